@@ -1,0 +1,59 @@
+# ruvo_library(<Name>
+#   [INCLUDE_BASE <dir>]      folder that holds <Name>/ for #include <Name/...>; default: the parent folder
+#   [LINKS <targets...>]      public dependencies
+#   [PRIVATE_LINKS <targets...>]
+#   [TEST_LINKS <targets...>] extra dependencies of the test executable
+#   [TSAN])                   its tests also run under ThreadSanitizer
+#
+# Sources are every .cpp below the library folder outside Tests/; tests are every .cpp in Tests/ and build into
+# <Name>Tests, registered with ctest under the prefix "<Name>.". Tests read their fixtures through RUVO_TEST_DIR.
+function(ruvo_library name)
+    cmake_parse_arguments(ARG "TSAN" "INCLUDE_BASE" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT ARG_INCLUDE_BASE)
+        get_filename_component(ARG_INCLUDE_BASE ${dir} DIRECTORY)
+    endif()
+
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/Tests/")
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.hpp)
+    list(FILTER headers EXCLUDE REGEX "^${dir}/Tests/")
+
+    if(sources)
+        add_library(${name} SHARED ${sources} ${headers})
+        target_include_directories(${name} PUBLIC ${ARG_INCLUDE_BASE})
+        target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+        set(scope PUBLIC)
+    else()
+        add_library(${name} INTERFACE ${headers})
+        target_include_directories(${name} INTERFACE ${ARG_INCLUDE_BASE})
+        target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+    endif()
+
+    file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/Tests/*.cpp)
+    if(NOT test_sources OR NOT RUVO_BUILD_TESTS)
+        return()
+    endif()
+    if(RUVO_TSAN_ONLY AND NOT ARG_TSAN)
+        return()
+    endif()
+    add_executable(${name}Tests ${test_sources})
+    target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_LINKS} GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name}Tests PRIVATE RUVO_TEST_DIR="${dir}/Tests")
+    set(labels unit)
+    if(ARG_TSAN)
+        list(APPEND labels tsan)
+    endif()
+    gtest_discover_tests(${name}Tests TEST_PREFIX "${name}." PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+    set_property(GLOBAL APPEND PROPERTY RUVO_TEST_TARGETS ${name}Tests)
+endfunction()
+
+# ruvo_benchmark(<name> <sources...> LINKS <targets...>)
+function(ruvo_benchmark name)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    if(NOT RUVO_BUILD_BENCH)
+        return()
+    endif()
+    add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

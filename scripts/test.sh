@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds with AddressSanitizer and UBSan and runs every test, then builds the
+# concurrency-heavy tests with ThreadSanitizer and runs them. Quiet on success; prints the log of a failing step.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$root/scripts/install-deps.sh"
+
+step() {
+    local log=$1
+    shift
+    if ! "$@" >"$log" 2>&1; then
+        tail -n 200 "$log"
+        echo "failed: $*"
+        exit 1
+    fi
+}
+
+run_suite() {
+    local name=$1 sanitize=$2
+    shift 2
+    local dir="$root/build/$name"
+    mkdir -p "$dir"
+    step "$dir/configure.log" cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DRUVO_SANITIZE="$sanitize" -DRUVO_WERROR=ON "$@"
+    local target=()
+    [ "$name" = tsan ] && target=(--target all-tests)
+    step "$dir/build.log" cmake --build "$dir" --parallel "$jobs" "${target[@]}"
+    local ctest_args=(--test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 300)
+    [ "$name" = tsan ] && ctest_args+=(-L tsan)
+    if ! ctest "${ctest_args[@]}" >"$dir/ctest.log" 2>&1; then
+        grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' "$dir/ctest.log" | tail -n 300
+        exit 1
+    fi
+    echo "$name: $(grep -E 'tests passed' "$dir/ctest.log")"
+}
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+run_suite asan address
+run_suite tsan thread -DRUVO_TSAN_ONLY=ON -DRUVO_BUILD_BENCH=OFF
