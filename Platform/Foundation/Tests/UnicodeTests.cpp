@@ -1,0 +1,181 @@
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+namespace Unicode = Platform::Foundation::Unicode;
+
+namespace {
+
+TEST(UnicodeEquivalence, CanonicallyEquivalentTextsAreEqualAndHashAlike) {
+    struct Case {
+        const char* name;
+        std::string a;
+        std::string b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"precomposed and decomposed e acute", "caf\u00E9", "cafe\u0301", true},
+        {"ascii identical", "hello", "hello", true},
+        {"ascii different", "hello", "Hello", false},
+        {"empty", "", "", true},
+        {"combining marks in either order", "q\u0307\u0323", "q\u0323\u0307", true},
+        {"hangul syllable and jamo", "\uD55C", "\u1112\u1161\u11AB", true},
+        {"angstrom sign and A with ring", "\u212B", "\u00C5", true},
+        {"compatibility forms stay distinct", "\uFB01", "fi", false},
+        {"narrow no-break space is not a space", "a\u202Fb", "a b", false},
+        {"different accents", "\u00E9", "\u00E8", false},
+        {"ascii against non-ascii", "e", "\u00E9", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Unicode::equivalent(c.a, c.b), c.equal);
+        EXPECT_EQ(Unicode::equivalent(c.b, c.a), c.equal);
+        if (c.equal) {
+            EXPECT_EQ(Unicode::canonicalHash(c.a), Unicode::canonicalHash(c.b));
+            EXPECT_EQ(Unicode::canonicalComposition(c.a), Unicode::canonicalComposition(c.b));
+        }
+    }
+}
+
+TEST(UnicodeEquivalence, OptionalAndListHelpersCompareElementsAsText) {
+    using Texts = std::vector<std::string>;
+    using Maybe = std::optional<std::string>;
+    EXPECT_TRUE(Unicode::equivalent(Maybe{"\u00E9"}, Maybe{"e\u0301"}));
+    EXPECT_TRUE(Unicode::equivalent(Maybe{}, Maybe{}));
+    EXPECT_FALSE(Unicode::equivalent(Maybe{}, Maybe{""}));
+    EXPECT_NE(Unicode::canonicalHash(Maybe{}), Unicode::canonicalHash(Maybe{""}));
+    EXPECT_EQ(Unicode::canonicalHash(Maybe{"\u00E9"}), Unicode::canonicalHash(Maybe{"e\u0301"}));
+
+    EXPECT_TRUE(Unicode::equivalent(Texts{"a", "\u00E9"}, Texts{"a", "e\u0301"}));
+    EXPECT_FALSE(Unicode::equivalent(Texts{"a"}, Texts{"a", ""}));
+    EXPECT_FALSE(Unicode::equivalent(Texts{"a", "b"}, Texts{"b", "a"}));
+    EXPECT_EQ(Unicode::canonicalHash(Texts{"a", "\u00E9"}), Unicode::canonicalHash(Texts{"a", "e\u0301"}));
+    // The length is fed first, so moving a text between neighbouring lists changes the hash.
+    EXPECT_NE(Unicode::canonicalHash(Texts{"ab"}), Unicode::canonicalHash(Texts{"a", "b"}));
+    EXPECT_NE(Unicode::canonicalHash(Texts{"a", "b"}), Unicode::canonicalHash(Texts{"b", "a"}));
+}
+
+TEST(UnicodeEquivalence, ContainerKeysMatchCanonicallyEquivalentTexts) {
+    std::unordered_set<std::string, Unicode::CanonicalHash, Unicode::CanonicalEqual> keys{"r\u00E9sum\u00E9"};
+    EXPECT_TRUE(keys.contains(std::string("re\u0301sume\u0301")));
+    EXPECT_FALSE(keys.contains(std::string("resume")));
+}
+
+TEST(UnicodeEquivalence, IllFormedBytesCompareByteForByte) {
+    const std::string truncated = "caf\xC3";
+    const std::string stray = "caf\x80";
+    EXPECT_TRUE(Unicode::equivalent(truncated, truncated));
+    EXPECT_FALSE(Unicode::equivalent(truncated, stray));
+    EXPECT_FALSE(Unicode::equivalent(truncated, "caf\uFFFD"));
+    EXPECT_EQ(Unicode::canonicalComposition("e\u0301\xFF"), "\u00E9\xFF");
+}
+
+TEST(UnicodeGraphemes, CountsUserPerceivedCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"ascii", "abc", 3},
+        {"crlf is one", "a\r\nb", 3},
+        {"lone cr and lf", "\n\r", 2},
+        {"combining acute", "e\u0301", 1},
+        {"stacked combining marks", "a\u0301\u0323\u0308", 1},
+        {"family ZWJ sequence", "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", 1},
+        {"rainbow flag ZWJ sequence", "\U0001F3F3\uFE0F\u200D\U0001F308", 1},
+        {"one flag", "\U0001F1E9\U0001F1EA", 1},
+        {"two flags", "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", 2},
+        {"odd regional indicator left over", "\U0001F1E9\U0001F1EA\U0001F1EB", 2},
+        {"skin tone modifier", "\U0001F44D\U0001F3FD", 1},
+        {"skin-toned ZWJ sequence", "\U0001F469\U0001F3FD\u200D\U0001F4BB", 1},
+        {"hangul jamo", "\u1112\u1161\u11AB", 1},
+        {"mixed", "a\U0001F44D\U0001F3FDe\u0301!", 4},
+        {"ill-formed byte counts as one",
+         "a\xFF"
+         "b",
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Unicode::graphemeCount(c.text), c.count);
+        EXPECT_EQ(Unicode::graphemes(c.text).size(), c.count);
+    }
+}
+
+TEST(UnicodeGraphemes, ClustersAndPrefixesKeepWholeCharacters) {
+    const std::string text = "e\u0301\U0001F1E9\U0001F1EAx";
+    const std::vector<std::string_view> expected{"e\u0301", "\U0001F1E9\U0001F1EA", "x"};
+    EXPECT_EQ(Unicode::graphemes(text), expected);
+    EXPECT_EQ(Unicode::graphemePrefix(text, 0), "");
+    EXPECT_EQ(Unicode::graphemePrefix(text, 2), "e\u0301\U0001F1E9\U0001F1EA");
+    EXPECT_EQ(Unicode::graphemePrefix(text, 9), text);
+    EXPECT_EQ(Unicode::graphemePrefix("a\r\nb", 2), "a\r\n");
+}
+
+TEST(UnicodeCharacterClasses, WhitespaceNewlineAndSeparatorSets) {
+    struct Case {
+        char32_t scalar;
+        bool whitespace;
+        bool newline;
+        bool separator;
+    };
+    const Case cases[] = {
+        {U' ', true, false, true},     {U'\t', true, false, false}, {U'\n', false, true, false},
+        {U'\r', false, true, false},   {0x0B, false, true, false},  {0x0C, false, true, false},
+        {0x85, false, true, false},    {0xA0, true, false, true},   {0x202F, true, false, true},
+        {0x3000, true, false, true},   {0x2028, false, true, true}, {0x2029, false, true, true},
+        {0x200B, false, false, false}, {U'a', false, false, false}, {0xFEFF, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.scalar));
+        EXPECT_EQ(Unicode::isWhitespace(c.scalar), c.whitespace);
+        EXPECT_EQ(Unicode::isNewline(c.scalar), c.newline);
+        EXPECT_EQ(Unicode::isSeparator(c.scalar), c.separator);
+        EXPECT_EQ(Unicode::isWhitespaceOrNewline(c.scalar), c.whitespace || c.newline);
+    }
+    EXPECT_EQ(Unicode::generalCategory(U'A'), Unicode::GeneralCategory::uppercaseLetter);
+    EXPECT_EQ(Unicode::generalCategory(0x0301), Unicode::GeneralCategory::nonspacingMark);
+    EXPECT_EQ(Unicode::generalCategory(U'7'), Unicode::GeneralCategory::decimalNumber);
+    EXPECT_EQ(Unicode::generalCategory(U'('), Unicode::GeneralCategory::openPunctuation);
+    EXPECT_EQ(Unicode::generalCategory(0x20AC), Unicode::GeneralCategory::currencySymbol);
+    EXPECT_EQ(Unicode::generalCategory(0x200D), Unicode::GeneralCategory::format);
+    EXPECT_EQ(Unicode::generalCategory(0xE000), Unicode::GeneralCategory::privateUse);
+    EXPECT_EQ(Unicode::generalCategory(0x0378), Unicode::GeneralCategory::unassigned);
+}
+
+TEST(UnicodeCharacterClasses, TrimmingRemovesOnlyTheEnds) {
+    struct Case {
+        std::string text;
+        std::string trimmed;
+    };
+    const Case cases[] = {
+        {"  example.com \n", "example.com"},
+        {"\u3000\u00A0a b\u2029", "a b"},
+        {" \t\r\n ", ""},
+        {"", ""},
+        {"\xFF x \xFF", "\xFF x \xFF"},
+        {"\u200Bzero width\u200B", "\u200Bzero width\u200B"},
+        {"\u00E9 ", "\u00E9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Unicode::trimmingWhitespaceAndNewlines(c.text), c.trimmed);
+    }
+    EXPECT_EQ(Unicode::trimming("--a-b--", [](char32_t s) { return s == U'-'; }), "a-b");
+}
+
+TEST(UnicodeTransforms, LowercasingCompatibilityCompositionAndScalars) {
+    EXPECT_EQ(Unicode::lowercased("Hello \u00C9COLE \u0130 \u03A3"), "hello \u00E9cole i\u0307 \u03C3");
+    EXPECT_EQ(Unicode::lowercased("ABC"), "abc");
+    EXPECT_EQ(Unicode::compatibilityComposition("Screenshot 10.24\u202FPM"), "Screenshot 10.24 PM");
+    EXPECT_EQ(Unicode::compatibilityComposition("\uFB01le e\u0301"), "file \u00E9");
+    EXPECT_EQ(Unicode::scalars("a\u00E9\U0001F600\xC3"), (std::u32string{U'a', 0xE9, 0x1F600, 0xFFFD}));
+    EXPECT_EQ(Unicode::scalars("\xED\xA0\x80"), (std::u32string{0xFFFD, 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(Unicode::scalars("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD}));
+}
+
+} // namespace
