@@ -1,0 +1,24 @@
+#pragma once
+
+#include <Platform/OSLog/LogSink.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace Platform::OSLog {
+
+/// Sends each entry to the systemd journal: MESSAGE, PRIORITY from the type, and the fields LOG_SUBSYSTEM and
+/// LOG_CATEGORY. An entry the journal refuses goes to standard error instead, so no line is lost. Every type is
+/// enabled; the journal applies its own storage limits.
+class JournalSink final : public LogSink {
+public:
+    static constexpr std::string_view defaultSocketPath = "/run/systemd/journal/socket";
+
+    /// True when a datagram socket at `socketPath` accepts a connection.
+    [[nodiscard]] static bool isReachable(std::string_view socketPath);
+
+    [[nodiscard]] bool isEnabled(std::string_view subsystem, std::string_view category, LogType type) const override;
+    void write(const LogEntry& entry) override;
+};
+
+} // namespace Platform::OSLog
