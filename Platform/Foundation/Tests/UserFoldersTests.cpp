@@ -1,0 +1,51 @@
+#include <Platform/Foundation/UserFolders.hpp>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using Platform::Foundation::UserFolders;
+
+namespace {
+
+UserFolders::Environment environment(std::map<std::string, std::string, std::less<>> values) {
+    return [values = std::move(values)](std::string_view name) -> std::optional<std::string> {
+        auto found = values.find(name);
+        return found == values.end() ? std::nullopt : std::optional<std::string>(found->second);
+    };
+}
+
+TEST(UserFolders, FallsBackToHomeWhenXDGVariablesAreUnsetOrRelative) {
+    UserFolders folders(
+        environment({{"HOME", "/home/ada"}, {"XDG_CONFIG_HOME", "relative/config"}, {"XDG_CACHE_HOME", ""}}));
+    EXPECT_EQ(folders.home(), "/home/ada");
+    EXPECT_EQ(folders.dataHome(), "/home/ada/.local/share");
+    EXPECT_EQ(folders.configHome(), "/home/ada/.config");
+    EXPECT_EQ(folders.cacheHome(), "/home/ada/.cache");
+    EXPECT_EQ(folders.stateHome(), "/home/ada/.local/state");
+}
+
+TEST(UserFolders, AbsoluteXDGVariablesWin) {
+    UserFolders folders(environment({{"HOME", "/home/ada"},
+                                     {"XDG_DATA_HOME", "/data"},
+                                     {"XDG_CONFIG_HOME", "/config"},
+                                     {"XDG_CACHE_HOME", "/cache"},
+                                     {"XDG_STATE_HOME", "/state"}}));
+    EXPECT_EQ(folders.dataHome(), "/data");
+    EXPECT_EQ(folders.configHome(), "/config");
+    EXPECT_EQ(folders.cacheHome(), "/cache");
+    EXPECT_EQ(folders.stateHome(), "/state");
+}
+
+TEST(UserFolders, HomeComesFromThePasswordDatabaseWhenHOMEIsUnsetOrEmpty) {
+    EXPECT_EQ(UserFolders(environment({}), "/var/lib/ada").home(), "/var/lib/ada");
+    EXPECT_EQ(UserFolders(environment({{"HOME", ""}}), "/var/lib/ada").dataHome(), "/var/lib/ada/.local/share");
+    EXPECT_EQ(UserFolders(environment({})).home(), "/");
+}
+
+TEST(UserFolders, LooksUpUsersInThePasswordDatabase) {
+    EXPECT_EQ(UserFolders::homeOfUser("root"), std::filesystem::path("/root"));
+    EXPECT_EQ(UserFolders::homeOfUser("no-such-user-here"), std::nullopt);
+}
+
+} // namespace

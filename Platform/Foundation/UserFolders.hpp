@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform::Foundation {
+
+/// The user's home and per-user data folders, after the XDG base directory rules (in place of the library folders
+/// of other platforms). Relative XDG values are ignored, as the rules require.
+class UserFolders {
+public:
+    /// Looks up an environment variable; absent when unset.
+    using Environment = std::function<std::optional<std::string>(std::string_view)>;
+
+    /// The folders of the running process's user, read from its environment and the password database.
+    [[nodiscard]] static UserFolders current();
+
+    /// Folders computed from `environment`; `passwordHome` stands in when HOME is unset or empty.
+    UserFolders(const Environment& environment, std::optional<std::filesystem::path> passwordHome = std::nullopt);
+
+    /// HOME, else the password database's home folder, else "/".
+    [[nodiscard]] const std::filesystem::path& home() const { return home_; }
+    /// XDG_DATA_HOME, else ~/.local/share: application data (application support).
+    [[nodiscard]] const std::filesystem::path& dataHome() const { return dataHome_; }
+    /// XDG_CONFIG_HOME, else ~/.config: settings (preferences).
+    [[nodiscard]] const std::filesystem::path& configHome() const { return configHome_; }
+    /// XDG_CACHE_HOME, else ~/.cache: data that may be deleted (caches).
+    [[nodiscard]] const std::filesystem::path& cacheHome() const { return cacheHome_; }
+    /// XDG_STATE_HOME, else ~/.local/state: state that outlives a restart but is not worth backing up (logs).
+    [[nodiscard]] const std::filesystem::path& stateHome() const { return stateHome_; }
+
+    /// The home folder of the user named `name` in the password database.
+    [[nodiscard]] static std::optional<std::filesystem::path> homeOfUser(const std::string& name);
+
+private:
+    std::filesystem::path home_;
+    std::filesystem::path dataHome_;
+    std::filesystem::path configHome_;
+    std::filesystem::path cacheHome_;
+    std::filesystem::path stateHome_;
+};
+
+} // namespace Platform::Foundation
