@@ -1,0 +1,7 @@
+#include <DXRedux/ActionType.hpp>
+
+namespace DXRedux {
+
+ActionType::~ActionType() = default;
+
+} // namespace DXRedux
