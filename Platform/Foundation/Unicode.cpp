@@ -100,11 +100,16 @@ template <typename Visitor> void forEachGrapheme(std::string_view text, Visitor 
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UText, UTextCloser> utext(
         utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
-    std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) {
+    // Making a break iterator costs far more than breaking a short text, so each thread keeps one.
+    thread_local std::unique_ptr<icu::BreakIterator> cached;
+    if (!cached) {
+        cached.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    }
+    if (U_FAILURE(status) || !cached) {
         throw std::runtime_error("ICU grapheme break data is unavailable");
     }
+    // Taken for the walk so that a visitor breaking text on the same thread cannot disturb it.
+    std::unique_ptr<icu::BreakIterator> iterator = std::move(cached);
     iterator->setText(utext.get(), status);
     if (U_FAILURE(status)) {
         throw std::runtime_error("ICU could not read the text for grapheme breaking");
@@ -112,9 +117,11 @@ template <typename Visitor> void forEachGrapheme(std::string_view text, Visitor 
     int32_t begin = iterator->first();
     for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; begin = end, end = iterator->next()) {
         if (!visit(static_cast<std::size_t>(begin), static_cast<std::size_t>(end))) {
-            return;
+            break;
         }
     }
+    // The iterator keeps a shallow copy of the text's UText; the next setText replaces it without reading it.
+    cached = std::move(iterator);
 }
 
 } // namespace
