@@ -1,0 +1,210 @@
+#pragma once
+
+#include <Platform/Concurrency/Cancellation.hpp>
+#include <Platform/Concurrency/StreamBuffering.hpp>
+#include <Platform/Concurrency/Wait.hpp>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace Platform::Concurrency::detail {
+
+/// The channel behind `AsyncStream` and `AsyncThrowingStream`: a buffer filled by any number of producers and
+/// drained by one consumer. Producers never block.
+template <typename T> class StreamState {
+public:
+    using Handler = std::function<void(StreamTermination)>;
+
+    explicit StreamState(BufferingPolicy policy) : policy_(policy) {}
+
+    YieldResult<T> yield(T element) {
+        using Kind = typename YieldResult<T>::Kind;
+        YieldResult<T> outcome{Kind::enqueued, 0, std::nullopt};
+        {
+            std::lock_guard lock(mutex_);
+            if (closed_) {
+                return {Kind::terminated, 0, std::nullopt};
+            }
+            // A consumer already waiting takes the element even from a zero-sized buffer.
+            std::size_t capacity = policy_.limit;
+            if (buffer_.empty() && waiting_ && capacity == 0) {
+                capacity = 1;
+            }
+            if (buffer_.size() < capacity) {
+                buffer_.push_back(std::move(element));
+                outcome.remaining =
+                    policy_.kind == BufferingPolicy::Kind::unbounded ? SIZE_MAX : capacity - buffer_.size();
+            } else if (policy_.kind == BufferingPolicy::Kind::bufferingNewest && capacity > 0) {
+                outcome = {Kind::dropped, 0, std::move(buffer_.front())};
+                buffer_.pop_front();
+                buffer_.push_back(std::move(element));
+            } else {
+                return {Kind::dropped, 0, std::move(element)};
+            }
+        }
+        available_.notify_one();
+        return outcome;
+    }
+
+    /// Ends the stream once: later calls and later yields do nothing. Buffered elements are still delivered,
+    /// then `failure` (when given) is thrown to the consumer.
+    void finish(std::exception_ptr failure = nullptr) {
+        Handler handler;
+        {
+            std::lock_guard lock(mutex_);
+            if (closed_) {
+                return;
+            }
+            closed_ = true;
+            failure_ = std::move(failure);
+            handler = std::exchange(onTermination_, nullptr);
+        }
+        available_.notify_all();
+        if (handler) {
+            handler(StreamTermination::finished);
+        }
+    }
+
+    /// The consumer is gone: drops the buffer and ends the stream for producers.
+    void cancel() {
+        Handler handler;
+        std::deque<T> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            dropped.swap(buffer_);
+            consumerGone_ = true;
+            if (closed_) {
+                return;
+            }
+            closed_ = true;
+            handler = std::exchange(onTermination_, nullptr);
+        }
+        available_.notify_all();
+        if (handler) {
+            handler(StreamTermination::cancelled);
+        }
+    }
+
+    /// Installs the termination hook; runs it at once when the stream has already ended.
+    void setOnTermination(Handler handler) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!closed_) {
+                onTermination_ = std::move(handler);
+                return;
+            }
+        }
+        if (handler) {
+            handler(consumerGone_ ? StreamTermination::cancelled : StreamTermination::finished);
+        }
+    }
+
+    /// The next element; nothing at the end or when the calling task is cancelled (which ends the stream).
+    /// Throws the producer's error once the buffer is drained.
+    std::optional<T> next() {
+        if (isCancelled()) {
+            cancel();
+            return std::nullopt;
+        }
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        bool ready = waitUnlessCancelled(available_, lock, [&] { return !buffer_.empty() || closed_; });
+        --waiting_;
+        if (!ready || (consumerGone_ && buffer_.empty())) {
+            lock.unlock();
+            cancel();
+            return std::nullopt;
+        }
+        if (!buffer_.empty()) {
+            T element = std::move(buffer_.front());
+            buffer_.pop_front();
+            return element;
+        }
+        if (auto failure = std::exchange(failure_, nullptr)) {
+            lock.unlock();
+            std::rethrow_exception(failure);
+        }
+        return std::nullopt;
+    }
+
+private:
+    const BufferingPolicy policy_;
+    std::mutex mutex_;
+    std::condition_variable_any available_;
+    std::deque<T> buffer_;       // guarded by mutex_
+    std::size_t waiting_ = 0;    // guarded by mutex_: consumers inside next()
+    bool closed_ = false;        // guarded by mutex_: finished or cancelled; yields are refused
+    bool consumerGone_ = false;  // guarded by mutex_
+    std::exception_ptr failure_; // guarded by mutex_: thrown once after the buffer
+    Handler onTermination_;      // guarded by mutex_; run once, outside the lock
+};
+
+/// The consumer's side of a stream: ends the stream when the last owner (the stream or an iterator) goes.
+template <typename T> class StreamConsumer {
+public:
+    explicit StreamConsumer(std::shared_ptr<StreamState<T>> state) : state(std::move(state)) {}
+    ~StreamConsumer() { state->cancel(); }
+    StreamConsumer(const StreamConsumer&) = delete;
+    StreamConsumer& operator=(const StreamConsumer&) = delete;
+
+    std::shared_ptr<StreamState<T>> state;
+};
+
+/// Iteration over a stream, by `next()` or by range-for. Ending the iteration (dropping the iterator) ends the
+/// stream: a stream has one consumer.
+template <typename T> class StreamIterator {
+public:
+    explicit StreamIterator(std::shared_ptr<StreamConsumer<T>> consumer) : consumer_(std::move(consumer)) {}
+    ~StreamIterator() {
+        if (consumer_) {
+            consumer_->state->cancel();
+        }
+    }
+    StreamIterator(StreamIterator&&) noexcept = default;
+    StreamIterator& operator=(StreamIterator&&) noexcept = default;
+    StreamIterator(const StreamIterator&) = delete;
+    StreamIterator& operator=(const StreamIterator&) = delete;
+
+    /// Waits for the next element; nothing when the stream has ended or the waiting task is cancelled.
+    std::optional<T> next() { return consumer_->state->next(); }
+
+    /// The input iterator that range-for uses; it reads one element ahead.
+    class Cursor {
+    public:
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+
+        explicit Cursor(StreamIterator* iterator) : iterator_(iterator) { ++*this; }
+        explicit Cursor(StreamIterator owned)
+            : owned_(std::make_unique<StreamIterator>(std::move(owned))), iterator_(owned_.get()) {
+            ++*this;
+        }
+        T& operator*() const { return *current_; }
+        Cursor& operator++() {
+            current_ = iterator_->next();
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        friend bool operator==(const Cursor& cursor, std::default_sentinel_t) { return !cursor.current_; }
+
+    private:
+        std::unique_ptr<StreamIterator> owned_;
+        StreamIterator* iterator_;
+        mutable std::optional<T> current_;
+    };
+
+    Cursor begin() { return Cursor(this); }
+    std::default_sentinel_t end() { return {}; }
+
+private:
+    std::shared_ptr<StreamConsumer<T>> consumer_;
+};
+
+} // namespace Platform::Concurrency::detail

@@ -1,0 +1,90 @@
+#include <Platform/Concurrency/WorkerThreads.hpp>
+
+#include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace Platform::Concurrency::detail {
+
+struct WorkerThreads::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Executor::Job> jobs;         // guarded by mutex
+    bool stopping = false;                  // guarded by mutex
+    std::vector<std::thread::id> workerIds; // guarded by mutex
+};
+
+namespace {
+int niceness(QualityOfService quality) {
+    switch (quality) {
+    case QualityOfService::background:
+        return 10;
+    case QualityOfService::utility:
+        return 5;
+    default:
+        // Raising priority above the process's needs privileges; the upper classes keep the default.
+        return 0;
+    }
+}
+} // namespace
+
+WorkerThreads::WorkerThreads(std::string label, QualityOfService quality, std::size_t threadCount)
+    : label_(std::move(label)), shared_(std::make_shared<Shared>()) {
+    threadCount = std::max<std::size_t>(1, threadCount);
+    threads_.reserve(threadCount);
+    std::lock_guard lock(shared_->mutex);
+    for (std::size_t i = 0; i < threadCount; ++i) {
+        threads_.emplace_back([shared = shared_, quality] { work(shared, quality); });
+        shared_->workerIds.push_back(threads_.back().get_id());
+    }
+}
+
+WorkerThreads::~WorkerThreads() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+    }
+    shared_->changed.notify_all();
+    bool fromWorker = isWorkerThread();
+    for (auto& thread : threads_) {
+        if (fromWorker) {
+            thread.detach();
+        } else {
+            thread.join();
+        }
+    }
+}
+
+void WorkerThreads::enqueue(Executor::Job job) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->jobs.push_back(std::move(job));
+    }
+    shared_->changed.notify_one();
+}
+
+bool WorkerThreads::isWorkerThread() const {
+    std::lock_guard lock(shared_->mutex);
+    return std::ranges::find(shared_->workerIds, std::this_thread::get_id()) != shared_->workerIds.end();
+}
+
+void WorkerThreads::work(const std::shared_ptr<Shared>& shared, QualityOfService quality) {
+    if (int nice = niceness(quality)) {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
+    }
+    std::unique_lock lock(shared->mutex);
+    for (;;) {
+        shared->changed.wait(lock, [&] { return !shared->jobs.empty() || shared->stopping; });
+        if (shared->jobs.empty()) {
+            return;
+        }
+        Executor::Job job = std::move(shared->jobs.front());
+        shared->jobs.pop_front();
+        lock.unlock();
+        job();
+        job = nullptr;
+        lock.lock();
+    }
+}
+
+} // namespace Platform::Concurrency::detail
