@@ -8,9 +8,14 @@ template <typename State> class Store;
 
 /// The action a store sends through its chain once, while it is built. Only a store makes one.
 class InitAction final : public ActionType {
-private:
-    InitAction() = default;
+    struct Token {
+        explicit Token() = default;
+    };
 
+public:
+    explicit InitAction(Token) {}
+
+private:
     template <typename State> friend class Store;
 };
 
