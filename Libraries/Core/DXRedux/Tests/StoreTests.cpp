@@ -354,6 +354,17 @@ TEST(StoreTests, ReleasingTheStoreLeavesQueuedActionsUnreduced) {
     EXPECT_EQ(events.list(), (std::vector<std::string>{"reduce stop"}));
 }
 
+TEST(StoreTests, SubscriptionsEndWhenTheStoreIsReleased) {
+    std::optional<Platform::Concurrency::AsyncStream<Counter>> stream;
+    {
+        Store<Counter> store(Counter{.value = 4}, Reducer<Counter>(), std::vector<MiddlewareFunction<Counter>>{});
+        stream = store.state();
+    }
+    auto it = stream->makeIterator();
+    EXPECT_EQ(it.next(), (Counter{.value = 4}));
+    EXPECT_EQ(it.next(), std::nullopt);
+}
+
 TEST(StoreTests, QueueLabelNamesTheStoreTypeAndAFreshUUID) {
     const std::regex pattern(
         R"(Store<Counter>\.isolationQueue\.[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12})");
