@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace RuvoDomain {
+
+/// The raw texts of a closed enumeration, specialised next to each enumeration:
+///
+///     template <> struct RawValues<CardAnswer> {
+///         static constexpr std::array cases{std::pair{CardAnswer::confirmed, std::string_view("confirmed")}, ...};
+///     };
+///
+/// `cases` lists every case once, in declaration order, which is also the order of `allCases`.
+template <typename E> struct RawValues;
+
+template <typename E>
+concept RawValueEnumeration = std::is_enum_v<E> && requires {
+    { RawValues<E>::cases.size() } -> std::convertible_to<std::size_t>;
+};
+
+template <RawValueEnumeration E> [[nodiscard]] constexpr std::string_view rawValue(E value) {
+    for (const auto& [candidate, text] : RawValues<E>::cases) {
+        if (candidate == value) {
+            return text;
+        }
+    }
+    return {};
+}
+
+/// The case whose raw text equals `text` exactly (case-sensitive, untrimmed), or nothing.
+template <RawValueEnumeration E> [[nodiscard]] constexpr std::optional<E> fromRawValue(std::string_view text) {
+    for (const auto& [candidate, raw] : RawValues<E>::cases) {
+        if (raw == text) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+template <RawValueEnumeration E> [[nodiscard]] constexpr auto allCases() {
+    constexpr auto& table = RawValues<E>::cases;
+    std::array<E, table.size()> result{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        result[i] = table[i].first;
+    }
+    return result;
+}
+
+/// Closed enumerations hash by their raw text.
+template <RawValueEnumeration E> [[nodiscard]] std::size_t rawValueHash(E value) {
+    return std::hash<std::string_view>{}(rawValue(value));
+}
+
+} // namespace RuvoDomain

@@ -1,0 +1,99 @@
+#include <RuvoDomain/CardAnswer.hpp>
+#include <RuvoDomain/CleanModule.hpp>
+#include <RuvoDomain/CleanResult.hpp>
+#include <RuvoDomain/CompactionMethod.hpp>
+#include <RuvoDomain/ToolCallOutcome.hpp>
+#include <RuvoDomain/TurnErrorClass.hpp>
+#include <RuvoDomain/TurnOutcome.hpp>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace RuvoDomain;
+
+namespace {
+
+template <typename E> std::vector<std::string> rawValuesOf() {
+    std::vector<std::string> texts;
+    for (const auto value : allCases<E>()) {
+        texts.emplace_back(rawValue(value));
+    }
+    return texts;
+}
+
+template <typename E> void expectRoundTripsAndDistinctCases() {
+    std::set<E> seen;
+    for (const auto value : allCases<E>()) {
+        EXPECT_TRUE(seen.insert(value).second);
+        EXPECT_EQ(fromRawValue<E>(rawValue(value)), value) << rawValue(value);
+        EXPECT_EQ(std::hash<E>{}(value), std::hash<std::string_view>{}(rawValue(value)));
+    }
+}
+
+TEST(TelemetryVocabulary, CasesAndRawValuesInTableOrder) {
+    EXPECT_EQ(rawValuesOf<TurnOutcome>(),
+              (std::vector<std::string>{"completed", "stopped_by_user", "failed", "max_turns", "max_tokens",
+                                        "time_limit", "token_budget"}));
+    EXPECT_EQ(rawValuesOf<TurnErrorClass>(),
+              (std::vector<std::string>{"authentication", "permission_denied", "rate_limit", "quota_exceeded",
+                                        "request_failed", "invalid_response", "network", "api_error",
+                                        "stream_incomplete", "other"}));
+    EXPECT_EQ(rawValuesOf<ToolCallOutcome>(),
+              (std::vector<std::string>{"success", "failure", "cancelled", "interrupted", "held"}));
+    EXPECT_EQ(rawValuesOf<CompactionMethod>(), (std::vector<std::string>{"prune", "summarize", "crop"}));
+    EXPECT_EQ(rawValuesOf<CardAnswer>(), (std::vector<std::string>{"confirmed", "declined", "replaced", "stopped"}));
+    EXPECT_EQ(rawValuesOf<CleanResult>(),
+              (std::vector<std::string>{"cleaned", "partly_cleaned", "not_cleaned", "failed", "stopped"}));
+    EXPECT_EQ(rawValuesOf<CleanModule>(), (std::vector<std::string>{"junk_cleanup", "applications", "heap_view",
+                                                                    "performance", "span_view", "other"}));
+    EXPECT_EQ(allCases<TurnOutcome>()[3], TurnOutcome::stepLimit);
+    EXPECT_EQ(allCases<CleanModule>().back(), CleanModule::other);
+
+    expectRoundTripsAndDistinctCases<TurnOutcome>();
+    expectRoundTripsAndDistinctCases<TurnErrorClass>();
+    expectRoundTripsAndDistinctCases<ToolCallOutcome>();
+    expectRoundTripsAndDistinctCases<CompactionMethod>();
+    expectRoundTripsAndDistinctCases<CardAnswer>();
+    expectRoundTripsAndDistinctCases<CleanResult>();
+    expectRoundTripsAndDistinctCases<CleanModule>();
+}
+
+TEST(TelemetryVocabulary, RawValueLookupIsExact) {
+    EXPECT_EQ(fromRawValue<TurnOutcome>("max_turns"), TurnOutcome::stepLimit);
+    EXPECT_EQ(fromRawValue<TurnOutcome>("max_tokens"), TurnOutcome::tokenLimit);
+    EXPECT_EQ(fromRawValue<TurnOutcome>("step_limit"), std::nullopt);
+    EXPECT_EQ(fromRawValue<TurnOutcome>("stepLimit"), std::nullopt);
+    EXPECT_EQ(fromRawValue<TurnErrorClass>("permission_denied"), TurnErrorClass::permissionDenied);
+    EXPECT_EQ(fromRawValue<TurnErrorClass>("Network"), std::nullopt);
+    EXPECT_EQ(fromRawValue<CleanResult>("partlyCleaned"), std::nullopt);
+    EXPECT_EQ(fromRawValue<CardAnswer>(" confirmed"), std::nullopt);
+    EXPECT_EQ(fromRawValue<CompactionMethod>(""), std::nullopt);
+}
+
+TEST(TelemetryVocabulary, CleanModuleFromCardModuleWord) {
+    struct Case {
+        std::optional<std::string_view> word;
+        CleanModule expected;
+    };
+    const Case cases[] = {
+        {"junkCleanup", CleanModule::junkCleanup},
+        {"applications", CleanModule::applications},
+        {"heapView", CleanModule::heapView},
+        {"performance", CleanModule::performance},
+        {"spanView", CleanModule::spanView},
+        {std::nullopt, CleanModule::other},
+        {"JunkCleanup", CleanModule::other},
+        {"junk_cleanup", CleanModule::other},
+        {"heap_view", CleanModule::other},
+        {"", CleanModule::other},
+        {"other", CleanModule::other},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cleanModule(c.word), c.expected) << c.word.value_or("(none)");
+    }
+}
+
+} // namespace
