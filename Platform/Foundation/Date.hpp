@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <compare>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform::Foundation {
+
+class Encoder;
+class Decoder;
+
+/// A point in time with sub-second precision, held as seconds since 2001-01-01T00:00:00Z.
+class Date {
+public:
+    /// Seconds from 1970-01-01T00:00:00Z to 2001-01-01T00:00:00Z.
+    static constexpr double timeIntervalBetween1970AndReferenceDate = 978307200.0;
+
+    /// 2001-01-01T00:00:00Z.
+    constexpr Date() noexcept = default;
+    explicit constexpr Date(double timeIntervalSinceReferenceDate) noexcept
+        : sinceReferenceDate_(timeIntervalSinceReferenceDate) {}
+
+    /// The current time of the system clock.
+    [[nodiscard]] static Date now();
+    [[nodiscard]] static constexpr Date fromTimeIntervalSince1970(double seconds) noexcept {
+        return Date(seconds - timeIntervalBetween1970AndReferenceDate);
+    }
+    [[nodiscard]] static Date fromTimePoint(std::chrono::system_clock::time_point timePoint) noexcept;
+
+    [[nodiscard]] constexpr double timeIntervalSinceReferenceDate() const noexcept { return sinceReferenceDate_; }
+    [[nodiscard]] constexpr double timeIntervalSince1970() const noexcept {
+        return sinceReferenceDate_ + timeIntervalBetween1970AndReferenceDate;
+    }
+    [[nodiscard]] constexpr double timeIntervalSince(Date other) const noexcept {
+        return sinceReferenceDate_ - other.sinceReferenceDate_;
+    }
+    [[nodiscard]] constexpr Date addingTimeInterval(double seconds) const noexcept {
+        return Date(sinceReferenceDate_ + seconds);
+    }
+    [[nodiscard]] std::chrono::system_clock::time_point timePoint() const noexcept;
+
+    /// ISO 8601 in UTC, "2024-05-01T12:30:00Z"; the fraction is cut off, or written as milliseconds
+    /// ("2024-05-01T12:30:00.250Z") when asked for.
+    [[nodiscard]] std::string iso8601String(bool withFractionalSeconds = false) const;
+    /// Reads "YYYY-MM-DDTHH:MM:SS" followed by "Z" or an offset "+HH:MM"/"-HH:MM". A fraction of a second
+    /// (".250") is accepted only when asked for; anything else gives nothing.
+    [[nodiscard]] static std::optional<Date> fromISO8601(std::string_view text,
+                                                         bool allowsFractionalSeconds = false) noexcept;
+
+    friend constexpr bool operator==(const Date&, const Date&) noexcept = default;
+    friend constexpr auto operator<=>(const Date&, const Date&) noexcept = default;
+
+    /// Written in the coder's date form (its `DateCodingStrategy`).
+    void encode(Encoder& encoder) const;
+    static Date decode(const Decoder& decoder);
+
+private:
+    double sinceReferenceDate_ = 0;
+};
+
+} // namespace Platform::Foundation
+
+template <> struct std::hash<Platform::Foundation::Date> {
+    std::size_t operator()(const Platform::Foundation::Date& date) const noexcept {
+        return std::hash<double>{}(date.timeIntervalSinceReferenceDate());
+    }
+};

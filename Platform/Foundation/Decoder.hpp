@@ -1,0 +1,225 @@
+#pragma once
+
+#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/CodingPath.hpp>
+#include <Platform/Foundation/DecodingError.hpp>
+#include <Platform/Foundation/Encoder.hpp>
+#include <Platform/Foundation/JSONCodingOptions.hpp>
+#include <Platform/Foundation/JSONValue.hpp>
+
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Foundation {
+
+class KeyedDecodingContainer;
+class UnkeyedDecodingContainer;
+
+namespace detail {
+template <typename T> T decodeFrom(const JSONValue& value, const JSONDecodingOptions& options, const PathStep& at);
+} // namespace detail
+
+/// Reads one value: a record asks it for a keyed `container()`, a list for an `unkeyedContainer()`, a single value
+/// uses `decode<T>()`. Carries the decoder's options and the coding path of the value; it refers to the document,
+/// which must outlive it and every container taken from it.
+class Decoder {
+public:
+    Decoder(const JSONValue& value, const JSONDecodingOptions& options, CodingPath path = {});
+
+    /// The object this value must be: null fails with value-not-found, another kind with type mismatch.
+    [[nodiscard]] KeyedDecodingContainer container() const;
+    [[nodiscard]] UnkeyedDecodingContainer unkeyedContainer() const;
+    template <typename T> [[nodiscard]] T decode() const {
+        return detail::decodeFrom<T>(*value_, *options_, detail::PathStep::self(path_));
+    }
+    [[nodiscard]] bool decodeNil() const noexcept { return value_->isNull(); }
+
+    [[nodiscard]] const JSONValue& value() const noexcept { return *value_; }
+    [[nodiscard]] const JSONDecodingOptions& options() const noexcept { return *options_; }
+    [[nodiscard]] const CodingPath& codingPath() const noexcept { return path_; }
+
+    /// Errors at this value's path, for records with rules of their own.
+    [[nodiscard]] DecodingError dataCorruptedError(std::string debugDescription) const;
+    [[nodiscard]] DecodingError typeMismatchError(std::string typeName, std::string debugDescription) const;
+
+private:
+    const JSONValue* value_;
+    const JSONDecodingOptions* options_;
+    CodingPath path_;
+};
+
+/// The members of an object being read, looked up by exact key; keys that are not asked for are ignored.
+class KeyedDecodingContainer {
+public:
+    KeyedDecodingContainer(const JSONObject& object, const JSONDecodingOptions& options, CodingPath path);
+
+    [[nodiscard]] bool contains(std::string_view key) const noexcept { return object_->contains(key); }
+
+    /// A missing key fails with key-not-found and null with value-not-found; for an optional `T` both read as absent.
+    template <typename T> [[nodiscard]] T decode(std::string_view key) const {
+        const JSONValue* value = object_->find(key);
+        if (!value) {
+            if constexpr (detail::IsOptional<T>::value) {
+                return std::nullopt;
+            } else {
+                throw DecodingError::keyNotFound(path_, key);
+            }
+        }
+        return detail::decodeFrom<T>(*value, *options_, step(key));
+    }
+    /// Absent when the key is missing or null.
+    template <typename T> [[nodiscard]] std::optional<T> decodeIfPresent(std::string_view key) const {
+        const JSONValue* value = object_->find(key);
+        if (!value || value->isNull()) {
+            return std::nullopt;
+        }
+        return detail::decodeFrom<T>(*value, *options_, step(key));
+    }
+    /// True when the key is missing or null.
+    [[nodiscard]] bool decodeNil(std::string_view key) const noexcept;
+
+    [[nodiscard]] KeyedDecodingContainer nestedContainer(std::string_view key) const;
+    [[nodiscard]] UnkeyedDecodingContainer nestedUnkeyedContainer(std::string_view key) const;
+    /// A decoder for the value under `key`; a missing key fails with key-not-found.
+    [[nodiscard]] Decoder decoder(std::string_view key) const;
+
+    [[nodiscard]] std::vector<std::string> allKeys() const;
+    [[nodiscard]] const JSONObject& object() const noexcept { return *object_; }
+    [[nodiscard]] const JSONDecodingOptions& options() const noexcept { return *options_; }
+    [[nodiscard]] const CodingPath& codingPath() const noexcept { return path_; }
+
+    /// A data-corrupted error at the path of `key`.
+    [[nodiscard]] DecodingError dataCorruptedError(std::string_view key, std::string debugDescription) const;
+
+private:
+    [[nodiscard]] detail::PathStep step(std::string_view key) const { return detail::PathStep::keyed(path_, key); }
+
+    const JSONObject* object_;
+    const JSONDecodingOptions* options_;
+    CodingPath path_;
+};
+
+/// The elements of an array being read, in order.
+class UnkeyedDecodingContainer {
+public:
+    UnkeyedDecodingContainer(const JSONArray& array, const JSONDecodingOptions& options, CodingPath path);
+
+    [[nodiscard]] std::size_t count() const noexcept { return array_->size(); }
+    [[nodiscard]] bool isAtEnd() const noexcept { return index_ >= array_->size(); }
+    [[nodiscard]] std::size_t currentIndex() const noexcept { return index_; }
+
+    /// Reads the next element; past the end fails with value-not-found.
+    template <typename T> [[nodiscard]] T decode() {
+        const JSONValue& value = next(detail::typeName<T>());
+        return detail::decodeFrom<T>(value, *options_, detail::PathStep::indexed(path_, index_++));
+    }
+    /// Consumes the next element when it is null.
+    [[nodiscard]] bool decodeNil();
+
+    [[nodiscard]] KeyedDecodingContainer nestedContainer();
+    [[nodiscard]] UnkeyedDecodingContainer nestedUnkeyedContainer();
+    [[nodiscard]] Decoder decoder();
+
+    [[nodiscard]] const CodingPath& codingPath() const noexcept { return path_; }
+
+private:
+    [[nodiscard]] const JSONValue& next(std::string_view typeName) const;
+
+    const JSONArray* array_;
+    const JSONDecodingOptions* options_;
+    CodingPath path_;
+    std::size_t index_ = 0;
+};
+
+namespace detail {
+
+/// "null", "a number", "a string", ... as the errors name what they found.
+[[nodiscard]] std::string_view describeKind(const JSONValue& value);
+[[nodiscard]] DecodingError mismatch(const JSONValue& found, std::string_view typeName, const PathStep& at);
+[[nodiscard]] DecodingError numberDoesNotFit(const JSONValue& found, std::string_view typeName, const PathStep& at);
+[[nodiscard]] DecodingError invalidRawValue(std::string_view text, const PathStep& at);
+
+template <typename T> T decodeFrom(const JSONValue& value, const JSONDecodingOptions& options, const PathStep& at) {
+    if constexpr (std::is_same_v<T, JSONValue>) {
+        return value;
+    } else if constexpr (IsOptional<T>::value) {
+        if (value.isNull()) {
+            return std::nullopt;
+        }
+        return decodeFrom<typename T::value_type>(value, options, at);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (auto flag = value.boolValue()) {
+            return *flag;
+        }
+        throw mismatch(value, typeName<T>(), at);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (const std::string* text = value.stringValue()) {
+            return *text;
+        }
+        throw mismatch(value, typeName<T>(), at);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (value.kind() != JSONValue::Kind::integer && value.kind() != JSONValue::Kind::number) {
+            throw mismatch(value, typeName<T>(), at);
+        }
+        const double number = *value.doubleValue();
+        if constexpr (std::is_same_v<T, float>) {
+            if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) {
+                throw numberDoesNotFit(value, typeName<T>(), at);
+            }
+        }
+        return static_cast<T>(number);
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, char>) {
+        if (value.kind() != JSONValue::Kind::integer && value.kind() != JSONValue::Kind::number) {
+            throw mismatch(value, typeName<T>(), at);
+        }
+        const auto integer = value.intValue();
+        if (!integer || !std::in_range<T>(*integer)) {
+            throw numberDoesNotFit(value, typeName<T>(), at);
+        }
+        return static_cast<T>(*integer);
+    } else if constexpr (RawTextEnumeration<T>) {
+        const std::string* text = value.stringValue();
+        if (!text) {
+            throw mismatch(value, "String", at);
+        }
+        if (auto result = fromRawValue<T>(*text)) {
+            return *result;
+        }
+        throw invalidRawValue(*text, at);
+    } else if constexpr (IsVector<T>::value) {
+        const JSONArray* array = value.arrayValue();
+        if (!array) {
+            throw mismatch(value, typeName<T>(), at);
+        }
+        const CodingPath path = at.resolve();
+        T result;
+        result.reserve(array->size());
+        for (std::size_t index = 0; index < array->size(); ++index) {
+            result.push_back(
+                decodeFrom<typename T::value_type>((*array)[index], options, PathStep::indexed(path, index)));
+        }
+        return result;
+    } else if constexpr (IsStringMap<T>::value) {
+        const JSONObject* object = value.objectValue();
+        if (!object) {
+            throw mismatch(value, typeName<T>(), at);
+        }
+        const CodingPath path = at.resolve();
+        T result;
+        for (const auto& [key, element] : *object) {
+            result.emplace(key, decodeFrom<typename T::mapped_type>(element, options, PathStep::keyed(path, key)));
+        }
+        return result;
+    } else if constexpr (Decodable<T>) {
+        return Coding<T>::decode(Decoder(value, options, at.resolve()));
+    } else {
+        static_assert(alwaysFalse<T>,
+                      "the type has no JSON coding: give it static decode(const Decoder&) or specialise Coding");
+    }
+}
+
+} // namespace detail
+
+} // namespace Platform::Foundation

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace Platform::Foundation {
+
+/// Feeds values in order into one hash, for records that hash all their fields in declaration order. Texts hash by
+/// canonical equivalence (so they agree with `Unicode::equivalent`); an optional feeds its presence, then its value;
+/// a list its length, then its elements; a variant its case index, then its payload.
+///
+///     template <> struct std::hash<Note> {
+///         std::size_t operator()(const Note& n) const { return Platform::Foundation::hashValues(n.title, n.tags); }
+///     };
+class Hasher {
+public:
+    template <typename T> Hasher& combine(const T& value) {
+        if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+            mix(Unicode::canonicalHash(std::string_view(value)));
+        } else if constexpr (std::is_enum_v<T>) {
+            mix(std::hash<std::underlying_type_t<T>>{}(static_cast<std::underlying_type_t<T>>(value)));
+        } else if constexpr (IsOptional<T>::value) {
+            mix(value ? 1 : 0);
+            if (value) {
+                combine(*value);
+            }
+        } else if constexpr (IsVector<T>::value) {
+            mix(value.size());
+            for (const auto& element : value) {
+                combine(element);
+            }
+        } else if constexpr (IsVariant<T>::value) {
+            mix(value.index());
+            std::visit([this](const auto& payload) { combine(payload); }, value);
+        } else {
+            mix(std::hash<T>{}(value));
+        }
+        return *this;
+    }
+
+    [[nodiscard]] std::size_t finalize() const noexcept { return seed_; }
+
+private:
+    template <typename T> struct IsOptional : std::false_type {};
+    template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
+    template <typename T> struct IsVector : std::false_type {};
+    template <typename T, typename A> struct IsVector<std::vector<T, A>> : std::true_type {};
+    template <typename T> struct IsVariant : std::false_type {};
+    template <typename... T> struct IsVariant<std::variant<T...>> : std::true_type {};
+
+    void mix(std::size_t value) noexcept { seed_ = Unicode::hashCombine(seed_, value); }
+
+    std::size_t seed_ = 0;
+};
+
+/// The hash of `values` fed in order.
+template <typename... T> [[nodiscard]] std::size_t hashValues(const T&... values) {
+    Hasher hasher;
+    (hasher.combine(values), ...);
+    return hasher.finalize();
+}
+
+} // namespace Platform::Foundation

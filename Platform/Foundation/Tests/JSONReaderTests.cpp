@@ -1,0 +1,111 @@
+#include <Platform/Foundation/JSONCoding.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace Platform::Foundation;
+
+namespace {
+
+TEST(JSONReader, ClassifiesNumbersByValue) {
+    struct Case {
+        const char* text;
+        JSONValue::Kind kind;
+        JSONValue expected;
+    };
+    const Case cases[] = {
+        {"3", JSONValue::Kind::integer, 3},
+        {"3.0", JSONValue::Kind::integer, 3},
+        {"3e0", JSONValue::Kind::integer, 3},
+        {"-0", JSONValue::Kind::integer, 0},
+        {"1.5", JSONValue::Kind::number, 1.5},
+        {"9223372036854775807", JSONValue::Kind::integer, std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775808", JSONValue::Kind::integer, std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775808", JSONValue::Kind::number, 9223372036854775808.0},
+        {"-9223372036854775809", JSONValue::Kind::number, -9223372036854775808.0},
+        {"true", JSONValue::Kind::boolean, true},
+        {"null", JSONValue::Kind::null, nullptr},
+        {"\"a\\/b\\u00e9\"", JSONValue::Kind::string, "a/b\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        const JSONValue value = JSONReader::read(c.text);
+        EXPECT_EQ(value.kind(), c.kind) << c.text;
+        EXPECT_EQ(value, c.expected) << c.text;
+    }
+}
+
+TEST(JSONReader, FailsMalformedInputAsDataCorrupted) {
+    const char* cases[] = {"",         "{",     "[1,]", "{\"a\":1,}", "tru",    "\"\xC3\x28\"",
+                           "\"\xFF\"", "1e400", "01",   "{\"a\" 1}",  "[1] [2]"};
+    for (const char* text : cases) {
+        try {
+            (void)JSONReader::read(text);
+            ADD_FAILURE() << text << " was read";
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted) << text;
+            EXPECT_EQ(error.debugDescription(), "The given data was not valid JSON.");
+            EXPECT_TRUE(error.underlyingError()) << text;
+        }
+    }
+}
+
+TEST(JSONReader, LimitsNestingInsteadOfExhaustingTheStack) {
+    const std::string deep(100000, '[');
+    EXPECT_THROW((void)JSONReader::read(deep + std::string(100000, ']')), DecodingError);
+    const std::string allowed = std::string(JSONReader::maximumDepth, '[') + std::string(JSONReader::maximumDepth, ']');
+    EXPECT_NO_THROW((void)JSONReader::read(allowed));
+}
+
+TEST(JSONValue, ComparesStructurallyAndObjectsAsMaps) {
+    const JSONValue a = JSONReader::read(R"({"x":1,"y":[true,null],"z":{"p":"q"}})");
+    const JSONValue b = JSONReader::read(R"({"z":{"p":"q"},"y":[true,null],"x":1})");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.hash(), b.hash());
+    const JSONEncoder sorted({.sortedKeys = true, .escapesSlashes = false});
+    EXPECT_EQ(sorted.encode(a), sorted.encode(b));
+
+    EXPECT_NE(JSONValue(1), JSONValue(1.0));
+    EXPECT_NE(JSONValue(true), JSONValue(1));
+    EXPECT_EQ(JSONValue(0.0), JSONValue(-0.0));
+    EXPECT_EQ(JSONValue(0.0).hash(), JSONValue(-0.0).hash());
+    EXPECT_NE(JSONValue(std::nan("")), JSONValue(std::nan("")));
+    EXPECT_NE(JSONReader::read("[1,2]"), JSONReader::read("[2,1]"));
+    EXPECT_NE(JSONReader::read(R"({"a":1})"), JSONReader::read(R"({"a":1,"b":2})"));
+}
+
+TEST(JSONValue, AccessorsConvertOnlyWhereTheValueAllows) {
+    EXPECT_EQ(JSONValue(3.0).intValue(), 3);
+    EXPECT_EQ(JSONValue(2.5).intValue(), std::nullopt);
+    EXPECT_EQ(JSONValue(1e19).intValue(), std::nullopt);
+    EXPECT_EQ(JSONValue(std::numeric_limits<double>::infinity()).intValue(), std::nullopt);
+    EXPECT_EQ(JSONValue("3").intValue(), std::nullopt);
+    EXPECT_EQ(JSONValue(true).intValue(), std::nullopt);
+    EXPECT_EQ(JSONValue(3).doubleValue(), 3.0);
+    EXPECT_EQ(JSONValue(1).boolValue(), std::nullopt);
+    EXPECT_EQ(JSONValue("x").arrayValue(), nullptr);
+}
+
+TEST(JSONValue, LargeObjectsKeepOrderAndFindEveryKey) {
+    JSONObject object;
+    for (int i = 0; i < 100; ++i) {
+        object.insertOrAssign("k" + std::to_string(i), i);
+    }
+    object.insertOrAssign("k7", "replaced");
+    JSONObject copy = object;
+    EXPECT_EQ(copy.size(), 100U);
+    EXPECT_EQ(*copy.find("k7"), JSONValue("replaced"));
+    EXPECT_EQ(*copy.find("k99"), JSONValue(99));
+    EXPECT_EQ(copy.find("k100"), nullptr);
+    EXPECT_EQ(copy.members()[7].first, "k7");
+    EXPECT_EQ(JSONReader::read(R"({"a":1,"b":2,"a":3})"), JSONValue(JSONObject{{"a", 3}, {"b", 2}}));
+}
+
+TEST(JSONValue, MoveAssignmentFromItsOwnElementIsSafe) {
+    JSONValue value = JSONArray{JSONArray{1, 2}, 3};
+    value = std::move((*value.arrayValue())[0]);
+    EXPECT_EQ(value, JSONValue(JSONArray{1, 2}));
+    JSONValue copy = JSONObject{{"a", JSONObject{{"b", 1}}}};
+    copy = *copy.objectValue()->find("a");
+    EXPECT_EQ(copy, JSONValue(JSONObject{{"b", 1}}));
+}
+
+} // namespace

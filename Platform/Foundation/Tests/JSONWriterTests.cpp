@@ -1,0 +1,131 @@
+#include <Platform/Foundation/JSONCoding.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Platform::Foundation;
+
+namespace {
+
+JSONValue sample() {
+    return JSONObject{
+        {"zeta", "a/b"}, {"alpha", JSONArray{1, 2.0, 2.5}}, {"mid", JSONObject{{"y", true}, {"b", nullptr}}}};
+}
+
+TEST(JSONWriter, WritesEachOptionSet) {
+    struct Case {
+        JSONEncodingOptions options;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, R"({"zeta":"a\/b","alpha":[1,2,2.5],"mid":{"y":true,"b":null}})"},
+        {{.sortedKeys = true}, R"({"alpha":[1,2,2.5],"mid":{"b":null,"y":true},"zeta":"a\/b"})"},
+        {{.sortedKeys = true, .escapesSlashes = false},
+         R"({"alpha":[1,2,2.5],"mid":{"b":null,"y":true},"zeta":"a/b"})"},
+        {{.escapesSlashes = false}, R"({"zeta":"a/b","alpha":[1,2,2.5],"mid":{"y":true,"b":null}})"},
+        {{.prettyPrinted = true, .sortedKeys = true},
+         "{\n  \"alpha\" : [\n    1,\n    2,\n    2.5\n  ],\n  \"mid\" : {\n    \"b\" : null,\n    \"y\" : true\n  },\n"
+         "  \"zeta\" : \"a\\/b\"\n}"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JSONWriter::write(sample(), c.options), c.expected);
+    }
+    EXPECT_EQ(JSONWriter::write(JSONObject{{"empty", JSONArray{}}, {"none", JSONObject{}}}, {.prettyPrinted = true}),
+              "{\n  \"empty\" : [],\n  \"none\" : {}\n}");
+}
+
+TEST(JSONWriter, WritesNumbersAndTextByTheSystemRules) {
+    const JSONEncoder encoder({.escapesSlashes = false});
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {encoder.encode(2.0), "2"},
+        {encoder.encode(-0.5), "-0.5"},
+        {encoder.encode(0.1f), "0.1"},
+        {encoder.encode(3.4028235e38f), "3.4028235e+38"},
+        {encoder.encode(0.1), "0.1"},
+        {encoder.encode(1e300), "1e+300"},
+        {encoder.encode(std::numeric_limits<std::int64_t>::max()), "9223372036854775807"},
+        {encoder.encode(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+        {encoder.encode(std::uint8_t{200}), "200"},
+        {encoder.encode(true), "true"},
+        {encoder.encode(std::string("quote\" back\\ tab\t nl\n \x01 é 😀")),
+         "\"quote\\\" back\\\\ tab\\t nl\\n \\u0001 é 😀\""},
+        {encoder.encode(JSONValue()), "null"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.text, c.expected);
+    }
+}
+
+TEST(JSONWriter, RefusesValuesJSONCannotHold) {
+    const JSONEncoder encoder;
+    struct Case {
+        const char* name;
+        std::function<void()> encode;
+        const char* path;
+    };
+    const std::vector<Case> cases = {
+        {"NaN double", [&] { (void)encoder.encode(std::nan("")); }, ""},
+        {"infinite float", [&] { (void)encoder.encode(std::numeric_limits<float>::infinity()); }, ""},
+        {"NaN in a list",
+         [&] {
+             (void)encoder.encode(std::map<std::string, std::vector<double>>{{"xs", {1, std::nan("")}}});
+         },
+         "xs.1"},
+        {"invalid UTF-8",
+         [&] {
+             (void)encoder.encode(std::vector<std::string>{"ok", "\xC3\x28"});
+         },
+         "1"},
+        {"surrogate in UTF-8", [&] { (void)encoder.encode(std::string("\xED\xA0\x80")); }, ""},
+        {"overlong UTF-8", [&] { (void)encoder.encode(std::string("\xC0\xAF")); }, ""},
+        {"unsigned above Int64", [&] { (void)encoder.encode(std::numeric_limits<std::uint64_t>::max()); }, ""},
+        {"NaN inside a built value",
+         [&] {
+             (void)encoder.encode(JSONValue(JSONObject{{"a", JSONArray{std::nan("")}}}));
+         },
+         "a.0"},
+        {"invalid UTF-8 key",
+         [&] {
+             (void)encoder.encode(JSONValue(JSONObject{{"\xFF", 1}}));
+         },
+         "\xFF"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.encode();
+            ADD_FAILURE() << c.name << " was encoded";
+        } catch (const EncodingError& error) {
+            EXPECT_EQ(error.codingPathText(), c.path) << c.name;
+        }
+    }
+}
+
+TEST(JSONWriter, ValidatesUTF8) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"plain", true},
+        {"\xC3\xA9", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xEF\xBF\xBF", true},
+        {"\xF4\x8F\xBF\xBF", true},
+        {"\xF4\x90\x80\x80", false},
+        {"\xC3", false},
+        {"\x80", false},
+        {"\xE0\x80\xAF", false},
+        {"\xF0\x9F\x98", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isValidUTF8(c.text), c.valid) << c.text;
+    }
+}
+
+} // namespace
