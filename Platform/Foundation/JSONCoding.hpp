@@ -33,8 +33,10 @@
 // enumerations with text raw values (Coding.hpp). Unions use the one-key coding of UnionCoding.hpp; `Hasher` and
 // `hashValues` hash fields in order. Types that cannot have members specialise `Coding<T>`.
 
+#include <Platform/Foundation/Base64.hpp>
 #include <Platform/Foundation/Coding.hpp>
 #include <Platform/Foundation/CodingPath.hpp>
+#include <Platform/Foundation/Data.hpp>
 #include <Platform/Foundation/Date.hpp>
 #include <Platform/Foundation/Decoder.hpp>
 #include <Platform/Foundation/DecodingError.hpp>
@@ -47,5 +49,6 @@
 #include <Platform/Foundation/JSONReader.hpp>
 #include <Platform/Foundation/JSONValue.hpp>
 #include <Platform/Foundation/JSONWriter.hpp>
+#include <Platform/Foundation/URL.hpp>
 #include <Platform/Foundation/UUID.hpp>
 #include <Platform/Foundation/UnionCoding.hpp>
