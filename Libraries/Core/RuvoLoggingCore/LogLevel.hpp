@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Platform/Foundation/Coding.hpp>
+
 #include <optional>
 
 namespace RuvoLoggingCore {
@@ -26,3 +28,9 @@ enum class LogLevel : int {
 }
 
 } // namespace RuvoLoggingCore
+
+/// Written as its integer raw value; any other integer fails the read with data corrupted.
+template <> struct Platform::Foundation::Coding<RuvoLoggingCore::LogLevel> {
+    static void encode(Encoder& encoder, RuvoLoggingCore::LogLevel level);
+    static RuvoLoggingCore::LogLevel decode(const Decoder& decoder);
+};

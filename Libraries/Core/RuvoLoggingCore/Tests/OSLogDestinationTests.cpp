@@ -1,6 +1,10 @@
 #include <RuvoLoggingCore/LogLevel.hpp>
 #include <RuvoLoggingCore/OSLogDestination.hpp>
 
+#include <Platform/Foundation/DecodingError.hpp>
+#include <Platform/Foundation/JSONDecoder.hpp>
+#include <Platform/Foundation/JSONEncoder.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +52,16 @@ TEST(LogLevelTests, RawValuesOrderAndConstruction) {
     }
     for (int raw : {-1, 5, 100}) {
         EXPECT_EQ(logLevel(raw), std::nullopt) << raw;
+    }
+}
+
+TEST(LogLevelTests, JSONFormIsTheRawValue) {
+    const Platform::Foundation::JSONEncoder encoder;
+    const Platform::Foundation::JSONDecoder decoder;
+    EXPECT_EQ(encoder.encode(std::vector<LogLevel>{LogLevel::verbose, LogLevel::warning, LogLevel::error}), "[0,3,4]");
+    EXPECT_EQ(decoder.decode<LogLevel>("2"), LogLevel::valuableInfo);
+    for (const char* text : {"5", "-1", "\"info\""}) {
+        EXPECT_THROW(static_cast<void>(decoder.decode<LogLevel>(text)), Platform::Foundation::DecodingError) << text;
     }
 }
 
