@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace RuvoLoggingCore {
@@ -113,6 +114,33 @@ TEST(OSLogDestinationTests, CopiesShareOnePlatformLoggerPerCategory) {
 
     const OSLogDestination separate("sub", LogLevel::info, sink);
     EXPECT_NE(separate.osLogger("Chat"), first);
+}
+
+TEST(OSLogDestinationTests, CopiesOnSeveralThreadsMakeEachCategoryOnce) {
+    auto sink = std::make_shared<RecordingSink>();
+    const OSLogDestination destination("sub", LogLevel::verbose, sink);
+    constexpr int threads = 4;
+    constexpr int categories = 50;
+    std::vector<std::shared_ptr<const Platform::OSLog::Logger>> seen(threads * categories);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t, copy = destination]() mutable {
+            for (int c = 0; c < categories; ++c) {
+                const std::string category = "C" + std::to_string(c);
+                copy.log(category, LogLevel::info, "x");
+                seen[t * categories + c] = copy.osLogger(category);
+            }
+        });
+    }
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    for (int c = 0; c < categories; ++c) {
+        for (int t = 1; t < threads; ++t) {
+            EXPECT_EQ(seen[t * categories + c], seen[c]) << c;
+        }
+    }
+    EXPECT_EQ(sink->written.size(), static_cast<std::size_t>(threads * categories));
 }
 
 } // namespace
