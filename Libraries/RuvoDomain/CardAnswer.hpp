@@ -7,14 +7,14 @@ namespace RuvoDomain {
 /// The user's answer on a confirmation card. Telemetry reporters write the raw values verbatim.
 enum class CardAnswer { confirmed, declined, replaced, stopped };
 
-template <> struct RawValues<CardAnswer> {
-    static constexpr std::array cases{
-        std::pair{CardAnswer::confirmed, std::string_view("confirmed")},
-        std::pair{CardAnswer::declined, std::string_view("declined")},
-        std::pair{CardAnswer::replaced, std::string_view("replaced")},
-        std::pair{CardAnswer::stopped, std::string_view("stopped")},
-    };
-};
+constexpr auto rawValues(CardAnswer) {
+    return std::to_array<std::pair<CardAnswer, std::string_view>>({
+        {CardAnswer::confirmed, "confirmed"},
+        {CardAnswer::declined, "declined"},
+        {CardAnswer::replaced, "replaced"},
+        {CardAnswer::stopped, "stopped"},
+    });
+}
 
 } // namespace RuvoDomain
 

@@ -10,16 +10,16 @@ namespace RuvoDomain {
 /// The host cleaner module that a cleanup belonged to. Telemetry reporters write the raw values verbatim.
 enum class CleanModule { junkCleanup, applications, heapView, performance, spanView, other };
 
-template <> struct RawValues<CleanModule> {
-    static constexpr std::array cases{
-        std::pair{CleanModule::junkCleanup, std::string_view("junk_cleanup")},
-        std::pair{CleanModule::applications, std::string_view("applications")},
-        std::pair{CleanModule::heapView, std::string_view("heap_view")},
-        std::pair{CleanModule::performance, std::string_view("performance")},
-        std::pair{CleanModule::spanView, std::string_view("span_view")},
-        std::pair{CleanModule::other, std::string_view("other")},
-    };
-};
+constexpr auto rawValues(CleanModule) {
+    return std::to_array<std::pair<CleanModule, std::string_view>>({
+        {CleanModule::junkCleanup, "junk_cleanup"},
+        {CleanModule::applications, "applications"},
+        {CleanModule::heapView, "heap_view"},
+        {CleanModule::performance, "performance"},
+        {CleanModule::spanView, "span_view"},
+        {CleanModule::other, "other"},
+    });
+}
 
 /// The module of a confirmation card's module word ("junkCleanup", "heapView", ...: camel case, unlike the raw
 /// values); no word or any other word gives `other`.

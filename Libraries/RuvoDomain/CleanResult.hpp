@@ -7,15 +7,15 @@ namespace RuvoDomain {
 /// The result of a cleanup run from a confirmation card. Telemetry reporters write the raw values verbatim.
 enum class CleanResult { cleaned, partlyCleaned, notCleaned, failed, stopped };
 
-template <> struct RawValues<CleanResult> {
-    static constexpr std::array cases{
-        std::pair{CleanResult::cleaned, std::string_view("cleaned")},
-        std::pair{CleanResult::partlyCleaned, std::string_view("partly_cleaned")},
-        std::pair{CleanResult::notCleaned, std::string_view("not_cleaned")},
-        std::pair{CleanResult::failed, std::string_view("failed")},
-        std::pair{CleanResult::stopped, std::string_view("stopped")},
-    };
-};
+constexpr auto rawValues(CleanResult) {
+    return std::to_array<std::pair<CleanResult, std::string_view>>({
+        {CleanResult::cleaned, "cleaned"},
+        {CleanResult::partlyCleaned, "partly_cleaned"},
+        {CleanResult::notCleaned, "not_cleaned"},
+        {CleanResult::failed, "failed"},
+        {CleanResult::stopped, "stopped"},
+    });
+}
 
 } // namespace RuvoDomain
 

@@ -8,13 +8,13 @@ namespace RuvoDomain {
 /// verbatim.
 enum class CompactionMethod { prune, summarize, crop };
 
-template <> struct RawValues<CompactionMethod> {
-    static constexpr std::array cases{
-        std::pair{CompactionMethod::prune, std::string_view("prune")},
-        std::pair{CompactionMethod::summarize, std::string_view("summarize")},
-        std::pair{CompactionMethod::crop, std::string_view("crop")},
-    };
-};
+constexpr auto rawValues(CompactionMethod) {
+    return std::to_array<std::pair<CompactionMethod, std::string_view>>({
+        {CompactionMethod::prune, "prune"},
+        {CompactionMethod::summarize, "summarize"},
+        {CompactionMethod::crop, "crop"},
+    });
+}
 
 } // namespace RuvoDomain
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Platform/Foundation/Coding.hpp>
+
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -56,6 +58,27 @@ template <RawValueEnumeration E> [[nodiscard]] constexpr auto allCases() {
 /// Closed enumerations hash by their raw text.
 template <RawValueEnumeration E> [[nodiscard]] std::size_t rawValueHash(E value) {
     return std::hash<std::string_view>{}(rawValue(value));
+}
+
+// Enumerations that declare `rawValues(E)` for the JSON core (Platform/Foundation/Coding.hpp) get the same helpers.
+using Platform::Foundation::fromRawValue;
+using Platform::Foundation::rawValue;
+
+template <typename E>
+requires Platform::Foundation::RawTextEnumeration<E> &&(!RawValueEnumeration<E>)
+    [[nodiscard]] constexpr auto allCases() {
+    constexpr auto table = rawValues(E{});
+    std::array<E, table.size()> result{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        result[i] = table[i].first;
+    }
+    return result;
+}
+
+template <typename E>
+requires Platform::Foundation::RawTextEnumeration<E> &&(!RawValueEnumeration<E>) [[nodiscard]] std::size_t
+    rawValueHash(E value) {
+    return std::hash<std::string_view>{}(Platform::Foundation::rawValue(value));
 }
 
 } // namespace RuvoDomain

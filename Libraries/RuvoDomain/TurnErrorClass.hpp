@@ -18,20 +18,20 @@ enum class TurnErrorClass {
     other
 };
 
-template <> struct RawValues<TurnErrorClass> {
-    static constexpr std::array cases{
-        std::pair{TurnErrorClass::authentication, std::string_view("authentication")},
-        std::pair{TurnErrorClass::permissionDenied, std::string_view("permission_denied")},
-        std::pair{TurnErrorClass::rateLimit, std::string_view("rate_limit")},
-        std::pair{TurnErrorClass::quotaExceeded, std::string_view("quota_exceeded")},
-        std::pair{TurnErrorClass::requestFailed, std::string_view("request_failed")},
-        std::pair{TurnErrorClass::invalidResponse, std::string_view("invalid_response")},
-        std::pair{TurnErrorClass::network, std::string_view("network")},
-        std::pair{TurnErrorClass::apiError, std::string_view("api_error")},
-        std::pair{TurnErrorClass::streamIncomplete, std::string_view("stream_incomplete")},
-        std::pair{TurnErrorClass::other, std::string_view("other")},
-    };
-};
+constexpr auto rawValues(TurnErrorClass) {
+    return std::to_array<std::pair<TurnErrorClass, std::string_view>>({
+        {TurnErrorClass::authentication, "authentication"},
+        {TurnErrorClass::permissionDenied, "permission_denied"},
+        {TurnErrorClass::rateLimit, "rate_limit"},
+        {TurnErrorClass::quotaExceeded, "quota_exceeded"},
+        {TurnErrorClass::requestFailed, "request_failed"},
+        {TurnErrorClass::invalidResponse, "invalid_response"},
+        {TurnErrorClass::network, "network"},
+        {TurnErrorClass::apiError, "api_error"},
+        {TurnErrorClass::streamIncomplete, "stream_incomplete"},
+        {TurnErrorClass::other, "other"},
+    });
+}
 
 } // namespace RuvoDomain
 
