@@ -1,0 +1,8 @@
+#include <RuvoHarness/Model/MessageRequest.hpp>
+
+#include <Platform/Foundation/Hasher.hpp>
+
+std::size_t
+std::hash<RuvoHarness::MessageRequest>::operator()(const RuvoHarness::MessageRequest& request) const noexcept {
+    return Platform::Foundation::hashValues(request.attachments, request.skill, request.text);
+}
