@@ -115,6 +115,30 @@ struct Message {
     }
 };
 
+// A type that cannot have members of its own, written as a two-element array through a Coding specialisation.
+struct Point {
+    int x;
+    int y;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+} // namespace
+
+template <> struct Platform::Foundation::Coding<Point> {
+    static void encode(Encoder& encoder, const Point& point) {
+        auto list = encoder.unkeyedContainer();
+        list.encode(point.x);
+        list.encode(point.y);
+    }
+    static Point decode(const Decoder& decoder) {
+        auto list = decoder.unkeyedContainer();
+        const int x = list.decode<int>();
+        return Point{x, list.decode<int>()};
+    }
+};
+
+namespace {
+
 template <typename T> DecodingError decodingFailure(std::string_view text) {
     try {
         (void)JSONDecoder().decode<T>(text);
@@ -247,6 +271,16 @@ TEST(JSONCoding, CodesContainersAndGenericValues) {
     EXPECT_EQ(JSONDecoder().decode<std::uint8_t>("255"), 255);
     EXPECT_THROW((void)JSONDecoder().decode<std::uint8_t>("256"), DecodingError);
     EXPECT_THROW((void)JSONDecoder().decode<std::uint32_t>("-1"), DecodingError);
+}
+
+TEST(JSONCoding, UsesCodingSpecialisations) {
+    const std::unordered_map<std::string, Point> points{{"origin", {0, 0}}};
+    EXPECT_EQ(JSONEncoder().encode(points), R"({"origin":[0,0]})");
+    EXPECT_EQ((JSONDecoder().decode<std::unordered_map<std::string, Point>>(R"({"a":[1,2]})")),
+              (std::unordered_map<std::string, Point>{{"a", {1, 2}}}));
+    const DecodingError tooShort = decodingFailure<std::vector<Point>>("[[1,2],[3]]");
+    EXPECT_EQ(tooShort.kind(), DecodingError::Kind::valueNotFound);
+    EXPECT_EQ(tooShort.codingPathText(), "1.1");
 }
 
 TEST(JSONCoding, ContainersStayValidWhileTheirParentGrows) {
