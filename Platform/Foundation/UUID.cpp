@@ -3,7 +3,9 @@
 #include <Platform/Foundation/Decoder.hpp>
 #include <Platform/Foundation/Encoder.hpp>
 
-#include <random>
+#include <cerrno>
+#include <sys/random.h>
+#include <system_error>
 
 namespace Platform::Foundation {
 
@@ -29,17 +31,18 @@ bool isHyphenPosition(std::size_t position) noexcept {
 } // namespace
 
 UUID UUID::random() {
-    thread_local std::mt19937_64 generator = [] {
-        std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
-        return std::mt19937_64(seed);
-    }();
+    // The kernel's generator, so identifiers cannot be predicted from earlier ones.
     Bytes bytes;
-    const std::uint64_t high = generator();
-    const std::uint64_t low = generator();
-    for (std::size_t i = 0; i < 8; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(high >> (56 - 8 * i));
-        bytes[8 + i] = static_cast<std::uint8_t>(low >> (56 - 8 * i));
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw std::system_error(errno, std::generic_category(), "getrandom");
+        }
+        filled += static_cast<std::size_t>(got);
     }
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
