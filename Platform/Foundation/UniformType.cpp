@@ -27,10 +27,15 @@ bool matches(const std::string& type, const std::string& pattern) {
 UniformType::UniformType(std::string mimeType) : mimeType_(std::move(mimeType)) {}
 
 std::optional<UniformType> UniformType::ofFile(const std::filesystem::path& path) {
-    // A magic cookie is not safe to share between threads; opening one maps the compiled database.
-    std::unique_ptr<magic_set, MagicCloser> cookie(magic_open(MAGIC_MIME_TYPE | MAGIC_SYMLINK | MAGIC_ERROR));
-    if (!cookie || magic_load(cookie.get(), nullptr) != 0) {
-        return std::nullopt;
+    // A magic cookie is not safe to share between threads, and loading one takes milliseconds, so each thread keeps
+    // its own.
+    thread_local std::unique_ptr<magic_set, MagicCloser> cookie;
+    if (!cookie) {
+        std::unique_ptr<magic_set, MagicCloser> opened(magic_open(MAGIC_MIME_TYPE | MAGIC_SYMLINK | MAGIC_ERROR));
+        if (!opened || magic_load(opened.get(), nullptr) != 0) {
+            return std::nullopt;
+        }
+        cookie = std::move(opened);
     }
     const char* type = magic_file(cookie.get(), path.c_str());
     if (type == nullptr || type[0] == '\0') {
