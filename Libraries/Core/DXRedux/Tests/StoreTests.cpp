@@ -213,14 +213,14 @@ TEST(StoreTests, ThunksForTheStoresStateRunAndThunksForAnotherStateAreReduced) {
     Events events;
     Store<Counter> store(Counter{}, recordingReducer(events), {});
     auto states = store.state();
+    store.dispatch(
+        Thunks::action<Other>("other", std::nullopt, [&](const auto&, const auto&) { events.add("other thunk"); }));
     store.dispatch(Thunks::action<Counter>("own", std::nullopt, [&](const auto& getState, const auto& dispatch) {
         events.add("own thunk " + std::to_string(getState().value));
         dispatch(makeAction(Add(1)));
     }));
-    store.dispatch(
-        Thunks::action<Other>("other", std::nullopt, [&](const auto&, const auto&) { events.add("other thunk"); }));
     EXPECT_EQ(firstStates(std::move(states), 3), (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(events.list(), (std::vector<std::string>{"own thunk 0", "reduce other", "reduce add 1"}));
+    EXPECT_EQ(events.list(), (std::vector<std::string>{"reduce other", "own thunk 0", "reduce add 1"}));
     EXPECT_EQ(ThunkAction<Counter>("load", {}).debugDescription(), "thunk: load ");
 }
 
