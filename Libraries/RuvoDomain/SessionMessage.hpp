@@ -1,0 +1,51 @@
+#pragma once
+
+#include <RuvoDomain/Phantom.hpp>
+
+#include <Platform/Foundation/JSONCoding.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace RuvoDomain {
+
+enum class SessionMessageRole { user, assistant };
+
+constexpr auto rawValues(SessionMessageRole) {
+    return std::to_array<std::pair<SessionMessageRole, std::string_view>>(
+        {{SessionMessageRole::user, "user"}, {SessionMessageRole::assistant, "assistant"}});
+}
+
+/// One harness message as the chat database keeps it; `content` is the JSON text of its content blocks.
+///
+/// JSON: {"id":…,"chatID":…,"createdAt":…,"role":…,"content":…}, all required.
+struct SessionMessage {
+    Phantom<AnyChatMessage, UUID> id;
+    Phantom<Chat, UUID> chatID;
+    Platform::Foundation::Date createdAt;
+    SessionMessageRole role;
+    std::string content;
+
+    friend bool operator==(const SessionMessage& a, const SessionMessage& b);
+
+    void encode(Platform::Foundation::Encoder& encoder) const;
+    static SessionMessage decode(const Platform::Foundation::Decoder& decoder);
+};
+
+} // namespace RuvoDomain
+
+template <> struct std::hash<RuvoDomain::SessionMessageRole> {
+    std::size_t operator()(RuvoDomain::SessionMessageRole role) const noexcept {
+        return std::hash<std::string_view>{}(Platform::Foundation::rawValue(role));
+    }
+};
+
+template <> struct std::hash<RuvoDomain::SessionMessage> {
+    std::size_t operator()(const RuvoDomain::SessionMessage& message) const {
+        return Platform::Foundation::hashValues(message.id, message.chatID, message.createdAt, message.role,
+                                                message.content);
+    }
+};
