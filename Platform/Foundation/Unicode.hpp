@@ -15,11 +15,8 @@
 //     friend bool operator==(const Note& a, const Note& b) {
 //         return Unicode::equivalent(a.title, b.title) && Unicode::equivalent(a.tags, b.tags) && a.pinned == b.pinned;
 //     }
-//     std::size_t std::hash<Note>::operator()(const Note& n) const {
-//         return Unicode::hashCombine(Unicode::hashCombine(Unicode::canonicalHash(n.title),
-//                                                          Unicode::canonicalHash(n.tags)),
-//                                                          std::hash<bool>{}(n.pinned));
-//     }
+//
+// and hashes through `Hasher` (Hasher.hpp), which feeds texts through `canonicalHash`.
 //
 // Ill-formed UTF-8 is never rejected: normalisation leaves ill-formed bytes as they are, and grapheme breaking and
 // character classes read each of them as U+FFFD.

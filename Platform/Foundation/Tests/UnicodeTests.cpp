@@ -171,6 +171,10 @@ TEST(UnicodeCharacterClasses, TrimmingRemovesOnlyTheEnds) {
 TEST(UnicodeTransforms, LowercasingCompatibilityCompositionAndScalars) {
     EXPECT_EQ(Unicode::lowercased("Hello \u00C9COLE \u0130 \u03A3"), "hello \u00E9cole i\u0307 \u03C3");
     EXPECT_EQ(Unicode::lowercased("ABC"), "abc");
+    EXPECT_EQ(Unicode::lowercased("AB\xFF"
+                                  "C"),
+              "ab\xFF"
+              "c");
     EXPECT_EQ(Unicode::compatibilityComposition("Screenshot 10.24\u202FPM"), "Screenshot 10.24 PM");
     EXPECT_EQ(Unicode::compatibilityComposition("\uFB01le e\u0301"), "file \u00E9");
     EXPECT_EQ(Unicode::scalars("a\u00E9\U0001F600\xC3"), (std::u32string{U'a', 0xE9, 0x1F600, 0xFFFD}));
