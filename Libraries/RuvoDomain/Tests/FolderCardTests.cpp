@@ -1,0 +1,193 @@
+#include "CardTestSupport.hpp"
+
+#include <RuvoDomain/FolderCard.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace RuvoDomain;
+using namespace CardTestSupport;
+using Card = FolderCard;
+using Target = FolderCard::Folder::Item::Target;
+using Kind = Foundation::DecodingError::Kind;
+
+namespace {
+
+const auto cardID = Phantom<Card, UUID>(*UUID::parse("0B5E7A3C-1D2F-4A6B-8C9D-0E1F2A3B4C5D"));
+constexpr auto int64Max = std::numeric_limits<std::int64_t>::max();
+constexpr auto int64Min = std::numeric_limits<std::int64_t>::min();
+
+Card::Folder folder(std::optional<std::vector<Card::Folder::TypeShare>> shares = std::nullopt) {
+    return {int64Max,
+            "Downloads folder",
+            "1,204 files",
+            std::move(shares),
+            {{"Archive.zip", Target::file("/Users/me/Downloads/Archive.zip"), int64Min},
+             {"Projects", Target::folder("f-1"), -5},
+             {"Old", Target::folder(std::nullopt), 0}},
+            "/Users/me/Downloads"};
+}
+
+Card::Mac mac() {
+    return {Card::Mac::Disk{"Macintosh HD", 1000, 600, 400, {{"Apps", 100}, {"System", 50}}},
+            {{"Photos", 30}},
+            Card::Mac::Home{12, std::nullopt, int64Max}};
+}
+
+Card fullCard() {
+    return Card(cardID, Card::Kind::recommendations, "Downloads", "Your largest folder",
+                {{"case-1", "Remove old archives", "Remove the archives in Downloads", "They are large"},
+                 {std::nullopt, "Review", std::nullopt, "Worth a look"}},
+                folder(std::vector<Card::Folder::TypeShare>{{"zip", 0.5}, {"pdf", 0.1}}), mac());
+}
+
+Card bareCard(std::optional<Card::Folder> f = std::nullopt, std::optional<Card::Mac> m = std::nullopt) {
+    return Card(cardID, Card::Kind::folder, "Title", "Subtitle", {}, std::move(f), std::move(m));
+}
+
+TEST(FolderCardCoding, WritesTheGoldenForms) {
+    EXPECT_EQ(encoded(fullCard()), golden("FolderCardFull.json"));
+    EXPECT_EQ(decoded<Card>(golden("FolderCardFull.json")), fullCard());
+
+    struct Case {
+        const char* name;
+        Card card;
+        std::string json;
+    };
+    const std::string head =
+        R"({"identifier":{"value":"0B5E7A3C-1D2F-4A6B-8C9D-0E1F2A3B4C5D"},"kind":"folder","title":"Title",)"
+        R"("subtitle":"Subtitle","solutions":[])";
+    const Case cases[] = {
+        {"no folder, no mac", bareCard(), head + "}"},
+        {"empty shares", bareCard(Card::Folder{1, "k", "f", std::vector<Card::Folder::TypeShare>{}, {}, std::nullopt}),
+         head + R"(,"folder":{"sizeBytes":1,"kindLine":"k","factsLine":"f","shares":[],"largestItems":[]}})"},
+        {"absent shares", bareCard(Card::Folder{1, "k", "f", std::nullopt, {}, std::nullopt}),
+         head + R"(,"folder":{"sizeBytes":1,"kindLine":"k","factsLine":"f","largestItems":[]}})"},
+        {"empty home", bareCard(std::nullopt, Card::Mac{std::nullopt, {}, Card::Mac::Home{}}),
+         head + R"(,"mac":{"kinds":[],"home":{}}})"},
+        {"no home", bareCard(std::nullopt, Card::Mac{std::nullopt, {}, std::nullopt}),
+         head + R"(,"mac":{"kinds":[]}})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(encoded(c.card), c.json) << c.name;
+        EXPECT_EQ(decoded<Card>(c.json), c.card) << c.name;
+    }
+    EXPECT_NE(cases[1].card, cases[2].card);
+}
+
+std::string cardWith(const std::string& members, const std::string& kind = "folder") {
+    return R"({"identifier":{"value":"0b5e7a3c-1d2f-4a6b-8c9d-0e1f2a3b4c5d"},"kind":")" + kind +
+           R"(","title":"Title","subtitle":"Subtitle","solutions":[])" + members + "}";
+}
+
+std::string folderWithTarget(const std::string& target) {
+    return cardWith(R"(,"folder":{"sizeBytes":1,"kindLine":"k","factsLine":"f","largestItems":[)"
+                    R"({"name":"n","sizeBytes":2,"target":)" +
+                    target + "}]}");
+}
+
+TEST(FolderCardCoding, ReadsOptionalsAndTargets) {
+    EXPECT_EQ(decoded<Card>(cardWith(R"(,"folder":null,"mac":null,"unknown":[1])")), bareCard());
+    EXPECT_EQ(decoded<Card>(cardWith("", "recommendations")).kind(), Card::Kind::recommendations);
+
+    struct Case {
+        std::string target;
+        Target expected;
+    };
+    const Case cases[] = {
+        {R"({"folder":{}})", Target::folder(std::nullopt)},
+        {R"({"folder":{"id":null}})", Target::folder(std::nullopt)},
+        {R"({"folder":{"id":"x"},"other":1})", Target::folder("x")},
+        {R"({"file":{"location":"/a"}})", Target::file("/a")},
+    };
+    for (const auto& c : cases) {
+        const auto card = decoded<Card>(folderWithTarget(c.target));
+        EXPECT_EQ(card.folder()->largestItems.at(0).target, c.expected) << c.target;
+    }
+    EXPECT_EQ(encoded(Target::folder(std::nullopt)), R"({"folder":{}})");
+    EXPECT_NE(Target::folder(std::nullopt), Target::folder(""));
+    EXPECT_NE(Target::folder("/a"), Target::file("/a"));
+}
+
+TEST(FolderCardCoding, ReadingFailures) {
+    struct Case {
+        const char* name;
+        std::string json;
+        ExpectedError error;
+    };
+    const std::string folderStart = R"(,"folder":{"sizeBytes":1,"kindLine":"k","factsLine":"f")";
+    const Case cases[] = {
+        {"kind in another case", cardWith("", "Folder"), {Kind::dataCorrupted, "kind"}},
+        {"missing solutions",
+         R"({"identifier":{"value":"0B5E7A3C-1D2F-4A6B-8C9D-0E1F2A3B4C5D"},"kind":"folder",)"
+         R"("title":"t","subtitle":"s"})",
+         {Kind::keyNotFound, "solutions"}},
+        {"null title",
+         R"({"identifier":{"value":"0B5E7A3C-1D2F-4A6B-8C9D-0E1F2A3B4C5D"},"kind":"folder",)"
+         R"("title":null,"subtitle":"s","solutions":[]})",
+         {Kind::valueNotFound, "title"}},
+        {"bad identifier",
+         R"({"identifier":{"value":"not-a-uuid"},"kind":"folder","title":"t","subtitle":"s",)"
+         R"("solutions":[]})",
+         {Kind::dataCorrupted, "identifier.value"}},
+        {"missing largestItems", cardWith(folderStart + "}"), {Kind::keyNotFound, "folder.largestItems"}},
+        {"missing kinds", cardWith(R"(,"mac":{})"), {Kind::keyNotFound, "mac.kinds"}},
+        {"missing categories",
+         cardWith(R"(,"mac":{"kinds":[],"disk":{"volumeName":"v","totalBytes":1,"usedBytes":1,"freeBytes":1}})"),
+         {Kind::keyNotFound, "mac.disk.categories"}},
+        {"file without location",
+         folderWithTarget(R"({"file":{}})"),
+         {Kind::keyNotFound, "folder.largestItems.0.target.file.location"}},
+        {"both targets",
+         folderWithTarget(R"({"folder":{},"file":{"location":"/a"}})"),
+         {Kind::typeMismatch, "folder.largestItems.0.target", "Invalid number of keys found, expected one."}},
+        {"no target",
+         folderWithTarget(R"({"Folder":{}})"),
+         {Kind::typeMismatch, "folder.largestItems.0.target", "Invalid number of keys found, expected one."}},
+        {"byte count beyond 64 bits",
+         cardWith(R"(,"mac":{"kinds":[{"kind":"k","sizeBytes":9223372036854775808}]})"),
+         {Kind::dataCorrupted, "mac.kinds.0.sizeBytes"}},
+        {"fractional byte count",
+         cardWith(R"(,"mac":{"kinds":[{"kind":"k","sizeBytes":1.5}]})"),
+         {Kind::dataCorrupted, "mac.kinds.0.sizeBytes"}},
+        {"share as text",
+         cardWith(folderStart + R"(,"largestItems":[],"shares":[{"type":"t","share":"1"}]})"),
+         {Kind::typeMismatch, "folder.shares.0.share"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectDecodingError<Card>(c.json, c.error);
+    }
+}
+
+TEST(FolderCard, EqualityAndHash) {
+    const std::hash<Card> hash;
+    EXPECT_EQ(fullCard(), fullCard());
+    EXPECT_EQ(hash(fullCard()), hash(fullCard()));
+
+    const auto positive = bareCard(folder(std::vector<Card::Folder::TypeShare>{{"zip", 0.0}}));
+    const auto negative = bareCard(folder(std::vector<Card::Folder::TypeShare>{{"zip", -0.0}}));
+    EXPECT_EQ(positive, negative);
+    EXPECT_EQ(hash(positive), hash(negative));
+
+    const auto notANumber = bareCard(folder(std::vector<Card::Folder::TypeShare>{{"zip", std::nan("")}}));
+    EXPECT_NE(notANumber, notANumber);
+    EXPECT_THROW((void)encoded(notANumber), Foundation::EncodingError);
+
+    auto reordered = fullCard().solutions();
+    std::swap(reordered[0], reordered[1]);
+    EXPECT_NE(Card(cardID, Card::Kind::recommendations, "Downloads", "Your largest folder", reordered,
+                   fullCard().folder(), fullCard().mac()),
+              fullCard());
+    auto kinds = mac();
+    kinds.kinds.push_back({"Mail", 1});
+    EXPECT_NE(bareCard(std::nullopt, kinds), bareCard(std::nullopt, mac()));
+    EXPECT_NE(bareCard(std::nullopt, Card::Mac{std::nullopt, {}, Card::Mac::Home{}}),
+              bareCard(std::nullopt, Card::Mac{std::nullopt, {}, std::nullopt}));
+    EXPECT_EQ(bareCard(folder()).folder()->shares, std::nullopt);
+}
+
+} // namespace
