@@ -1,0 +1,48 @@
+#pragma once
+
+#include <RuvoHarness/Model/TurnUsage.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace Platform::Foundation {
+class Encoder;
+class Decoder;
+} // namespace Platform::Foundation
+
+namespace RuvoHarness {
+
+/// The token counts a provider reported for one call.
+struct UsageSnapshot {
+    std::int64_t inputTokens = 0;
+    std::int64_t outputTokens = 0;
+    std::int64_t cacheReadInputTokens = 0;
+    std::int64_t cacheCreationInputTokens = 0;
+    std::int64_t reasoningTokens = 0;
+
+    /// All counts 0; a running total starts here.
+    [[nodiscard]] static UsageSnapshot zero() { return {}; }
+
+    /// Adds each count of `other` to the same count of this snapshot.
+    void add(const UsageSnapshot& other);
+
+    /// `reasoningTokens` when greater than 0.
+    [[nodiscard]] std::optional<std::int64_t> reportedReasoningTokens() const;
+
+    /// The usage a message records: cache and reasoning counts only when greater than 0, and a total of input,
+    /// output and both cache counts (reasoning left out).
+    [[nodiscard]] TurnUsage turnUsage() const;
+
+    /// All five counts are written; reading requires all but `reasoningTokens`, which defaults to 0.
+    void encode(Platform::Foundation::Encoder& encoder) const;
+    [[nodiscard]] static UsageSnapshot decode(const Platform::Foundation::Decoder& decoder);
+
+    friend bool operator==(const UsageSnapshot&, const UsageSnapshot&) = default;
+};
+
+} // namespace RuvoHarness
+
+template <> struct std::hash<RuvoHarness::UsageSnapshot> {
+    std::size_t operator()(const RuvoHarness::UsageSnapshot& usage) const noexcept;
+};
