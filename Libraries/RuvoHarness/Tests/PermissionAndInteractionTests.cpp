@@ -1,5 +1,6 @@
 #include <RuvoHarness/Model/AskUserOptions.hpp>
 #include <RuvoHarness/Model/PermissionDecision.hpp>
+#include <RuvoHarness/Model/UserAnswer.hpp>
 #include <RuvoHarness/Model/UserInteractionError.hpp>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,25 @@ TEST(AskUserOptionsTests, OptionsCompareByCaseAndPayloadInOrder) {
     ASSERT_NE(files.ifFiles(), nullptr);
     EXPECT_EQ(files.ifFiles()->mimeTypes, (std::vector<std::string>{"text/plain", "image/png"}));
     EXPECT_EQ(files.ifChoice(), nullptr);
+}
+
+TEST(UserAnswerTests, AnswersCompareByCaseAndEveryField) {
+    using Platform::Foundation::URL;
+    const FileAttachment picture{URL::fileURL("/tmp/a.png"), "image/png", "a.png"};
+    EXPECT_EQ(UserAnswer::choice(0, "Yes"), UserAnswer::choice(0, "Yes"));
+    EXPECT_NE(UserAnswer::choice(0, "Yes"), UserAnswer::choice(1, "Yes"));
+    EXPECT_NE(UserAnswer::text("Yes"), UserAnswer::choice(0, "Yes"));
+    EXPECT_NE(UserAnswer::confirmed(true), UserAnswer::confirmed(false));
+    EXPECT_EQ(UserAnswer::files({picture}), UserAnswer::files({picture}));
+    EXPECT_NE(UserAnswer::files({picture}),
+              UserAnswer::files({FileAttachment{URL::fileURL("/tmp/a.png"), "image/png", "b.png"}}));
+    EXPECT_NE(UserAnswer::files({picture}), UserAnswer::files({}));
+
+    const auto chosen = UserAnswer::choice(2, "Later");
+    ASSERT_NE(chosen.ifChoice(), nullptr);
+    EXPECT_EQ(chosen.ifChoice()->index, 2);
+    EXPECT_EQ(chosen.ifChoice()->value, "Later");
+    EXPECT_EQ(chosen.ifText(), nullptr);
 }
 
 TEST(UserInteractionErrorTests, Descriptions) {
