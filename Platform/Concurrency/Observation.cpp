@@ -20,12 +20,20 @@ void detail::ObservationTracker::fire() {
     }
 }
 
+bool detail::ObservationTracker::hasFired() {
+    std::lock_guard lock(mutex_);
+    return !onChange_;
+}
+
 void detail::ObservedBase::noteRead() const {
     auto* tracker = recordingTracker();
     if (!tracker) {
         return;
     }
     std::lock_guard lock(mutex_);
+    // A tracking that fired through another property stays listed here until this one changes; drop those now,
+    // so a property that rarely changes does not collect them.
+    std::erase_if(trackers_, [](const auto& listed) { return listed->hasFired(); });
     trackers_.push_back(*tracker);
 }
 

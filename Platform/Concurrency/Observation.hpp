@@ -15,6 +15,8 @@ class ObservationTracker {
 public:
     explicit ObservationTracker(std::function<void()> onChange) : onChange_(std::move(onChange)) {}
     void fire();
+    /// True once a change has run (or is running) the action.
+    [[nodiscard]] bool hasFired();
 
 private:
     std::mutex mutex_;
