@@ -168,7 +168,16 @@ public:
         }
     }
     StreamIterator(StreamIterator&&) noexcept = default;
-    StreamIterator& operator=(StreamIterator&&) noexcept = default;
+    /// Ends the iteration this iterator held, then takes over `other`'s.
+    StreamIterator& operator=(StreamIterator&& other) noexcept {
+        if (this != &other) {
+            if (consumer_) {
+                consumer_->state->cancel();
+            }
+            consumer_ = std::move(other.consumer_);
+        }
+        return *this;
+    }
     StreamIterator(const StreamIterator&) = delete;
     StreamIterator& operator=(const StreamIterator&) = delete;
 
