@@ -4,11 +4,13 @@
 
 #include <Platform/Foundation/Coding.hpp>
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -27,8 +29,11 @@ public:
     JSONValue() = default;
     JSONValue(std::nullptr_t) {}
     JSONValue(bool value) : storage_(value) {}
-    JSONValue(std::int64_t value) : storage_(value) {}
-    JSONValue(int value) : storage_(std::int64_t{value}) {}
+    /// Any integer type whose values all fit a signed 64-bit integer.
+    template <std::integral I>
+    requires(!std::same_as<I, bool> && !std::same_as<I, char> && (std::is_signed_v<I> || sizeof(I) < 8))
+        JSONValue(I value)
+        : storage_(static_cast<std::int64_t>(value)) {}
     JSONValue(double value) : storage_(value) {}
     JSONValue(std::string value) : storage_(std::move(value)) {}
     JSONValue(const char* value) : storage_(std::string(value)) {}
