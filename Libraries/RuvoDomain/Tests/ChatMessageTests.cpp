@@ -166,3 +166,42 @@ TEST(TurnEventKind, TransienceMessageAndEquality) {
 }
 
 } // namespace
+
+#include <RuvoDomain/ChatInputQuery.hpp>
+#include <RuvoDomain/DomainModel.hpp>
+#include <RuvoDomain/HarnessSession.hpp>
+#include <RuvoDomain/ModelIdentifier.hpp>
+#include <RuvoDomain/SessionListing.hpp>
+
+namespace {
+
+using namespace RuvoDomain;
+
+static_assert(DomainModel<AnyChatMessage>);
+static_assert(DomainModel<ChatMessage<AssistantReply>>);
+static_assert(DomainModel<AssistantReply>);
+static_assert(DomainModel<UserQuery>);
+static_assert(DomainModel<DirectToolCall>);
+static_assert(DomainModel<FileSystemItem>);
+static_assert(DomainModel<ChatInputQuery>);
+static_assert(DomainModel<Memory>);
+static_assert(DomainModel<Memory::Value>);
+static_assert(DomainModel<ReplySuggestion>);
+static_assert(DomainModel<ToolCall>);
+static_assert(DomainModel<ToolCallResult>);
+static_assert(DomainModel<ToolCallProgress>);
+static_assert(DomainModel<ToolCallExecutionState>);
+static_assert(DomainModel<ToolParameterValue>);
+static_assert(DomainModel<ToolCallReply>);
+static_assert(DomainModel<ToolCallResultReply>);
+static_assert(DomainModel<TurnEvent::Kind>);
+static_assert(DomainModel<TurnFailureReason>);
+static_assert(DomainModel<ModelIdentifier>);
+static_assert(DomainModel<HarnessSession>);
+static_assert(DomainModel<SessionMessage>);
+static_assert(DomainModel<SessionListing>);
+static_assert(DomainModel<Phantom<Chat, UUID>>);
+static_assert(DomainModel<RuvoToolID>);
+static_assert(!DomainModel<TurnEvent>);
+
+} // namespace
