@@ -285,6 +285,10 @@ URL URL::deletingLastPathComponent() const {
     }
     const std::size_t slash = raw.rfind('/');
     raw = slash == std::string::npos ? std::string() : raw.substr(0, slash + 1);
+    // A relative reference of one component would otherwise become empty text, which is no URL.
+    if (raw.empty() && !scheme_.present && !host_.present) {
+        raw = "./";
+    }
     return withRawPath(raw);
 }
 

@@ -90,4 +90,22 @@ TEST(URL, BuildsPercentEncodedFileURLs) {
     EXPECT_TRUE(URL::fileURL("relative/name.txt").filePath().is_absolute());
 }
 
+TEST(URL, DeletingTheLastComponentAlwaysLeavesAURL) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a.txt", "./"},
+        {"docs/a.txt", "docs/"},
+        {"a.txt?q=1", "./?q=1"},
+        {"https://example.com", "https://example.com"},
+        {"https://example.com/a", "https://example.com/"},
+        {"mailto:ada", "mailto:"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(URL::parse(c.text)->deletingLastPathComponent().absoluteString(), c.expected) << c.text;
+    }
+}
+
 } // namespace
