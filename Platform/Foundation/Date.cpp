@@ -45,6 +45,10 @@ constexpr unsigned daysInMonth(std::int64_t year, unsigned month) noexcept {
     return month == 2 && leap ? 29 : lengths[month - 1];
 }
 
+// About 31 million years either side of 2001: far beyond any four-digit year, and well inside the 64-bit range of
+// the whole seconds that the text is computed from.
+constexpr double maximumISO8601Interval = 1e15;
+
 class Scanner {
 public:
     explicit Scanner(std::string_view text) : text_(text) {}
@@ -194,6 +198,9 @@ void Date::encode(Encoder& encoder) const {
         encoder.encode(timeIntervalSince1970() * 1000.0);
         return;
     case DateCodingStrategy::iso8601:
+        if (!std::isfinite(sinceReferenceDate_) || std::fabs(sinceReferenceDate_) > maximumISO8601Interval) {
+            throw encoder.invalidValueError("Unable to encode a date outside the range of ISO 8601 text.");
+        }
         encoder.encode(iso8601String());
         return;
     }

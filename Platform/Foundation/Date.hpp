@@ -65,6 +65,7 @@ private:
 
 template <> struct std::hash<Platform::Foundation::Date> {
     std::size_t operator()(const Platform::Foundation::Date& date) const noexcept {
-        return std::hash<double>{}(date.timeIntervalSinceReferenceDate());
+        // Adding 0.0 turns -0.0 into 0.0, so the two dates that compare equal hash alike.
+        return std::hash<double>{}(date.timeIntervalSinceReferenceDate() + 0.0);
     }
 };

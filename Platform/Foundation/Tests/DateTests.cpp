@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Platform::Foundation;
 
 namespace {
@@ -72,6 +74,19 @@ TEST(Date, ReadsISO8601Strictly) {
         EXPECT_EQ(error.codingPathText(), "at");
     }
     EXPECT_THROW((void)iso.decode<Date>("0"), DecodingError);
+}
+
+TEST(Date, ISO8601EncodingRefusesDatesItCannotWrite) {
+    const JSONEncoder iso({.dateCodingStrategy = DateCodingStrategy::iso8601});
+    for (const double interval : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300}) {
+        try {
+            (void)iso.encode(std::map<std::string, Date>{{"at", Date(interval)}});
+            ADD_FAILURE() << interval << " was encoded";
+        } catch (const EncodingError& error) {
+            EXPECT_EQ(error.codingPathText(), "at");
+        }
+    }
+    EXPECT_EQ(std::hash<Date>{}(Date(-0.0)), std::hash<Date>{}(Date(0.0)));
 }
 
 TEST(Date, ConvertsToAndFromTimePoints) {
