@@ -24,7 +24,7 @@ struct UsageSnapshot {
     /// All counts 0; a running total starts here.
     [[nodiscard]] static UsageSnapshot zero() { return {}; }
 
-    /// Adds each count of `other` to the same count of this snapshot.
+    /// Adds each count of `other` to the same count of this snapshot; a sum past the 64-bit range stays at its limit.
     void add(const UsageSnapshot& other);
 
     /// `reasoningTokens` when greater than 0.

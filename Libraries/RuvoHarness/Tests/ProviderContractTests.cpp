@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +105,13 @@ TEST(UsageSnapshotTests, AddingAndReportedReasoning) {
     total.add(call);
     EXPECT_EQ(total, (UsageSnapshot{20, 10, 200, 100, 14}));
 
+    // Counts from a provider's report or a stored transcript may be anything; sums stop at the 64-bit limits.
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    UsageSnapshot extreme{most, least, most - 1, 1, 0};
+    extreme.add(UsageSnapshot{1, -1, 1, most, least});
+    EXPECT_EQ(extreme, (UsageSnapshot{most, least, most, most, least}));
+
     EXPECT_EQ((UsageSnapshot{.reasoningTokens = 0}).reportedReasoningTokens(), std::nullopt);
     EXPECT_EQ((UsageSnapshot{.reasoningTokens = -3}).reportedReasoningTokens(), std::nullopt);
     EXPECT_EQ((UsageSnapshot{.reasoningTokens = 1}).reportedReasoningTokens(), 1);
@@ -126,6 +135,8 @@ TEST(UsageSnapshotTests, JSONFormWritesAllFiveCountsAndDefaultsReasoning) {
              R"({"inputTokens":1,"outputTokens":2,"cacheReadInputTokens":3})",
              R"({"inputTokens":"1","outputTokens":2,"cacheReadInputTokens":3,"cacheCreationInputTokens":4})",
              R"({"inputTokens":1.5,"outputTokens":2,"cacheReadInputTokens":3,"cacheCreationInputTokens":4})",
+             R"({"inputTokens":9223372036854775808,"outputTokens":2,"cacheReadInputTokens":3,)"
+             R"("cacheCreationInputTokens":4})",
          }) {
         SCOPED_TRACE(broken);
         EXPECT_THROW((void)defaultJSONDecoder().decode<UsageSnapshot>(broken), Platform::Foundation::DecodingError);
@@ -143,6 +154,8 @@ TEST(UsageSnapshotTests, TurnUsageKeepsPositiveExtrasAndTotalsWithoutReasoning) 
          R"({"cacheCreationTokens":50,"cacheReadTokens":100,"inputTokens":10,"outputTokens":5,"totalTokens":165})"},
         {{10, 5, 0, 0, 7}, R"({"inputTokens":10,"outputTokens":5,"reasoningTokens":7,"totalTokens":15})"},
         {{10, 5, -1, 0, -2}, R"({"inputTokens":10,"outputTokens":5,"totalTokens":14})"},
+        {{std::numeric_limits<std::int64_t>::max(), 5, 0, 0, 0},
+         R"({"inputTokens":9223372036854775807,"outputTokens":5,"totalTokens":9223372036854775807})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
