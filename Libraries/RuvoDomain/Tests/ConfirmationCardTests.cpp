@@ -241,6 +241,54 @@ TEST(ConfirmationCardCoding, NestedRecordsAreStrict) {
     expectDecodingError<Card::Alert>(R"({"title":"a","message":"b","confirm":"c"})", {Kind::keyNotFound, "cancel"});
 }
 
+TEST(ConfirmationCardCoding, RequiredAndOptionalMembersOfTheGolden) {
+    expectMembers<Card>(golden("ConfirmationCardFull.json"), {
+                                                                 {"", "identifier", true},
+                                                                 {"identifier", "value", true},
+                                                                 {"", "totalSize", true},
+                                                                 {"", "list", true},
+                                                                 {"", "state", true},
+                                                                 {"state.partlyCleaned", "freedSize", true},
+                                                                 {"state.partlyCleaned", "failedNodeIDs", true},
+                                                                 {"", "rows", false},
+                                                                 {"", "finishedRows", false},
+                                                                 {"", "canConfirm", false},
+                                                                 {"", "progress", false},
+                                                                 {"", "presentation", false},
+                                                                 {"", "kind", false},
+                                                                 {"", "failureDetails", false},
+                                                                 {"", "stoppedNodeIDs", false},
+                                                                 {"rows.0", "nodeID", true},
+                                                                 {"rows.0", "indent", true},
+                                                                 {"rows.0", "title", true},
+                                                                 {"rows.0", "mark", true},
+                                                                 {"rows.0", "size", true},
+                                                                 {"rows.0", "canBeSelected", true},
+                                                                 {"rows.0", "location", false},
+                                                                 {"rows.0", "copies", false},
+                                                                 {"rows.0", "icon", false},
+                                                                 {"rows.0", "action", false},
+                                                                 {"rows.0", "freedSize", false},
+                                                                 {"rows.0.copies", "selected", true},
+                                                                 {"rows.0.copies", "total", true},
+                                                                 {"finishedRows.0", "canBeSelected", true},
+                                                                 {"presentation", "module", true},
+                                                                 {"presentation", "label", true},
+                                                                 {"presentation", "title", true},
+                                                                 {"presentation", "subtitle", true},
+                                                                 {"presentation", "runningTitle", true},
+                                                                 {"presentation", "doneTitle", true},
+                                                                 {"presentation", "confirm", true},
+                                                                 {"presentation", "outcome", false},
+                                                                 {"presentation", "isGuidedStep", false},
+                                                                 {"presentation.outcome", "cleaned", true},
+                                                                 {"presentation.outcome", "failed", true},
+                                                                 {"presentation.outcome", "viewLog", true},
+                                                                 {"presentation.outcome", "stopped", true},
+                                                                 {"presentation.outcome", "stoppedDetails", true},
+                                                             });
+}
+
 TEST(ConfirmationCardCoding, NonFiniteProgressFailsToEncode) {
     for (const double progress : {std::nan(""), std::numeric_limits<double>::infinity()}) {
         EXPECT_THROW((void)encoded(minimalCard().withProgress(progress)), Foundation::EncodingError);

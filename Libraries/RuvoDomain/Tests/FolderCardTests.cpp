@@ -163,6 +163,50 @@ TEST(FolderCardCoding, ReadingFailures) {
     }
 }
 
+TEST(FolderCardCoding, RequiredAndOptionalMembersOfTheGolden) {
+    expectMembers<Card>(golden("FolderCardFull.json"), {
+                                                           {"", "identifier", true},
+                                                           {"identifier", "value", true},
+                                                           {"", "kind", true},
+                                                           {"", "title", true},
+                                                           {"", "subtitle", true},
+                                                           {"", "solutions", true},
+                                                           {"", "folder", false},
+                                                           {"", "mac", false},
+                                                           {"solutions.0", "caseID", false},
+                                                           {"solutions.0", "title", true},
+                                                           {"solutions.0", "request", false},
+                                                           {"solutions.0", "reason", true},
+                                                           {"folder", "sizeBytes", true},
+                                                           {"folder", "kindLine", true},
+                                                           {"folder", "factsLine", true},
+                                                           {"folder", "shares", false},
+                                                           {"folder", "largestItems", true},
+                                                           {"folder", "location", false},
+                                                           {"folder.shares.0", "type", true},
+                                                           {"folder.shares.0", "share", true},
+                                                           {"folder.largestItems.0", "name", true},
+                                                           {"folder.largestItems.0", "target", true},
+                                                           {"folder.largestItems.0", "sizeBytes", true},
+                                                           {"folder.largestItems.0.target.file", "location", true},
+                                                           {"folder.largestItems.1.target.folder", "id", false},
+                                                           {"mac", "disk", false},
+                                                           {"mac", "kinds", true},
+                                                           {"mac", "home", false},
+                                                           {"mac.disk", "volumeName", true},
+                                                           {"mac.disk", "totalBytes", true},
+                                                           {"mac.disk", "usedBytes", true},
+                                                           {"mac.disk", "freeBytes", true},
+                                                           {"mac.disk", "categories", true},
+                                                           {"mac.disk.categories.0", "category", true},
+                                                           {"mac.disk.categories.0", "bytes", true},
+                                                           {"mac.kinds.0", "kind", true},
+                                                           {"mac.kinds.0", "sizeBytes", true},
+                                                           {"mac.home", "sizeBytes", false},
+                                                           {"mac.home", "diskTotalBytes", false},
+                                                       });
+}
+
 TEST(FolderCard, EqualityAndHash) {
     const std::hash<Card> hash;
     EXPECT_EQ(fullCard(), fullCard());

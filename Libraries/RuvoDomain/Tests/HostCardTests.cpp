@@ -65,6 +65,8 @@ TEST(HostCard, MessageIdentityAndContent) {
     for (const auto& card : {confirmation, folder}) {
         EXPECT_EQ(card.messageContent().hostCard(), card);
     }
+    EXPECT_EQ(confirmation.kind(), HostCard::Case::confirmation);
+    EXPECT_EQ(folder.kind(), HostCard::Case::folderCard);
     EXPECT_NE(confirmation, folder);
     EXPECT_NE(std::hash<HostCard>{}(confirmation), std::hash<HostCard>{}(folder));
     EXPECT_EQ(std::hash<HostCard>{}(confirmation), std::hash<HostCard>{}(HostCard::confirmation(confirmationCard())));
@@ -100,24 +102,29 @@ TEST(SystemMessageContent, CodingOfEveryKind) {
 }
 
 TEST(SystemMessageContent, TextsAndCards) {
+    using KindCase = Content::Kind::Case;
     struct Case {
         Content content;
+        KindCase kind;
         std::string text;
         bool hasConfirmationCard;
         bool hasFolderCard;
     };
     const Case cases[] = {
         {Content(Content::Kind::turnFailure(TurnFailureReason::known(TurnFailureReason::Kind::rateLimited))),
-         "rateLimited", false, false},
-        {Content(Content::Kind::turnFailure(TurnFailureReason::generic(""))), "", false, false},
-        {Content(Content::Kind::turnFailure(TurnFailureReason::authentication("Sign in again"))), "Sign in again",
-         false, false},
-        {Content(Content::Kind::cancelled()), "Turn cancelled", false, false},
-        {Content(Content::Kind::confirmationCard(confirmationCard())), "Clean Up 12 MB?", true, false},
-        {Content(Content::Kind::confirmationCard(confirmationCard(""))), "Clean Up ?", true, false},
-        {Content(Content::Kind::folderCard(folderCard("Downloads"))), "Downloads", false, true},
+         KindCase::turnFailure, "rateLimited", false, false},
+        {Content(Content::Kind::turnFailure(TurnFailureReason::generic(""))), KindCase::turnFailure, "", false, false},
+        {Content(Content::Kind::turnFailure(TurnFailureReason::authentication("Sign in again"))), KindCase::turnFailure,
+         "Sign in again", false, false},
+        {Content(Content::Kind::cancelled()), KindCase::cancelled, "Turn cancelled", false, false},
+        {Content(Content::Kind::confirmationCard(confirmationCard())), KindCase::confirmationCard, "Clean Up 12 MB?",
+         true, false},
+        {Content(Content::Kind::confirmationCard(confirmationCard(""))), KindCase::confirmationCard, "Clean Up ?", true,
+         false},
+        {Content(Content::Kind::folderCard(folderCard("Downloads"))), KindCase::folderCard, "Downloads", false, true},
     };
     for (const auto& c : cases) {
+        EXPECT_EQ(c.content.kind().kind(), c.kind) << c.text;
         EXPECT_EQ(c.content.text(), c.text);
         EXPECT_EQ(c.content.confirmationCard().has_value(), c.hasConfirmationCard) << c.text;
         EXPECT_EQ(c.content.folderCard().has_value(), c.hasFolderCard) << c.text;
