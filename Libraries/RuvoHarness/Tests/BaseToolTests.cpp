@@ -18,6 +18,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace RuvoHarness {
@@ -162,6 +164,37 @@ struct Fixture {
                                     user, signal, registry, nullptr, nullptr);
     }
 };
+
+// The model calls tools by these exact names and sends these exact keys.
+TEST(BaseToolTests, BuiltInToolNamesAndSharedArgumentKeys) {
+    const std::vector<std::pair<std::string_view, std::string_view>> texts = {
+        {InternalToolName::agent, "Agent"},
+        {InternalToolName::askUser, "AskUser"},
+        {InternalToolName::bash, "Bash"},
+        {InternalToolName::edit, "Edit"},
+        {InternalToolName::glob, "Glob"},
+        {InternalToolName::grep, "Grep"},
+        {InternalToolName::read, "Read"},
+        {InternalToolName::skill, "Skill"},
+        {InternalToolName::toolSearch, "ToolSearch"},
+        {InternalToolName::viewImage, "ViewImage"},
+        {InternalToolName::webFetch, "WebFetch"},
+        {InternalToolName::webSearch, "WebSearch"},
+        {InternalToolName::write, "Write"},
+        {InternalToolName::memoryDelete, "MemoryDelete"},
+        {InternalToolName::memorySave, "MemorySave"},
+        {InternalToolName::memorySearch, "MemorySearch"},
+        {InternalToolName::memoryUpdate, "MemoryUpdate"},
+        {InternalToolName::memoryUpdateMemoryMd, "MemoryUpdateMemoryMd"},
+        {InternalToolArgument::command, "command"},
+        {InternalToolArgument::filePath, "file_path"},
+        {InternalToolArgument::path, "path"},
+        {InternalToolArgument::url, "url"},
+    };
+    for (const auto& [constant, text] : texts) {
+        EXPECT_EQ(constant, text);
+    }
+}
 
 TEST(BaseToolTests, APISchemaHoldsNameDescriptionAndTheSchemaUnchanged) {
     const ConfirmedReadTool tool;
