@@ -1,7 +1,5 @@
 #include <Platform/OSLog/JournalSink.hpp>
 
-#include <Platform/OSLog/StandardErrorSink.hpp>
-
 #include <array>
 #include <cstring>
 #include <string>
@@ -63,8 +61,7 @@ void JournalSink::write(const LogEntry& entry) {
         vectors[i] = vector(fields[i]);
     }
     if (sd_journal_sendv(vectors.data(), static_cast<int>(vectors.size())) < 0) {
-        static StandardErrorSink fallback;
-        fallback.write(entry);
+        fallback_.write(entry);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Platform/OSLog/LogSink.hpp>
+#include <Platform/OSLog/StandardErrorSink.hpp>
 
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ public:
 
     [[nodiscard]] bool isEnabled(std::string_view subsystem, std::string_view category, LogType type) const override;
     void write(const LogEntry& entry) override;
+
+private:
+    StandardErrorSink fallback_;
 };
 
 } // namespace Platform::OSLog

@@ -1,6 +1,7 @@
 #include <RuvoLoggingCore/Logger.hpp>
 
 #include <RuvoLoggingCore/LogContext.hpp>
+#include <RuvoLoggingCore/NeverDestroyed.hpp>
 
 #include <Platform/Core/Error.hpp>
 
@@ -32,8 +33,8 @@ private:
 };
 
 GlobalDestinations& globalDestinations() {
-    static GlobalDestinations destinations;
-    return destinations;
+    static NeverDestroyed<GlobalDestinations> destinations;
+    return destinations.value;
 }
 
 /// Builds the line on the first destination that takes it, so a line every destination filters out costs nothing.
@@ -44,7 +45,7 @@ public:
     std::string_view text() {
         if (!built_) {
             built_ = true;
-            if (auto turn = LogContext::turn()) {
+            if (const auto turn = LogContext::turnLocal().shared()) {
                 prefixed_.reserve(8 + turn->size() + message_.size());
                 prefixed_.append("[turn ").append(*turn).append("] ").append(message_);
                 message_ = prefixed_;
@@ -87,8 +88,8 @@ Logger::Logger(std::string system, LoggerDestinations destinations, bool inherit
       inheritsGlobalDestinations_(inheritsGlobalDestinations) {}
 
 const Logger& Logger::root() {
-    static const Logger logger(program_invocation_short_name, {});
-    return logger;
+    static const NeverDestroyed<Logger> logger(program_invocation_short_name, LoggerDestinations{});
+    return logger.value;
 }
 
 void Logger::bootstrap(LoggerDestinations destinations) {

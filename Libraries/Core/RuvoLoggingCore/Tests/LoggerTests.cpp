@@ -2,15 +2,19 @@
 #include <RuvoLoggingCore/Logger.hpp>
 
 #include <Platform/Concurrency/Task.hpp>
+#include <Platform/Concurrency/TaskGroup.hpp>
 #include <Platform/Core/Error.hpp>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace RuvoLoggingCore {
@@ -50,19 +54,23 @@ private:
 
 class RecordingDestination final : public LoggerDestination {
 public:
-    RecordingDestination(std::string name, LogLevel minimum, Journal& journal)
-        : name_(std::move(name)), minimum_(minimum), journal_(journal) {}
+    RecordingDestination(std::string name, LogLevel minimum, Journal& journal, std::function<void()> afterLine)
+        : name_(std::move(name)), minimum_(minimum), journal_(journal), afterLine_(std::move(afterLine)) {}
 
     std::string identifier() const override { return "same-for-all"; }
     LogLevel minimumLogLevel() const override { return minimum_; }
     void log(std::string_view system, LogLevel level, std::string_view message) override {
         journal_.add({name_, std::string(system), level, std::string(message)});
+        if (afterLine_) {
+            afterLine_();
+        }
     }
 
 private:
     std::string name_;
     LogLevel minimum_;
     Journal& journal_;
+    std::function<void()> afterLine_;
 };
 
 class LoggerTests : public ::testing::Test {
@@ -70,8 +78,9 @@ protected:
     void SetUp() override { Logger::bootstrap({}); }
     void TearDown() override { Logger::bootstrap({}); }
 
-    std::shared_ptr<LoggerDestination> destination(std::string name, LogLevel minimum = LogLevel::verbose) {
-        return std::make_shared<RecordingDestination>(std::move(name), minimum, journal);
+    std::shared_ptr<LoggerDestination> destination(std::string name, LogLevel minimum = LogLevel::verbose,
+                                                   std::function<void()> afterLine = nullptr) {
+        return std::make_shared<RecordingDestination>(std::move(name), minimum, journal, std::move(afterLine));
     }
 
     Journal journal;
@@ -101,6 +110,20 @@ TEST_F(LoggerTests, OwnDestinationsComeBeforeTheProcessWideOnesAndNothingIsDedup
                                    {"second", process, LogLevel::info, "from root"},
                                    {"shared", process, LogLevel::info, "from root"},
                                }));
+}
+
+TEST_F(LoggerTests, ALineKeepsItsSnapshotWhenADestinationReplacesTheProcessWideList) {
+    // Deadlocks if the list's lock were held while a destination runs.
+    const auto later = destination("later");
+    Logger::bootstrap(
+        {destination("replacing", LogLevel::verbose, [&] { Logger::bootstrap({later}); }), destination("second")});
+    Logger::root().log(LogLevel::info, "first line");
+    Logger::root().log(LogLevel::info, "next line");
+    std::vector<std::string> received;
+    for (const auto& line : journal.lines()) {
+        received.push_back(line.destination + ": " + line.message);
+    }
+    EXPECT_EQ(received, (std::vector<std::string>{"replacing: first line", "second: first line", "later: next line"}));
 }
 
 TEST_F(LoggerTests, RootIsNamedAfterTheProcess) {
@@ -210,11 +233,24 @@ TEST_F(LoggerTests, TasksStartedInsideATurnCarryItsPrefixExceptDetachedOnes) {
         Task<>::child([&] { logger.log(LogLevel::info, "child"); }).value();
         Task<>([&] { Task<>::child([&] { logger.log(LogLevel::info, "grandchild"); }).value(); }).value();
         Task<>([&] { logger.log(LogLevel::info, "unstructured"); }).value();
+        Platform::Concurrency::withTaskGroup<void>([&](Platform::Concurrency::TaskGroup<void>& group) {
+            group.addTask([&] { logger.log(LogLevel::info, "group child"); });
+            group.waitForAll();
+        });
         Task<>::detached([&] { logger.log(LogLevel::info, "detached"); }).value();
+        Task<>::detached([&] {
+            Task<>::child([&] { logger.log(LogLevel::info, "detached's child"); }).value();
+        }).value();
         std::thread([&] { logger.log(LogLevel::info, "plain thread"); }).join();
         LogContext::turnLocal().withValue("10", [&] { logger.log(LogLevel::info, "rebound"); });
+        LogContext::turnLocal().withValue(std::nullopt, [&] {
+            EXPECT_EQ(LogContext::turn(), std::nullopt);
+            logger.log(LogLevel::info, "unbound");
+        });
+        EXPECT_EQ(LogContext::turn(), "9");
         logger.log(LogLevel::info, "after rebinding");
     });
+    EXPECT_EQ(LogContext::turn(), std::nullopt);
     logger.log(LogLevel::info, "outside");
 
     std::vector<std::string> received;
@@ -222,8 +258,9 @@ TEST_F(LoggerTests, TasksStartedInsideATurnCarryItsPrefixExceptDetachedOnes) {
         received.push_back(line.message);
     }
     EXPECT_EQ(received,
-              (std::vector<std::string>{"[turn 9] child", "[turn 9] grandchild", "[turn 9] unstructured", "detached",
-                                        "plain thread", "[turn 10] rebound", "[turn 9] after rebinding", "outside"}));
+              (std::vector<std::string>{"[turn 9] child", "[turn 9] grandchild", "[turn 9] unstructured",
+                                        "[turn 9] group child", "detached", "detached's child", "plain thread",
+                                        "[turn 10] rebound", "unbound", "[turn 9] after rebinding", "outside"}));
 }
 
 TEST_F(LoggerTests, BootstrapWhileOtherThreadsLog) {
@@ -250,6 +287,32 @@ TEST_F(LoggerTests, BootstrapWhileOtherThreadsLog) {
         EXPECT_TRUE(line.destination == "a" || line.destination == "b");
         EXPECT_EQ(line.message, "line");
     }
+}
+
+class StandardErrorDestination final : public LoggerDestination {
+public:
+    std::string identifier() const override { return "stderr"; }
+    LogLevel minimumLogLevel() const override { return LogLevel::verbose; }
+    void log(std::string_view, LogLevel, std::string_view message) override {
+        const std::string line = std::string(message) + "\n";
+        static_cast<void>(::write(STDERR_FILENO, line.data(), line.size()));
+    }
+};
+
+TEST(LoggerDeathTests, LinesLoggedAtExitStillReachTheProcessWideDestinations) {
+    // The threadsafe style runs the body in a fresh process, where the logger's process-wide objects are made only
+    // after the handler is registered, so the handler runs after their destructors would have.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] { Logger::root().subLogger("Exit", {}, true).log(LogLevel::error, "logged at exit"); });
+            LogContext::turnLocal().withValue("1", [] {
+                Logger::bootstrap({std::make_shared<StandardErrorDestination>()});
+                Logger::root().log(LogLevel::info, "running");
+            });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "\\[turn 1\\] running\n(.|\n)*logged at exit");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,7 @@ struct RecordingSink final : Platform::OSLog::LogSink {
         bool operator==(const Written&) const = default;
     };
     std::vector<LogType> disabled;
+    std::function<void(const LogEntry&)> whileWriting;
     std::mutex lock;
     std::vector<Written> written;
 
@@ -35,9 +37,14 @@ struct RecordingSink final : Platform::OSLog::LogSink {
         return std::find(disabled.begin(), disabled.end(), type) == disabled.end();
     }
     void write(const LogEntry& entry) override {
-        std::lock_guard guard(lock);
-        written.push_back(
-            {std::string(entry.subsystem), std::string(entry.category), entry.type, std::string(entry.message)});
+        {
+            std::lock_guard guard(lock);
+            written.push_back(
+                {std::string(entry.subsystem), std::string(entry.category), entry.type, std::string(entry.message)});
+        }
+        if (whileWriting) {
+            whileWriting(entry);
+        }
     }
 };
 
@@ -98,6 +105,20 @@ TEST(OSLogDestinationTests, ADisabledTypeWritesNothing) {
     destination.log("A", LogLevel::warning, "dropped");
     destination.log("A", LogLevel::info, "kept");
     EXPECT_EQ(sink->written, (std::vector<RecordingSink::Written>{{"sub", "A", LogType::info, "kept"}}));
+}
+
+TEST(OSLogDestinationTests, TheCacheIsFreeWhileAnEntryIsWritten) {
+    // Deadlocks if the cache's lock were held while the sink writes.
+    auto sink = std::make_shared<RecordingSink>();
+    OSLogDestination destination("sub", LogLevel::verbose, sink);
+    sink->whileWriting = [&](const LogEntry& entry) {
+        if (entry.category == "A") {
+            destination.log("B", LogLevel::error, "from inside");
+        }
+    };
+    destination.log("A", LogLevel::info, "outer");
+    EXPECT_EQ(sink->written, (std::vector<RecordingSink::Written>{{"sub", "A", LogType::info, "outer"},
+                                                                  {"sub", "B", LogType::error, "from inside"}}));
 }
 
 TEST(OSLogDestinationTests, CopiesShareOnePlatformLoggerPerCategory) {
