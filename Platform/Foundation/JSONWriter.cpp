@@ -108,8 +108,13 @@ private:
         if (!std::isfinite(value)) {
             fail("Unable to encode a NaN or infinite number in JSON.");
         }
+        // Shortest digits that read back as the same double, in decimal notation from 1e-4 up to 2^53 (so a whole
+        // number such as 700000000 is never written 7e+08), exponential outside that range.
+        const double magnitude = std::fabs(value);
+        const bool exponential = magnitude != 0 && (magnitude < 1e-4 || magnitude > 9007199254740992.0);
         char buffer[32];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    exponential ? std::chars_format::scientific : std::chars_format::fixed);
         out_.append(buffer, result.ptr);
     }
 
