@@ -1,6 +1,12 @@
 #pragma once
 
-#include <RuvoDomain/RawValueEnumeration.hpp>
+#include <Platform/Foundation/Coding.hpp>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 namespace RuvoDomain {
 
@@ -16,8 +22,14 @@ constexpr auto rawValues(CardAnswer) {
     });
 }
 
+/// Every case, in declaration order.
+inline constexpr std::array allCardAnswers{CardAnswer::confirmed, CardAnswer::declined, CardAnswer::replaced,
+                                           CardAnswer::stopped};
+
 } // namespace RuvoDomain
 
 template <> struct std::hash<RuvoDomain::CardAnswer> {
-    std::size_t operator()(RuvoDomain::CardAnswer value) const noexcept { return RuvoDomain::rawValueHash(value); }
+    std::size_t operator()(RuvoDomain::CardAnswer value) const noexcept {
+        return std::hash<std::string_view>{}(Platform::Foundation::rawValue(value));
+    }
 };

@@ -1,5 +1,8 @@
 #include <RuvoDomain/CleanModule.hpp>
 
+#include <array>
+#include <utility>
+
 namespace RuvoDomain {
 
 CleanModule cleanModule(std::optional<std::string_view> cardModule) {

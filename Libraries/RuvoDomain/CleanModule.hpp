@@ -1,9 +1,13 @@
 #pragma once
 
-#include <RuvoDomain/RawValueEnumeration.hpp>
+#include <Platform/Foundation/Coding.hpp>
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace RuvoDomain {
 
@@ -21,6 +25,10 @@ constexpr auto rawValues(CleanModule) {
     });
 }
 
+/// Every case, in declaration order.
+inline constexpr std::array allCleanModules{CleanModule::junkCleanup, CleanModule::applications, CleanModule::heapView,
+                                            CleanModule::performance, CleanModule::spanView,     CleanModule::other};
+
 /// The module of a confirmation card's module word ("junkCleanup", "heapView", ...: camel case, unlike the raw
 /// values); no word or any other word gives `other`.
 [[nodiscard]] CleanModule cleanModule(std::optional<std::string_view> cardModule);
@@ -28,5 +36,7 @@ constexpr auto rawValues(CleanModule) {
 } // namespace RuvoDomain
 
 template <> struct std::hash<RuvoDomain::CleanModule> {
-    std::size_t operator()(RuvoDomain::CleanModule value) const noexcept { return RuvoDomain::rawValueHash(value); }
+    std::size_t operator()(RuvoDomain::CleanModule value) const noexcept {
+        return std::hash<std::string_view>{}(Platform::Foundation::rawValue(value));
+    }
 };

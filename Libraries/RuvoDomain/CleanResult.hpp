@@ -1,6 +1,12 @@
 #pragma once
 
-#include <RuvoDomain/RawValueEnumeration.hpp>
+#include <Platform/Foundation/Coding.hpp>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 namespace RuvoDomain {
 
@@ -17,8 +23,14 @@ constexpr auto rawValues(CleanResult) {
     });
 }
 
+/// Every case, in declaration order.
+inline constexpr std::array allCleanResults{CleanResult::cleaned, CleanResult::partlyCleaned, CleanResult::notCleaned,
+                                            CleanResult::failed, CleanResult::stopped};
+
 } // namespace RuvoDomain
 
 template <> struct std::hash<RuvoDomain::CleanResult> {
-    std::size_t operator()(RuvoDomain::CleanResult value) const noexcept { return RuvoDomain::rawValueHash(value); }
+    std::size_t operator()(RuvoDomain::CleanResult value) const noexcept {
+        return std::hash<std::string_view>{}(Platform::Foundation::rawValue(value));
+    }
 };

@@ -1,6 +1,12 @@
 #pragma once
 
-#include <RuvoDomain/RawValueEnumeration.hpp>
+#include <Platform/Foundation/Coding.hpp>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 namespace RuvoDomain {
 
@@ -16,10 +22,14 @@ constexpr auto rawValues(CompactionMethod) {
     });
 }
 
+/// Every case, in declaration order.
+inline constexpr std::array allCompactionMethods{CompactionMethod::prune, CompactionMethod::summarize,
+                                                 CompactionMethod::crop};
+
 } // namespace RuvoDomain
 
 template <> struct std::hash<RuvoDomain::CompactionMethod> {
     std::size_t operator()(RuvoDomain::CompactionMethod value) const noexcept {
-        return RuvoDomain::rawValueHash(value);
+        return std::hash<std::string_view>{}(Platform::Foundation::rawValue(value));
     }
 };

@@ -13,10 +13,11 @@
 
 namespace RuvoDomain {
 
-/// The raw texts of a closed enumeration, specialised next to each enumeration:
+/// The raw texts of a closed enumeration, specialised next to each enumeration. New enumerations declare
+/// `rawValues(E)` for the JSON core (Platform/Foundation/Coding.hpp) instead, which also gives them their JSON form.
 ///
-///     template <> struct RawValues<CardAnswer> {
-///         static constexpr std::array cases{std::pair{CardAnswer::confirmed, std::string_view("confirmed")}, ...};
+///     template <> struct RawValues<ReplyVote> {
+///         static constexpr std::array cases{std::pair{ReplyVote::up, std::string_view("up")}, ...};
 ///     };
 ///
 /// `cases` lists every case once, in declaration order, which is also the order of `allCases`.

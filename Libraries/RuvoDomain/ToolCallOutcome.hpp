@@ -1,6 +1,12 @@
 #pragma once
 
-#include <RuvoDomain/RawValueEnumeration.hpp>
+#include <Platform/Foundation/Coding.hpp>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 namespace RuvoDomain {
 
@@ -17,8 +23,15 @@ constexpr auto rawValues(ToolCallOutcome) {
     });
 }
 
+/// Every case, in declaration order.
+inline constexpr std::array allToolCallOutcomes{ToolCallOutcome::success, ToolCallOutcome::failure,
+                                                ToolCallOutcome::cancelled, ToolCallOutcome::interrupted,
+                                                ToolCallOutcome::held};
+
 } // namespace RuvoDomain
 
 template <> struct std::hash<RuvoDomain::ToolCallOutcome> {
-    std::size_t operator()(RuvoDomain::ToolCallOutcome value) const noexcept { return RuvoDomain::rawValueHash(value); }
+    std::size_t operator()(RuvoDomain::ToolCallOutcome value) const noexcept {
+        return std::hash<std::string_view>{}(Platform::Foundation::rawValue(value));
+    }
 };

@@ -1,6 +1,12 @@
 #pragma once
 
-#include <RuvoDomain/RawValueEnumeration.hpp>
+#include <Platform/Foundation/Coding.hpp>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 namespace RuvoDomain {
 
@@ -33,8 +39,17 @@ constexpr auto rawValues(TurnErrorClass) {
     });
 }
 
+/// Every case, in declaration order.
+inline constexpr std::array allTurnErrorClasses{TurnErrorClass::authentication,   TurnErrorClass::permissionDenied,
+                                                TurnErrorClass::rateLimit,        TurnErrorClass::quotaExceeded,
+                                                TurnErrorClass::requestFailed,    TurnErrorClass::invalidResponse,
+                                                TurnErrorClass::network,          TurnErrorClass::apiError,
+                                                TurnErrorClass::streamIncomplete, TurnErrorClass::other};
+
 } // namespace RuvoDomain
 
 template <> struct std::hash<RuvoDomain::TurnErrorClass> {
-    std::size_t operator()(RuvoDomain::TurnErrorClass value) const noexcept { return RuvoDomain::rawValueHash(value); }
+    std::size_t operator()(RuvoDomain::TurnErrorClass value) const noexcept {
+        return std::hash<std::string_view>{}(Platform::Foundation::rawValue(value));
+    }
 };

@@ -1,6 +1,12 @@
 #pragma once
 
-#include <RuvoDomain/RawValueEnumeration.hpp>
+#include <Platform/Foundation/Coding.hpp>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 namespace RuvoDomain {
 
@@ -19,8 +25,15 @@ constexpr auto rawValues(TurnOutcome) {
     });
 }
 
+/// Every case, in declaration order.
+inline constexpr std::array allTurnOutcomes{TurnOutcome::completed,  TurnOutcome::stoppedByUser, TurnOutcome::failed,
+                                            TurnOutcome::stepLimit,  TurnOutcome::tokenLimit,    TurnOutcome::timeLimit,
+                                            TurnOutcome::tokenBudget};
+
 } // namespace RuvoDomain
 
 template <> struct std::hash<RuvoDomain::TurnOutcome> {
-    std::size_t operator()(RuvoDomain::TurnOutcome value) const noexcept { return RuvoDomain::rawValueHash(value); }
+    std::size_t operator()(RuvoDomain::TurnOutcome value) const noexcept {
+        return std::hash<std::string_view>{}(Platform::Foundation::rawValue(value));
+    }
 };

@@ -8,25 +8,32 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
 
 using namespace RuvoDomain;
+using Platform::Foundation::fromRawValue;
+using Platform::Foundation::rawValue;
 
 namespace {
 
-template <typename E> std::vector<std::string> rawValuesOf() {
+template <typename E, std::size_t N> std::vector<std::string> rawValuesOf(const std::array<E, N>& cases) {
     std::vector<std::string> texts;
-    for (const auto value : allCases<E>()) {
+    for (const auto value : cases) {
         texts.emplace_back(rawValue(value));
     }
     return texts;
 }
 
-template <typename E> void expectRoundTripsAndDistinctCases() {
+// Every case listed once, found again by its raw value, and hashed by its raw text; the list and the raw-value
+// table hold the same cases.
+template <typename E, std::size_t N> void expectRoundTripsAndDistinctCases(const std::array<E, N>& cases) {
+    EXPECT_EQ(N, rawValues(E{}).size());
     std::set<E> seen;
-    for (const auto value : allCases<E>()) {
+    for (const auto value : cases) {
         EXPECT_TRUE(seen.insert(value).second);
         EXPECT_EQ(fromRawValue<E>(rawValue(value)), value) << rawValue(value);
         EXPECT_EQ(std::hash<E>{}(value), std::hash<std::string_view>{}(rawValue(value)));
@@ -34,31 +41,31 @@ template <typename E> void expectRoundTripsAndDistinctCases() {
 }
 
 TEST(TelemetryVocabulary, CasesAndRawValuesInTableOrder) {
-    EXPECT_EQ(rawValuesOf<TurnOutcome>(),
+    EXPECT_EQ(rawValuesOf(allTurnOutcomes),
               (std::vector<std::string>{"completed", "stopped_by_user", "failed", "max_turns", "max_tokens",
                                         "time_limit", "token_budget"}));
-    EXPECT_EQ(rawValuesOf<TurnErrorClass>(),
+    EXPECT_EQ(rawValuesOf(allTurnErrorClasses),
               (std::vector<std::string>{"authentication", "permission_denied", "rate_limit", "quota_exceeded",
                                         "request_failed", "invalid_response", "network", "api_error",
                                         "stream_incomplete", "other"}));
-    EXPECT_EQ(rawValuesOf<ToolCallOutcome>(),
+    EXPECT_EQ(rawValuesOf(allToolCallOutcomes),
               (std::vector<std::string>{"success", "failure", "cancelled", "interrupted", "held"}));
-    EXPECT_EQ(rawValuesOf<CompactionMethod>(), (std::vector<std::string>{"prune", "summarize", "crop"}));
-    EXPECT_EQ(rawValuesOf<CardAnswer>(), (std::vector<std::string>{"confirmed", "declined", "replaced", "stopped"}));
-    EXPECT_EQ(rawValuesOf<CleanResult>(),
+    EXPECT_EQ(rawValuesOf(allCompactionMethods), (std::vector<std::string>{"prune", "summarize", "crop"}));
+    EXPECT_EQ(rawValuesOf(allCardAnswers), (std::vector<std::string>{"confirmed", "declined", "replaced", "stopped"}));
+    EXPECT_EQ(rawValuesOf(allCleanResults),
               (std::vector<std::string>{"cleaned", "partly_cleaned", "not_cleaned", "failed", "stopped"}));
-    EXPECT_EQ(rawValuesOf<CleanModule>(), (std::vector<std::string>{"junk_cleanup", "applications", "heap_view",
-                                                                    "performance", "span_view", "other"}));
-    EXPECT_EQ(allCases<TurnOutcome>()[3], TurnOutcome::stepLimit);
-    EXPECT_EQ(allCases<CleanModule>().back(), CleanModule::other);
+    EXPECT_EQ(rawValuesOf(allCleanModules), (std::vector<std::string>{"junk_cleanup", "applications", "heap_view",
+                                                                      "performance", "span_view", "other"}));
+    EXPECT_EQ(allTurnOutcomes[3], TurnOutcome::stepLimit);
+    EXPECT_EQ(allCleanModules.back(), CleanModule::other);
 
-    expectRoundTripsAndDistinctCases<TurnOutcome>();
-    expectRoundTripsAndDistinctCases<TurnErrorClass>();
-    expectRoundTripsAndDistinctCases<ToolCallOutcome>();
-    expectRoundTripsAndDistinctCases<CompactionMethod>();
-    expectRoundTripsAndDistinctCases<CardAnswer>();
-    expectRoundTripsAndDistinctCases<CleanResult>();
-    expectRoundTripsAndDistinctCases<CleanModule>();
+    expectRoundTripsAndDistinctCases(allTurnOutcomes);
+    expectRoundTripsAndDistinctCases(allTurnErrorClasses);
+    expectRoundTripsAndDistinctCases(allToolCallOutcomes);
+    expectRoundTripsAndDistinctCases(allCompactionMethods);
+    expectRoundTripsAndDistinctCases(allCardAnswers);
+    expectRoundTripsAndDistinctCases(allCleanResults);
+    expectRoundTripsAndDistinctCases(allCleanModules);
 }
 
 TEST(TelemetryVocabulary, RawValueLookupIsExact) {
