@@ -6,6 +6,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
 
 namespace RuvoHarness {
 namespace {
@@ -35,6 +39,23 @@ TEST(ToolExecutionProgressTests, NormalizedKeepsOnlyDeliverableNumbers) {
     }
 }
 
+TEST(ToolExecutionProgressTests, EqualReportsHashAlike) {
+    std::hash<ToolExecutionProgress> hash;
+    ToolExecutionProgress report{0.0, 4.0, "step", JSONValue::Object{{"file", "a/b"}}};
+    EXPECT_EQ(hash(report), hash(ToolExecutionProgress{-0.0, 4.0, "step", JSONValue::Object{{"file", "a/b"}}}));
+
+    std::unordered_set<ToolExecutionProgress> distinct{
+        report,
+        ToolExecutionProgress{0.0, 4.0, "step", JSONValue::Object{{"file", "a/b"}}},
+        ToolExecutionProgress{std::nullopt, 4.0, "step", JSONValue::Object{{"file", "a/b"}}},
+        ToolExecutionProgress{0.0, std::nullopt, "step", JSONValue::Object{{"file", "a/b"}}},
+        ToolExecutionProgress{0.0, 4.0, std::nullopt, JSONValue::Object{{"file", "a/b"}}},
+        ToolExecutionProgress{0.0, 4.0, "step", JSONValue::Object{}},
+        ToolExecutionProgress{0.0, 4.0, "step", std::nullopt},
+    };
+    EXPECT_EQ(distinct.size(), 6u);
+}
+
 TEST(InterruptionSignalTests, RaisedFlagsNeverClear) {
     InterruptionSignal signal;
     EXPECT_FALSE(signal.isInterrupted());
@@ -62,6 +83,32 @@ TEST(ToolSessionStateTests, RemembersExactPathsAndURLs) {
     state.recordSearchResult(url);
     EXPECT_TRUE(state.isSearchResult(url));
     EXPECT_FALSE(state.isSearchResult(*Platform::Foundation::URL::parse("https://example.com/a/")));
+}
+
+TEST(ToolSessionStateTests, ToolsOfOneBatchShareItFromTheirOwnThreads) {
+    ToolSessionState state;
+    InterruptionSignal signal;
+    constexpr int tools = 4;
+    constexpr int reads = 200;
+    {
+        std::vector<std::jthread> threads;
+        for (int tool = 0; tool < tools; ++tool) {
+            threads.emplace_back([&, tool] {
+                for (int i = 0; i < reads; ++i) {
+                    std::string path = "/tmp/" + std::to_string(tool) + "/" + std::to_string(i);
+                    state.recordRead(path);
+                    EXPECT_TRUE(state.hasRead(path));
+                    (void)signal.isInterrupted();
+                }
+                signal.raise(tool == 0);
+            });
+        }
+    }
+    for (int tool = 0; tool < tools; ++tool) {
+        EXPECT_TRUE(state.hasRead("/tmp/" + std::to_string(tool) + "/" + std::to_string(reads - 1)));
+    }
+    EXPECT_TRUE(signal.isInterrupted());
+    EXPECT_TRUE(signal.isForce());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <RuvoHarness/Tools/ToolExecutionProgress.hpp>
 
+#include <Platform/Foundation/Hasher.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,3 +23,11 @@ std::optional<ToolExecutionProgress> ToolExecutionProgress::normalized() const {
 }
 
 } // namespace RuvoHarness
+
+std::size_t std::hash<RuvoHarness::ToolExecutionProgress>::operator()(
+    const RuvoHarness::ToolExecutionProgress& progress) const noexcept {
+    // 0.0 and -0.0 compare equal, so they must hash alike.
+    auto number = [](std::optional<double> value) { return value.transform([](double v) { return v + 0.0; }); };
+    return Platform::Foundation::hashValues(number(progress.progress), number(progress.total), progress.message,
+                                            progress.metadata);
+}
