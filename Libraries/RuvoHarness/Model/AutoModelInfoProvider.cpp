@@ -2,21 +2,18 @@
 
 #include <Platform/Foundation/Unicode.hpp>
 
+#include <unicode/uchar.h>
+
 namespace RuvoHarness {
 
 namespace {
 
 namespace Unicode = Platform::Foundation::Unicode;
 
+/// The Unicode Numeric_Type property, which also holds for ideographs with a numeric value ("五"), not only the
+/// number categories.
 bool isNumeric(char32_t scalar) {
-    switch (Unicode::generalCategory(scalar)) {
-    case Unicode::GeneralCategory::decimalNumber:
-    case Unicode::GeneralCategory::letterNumber:
-    case Unicode::GeneralCategory::otherNumber:
-        return true;
-    default:
-        return false;
-    }
+    return u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
 ModelVendor vendorOf(std::string_view modelID) {

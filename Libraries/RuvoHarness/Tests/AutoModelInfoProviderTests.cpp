@@ -1,5 +1,9 @@
 #include <RuvoHarness/Model/AutoModelInfoProvider.hpp>
 
+#include <RuvoHarness/Model/SharedJSONCoders.hpp>
+
+#include <Platform/Foundation/DecodingError.hpp>
+
 #include <gtest/gtest.h>
 
 namespace RuvoHarness {
@@ -20,6 +24,8 @@ TEST(AutoModelInfoProviderTests, InfersVendorAndWindowFromTheIdentifier) {
         {"GPT-4o", ModelVendor::openAI, 128000},
         {"o3-mini", ModelVendor::openAI, 128000},
         {"o\u0663", ModelVendor::openAI, 128000}, // an Arabic-Indic digit is numeric too
+        {"o\u4e94", ModelVendor::openAI, 128000}, // so is an ideograph with a numeric value
+        {"o\u2155x", ModelVendor::openAI, 128000},
         {"o", ModelVendor::unknown, 128000},
         {"ox", ModelVendor::unknown, 128000},
         {"foo/claude-3", ModelVendor::unknown, 128000},
@@ -32,6 +38,14 @@ TEST(AutoModelInfoProviderTests, InfersVendorAndWindowFromTheIdentifier) {
         EXPECT_EQ(model.contextWindow(), c.window) << c.id;
         EXPECT_EQ(model.wireModelID().rawValue, c.id) << "the wire identifier keeps prefix and capitals";
     }
+}
+
+TEST(AutoModelInfoProviderTests, WireIdentifierIsABareJSONString) {
+    const WireModelID id("anthropic/claude-sonnet-5-5");
+    EXPECT_EQ(defaultJSONEncoder().encode(id), R"("anthropic/claude-sonnet-5-5")");
+    EXPECT_EQ(defaultJSONDecoder().decode<WireModelID>(R"("GPT-4o")"), WireModelID("GPT-4o"));
+    EXPECT_THROW((void)defaultJSONDecoder().decode<WireModelID>(R"({"rawValue":"x"})"),
+                 Platform::Foundation::DecodingError);
 }
 
 } // namespace
