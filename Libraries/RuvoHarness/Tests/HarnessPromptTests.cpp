@@ -1,5 +1,7 @@
 #include <RuvoHarness/Model/HarnessPrompt.hpp>
 
+#include <Platform/Foundation/Unicode.hpp>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,6 +21,7 @@ std::string golden(const std::string& name) {
 TEST(HarnessPromptTests, PreambleMatchesGolden) {
     EXPECT_EQ(HarnessPrompt::systemPromptPreamble, golden("SystemPromptPreamble.txt"));
     EXPECT_EQ(HarnessPrompt::systemPromptPreamble.size(), 811u);
+    EXPECT_EQ(Platform::Foundation::Unicode::graphemeCount(HarnessPrompt::systemPromptPreamble), 805u);
 }
 
 TEST(HarnessPromptTests, DeferredToolsReminderMatchesGolden) {
