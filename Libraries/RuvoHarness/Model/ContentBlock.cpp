@@ -23,6 +23,22 @@ constexpr std::array<std::string_view, 9> typeNames{
     "tool_result",      "tool_use",           "turn_seal",
 };
 
+/// True when a text or key anywhere in `value` is not valid UTF-8; the writer refuses such text.
+bool holdsInvalidUTF8(const JSONValue& value) {
+    if (const auto* text = value.ifString()) {
+        return !Platform::Foundation::isValidUTF8(*text);
+    }
+    if (const auto* array = value.ifArray()) {
+        return std::ranges::any_of(*array, holdsInvalidUTF8);
+    }
+    if (const auto* object = value.ifObject()) {
+        return std::ranges::any_of(*object, [](const auto& member) {
+            return !Platform::Foundation::isValidUTF8(member.first) || holdsInvalidUTF8(member.second);
+        });
+    }
+    return false;
+}
+
 template <typename Block> ContentBlock decodePayload(const Platform::Foundation::KeyedDecodingContainer& container) {
     return ContentBlock(container.decode<Block>("payload"));
 }
@@ -77,10 +93,7 @@ ContentBlock ContentBlock::decode(const Platform::Foundation::Decoder& decoder) 
         break;
     }
     JSONValue payload = container.decodeIfPresent<JSONValue>("payload").value_or(JSONValue(JSONValue::Object{}));
-    std::string text = defaultJSONEncoder().encode(payload);
-    if (!Platform::Foundation::isValidUTF8(text)) {
-        text = "{}";
-    }
+    std::string text = holdsInvalidUTF8(payload) ? "{}" : defaultJSONEncoder().encode(payload);
     return ContentBlock(UnknownBlock{std::move(type), std::move(text)});
 }
 

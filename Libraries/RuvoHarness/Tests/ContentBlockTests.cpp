@@ -116,6 +116,21 @@ TEST(ContentBlockTests, MalformedBlocksFailToRead) {
     }
 }
 
+TEST(ContentBlockTests, UnknownPayloadWithTextThatIsNotUTF8KeepsAnEmptyObject) {
+    // Only a decoder over values made in memory can hand over such text; a JSON document cannot hold it.
+    namespace Foundation = Platform::Foundation;
+    auto blockWith = [](Foundation::JSONValue payload) {
+        return defaultJSONDecoder().decodeFromValue<ContentBlock>(
+            Foundation::JSONValue(Foundation::JSONObject{{"type", "k"}, {"payload", std::move(payload)}}));
+    };
+    EXPECT_EQ(blockWith(Foundation::JSONValue(Foundation::JSONArray{"ok", "bad\xff"})),
+              ContentBlock(UnknownBlock{"k", "{}"}));
+    EXPECT_EQ(blockWith(Foundation::JSONValue(Foundation::JSONObject{{"k\xc3", 1}})),
+              ContentBlock(UnknownBlock{"k", "{}"}));
+    EXPECT_EQ(blockWith(Foundation::JSONValue(Foundation::JSONObject{{"k\u00e9", "\u00e9"}})),
+              ContentBlock(UnknownBlock{"k", "{\"k\u00e9\":\"\u00e9\"}"}));
+}
+
 TEST(ContentBlockTests, UnknownPayloadThatIsNotJSONFailsTheEncode) {
     EXPECT_THROW((void)write(UnknownBlock{"k", "{not json"}), DecodingError);
 }
