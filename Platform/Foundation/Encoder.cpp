@@ -1,7 +1,5 @@
 #include <Platform/Foundation/Encoder.hpp>
 
-#include <charconv>
-
 namespace Platform::Foundation {
 
 Encoder::Encoder(JSONValue& target, const JSONEncodingOptions& options, CodingPath path)
@@ -60,14 +58,6 @@ namespace detail {
 
 void throwInvalidValue(const PathStep& at, std::string debugDescription) {
     throw EncodingError::invalidValue(at.resolve(), std::move(debugDescription));
-}
-
-double widenedFloat(float value) {
-    char buffer[32];
-    auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    double widened = 0;
-    std::from_chars(buffer, written.ptr, widened);
-    return widened;
 }
 
 } // namespace detail

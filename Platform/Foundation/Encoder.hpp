@@ -100,7 +100,8 @@ public:
 
     [[nodiscard]] KeyedEncodingContainer nestedContainer(std::string_view key);
     [[nodiscard]] UnkeyedEncodingContainer nestedUnkeyedContainer(std::string_view key);
-    /// An encoder for the value under `key`, for types that write through an `Encoder`.
+    /// An encoder for the value under `key`, for types that write through an `Encoder`. Use it before writing the
+    /// next key: a new key may move the members, and with them the value it writes to.
     [[nodiscard]] Encoder encoder(std::string_view key);
 
     [[nodiscard]] const JSONEncodingOptions& options() const noexcept { return *options_; }
@@ -139,8 +140,6 @@ private:
 namespace detail {
 
 [[noreturn]] void throwInvalidValue(const PathStep& at, std::string debugDescription);
-/// The double whose shortest digits are the float's own shortest digits, so 0.1f is written 0.1.
-[[nodiscard]] double widenedFloat(float value);
 
 template <typename T>
 void encodeInto(JSONValue& slot, const T& value, const JSONEncodingOptions& options, const PathStep& at) {
@@ -159,7 +158,7 @@ void encodeInto(JSONValue& slot, const T& value, const JSONEncodingOptions& opti
             throwInvalidValue(at, "Unable to encode a NaN or infinite number in JSON.");
         }
         if constexpr (std::is_same_v<T, float>) {
-            slot = JSONValue(widenedFloat(value));
+            slot = JSONValue(value);
         } else {
             slot = JSONValue(static_cast<double>(value));
         }

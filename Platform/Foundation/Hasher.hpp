@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Platform/Foundation/HashCombine.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
 #include <cstddef>
@@ -56,7 +57,7 @@ private:
     template <typename T> struct IsVariant : std::false_type {};
     template <typename... T> struct IsVariant<std::variant<T...>> : std::true_type {};
 
-    void mix(std::size_t value) noexcept { seed_ = Unicode::hashCombine(seed_, value); }
+    void mix(std::size_t value) noexcept { seed_ = hashCombine(seed_, value); }
 
     std::size_t seed_ = 0;
 };

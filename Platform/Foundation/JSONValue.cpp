@@ -1,5 +1,8 @@
 #include <Platform/Foundation/JSONValue.hpp>
 
+#include <Platform/Foundation/HashCombine.hpp>
+
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -9,16 +12,21 @@ namespace {
 
 constexpr std::size_t indexThreshold = 16;
 
-std::size_t mix(std::size_t seed, std::size_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
 } // namespace
 
 JSONValue::JSONValue() noexcept : storage_(nullptr) {}
 JSONValue::JSONValue(std::nullptr_t) noexcept : storage_(nullptr) {}
 JSONValue::JSONValue(bool value) noexcept : storage_(value) {}
 JSONValue::JSONValue(double value) noexcept : storage_(value) {}
+JSONValue::JSONValue(float value) noexcept : storage_(static_cast<double>(value)) {
+    if (std::isfinite(value)) {
+        char buffer[32];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+        double widened = 0;
+        std::from_chars(buffer, written.ptr, widened);
+        storage_ = widened;
+    }
+}
 JSONValue::JSONValue(std::string value) : storage_(std::move(value)) {}
 JSONValue::JSONValue(std::string_view value) : storage_(std::string(value)) {}
 JSONValue::JSONValue(const char* value) : storage_(std::string(value)) {}
@@ -131,20 +139,20 @@ std::size_t JSONValue::hash() const noexcept {
     case Kind::null:
         return seed;
     case Kind::boolean:
-        return mix(seed, std::get<bool>(storage_) ? 1 : 0);
+        return hashCombine(seed, std::get<bool>(storage_) ? 1 : 0);
     case Kind::integer:
-        return mix(seed, std::hash<std::int64_t>{}(std::get<std::int64_t>(storage_)));
+        return hashCombine(seed, std::hash<std::int64_t>{}(std::get<std::int64_t>(storage_)));
     case Kind::number: {
         const double value = std::get<double>(storage_);
-        return mix(seed, value == 0.0 ? 0 : std::hash<double>{}(value));
+        return hashCombine(seed, value == 0.0 ? 0 : std::hash<double>{}(value));
     }
     case Kind::string:
-        return mix(seed, std::hash<std::string>{}(std::get<std::string>(storage_)));
+        return hashCombine(seed, std::hash<std::string>{}(std::get<std::string>(storage_)));
     case Kind::array: {
         const JSONArray& array = *arrayValue();
-        seed = mix(seed, array.size());
+        seed = hashCombine(seed, array.size());
         for (const JSONValue& element : array) {
-            seed = mix(seed, element.hash());
+            seed = hashCombine(seed, element.hash());
         }
         return seed;
     }
@@ -152,9 +160,9 @@ std::size_t JSONValue::hash() const noexcept {
         // Members are summed so that the order they were read in does not matter.
         std::size_t sum = 0;
         for (const auto& [key, value] : *objectValue()) {
-            sum += mix(std::hash<std::string>{}(key), value.hash());
+            sum += hashCombine(std::hash<std::string>{}(key), value.hash());
         }
-        return mix(mix(seed, objectValue()->size()), sum);
+        return hashCombine(hashCombine(seed, objectValue()->size()), sum);
     }
     }
     return seed;

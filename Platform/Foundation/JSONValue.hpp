@@ -57,6 +57,8 @@ public:
     requires(!std::same_as<I, bool> && !std::same_as<I, char>) JSONValue(I value)
     noexcept : storage_(static_cast<std::int64_t>(value)) {}
     JSONValue(double value) noexcept;
+    /// Held as the double with the float's own shortest digits, so 0.1f is written 0.1, not 0.10000000149011612.
+    JSONValue(float value) noexcept;
     JSONValue(std::string value);
     JSONValue(std::string_view value);
     JSONValue(const char* value);

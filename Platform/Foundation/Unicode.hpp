@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Platform/Foundation/HashCombine.hpp>
+
 #include <concepts>
 #include <cstddef>
 #include <optional>
@@ -35,23 +37,12 @@ template <typename T>
 requires std::same_as<T, std::string>
 [[nodiscard]] bool equivalent(const std::vector<T>& a, const std::vector<T>& b);
 
-/// A hash of the NFC form: canonically equivalent texts hash alike.
+/// A hash of the NFC form: canonically equivalent texts hash alike. Optional texts and lists of texts hash through
+/// `Hasher` (Hasher.hpp), which feeds presence or length first.
 [[nodiscard]] std::size_t canonicalHash(std::string_view text);
 
-/// Feeds presence, then the text.
-template <typename T>
-requires std::same_as<T, std::string>
-[[nodiscard]] std::size_t canonicalHash(const std::optional<T>& text);
-
-/// Feeds the length, then every element in order.
-template <typename T>
-requires std::same_as<T, std::string>
-[[nodiscard]] std::size_t canonicalHash(const std::vector<T>& texts);
-
-/// Mixes `value` into `seed`; order matters, so fields fed in a different order hash differently.
-[[nodiscard]] constexpr std::size_t hashCombine(std::size_t seed, std::size_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
+/// The shared mixing step, here too for records that hash their texts and other fields by hand.
+using Platform::Foundation::hashCombine;
 
 /// Key equality and hash for unordered containers whose text keys compare as Unicode text.
 struct CanonicalEqual {
@@ -166,20 +157,6 @@ bool equivalent(const std::vector<T>& a, const std::vector<T>& b) {
         }
     }
     return true;
-}
-
-template <typename T>
-requires std::same_as<T, std::string> std::size_t canonicalHash(const std::optional<T>& text) {
-    return text ? hashCombine(1, canonicalHash(std::string_view(*text))) : 0;
-}
-
-template <typename T>
-requires std::same_as<T, std::string> std::size_t canonicalHash(const std::vector<T>& texts) {
-    std::size_t seed = texts.size();
-    for (const auto& text : texts) {
-        seed = hashCombine(seed, canonicalHash(std::string_view(text)));
-    }
-    return seed;
 }
 
 template <typename Predicate> std::string_view trimming(std::string_view text, Predicate predicate) {

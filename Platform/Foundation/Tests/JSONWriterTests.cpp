@@ -56,6 +56,8 @@ TEST(JSONWriter, WritesNumbersAndTextByTheSystemRules) {
         {encoder.encode(std::string("quote\" back\\ tab\t nl\n \x01 é 😀")),
          "\"quote\\\" back\\\\ tab\\t nl\\n \\u0001 é 😀\""},
         {encoder.encode(JSONValue()), "null"},
+        {encoder.encode(JSONValue(0.1f)), "0.1"},
+        {encoder.encode(JSONArray{1.1f, 2.0f, -3.25f}), "[1.1,2,-3.25]"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.text, c.expected);

@@ -1,3 +1,4 @@
+#include <Platform/Foundation/Hasher.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <unordered_set>
 
 namespace Unicode = Platform::Foundation::Unicode;
+using Platform::Foundation::hashValues;
 
 namespace {
 
@@ -45,16 +47,17 @@ TEST(UnicodeEquivalence, OptionalAndListHelpersCompareElementsAsText) {
     EXPECT_TRUE(Unicode::equivalent(Maybe{"\u00E9"}, Maybe{"e\u0301"}));
     EXPECT_TRUE(Unicode::equivalent(Maybe{}, Maybe{}));
     EXPECT_FALSE(Unicode::equivalent(Maybe{}, Maybe{""}));
-    EXPECT_NE(Unicode::canonicalHash(Maybe{}), Unicode::canonicalHash(Maybe{""}));
-    EXPECT_EQ(Unicode::canonicalHash(Maybe{"\u00E9"}), Unicode::canonicalHash(Maybe{"e\u0301"}));
+    EXPECT_NE(hashValues(Maybe{}), hashValues(Maybe{""}));
+    EXPECT_EQ(hashValues(Maybe{"\u00E9"}), hashValues(Maybe{"e\u0301"}));
 
     EXPECT_TRUE(Unicode::equivalent(Texts{"a", "\u00E9"}, Texts{"a", "e\u0301"}));
     EXPECT_FALSE(Unicode::equivalent(Texts{"a"}, Texts{"a", ""}));
     EXPECT_FALSE(Unicode::equivalent(Texts{"a", "b"}, Texts{"b", "a"}));
-    EXPECT_EQ(Unicode::canonicalHash(Texts{"a", "\u00E9"}), Unicode::canonicalHash(Texts{"a", "e\u0301"}));
+    EXPECT_EQ(hashValues(Texts{"a", "\u00E9"}), hashValues(Texts{"a", "e\u0301"}));
     // The length is fed first, so moving a text between neighbouring lists changes the hash.
-    EXPECT_NE(Unicode::canonicalHash(Texts{"ab"}), Unicode::canonicalHash(Texts{"a", "b"}));
-    EXPECT_NE(Unicode::canonicalHash(Texts{"a", "b"}), Unicode::canonicalHash(Texts{"b", "a"}));
+    EXPECT_NE(hashValues(Texts{"a", "b"}, Texts{}), hashValues(Texts{"a"}, Texts{"b"}));
+    EXPECT_NE(hashValues(Texts{"ab"}), hashValues(Texts{"a", "b"}));
+    EXPECT_NE(hashValues(Texts{"a", "b"}), hashValues(Texts{"b", "a"}));
 }
 
 TEST(UnicodeEquivalence, ContainerKeysMatchCanonicallyEquivalentTexts) {
