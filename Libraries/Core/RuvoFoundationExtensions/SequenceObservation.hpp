@@ -7,9 +7,13 @@
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/Task.hpp>
+#include <Platform/Concurrency/TaskContext.hpp>
 
+#include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace RuvoFoundationExtensions {
@@ -22,6 +26,46 @@ template <typename Element> struct ObserveActions {
 };
 
 namespace detail {
+
+/// Runs `action` on the main thread as a step of the calling task (its task-local values and cancellation are
+/// current there) and waits for it to end. The wait does not end on cancellation: the action works on the task's
+/// state, and the loop's next cancellation check stops the task once the action is done.
+template <typename Action> void runOnMainToItsEnd(Action& action) {
+    namespace pc = Platform::Concurrency;
+    if (pc::MainActor::isCurrent()) {
+        action();
+        return;
+    }
+    struct Hop {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;        // guarded by mutex
+        std::exception_ptr error; // guarded by mutex
+    };
+    auto hop = std::make_shared<Hop>();
+    pc::MainActor::enqueue([hop, &action, context = pc::TaskContext::current()] {
+        std::exception_ptr error;
+        {
+            pc::TaskContext::Scope scope(context);
+            try {
+                action();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        }
+        {
+            std::lock_guard lock(hop->mutex);
+            hop->done = true;
+            hop->error = error;
+        }
+        hop->ended.notify_one();
+    });
+    std::unique_lock lock(hop->mutex);
+    hop->ended.wait(lock, [&] { return hop->done; });
+    if (hop->error) {
+        std::rethrow_exception(hop->error);
+    }
+}
 
 template <AsyncSequence Sequence, typename Run>
 Platform::Concurrency::Task<void> observe(Sequence sequence, ObserveActions<AsyncSequenceElement<Sequence>> actions,
@@ -62,13 +106,14 @@ observe(Sequence sequence, std::function<void(AsyncSequenceElement<Sequence>)> o
                            [](auto&& action) { action(); });
 }
 
-/// As `observe`, with every action run on the main thread (the task waits for each).
+/// As `observe`, with every action run on the main thread. The task waits for each action to end, also when it is
+/// cancelled meanwhile, so the actions still run one at a time and in order.
 template <AsyncSequence Sequence>
 Platform::Concurrency::Task<void>
 observeOnMain(Sequence sequence, std::function<void(AsyncSequenceElement<Sequence>)> onElement,
               std::function<void()> onFinish, std::function<void(std::exception_ptr)> onError) {
     return detail::observe(std::move(sequence), {std::move(onElement), std::move(onFinish), std::move(onError)},
-                           [](auto&& action) { Platform::Concurrency::MainActor::run(action); });
+                           [](auto&& action) { detail::runOnMainToItsEnd(action); });
 }
 
 /// A stream fed by `task`, which runs in an unstructured task (with the caller's task-local values) and receives

@@ -2,6 +2,7 @@
 
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/MainRunLoop.hpp>
+#include <Platform/Concurrency/TaskLocal.hpp>
 
 #include "SequenceTestSupport.hpp"
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <latch>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,25 +102,53 @@ TEST(ObserveTests, AnElementArrivingAfterCancellationIsNotHandedOver) {
     EXPECT_EQ(std::count(elements.begin(), elements.end(), -1), 0);
 }
 
-TEST(ObserveTests, ObserveOnMainRunsEveryActionOnTheMainThread) {
+TEST(ObserveTests, ObserveOnMainRunsEveryActionOnTheMainThreadWithTheCallersTaskLocals) {
+    static const Platform::Concurrency::TaskLocal<int> marker{0};
     std::vector<int> elements;
     std::atomic<bool> finished{false};
     bool allOnMain = true;
-    auto task = observeOnMain(
-        ScriptedSequence{{1, 2, 3}},
-        [&](int value) {
-            allOnMain = allOnMain && Platform::Concurrency::MainActor::isCurrent();
-            elements.push_back(value);
-        },
-        [&] {
-            allOnMain = allOnMain && Platform::Concurrency::MainActor::isCurrent();
-            finished = true;
-        },
-        nullptr);
+    bool allMarked = true;
+    auto task = marker.withValue(4, [&] {
+        return observeOnMain(
+            ScriptedSequence{{1, 2, 3}},
+            [&](int value) {
+                allOnMain = allOnMain && Platform::Concurrency::MainActor::isCurrent();
+                allMarked = allMarked && marker.get() == 4;
+                elements.push_back(value);
+            },
+            [&] {
+                allOnMain = allOnMain && Platform::Concurrency::MainActor::isCurrent();
+                finished = true;
+            },
+            nullptr);
+    });
     Platform::Concurrency::MainRunLoop::main().runUntil([&] { return finished.load(); });
     task.value();
     EXPECT_EQ(elements, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(allOnMain);
+    EXPECT_TRUE(allMarked);
+}
+
+TEST(ObserveTests, ObserveOnMainCancelledDuringAnActionFinishesItThenAwaitsOnError) {
+    std::vector<int> elements;           // main thread only
+    std::vector<std::string> errorsSeen; // main thread only
+    std::optional<Task<void>> task;
+    task = observeOnMain(
+        ScriptedSequence{{1, 2, 3}},
+        [&](int value) {
+            elements.push_back(value);
+            task->cancel(); // the task is waiting for this very action
+        },
+        nullptr,
+        [&](std::exception_ptr error) {
+            errorsSeen.push_back(Platform::Core::describe(error));
+            throw OtherError(); // reaches the task only if the task waits for onError
+        });
+    Platform::Concurrency::MainRunLoop::main().runUntil([&] { return !errorsSeen.empty(); });
+    auto result = task->result();
+    EXPECT_TRUE(!result && Platform::Core::holds<OtherError>(result.error()));
+    EXPECT_EQ(elements, std::vector<int>{1});
+    EXPECT_EQ(errorsSeen, std::vector<std::string>{CancellationError().description()});
 }
 
 TEST(ProducedStreamTests, TheConsumerStoppingCancelsTheProducer) {
