@@ -67,14 +67,33 @@ template <typename T> [[nodiscard]] T get(std::optional<T>&& optional) {
     return std::move(*optional);
 }
 
-/// The wrapped value; throws `error` when there is none.
-template <typename Optional, typename E>
+/// The wrapped value; throws `error` when there is none. Of an rvalue optional the value is moved out, so the result
+/// never refers into a temporary.
+template <typename T, typename E>
 requires std::derived_from<E, std::exception>
-[[nodiscard]] decltype(auto) get(Optional&& optional, E error) {
+[[nodiscard]] T& get(std::optional<T>& optional, E error) {
     if (!optional) {
         throw std::move(error);
     }
-    return *std::forward<Optional>(optional);
+    return *optional;
+}
+
+template <typename T, typename E>
+requires std::derived_from<E, std::exception>
+[[nodiscard]] const T& get(const std::optional<T>& optional, E error) {
+    if (!optional) {
+        throw std::move(error);
+    }
+    return *optional;
+}
+
+template <typename T, typename E>
+requires std::derived_from<E, std::exception>
+[[nodiscard]] T get(std::optional<T>&& optional, E error) {
+    if (!optional) {
+        throw std::move(error);
+    }
+    return std::move(*optional);
 }
 
 } // namespace RuvoFoundationExtensions

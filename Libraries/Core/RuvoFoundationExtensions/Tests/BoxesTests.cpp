@@ -164,6 +164,9 @@ TEST(OptionalGetTests, AbsentValuesFailWithTheirTypeName) {
     EXPECT_EQ(get(present), 4);
     EXPECT_EQ(get(present, Boom()), 4);
     EXPECT_THROW((void)get(std::optional<int>(), Boom()), Boom);
+    // Out of a temporary the value is moved, not referred to: the reference below must not dangle.
+    const std::string& taken = get(std::optional<std::string>("a text too long for the small-string buffer"), Boom());
+    EXPECT_EQ(taken, "a text too long for the small-string buffer");
 }
 
 TEST(ResultOperationsTests, WithResultCapturesValueOrErrorAndAccessorsPickTheCase) {
