@@ -48,6 +48,45 @@ struct BlockedOperation {
     }
 };
 
+TEST(WithTimeoutTests, TheHandOverGivesTheContinuationOutOnceAndRemembersAnEarlyCancellation) {
+    using HandOver = detail::TimeoutHandOver<int>;
+    enum class Step { store, take, cancel };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<bool> outcomes; // store: stored; take and cancel: a continuation came out
+    };
+    const Case cases[] = {
+        {"result first", {Step::store, Step::take, Step::cancel}, {true, true, false}},
+        {"cancellation first", {Step::store, Step::cancel, Step::take}, {true, true, false}},
+        {"cancellation before the store", {Step::cancel, Step::store, Step::take}, {false, false, false}},
+        {"nothing stored yet", {Step::take, Step::store, Step::take}, {false, true, true}},
+    };
+    for (const auto& c : cases) {
+        HandOver handOver;
+        std::vector<bool> outcomes;
+        // A real continuation, resumed by whoever takes it, so none is dropped unresumed.
+        int value = Platform::Concurrency::withCheckedThrowingContinuation<int>([&](auto continuation) {
+            for (auto step : c.steps) {
+                switch (step) {
+                case Step::store:
+                    outcomes.push_back(handOver.store(continuation));
+                    break;
+                case Step::take:
+                case Step::cancel: {
+                    auto taken = step == Step::take ? handOver.take() : handOver.cancel();
+                    outcomes.push_back(taken.has_value());
+                    break;
+                }
+                }
+            }
+            continuation.resume(1);
+        });
+        EXPECT_EQ(value, 1) << c.name;
+        EXPECT_EQ(outcomes, c.outcomes) << c.name;
+    }
+}
+
 TEST(WithTimeoutTests, OutcomesOnAManualClock) {
     enum class Outcome { value, boom, cancelled };
     struct Case {
