@@ -22,8 +22,10 @@ namespace Platform::Concurrency {
 
 /// Child tasks that run at once (or, with a width, as soon as a slot frees), whose results are taken in the order
 /// they finish. The group is a scope: it waits for every child before it goes, and when it goes because of an
-/// error it cancels them first. Children see the task-local values bound where they were added and are cancelled
-/// when the group is cancelled or the task that opened the group is. Usually opened with `withTaskGroup`.
+/// error it cancels them first. A normal return does not cancel: children still running finish their work, so a
+/// body may add children and leave the waiting to the group; a body that no longer needs them calls `cancelAll()`.
+/// Children see the task-local values bound where they were added and are cancelled when the group is cancelled or
+/// the task that opened the group is. Usually opened with `withTaskGroup`.
 template <typename T> class TaskGroup {
 public:
     /// What `next()` hands out: the child's value, or `std::monostate` for a group of `void` children.
@@ -175,8 +177,9 @@ private:
     int uncaughtOnEntry_;
 };
 
-/// Opens a group of children returning `T`, runs `body(group)` and returns its result once every child has ended.
-/// When `body` throws, the children are cancelled, waited for, and the error passed on. Results `body` did not take
+/// Opens a group of children returning `T`, runs `body(group)` and returns its result once every child has ended
+/// (children still running when `body` returns are waited for, not cancelled). When `body` throws, the children are
+/// cancelled, waited for, and the error passed on. Results `body` did not take
 /// are dropped. `width` bounds how many children run at once.
 template <typename T, typename Body>
 decltype(auto) withTaskGroup(Body&& body, std::optional<std::size_t> width = std::nullopt) {

@@ -38,8 +38,9 @@ TEST(TaskGroupTests, ResultsComeInFinishingOrder) {
     EXPECT_EQ(results, (std::vector<int>{2, 1}));
 }
 
-TEST(TaskGroupTests, JoinsEveryChildBeforeReturningWhicheverFinishedFirst) {
+TEST(TaskGroupTests, ANormalReturnJoinsEveryChildWithoutCancellingIt) {
     std::atomic<int> ended{0};
+    std::atomic<bool> lateChildCancelled{true};
     std::latch firstTaken(1);
     withTaskGroup<int>([&](TaskGroup<int>& group) {
         group.addTask([&] {
@@ -48,14 +49,16 @@ TEST(TaskGroupTests, JoinsEveryChildBeforeReturningWhicheverFinishedFirst) {
         });
         group.addTask([&] {
             firstTaken.wait();
+            lateChildCancelled = isCancelled(); // read while the group is being left
             ++ended;
             return 2;
         });
         EXPECT_EQ(group.next(), 1);
         firstTaken.count_down();
-        // Returns with the second child's result untaken: the group still waits for it.
+        // Returns with the second child still running: the group waits for it and lets it finish its work.
     });
     EXPECT_EQ(ended, 2);
+    EXPECT_FALSE(lateChildCancelled);
 }
 
 TEST(TaskGroupTests, CancellingTheParentCancelsTheGroupsChildren) {
