@@ -23,7 +23,7 @@ std::size_t std::hash<RuvoDomain::ReplyFeedback>::operator()(const RuvoDomain::R
     if (const auto* down = std::get_if<RuvoDomain::ReplyFeedback::Down>(&feedback.value())) {
         seed = hashCombine(seed, down->reason ? 1 : 0);
         if (down->reason) {
-            seed = hashCombine(seed, RuvoDomain::rawValueHash(*down->reason));
+            seed = hashCombine(seed, std::hash<RuvoDomain::ReplyFeedbackReason>{}(*down->reason));
         }
     }
     return seed;

@@ -1,11 +1,15 @@
 #pragma once
 
-#include <RuvoDomain/RawValueEnumeration.hpp>
 #include <RuvoDomain/ReplyVote.hpp>
 
+#include <Platform/Foundation/Coding.hpp>
+
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 namespace RuvoDomain {
@@ -13,16 +17,21 @@ namespace RuvoDomain {
 /// Why the user voted a reply down; telemetry names a reason by its raw value.
 enum class ReplyFeedbackReason { notWhatAsked, inaccurate, wrongItems, slow, unclear, other };
 
-template <> struct RawValues<ReplyFeedbackReason> {
-    static constexpr std::array cases{
-        std::pair{ReplyFeedbackReason::notWhatAsked, std::string_view("not_what_asked")},
-        std::pair{ReplyFeedbackReason::inaccurate, std::string_view("inaccurate")},
-        std::pair{ReplyFeedbackReason::wrongItems, std::string_view("wrong_items")},
-        std::pair{ReplyFeedbackReason::slow, std::string_view("slow")},
-        std::pair{ReplyFeedbackReason::unclear, std::string_view("unclear")},
-        std::pair{ReplyFeedbackReason::other, std::string_view("other")},
-    };
-};
+constexpr auto rawValues(ReplyFeedbackReason) {
+    return std::to_array<std::pair<ReplyFeedbackReason, std::string_view>>({
+        {ReplyFeedbackReason::notWhatAsked, "not_what_asked"},
+        {ReplyFeedbackReason::inaccurate, "inaccurate"},
+        {ReplyFeedbackReason::wrongItems, "wrong_items"},
+        {ReplyFeedbackReason::slow, "slow"},
+        {ReplyFeedbackReason::unclear, "unclear"},
+        {ReplyFeedbackReason::other, "other"},
+    });
+}
+
+/// Every reason, in the order the feedback form offers them.
+inline constexpr std::array allReplyFeedbackReasons{ReplyFeedbackReason::notWhatAsked, ReplyFeedbackReason::inaccurate,
+                                                    ReplyFeedbackReason::wrongItems,   ReplyFeedbackReason::slow,
+                                                    ReplyFeedbackReason::unclear,      ReplyFeedbackReason::other};
 
 /// A rating of a reply as the user gives it: up, down with an optional reason, or taken back.
 class ReplyFeedback {
@@ -61,7 +70,7 @@ private:
 
 template <> struct std::hash<RuvoDomain::ReplyFeedbackReason> {
     std::size_t operator()(RuvoDomain::ReplyFeedbackReason value) const noexcept {
-        return RuvoDomain::rawValueHash(value);
+        return std::hash<std::string_view>{}(Platform::Foundation::rawValue(value));
     }
 };
 

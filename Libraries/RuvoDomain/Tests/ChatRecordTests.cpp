@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 using namespace RuvoDomain;
 using namespace RuvoDomain::Testing;
@@ -142,16 +145,37 @@ TEST(Memory, FormsEqualityAndErrors) {
 }
 
 TEST(ReplyFeedback, VotesReasonsAndHashing) {
-    EXPECT_EQ(fromRawValue<ReplyVote>("up"), ReplyVote::up);
-    EXPECT_EQ(fromRawValue<ReplyVote>("down"), ReplyVote::down);
+    using Foundation::fromRawValue;
+    using Foundation::rawValue;
+    EXPECT_EQ(allReplyVotes, (std::array{ReplyVote::up, ReplyVote::down}));
+    for (const auto vote : allReplyVotes) {
+        EXPECT_EQ(fromRawValue<ReplyVote>(rawValue(vote)), vote);
+    }
+    EXPECT_EQ(rawValue(ReplyVote::up), "up");
+    EXPECT_EQ(rawValue(ReplyVote::down), "down");
     for (const char* text : {"", "Up", "UP", "sideways"}) {
         EXPECT_FALSE(fromRawValue<ReplyVote>(text)) << text;
     }
-    EXPECT_EQ(fromRawValue<ReplyFeedbackReason>("wrong_items"), ReplyFeedbackReason::wrongItems);
-    EXPECT_FALSE(fromRawValue<ReplyFeedbackReason>("wrongItems"));
-    EXPECT_EQ(rawValue(ReplyFeedbackReason::notWhatAsked), "not_what_asked");
-    EXPECT_EQ(allCases<ReplyFeedbackReason>().front(), ReplyFeedbackReason::notWhatAsked);
-    EXPECT_EQ(allCases<ReplyFeedbackReason>().back(), ReplyFeedbackReason::other);
+    const std::pair<ReplyFeedbackReason, const char*> reasons[] = {
+        {ReplyFeedbackReason::notWhatAsked, "not_what_asked"},
+        {ReplyFeedbackReason::inaccurate, "inaccurate"},
+        {ReplyFeedbackReason::wrongItems, "wrong_items"},
+        {ReplyFeedbackReason::slow, "slow"},
+        {ReplyFeedbackReason::unclear, "unclear"},
+        {ReplyFeedbackReason::other, "other"},
+    };
+    ASSERT_EQ(allReplyFeedbackReasons.size(), std::size(reasons));
+    for (std::size_t i = 0; i < std::size(reasons); ++i) {
+        const auto [reason, text] = reasons[i];
+        EXPECT_EQ(allReplyFeedbackReasons[i], reason) << text;
+        EXPECT_EQ(rawValue(reason), text);
+        EXPECT_EQ(fromRawValue<ReplyFeedbackReason>(text), reason);
+        EXPECT_EQ(std::hash<ReplyFeedbackReason>{}(reason), std::hash<std::string_view>{}(text));
+    }
+    for (const char* text : {"wrongItems", "notWhatAsked", "Slow", "slow "}) {
+        EXPECT_FALSE(fromRawValue<ReplyFeedbackReason>(text)) << text;
+    }
+    EXPECT_EQ(std::hash<ReplyVote>{}(ReplyVote::down), std::hash<std::string_view>{}("down"));
 
     EXPECT_EQ(ReplyFeedback::up().vote(), ReplyVote::up);
     EXPECT_EQ(ReplyFeedback::down(std::nullopt).vote(), ReplyVote::down);
