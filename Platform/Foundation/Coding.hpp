@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace Platform::Foundation {
@@ -84,6 +85,8 @@ template <typename T> struct IsOptional : std::false_type {};
 template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <typename T> struct IsVector : std::false_type {};
 template <typename T, typename A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <typename T> struct IsVariant : std::false_type {};
+template <typename... T> struct IsVariant<std::variant<T...>> : std::true_type {};
 template <typename T> struct IsStringMap : std::false_type {};
 template <typename V, typename C, typename A> struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
 template <typename V, typename H, typename E, typename A>

@@ -4,15 +4,6 @@
 
 namespace Platform::Foundation {
 
-namespace {
-
-std::string expected(std::string_view typeName, const JSONValue& found) {
-    return "Expected to decode " + std::string(typeName) + " but found " + std::string(detail::describeKind(found)) +
-           " instead.";
-}
-
-} // namespace
-
 Decoder::Decoder(const JSONValue& value, const JSONDecodingOptions& options, CodingPath path)
     : value_(&value), options_(&options), path_(std::move(path)) {}
 
@@ -24,7 +15,7 @@ KeyedDecodingContainer Decoder::container() const {
         throw DecodingError::valueNotFound(path_, "Dictionary",
                                            "Cannot get keyed decoding container -- found null value instead.");
     }
-    throw DecodingError::typeMismatch(path_, "Dictionary", expected("Dictionary", *value_));
+    throw DecodingError::typeMismatch(path_, "Dictionary", detail::typeMismatchDescription("Dictionary", *value_));
 }
 
 UnkeyedDecodingContainer Decoder::unkeyedContainer() const {
@@ -35,7 +26,7 @@ UnkeyedDecodingContainer Decoder::unkeyedContainer() const {
         throw DecodingError::valueNotFound(path_, "Array",
                                            "Cannot get unkeyed decoding container -- found null value instead.");
     }
-    throw DecodingError::typeMismatch(path_, "Array", expected("Array", *value_));
+    throw DecodingError::typeMismatch(path_, "Array", detail::typeMismatchDescription("Array", *value_));
 }
 
 DecodingError Decoder::dataCorruptedError(std::string debugDescription) const {
@@ -139,12 +130,17 @@ std::string_view describeKind(const JSONValue& value) {
     return "a value";
 }
 
+std::string typeMismatchDescription(std::string_view typeName, const JSONValue& found) {
+    return "Expected to decode " + std::string(typeName) + " but found " + std::string(describeKind(found)) +
+           " instead.";
+}
+
 DecodingError mismatch(const JSONValue& found, std::string_view typeName, const PathStep& at) {
     if (found.isNull()) {
         return DecodingError::valueNotFound(at.resolve(), std::string(typeName),
                                             "Expected " + std::string(typeName) + " value but found null instead.");
     }
-    return DecodingError::typeMismatch(at.resolve(), std::string(typeName), expected(typeName, found));
+    return DecodingError::typeMismatch(at.resolve(), std::string(typeName), typeMismatchDescription(typeName, found));
 }
 
 DecodingError numberDoesNotFit(const JSONValue& found, std::string_view typeName, const PathStep& at) {

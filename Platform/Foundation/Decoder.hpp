@@ -137,6 +137,8 @@ namespace detail {
 
 /// "null", "a number", "a string", ... as the errors name what they found.
 [[nodiscard]] std::string_view describeKind(const JSONValue& value);
+/// "Expected to decode <typeName> but found <kind> instead.", the text of a type mismatch.
+[[nodiscard]] std::string typeMismatchDescription(std::string_view typeName, const JSONValue& found);
 [[nodiscard]] DecodingError mismatch(const JSONValue& found, std::string_view typeName, const PathStep& at);
 [[nodiscard]] DecodingError numberDoesNotFit(const JSONValue& found, std::string_view typeName, const PathStep& at);
 [[nodiscard]] DecodingError invalidRawValue(std::string_view text, const PathStep& at);

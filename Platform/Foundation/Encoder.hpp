@@ -87,6 +87,7 @@ class KeyedEncodingContainer {
 public:
     KeyedEncodingContainer(JSONObject& object, const JSONEncodingOptions& options, CodingPath path);
 
+    /// An absent optional is written as null; records leave absent fields out with `encodeIfPresent`.
     template <typename T> void encode(std::string_view key, const T& value) {
         detail::encodeInto(object_->slot(key), value, *options_, detail::PathStep::keyed(path_, key));
     }

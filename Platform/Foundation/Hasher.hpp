@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Platform/Foundation/Coding.hpp>
 #include <Platform/Foundation/HashCombine.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
@@ -50,12 +51,9 @@ public:
     [[nodiscard]] std::size_t finalize() const noexcept { return seed_; }
 
 private:
-    template <typename T> struct IsOptional : std::false_type {};
-    template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
-    template <typename T> struct IsVector : std::false_type {};
-    template <typename T, typename A> struct IsVector<std::vector<T, A>> : std::true_type {};
-    template <typename T> struct IsVariant : std::false_type {};
-    template <typename... T> struct IsVariant<std::variant<T...>> : std::true_type {};
+    template <typename T> using IsOptional = detail::IsOptional<T>;
+    template <typename T> using IsVector = detail::IsVector<T>;
+    template <typename T> using IsVariant = detail::IsVariant<T>;
 
     void mix(std::size_t value) noexcept { seed_ = hashCombine(seed_, value); }
 

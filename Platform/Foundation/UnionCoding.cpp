@@ -15,8 +15,7 @@ UnionCase decodeUnionCase(const Decoder& decoder, std::span<const std::string_vi
             throw DecodingError::valueNotFound(decoder.codingPath(), type,
                                                "Cannot get keyed decoding container -- found null value instead.");
         }
-        throw decoder.typeMismatchError(type, "Expected to decode " + type + " but found " +
-                                                  std::string(detail::describeKind(decoder.value())) + " instead.");
+        throw decoder.typeMismatchError(type, detail::typeMismatchDescription(type, decoder.value()));
     }
     std::size_t found = 0;
     std::size_t index = 0;
@@ -35,8 +34,7 @@ UnionCase decodeUnionCase(const Decoder& decoder, std::span<const std::string_vi
     const JSONObject* payload = caseValue.objectValue();
     if (!payload) {
         throw DecodingError::typeMismatch(casePath, "Dictionary",
-                                          "Expected to decode Dictionary but found " +
-                                              std::string(detail::describeKind(caseValue)) + " instead.");
+                                          detail::typeMismatchDescription("Dictionary", caseValue));
     }
     return UnionCase{index, name, KeyedDecodingContainer(*payload, decoder.options(), casePath)};
 }
