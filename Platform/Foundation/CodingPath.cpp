@@ -27,10 +27,12 @@ std::vector<CodingKey> CodingPath::keys() const {
 
 std::string CodingPath::text() const {
     std::string text;
+    bool first = true;
     for (const CodingKey& key : keys()) {
-        if (!text.empty()) {
+        if (!first) {
             text += '.';
         }
+        first = false;
         text += key.stringValue;
     }
     return text;

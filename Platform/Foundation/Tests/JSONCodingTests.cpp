@@ -207,6 +207,8 @@ TEST(JSONCoding, ReportsReaderErrorsWithTheirCodingPaths) {
     const DecodingError missing = decodingFailure<Note>(R"({"items":[])" + tail);
     EXPECT_EQ(missing.key(), "title");
     EXPECT_EQ(missing.description(), "keyNotFound at title: No value associated with key \"title\".");
+    // An empty key is a step of its own in the path text.
+    EXPECT_EQ((decodingFailure<std::map<std::string, Item>>(R"({"":{"count":1}})").codingPathText()), ".kind");
 }
 
 TEST(JSONCoding, WritesUnionsWithOneKeyNamingTheCase) {
