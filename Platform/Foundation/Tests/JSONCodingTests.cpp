@@ -340,6 +340,7 @@ TEST(JSONCoding, HasherFeedsFieldsInOrderAndTextsByEquivalence) {
     EXPECT_NE(hashValues(std::vector<int>{}, std::vector<int>{1}), hashValues(std::vector<int>{1}, std::vector<int>{}));
     EXPECT_NE((hashValues(std::variant<int, long>(1))), (hashValues(std::variant<int, long>(1L))));
     EXPECT_EQ(hashValues(Kind::starred), hashValues(Kind::starred));
+    EXPECT_EQ(hashValues(-0.0, std::optional<float>(-0.0f)), hashValues(0.0, std::optional<float>(0.0f)));
 }
 
 } // namespace
