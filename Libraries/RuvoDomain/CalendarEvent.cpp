@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace RuvoDomain {
@@ -70,9 +71,24 @@ private:
     std::unique_ptr<icu::SimpleDateFormat> format_;
 };
 
+/// Whole seconds, already rounded; values beyond the 64-bit range give its ends.
+std::int64_t clampedSeconds(double seconds) {
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (std::isnan(seconds)) {
+        return 0;
+    }
+    if (seconds >= limit) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (seconds < -limit) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(seconds);
+}
+
 std::string standardDescription(Foundation::Date date) {
-    const auto seconds = static_cast<std::int64_t>(std::floor(date.timeIntervalSince1970()));
-    const std::chrono::sys_seconds point{std::chrono::seconds(seconds)};
+    const std::chrono::sys_seconds point{
+        std::chrono::seconds(clampedSeconds(std::floor(date.timeIntervalSince1970())))};
     return fmt::format("{:%Y-%m-%d %H:%M:%S} +0000", point);
 }
 
@@ -90,9 +106,8 @@ CalendarEvent::CalendarEvent(std::string id, std::string externalID, std::string
       participant_(std::move(participant)), cgColor_(cgColor), isDeclined_(isDeclined), isOrganizer_(isOrganizer) {}
 
 std::string CalendarEvent::instanceID() const {
-    const auto start = static_cast<std::int64_t>(std::trunc(startDate.timeIntervalSince1970()));
-    const auto end = static_cast<std::int64_t>(std::trunc(endDate.timeIntervalSince1970()));
-    return fmt::format("{}|{}|{}", id_, start, end);
+    return fmt::format("{}|{}|{}", id_, clampedSeconds(std::trunc(startDate.timeIntervalSince1970())),
+                       clampedSeconds(std::trunc(endDate.timeIntervalSince1970())));
 }
 
 bool CalendarEvent::isReadyToBeSaved(Foundation::Date now) const {

@@ -2,6 +2,8 @@
 
 #include <Platform/Core/Error.hpp>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace RuvoDomain {
@@ -27,3 +29,9 @@ private:
 };
 
 } // namespace RuvoDomain
+
+template <> struct std::hash<RuvoDomain::ChatUsecaseError> {
+    std::size_t operator()(const RuvoDomain::ChatUsecaseError& error) const noexcept {
+        return std::hash<RuvoDomain::ChatUsecaseError::Case>{}(error.kind());
+    }
+};

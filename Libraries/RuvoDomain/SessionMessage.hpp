@@ -45,7 +45,8 @@ template <> struct std::hash<RuvoDomain::SessionMessageRole> {
 
 template <> struct std::hash<RuvoDomain::SessionMessage> {
     std::size_t operator()(const RuvoDomain::SessionMessage& message) const {
-        return Platform::Foundation::hashValues(message.id, message.chatID, message.createdAt, message.role,
+        return Platform::Foundation::hashValues(message.id, message.chatID, message.createdAt,
+                                                std::hash<RuvoDomain::SessionMessageRole>{}(message.role),
                                                 message.content);
     }
 };

@@ -1,5 +1,7 @@
 #include <RuvoDomain/TurnEvent.hpp>
 
+#include <Platform/Foundation/Hasher.hpp>
+
 namespace RuvoDomain {
 
 namespace Foundation = Platform::Foundation;
@@ -55,18 +57,18 @@ TurnEvent::Kind TurnEvent::Kind::decode(const Foundation::Decoder& decoder) {
 
 std::size_t std::hash<RuvoDomain::TurnEvent::Kind>::operator()(const RuvoDomain::TurnEvent::Kind& kind) const {
     using Kind = RuvoDomain::TurnEvent::Kind;
-    const auto payloadHash = std::visit(
-        [](const auto& payload) -> std::size_t {
+    Platform::Foundation::Hasher hasher;
+    hasher.combine(kind.value().index());
+    std::visit(
+        [&](const auto& payload) {
             using T = std::decay_t<decltype(payload)>;
-            if constexpr (std::is_same_v<T, Kind::TurnStarted> || std::is_same_v<T, Kind::TurnCompleted>) {
-                return 0;
-            } else if constexpr (std::is_same_v<T, Kind::AssistantTextStreamed> ||
-                                 std::is_same_v<T, Kind::RequestQueued>) {
-                return Platform::Foundation::hashValues(payload.text);
-            } else {
-                return std::hash<T>{}(payload);
+            // The two kinds without payload feed their position alone.
+            if constexpr (std::is_same_v<T, Kind::AssistantTextStreamed> || std::is_same_v<T, Kind::RequestQueued>) {
+                hasher.combine(payload.text);
+            } else if constexpr (!std::is_same_v<T, Kind::TurnStarted> && !std::is_same_v<T, Kind::TurnCompleted>) {
+                hasher.combine(std::hash<T>{}(payload));
             }
         },
         kind.value());
-    return Platform::Foundation::hashValues(kind.value().index(), payloadHash);
+    return hasher.finalize();
 }

@@ -44,6 +44,8 @@ private:
 TEST(CalendarEvent, InstanceIDCutsFractionsTowardZero) {
     EXPECT_EQ(event(at1970(90.7), at1970(3600)).instanceID(), "abc|90|3600");
     EXPECT_EQ(event(at1970(-90.7), at1970(-0.5)).instanceID(), "abc|-90|0");
+    // Beyond the 64-bit range the seconds stop at its ends.
+    EXPECT_EQ(event(at1970(1e300), at1970(-1e300)).instanceID(), "abc|9223372036854775807|-9223372036854775808");
 }
 
 TEST(CalendarEvent, ReadinessTestsInOrder) {

@@ -85,6 +85,20 @@ TEST(ToolParameterValue, ReadsNumbersByTheCaseRules) {
     expectDecodingFailures<Value>(cases);
 }
 
+TEST(ToolParameterValue, DatesFollowTheCoderInUse) {
+    using Strategy = Foundation::DateCodingStrategy;
+    const Value referenceDate(Foundation::Date(0));
+    const Foundation::JSONEncoder millisecondsEncoder({.dateCodingStrategy = Strategy::millisecondsSince1970});
+    const Foundation::JSONDecoder millisecondsDecoder({.dateCodingStrategy = Strategy::millisecondsSince1970});
+    const auto text = millisecondsEncoder.encode(referenceDate);
+    EXPECT_EQ(text, R"({"date":{"_0":978307200000}})");
+    EXPECT_EQ(millisecondsDecoder.decode<Value>(text), referenceDate);
+    EXPECT_NE(decoded<Value>(text), referenceDate);
+
+    const Foundation::JSONEncoder isoEncoder({.dateCodingStrategy = Strategy::iso8601});
+    EXPECT_EQ(isoEncoder.encode(referenceDate), R"({"date":{"_0":"2001-01-01T00:00:00Z"}})");
+}
+
 TEST(ToolParameterValue, EqualityAndHashFollowTheCaseAndPayload) {
     const std::hash<Value> hash;
     EXPECT_EQ(Value(0.0f), Value(-0.0f));
