@@ -9,8 +9,9 @@
 namespace Platform::OSLog {
 
 /// Sends each entry to the systemd journal: MESSAGE, PRIORITY from the type, and the fields LOG_SUBSYSTEM and
-/// LOG_CATEGORY. An entry the journal refuses goes to standard error instead, so no line is lost. Every type is
-/// enabled; the journal applies its own storage limits.
+/// LOG_CATEGORY. An entry the journal refuses goes to standard error instead. While no journal listens at all,
+/// libsystemd drops entries without an error, which is why the process's sink is this one only when the socket is
+/// reachable. Every type is enabled; the journal applies its own storage limits.
 class JournalSink final : public LogSink {
 public:
     static constexpr std::string_view defaultSocketPath = "/run/systemd/journal/socket";

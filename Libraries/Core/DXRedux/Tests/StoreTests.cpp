@@ -354,6 +354,35 @@ TEST(StoreTests, ReleasingTheStoreLeavesQueuedActionsUnreduced) {
     EXPECT_EQ(events.list(), (std::vector<std::string>{"reduce stop"}));
 }
 
+TEST(StoreTests, MiddlewaresThatKeepTheirSinksKeepNoStoreAlive) {
+    class Keeper final : public BaseMiddleware<Counter> {
+    public:
+        Keeper(bool& released, ActionSink& outside) : released_(released), outside_(outside) {}
+        ~Keeper() override { released_ = true; }
+        void onInit(const StateReader<Counter>&, const ActionSink& dispatch) override {
+            kept_ = dispatch;
+            outside_ = dispatch;
+        }
+
+    private:
+        bool& released_;
+        ActionSink& outside_;
+        ActionSink kept_;
+    };
+    Events events;
+    bool released = false;
+    ActionSink keptDispatch;
+    {
+        Store<Counter> store(Counter{}, [&] { return recordingReducer(events); },
+                             {std::make_shared<Keeper>(released, keptDispatch)});
+        keptDispatch(makeAction(Add(1)));
+        EXPECT_EQ(store.getState().value, 1);
+    }
+    ASSERT_TRUE(released);
+    keptDispatch(makeAction(Add(2)));
+    EXPECT_EQ(events.list(), (std::vector<std::string>{"reduce add 1"}));
+}
+
 TEST(StoreTests, SubscriptionsEndWhenTheStoreIsReleased) {
     std::optional<Platform::Concurrency::AsyncStream<Counter>> stream;
     {
