@@ -114,6 +114,8 @@ TEST(StoreTests, AnActionPassesThroughTheChainInOrder) {
         {std::make_shared<RecordingMiddleware>("A", events, true), std::make_shared<RecordingMiddleware>("B", events)});
     store.dispatch(Add(2));
     store.dispatch(Stop());
+    store.dispatch(
+        Thunks::action<Counter>("own", std::nullopt, [&](const auto&, const auto&) { events.add("thunk"); }));
     store.dispatch(Add(3));
     EXPECT_EQ(store.getState().value, 5);
     EXPECT_EQ(events.list(), (std::vector<std::string>{
@@ -121,6 +123,7 @@ TEST(StoreTests, AnActionPassesThroughTheChainInOrder) {
                                  "A before add 2 0", "B before add 2 0", "reduce add 2", //
                                  "B after add 2 2", "A after add 2 2",                   //
                                  "A before stop 2",                                      //
+                                 "thunk",                                                //
                                  "A before add 3 2", "B before add 3 2", "reduce add 3", //
                                  "B after add 3 5", "A after add 3 5",                   //
                              }));
