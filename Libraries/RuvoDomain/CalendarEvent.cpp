@@ -4,7 +4,6 @@
 #include <Platform/Foundation/Hasher.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include <unicode/calendar.h>
@@ -13,6 +12,8 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -87,9 +88,17 @@ std::int64_t clampedSeconds(double seconds) {
 }
 
 std::string standardDescription(Foundation::Date date) {
-    const std::chrono::sys_seconds point{
-        std::chrono::seconds(clampedSeconds(std::floor(date.timeIntervalSince1970())))};
-    return fmt::format("{:%Y-%m-%d %H:%M:%S} +0000", point);
+    using namespace std::chrono;
+    // Civil dates are kept for years up to about ±32000; farther dates show those ends.
+    constexpr std::int64_t limit = std::int64_t{32000} * 366 * 86400;
+    const auto clamped = std::clamp(clampedSeconds(std::floor(date.timeIntervalSince1970())), -limit, limit);
+    const sys_seconds point{seconds(clamped)};
+    const auto day = floor<days>(point);
+    const year_month_day civil(day);
+    const hh_mm_ss time(point - day);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} +0000", static_cast<int>(civil.year()),
+                       static_cast<unsigned>(civil.month()), static_cast<unsigned>(civil.day()), time.hours().count(),
+                       time.minutes().count(), time.seconds().count());
 }
 
 } // namespace

@@ -82,6 +82,14 @@ TEST(CalendarEvent, DictionaryHasFourEntriesInUTC) {
     const auto without = event(at1970(1710407100), at1970(1710412200), std::nullopt).toDictionary();
     EXPECT_EQ(without.size(), 4u);
     EXPECT_EQ(without.at("event_calendar_id"), "");
+
+    const std::pair<Date, const char*> dates[] = {
+        {at1970(-0.5), "1969-12-31 23:59:59 +0000"},
+        {Date(63113904000), "4001-01-01 00:00:00 +0000"},
+    };
+    for (const auto& [date, text] : dates) {
+        EXPECT_EQ(event(date, date).toDictionary().at("event_start_date"), text);
+    }
 }
 
 TEST(CalendarEvent, DateRangeInTheUsersLocaleAndZone) {
