@@ -167,7 +167,9 @@ template <typename T> T decodeFrom(const JSONValue& value, const JSONDecodingOpt
         }
         const double number = *value.doubleValue();
         if constexpr (std::is_same_v<T, float>) {
-            if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) {
+            // Refuse only what rounds to infinity as a float: the shortest digits of the largest float, as the
+            // writer puts them, lie just above its exact value.
+            if (std::isfinite(number) && std::fabs(number) >= 0x1.ffffffp127) {
                 throw numberDoesNotFit(value, typeName<T>(), at);
             }
         }

@@ -1,6 +1,12 @@
+#include <Platform/Foundation/JSONDecoder.hpp>
+#include <Platform/Foundation/JSONEncoder.hpp>
 #include <Platform/Foundation/JSONWriter.hpp>
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +37,23 @@ TEST(JSONNumberForm, WholeDoublesStayDecimalUpToTwoToTheFiftyThird) {
     for (const auto& c : cases) {
         EXPECT_EQ(JSONWriter::write(JSONValue(c.value)), c.expected) << c.expected;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(JSONNumberForm, FloatsReadBackWhatTheWriterWrites) {
+    using Platform::Foundation::DecodingError;
+    using Platform::Foundation::JSONDecoder;
+    using Platform::Foundation::JSONEncoder;
+    const float largest = std::numeric_limits<float>::max();
+    for (float value : {largest, -largest, 0.1f, std::numeric_limits<float>::denorm_min()}) {
+        const std::string text = JSONEncoder().encode(std::vector<float>{value});
+        EXPECT_EQ(JSONDecoder().decode<std::vector<float>>(text), std::vector<float>{value}) << text;
+    }
+    EXPECT_THROW((void)JSONDecoder().decode<float>("1e39"), DecodingError);
+    EXPECT_THROW((void)JSONDecoder().decode<float>("3.4028236e38"), DecodingError);
 }
 
 } // namespace
