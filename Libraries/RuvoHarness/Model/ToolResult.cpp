@@ -87,6 +87,17 @@ ToolResult ToolResult::decode(const Platform::Foundation::Decoder& decoder) {
     return unknown(UnknownBlock{std::move(type), writtenOrEmptyObject(members, defaultJSONEncoder())});
 }
 
+std::string flattenedContent(const std::vector<ToolResult>& parts) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            text += '\n';
+        }
+        text += parts[i].flattened(defaultJSONEncoder());
+    }
+    return text;
+}
+
 } // namespace RuvoHarness
 
 std::size_t std::hash<RuvoHarness::ToolResult>::operator()(const RuvoHarness::ToolResult& part) const noexcept {

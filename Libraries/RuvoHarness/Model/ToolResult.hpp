@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace RuvoHarness {
 
@@ -44,6 +45,9 @@ private:
 
     Payload payload_;
 };
+
+/// The parts flattened with the shared encoder, one line feed between neighbours.
+[[nodiscard]] std::string flattenedContent(const std::vector<ToolResult>& parts);
 
 } // namespace RuvoHarness
 

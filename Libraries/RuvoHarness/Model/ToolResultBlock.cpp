@@ -40,14 +40,7 @@ ToolResultBlock::ToolResultBlock(std::string toolUseId, std::string content, boo
                       {ToolResult::text(content)}, std::move(metadata)) {}
 
 std::string ToolResultBlock::content() const {
-    std::string text;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (i > 0) {
-            text += '\n';
-        }
-        text += blocks[i].flattened(defaultJSONEncoder());
-    }
-    return text;
+    return flattenedContent(blocks);
 }
 
 void ToolResultBlock::Status::encode(Platform::Foundation::Encoder& encoder) const {

@@ -22,14 +22,7 @@ ToolOutcome ToolOutcome::failure(ToolResultFailure::Kind kind, std::string messa
 }
 
 std::string ToolOutcome::content() const {
-    std::string text;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (i > 0) {
-            text += '\n';
-        }
-        text += blocks[i].flattened(defaultJSONEncoder());
-    }
-    return text;
+    return flattenedContent(blocks);
 }
 
 } // namespace RuvoHarness
