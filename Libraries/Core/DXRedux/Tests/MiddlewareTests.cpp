@@ -3,6 +3,8 @@
 #include <DXRedux/Store.hpp>
 #include <DXRedux/TypedMiddleware.hpp>
 
+#include "EventLog.hpp"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -30,21 +32,7 @@ struct Tagged : ActionType {
     friend bool operator==(const Tagged& a, const Tagged& b) { return a.id == b.id; }
 };
 
-class Events {
-public:
-    void add(std::string event) {
-        std::lock_guard guard(lock_);
-        events_.push_back(std::move(event));
-    }
-    std::vector<std::string> list() {
-        std::lock_guard guard(lock_);
-        return events_;
-    }
-
-private:
-    std::mutex lock_;
-    std::vector<std::string> events_;
-};
+using Testing::Events;
 
 Reducer<Counter> counterReducer(Events& events) {
     return [&events](Counter state, const ActionType& action) {

@@ -3,6 +3,8 @@
 #include <DXRedux/Store.hpp>
 #include <DXRedux/Thunks.hpp>
 
+#include "EventLog.hpp"
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -28,22 +30,7 @@ struct Add : ActionType {
 struct Stop : ActionType {};
 struct Ignored : ActionType {};
 
-/// The events of one test, in the order they happened, from whichever thread.
-class Events {
-public:
-    void add(std::string event) {
-        std::lock_guard guard(lock_);
-        events_.push_back(std::move(event));
-    }
-    std::vector<std::string> list() {
-        std::lock_guard guard(lock_);
-        return events_;
-    }
-
-private:
-    std::mutex lock_;
-    std::vector<std::string> events_;
-};
+using Testing::Events;
 
 std::string name(const ActionType& action) {
     if (const auto* add = actionAs<Add>(action)) {

@@ -5,6 +5,8 @@
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/Concurrency/TaskLocal.hpp>
 
+#include "SequenceTestSupport.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,9 +22,7 @@ using Platform::Concurrency::Duration;
 using Platform::Concurrency::ManualClock;
 using Platform::Concurrency::Task;
 
-struct Boom : Platform::Core::Error {
-    std::string description() const override { return "boom"; }
-};
+using Testing::Boom;
 
 /// An operation that ignores cancellation: it ends only when released. `finish()` releases it and waits until it is
 /// gone, whether it ran (in its detached task) or was dropped unstarted.
