@@ -15,6 +15,9 @@
 
 namespace Platform::Foundation {
 
+/// How texts compare and hash: by canonical equivalence (`Unicode::equivalent`) or byte for byte.
+enum class TextEquality { canonical, exact };
+
 /// Feeds values in order into one hash, for records that hash all their fields in declaration order. Texts hash by
 /// canonical equivalence (so they agree with `Unicode::equivalent`); an optional feeds its presence, then its value;
 /// a list its length, then its elements; a variant its case index, then its payload.
@@ -22,11 +25,17 @@ namespace Platform::Foundation {
 ///     template <> struct std::hash<Note> {
 ///         std::size_t operator()(const Note& n) const { return Platform::Foundation::hashValues(n.title, n.tags); }
 ///     };
-class Hasher {
+///
+/// `BasicHasher<TextEquality::exact>` hashes texts byte for byte instead, for records that compare them so.
+template <TextEquality texts = TextEquality::canonical> class BasicHasher {
 public:
-    template <typename T> Hasher& combine(const T& value) {
+    template <typename T> BasicHasher& combine(const T& value) {
         if constexpr (std::is_convertible_v<const T&, std::string_view>) {
-            mix(Unicode::canonicalHash(std::string_view(value)));
+            if constexpr (texts == TextEquality::canonical) {
+                mix(Unicode::canonicalHash(std::string_view(value)));
+            } else {
+                mix(std::hash<std::string_view>{}(std::string_view(value)));
+            }
         } else if constexpr (std::is_enum_v<T>) {
             mix(std::hash<std::underlying_type_t<T>>{}(static_cast<std::underlying_type_t<T>>(value)));
         } else if constexpr (IsOptional<T>::value) {
@@ -59,6 +68,8 @@ private:
 
     std::size_t seed_ = 0;
 };
+
+using Hasher = BasicHasher<>;
 
 /// The hash of `values` fed in order.
 template <typename... T> [[nodiscard]] std::size_t hashValues(const T&... values) {

@@ -31,7 +31,8 @@
 // Built in: bool, every integer type, double, float (written with its own shortest digits), std::string,
 // std::optional, std::vector, std::map and std::unordered_map with text keys, JSONValue, UUID, Date, URL, Data, and
 // enumerations with text raw values (Coding.hpp). Unions use the one-key coding of UnionCoding.hpp; `Hasher` and
-// `hashValues` hash fields in order. Types that cannot have members specialise `Coding<T>`.
+// `hashValues` hash fields in order. Types that cannot have members specialise `Coding<T>`. A record whose coding is a
+// plain list of fields lists them once in a field table instead (FieldTable.hpp).
 
 #include <Platform/Foundation/Base64.hpp>
 #include <Platform/Foundation/Coding.hpp>
@@ -42,6 +43,7 @@
 #include <Platform/Foundation/DecodingError.hpp>
 #include <Platform/Foundation/Encoder.hpp>
 #include <Platform/Foundation/EncodingError.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/Foundation/Hasher.hpp>
 #include <Platform/Foundation/JSONCodingOptions.hpp>
 #include <Platform/Foundation/JSONDecoder.hpp>

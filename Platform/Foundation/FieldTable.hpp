@@ -1,0 +1,213 @@
+#pragma once
+
+// A record's fields, listed once beside it: each member's JSON key and member pointer. The one table gives the
+// record its keyed JSON coding (keys in table order), its equality and its hash:
+//
+//     struct Note {
+//         std::string title;
+//         std::optional<std::string> subtitle;
+//         std::vector<std::string> tags;
+//         bool pinned = false;
+//
+//         static constexpr auto fields = [] {
+//             using namespace Platform::Foundation;
+//             return fieldTable<TextEquality::canonical>(
+//                 field("title", &Note::title),
+//                 field("subtitle", &Note::subtitle).omittedWhenAbsent(), // absent: no key
+//                 field("tags", &Note::tags).defaultWhenMissing(),        // missing or null: the declared default
+//                 field("pinned", &Note::pinned).defaultWhenMissing(true)); // missing or null: true
+//         }();
+//         friend bool operator==(const Note& a, const Note& b) { return fields.equal(a, b); }
+//     };
+//     template <> struct std::hash<Note> : Platform::Foundation::FieldTableHash<Note> {};
+//
+// An optional member says what its absence writes: `omittedWhenAbsent()` leaves the key out (`encodeIfPresent`),
+// `nullWhenAbsent()` writes null (`encode`); reading takes a missing key and null alike as absent. A required member
+// that is missing fails with keyNotFound, null with valueNotFound, a wrong kind with typeMismatch, each at the
+// member's path. Decoding fills a default-made record (`Record{}`) in table order.
+//
+// Texts compare and hash by the table's `TextEquality`: canonically equivalent texts are equal and hash alike under
+// `canonical` (also inside optionals and lists), only equal bytes under `exact`. Other members use their own `==`
+// and `std::hash`.
+//
+// Records whose coding has rules of their own (unions, migrations, computed keys) keep hand-written members; a
+// record may also declare `encode` and `decode` itself and call `fields.encode` or `fields.decode` from them.
+
+#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/Decoder.hpp>
+#include <Platform/Foundation/Encoder.hpp>
+#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <concepts>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+namespace Platform::Foundation {
+
+/// What an optional member's absence writes; `required` for the other members.
+enum class Absence { required, omitted, null };
+
+/// The default of a member read from a missing or null key.
+struct NoDefault {};
+struct DeclaredDefault {};
+
+/// One member of `Record`: its key, where it lives, how its absence is written and what stands in for a missing key.
+template <typename Record_, typename Member_, Absence absence = Absence::required, typename Default = NoDefault>
+struct Field {
+    using Record = Record_;
+    using Member = Member_;
+
+    std::string_view key;
+    Member Record::*member;
+    Default fallback{};
+
+    /// Absent: the key is left out.
+    [[nodiscard]] constexpr Field<Record, Member, Absence::omitted, Default> omittedWhenAbsent() const {
+        static_assert(detail::IsOptional<Member>::value, "only an optional member can be absent");
+        return {key, member, fallback};
+    }
+    /// Absent: the key is written with null.
+    [[nodiscard]] constexpr Field<Record, Member, Absence::null, Default> nullWhenAbsent() const {
+        static_assert(detail::IsOptional<Member>::value, "only an optional member can be absent");
+        return {key, member, fallback};
+    }
+    /// A missing or null key leaves the member as a default-made record has it.
+    [[nodiscard]] constexpr Field<Record, Member, absence, DeclaredDefault> defaultWhenMissing() const {
+        static_assert(!detail::IsOptional<Member>::value, "an optional member reads a missing key as absent");
+        return {key, member, {}};
+    }
+    /// A missing or null key reads as `value`.
+    template <typename D> [[nodiscard]] constexpr Field<Record, Member, absence, D> defaultWhenMissing(D value) const {
+        static_assert(!detail::IsOptional<Member>::value, "an optional member reads a missing key as absent");
+        static_assert(std::constructible_from<Member, D>, "the default must make a member");
+        return {key, member, value};
+    }
+
+    static constexpr bool declaresAbsence = detail::IsOptional<Member>::value == (absence != Absence::required);
+
+    template <typename R> void encodeInto(KeyedEncodingContainer& container, const R& record) const {
+        if constexpr (absence == Absence::omitted) {
+            container.encodeIfPresent(key, record.*member);
+        } else {
+            container.encode(key, record.*member);
+        }
+    }
+
+    template <typename R> void decodeInto(const KeyedDecodingContainer& container, R& record) const {
+        if constexpr (detail::IsOptional<Member>::value) {
+            record.*member = container.decodeIfPresent<typename Member::value_type>(key);
+        } else if constexpr (std::is_same_v<Default, NoDefault>) {
+            record.*member = container.decode<Member>(key);
+        } else if (auto value = container.decodeIfPresent<Member>(key)) {
+            record.*member = std::move(*value);
+        } else if constexpr (!std::is_same_v<Default, DeclaredDefault>) {
+            record.*member = Member(fallback);
+        }
+    }
+};
+
+/// The field of `Record` under `key`.
+template <typename Record, typename Member>
+[[nodiscard]] constexpr Field<Record, Member> field(std::string_view key, Member Record::*member) {
+    return {key, member};
+}
+
+namespace detail {
+
+template <TextEquality texts, typename T> bool fieldValuesEqual(const T& a, const T& b) {
+    if constexpr (texts == TextEquality::exact) {
+        return a == b;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return Unicode::equivalent(a, b);
+    } else if constexpr (IsOptional<T>::value) {
+        return a.has_value() == b.has_value() && (!a || fieldValuesEqual<texts>(*a, *b));
+    } else if constexpr (IsVector<T>::value) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t index = 0; index < a.size(); ++index) {
+            if (!fieldValuesEqual<texts>(a[index], b[index])) {
+                return false;
+            }
+        }
+        return true;
+    } else {
+        return a == b;
+    }
+}
+
+} // namespace detail
+
+/// The fields of a record in coding order, with the way the record compares and hashes its texts.
+template <TextEquality texts, typename... Fields> class FieldTable {
+public:
+    using Record = typename std::tuple_element_t<0, std::tuple<Fields...>>::Record;
+
+    constexpr explicit FieldTable(Fields... fields) : fields_(fields...) {}
+
+    void encode(Encoder& encoder, const Record& record) const {
+        auto container = encoder.container();
+        std::apply([&](const auto&... field) { (field.encodeInto(container, record), ...); }, fields_);
+    }
+
+    [[nodiscard]] Record decode(const Decoder& decoder) const {
+        const auto container = decoder.container();
+        Record record{};
+        std::apply([&](const auto&... field) { (field.decodeInto(container, record), ...); }, fields_);
+        return record;
+    }
+
+    [[nodiscard]] bool equal(const Record& a, const Record& b) const {
+        return std::apply(
+            [&](const auto&... field) {
+                return (detail::fieldValuesEqual<texts>(a.*field.member, b.*field.member) && ...);
+            },
+            fields_);
+    }
+
+    /// Agrees with `equal`: the members fed in table order through `BasicHasher<texts>`.
+    [[nodiscard]] std::size_t hash(const Record& record) const {
+        BasicHasher<texts> hasher;
+        std::apply([&](const auto&... field) { (hasher.combine(record.*field.member), ...); }, fields_);
+        return hasher.finalize();
+    }
+
+private:
+    std::tuple<Fields...> fields_;
+};
+
+/// The table of `fields`, all of one record (or its bases); the record is the class of the first.
+template <TextEquality texts, typename... Fields> [[nodiscard]] constexpr auto fieldTable(Fields... fields) {
+    static_assert(sizeof...(Fields) > 0, "a field table lists at least one field");
+    static_assert((Fields::declaresAbsence && ...),
+                  "an optional member says what its absence writes (omittedWhenAbsent or nullWhenAbsent), and only an "
+                  "optional member can be absent");
+    using Record = typename std::tuple_element_t<0, std::tuple<Fields...>>::Record;
+    static_assert((std::is_base_of_v<typename Fields::Record, Record> && ...), "every field belongs to the record");
+    return FieldTable<texts, Fields...>(fields...);
+}
+
+/// A record with a field table in `static constexpr fields`.
+template <typename T>
+concept FieldTableRecord = requires {
+    { T::fields.hash(std::declval<const T&>()) } -> std::same_as<std::size_t>;
+    requires std::same_as<typename std::remove_cvref_t<decltype(T::fields)>::Record, T>;
+};
+
+/// The coding of a record with a field table and without coding members of its own.
+template <typename T>
+requires FieldTableRecord<T> &&(!MemberEncodable<T>)&&(!MemberDecodable<T>)struct Coding<T> {
+    static void encode(Encoder& encoder, const T& value) { T::fields.encode(encoder, value); }
+    static T decode(const Decoder& decoder) { return T::fields.decode(decoder); }
+};
+
+/// `std::hash` of a record with a field table: `template <> struct std::hash<R> : FieldTableHash<R> {};`.
+template <FieldTableRecord T> struct FieldTableHash {
+    std::size_t operator()(const T& value) const { return T::fields.hash(value); }
+};
+
+} // namespace Platform::Foundation
