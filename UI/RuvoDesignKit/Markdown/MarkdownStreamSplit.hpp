@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The split of a streaming reply into settled segments, whose rendering can no longer change, and a live tail.
+// A settled segment ends at a blank line outside fenced code, or just before a list item outside fenced code.
+// Scanning resumes at the end of the settled part when the new text extends the old one (`resume`), so an update
+// costs the pending region and the new text, not the whole reply. Offsets are bytes on character boundaries;
+// counts are characters (extended grapheme clusters).
+namespace RuvoDesignKit::MarkdownStreamSplit {
+
+struct Segment {
+    /// The segment's markdown exactly as in the reply, with its line breaks and the blank line that ended it.
+    std::string text;
+    /// The segment begins with a list item that continues the list of the segment before it.
+    bool continuesList = false;
+
+    friend bool operator==(const Segment&, const Segment&) = default;
+};
+
+struct Segmentation {
+    std::vector<Segment> segments;
+    /// The text from the end of the last segment to the end of the reply.
+    std::string tail;
+    /// The tail begins with a list item that continues the list of the last segment.
+    bool tailContinuesList = false;
+    /// The tail begins with a list item split off directly (without a blank line) from the content before it.
+    bool tailStartsInList = false;
+    /// The number of characters in all segments together.
+    std::size_t settledLength = 0;
+    /// The number of bytes in all segments together: where a resumed scan starts, without counting.
+    std::size_t settledOffset = 0;
+
+    friend bool operator==(const Segmentation&, const Segmentation&) = default;
+};
+
+/// The verdict of the fence tracker on one line.
+enum class LineKind {
+    fenceDelimiter, ///< the line opened or closed a fence
+    insideFence,    ///< the line is content of an open fence
+    outsideFence,   ///< an ordinary line; no fence is open
+};
+
+struct FenceTracker {
+    struct Marker {
+        char character = '`'; ///< a backtick or "~"
+        std::size_t length = 3;
+        friend bool operator==(const Marker&, const Marker&) = default;
+    };
+
+    /// The opening run of the fenced block that is open, if any.
+    std::optional<Marker> open;
+
+    /// Classifies one line (without its line break), opening or closing the tracked fence.
+    LineKind consume(std::string_view line);
+
+    friend bool operator==(const FenceTracker&, const FenceTracker&) = default;
+};
+
+/// The working state of one scan; the initial value is a fresh scan's.
+struct ScanState {
+    FenceTracker fence;
+    std::vector<Segment> segments;
+    /// Inside a list: set when a line starts a list, cleared by a blank line.
+    bool inList = false;
+    /// Where the pending (not yet settled) region begins.
+    std::size_t segmentStart = 0;
+    /// The pending region began at a list item continuing the previous segment's list.
+    bool seamContinuesList = false;
+    /// The pending region began at a list item split off directly from the content before it.
+    bool regionStartsInList = false;
+    std::size_t settledLength = 0;
+};
+
+/// Scans `text` from `from` (the start of a line) with `state`. Never fails.
+[[nodiscard]] Segmentation scan(std::string_view text, std::size_t from, ScanState state);
+
+/// Scans `newText` given the previous call's text and result: unchanged when equal, resumed at the settled
+/// boundary when `newText` extends `lastText`, afresh otherwise. Always equal to a fresh scan of `newText`.
+[[nodiscard]] Segmentation resume(std::string_view lastText, Segmentation last, std::string_view newText);
+
+/// Whether `line` starts a list; `atSegmentStart` tells whether nothing is pending before it.
+[[nodiscard]] bool startsList(std::string_view line, bool atSegmentStart);
+
+/// The text to draw for a live tail, or none while nothing is to be drawn for it yet: an unfinished table waits for
+/// its header and delimiter rows, a link still being typed shows its label, an emphasis opened on the last line is
+/// closed.
+[[nodiscard]] std::optional<std::string> stabilizedTail(std::string_view tail);
+
+} // namespace RuvoDesignKit::MarkdownStreamSplit

@@ -1,0 +1,161 @@
+#include <RuvoDesignKit/Markdown/MarkdownStreamSplit.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace RuvoDesignKit::MarkdownStreamSplit;
+
+const std::string fence = "```";
+
+Segmentation fresh(std::string_view text) {
+    return scan(text, 0, ScanState{});
+}
+
+TEST(MarkdownStreamSplit, ScanTable) {
+    struct Case {
+        std::string text;
+        std::vector<Segment> segments;
+        std::string tail;
+        bool tailContinuesList;
+        bool tailStartsInList;
+        std::size_t settledLength;
+    };
+    const std::string whole = "\x01"; // stands for "the whole text" in the tail column
+    const Case cases[] = {
+        {"", {}, "", false, false, 0},
+        {"Hello\n\nWorld", {{"Hello\n\n", false}}, "World", false, false, 7},
+        {"Hello\n\n", {{"Hello\n\n", false}}, "", false, false, 7},
+        {"Hello\n   ", {}, whole, false, false, 0},
+        {"Intro\n- a\n- b\nafter", {{"Intro\n", false}, {"- a\n", false}}, "- b\nafter", true, true, 10},
+        {"- a\n  - b\n- c", {{"- a\n  - b\n", false}}, "- c", true, true, 10},
+        {"- a\n- b\n- c", {{"- a\n", false}, {"- b\n", true}}, "- c", true, true, 8},
+        {"Text\n1. one", {{"Text\n", false}}, "1. one", false, true, 5},
+        {"Text\n2. two", {}, whole, false, false, 0},
+        {"Para\n\n- a\n- b", {{"Para\n\n", false}, {"- a\n", false}}, "- b", true, true, 10},
+        {fence + "\na\n\nb\n" + fence + "\n\nc",
+         {{fence + "\na\n\nb\n" + fence + "\n\n", false}},
+         "c",
+         false,
+         false,
+         14},
+        {fence + "\na\n\nb", {}, whole, false, false, 0},
+        {"~~~~\n" + fence + "\n\n~~~~\n\nx", {{"~~~~\n" + fence + "\n\n~~~~\n\n", false}}, "x", false, false, 16},
+        {"a\r\n\r\nb", {}, whole, false, false, 0},
+        // Characters, not bytes: the accented letter and the emoji are one character each.
+        {"caf\u00E9 e\u0301 \U0001F44D\n\nx", {{"caf\u00E9 e\u0301 \U0001F44D\n\n", false}}, "x", false, false, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = fresh(c.text);
+        EXPECT_EQ(result.segments, c.segments);
+        EXPECT_EQ(result.tail, c.tail == whole ? c.text : c.tail);
+        EXPECT_EQ(result.tailContinuesList, c.tailContinuesList);
+        EXPECT_EQ(result.tailStartsInList, c.tailStartsInList);
+        EXPECT_EQ(result.settledLength, c.settledLength);
+        EXPECT_EQ(result.settledOffset, c.text.size() - result.tail.size());
+    }
+}
+
+TEST(MarkdownStreamSplit, ResumingExtendsTheSettledPart) {
+    const std::string first = "Hello\n\nWor";
+    const auto before = resume("", Segmentation{}, first);
+    EXPECT_EQ(before.segments, (std::vector<Segment>{{"Hello\n\n", false}}));
+    EXPECT_EQ(before.settledLength, 7u);
+
+    const std::string second = "Hello\n\nWorld\n\nNext";
+    const auto after = resume(first, before, second);
+    EXPECT_EQ(after.segments, (std::vector<Segment>{{"Hello\n\n", false}, {"World\n\n", false}}));
+    EXPECT_EQ(after.tail, "Next");
+    EXPECT_EQ(after.settledLength, 14u);
+    EXPECT_EQ(after, fresh(second));
+
+    EXPECT_EQ(resume(second, after, second), after);
+    // A replaced text is scanned from its start.
+    EXPECT_EQ(resume(second, after, "Other\n\nText"), fresh("Other\n\nText"));
+}
+
+TEST(MarkdownStreamSplit, FenceTrackerOpensAndCloses) {
+    struct Step {
+        const char* line;
+        LineKind kind;
+    };
+    FenceTracker tracker;
+    const Step steps[] = {
+        {"text", LineKind::outsideFence},
+        {"    ```js `inline`", LineKind::fenceDelimiter}, // any indentation; the info string is not examined
+        {"``", LineKind::insideFence},
+        {"~~~", LineKind::insideFence},   // another character does not close
+        {"``` x", LineKind::insideFence}, // text after the run does not close
+        {"````  \t", LineKind::fenceDelimiter},
+        {"``", LineKind::outsideFence},
+        {"``\u0301`", LineKind::outsideFence}, // a backtick with a mark is not a backtick
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        EXPECT_EQ(tracker.consume(step.line), step.kind);
+    }
+}
+
+TEST(MarkdownStreamSplit, StartsList) {
+    EXPECT_TRUE(startsList("2. two", true));
+    EXPECT_FALSE(startsList("2. two", false));
+    EXPECT_FALSE(startsList("01. one", false));
+    EXPECT_TRUE(startsList("1) one", false));
+    EXPECT_TRUE(startsList("+ x", false));
+    EXPECT_FALSE(startsList(" - x", true));
+    EXPECT_FALSE(startsList("-x", true));
+}
+
+TEST(MarkdownStreamSplit, StabilizedTail) {
+    struct Case {
+        std::string tail;
+        std::optional<std::string> shown;
+    };
+    const Case cases[] = {
+        {"Some **bold", "Some **bold**"},
+        {"Some **bold  ", "Some **bold**  "},
+        {"x * y", "x * y"},
+        {"a *b", "a *b*"},
+        {"a **b** *c", "a **b** *c*"},
+        {"a __b", "a __b__"},
+        {"snake__case", "snake__case"},
+        {"caf\u00E9__b", "caf\u00E9__b"},
+        {"done **bold**", "done **bold**"},
+        {"**x\n", "**x\n"}, // the last line is empty
+        {"**a `b", "**a `b"},
+        {"See [the docs](docs/inst", "See the docs"},
+        {"![logo](img/lo", "logo"},
+        {"[docs](", "docs"},
+        {"[a](b) c", "[a](b) c"},
+        {"[a](b c", "[a](b c"},
+        {"[`a`](b", "[`a`](b"},
+        {"| a | b |\n|---|---|\n| 1 | 2", "| a | b |\n|---|---|\n"},
+        {"Intro\n| a | b", "Intro\n"},
+        {"| a | b", std::nullopt},
+        {"| a | b |\n|---|---|\n| 1 | 2 |\n\nAfter **b", "| a | b |\n|---|---|\n| 1 | 2 |\n\nAfter **b**"},
+        {"a | b\n--|--\n", "a | b\n--|--\n"},
+        {"| a |\nx\n| b |\ny", "| a |\nx\n| b |\ny"},
+        {"See [x](y\n| a | b", "See [x](y\n"},
+        {fence + "js\nlet a = **b", fence + "js\nlet a = **b"},
+        {"", std::nullopt},
+        {"  \n", "  \n"}, // only an empty result draws nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        EXPECT_EQ(stabilizedTail(c.tail), c.shown);
+    }
+}
+
+TEST(MarkdownStreamSplit, ManyTablesDoNotExhaustTheStack) {
+    std::string text;
+    for (int i = 0; i < 50000; ++i) {
+        text += "| a |\nx\n";
+    }
+    EXPECT_EQ(stabilizedTail(text), text);
+}
+
+} // namespace
