@@ -1,4 +1,4 @@
-#include <RuvoDomain/ReplySuggestionTag.hpp>
+#include <RuvoDomain/Chat/ReplySuggestionTag.hpp>
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <RuvoDomain/AppStorageType.hpp>
+#include <RuvoDomain/Contracts/AppStorageType.hpp>
 
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/Date.hpp>

@@ -1,6 +1,6 @@
 #include <RuvoDomain/Testing/ScriptedChatUsecase.hpp>
 
-#include <RuvoDomain/ChatUsecaseError.hpp>
+#include <RuvoDomain/Contracts/ChatUsecaseError.hpp>
 
 namespace RuvoDomain {
 

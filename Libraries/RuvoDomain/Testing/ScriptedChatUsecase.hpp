@@ -1,7 +1,7 @@
 #pragma once
 
-#include <RuvoDomain/ChatContentReporting.hpp>
-#include <RuvoDomain/ChatUsecaseType.hpp>
+#include <RuvoDomain/Contracts/ChatContentReporting.hpp>
+#include <RuvoDomain/Contracts/ChatUsecaseType.hpp>
 
 #include <Platform/Foundation/Date.hpp>
 

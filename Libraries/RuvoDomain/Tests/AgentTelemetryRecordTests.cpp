@@ -1,4 +1,4 @@
-#include <RuvoDomain/AgentTelemetryReporting.hpp>
+#include <RuvoDomain/Telemetry/AgentTelemetryReporting.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <RuvoDomain/CalendarEvent.hpp>
+#include <RuvoDomain/Turn/CalendarEvent.hpp>
 
 #include <gtest/gtest.h>
 

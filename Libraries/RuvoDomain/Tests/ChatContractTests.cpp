@@ -1,5 +1,5 @@
-#include <RuvoDomain/ChatUsecaseError.hpp>
-#include <RuvoDomain/ChatUsecaseFactoryType.hpp>
+#include <RuvoDomain/Contracts/ChatUsecaseError.hpp>
+#include <RuvoDomain/Contracts/ChatUsecaseFactoryType.hpp>
 #include <RuvoDomain/Testing/InMemoryAppStorage.hpp>
 #include <RuvoDomain/Testing/ScriptedChatUsecase.hpp>
 

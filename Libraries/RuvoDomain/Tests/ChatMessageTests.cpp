@@ -1,5 +1,5 @@
-#include <RuvoDomain/AnyChatMessage.hpp>
-#include <RuvoDomain/TurnEvent.hpp>
+#include <RuvoDomain/Chat/AnyChatMessage.hpp>
+#include <RuvoDomain/Turn/TurnEvent.hpp>
 
 #include "ChatTestSupport.hpp"
 #include "CodingTestSupport.hpp"
@@ -167,11 +167,11 @@ TEST(TurnEventKind, TransienceMessageAndEquality) {
 
 } // namespace
 
-#include <RuvoDomain/ChatInputQuery.hpp>
+#include <RuvoDomain/Chat/HarnessSession.hpp>
+#include <RuvoDomain/Chat/SessionListing.hpp>
 #include <RuvoDomain/DomainModel.hpp>
-#include <RuvoDomain/HarnessSession.hpp>
-#include <RuvoDomain/ModelIdentifier.hpp>
-#include <RuvoDomain/SessionListing.hpp>
+#include <RuvoDomain/Turn/ChatInputQuery.hpp>
+#include <RuvoDomain/Turn/ModelIdentifier.hpp>
 
 namespace {
 

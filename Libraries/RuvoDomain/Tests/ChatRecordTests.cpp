@@ -1,10 +1,10 @@
-#include <RuvoDomain/ChatInputQuery.hpp>
-#include <RuvoDomain/HarnessSession.hpp>
-#include <RuvoDomain/Memory.hpp>
-#include <RuvoDomain/ModelIdentifier.hpp>
-#include <RuvoDomain/ReplyFeedback.hpp>
-#include <RuvoDomain/SessionListing.hpp>
-#include <RuvoDomain/TelemetrySessionID.hpp>
+#include <RuvoDomain/Chat/HarnessSession.hpp>
+#include <RuvoDomain/Chat/ReplyFeedback.hpp>
+#include <RuvoDomain/Chat/SessionListing.hpp>
+#include <RuvoDomain/Telemetry/TelemetrySessionID.hpp>
+#include <RuvoDomain/Turn/ChatInputQuery.hpp>
+#include <RuvoDomain/Turn/Memory.hpp>
+#include <RuvoDomain/Turn/ModelIdentifier.hpp>
 
 #include "CodingTestSupport.hpp"
 

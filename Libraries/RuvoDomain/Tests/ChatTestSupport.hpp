@@ -1,7 +1,7 @@
 #pragma once
 
-#include <RuvoDomain/AnyChatMessage.hpp>
-#include <RuvoDomain/TurnEvent.hpp>
+#include <RuvoDomain/Chat/AnyChatMessage.hpp>
+#include <RuvoDomain/Turn/TurnEvent.hpp>
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include <RuvoDomain/Chat.hpp>
-#include <RuvoDomain/TurnEvent.hpp>
+#include <RuvoDomain/Chat/Chat.hpp>
+#include <RuvoDomain/Turn/TurnEvent.hpp>
 
 #include "ChatTestSupport.hpp"
 

@@ -1,6 +1,6 @@
 #include "CardTestSupport.hpp"
 
-#include <RuvoDomain/ConfirmationCard.hpp>
+#include <RuvoDomain/Cards/ConfirmationCard.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CardTestSupport.hpp"
 
-#include <RuvoDomain/FolderCard.hpp>
+#include <RuvoDomain/Cards/FolderCard.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "CardTestSupport.hpp"
 
-#include <RuvoDomain/HostCard.hpp>
-#include <RuvoDomain/SystemMessageContent.hpp>
+#include <RuvoDomain/Cards/HostCard.hpp>
+#include <RuvoDomain/Chat/SystemMessageContent.hpp>
 
 #include <gtest/gtest.h>
 

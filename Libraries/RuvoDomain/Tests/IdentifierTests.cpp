@@ -1,5 +1,5 @@
 #include <RuvoDomain/Phantom.hpp>
-#include <RuvoDomain/RuvoToolID.hpp>
+#include <RuvoDomain/Turn/RuvoToolID.hpp>
 
 #include "CodingTestSupport.hpp"
 

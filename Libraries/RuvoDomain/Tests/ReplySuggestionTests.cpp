@@ -1,5 +1,5 @@
-#include <RuvoDomain/ReplySuggestion.hpp>
-#include <RuvoDomain/ReplySuggestionTag.hpp>
+#include <RuvoDomain/Chat/ReplySuggestion.hpp>
+#include <RuvoDomain/Chat/ReplySuggestionTag.hpp>
 
 #include "CodingTestSupport.hpp"
 

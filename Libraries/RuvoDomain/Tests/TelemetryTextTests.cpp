@@ -1,6 +1,6 @@
-#include <RuvoDomain/TelemetryModelName.hpp>
-#include <RuvoDomain/TelemetryToken.hpp>
-#include <RuvoDomain/TelemetryToolName.hpp>
+#include <RuvoDomain/Telemetry/TelemetryModelName.hpp>
+#include <RuvoDomain/Telemetry/TelemetryToken.hpp>
+#include <RuvoDomain/Telemetry/TelemetryToolName.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include <RuvoDomain/CardAnswer.hpp>
-#include <RuvoDomain/CleanModule.hpp>
-#include <RuvoDomain/CleanResult.hpp>
-#include <RuvoDomain/CompactionMethod.hpp>
-#include <RuvoDomain/ToolCallOutcome.hpp>
-#include <RuvoDomain/TurnErrorClass.hpp>
-#include <RuvoDomain/TurnOutcome.hpp>
+#include <RuvoDomain/Telemetry/CardAnswer.hpp>
+#include <RuvoDomain/Telemetry/CleanModule.hpp>
+#include <RuvoDomain/Telemetry/CleanResult.hpp>
+#include <RuvoDomain/Telemetry/CompactionMethod.hpp>
+#include <RuvoDomain/Telemetry/ToolCallOutcome.hpp>
+#include <RuvoDomain/Telemetry/TurnErrorClass.hpp>
+#include <RuvoDomain/Telemetry/TurnOutcome.hpp>
 
 #include <gtest/gtest.h>
 

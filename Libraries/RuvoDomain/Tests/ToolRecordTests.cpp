@@ -1,12 +1,12 @@
-#include <RuvoDomain/HelperTools.hpp>
-#include <RuvoDomain/ToolCall.hpp>
-#include <RuvoDomain/ToolCallExecutionState.hpp>
-#include <RuvoDomain/ToolCallProgress.hpp>
-#include <RuvoDomain/ToolCallReply.hpp>
-#include <RuvoDomain/ToolCallResult.hpp>
-#include <RuvoDomain/ToolCallResultReply.hpp>
-#include <RuvoDomain/ToolParameterValue.hpp>
-#include <RuvoDomain/TurnFailureReason.hpp>
+#include <RuvoDomain/Turn/HelperTools.hpp>
+#include <RuvoDomain/Turn/ToolCall.hpp>
+#include <RuvoDomain/Turn/ToolCallExecutionState.hpp>
+#include <RuvoDomain/Turn/ToolCallProgress.hpp>
+#include <RuvoDomain/Turn/ToolCallReply.hpp>
+#include <RuvoDomain/Turn/ToolCallResult.hpp>
+#include <RuvoDomain/Turn/ToolCallResultReply.hpp>
+#include <RuvoDomain/Turn/ToolParameterValue.hpp>
+#include <RuvoDomain/Turn/TurnFailureReason.hpp>
 
 #include "CodingTestSupport.hpp"
 

@@ -1,4 +1,4 @@
-#include <RuvoDomain/TurnActivity.hpp>
+#include <RuvoDomain/Turn/TurnActivity.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <RuvoDomain/TurnPolicy.hpp>
+#include <RuvoDomain/Turn/TurnPolicy.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <RuvoDomain/TurnReply.hpp>
+#include <RuvoDomain/Turn/TurnReply.hpp>
 
 #include <gtest/gtest.h>
 
