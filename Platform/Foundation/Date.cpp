@@ -45,9 +45,10 @@ constexpr unsigned daysInMonth(std::int64_t year, unsigned month) noexcept {
     return month == 2 && leap ? 29 : lengths[month - 1];
 }
 
-// About 31 million years either side of 2001: far beyond any four-digit year, and well inside the 64-bit range of
-// the whole seconds that the text is computed from.
-constexpr double maximumISO8601Interval = 1e15;
+// The seconds since 1970 of 0000-01-01T00:00:00Z and of 10000-01-01T00:00:00Z: ISO 8601 text holds four-digit
+// years only, so dates outside cannot be written or read.
+constexpr std::int64_t firstISO8601Second = daysFromCivil(0, 1, 1) * 86400;
+constexpr std::int64_t endISO8601Second = daysFromCivil(10000, 1, 1) * 86400;
 
 class Scanner {
 public:
@@ -109,9 +110,12 @@ std::chrono::system_clock::time_point Date::timePoint() const noexcept {
 }
 
 std::string Date::iso8601String(bool withFractionalSeconds) const {
-    const double since1970 = timeIntervalSince1970();
-    double whole = std::floor(since1970);
-    auto milliseconds = static_cast<int>(std::floor((since1970 - whole) * 1000.0));
+    // Split from the reference date, whose offset to 1970 is whole seconds, so the fraction keeps every digit.
+    const double wholeSinceReference = std::floor(sinceReferenceDate_);
+    double whole = wholeSinceReference + timeIntervalBetween1970AndReferenceDate;
+    // Rounded, not cut: a fraction read from ".123" is a hair below 0.123 as a double.
+    auto milliseconds =
+        withFractionalSeconds ? static_cast<int>(std::lround((sinceReferenceDate_ - wholeSinceReference) * 1000.0)) : 0;
     if (milliseconds >= 1000) {
         whole += 1;
         milliseconds = 0;
@@ -186,6 +190,9 @@ std::optional<Date> Date::fromISO8601(std::string_view text, bool allowsFraction
         return std::nullopt;
     }
     const std::int64_t seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    if (seconds < firstISO8601Second || seconds >= endISO8601Second) {
+        return std::nullopt;
+    }
     return fromTimeIntervalSince1970(static_cast<double>(seconds) + fraction);
 }
 
@@ -198,7 +205,9 @@ void Date::encode(Encoder& encoder) const {
         encoder.encode(timeIntervalSince1970() * 1000.0);
         return;
     case DateCodingStrategy::iso8601:
-        if (!std::isfinite(sinceReferenceDate_) || std::fabs(sinceReferenceDate_) > maximumISO8601Interval) {
+        if (const double since1970 = std::floor(timeIntervalSince1970());
+            !(since1970 >= static_cast<double>(firstISO8601Second) &&
+              since1970 < static_cast<double>(endISO8601Second))) {
             throw encoder.invalidValueError("Unable to encode a date outside the range of ISO 8601 text.");
         }
         encoder.encode(iso8601String());

@@ -42,18 +42,20 @@ public:
     }
     [[nodiscard]] std::chrono::system_clock::time_point timePoint() const noexcept;
 
-    /// ISO 8601 in UTC, "2024-05-01T12:30:00Z"; the fraction is cut off, or written as milliseconds
-    /// ("2024-05-01T12:30:00.250Z") when asked for.
+    /// ISO 8601 in UTC, "2024-05-01T12:30:00Z"; the fraction is cut off, or written rounded to milliseconds
+    /// ("2024-05-01T12:30:00.250Z") when asked for, so that a date read from such text writes the same text.
     [[nodiscard]] std::string iso8601String(bool withFractionalSeconds = false) const;
     /// Reads "YYYY-MM-DDTHH:MM:SS" followed by "Z" or an offset "+HH:MM"/"-HH:MM". A fraction of a second
-    /// (".250") is accepted only when asked for; anything else gives nothing.
+    /// (".250") is accepted only when asked for; anything else, and a date that an offset moves outside the years
+    /// 0000 to 9999, gives nothing.
     [[nodiscard]] static std::optional<Date> fromISO8601(std::string_view text,
                                                          bool allowsFractionalSeconds = false) noexcept;
 
     friend constexpr bool operator==(const Date&, const Date&) noexcept = default;
     friend constexpr auto operator<=>(const Date&, const Date&) noexcept = default;
 
-    /// Written in the coder's date form (its `DateCodingStrategy`).
+    /// Written in the coder's date form (its `DateCodingStrategy`); as ISO 8601 text, a date outside the years 0000
+    /// to 9999 fails with the encoder's invalid-value error.
     void encode(Encoder& encoder) const;
     static Date decode(const Decoder& decoder);
 

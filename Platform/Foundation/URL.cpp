@@ -263,7 +263,9 @@ URL URL::withRawPath(std::string_view rawPath) const {
     std::string text = text_.substr(0, path_.begin);
     text += rawPath;
     text += text_.substr(path_.end);
-    return *parse(text);
+    // Callers keep the path a path (see appendingPathComponent), so the text parses with the same scheme and
+    // authority; value() keeps a broken invariant from reading an empty optional.
+    return parse(text).value();
 }
 
 URL URL::appendingPathComponent(std::string_view component, bool isDirectory) const {
@@ -271,8 +273,28 @@ URL URL::appendingPathComponent(std::string_view component, bool isDirectory) co
     if (raw.empty() ? host_.present : raw.back() != '/') {
         raw += '/';
     }
+    const std::size_t joint = raw.size();
     raw += percentEncoded(component, pathCharacters);
-    if (isDirectory && raw.back() != '/') {
+    // The component's "/" stay separators, but the text must stay a path of this URL: the component's leading "/"
+    // run up against the path's own separator, and without an authority a path that began with "//" would be read
+    // as one ("/" + "/evil.example/p"), so the run collapses.
+    const std::size_t slashes = std::min(raw.find_first_not_of('/', joint), raw.size()) - joint;
+    if (slashes > 0) {
+        const bool keepsOne = joint == 0;
+        raw.erase(joint, keepsOne ? slashes - 1 : slashes);
+    }
+    // Without a scheme or an authority, a ":" in the first segment would make that segment a scheme ("x:y").
+    if (!scheme_.present && !host_.present) {
+        const std::string_view firstSegment = std::string_view(raw).substr(0, raw.find('/'));
+        if (firstSegment.find(':') != std::string_view::npos) {
+            std::string escaped;
+            for (const char c : firstSegment) {
+                escaped += c == ':' ? std::string_view("%3A") : std::string_view(&c, 1);
+            }
+            raw.replace(0, firstSegment.size(), escaped);
+        }
+    }
+    if (isDirectory && (raw.empty() || raw.back() != '/')) {
         raw += '/';
     }
     return withRawPath(raw);

@@ -41,7 +41,9 @@ public:
     [[nodiscard]] std::string lastPathComponent() const;
     /// The text after the last "." of the last path component; empty when there is none.
     [[nodiscard]] std::string pathExtension() const;
-    /// Appends one component (percent-encoded; "/" inside it stays a separator) to the path.
+    /// Appends one component (percent-encoded; "/" inside it stays a separator) to the path. Scheme, authority,
+    /// query and fragment never change: the component's leading "/" merge with the path's separator, and a ":" that
+    /// would read as a scheme is written "%3A".
     [[nodiscard]] URL appendingPathComponent(std::string_view component, bool isDirectory = false) const;
     [[nodiscard]] URL deletingLastPathComponent() const;
 

@@ -1,8 +1,6 @@
 #include <RuvoFoundationExtensions/Version.hpp>
 
 #include <algorithm>
-#include <charconv>
-#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -22,23 +20,20 @@ void requireIdentifiers(const std::vector<std::string>& identifiers, const char*
     }
 }
 
-/// A decimal integer with an optional sign, within the signed 64-bit range.
-std::optional<std::int64_t> numericValue(std::string_view text) {
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        digits.remove_prefix(1);
+bool isNumeric(std::string_view identifier) {
+    return !identifier.empty() &&
+           std::all_of(identifier.begin(), identifier.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Two all-digit identifiers by value, at any length: without leading zeros the longer is the larger, and of equal
+/// length the text decides.
+std::strong_ordering compareNumeric(std::string_view a, std::string_view b) {
+    a.remove_prefix(std::min(a.find_first_not_of('0'), a.size()));
+    b.remove_prefix(std::min(b.find_first_not_of('0'), b.size()));
+    if (a.size() != b.size()) {
+        return a.size() <=> b.size();
     }
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    // from_chars takes "-" but not "+"; parse the unsigned part with the sign kept for the range check.
-    std::string_view parsed = text.front() == '+' ? digits : text;
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(parsed.data(), parsed.data() + parsed.size(), value);
-    if (error != std::errc{} || end != parsed.data() + parsed.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return a <=> b;
 }
 
 std::string joined(const std::vector<std::string>& identifiers) {
@@ -64,18 +59,16 @@ bool precedes(const Version& a, const Version& b) {
         return true;
     }
     for (std::size_t i = 0; i < std::min(left.size(), right.size()); ++i) {
-        if (left[i] == right[i]) {
-            continue;
+        const bool leftIsNumeric = isNumeric(left[i]);
+        const bool rightIsNumeric = isNumeric(right[i]);
+        if (leftIsNumeric != rightIsNumeric) {
+            return leftIsNumeric;
         }
-        auto leftNumber = numericValue(left[i]);
-        auto rightNumber = numericValue(right[i]);
-        if (leftNumber && rightNumber) {
-            return *leftNumber < *rightNumber;
+        // "01" and "1" are equal in value, so the next identifiers decide.
+        const auto order = leftIsNumeric ? compareNumeric(left[i], right[i]) : left[i] <=> right[i];
+        if (order != 0) {
+            return order < 0;
         }
-        if (leftNumber || rightNumber) {
-            return leftNumber.has_value();
-        }
-        return left[i] < right[i];
     }
     return left.size() < right.size();
 }

@@ -28,8 +28,9 @@ public:
     /// "1.2.3", then "-" and the pre-release identifiers, then "+" and the build metadata, each joined by ".".
     [[nodiscard]] std::string description() const;
 
-    /// Semantic-version precedence. Numeric pre-release identifiers compare by value, so "01" and "1" are neither
-    /// less nor greater; equivalent versions are equal.
+    /// Semantic-version precedence, a strict weak order. A pre-release identifier is numeric when it is all ASCII
+    /// digits ("-1" is not); numeric identifiers compare by value at any length, so "01" and "1" are neither less nor
+    /// greater and the next identifiers decide; equivalent versions are equal.
     friend std::weak_ordering operator<=>(const Version& a, const Version& b);
     friend bool operator==(const Version& a, const Version& b) { return (a <=> b) == 0; }
 

@@ -34,6 +34,30 @@ private:
     std::size_t searchedFrom_ = npos;
 };
 
+/// Appends marker-free text to marker-free visible text. Cutting a marker out can join the text around it into a new
+/// one ("<sugg" + "ested_reply>"), and cutting that can join another: every marker ends in '>', so checking the end
+/// of the visible text at each '>' and cutting what it ends with removes them all in one linear pass.
+bool appendRemovingJoinedMarkers(std::string& visible, std::string_view text) {
+    bool removed = false;
+    while (!text.empty()) {
+        const auto end = text.find('>');
+        if (end == npos) {
+            visible.append(text);
+            break;
+        }
+        visible.append(text.substr(0, end + 1));
+        text.remove_prefix(end + 1);
+        for (const auto marker : {ReplySuggestionTag::open, ReplySuggestionTag::close}) {
+            if (visible.ends_with(marker)) {
+                visible.resize(visible.size() - marker.size());
+                removed = true;
+                break;
+            }
+        }
+    }
+    return removed;
+}
+
 struct Parsed {
     std::string visible;
     std::string_view tail;
@@ -41,6 +65,12 @@ struct Parsed {
     bool isMalformed = false;
     std::optional<std::size_t> unclosedOpen;
     bool removedMarker = false;
+
+    void show(std::string_view text) {
+        if (appendRemovingJoinedMarkers(visible, text)) {
+            isMalformed = true;
+        }
+    }
 };
 
 Parsed scan(std::string_view text) {
@@ -58,13 +88,13 @@ Parsed scan(std::string_view text) {
             return parsed;
         }
         if (firstClose != npos && (firstOpen == npos || firstOpen > firstClose)) {
-            parsed.visible.append(text.substr(position, firstClose - position));
+            parsed.show(text.substr(position, firstClose - position));
             position = firstClose + close.size();
             parsed.isMalformed = true;
             parsed.removedMarker = true;
             continue;
         }
-        parsed.visible.append(text.substr(position, firstOpen - position));
+        parsed.show(text.substr(position, firstOpen - position));
         const auto inside = firstOpen + open.size();
         const auto insideClose = closes.from(inside);
         const auto insideOpen = opens.from(inside);
@@ -118,21 +148,24 @@ ReplySuggestionTag::Split ReplySuggestionTag::split(std::string_view text) {
     if (!parsed.removedMarker) {
         return Split{std::string(text), std::nullopt};
     }
+    parsed.show(parsed.unclosedOpen ? text.substr(*parsed.unclosedOpen) : parsed.tail);
     std::optional<ReplySuggestion> suggestion;
     if (parsed.contents.size() == 1 && !parsed.isMalformed && !parsed.unclosedOpen) {
         suggestion = ReplySuggestion::make(parsed.contents.front());
     }
-    parsed.visible.append(parsed.unclosedOpen ? text.substr(*parsed.unclosedOpen) : parsed.tail);
     return Split{trimmingTrailingWhiteSpace(std::move(parsed.visible)), std::move(suggestion)};
 }
 
 std::string ReplySuggestionTag::visiblePart(std::string_view ofStreaming) {
     auto parsed = scan(ofStreaming);
     if (!parsed.unclosedOpen) {
-        const auto held = std::max(heldBackLength(parsed.tail, open), heldBackLength(parsed.tail, close));
-        parsed.visible.append(parsed.tail.substr(0, parsed.tail.size() - held));
+        parsed.show(parsed.tail);
     }
-    return trimmingTrailingWhiteSpace(std::move(parsed.visible));
+    // Held back from all of the visible text, not only the tail: the text before a cut-out marker can still join
+    // what follows it into a marker once more text arrives.
+    auto& visible = parsed.visible;
+    visible.resize(visible.size() - std::max(heldBackLength(visible, open), heldBackLength(visible, close)));
+    return trimmingTrailingWhiteSpace(std::move(visible));
 }
 
 } // namespace RuvoDomain

@@ -120,6 +120,10 @@ TEST(ReplySuggestionTag, SplitsCompleteAnswers) {
          {"Ax", {}}},
         {"open after an open without close", "A<suggested_reply>x<suggested_reply>y", {"Axy", {}}},
         {"marker case matters", "A<Suggested_Reply>x</Suggested_Reply>", {"A<Suggested_Reply>x</Suggested_Reply>", {}}},
+        {"a removed open joins its neighbours into a marker", "<sugg<suggested_reply>ested_reply>", {"", {}}},
+        {"a removed close joins its neighbours into a marker", "A</sug</suggested_reply>gested_reply>B", {"AB", {}}},
+        {"joins nest", "<sugg<sugg</suggested_reply>ested_reply>ested_reply>!", {"!", {}}},
+        {"a joined marker spoils the suggestion", "<sugg<suggested_reply>x</suggested_reply>ested_reply>", {"", {}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReplySuggestionTag::split(c.text), c.expected) << c.name;
@@ -145,6 +149,9 @@ TEST(ReplySuggestionTag, ShowsOnlyWhatCanNeverTurnOutToBeATag) {
         {"stray close removed", "A</suggested_reply>B", "AB"},
         {"after a complete tag the tail is held back", "<suggested_reply>x</suggested_reply>B</sug", "B"},
         {"open after an open stays hidden", "A<suggested_reply>x<suggested_reply>y", "Ax"},
+        {"a removed close joins its neighbours into a marker", "</sug</suggested_reply>gested_reply>", ""},
+        {"text before a removed marker may still join", "A<sug</suggested_reply>g", "A"},
+        {"text before an open tag may still join", "A<sugg<suggested_reply>x", "A"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReplySuggestionTag::visiblePart(c.text), c.expected) << c.name;

@@ -40,6 +40,48 @@ TEST(Date, FormatsISO8601InUTC) {
     EXPECT_EQ(Date::fromTimeIntervalSince1970(253402300799).iso8601String(), "9999-12-31T23:59:59Z");
 }
 
+TEST(Date, FractionalTextReadsAndWritesBackUnchanged) {
+    for (const char* text : {"2024-05-11T12:30:00.123Z", "2024-05-11T12:30:00.300Z", "1969-12-31T23:59:59.999Z",
+                             "0000-01-01T00:00:00.001Z", "9999-12-31T23:59:59.999Z", "2001-01-01T00:00:00.000Z"}) {
+        std::string written = text;
+        for (int round = 0; round < 3; ++round) {
+            written = Date::fromISO8601(written, true).value().iso8601String(true);
+        }
+        EXPECT_EQ(written, text);
+    }
+    EXPECT_EQ(Date::fromISO8601("2024-05-11T12:30:00.3Z", true)->iso8601String(true), "2024-05-11T12:30:00.300Z");
+    EXPECT_EQ(Date::fromISO8601("2024-05-11T12:30:59.9996Z", true)->iso8601String(true), "2024-05-11T12:31:00.000Z");
+    EXPECT_EQ(Date::fromISO8601("2024-05-11T12:30:00.9999Z", true)->iso8601String(), "2024-05-11T12:30:00Z");
+}
+
+TEST(Date, ISO8601TextStaysWithinFourDigitYears) {
+    struct Case {
+        const char* text;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"9999-12-31T23:59:59-23:59", false}, {"9999-12-31T23:59:59Z", true}, {"9999-12-31T23:59:59+23:59", true},
+        {"0000-01-01T00:00:00+00:01", false}, {"0000-01-01T00:00:00Z", true}, {"0000-01-01T00:00:00-00:01", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Date::fromISO8601(c.text).has_value(), c.reads) << c.text;
+    }
+
+    const JSONEncoder iso({.dateCodingStrategy = DateCodingStrategy::iso8601});
+    const Date last = Date::fromTimeIntervalSince1970(253402300799.5);
+    EXPECT_EQ(iso.encode(last), R"("9999-12-31T23:59:59Z")");
+    EXPECT_EQ(iso.encode(Date::fromTimeIntervalSince1970(-62167219200)), R"("0000-01-01T00:00:00Z")");
+    for (const Date outside : {last.addingTimeInterval(0.5), Date::fromTimeIntervalSince1970(-62167219200.5)}) {
+        try {
+            (void)iso.encode(std::map<std::string, Date>{{"at", outside}});
+            ADD_FAILURE() << outside.timeIntervalSince1970() << " was encoded";
+        } catch (const EncodingError& error) {
+            EXPECT_EQ(error.kind(), EncodingError::Kind::invalidValue);
+            EXPECT_EQ(error.codingPathText(), "at");
+        }
+    }
+}
+
 TEST(Date, ReadsISO8601Strictly) {
     struct Case {
         const char* text;

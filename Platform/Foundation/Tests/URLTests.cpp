@@ -90,6 +90,35 @@ TEST(URL, BuildsPercentEncodedFileURLs) {
     EXPECT_TRUE(URL::fileURL("relative/name.txt").filePath().is_absolute());
 }
 
+TEST(URL, AppendingAComponentKeepsSchemeAndAuthority) {
+    struct Case {
+        const char* base;
+        const char* component;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/", "/h:x", "/h:x"},
+        {"/", "/evil.example/p", "/evil.example/p"},
+        {"?q", "x:y", "x%3Ay?q"},
+        {"?q", "//evil.example", "/evil.example?q"},
+        {"mailto:", "//evil.example", "mailto:/evil.example"},
+        {"https://example.com/a/", "//b", "https://example.com/a/b"},
+        {"https://example.com", "/b", "https://example.com/b"},
+        {"docs", "a:b/c:d", "docs/a:b/c:d"},
+        {"https://example.com/a", "b/c", "https://example.com/a/b/c"},
+    };
+    for (const Case& c : cases) {
+        const URL base = *URL::parse(c.base);
+        const URL appended = base.appendingPathComponent(c.component);
+        EXPECT_EQ(appended.absoluteString(), c.expected) << c.base << " + " << c.component;
+        EXPECT_EQ(appended.scheme(), base.scheme()) << c.base << " + " << c.component;
+        EXPECT_EQ(appended.host(), base.host()) << c.base << " + " << c.component;
+        EXPECT_EQ(appended.query(), base.query()) << c.base << " + " << c.component;
+    }
+    EXPECT_EQ(URL::parse("?q")->appendingPathComponent("x:y").path(), "x:y");
+    EXPECT_EQ(URL::parse("#f")->appendingPathComponent("", true).absoluteString(), "/#f");
+}
+
 TEST(URL, DeletingTheLastComponentAlwaysLeavesAURL) {
     struct Case {
         const char* text;

@@ -38,7 +38,8 @@ TEST(Version, EquivalentVersionsAreEqual) {
         {Version(1, 0, 0, {}, {"abc"}), Version(1, 0, 0, {}, {"def"})},
         {Version(1, 0, 0), Version(1, 0, 0, {}, {"abc"})},
         {pre({"01"}), pre({"1"})},
-        {pre({"01", "x"}), pre({"1", "a"})},
+        {pre({"01", "x"}), pre({"1", "x"})},
+        {pre({"000"}), pre({"0"})},
         {pre({"rc", "1"}), Version(1, 0, 0, {"rc", "1"}, {"build", "7"})},
     };
     for (const auto& c : cases) {
@@ -51,18 +52,31 @@ TEST(Version, EquivalentVersionsAreEqual) {
 }
 
 TEST(Version, PreReleaseIdentifierRules) {
-    // Numeric identifiers, signed ones included, sort before alphanumeric ones and by value among themselves.
-    EXPECT_LT(pre({"-1"}), pre({"0"}));
+    // Only all-digit identifiers are numeric; they sort before alphanumeric ones and by value among themselves.
+    EXPECT_LT(pre({"0"}), pre({"-1"}));
+    EXPECT_LT(pre({"9"}), pre({"-1"}));
     EXPECT_LT(pre({"9"}), pre({"10"}));
     EXPECT_LT(pre({"999"}), pre({"a"}));
     EXPECT_LT(pre({"-"}), pre({"1a"}));
-    // Beyond the 64-bit range an identifier is text, so it follows every number.
+    // Numbers beyond the 64-bit range still compare by value.
     EXPECT_LT(pre({"5"}), pre({"99999999999999999999"}));
+    EXPECT_LT(pre({"99999999999999999999"}), pre({"100000000000000000000"}));
     EXPECT_LT(pre({"99999999999999999999"}), pre({"99999999999999999999a"}));
     // The empty identifier is text and sorts before any other text.
     EXPECT_LT(pre({""}), pre({"a"}));
     EXPECT_LT(pre({"1"}), pre({""}));
     EXPECT_LT(pre({"Beta"}), pre({"alpha"}));
+}
+
+TEST(Version, EqualNumbersInDifferentTextLetTheNextIdentifierDecide) {
+    // A strict weak order: 1.0.0-1.1 < 1.0.0-1.2, so neither may be equivalent to 1.0.0-01.2.
+    const Version low = pre({"1", "1"});
+    const Version high = pre({"1", "2"});
+    const Version paddedHigh = pre({"01", "2"});
+    EXPECT_LT(low, paddedHigh);
+    EXPECT_EQ(high, paddedHigh);
+    EXPECT_LT(pre({"01", "1"}), high);
+    EXPECT_LT(pre({"1"}), pre({"01", "a"}));
 }
 
 TEST(Version, DescriptionJoinsTheParts) {
