@@ -1,0 +1,1 @@
+#include <FolderInsightEngineAPI/FolderInsightEngineAPI.hpp>
