@@ -1,3 +1,4 @@
+#include <RuvoHarness/Engine/ToolConcurrencyConfig.hpp>
 #include <RuvoHarness/Model/PermissionDecision.hpp>
 #include <RuvoHarness/Model/TextBlock.hpp>
 #include <RuvoHarness/Model/ToolPermissionGate.hpp>
@@ -17,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -158,10 +160,10 @@ struct Fixture {
     }
 
     ToolExecutionContext context() const {
-        return ToolExecutionContext(URL::fileURL("/work/project", true), "session-1",
-                                    Model(ModelVendor::anthropic, "claude-x", 200000), session,
-                                    {ConversationMessage(ConversationMessage::Role::user, {TextBlock{"read it"}})},
-                                    user, signal, registry, nullptr, nullptr);
+        return ToolExecutionContext(
+            URL::fileURL("/work/project", true), "session-1", Model(ModelVendor::anthropic, "claude-x", 200000),
+            session, {ConversationMessage(ConversationMessage::Role::user, {TextBlock{"read it"}})}, user, signal,
+            registry, nullptr, std::make_shared<const ToolConcurrencyConfig>(ToolConcurrencyConfig::defaultConfig()));
     }
 };
 
@@ -291,6 +293,22 @@ TEST(BaseToolTests, PerCallContextSharesTheBatchContextsState) {
 
     fixture.signal->raise(true);
     EXPECT_TRUE(call.interruptionSignal().isForce());
+}
+
+TEST(BaseToolTests, ABatchContextRefusesANullForWhatItNeeds) {
+    const Fixture fixture;
+    const auto config = std::make_shared<const ToolConcurrencyConfig>(ToolConcurrencyConfig::defaultConfig());
+    auto make = [&](std::shared_ptr<ToolSessionState> session, std::shared_ptr<InterruptionSignal> signal,
+                    std::shared_ptr<ToolProviding> registry, std::shared_ptr<const ToolConcurrencyConfig> limits) {
+        return ToolExecutionContext(URL::fileURL("/work/project", true), "s", Model(ModelVendor::anthropic, "m", 1),
+                                    std::move(session), {}, nullptr, std::move(signal), std::move(registry), nullptr,
+                                    std::move(limits));
+    };
+    EXPECT_THROW((void)make(nullptr, fixture.signal, fixture.registry, config), std::invalid_argument);
+    EXPECT_THROW((void)make(fixture.session, nullptr, fixture.registry, config), std::invalid_argument);
+    EXPECT_THROW((void)make(fixture.session, fixture.signal, nullptr, config), std::invalid_argument);
+    EXPECT_THROW((void)make(fixture.session, fixture.signal, fixture.registry, nullptr), std::invalid_argument);
+    EXPECT_EQ(make(fixture.session, fixture.signal, fixture.registry, config).toolConcurrencyConfig(), *config);
 }
 
 TEST(BaseToolTests, TheGateJudgesTheInvocationsToolAndArguments) {

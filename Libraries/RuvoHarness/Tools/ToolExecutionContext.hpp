@@ -25,7 +25,8 @@ class UserInteractionDelegate;
 class ToolExecutionContext {
 public:
     /// A batch context, without a progress reporter. `session`, `interruptionSignal`, `toolRegistry` and
-    /// `toolConcurrencyConfig` are never null; a null `userDelegate` or `deferredToolsConfig` means there is none.
+    /// `toolConcurrencyConfig` are never null (a null one throws `std::invalid_argument`); a null `userDelegate` or
+    /// `deferredToolsConfig` means there is none.
     ToolExecutionContext(Platform::Foundation::URL cwd, std::string sessionID, Model model,
                          std::shared_ptr<ToolSessionState> session, std::vector<ConversationMessage> conversation,
                          std::shared_ptr<UserInteractionDelegate> userDelegate,

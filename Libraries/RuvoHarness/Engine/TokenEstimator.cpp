@@ -1,0 +1,201 @@
+#include <RuvoHarness/Engine/TokenEstimator.hpp>
+
+#include <RuvoHarness/Model/ContentBlock.hpp>
+#include <RuvoHarness/Model/ConversationMessage.hpp>
+
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace RuvoHarness {
+
+namespace {
+
+std::int64_t ceilingQuarter(std::int64_t count) {
+    return count / 4 + (count % 4 != 0 ? 1 : 0);
+}
+
+/// Scalars of grapheme break class Other that are neither pictographic nor joined by any rule: ASCII and the common
+/// CJK ideographs, kana and punctuation. Between two of them a cluster always ends, except inside CR LF.
+bool isSimple(char32_t scalar) {
+    return scalar < 0x80 || (scalar >= 0x3001 && scalar <= 0x3003) || (scalar >= 0x3041 && scalar <= 0x3096) ||
+           (scalar >= 0x30A1 && scalar <= 0x30FA) || (scalar >= 0x4E00 && scalar <= 0x9FFF);
+}
+
+} // namespace
+
+// One pass: the text is cut where a cluster must end (between two simple scalars), and only the pieces that hold
+// anything else go to the break iterator. Clusters never look back across such a cut, so the pieces count alone.
+std::int64_t TokenEstimator::characterCount(std::string_view text) {
+    using Platform::Foundation::Unicode::detail::decodeScalar;
+    std::int64_t count = 0;
+    std::size_t pieceStart = 0;
+    std::size_t pieceScalars = 0;
+    bool previousSimple = false;
+    char32_t previous = 0;
+    auto closePiece = [&](std::size_t end) {
+        if (pieceScalars == 1) {
+            ++count;
+        } else if (pieceScalars > 1) {
+            count += static_cast<std::int64_t>(
+                Platform::Foundation::Unicode::graphemeCount(text.substr(pieceStart, end - pieceStart)));
+        }
+        pieceStart = end;
+        pieceScalars = 0;
+    };
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t start = offset;
+        const auto byte = static_cast<unsigned char>(text[offset]);
+        const char32_t scalar = byte < 0x80 ? (++offset, byte) : decodeScalar(text, offset);
+        const bool simple = isSimple(scalar);
+        if (simple && previousSimple && !(previous == '\r' && scalar == '\n')) {
+            closePiece(start);
+        }
+        ++pieceScalars;
+        previousSimple = simple;
+        previous = scalar;
+    }
+    closePiece(text.size());
+    return count;
+}
+
+namespace {
+
+std::int64_t toolUseEstimate(const ToolUseBlock& block) {
+    // The input is measured as a plain encoder writes it ("/" escaped), not as the shared encoder does.
+    static const Platform::Foundation::JSONEncoder plainEncoder;
+    std::int64_t bytes = 0;
+    try {
+        bytes = static_cast<std::int64_t>(plainEncoder.encode(block.input).size());
+    } catch (const std::exception&) {
+        bytes = 0;
+    }
+    return TokenEstimator::estimate(block.name) + std::max<std::int64_t>(1, ceilingQuarter(bytes));
+}
+
+std::int64_t reasoningEstimate(const ReasoningBlock& block) {
+    std::int64_t total = TokenEstimator::estimate(block.text);
+    if (block.raw) {
+        try {
+            total += TokenEstimator::estimate(defaultJSONEncoder().encode(*block.raw));
+        } catch (const std::exception&) {
+        }
+    }
+    return total;
+}
+
+std::int64_t scaled(std::int64_t side, double factor) {
+    return static_cast<std::int64_t>(std::round(static_cast<double>(side) * factor));
+}
+
+std::int64_t tiles(std::int64_t side) {
+    return std::max<std::int64_t>(1, (side + 511) / 512);
+}
+
+} // namespace
+
+std::int64_t TokenEstimator::estimate(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    return ceilingQuarter(characterCount(text));
+}
+
+std::int64_t TokenEstimator::imageEstimate(const BinaryReferenceBlock& image, const ModelVendor& vendor) {
+    if (!image.imageMetadata) {
+        return 1500;
+    }
+    std::int64_t width = image.imageMetadata->dimensions.width;
+    std::int64_t height = image.imageMetadata->dimensions.height;
+    if (width < 1 || height < 1) {
+        return 0;
+    }
+    if (vendor == ModelVendor::anthropic) {
+        std::int64_t pixels = 0;
+        if (__builtin_mul_overflow(width, height, &pixels)) {
+            pixels = std::numeric_limits<std::int64_t>::max();
+        }
+        return pixels < 750 ? 1 : pixels / 750;
+    }
+    if (vendor == ModelVendor::openAI) {
+        const std::int64_t longer = std::max(width, height);
+        if (longer > 2048) {
+            const double factor = 2048.0 / static_cast<double>(longer);
+            width = scaled(width, factor);
+            height = scaled(height, factor);
+        }
+        const std::int64_t shorter = std::min(width, height);
+        if (shorter > 768) {
+            const double factor = 768.0 / static_cast<double>(shorter);
+            width = scaled(width, factor);
+            height = scaled(height, factor);
+        }
+        return 170 * tiles(width) * tiles(height) + 85;
+    }
+    return 1500;
+}
+
+std::int64_t TokenEstimator::toolResultEstimate(const ToolResultBlock& block, const ModelVendor& vendor) {
+    const bool hasImage = std::any_of(block.blocks.begin(), block.blocks.end(),
+                                      [](const ToolResult& part) { return part.kind() == ToolResult::Case::image; });
+    if (!hasImage) {
+        return estimate(block.content());
+    }
+    std::int64_t total = 0;
+    for (const auto& part : block.blocks) {
+        if (const auto* image = part.ifImage()) {
+            total += imageEstimate(*image, vendor);
+        } else if (const auto* text = part.ifText()) {
+            total += estimate(*text);
+        } else {
+            total += estimate(part.flattened(defaultJSONEncoder()));
+        }
+    }
+    return total;
+}
+
+std::int64_t TokenEstimator::estimate(const ContentBlock& block, const ModelVendor& vendor) {
+    switch (block.kind()) {
+    case ContentBlock::Case::text:
+        return estimate(block.as<TextBlock>()->text);
+    case ContentBlock::Case::compactionSummary:
+        return estimate(block.as<CompactionSummaryBlock>()->wireText());
+    case ContentBlock::Case::skill:
+        return estimate(block.as<SkillBlock>()->wireText());
+    case ContentBlock::Case::turnSeal:
+        return estimate(block.as<TurnSealBlock>()->wireText());
+    case ContentBlock::Case::reasoning:
+        return reasoningEstimate(*block.as<ReasoningBlock>());
+    case ContentBlock::Case::toolUse:
+        return toolUseEstimate(*block.as<ToolUseBlock>());
+    case ContentBlock::Case::toolResult:
+        return toolResultEstimate(*block.as<ToolResultBlock>(), vendor);
+    case ContentBlock::Case::binaryReference:
+        return imageEstimate(*block.as<BinaryReferenceBlock>(), vendor);
+    case ContentBlock::Case::fileReference:
+        return 20;
+    case ContentBlock::Case::unknown:
+        return 0;
+    }
+    return 0;
+}
+
+std::int64_t TokenEstimator::estimate(const ConversationMessage& message, const ModelVendor& vendor) {
+    std::int64_t total = 4;
+    for (const auto& block : message.content) {
+        total += estimate(block, vendor);
+    }
+    return total;
+}
+
+std::int64_t TokenEstimator::estimate(const std::vector<ConversationMessage>& transcript, const ModelVendor& vendor) {
+    std::int64_t total = 0;
+    for (const auto& message : transcript) {
+        total += estimate(message, vendor);
+    }
+    return total;
+}
+
+} // namespace RuvoHarness

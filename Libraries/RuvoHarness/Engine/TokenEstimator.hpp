@@ -1,0 +1,39 @@
+#pragma once
+
+#include <RuvoHarness/Model/ModelVendor.hpp>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace RuvoHarness {
+
+struct BinaryReferenceBlock;
+class ContentBlock;
+class ConversationMessage;
+struct ToolResultBlock;
+
+/// A deterministic, character-based estimate of what text costs in tokens: ⌈characters / 4⌉, counting extended
+/// grapheme clusters, with images costed by vendor. It never calls a tokenizer or the provider.
+class TokenEstimator {
+public:
+    TokenEstimator() = delete;
+
+    /// The extended grapheme clusters of `text`, as `Unicode::graphemeCount` counts them.
+    [[nodiscard]] static std::int64_t characterCount(std::string_view text);
+    /// 0 for empty text, else ⌈graphemes / 4⌉.
+    [[nodiscard]] static std::int64_t estimate(std::string_view text);
+    [[nodiscard]] static std::int64_t estimate(const ContentBlock& block, const ModelVendor& vendor);
+    /// Its blocks plus 4.
+    [[nodiscard]] static std::int64_t estimate(const ConversationMessage& message, const ModelVendor& vendor);
+    [[nodiscard]] static std::int64_t estimate(const std::vector<ConversationMessage>& transcript,
+                                               const ModelVendor& vendor);
+
+    /// 1500 without dimensions or for another vendor, 0 for an empty side, pixels / 750 for "Anthropic" and the
+    /// 512-pixel tile rule for "OpenAI".
+    [[nodiscard]] static std::int64_t imageEstimate(const BinaryReferenceBlock& image, const ModelVendor& vendor);
+    /// The joined content for text-like parts only; with an image, the sum over the parts.
+    [[nodiscard]] static std::int64_t toolResultEstimate(const ToolResultBlock& block, const ModelVendor& vendor);
+};
+
+} // namespace RuvoHarness
