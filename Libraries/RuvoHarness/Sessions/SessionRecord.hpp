@@ -2,8 +2,8 @@
 
 #include <RuvoHarness/Model/ConversationMessage.hpp>
 
-#include <Platform/Foundation/Coding.hpp>
 #include <Platform/Foundation/Date.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <cstdint>
 #include <string>
@@ -11,16 +11,19 @@
 
 namespace RuvoHarness {
 
-/// One stored session as a session store hands it back: the transcript and when it was last written.
+/// One stored session as a session store hands it back: the transcript and when it was last written. Its JSON form
+/// is {"payload": {"messages": […]}, "savedAt", "sessionID", "version"}; every key is required on reading and other
+/// keys are ignored.
 struct SessionRecord {
     struct Payload {
         /// In transcript order.
         std::vector<ConversationMessage> messages;
 
-        void encode(Platform::Foundation::Encoder& encoder) const;
-        [[nodiscard]] static Payload decode(const Platform::Foundation::Decoder& decoder);
-
-        friend bool operator==(const Payload&, const Payload&) = default;
+        static constexpr auto fields = [] {
+            using namespace Platform::Foundation;
+            return fieldTable<TextEquality::exact>(field("messages", &Payload::messages));
+        }();
+        friend bool operator==(const Payload& a, const Payload& b) { return fields.equal(a, b); }
     };
 
     /// 1 in every record this version creates; read back as stored, never compared.
@@ -30,15 +33,25 @@ struct SessionRecord {
     Platform::Foundation::Date savedAt;
     Payload payload;
 
+    /// An empty record of version 1, for decoding.
+    SessionRecord() = default;
     /// A record of version 1.
-    SessionRecord(std::string sessionID, Platform::Foundation::Date savedAt, Payload payload);
+    SessionRecord(std::string sessionID, Platform::Foundation::Date savedAt, Payload payload)
+        : sessionID(std::move(sessionID)), savedAt(savedAt), payload(std::move(payload)) {}
 
-    /// {"payload": {"messages": […]}, "savedAt", "sessionID", "version"}; every key is required on reading and
-    /// other keys are ignored.
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static SessionRecord decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const SessionRecord&, const SessionRecord&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(
+            field("payload", &SessionRecord::payload), field("savedAt", &SessionRecord::savedAt),
+            field("sessionID", &SessionRecord::sessionID), field("version", &SessionRecord::version));
+    }();
+    friend bool operator==(const SessionRecord& a, const SessionRecord& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness
+
+template <>
+struct std::hash<RuvoHarness::SessionRecord::Payload>
+    : Platform::Foundation::FieldTableHash<RuvoHarness::SessionRecord::Payload> {};
+template <>
+struct std::hash<RuvoHarness::SessionRecord> : Platform::Foundation::FieldTableHash<RuvoHarness::SessionRecord> {};
