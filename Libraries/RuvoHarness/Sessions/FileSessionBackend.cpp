@@ -1,0 +1,345 @@
+#include <RuvoHarness/Sessions/FileSessionBackend.hpp>
+
+#include <RuvoHarness/Model/SharedJSONCoders.hpp>
+#include <RuvoHarness/Sessions/SessionFileError.hpp>
+
+#include <Platform/Core/Error.hpp>
+#include <Platform/Foundation/JSONEncoder.hpp>
+#include <Platform/Foundation/UUID.hpp>
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <unordered_set>
+
+namespace RuvoHarness {
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::Foundation::Date;
+using Platform::Foundation::Unicode::GeneralCategory;
+
+bool isAlphanumeric(char32_t scalar) {
+    switch (Platform::Foundation::Unicode::generalCategory(scalar)) {
+    case GeneralCategory::uppercaseLetter:
+    case GeneralCategory::lowercaseLetter:
+    case GeneralCategory::titlecaseLetter:
+    case GeneralCategory::modifierLetter:
+    case GeneralCategory::otherLetter:
+    case GeneralCategory::nonspacingMark:
+    case GeneralCategory::spacingMark:
+    case GeneralCategory::enclosingMark:
+    case GeneralCategory::decimalNumber:
+    case GeneralCategory::letterNumber:
+    case GeneralCategory::otherNumber:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+/// Closes the descriptor when it goes.
+struct FileDescriptor {
+    int fd;
+    explicit FileDescriptor(int fd) : fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+/// The whole file, or the error that stopped the read.
+std::string readWholeFile(const fs::path& path, std::error_code& error) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) {
+        error = lastError();
+        return {};
+    }
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = lastError();
+            return {};
+        }
+        if (count == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+/// Writes `bytes` to a hidden temporary file beside `path` and renames it over `path`, so that a reader, or a
+/// writer killed half-way, never leaves a partial file behind under the real name.
+void writeAtomically(const fs::path& path, std::string_view bytes) {
+    const fs::path temporary = path.parent_path() / ("." + path.filename().string() + ".tmp-" +
+                                                     Platform::Foundation::UUID::random().uuidString());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw SessionFileError("create", temporary, lastError());
+    }
+    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    std::error_code error = written ? std::error_code() : lastError();
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = lastError();
+    }
+    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        error = lastError();
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        throw SessionFileError("write", path, error);
+    }
+}
+
+const Platform::Foundation::JSONEncoder& sessionFileEncoder() {
+    static const Platform::Foundation::JSONEncoder encoder([] {
+        Platform::Foundation::JSONEncodingOptions options;
+        options.sortedKeys = true;
+        options.escapesSlashes = true;
+        return options;
+    }());
+    return encoder;
+}
+
+void reportUndecodable(const fs::path& path) {
+    const std::string line = "[sessions] failed to decode " + path.string() + "; ignoring\n";
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        const ssize_t count = ::write(STDERR_FILENO, rest.data(), rest.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(count));
+    }
+}
+
+/// What is found at a session file's path.
+struct StoredFile {
+    enum class State { missing, unreadable, undecodable, decoded };
+    State state = State::missing;
+    std::optional<SessionRecord> record;
+    std::error_code readError;
+};
+
+std::optional<SessionRecord> decodeRecord(std::string_view bytes) {
+    try {
+        return defaultJSONDecoder().decode<SessionRecord>(bytes);
+    } catch (const Platform::Core::Error&) {
+        return std::nullopt;
+    }
+}
+
+StoredFile readStoredFile(const fs::path& path) {
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        return {};
+    }
+    const std::string bytes = readWholeFile(path, error);
+    if (error) {
+        return {StoredFile::State::unreadable, std::nullopt, error};
+    }
+    auto record = decodeRecord(bytes);
+    if (!record) {
+        return {StoredFile::State::undecodable, std::nullopt, {}};
+    }
+    return {StoredFile::State::decoded, std::move(record), {}};
+}
+
+Date modificationDate(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return FileSessionBackend::distantPast;
+    }
+    return Date::fromTimeIntervalSince1970(static_cast<double>(info.st_mtim.tv_sec) +
+                                           static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
+}
+
+} // namespace
+
+FileSessionBackend::FileSessionBackend(Platform::Foundation::URL baseDir, Now now)
+    : baseDir_(std::move(baseDir)), now_(std::move(now)) {}
+
+std::string FileSessionBackend::fileName(std::string_view sessionID) {
+    std::string name;
+    name.reserve(sessionID.size());
+    for (std::size_t offset = 0; offset < sessionID.size();) {
+        const std::size_t start = offset;
+        const char32_t scalar = Platform::Foundation::Unicode::detail::decodeScalar(sessionID, offset);
+        if (scalar == U'-' || scalar == U'_' || scalar == U'.' || isAlphanumeric(scalar)) {
+            // An ill-formed byte reads as U+FFFD, which is no letter, so only well-formed scalars are copied.
+            name.append(sessionID.substr(start, offset - start));
+        } else {
+            name.push_back('_');
+        }
+    }
+    const auto first = name.find_first_not_of('.');
+    if (first == std::string::npos) {
+        name.clear();
+    } else {
+        name = name.substr(first, name.find_last_not_of('.') - first + 1);
+    }
+    while (name.find("..") != std::string::npos) {
+        std::string replaced;
+        replaced.reserve(name.size());
+        for (std::size_t index = 0; index < name.size();) {
+            if (name.compare(index, 2, "..") == 0) {
+                replaced.push_back('_');
+                index += 2;
+            } else {
+                replaced.push_back(name[index++]);
+            }
+        }
+        name = std::move(replaced);
+    }
+    if (name.empty()) {
+        name = "default";
+    }
+    return name + ".json";
+}
+
+Platform::Foundation::URL FileSessionBackend::sessionFile(std::string_view sessionID) const {
+    return Platform::Foundation::URL::fileURL(baseDir_.filePath() / fileName(sessionID));
+}
+
+std::optional<SessionRecord> FileSessionBackend::load(const std::string& sessionID) {
+    const fs::path path = sessionFile(sessionID).filePath();
+    StoredFile stored = readStoredFile(path);
+    if (stored.state == StoredFile::State::undecodable) {
+        reportUndecodable(path);
+    }
+    return std::move(stored.record);
+}
+
+void FileSessionBackend::appendMessages(const std::vector<ConversationMessage>& messages,
+                                        const std::string& sessionID) {
+    if (messages.empty()) {
+        return;
+    }
+    const fs::path path = sessionFile(sessionID).filePath();
+    StoredFile stored = readStoredFile(path);
+    switch (stored.state) {
+    case StoredFile::State::unreadable:
+        // Starting afresh would replace a transcript that may be whole, only out of reach for now.
+        throw SessionFileError("read", path, stored.readError);
+    case StoredFile::State::undecodable: {
+        reportUndecodable(path);
+        // Kept for a person to rescue; the name does not end in ".json", so listing passes it over.
+        const fs::path aside = path.parent_path() / (path.filename().string() + ".undecodable-" +
+                                                     Platform::Foundation::UUID::random().uuidString());
+        if (::rename(path.c_str(), aside.c_str()) != 0) {
+            throw SessionFileError("move aside", path, lastError());
+        }
+        break;
+    }
+    case StoredFile::State::missing:
+    case StoredFile::State::decoded:
+        break;
+    }
+    SessionRecord record = stored.record ? std::move(*stored.record) : SessionRecord(sessionID, now_(), {});
+
+    std::unordered_set<Platform::Foundation::UUID> known;
+    known.reserve(record.payload.messages.size() + messages.size());
+    for (const auto& message : record.payload.messages) {
+        known.insert(message.messageID);
+    }
+    bool appended = false;
+    for (const auto& message : messages) {
+        if (known.insert(message.messageID).second) {
+            record.payload.messages.push_back(message);
+            appended = true;
+        }
+    }
+    if (!appended) {
+        return;
+    }
+    record.savedAt = now_();
+
+    std::error_code error;
+    fs::create_directories(baseDir_.filePath(), error);
+    if (error) {
+        throw SessionFileError("create the folder", baseDir_.filePath(), error);
+    }
+    writeAtomically(path, sessionFileEncoder().encode(record));
+}
+
+std::vector<SessionListing> FileSessionBackend::list() {
+    const fs::path folder = baseDir_.filePath();
+    std::error_code error;
+    if (!fs::exists(folder, error)) {
+        return {};
+    }
+    fs::directory_iterator entries(folder, error);
+    if (error) {
+        throw SessionFileError("list", folder, error);
+    }
+    std::vector<SessionListing> listings;
+    for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
+        if (error) {
+            throw SessionFileError("list", folder, error);
+        }
+        const fs::path& path = entries->path();
+        const std::string name = path.filename().string();
+        if (name.starts_with('.') || path.extension() != ".json") {
+            continue;
+        }
+        std::int64_t messageCount = 0;
+        const StoredFile stored = readStoredFile(path);
+        if (stored.record) {
+            messageCount = static_cast<std::int64_t>(stored.record->payload.messages.size());
+        }
+        listings.push_back(SessionListing{path.stem().string(), modificationDate(path), messageCount});
+    }
+    if (error) {
+        throw SessionFileError("list", folder, error);
+    }
+    std::stable_sort(listings.begin(), listings.end(),
+                     [](const SessionListing& a, const SessionListing& b) { return a.modifiedAt > b.modifiedAt; });
+    return listings;
+}
+
+void FileSessionBackend::deleteSession(const std::string& sessionID) {
+    const fs::path path = sessionFile(sessionID).filePath();
+    std::error_code error;
+    fs::remove(path, error);
+    if (error) {
+        throw SessionFileError("remove", path, error);
+    }
+}
+
+} // namespace RuvoHarness
