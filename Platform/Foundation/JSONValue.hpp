@@ -22,6 +22,8 @@ using JSONArray = std::vector<JSONValue>;
 
 namespace detail {
 
+class JSONTreeBuilder;
+
 /// Owns one heap value and copies it deeply; its address survives moves of the box, which lets containers keep a
 /// pointer to a nested array or object while its parent grows.
 template <typename T> class Box {
@@ -93,6 +95,8 @@ public:
     [[nodiscard]] std::size_t hash() const noexcept;
 
 private:
+    friend class detail::JSONTreeBuilder;
+
     using Storage = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, detail::Box<JSONArray>,
                                  detail::Box<JSONObject>>;
     Storage storage_;
@@ -127,6 +131,8 @@ public:
     friend bool operator==(const JSONObject& a, const JSONObject& b);
 
 private:
+    friend class detail::JSONTreeBuilder;
+
     [[nodiscard]] std::optional<std::size_t> indexOf(std::string_view key) const noexcept;
     void indexMember(std::size_t position);
 

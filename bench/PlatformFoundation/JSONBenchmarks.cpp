@@ -1,6 +1,11 @@
 #include <Platform/Foundation/JSONCoding.hpp>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <simdjson.h>
 
 #include <variant>
 
@@ -95,6 +100,219 @@ std::vector<Message> document() {
     return messages;
 }
 
+// Nested records: folder entries with their owner, flags, sizes and a few children each.
+struct Entry {
+    struct Owner {
+        std::string name;
+        std::int64_t uid;
+        void encode(Encoder& encoder) const {
+            auto c = encoder.container();
+            c.encode("name", name);
+            c.encode("uid", uid);
+        }
+        static Owner decode(const Decoder& decoder) {
+            auto c = decoder.container();
+            return Owner{c.decode<std::string>("name"), c.decode<std::int64_t>("uid")};
+        }
+    };
+    struct Child {
+        std::string name;
+        std::int64_t size;
+        bool hidden;
+        void encode(Encoder& encoder) const {
+            auto c = encoder.container();
+            c.encode("name", name);
+            c.encode("size", size);
+            c.encode("hidden", hidden);
+        }
+        static Child decode(const Decoder& decoder) {
+            auto c = decoder.container();
+            return Child{c.decode<std::string>("name"), c.decode<std::int64_t>("size"), c.decode<bool>("hidden")};
+        }
+    };
+    std::string path;
+    std::int64_t size;
+    double modified;
+    double ratio;
+    Owner owner;
+    std::vector<Child> children;
+    std::vector<std::string> tags;
+    bool locked;
+
+    void encode(Encoder& encoder) const {
+        auto c = encoder.container();
+        c.encode("path", path);
+        c.encode("size", size);
+        c.encode("modified", modified);
+        c.encode("ratio", ratio);
+        c.encode("owner", owner);
+        c.encode("children", children);
+        c.encode("tags", tags);
+        c.encode("locked", locked);
+    }
+    static Entry decode(const Decoder& decoder) {
+        auto c = decoder.container();
+        return Entry{c.decode<std::string>("path"),
+                     c.decode<std::int64_t>("size"),
+                     c.decode<double>("modified"),
+                     c.decode<double>("ratio"),
+                     c.decode<Owner>("owner"),
+                     c.decode<std::vector<Child>>("children"),
+                     c.decode<std::vector<std::string>>("tags"),
+                     c.decode<bool>("locked")};
+    }
+};
+
+// About 5 MB of nested records.
+std::vector<Entry> records() {
+    std::vector<Entry> entries;
+    for (int i = 0; entries.size() < 14000; ++i) {
+        Entry entry{"/Users/me/Library/Caches/com.example.app" + std::to_string(i) + "/data.bin",
+                    1000003LL * i,
+                    700000000.125 + i,
+                    i / 3.0,
+                    {"me", 501 + i % 3},
+                    {},
+                    {"cache", i % 2 ? "large" : "old"},
+                    i % 5 == 0};
+        for (int k = 0; k < 3; ++k) {
+            entry.children.push_back({"part-" + std::to_string(k) + ".tmp", 4096LL * k + i, k == 2});
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+const std::string& transcriptText() {
+    static const std::string text = JSONEncoder().encode(document());
+    return text;
+}
+
+const std::string& recordsText() {
+    static const std::string text = JSONEncoder().encode(records());
+    return text;
+}
+
+const std::string& shapeText(int shape) {
+    return shape == 0 ? transcriptText() : recordsText();
+}
+
+const char* shapeName(int shape) {
+    return shape == 0 ? "transcript" : "records";
+}
+
+template <typename Read> void readShape(benchmark::State& state, Read read) {
+    const std::string& text = shapeText(static_cast<int>(state.range(0)));
+    state.SetLabel(shapeName(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        read(text);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// Text to a value tree: ours beside the peers a user could pick instead, on the same text.
+void readOurs(benchmark::State& state) {
+    readShape(state, [](const std::string& text) {
+        auto value = JSONReader::read(text);
+        benchmark::DoNotOptimize(&value);
+    });
+}
+BENCHMARK(readOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void readPeerSimdjsonDOM(benchmark::State& state) {
+    simdjson::dom::parser parser;
+    readShape(state, [&](const std::string& text) {
+        simdjson::dom::element root;
+        if (parser.parse(text).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson refused the text");
+        }
+        benchmark::DoNotOptimize(&root);
+    });
+}
+BENCHMARK(readPeerSimdjsonDOM)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// rapidjson with its exact-number and UTF-8 checks on, as ours always has them.
+void readPeerRapidjsonDocument(benchmark::State& state) {
+    readShape(state, [&](const std::string& text) {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag>(text.data(),
+                                                                                                   text.size());
+        if (document.HasParseError()) {
+            state.SkipWithError("rapidjson refused the text");
+        }
+        benchmark::DoNotOptimize(&document);
+    });
+}
+BENCHMARK(readPeerRapidjsonDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void readPeerNlohmann(benchmark::State& state) {
+    readShape(state, [](const std::string& text) {
+        auto value = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(&value);
+    });
+}
+BENCHMARK(readPeerNlohmann)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Value tree to compact text.
+void writeOurs(benchmark::State& state) {
+    const auto shape = static_cast<int>(state.range(0));
+    const bool sorted = state.range(1) != 0;
+    const JSONValue value = JSONReader::read(shapeText(shape));
+    state.SetLabel(std::string(shapeName(shape)) + (sorted ? ", keys sorted" : ""));
+    const JSONEncodingOptions options{.sortedKeys = sorted, .escapesSlashes = false};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = JSONWriter::write(value, options);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(writeOurs)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+// rapidjson's Writer keeps the document's member order; it cannot sort.
+void writePeerRapidjson(benchmark::State& state) {
+    const auto shape = static_cast<int>(state.range(0));
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseFullPrecisionFlag>(shapeText(shape).c_str());
+    state.SetLabel(shapeName(shape));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        document.Accept(writer);
+        bytes = buffer.GetSize();
+        benchmark::DoNotOptimize(buffer.GetString());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(writePeerRapidjson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void writePeerNlohmann(benchmark::State& state) {
+    const auto shape = static_cast<int>(state.range(0));
+    const auto document = nlohmann::json::parse(shapeText(shape));
+    state.SetLabel(shapeName(shape));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = document.dump();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(writePeerNlohmann)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void decodeRecords(benchmark::State& state) {
+    const std::string& text = recordsText();
+    const JSONDecoder decoder;
+    for (auto _ : state) {
+        auto entries = decoder.decode<std::vector<Entry>>(text);
+        benchmark::DoNotOptimize(entries.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(decodeRecords)->Unit(benchmark::kMillisecond);
+
 void encodeDocument(benchmark::State& state) {
     const auto messages = document();
     const JSONEncoder encoder({.sortedKeys = true, .escapesSlashes = false});
@@ -110,7 +328,7 @@ void encodeDocument(benchmark::State& state) {
 BENCHMARK(encodeDocument)->Unit(benchmark::kMillisecond);
 
 void decodeDocument(benchmark::State& state) {
-    const std::string text = JSONEncoder().encode(document());
+    const std::string& text = transcriptText();
     const JSONDecoder decoder;
     for (auto _ : state) {
         auto messages = decoder.decode<std::vector<Message>>(text);
@@ -119,27 +337,5 @@ void decodeDocument(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(decodeDocument)->Unit(benchmark::kMillisecond);
-
-void readValue(benchmark::State& state) {
-    const std::string text = JSONEncoder().encode(document());
-    for (auto _ : state) {
-        auto value = JSONReader::read(text);
-        benchmark::DoNotOptimize(&value);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(readValue)->Unit(benchmark::kMillisecond);
-
-void writeValue(benchmark::State& state) {
-    const JSONValue value = JSONEncoder().encodeToValue(document());
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        const std::string text = JSONWriter::write(value);
-        bytes = text.size();
-        benchmark::DoNotOptimize(text.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
-BENCHMARK(writeValue)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -48,6 +48,40 @@ TEST(JSONReader, FailsMalformedInputAsDataCorrupted) {
     }
 }
 
+TEST(JSONReader, KeepsItsRulesInsideLargeAndNestedDocuments) {
+    // An integer beyond 64 bits deep inside a document, beside ordinary values.
+    const JSONValue wide = JSONReader::read(R"({"a":[1,{"b":18446744073709551616}],"c":"x"})");
+    EXPECT_EQ(wide, JSONValue(JSONObject{{"a", JSONArray{1, JSONObject{{"b", 18446744073709551616.0}}}}, {"c", "x"}}));
+    EXPECT_EQ(wide.objectValue()->find("a")->arrayValue()->at(1).objectValue()->find("b")->kind(),
+              JSONValue::Kind::number);
+
+    // Arrays long enough to be built aside, nested in one another.
+    JSONArray rows;
+    std::string text = "[";
+    for (int row = 0; row < 40; ++row) {
+        JSONArray cells;
+        text += row ? ",[" : "[";
+        for (int cell = 0; cell < 20; ++cell) {
+            cells.emplace_back(row * 100 + cell);
+            text += (cell ? "," : "") + std::to_string(row * 100 + cell);
+        }
+        rows.emplace_back(std::move(cells));
+        text += "]";
+    }
+    EXPECT_EQ(JSONReader::read(text + "]"), JSONValue(rows));
+
+    // A repeated key replaces a container with a scalar, and a scalar with a container, in its first place.
+    const JSONValue repeated = JSONReader::read(R"({"a":{"x":1},"b":0,"a":2,"b":[3]})");
+    EXPECT_EQ(repeated, JSONValue(JSONObject{{"a", 2}, {"b", JSONArray{3}}}));
+    EXPECT_EQ(repeated.objectValue()->members()[1].first, "b");
+
+    EXPECT_EQ(JSONReader::read("\xEF\xBB\xBF[1]"), JSONValue(JSONArray{1}));
+    EXPECT_EQ(JSONReader::read(R"("\ud83d\ude00")"), JSONValue("\xF0\x9F\x98\x80"));
+    for (const char* text : {R"("\ud800")", R"("\udc00")", R"("\ud800\u0041")", R"(["a",1e400])"}) {
+        EXPECT_THROW((void)JSONReader::read(text), DecodingError) << text;
+    }
+}
+
 TEST(JSONReader, LimitsNestingInsteadOfExhaustingTheStack) {
     const std::string deep(100000, '[');
     EXPECT_THROW((void)JSONReader::read(deep + std::string(100000, ']')), DecodingError);
