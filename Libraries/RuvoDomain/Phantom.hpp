@@ -2,7 +2,6 @@
 
 #include <Platform/Foundation/JSONCoding.hpp>
 #include <Platform/Foundation/UUID.hpp>
-#include <Platform/Foundation/Unicode.hpp>
 
 #include <cstddef>
 #include <functional>
@@ -33,21 +32,16 @@ public:
 
     [[nodiscard]] const Value& value() const { return value_; }
 
-    friend bool operator==(const Phantom& a, const Phantom& b) {
-        if constexpr (std::is_same_v<Value, std::string>) {
-            return Platform::Foundation::Unicode::equivalent(a.value_, b.value_);
-        } else {
-            return a.value_ == b.value_;
-        }
-    }
-
-    void encode(Platform::Foundation::Encoder& encoder) const { encoder.container().encode("value", value_); }
-    static Phantom decode(const Platform::Foundation::Decoder& decoder) {
-        return Phantom(decoder.container().decode<Value>("value"));
-    }
+    friend bool operator==(const Phantom& a, const Phantom& b) { return fields.equal(a, b); }
 
 private:
     Value value_;
+
+public:
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("value", &Phantom::value_));
+    }();
 };
 
 /// The name an identifier's tag or value type goes by in printed identifiers.
@@ -80,12 +74,6 @@ template <typename Tag, typename Value> [[nodiscard]] std::string describing(con
 
 } // namespace RuvoDomain
 
-template <typename Tag, typename Value> struct std::hash<RuvoDomain::Phantom<Tag, Value>> {
-    std::size_t operator()(const RuvoDomain::Phantom<Tag, Value>& identifier) const {
-        if constexpr (std::is_same_v<Value, std::string>) {
-            return Platform::Foundation::Unicode::canonicalHash(identifier.value());
-        } else {
-            return std::hash<Value>{}(identifier.value());
-        }
-    }
-};
+template <typename Tag, typename Value>
+struct std::hash<RuvoDomain::Phantom<Tag, Value>>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::Phantom<Tag, Value>> {};

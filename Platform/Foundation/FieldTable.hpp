@@ -24,7 +24,9 @@
 // An optional member says what its absence writes: `omittedWhenAbsent()` leaves the key out (`encodeIfPresent`),
 // `nullWhenAbsent()` writes null (`encode`); reading takes a missing key and null alike as absent. A required member
 // that is missing fails with keyNotFound, null with valueNotFound, a wrong kind with typeMismatch, each at the
-// member's path. Decoding fills a default-made record (`Record{}`) in table order.
+// member's path. Decoding reads the members in table order into a default-made record (`Record{}`); a record that
+// cannot be default-made is made as `Record{members...}`, so its constructor's parameters (or, for an aggregate, its
+// members) must come in table order.
 //
 // Texts compare and hash by the table's `TextEquality`: canonically equivalent texts are equal and hash alike under
 // `canonical` (also inside optionals and lists), only equal bytes under `exact`. Other members use their own `==`
@@ -97,15 +99,29 @@ struct Field {
         }
     }
 
-    template <typename R> void decodeInto(const KeyedDecodingContainer& container, R& record) const {
+    /// The member read from `container`.
+    [[nodiscard]] Member decodeValue(const KeyedDecodingContainer& container) const {
+        static_assert(!std::is_same_v<Default, DeclaredDefault>,
+                      "a record that cannot be default-made names the default: defaultWhenMissing(value)");
         if constexpr (detail::IsOptional<Member>::value) {
-            record.*member = container.decodeIfPresent<typename Member::value_type>(key);
+            return container.decodeIfPresent<typename Member::value_type>(key);
         } else if constexpr (std::is_same_v<Default, NoDefault>) {
-            record.*member = container.decode<Member>(key);
+            return container.decode<Member>(key);
         } else if (auto value = container.decodeIfPresent<Member>(key)) {
-            record.*member = std::move(*value);
-        } else if constexpr (!std::is_same_v<Default, DeclaredDefault>) {
-            record.*member = Member(fallback);
+            return std::move(*value);
+        } else {
+            return Member(fallback);
+        }
+    }
+
+    /// Reads the member into a default-made record.
+    template <typename R> void decodeInto(const KeyedDecodingContainer& container, R& record) const {
+        if constexpr (std::is_same_v<Default, DeclaredDefault>) {
+            if (auto value = container.decodeIfPresent<Member>(key)) {
+                record.*member = std::move(*value);
+            }
+        } else {
+            record.*member = decodeValue(container);
         }
     }
 };
@@ -156,9 +172,14 @@ public:
 
     [[nodiscard]] Record decode(const Decoder& decoder) const {
         const auto container = decoder.container();
-        Record record{};
-        std::apply([&](const auto&... field) { (field.decodeInto(container, record), ...); }, fields_);
-        return record;
+        if constexpr (std::is_default_constructible_v<Record>) {
+            Record record{};
+            std::apply([&](const auto&... field) { (field.decodeInto(container, record), ...); }, fields_);
+            return record;
+        } else {
+            // Braces read the members in table order.
+            return std::apply([&](const auto&... field) { return Record{field.decodeValue(container)...}; }, fields_);
+        }
     }
 
     [[nodiscard]] bool equal(const Record& a, const Record& b) const {

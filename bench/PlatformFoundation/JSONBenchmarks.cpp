@@ -1,3 +1,4 @@
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/Foundation/JSONCoding.hpp>
 
 #include <benchmark/benchmark.h>
@@ -57,6 +58,21 @@ struct Message {
     std::optional<double> score;
     std::vector<std::string> tags;
 
+    static constexpr auto fields = fieldTable<TextEquality::canonical>(
+        field("id", &Message::id), field("createdAt", &Message::createdAt), field("role", &Message::role),
+        field("content", &Message::content), field("score", &Message::score).omittedWhenAbsent(),
+        field("tags", &Message::tags));
+};
+
+// The same record with its coding written by hand, the baseline of the field table.
+struct MessageByHand {
+    UUID id;
+    Date createdAt;
+    Role role;
+    std::vector<Block> content;
+    std::optional<double> score;
+    std::vector<std::string> tags;
+
     void encode(Encoder& encoder) const {
         auto c = encoder.container();
         c.encode("id", id);
@@ -66,14 +82,14 @@ struct Message {
         c.encodeIfPresent("score", score);
         c.encode("tags", tags);
     }
-    static Message decode(const Decoder& decoder) {
+    static MessageByHand decode(const Decoder& decoder) {
         auto c = decoder.container();
-        return Message{c.decode<UUID>("id"),
-                       c.decode<Date>("createdAt"),
-                       c.decode<Role>("role"),
-                       c.decode<std::vector<Block>>("content"),
-                       c.decodeIfPresent<double>("score"),
-                       c.decode<std::vector<std::string>>("tags")};
+        return MessageByHand{c.decode<UUID>("id"),
+                             c.decode<Date>("createdAt"),
+                             c.decode<Role>("role"),
+                             c.decode<std::vector<Block>>("content"),
+                             c.decodeIfPresent<double>("score"),
+                             c.decode<std::vector<std::string>>("tags")};
     }
 };
 
@@ -313,8 +329,18 @@ void decodeRecords(benchmark::State& state) {
 }
 BENCHMARK(decodeRecords)->Unit(benchmark::kMillisecond);
 
-void encodeDocument(benchmark::State& state) {
-    const auto messages = document();
+template <typename Record> std::vector<Record> documentOf() {
+    std::vector<Record> records;
+    for (auto& message : document()) {
+        records.push_back(Record{message.id, message.createdAt, message.role, std::move(message.content), message.score,
+                                 std::move(message.tags)});
+    }
+    return records;
+}
+
+// Records to text and back, through the field table (Message) and through coding written by hand (MessageByHand).
+template <typename Record> void encodeDocument(benchmark::State& state) {
+    const auto messages = documentOf<Record>();
     const JSONEncoder encoder({.sortedKeys = true, .escapesSlashes = false});
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -325,17 +351,19 @@ void encodeDocument(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["megabytes"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(encodeDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(encodeDocument<Message>)->Unit(benchmark::kMillisecond);
+BENCHMARK(encodeDocument<MessageByHand>)->Unit(benchmark::kMillisecond);
 
-void decodeDocument(benchmark::State& state) {
+template <typename Record> void decodeDocument(benchmark::State& state) {
     const std::string& text = transcriptText();
     const JSONDecoder decoder;
     for (auto _ : state) {
-        auto messages = decoder.decode<std::vector<Message>>(text);
+        auto messages = decoder.decode<std::vector<Record>>(text);
         benchmark::DoNotOptimize(messages.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(decodeDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeDocument<Message>)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeDocument<MessageByHand>)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -57,9 +57,12 @@ public:
             std::int64_t selected;
             std::int64_t total;
 
-            friend bool operator==(const Copies&, const Copies&) = default;
-            void encode(Platform::Foundation::Encoder& encoder) const;
-            static Copies decode(const Platform::Foundation::Decoder& decoder);
+            static constexpr auto fields = [] {
+                using namespace Platform::Foundation;
+                return fieldTable<TextEquality::canonical>(field("selected", &Copies::selected),
+                                                           field("total", &Copies::total));
+            }();
+            friend bool operator==(const Copies& a, const Copies& b) { return fields.equal(a, b); }
         };
 
         /// The cleanup-tree node the row stands for; also the row's identity.
@@ -81,9 +84,17 @@ public:
 
         [[nodiscard]] const std::string& id() const { return nodeID; }
 
-        friend bool operator==(const Row& a, const Row& b);
-        void encode(Platform::Foundation::Encoder& encoder) const;
-        static Row decode(const Platform::Foundation::Decoder& decoder);
+        static constexpr auto fields = [] {
+            using namespace Platform::Foundation;
+            return fieldTable<TextEquality::canonical>(
+                field("nodeID", &Row::nodeID), field("indent", &Row::indent), field("title", &Row::title),
+                field("mark", &Row::mark), field("size", &Row::size), field("canBeSelected", &Row::canBeSelected),
+                field("location", &Row::location).omittedWhenAbsent(),
+                field("copies", &Row::copies).omittedWhenAbsent(), field("icon", &Row::icon).omittedWhenAbsent(),
+                field("action", &Row::action).omittedWhenAbsent(),
+                field("freedSize", &Row::freedSize).omittedWhenAbsent());
+        }();
+        friend bool operator==(const Row& a, const Row& b) { return fields.equal(a, b); }
     };
 
     /// The host module's texts of a card.
@@ -96,9 +107,14 @@ public:
             std::string stopped;
             std::string stoppedDetails;
 
-            friend bool operator==(const Outcome& a, const Outcome& b);
-            void encode(Platform::Foundation::Encoder& encoder) const;
-            static Outcome decode(const Platform::Foundation::Decoder& decoder);
+            static constexpr auto fields = [] {
+                using namespace Platform::Foundation;
+                return fieldTable<TextEquality::canonical>(
+                    field("cleaned", &Outcome::cleaned), field("failed", &Outcome::failed),
+                    field("viewLog", &Outcome::viewLog), field("stopped", &Outcome::stopped),
+                    field("stoppedDetails", &Outcome::stoppedDetails));
+            }();
+            friend bool operator==(const Outcome& a, const Outcome& b) { return fields.equal(a, b); }
         };
 
         /// Name of the host module the card belongs to.
@@ -118,9 +134,16 @@ public:
 
         [[nodiscard]] Presentation with(std::string newTitle) const;
 
-        friend bool operator==(const Presentation& a, const Presentation& b);
-        void encode(Platform::Foundation::Encoder& encoder) const;
-        static Presentation decode(const Platform::Foundation::Decoder& decoder);
+        static constexpr auto fields = [] {
+            using namespace Platform::Foundation;
+            return fieldTable<TextEquality::canonical>(
+                field("module", &Presentation::module), field("label", &Presentation::label),
+                field("title", &Presentation::title), field("subtitle", &Presentation::subtitle),
+                field("runningTitle", &Presentation::runningTitle), field("doneTitle", &Presentation::doneTitle),
+                field("confirm", &Presentation::confirm), field("outcome", &Presentation::outcome).omittedWhenAbsent(),
+                field("isGuidedStep", &Presentation::isGuidedStep).omittedWhenAbsent());
+        }();
+        friend bool operator==(const Presentation& a, const Presentation& b) { return fields.equal(a, b); }
     };
 
     /// An alert shown before the card may be confirmed.
@@ -134,9 +157,13 @@ public:
         /// Node identifiers that declining the alert unticks.
         std::vector<std::string> declineUnticks;
 
-        friend bool operator==(const Alert& a, const Alert& b);
-        void encode(Platform::Foundation::Encoder& encoder) const;
-        static Alert decode(const Platform::Foundation::Decoder& decoder);
+        static constexpr auto fields = [] {
+            using namespace Platform::Foundation;
+            return fieldTable<TextEquality::canonical>(
+                field("title", &Alert::title), field("message", &Alert::message), field("confirm", &Alert::confirm),
+                field("cancel", &Alert::cancel), field("declineUnticks", &Alert::declineUnticks).defaultWhenMissing());
+        }();
+        friend bool operator==(const Alert& a, const Alert& b) { return fields.equal(a, b); }
     };
 
     /// Where the card stands in its life; a one-key union in JSON.
@@ -268,21 +295,21 @@ private:
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::ConfirmationCard::Row::Copies> {
-    std::size_t operator()(const RuvoDomain::ConfirmationCard::Row::Copies& copies) const;
-};
-template <> struct std::hash<RuvoDomain::ConfirmationCard::Row> {
-    std::size_t operator()(const RuvoDomain::ConfirmationCard::Row& row) const;
-};
-template <> struct std::hash<RuvoDomain::ConfirmationCard::Presentation::Outcome> {
-    std::size_t operator()(const RuvoDomain::ConfirmationCard::Presentation::Outcome& outcome) const;
-};
-template <> struct std::hash<RuvoDomain::ConfirmationCard::Presentation> {
-    std::size_t operator()(const RuvoDomain::ConfirmationCard::Presentation& presentation) const;
-};
-template <> struct std::hash<RuvoDomain::ConfirmationCard::Alert> {
-    std::size_t operator()(const RuvoDomain::ConfirmationCard::Alert& alert) const;
-};
+template <>
+struct std::hash<RuvoDomain::ConfirmationCard::Row::Copies>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::ConfirmationCard::Row::Copies> {};
+template <>
+struct std::hash<RuvoDomain::ConfirmationCard::Row>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::ConfirmationCard::Row> {};
+template <>
+struct std::hash<RuvoDomain::ConfirmationCard::Presentation::Outcome>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::ConfirmationCard::Presentation::Outcome> {};
+template <>
+struct std::hash<RuvoDomain::ConfirmationCard::Presentation>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::ConfirmationCard::Presentation> {};
+template <>
+struct std::hash<RuvoDomain::ConfirmationCard::Alert>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::ConfirmationCard::Alert> {};
 template <> struct std::hash<RuvoDomain::ConfirmationCard::State> {
     std::size_t operator()(const RuvoDomain::ConfirmationCard::State& state) const { return state.hashValue(); }
 };

@@ -36,9 +36,13 @@ public:
         /// Why the solution is suggested.
         std::string reason;
 
-        friend bool operator==(const Solution& a, const Solution& b);
-        void encode(Platform::Foundation::Encoder& encoder) const;
-        static Solution decode(const Platform::Foundation::Decoder& decoder);
+        static constexpr auto fields = [] {
+            using namespace Platform::Foundation;
+            return fieldTable<TextEquality::canonical>(
+                field("caseID", &Solution::caseID).omittedWhenAbsent(), field("title", &Solution::title),
+                field("request", &Solution::request).omittedWhenAbsent(), field("reason", &Solution::reason));
+        }();
+        friend bool operator==(const Solution& a, const Solution& b) { return fields.equal(a, b); }
     };
 
     struct Folder {
@@ -48,9 +52,12 @@ public:
             /// The type's share of the folder; 0.0 equals -0.0, and a NaN share equals nothing.
             double share;
 
-            friend bool operator==(const TypeShare& a, const TypeShare& b);
-            void encode(Platform::Foundation::Encoder& encoder) const;
-            static TypeShare decode(const Platform::Foundation::Decoder& decoder);
+            static constexpr auto fields = [] {
+                using namespace Platform::Foundation;
+                return fieldTable<TextEquality::canonical>(field("type", &TypeShare::type),
+                                                           field("share", &TypeShare::share));
+            }();
+            friend bool operator==(const TypeShare& a, const TypeShare& b) { return fields.equal(a, b); }
         };
 
         struct Item {
@@ -90,9 +97,12 @@ public:
             Target target;
             std::int64_t sizeBytes;
 
-            friend bool operator==(const Item& a, const Item& b);
-            void encode(Platform::Foundation::Encoder& encoder) const;
-            static Item decode(const Platform::Foundation::Decoder& decoder);
+            static constexpr auto fields = [] {
+                using namespace Platform::Foundation;
+                return fieldTable<TextEquality::canonical>(field("name", &Item::name), field("target", &Item::target),
+                                                           field("sizeBytes", &Item::sizeBytes));
+            }();
+            friend bool operator==(const Item& a, const Item& b) { return fields.equal(a, b); }
         };
 
         std::int64_t sizeBytes;
@@ -107,9 +117,14 @@ public:
         /// The folder's file-system path, as plain text.
         std::optional<std::string> location;
 
-        friend bool operator==(const Folder& a, const Folder& b);
-        void encode(Platform::Foundation::Encoder& encoder) const;
-        static Folder decode(const Platform::Foundation::Decoder& decoder);
+        static constexpr auto fields = [] {
+            using namespace Platform::Foundation;
+            return fieldTable<TextEquality::canonical>(
+                field("sizeBytes", &Folder::sizeBytes), field("kindLine", &Folder::kindLine),
+                field("factsLine", &Folder::factsLine), field("shares", &Folder::shares).omittedWhenAbsent(),
+                field("largestItems", &Folder::largestItems), field("location", &Folder::location).omittedWhenAbsent());
+        }();
+        friend bool operator==(const Folder& a, const Folder& b) { return fields.equal(a, b); }
     };
 
     struct Mac {
@@ -117,9 +132,12 @@ public:
             std::string category;
             std::int64_t bytes;
 
-            friend bool operator==(const CategorySize& a, const CategorySize& b);
-            void encode(Platform::Foundation::Encoder& encoder) const;
-            static CategorySize decode(const Platform::Foundation::Decoder& decoder);
+            static constexpr auto fields = [] {
+                using namespace Platform::Foundation;
+                return fieldTable<TextEquality::canonical>(field("category", &CategorySize::category),
+                                                           field("bytes", &CategorySize::bytes));
+            }();
+            friend bool operator==(const CategorySize& a, const CategorySize& b) { return fields.equal(a, b); }
         };
 
         struct Disk {
@@ -129,9 +147,14 @@ public:
             std::int64_t freeBytes;
             std::vector<CategorySize> categories;
 
-            friend bool operator==(const Disk& a, const Disk& b);
-            void encode(Platform::Foundation::Encoder& encoder) const;
-            static Disk decode(const Platform::Foundation::Decoder& decoder);
+            static constexpr auto fields = [] {
+                using namespace Platform::Foundation;
+                return fieldTable<TextEquality::canonical>(
+                    field("volumeName", &Disk::volumeName), field("totalBytes", &Disk::totalBytes),
+                    field("usedBytes", &Disk::usedBytes), field("freeBytes", &Disk::freeBytes),
+                    field("categories", &Disk::categories));
+            }();
+            friend bool operator==(const Disk& a, const Disk& b) { return fields.equal(a, b); }
         };
 
         struct SpaceKind {
@@ -139,9 +162,12 @@ public:
             std::string kind;
             std::int64_t sizeBytes;
 
-            friend bool operator==(const SpaceKind& a, const SpaceKind& b);
-            void encode(Platform::Foundation::Encoder& encoder) const;
-            static SpaceKind decode(const Platform::Foundation::Decoder& decoder);
+            static constexpr auto fields = [] {
+                using namespace Platform::Foundation;
+                return fieldTable<TextEquality::canonical>(field("kind", &SpaceKind::kind),
+                                                           field("sizeBytes", &SpaceKind::sizeBytes));
+            }();
+            friend bool operator==(const SpaceKind& a, const SpaceKind& b) { return fields.equal(a, b); }
         };
 
         struct Home {
@@ -149,18 +175,27 @@ public:
             std::optional<std::int64_t> fileCount;
             std::optional<std::int64_t> diskTotalBytes;
 
-            friend bool operator==(const Home&, const Home&) = default;
-            void encode(Platform::Foundation::Encoder& encoder) const;
-            static Home decode(const Platform::Foundation::Decoder& decoder);
+            static constexpr auto fields = [] {
+                using namespace Platform::Foundation;
+                return fieldTable<TextEquality::canonical>(
+                    field("sizeBytes", &Home::sizeBytes).omittedWhenAbsent(),
+                    field("fileCount", &Home::fileCount).omittedWhenAbsent(),
+                    field("diskTotalBytes", &Home::diskTotalBytes).omittedWhenAbsent());
+            }();
+            friend bool operator==(const Home& a, const Home& b) { return fields.equal(a, b); }
         };
 
         std::optional<Disk> disk;
         std::vector<SpaceKind> kinds;
         std::optional<Home> home;
 
-        friend bool operator==(const Mac&, const Mac&) = default;
-        void encode(Platform::Foundation::Encoder& encoder) const;
-        static Mac decode(const Platform::Foundation::Decoder& decoder);
+        static constexpr auto fields = [] {
+            using namespace Platform::Foundation;
+            return fieldTable<TextEquality::canonical>(field("disk", &Mac::disk).omittedWhenAbsent(),
+                                                       field("kinds", &Mac::kinds),
+                                                       field("home", &Mac::home).omittedWhenAbsent());
+        }();
+        friend bool operator==(const Mac& a, const Mac& b) { return fields.equal(a, b); }
     };
 
     FolderCard(Phantom<FolderCard, UUID> identifier, Kind kind, std::string title, std::string subtitle,
@@ -175,9 +210,7 @@ public:
     [[nodiscard]] const std::optional<Folder>& folder() const { return folder_; }
     [[nodiscard]] const std::optional<Mac>& mac() const { return mac_; }
 
-    friend bool operator==(const FolderCard& a, const FolderCard& b);
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static FolderCard decode(const Platform::Foundation::Decoder& decoder);
+    friend bool operator==(const FolderCard& a, const FolderCard& b) { return fields.equal(a, b); }
 
 private:
     Phantom<FolderCard, UUID> identifier_;
@@ -187,40 +220,47 @@ private:
     std::vector<Solution> solutions_;
     std::optional<Folder> folder_;
     std::optional<Mac> mac_;
+
+public:
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(
+            field("identifier", &FolderCard::identifier_), field("kind", &FolderCard::kind_),
+            field("title", &FolderCard::title_), field("subtitle", &FolderCard::subtitle_),
+            field("solutions", &FolderCard::solutions_), field("folder", &FolderCard::folder_).omittedWhenAbsent(),
+            field("mac", &FolderCard::mac_).omittedWhenAbsent());
+    }();
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::FolderCard::Solution> {
-    std::size_t operator()(const RuvoDomain::FolderCard::Solution& solution) const;
-};
-template <> struct std::hash<RuvoDomain::FolderCard::Folder::TypeShare> {
-    std::size_t operator()(const RuvoDomain::FolderCard::Folder::TypeShare& share) const;
-};
+template <>
+struct std::hash<RuvoDomain::FolderCard::Solution>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::FolderCard::Solution> {};
+template <>
+struct std::hash<RuvoDomain::FolderCard::Folder::TypeShare>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::FolderCard::Folder::TypeShare> {};
 template <> struct std::hash<RuvoDomain::FolderCard::Folder::Item::Target> {
     std::size_t operator()(const RuvoDomain::FolderCard::Folder::Item::Target& target) const;
 };
-template <> struct std::hash<RuvoDomain::FolderCard::Folder::Item> {
-    std::size_t operator()(const RuvoDomain::FolderCard::Folder::Item& item) const;
-};
-template <> struct std::hash<RuvoDomain::FolderCard::Folder> {
-    std::size_t operator()(const RuvoDomain::FolderCard::Folder& folder) const;
-};
-template <> struct std::hash<RuvoDomain::FolderCard::Mac::CategorySize> {
-    std::size_t operator()(const RuvoDomain::FolderCard::Mac::CategorySize& category) const;
-};
-template <> struct std::hash<RuvoDomain::FolderCard::Mac::Disk> {
-    std::size_t operator()(const RuvoDomain::FolderCard::Mac::Disk& disk) const;
-};
-template <> struct std::hash<RuvoDomain::FolderCard::Mac::SpaceKind> {
-    std::size_t operator()(const RuvoDomain::FolderCard::Mac::SpaceKind& kind) const;
-};
-template <> struct std::hash<RuvoDomain::FolderCard::Mac::Home> {
-    std::size_t operator()(const RuvoDomain::FolderCard::Mac::Home& home) const;
-};
-template <> struct std::hash<RuvoDomain::FolderCard::Mac> {
-    std::size_t operator()(const RuvoDomain::FolderCard::Mac& mac) const;
-};
-template <> struct std::hash<RuvoDomain::FolderCard> {
-    std::size_t operator()(const RuvoDomain::FolderCard& card) const;
-};
+template <>
+struct std::hash<RuvoDomain::FolderCard::Folder::Item>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::FolderCard::Folder::Item> {};
+template <>
+struct std::hash<RuvoDomain::FolderCard::Folder>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::FolderCard::Folder> {};
+template <>
+struct std::hash<RuvoDomain::FolderCard::Mac::CategorySize>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::FolderCard::Mac::CategorySize> {};
+template <>
+struct std::hash<RuvoDomain::FolderCard::Mac::Disk>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::FolderCard::Mac::Disk> {};
+template <>
+struct std::hash<RuvoDomain::FolderCard::Mac::SpaceKind>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::FolderCard::Mac::SpaceKind> {};
+template <>
+struct std::hash<RuvoDomain::FolderCard::Mac::Home>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::FolderCard::Mac::Home> {};
+template <>
+struct std::hash<RuvoDomain::FolderCard::Mac> : Platform::Foundation::FieldTableHash<RuvoDomain::FolderCard::Mac> {};
+template <> struct std::hash<RuvoDomain::FolderCard> : Platform::Foundation::FieldTableHash<RuvoDomain::FolderCard> {};

@@ -9,23 +9,6 @@ constexpr std::string_view caseNames[] = {"user",      "directToolCall", "system
                                           "assistant", "toolCall",       "toolCallResult"};
 } // namespace
 
-bool operator==(const AssistantReply& a, const AssistantReply& b) {
-    return Foundation::Unicode::equivalent(a.text, b.text) && a.attachments == b.attachments;
-}
-
-void AssistantReply::encode(Foundation::Encoder& encoder) const {
-    auto container = encoder.container();
-    container.encode("text", text);
-    container.encode("attachments", attachments);
-}
-
-AssistantReply AssistantReply::decode(const Foundation::Decoder& decoder) {
-    const auto container = decoder.container();
-    auto text = container.decode<std::string>("text");
-    auto attachments = container.decode<std::vector<FileSystemItem>>("attachments");
-    return AssistantReply{std::move(text), std::move(attachments)};
-}
-
 const Phantom<AnyChatMessage, UUID>& AnyChatMessage::identifier() const {
     return std::visit(
         [](const auto& message) -> const auto& { return message.identifier(); }, value_);

@@ -33,36 +33,25 @@ public:
     [[nodiscard]] const Phantom<TurnEvent, UUID>& turnID() const { return turnID_; }
     [[nodiscard]] const Content& content() const { return content_; }
 
-    friend bool operator==(const ChatMessage&, const ChatMessage&) = default;
-
-    void encode(Platform::Foundation::Encoder& encoder) const {
-        auto container = encoder.container();
-        container.encode("identifier", identifier_);
-        container.encode("chatID", chatID_);
-        container.encode("turnID", turnID_);
-        container.encode("content", content_);
-    }
-    static ChatMessage decode(const Platform::Foundation::Decoder& decoder) {
-        const auto container = decoder.container();
-        auto identifier = container.decode<Phantom<AnyChatMessage, UUID>>("identifier");
-        auto chatID = container.decode<Phantom<Chat, UUID>>("chatID");
-        auto turnID = container.decode<Phantom<TurnEvent, UUID>>("turnID");
-        auto content = container.decode<Content>("content");
-        return ChatMessage(std::move(identifier), std::move(chatID), std::move(turnID), std::move(content));
-    }
+    friend bool operator==(const ChatMessage& a, const ChatMessage& b) { return fields.equal(a, b); }
 
 private:
     Phantom<AnyChatMessage, UUID> identifier_;
     Phantom<Chat, UUID> chatID_;
     Phantom<TurnEvent, UUID> turnID_;
     Content content_;
+
+public:
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(
+            field("identifier", &ChatMessage::identifier_), field("chatID", &ChatMessage::chatID_),
+            field("turnID", &ChatMessage::turnID_), field("content", &ChatMessage::content_));
+    }();
 };
 
 } // namespace RuvoDomain
 
-template <typename Content> struct std::hash<RuvoDomain::ChatMessage<Content>> {
-    std::size_t operator()(const RuvoDomain::ChatMessage<Content>& message) const {
-        return Platform::Foundation::hashValues(message.identifier(), message.chatID(), message.turnID(),
-                                                message.content());
-    }
-};
+template <typename Content>
+struct std::hash<RuvoDomain::ChatMessage<Content>>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::ChatMessage<Content>> {};

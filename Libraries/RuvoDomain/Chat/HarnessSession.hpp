@@ -20,16 +20,16 @@ struct HarnessSession {
     SessionMetadata metadata;
     std::vector<SessionMessage> messages;
 
-    friend bool operator==(const HarnessSession&, const HarnessSession&) = default;
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static HarnessSession decode(const Platform::Foundation::Decoder& decoder);
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("chatID", &HarnessSession::chatID),
+                                                   field("metadata", &HarnessSession::metadata),
+                                                   field("messages", &HarnessSession::messages));
+    }();
+    friend bool operator==(const HarnessSession& a, const HarnessSession& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::HarnessSession> {
-    std::size_t operator()(const RuvoDomain::HarnessSession& session) const {
-        return Platform::Foundation::hashValues(session.chatID, session.metadata, session.messages);
-    }
-};
+template <>
+struct std::hash<RuvoDomain::HarnessSession> : Platform::Foundation::FieldTableHash<RuvoDomain::HarnessSession> {};

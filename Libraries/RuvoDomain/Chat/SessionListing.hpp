@@ -18,16 +18,16 @@ struct SessionListing {
     Platform::Foundation::Date updatedAt;
     std::int64_t messagesCount;
 
-    friend bool operator==(const SessionListing&, const SessionListing&) = default;
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static SessionListing decode(const Platform::Foundation::Decoder& decoder);
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("chatID", &SessionListing::chatID),
+                                                   field("updatedAt", &SessionListing::updatedAt),
+                                                   field("messagesCount", &SessionListing::messagesCount));
+    }();
+    friend bool operator==(const SessionListing& a, const SessionListing& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::SessionListing> {
-    std::size_t operator()(const RuvoDomain::SessionListing& listing) const {
-        return Platform::Foundation::hashValues(listing.chatID, listing.updatedAt, listing.messagesCount);
-    }
-};
+template <>
+struct std::hash<RuvoDomain::SessionListing> : Platform::Foundation::FieldTableHash<RuvoDomain::SessionListing> {};

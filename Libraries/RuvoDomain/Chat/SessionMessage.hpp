@@ -29,10 +29,14 @@ struct SessionMessage {
     SessionMessageRole role;
     std::string content;
 
-    friend bool operator==(const SessionMessage& a, const SessionMessage& b);
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static SessionMessage decode(const Platform::Foundation::Decoder& decoder);
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(
+            field("id", &SessionMessage::id), field("chatID", &SessionMessage::chatID),
+            field("createdAt", &SessionMessage::createdAt), field("role", &SessionMessage::role),
+            field("content", &SessionMessage::content));
+    }();
+    friend bool operator==(const SessionMessage& a, const SessionMessage& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain
@@ -43,10 +47,5 @@ template <> struct std::hash<RuvoDomain::SessionMessageRole> {
     }
 };
 
-template <> struct std::hash<RuvoDomain::SessionMessage> {
-    std::size_t operator()(const RuvoDomain::SessionMessage& message) const {
-        return Platform::Foundation::hashValues(message.id, message.chatID, message.createdAt,
-                                                std::hash<RuvoDomain::SessionMessageRole>{}(message.role),
-                                                message.content);
-    }
-};
+template <>
+struct std::hash<RuvoDomain::SessionMessage> : Platform::Foundation::FieldTableHash<RuvoDomain::SessionMessage> {};

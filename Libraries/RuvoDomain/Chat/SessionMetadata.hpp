@@ -20,17 +20,17 @@ struct SessionMetadata {
     std::optional<std::string> cwd;
     Platform::Foundation::Date updatedAt;
 
-    friend bool operator==(const SessionMetadata& a, const SessionMetadata& b);
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static SessionMetadata decode(const Platform::Foundation::Decoder& decoder);
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(
+            field("systemPrompt", &SessionMetadata::systemPrompt).omittedWhenAbsent(),
+            field("usage", &SessionMetadata::usage), field("model", &SessionMetadata::model),
+            field("cwd", &SessionMetadata::cwd).omittedWhenAbsent(), field("updatedAt", &SessionMetadata::updatedAt));
+    }();
+    friend bool operator==(const SessionMetadata& a, const SessionMetadata& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::SessionMetadata> {
-    std::size_t operator()(const RuvoDomain::SessionMetadata& metadata) const {
-        return Platform::Foundation::hashValues(metadata.systemPrompt, metadata.usage, metadata.model, metadata.cwd,
-                                                metadata.updatedAt);
-    }
-};
+template <>
+struct std::hash<RuvoDomain::SessionMetadata> : Platform::Foundation::FieldTableHash<RuvoDomain::SessionMetadata> {};

@@ -16,16 +16,15 @@ struct AssistantReply {
     std::string text;
     std::vector<FileSystemItem> attachments;
 
-    friend bool operator==(const AssistantReply& a, const AssistantReply& b);
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static AssistantReply decode(const Platform::Foundation::Decoder& decoder);
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("text", &AssistantReply::text),
+                                                   field("attachments", &AssistantReply::attachments));
+    }();
+    friend bool operator==(const AssistantReply& a, const AssistantReply& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::AssistantReply> {
-    std::size_t operator()(const RuvoDomain::AssistantReply& reply) const {
-        return Platform::Foundation::hashValues(reply.text, reply.attachments);
-    }
-};
+template <>
+struct std::hash<RuvoDomain::AssistantReply> : Platform::Foundation::FieldTableHash<RuvoDomain::AssistantReply> {};

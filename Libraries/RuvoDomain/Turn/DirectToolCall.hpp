@@ -22,16 +22,17 @@ struct DirectToolCall {
     std::optional<std::string> query;
     std::vector<FileSystemItem> attachments;
 
-    friend bool operator==(const DirectToolCall& a, const DirectToolCall& b);
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static DirectToolCall decode(const Platform::Foundation::Decoder& decoder);
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("toolName", &DirectToolCall::toolName),
+                                                   field("toolID", &DirectToolCall::toolID),
+                                                   field("query", &DirectToolCall::query).omittedWhenAbsent(),
+                                                   field("attachments", &DirectToolCall::attachments));
+    }();
+    friend bool operator==(const DirectToolCall& a, const DirectToolCall& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::DirectToolCall> {
-    std::size_t operator()(const RuvoDomain::DirectToolCall& call) const {
-        return Platform::Foundation::hashValues(call.toolName, call.toolID, call.query, call.attachments);
-    }
-};
+template <>
+struct std::hash<RuvoDomain::DirectToolCall> : Platform::Foundation::FieldTableHash<RuvoDomain::DirectToolCall> {};

@@ -12,18 +12,14 @@ namespace RuvoDomain {
 struct FileSystemItem {
     Platform::Foundation::URL url;
 
-    friend bool operator==(const FileSystemItem&, const FileSystemItem&) = default;
-
-    void encode(Platform::Foundation::Encoder& encoder) const { encoder.container().encode("url", url); }
-    static FileSystemItem decode(const Platform::Foundation::Decoder& decoder) {
-        return FileSystemItem{decoder.container().decode<Platform::Foundation::URL>("url")};
-    }
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("url", &FileSystemItem::url));
+    }();
+    friend bool operator==(const FileSystemItem& a, const FileSystemItem& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::FileSystemItem> {
-    std::size_t operator()(const RuvoDomain::FileSystemItem& item) const {
-        return std::hash<Platform::Foundation::URL>{}(item.url);
-    }
-};
+template <>
+struct std::hash<RuvoDomain::FileSystemItem> : Platform::Foundation::FieldTableHash<RuvoDomain::FileSystemItem> {};

@@ -34,37 +34,9 @@ Memory::Value Memory::Value::decode(const Foundation::Decoder& decoder) {
     }
 }
 
-bool operator==(const Memory& a, const Memory& b) {
-    return Foundation::Unicode::equivalent(a.summary_, b.summary_) &&
-           Foundation::Unicode::equivalent(a.feature_, b.feature_) && a.value_ == b.value_ &&
-           a.createdAt_ == b.createdAt_;
-}
-
-void Memory::encode(Foundation::Encoder& encoder) const {
-    auto container = encoder.container();
-    container.encode("summary", summary_);
-    container.encode("feature", feature_);
-    container.encode("value", value_);
-    container.encode("createdAt", createdAt_);
-}
-
-Memory Memory::decode(const Foundation::Decoder& decoder) {
-    const auto container = decoder.container();
-    auto summary = container.decode<std::string>("summary");
-    auto feature = container.decode<std::string>("feature");
-    auto value = container.decode<Value>("value");
-    const auto createdAt = container.decode<Foundation::Date>("createdAt");
-    return Memory(std::move(summary), std::move(feature), std::move(value), createdAt);
-}
-
 } // namespace RuvoDomain
 
 std::size_t std::hash<RuvoDomain::Memory::Value>::operator()(const RuvoDomain::Memory::Value& value) const {
     // std::hash<double> hashes 0 and -0 alike, as equality wants.
     return Platform::Foundation::hashValues(value.storage());
-}
-
-std::size_t std::hash<RuvoDomain::Memory>::operator()(const RuvoDomain::Memory& memory) const {
-    return Platform::Foundation::hashValues(memory.summary(), memory.feature(), memory.value().storage(),
-                                            memory.createdAt());
 }

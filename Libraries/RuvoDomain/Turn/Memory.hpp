@@ -49,16 +49,21 @@ public:
     /// Two memories about the same feature share one identity in lists.
     [[nodiscard]] const std::string& id() const { return feature_; }
 
-    friend bool operator==(const Memory& a, const Memory& b);
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static Memory decode(const Platform::Foundation::Decoder& decoder);
+    friend bool operator==(const Memory& a, const Memory& b) { return fields.equal(a, b); }
 
 private:
     std::string summary_;
     std::string feature_;
     Value value_;
     Platform::Foundation::Date createdAt_;
+
+public:
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("summary", &Memory::summary_),
+                                                   field("feature", &Memory::feature_), field("value", &Memory::value_),
+                                                   field("createdAt", &Memory::createdAt_));
+    }();
 };
 
 } // namespace RuvoDomain
@@ -67,4 +72,4 @@ template <> struct std::hash<RuvoDomain::Memory::Value> {
     std::size_t operator()(const RuvoDomain::Memory::Value& value) const;
 };
 
-template <> struct std::hash<RuvoDomain::Memory> { std::size_t operator()(const RuvoDomain::Memory& memory) const; };
+template <> struct std::hash<RuvoDomain::Memory> : Platform::Foundation::FieldTableHash<RuvoDomain::Memory> {};

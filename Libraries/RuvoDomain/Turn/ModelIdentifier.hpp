@@ -22,19 +22,19 @@ public:
 
     [[nodiscard]] const std::string& rawValue() const { return rawValue_; }
 
-    friend bool operator==(const ModelIdentifier& a, const ModelIdentifier& b);
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static ModelIdentifier decode(const Platform::Foundation::Decoder& decoder);
+    friend bool operator==(const ModelIdentifier& a, const ModelIdentifier& b) { return fields.equal(a, b); }
 
 private:
     std::string rawValue_;
+
+public:
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("rawValue", &ModelIdentifier::rawValue_));
+    }();
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::ModelIdentifier> {
-    std::size_t operator()(const RuvoDomain::ModelIdentifier& identifier) const {
-        return Platform::Foundation::hashValues(identifier.rawValue());
-    }
-};
+template <>
+struct std::hash<RuvoDomain::ModelIdentifier> : Platform::Foundation::FieldTableHash<RuvoDomain::ModelIdentifier> {};

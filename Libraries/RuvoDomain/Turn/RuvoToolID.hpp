@@ -30,18 +30,20 @@ public:
     /// The same text as `tarnToolID`.
     [[nodiscard]] std::string uniqueID() const { return tarnToolID(); }
 
-    friend bool operator==(const RuvoToolID& a, const RuvoToolID& b);
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static RuvoToolID decode(const Platform::Foundation::Decoder& decoder);
+    friend bool operator==(const RuvoToolID& a, const RuvoToolID& b) { return fields.equal(a, b); }
 
 private:
     std::string manifestID_;
     std::string commandID_;
+
+public:
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("manifestID", &RuvoToolID::manifestID_),
+                                                   field("commandID", &RuvoToolID::commandID_));
+    }();
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::RuvoToolID> {
-    std::size_t operator()(const RuvoDomain::RuvoToolID& toolID) const;
-};
+template <> struct std::hash<RuvoDomain::RuvoToolID> : Platform::Foundation::FieldTableHash<RuvoDomain::RuvoToolID> {};

@@ -113,55 +113,11 @@ ToolCallExecutionState ToolCallExecutionState::decode(const Foundation::Decoder&
     }
 }
 
-bool operator==(const ToolCallProgress& a, const ToolCallProgress& b) {
-    return a.toolCall == b.toolCall && a.executionState == b.executionState && equivalent(a.currentStep, b.currentStep);
-}
-
-void ToolCallProgress::encode(Foundation::Encoder& encoder) const {
-    auto container = encoder.container();
-    container.encode("toolCall", toolCall);
-    container.encode("executionState", executionState);
-    container.encodeIfPresent("currentStep", currentStep);
-}
-
-ToolCallProgress ToolCallProgress::decode(const Foundation::Decoder& decoder) {
-    const auto container = decoder.container();
-    auto toolCall = container.decode<ToolCall>("toolCall");
-    auto executionState = container.decode<ToolCallExecutionState>("executionState");
-    auto currentStep = container.decodeIfPresent<std::string>("currentStep");
-    return ToolCallProgress{std::move(toolCall), std::move(executionState), std::move(currentStep)};
-}
-
 bool operator==(const HelperTools& a, const HelperTools& b) {
     if (a.commandIDs_.size() != b.commandIDs_.size()) {
         return false;
     }
     return std::ranges::all_of(a.commandIDs_, [&](const std::string& id) { return b.commandIDs_.contains(id); });
-}
-
-bool operator==(const ToolCallReply& a, const ToolCallReply& b) {
-    return equivalent(a.text, b.text) && a.toolCall == b.toolCall;
-}
-
-void ToolCallReply::encode(Foundation::Encoder& encoder) const {
-    auto container = encoder.container();
-    container.encode("text", text);
-    container.encode("toolCall", toolCall);
-}
-
-ToolCallReply ToolCallReply::decode(const Foundation::Decoder& decoder) {
-    const auto container = decoder.container();
-    auto text = container.decode<std::string>("text");
-    auto toolCall = container.decode<ToolCall>("toolCall");
-    return ToolCallReply{std::move(text), std::move(toolCall)};
-}
-
-void ToolCallResultReply::encode(Foundation::Encoder& encoder) const {
-    encoder.container().encode("toolCallResult", toolCallResult);
-}
-
-ToolCallResultReply ToolCallResultReply::decode(const Foundation::Decoder& decoder) {
-    return ToolCallResultReply{decoder.container().decode<ToolCallResult>("toolCallResult")};
 }
 
 } // namespace RuvoDomain

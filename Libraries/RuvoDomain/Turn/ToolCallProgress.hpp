@@ -19,16 +19,16 @@ struct ToolCallProgress {
     /// The step the tool is at, in words.
     std::optional<std::string> currentStep;
 
-    friend bool operator==(const ToolCallProgress& a, const ToolCallProgress& b);
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static ToolCallProgress decode(const Platform::Foundation::Decoder& decoder);
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(
+            field("toolCall", &ToolCallProgress::toolCall), field("executionState", &ToolCallProgress::executionState),
+            field("currentStep", &ToolCallProgress::currentStep).omittedWhenAbsent());
+    }();
+    friend bool operator==(const ToolCallProgress& a, const ToolCallProgress& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::ToolCallProgress> {
-    std::size_t operator()(const RuvoDomain::ToolCallProgress& progress) const {
-        return Platform::Foundation::hashValues(progress.toolCall, progress.executionState, progress.currentStep);
-    }
-};
+template <>
+struct std::hash<RuvoDomain::ToolCallProgress> : Platform::Foundation::FieldTableHash<RuvoDomain::ToolCallProgress> {};

@@ -16,16 +16,15 @@ struct ToolCallReply {
     std::string text;
     ToolCall toolCall;
 
-    friend bool operator==(const ToolCallReply& a, const ToolCallReply& b);
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static ToolCallReply decode(const Platform::Foundation::Decoder& decoder);
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("text", &ToolCallReply::text),
+                                                   field("toolCall", &ToolCallReply::toolCall));
+    }();
+    friend bool operator==(const ToolCallReply& a, const ToolCallReply& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::ToolCallReply> {
-    std::size_t operator()(const RuvoDomain::ToolCallReply& reply) const {
-        return Platform::Foundation::hashValues(reply.text, reply.toolCall);
-    }
-};
+template <>
+struct std::hash<RuvoDomain::ToolCallReply> : Platform::Foundation::FieldTableHash<RuvoDomain::ToolCallReply> {};

@@ -13,16 +13,15 @@ namespace RuvoDomain {
 struct ToolCallResultReply {
     ToolCallResult toolCallResult;
 
-    friend bool operator==(const ToolCallResultReply&, const ToolCallResultReply&) = default;
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static ToolCallResultReply decode(const Platform::Foundation::Decoder& decoder);
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("toolCallResult", &ToolCallResultReply::toolCallResult));
+    }();
+    friend bool operator==(const ToolCallResultReply& a, const ToolCallResultReply& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::ToolCallResultReply> {
-    std::size_t operator()(const RuvoDomain::ToolCallResultReply& reply) const {
-        return std::hash<RuvoDomain::ToolCallResult>{}(reply.toolCallResult);
-    }
-};
+template <>
+struct std::hash<RuvoDomain::ToolCallResultReply>
+    : Platform::Foundation::FieldTableHash<RuvoDomain::ToolCallResultReply> {};

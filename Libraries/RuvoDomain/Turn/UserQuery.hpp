@@ -23,16 +23,16 @@ struct UserQuery {
     std::optional<std::string> workflow;
     std::optional<ChatRequestSource> source;
 
-    friend bool operator==(const UserQuery& a, const UserQuery& b);
-
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    static UserQuery decode(const Platform::Foundation::Decoder& decoder);
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::canonical>(field("text", &UserQuery::text),
+                                                   field("attachments", &UserQuery::attachments),
+                                                   field("workflow", &UserQuery::workflow).omittedWhenAbsent(),
+                                                   field("source", &UserQuery::source).omittedWhenAbsent());
+    }();
+    friend bool operator==(const UserQuery& a, const UserQuery& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain
 
-template <> struct std::hash<RuvoDomain::UserQuery> {
-    std::size_t operator()(const RuvoDomain::UserQuery& query) const {
-        return Platform::Foundation::hashValues(query.text, query.attachments, query.workflow, query.source);
-    }
-};
+template <> struct std::hash<RuvoDomain::UserQuery> : Platform::Foundation::FieldTableHash<RuvoDomain::UserQuery> {};

@@ -3,7 +3,7 @@
 #include <RuvoHarness/Model/FileURLRef.hpp>
 #include <RuvoHarness/Model/ImageMetadata.hpp>
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <cstddef>
 #include <optional>
@@ -18,14 +18,18 @@ struct BinaryReferenceBlock {
     FileURLRef ref;
     std::optional<ImageMetadata> imageMetadata;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static BinaryReferenceBlock decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const BinaryReferenceBlock&, const BinaryReferenceBlock&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(
+            field("mimeType", &BinaryReferenceBlock::mimeType).omittedWhenAbsent(),
+            field("ref", &BinaryReferenceBlock::ref),
+            field("imageMetadata", &BinaryReferenceBlock::imageMetadata).omittedWhenAbsent());
+    }();
+    friend bool operator==(const BinaryReferenceBlock& a, const BinaryReferenceBlock& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::BinaryReferenceBlock> {
-    std::size_t operator()(const RuvoHarness::BinaryReferenceBlock& block) const noexcept;
-};
+template <>
+struct std::hash<RuvoHarness::BinaryReferenceBlock>
+    : Platform::Foundation::FieldTableHash<RuvoHarness::BinaryReferenceBlock> {};

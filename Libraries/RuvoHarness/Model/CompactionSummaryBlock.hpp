@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <cstddef>
 #include <string>
@@ -19,17 +19,22 @@ public:
     /// The summary escaped inside `<agent-note kind="compaction_summary">…</agent-note>`.
     [[nodiscard]] std::string wireText() const;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static CompactionSummaryBlock decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const CompactionSummaryBlock&, const CompactionSummaryBlock&) = default;
+    friend bool operator==(const CompactionSummaryBlock& a, const CompactionSummaryBlock& b) {
+        return fields.equal(a, b);
+    }
 
 private:
     std::string text_;
+
+public:
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("text", &CompactionSummaryBlock::text_));
+    }();
 };
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::CompactionSummaryBlock> {
-    std::size_t operator()(const RuvoHarness::CompactionSummaryBlock& block) const noexcept;
-};
+template <>
+struct std::hash<RuvoHarness::CompactionSummaryBlock>
+    : Platform::Foundation::FieldTableHash<RuvoHarness::CompactionSummaryBlock> {};

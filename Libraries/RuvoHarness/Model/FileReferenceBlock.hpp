@@ -2,7 +2,7 @@
 
 #include <RuvoHarness/Model/FileURLRef.hpp>
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <cstddef>
 #include <string>
@@ -16,16 +16,15 @@ struct FileReferenceBlock {
     /// The file's decoded path, escaped, inside `<file-attachment>…</file-attachment>`.
     [[nodiscard]] std::string wireText() const;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static FileReferenceBlock decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const FileReferenceBlock&, const FileReferenceBlock&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("ref", &FileReferenceBlock::ref));
+    }();
+    friend bool operator==(const FileReferenceBlock& a, const FileReferenceBlock& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::FileReferenceBlock> {
-    std::size_t operator()(const RuvoHarness::FileReferenceBlock& block) const noexcept {
-        return std::hash<RuvoHarness::FileURLRef>{}(block.ref);
-    }
-};
+template <>
+struct std::hash<RuvoHarness::FileReferenceBlock>
+    : Platform::Foundation::FieldTableHash<RuvoHarness::FileReferenceBlock> {};

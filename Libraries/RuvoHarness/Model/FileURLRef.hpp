@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/Foundation/URL.hpp>
 
 #include <cstddef>
@@ -14,19 +14,19 @@ public:
 
     [[nodiscard]] const Platform::Foundation::URL& url() const { return url_; }
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static FileURLRef decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const FileURLRef&, const FileURLRef&) = default;
+    friend bool operator==(const FileURLRef& a, const FileURLRef& b) { return fields.equal(a, b); }
 
 private:
     Platform::Foundation::URL url_;
+
+public:
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("url", &FileURLRef::url_));
+    }();
 };
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::FileURLRef> {
-    std::size_t operator()(const RuvoHarness::FileURLRef& ref) const noexcept {
-        return std::hash<Platform::Foundation::URL>{}(ref.url());
-    }
-};
+template <>
+struct std::hash<RuvoHarness::FileURLRef> : Platform::Foundation::FieldTableHash<RuvoHarness::FileURLRef> {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,30 +12,28 @@ struct PixelDimensions {
     std::int64_t width = 0;
     std::int64_t height = 0;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static PixelDimensions decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const PixelDimensions&, const PixelDimensions&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("width", &PixelDimensions::width),
+                                               field("height", &PixelDimensions::height));
+    }();
+    friend bool operator==(const PixelDimensions& a, const PixelDimensions& b) { return fields.equal(a, b); }
 };
 
 /// Facts about a referenced image.
 struct ImageMetadata {
     PixelDimensions dimensions;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static ImageMetadata decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const ImageMetadata&, const ImageMetadata&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("dimensions", &ImageMetadata::dimensions));
+    }();
+    friend bool operator==(const ImageMetadata& a, const ImageMetadata& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::PixelDimensions> {
-    std::size_t operator()(const RuvoHarness::PixelDimensions& dimensions) const noexcept;
-};
-
-template <> struct std::hash<RuvoHarness::ImageMetadata> {
-    std::size_t operator()(const RuvoHarness::ImageMetadata& metadata) const noexcept {
-        return std::hash<RuvoHarness::PixelDimensions>{}(metadata.dimensions);
-    }
-};
+template <>
+struct std::hash<RuvoHarness::PixelDimensions> : Platform::Foundation::FieldTableHash<RuvoHarness::PixelDimensions> {};
+template <>
+struct std::hash<RuvoHarness::ImageMetadata> : Platform::Foundation::FieldTableHash<RuvoHarness::ImageMetadata> {};

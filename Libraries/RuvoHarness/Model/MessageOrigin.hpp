@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <array>
 #include <cstddef>
@@ -18,10 +18,13 @@ struct DeviceContext {
     /// The raw value of the engine's device platform ("macOS" or "iOS").
     std::string platform;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static DeviceContext decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const DeviceContext&, const DeviceContext&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("deviceID", &DeviceContext::deviceID),
+                                               field("displayName", &DeviceContext::displayName).omittedWhenAbsent(),
+                                               field("platform", &DeviceContext::platform));
+    }();
+    friend bool operator==(const DeviceContext& a, const DeviceContext& b) { return fields.equal(a, b); }
 };
 
 /// Facts about the model call that produced a message.
@@ -38,10 +41,17 @@ struct ModelContext {
     /// The provider's stop or finish reason, verbatim.
     std::optional<std::string> stopReason;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static ModelContext decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const ModelContext&, const ModelContext&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(
+            field("fallbackUsed", &ModelContext::fallbackUsed),
+            field("provider", &ModelContext::provider).omittedWhenAbsent(),
+            field("requestedModel", &ModelContext::requestedModel),
+            field("requestID", &ModelContext::requestID).omittedWhenAbsent(),
+            field("respondingModel", &ModelContext::respondingModel).omittedWhenAbsent(),
+            field("stopReason", &ModelContext::stopReason).omittedWhenAbsent());
+    }();
+    friend bool operator==(const ModelContext& a, const ModelContext& b) { return fields.equal(a, b); }
 };
 
 /// Who produced a message, on which device, with which model and software version.
@@ -53,10 +63,15 @@ struct MessageOrigin {
     std::optional<std::string> producerVersion;
     Source source = Source::user;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static MessageOrigin decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const MessageOrigin&, const MessageOrigin&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(
+            field("device", &MessageOrigin::device).omittedWhenAbsent(),
+            field("model", &MessageOrigin::model).omittedWhenAbsent(),
+            field("producerVersion", &MessageOrigin::producerVersion).omittedWhenAbsent(),
+            field("source", &MessageOrigin::source));
+    }();
+    friend bool operator==(const MessageOrigin& a, const MessageOrigin& b) { return fields.equal(a, b); }
 };
 
 /// Read by exact match (`Platform::Foundation::fromRawValue`); any other text fails to decode.
@@ -68,14 +83,11 @@ constexpr auto rawValues(MessageOrigin::Source) {
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::DeviceContext> {
-    std::size_t operator()(const RuvoHarness::DeviceContext& device) const noexcept;
-};
+template <>
+struct std::hash<RuvoHarness::DeviceContext> : Platform::Foundation::FieldTableHash<RuvoHarness::DeviceContext> {};
 
-template <> struct std::hash<RuvoHarness::ModelContext> {
-    std::size_t operator()(const RuvoHarness::ModelContext& model) const noexcept;
-};
+template <>
+struct std::hash<RuvoHarness::ModelContext> : Platform::Foundation::FieldTableHash<RuvoHarness::ModelContext> {};
 
-template <> struct std::hash<RuvoHarness::MessageOrigin> {
-    std::size_t operator()(const RuvoHarness::MessageOrigin& origin) const noexcept;
-};
+template <>
+struct std::hash<RuvoHarness::MessageOrigin> : Platform::Foundation::FieldTableHash<RuvoHarness::MessageOrigin> {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <RuvoHarness/Model/JSONValue.hpp>
 
@@ -18,14 +18,16 @@ struct ReasoningBlock {
     /// The provider's own JSON for this reasoning item, exactly as received; absent when there is nothing to send back.
     std::optional<JSONValue> raw;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static ReasoningBlock decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const ReasoningBlock&, const ReasoningBlock&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("text", &ReasoningBlock::text),
+                                               field("wireFormat", &ReasoningBlock::wireFormat),
+                                               field("raw", &ReasoningBlock::raw).omittedWhenAbsent());
+    }();
+    friend bool operator==(const ReasoningBlock& a, const ReasoningBlock& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::ReasoningBlock> {
-    std::size_t operator()(const RuvoHarness::ReasoningBlock& block) const noexcept;
-};
+template <>
+struct std::hash<RuvoHarness::ReasoningBlock> : Platform::Foundation::FieldTableHash<RuvoHarness::ReasoningBlock> {};

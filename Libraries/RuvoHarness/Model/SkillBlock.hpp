@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <cstddef>
 #include <optional>
@@ -31,20 +31,24 @@ public:
     /// A sentence naming the skill (unescaped), a blank line and `text()` escaped inside `<agent-note kind="skill">`.
     [[nodiscard]] std::string wireText() const;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static SkillBlock decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const SkillBlock&, const SkillBlock&) = default;
+    friend bool operator==(const SkillBlock& a, const SkillBlock& b) { return fields.equal(a, b); }
 
 private:
     std::string name_;
     std::string description_;
     std::string content_;
     std::optional<std::string> path_;
+
+public:
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(
+            field("name", &SkillBlock::name_), field("description", &SkillBlock::description_),
+            field("content", &SkillBlock::content_), field("path", &SkillBlock::path_).omittedWhenAbsent());
+    }();
 };
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::SkillBlock> {
-    std::size_t operator()(const RuvoHarness::SkillBlock& block) const noexcept;
-};
+template <>
+struct std::hash<RuvoHarness::SkillBlock> : Platform::Foundation::FieldTableHash<RuvoHarness::SkillBlock> {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <cstddef>
 #include <string>
@@ -11,14 +11,13 @@ namespace RuvoHarness {
 struct TextBlock {
     std::string text;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static TextBlock decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const TextBlock&, const TextBlock&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("text", &TextBlock::text));
+    }();
+    friend bool operator==(const TextBlock& a, const TextBlock& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::TextBlock> {
-    std::size_t operator()(const RuvoHarness::TextBlock& block) const noexcept;
-};
+template <> struct std::hash<RuvoHarness::TextBlock> : Platform::Foundation::FieldTableHash<RuvoHarness::TextBlock> {};

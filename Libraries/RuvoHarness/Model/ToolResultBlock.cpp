@@ -60,7 +60,7 @@ ToolResultBlock::Status ToolResultBlock::Status::decode(const Platform::Foundati
         return success();
     }
     if (type == "failure") {
-        return failure(ToolResultFailure::decode(decoder));
+        return failure(ToolResultFailure::fields.decode(decoder));
     }
     if (type == "cancelled") {
         return cancelled();

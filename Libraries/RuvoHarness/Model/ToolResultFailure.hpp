@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <cstddef>
 #include <string>
@@ -41,15 +41,20 @@ public:
     /// Kept with the transcript; no kind implies a value.
     [[nodiscard]] bool recoverable() const { return recoverable_; }
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static ToolResultFailure decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const ToolResultFailure&, const ToolResultFailure&) = default;
+    friend bool operator==(const ToolResultFailure& a, const ToolResultFailure& b) { return fields.equal(a, b); }
 
 private:
     Kind kind_;
     std::string message_;
     bool recoverable_;
+
+public:
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("kind", &ToolResultFailure::kind_),
+                                               field("message", &ToolResultFailure::message_),
+                                               field("recoverable", &ToolResultFailure::recoverable_));
+    }();
 };
 
 inline const ToolResultFailure::Kind ToolResultFailure::Kind::validationFailure{"validationFailure"};
@@ -68,6 +73,6 @@ template <> struct std::hash<RuvoHarness::ToolResultFailure::Kind> {
     }
 };
 
-template <> struct std::hash<RuvoHarness::ToolResultFailure> {
-    std::size_t operator()(const RuvoHarness::ToolResultFailure& failure) const noexcept;
-};
+template <>
+struct std::hash<RuvoHarness::ToolResultFailure>
+    : Platform::Foundation::FieldTableHash<RuvoHarness::ToolResultFailure> {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <RuvoHarness/Model/JSONValue.hpp>
 
@@ -17,14 +17,15 @@ struct ToolUseBlock {
     JSONValue::Object input;
     std::string name;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static ToolUseBlock decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const ToolUseBlock&, const ToolUseBlock&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("id", &ToolUseBlock::id), field("input", &ToolUseBlock::input),
+                                               field("name", &ToolUseBlock::name));
+    }();
+    friend bool operator==(const ToolUseBlock& a, const ToolUseBlock& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::ToolUseBlock> {
-    std::size_t operator()(const RuvoHarness::ToolUseBlock& block) const noexcept;
-};
+template <>
+struct std::hash<RuvoHarness::ToolUseBlock> : Platform::Foundation::FieldTableHash<RuvoHarness::ToolUseBlock> {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Platform/Foundation/Coding.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,14 +17,18 @@ struct TurnUsage {
     std::optional<std::int64_t> reasoningTokens;
     std::optional<std::int64_t> totalTokens;
 
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static TurnUsage decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const TurnUsage&, const TurnUsage&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(
+            field("cacheCreationTokens", &TurnUsage::cacheCreationTokens).omittedWhenAbsent(),
+            field("cacheReadTokens", &TurnUsage::cacheReadTokens).omittedWhenAbsent(),
+            field("inputTokens", &TurnUsage::inputTokens), field("outputTokens", &TurnUsage::outputTokens),
+            field("reasoningTokens", &TurnUsage::reasoningTokens).omittedWhenAbsent(),
+            field("totalTokens", &TurnUsage::totalTokens).omittedWhenAbsent());
+    }();
+    friend bool operator==(const TurnUsage& a, const TurnUsage& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::TurnUsage> {
-    std::size_t operator()(const RuvoHarness::TurnUsage& usage) const noexcept;
-};
+template <> struct std::hash<RuvoHarness::TurnUsage> : Platform::Foundation::FieldTableHash<RuvoHarness::TurnUsage> {};

@@ -2,14 +2,11 @@
 
 #include <RuvoHarness/Model/TurnUsage.hpp>
 
+#include <Platform/Foundation/FieldTable.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-
-namespace Platform::Foundation {
-class Encoder;
-class Decoder;
-} // namespace Platform::Foundation
 
 namespace RuvoHarness {
 
@@ -35,14 +32,18 @@ struct UsageSnapshot {
     [[nodiscard]] TurnUsage turnUsage() const;
 
     /// All five counts are written; reading requires all but `reasoningTokens`, which defaults to 0.
-    void encode(Platform::Foundation::Encoder& encoder) const;
-    [[nodiscard]] static UsageSnapshot decode(const Platform::Foundation::Decoder& decoder);
-
-    friend bool operator==(const UsageSnapshot&, const UsageSnapshot&) = default;
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(
+            field("inputTokens", &UsageSnapshot::inputTokens), field("outputTokens", &UsageSnapshot::outputTokens),
+            field("cacheReadInputTokens", &UsageSnapshot::cacheReadInputTokens),
+            field("cacheCreationInputTokens", &UsageSnapshot::cacheCreationInputTokens),
+            field("reasoningTokens", &UsageSnapshot::reasoningTokens).defaultWhenMissing());
+    }();
+    friend bool operator==(const UsageSnapshot& a, const UsageSnapshot& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness
 
-template <> struct std::hash<RuvoHarness::UsageSnapshot> {
-    std::size_t operator()(const RuvoHarness::UsageSnapshot& usage) const noexcept;
-};
+template <>
+struct std::hash<RuvoHarness::UsageSnapshot> : Platform::Foundation::FieldTableHash<RuvoHarness::UsageSnapshot> {};

@@ -28,17 +28,23 @@ struct Note {
     friend bool operator==(const Note& a, const Note& b) { return fields.equal(a, b); }
 };
 
-// Only for the byte-exact text policy.
-struct Label {
-    std::string text;
-    std::optional<std::string> detail;
+// Only for the byte-exact text policy; it cannot be default-made, so decoding goes through its constructor.
+class Label {
+public:
+    Label(std::string text, std::optional<std::string> detail) : text_(std::move(text)), detail_(std::move(detail)) {}
 
+    friend bool operator==(const Label& a, const Label& b) { return fields.equal(a, b); }
+
+private:
+    std::string text_;
+    std::optional<std::string> detail_;
+
+public:
     static constexpr auto fields = [] {
         using namespace Platform::Foundation;
-        return fieldTable<TextEquality::exact>(field("text", &Label::text),
-                                               field("detail", &Label::detail).omittedWhenAbsent());
+        return fieldTable<TextEquality::exact>(field("text", &Label::text_),
+                                               field("detail", &Label::detail_).omittedWhenAbsent());
     }();
-    friend bool operator==(const Label& a, const Label& b) { return fields.equal(a, b); }
 };
 
 } // namespace
@@ -118,6 +124,19 @@ TEST(FieldTable, ReportsDecodingErrorsAtTheMembersPath) {
         const DecodingError error = decodingFailure(text);
         EXPECT_EQ(error.kind(), c.kind) << text << ": " << error.description();
         EXPECT_EQ(error.codingPathText(), c.path) << text;
+    }
+}
+
+TEST(FieldTable, DecodesARecordWithoutDefaultThroughItsConstructor) {
+    EXPECT_EQ(JSONDecoder().decode<Label>(R"({"detail":"d","text":"t"})"), (Label{"t", "d"}));
+    EXPECT_EQ(JSONDecoder().decode<Label>(R"({"text":"t","detail":null})"), (Label{"t", std::nullopt}));
+    EXPECT_EQ(JSONEncoder().encode(Label{"t", std::nullopt}), R"({"text":"t"})");
+    try {
+        (void)JSONDecoder().decode<Label>(R"({"detail":"d"})");
+        ADD_FAILURE() << "decoded without its text";
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.kind(), DecodingError::Kind::keyNotFound);
+        EXPECT_EQ(error.codingPathText(), "text");
     }
 }
 
