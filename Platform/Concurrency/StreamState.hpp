@@ -2,6 +2,7 @@
 
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/StreamBuffering.hpp>
+#include <Platform/Concurrency/TaskContext.hpp>
 #include <Platform/Concurrency/Wait.hpp>
 
 #include <condition_variable>
@@ -12,12 +13,17 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <utility>
 
 namespace Platform::Concurrency::detail {
 
 /// The channel behind `AsyncStream` and `AsyncThrowingStream`: a buffer filled by any number of producers and
 /// drained by one consumer. Producers never block.
+///
+/// The consumer waits on a plain condition variable that producers notify only while it waits; cancelling the
+/// waiting task wakes it through a stop callback. From an unbounded buffer the consumer takes everything buffered at
+/// once and hands it out without the lock (bounded buffers keep their elements where the policy counts them).
 template <typename T> class StreamState {
 public:
     using Handler = std::function<void(StreamTermination)>;
@@ -27,6 +33,7 @@ public:
     YieldResult<T> yield(T element) {
         using Kind = typename YieldResult<T>::Kind;
         YieldResult<T> outcome{Kind::enqueued, 0, std::nullopt};
+        bool wake = false;
         {
             std::lock_guard lock(mutex_);
             if (closed_) {
@@ -48,8 +55,11 @@ public:
             } else {
                 return {Kind::dropped, 0, std::move(element)};
             }
+            wake = waiting_ > 0;
         }
-        available_.notify_one();
+        if (wake) {
+            available_.notify_one();
+        }
         return outcome;
     }
 
@@ -76,6 +86,8 @@ public:
     void cancel() {
         Handler handler;
         std::deque<T> dropped;
+        // Only the consumer calls cancel, so its taken elements are its own to drop.
+        std::deque<T> droppedTaken = std::exchange(taken_, {});
         {
             std::lock_guard lock(mutex_);
             dropped.swap(buffer_);
@@ -113,19 +125,32 @@ public:
             cancel();
             return std::nullopt;
         }
+        if (!taken_.empty()) {
+            return takeFront(taken_);
+        }
         std::unique_lock lock(mutex_);
-        ++waiting_;
-        bool ready = waitUnlessCancelled(available_, lock, [&] { return !buffer_.empty() || closed_; });
-        --waiting_;
-        if (!ready || (consumerGone_ && buffer_.empty())) {
+        if (buffer_.empty() && !closed_) {
+            lock.unlock();
+            const bool ready = wait();
+            lock.lock();
+            if (!ready) {
+                lock.unlock();
+                cancel();
+                return std::nullopt;
+            }
+        }
+        if (consumerGone_ && buffer_.empty()) {
             lock.unlock();
             cancel();
             return std::nullopt;
         }
         if (!buffer_.empty()) {
-            T element = std::move(buffer_.front());
-            buffer_.pop_front();
-            return element;
+            if (policy_.kind == BufferingPolicy::Kind::unbounded && buffer_.size() > 1) {
+                taken_.swap(buffer_);
+                lock.unlock();
+                return takeFront(taken_);
+            }
+            return takeFront(buffer_);
         }
         if (auto failure = std::exchange(failure_, nullptr)) {
             lock.unlock();
@@ -135,15 +160,47 @@ public:
     }
 
 private:
+    /// Wakes the waiting consumer when its task is cancelled.
+    struct Wake {
+        StreamState* state;
+        void operator()() const noexcept {
+            { std::lock_guard lock(state->mutex_); }
+            state->available_.notify_all();
+        }
+    };
+
+    /// Waits, without the lock on entry or return, until an element or the end arrives; false when the waiting
+    /// task was cancelled first. The stop callback lives outside the lock: it takes the lock itself, and removing
+    /// it waits for a callback already running.
+    bool wait() {
+        const std::stop_token token = TaskContext::current().cancellationToken();
+        std::optional<std::stop_callback<Wake>> wake;
+        if (token.stop_possible()) {
+            wake.emplace(token, Wake{this});
+        }
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        available_.wait(lock, [&] { return !buffer_.empty() || closed_ || token.stop_requested(); });
+        --waiting_;
+        return !buffer_.empty() || closed_;
+    }
+
+    static T takeFront(std::deque<T>& queue) {
+        T element = std::move(queue.front());
+        queue.pop_front();
+        return element;
+    }
+
     const BufferingPolicy policy_;
     std::mutex mutex_;
-    std::condition_variable_any available_;
+    std::condition_variable available_;
     std::deque<T> buffer_;       // guarded by mutex_
     std::size_t waiting_ = 0;    // guarded by mutex_: consumers inside next()
     bool closed_ = false;        // guarded by mutex_: finished or cancelled; yields are refused
     bool consumerGone_ = false;  // guarded by mutex_
     std::exception_ptr failure_; // guarded by mutex_: thrown once after the buffer
     Handler onTermination_;      // guarded by mutex_; run once, outside the lock
+    std::deque<T> taken_;        // the consumer's alone: elements taken from an unbounded buffer, in order
 };
 
 /// The consumer's side of a stream: ends the stream when the last owner (the stream or an iterator) goes.

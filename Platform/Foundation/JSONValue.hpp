@@ -23,6 +23,7 @@ using JSONArray = std::vector<JSONValue>;
 namespace detail {
 
 class JSONTreeBuilder;
+class JSONTreeWriter;
 
 /// Owns one heap value and copies it deeply; its address survives moves of the box, which lets containers keep a
 /// pointer to a nested array or object while its parent grows.
@@ -96,6 +97,7 @@ public:
 
 private:
     friend class detail::JSONTreeBuilder;
+    friend class detail::JSONTreeWriter;
 
     using Storage = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, detail::Box<JSONArray>,
                                  detail::Box<JSONObject>>;
@@ -132,6 +134,7 @@ public:
 
 private:
     friend class detail::JSONTreeBuilder;
+    friend class detail::JSONTreeWriter;
 
     [[nodiscard]] std::optional<std::size_t> indexOf(std::string_view key) const noexcept;
     void indexMember(std::size_t position);

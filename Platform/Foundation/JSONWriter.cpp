@@ -3,51 +3,96 @@
 #include <Platform/Foundation/EncodingError.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <utility>
 #include <variant>
 
 namespace Platform::Foundation {
+
+namespace {
+
+/// The length of the well-formed UTF-8 sequence that starts with the non-ASCII byte at `i`; 0 when it is not one
+/// (no overlong forms, surrogates or scalars above U+10FFFF).
+std::size_t sequenceLength(const unsigned char* bytes, std::size_t size, std::size_t i) noexcept {
+    const unsigned char lead = bytes[i];
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) {
+            low = 0xA0;
+        } else if (lead == 0xED) {
+            high = 0x9F;
+        }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) {
+            low = 0x90;
+        } else if (lead == 0xF4) {
+            high = 0x8F;
+        }
+    } else {
+        return 0;
+    }
+    if (size - i < length || bytes[i + 1] < low || bytes[i + 1] > high) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < length; ++k) {
+        if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+
+constexpr std::uint64_t lowBits = 0x0101010101010101ULL;
+
+std::uint64_t load(const unsigned char* bytes) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+/// Non-zero when some byte of `word` is below `limit` (at most 0x80).
+constexpr std::uint64_t hasByteBelow(std::uint64_t word, std::uint8_t limit) noexcept {
+    return (word - lowBits * limit) & ~word & highBits;
+}
+
+constexpr std::uint64_t hasByte(std::uint64_t word, char byte) noexcept {
+    return hasByteBelow(word ^ (lowBits * static_cast<std::uint8_t>(byte)), 1);
+}
+
+} // namespace
 
 bool isValidUTF8(std::string_view text) noexcept {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
+        // Eight ASCII bytes at a time.
+        while (i + 8 <= size && (load(bytes + i) & highBits) == 0) {
+            i += 8;
+        }
+        if (i >= size) {
+            break;
+        }
+        if (bytes[i] < 0x80) {
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) {
-                low = 0xA0;
-            } else if (lead == 0xED) {
-                high = 0x9F;
-            }
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) {
-                low = 0x90;
-            } else if (lead == 0xF4) {
-                high = 0x8F;
-            }
-        } else {
+        const std::size_t length = sequenceLength(bytes, size, i);
+        if (length == 0) {
             return false;
-        }
-        if (size - i < length || bytes[i + 1] < low || bytes[i + 1] > high) {
-            return false;
-        }
-        for (std::size_t k = 2; k < length; ++k) {
-            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) {
-                return false;
-            }
         }
         i += length;
     }
@@ -56,52 +101,158 @@ bool isValidUTF8(std::string_view text) noexcept {
 
 namespace {
 
-class Writer {
+/// What a byte needs in a string: 0 nothing, 1 a "\u00XX" escape, 2 a check as part of a UTF-8 sequence, 3 an
+/// escape only when slashes are escaped, or the second character of its two-character escape.
+constexpr std::array<char, 256> escapeTable = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 0x20; ++c) {
+        table[c] = 1;
+    }
+    for (int c = 0x80; c < 0x100; ++c) {
+        table[c] = 2;
+    }
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['\n'] = 'n';
+    table['\r'] = 'r';
+    table['\t'] = 't';
+    table['\b'] = 'b';
+    table['\f'] = 'f';
+    table['/'] = 3;
+    return table;
+}();
+
+/// Thrown while writing and caught on the way out, each container adding its step, so that the path of a value
+/// that cannot be written costs nothing while everything can.
+struct WriteFailure {
+    std::vector<std::variant<std::string_view, std::size_t>> reversedPath;
+    std::string debugDescription;
+};
+
+/// The text being written: a buffer kept per thread, grown by doubling and reused by the next document, which
+/// leaves the caller's string one allocation at its exact size. Writes go through a cursor after one capacity
+/// check per value.
+class Output {
 public:
-    Writer(const JSONEncodingOptions& options, std::string& out) : options_(options), out_(out) {}
+    Output() : kept_(!inUse_) {
+        if (kept_) {
+            inUse_ = true;
+            buffer_ = std::move(keptBuffer_);
+            capacity_ = std::exchange(keptCapacity_, 0);
+        }
+        if (!buffer_) {
+            capacity_ = 1024;
+            buffer_ = std::make_unique<char[]>(capacity_);
+        }
+        cursor_ = buffer_.get();
+    }
+    ~Output() {
+        if (kept_) {
+            if (capacity_ <= largestKept) {
+                keptBuffer_ = std::move(buffer_);
+                keptCapacity_ = capacity_;
+            }
+            inUse_ = false;
+        }
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    /// Room for `count` more characters at the cursor.
+    char* reserve(std::size_t count) {
+        const std::size_t used = static_cast<std::size_t>(cursor_ - buffer_.get());
+        if (capacity_ - used < count) {
+            const std::size_t capacity = std::max(capacity_ * 2, used + count);
+            auto grown = std::make_unique<char[]>(capacity);
+            std::memcpy(grown.get(), buffer_.get(), used);
+            buffer_ = std::move(grown);
+            capacity_ = capacity;
+            cursor_ = buffer_.get() + used;
+        }
+        return cursor_;
+    }
+    void advance(char* to) { cursor_ = to; }
+
+    void put(char c) {
+        *reserve(1) = c;
+        ++cursor_;
+    }
+    void put(const char* text, std::size_t count) {
+        std::memcpy(reserve(count), text, count);
+        cursor_ += count;
+    }
+    void indent(std::size_t depth) {
+        char* at = reserve(1 + depth * 2);
+        *at++ = '\n';
+        std::memset(at, ' ', depth * 2);
+        cursor_ = at + depth * 2;
+    }
+
+    [[nodiscard]] std::string text() const {
+        return std::string(buffer_.get(), static_cast<std::size_t>(cursor_ - buffer_.get()));
+    }
+
+private:
+    static constexpr std::size_t largestKept = std::size_t(8) << 20;
+    static thread_local std::unique_ptr<char[]> keptBuffer_;
+    static thread_local std::size_t keptCapacity_;
+    static thread_local bool inUse_;
+
+    bool kept_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    char* cursor_ = nullptr;
+};
+
+thread_local std::unique_ptr<char[]> Output::keptBuffer_;
+thread_local std::size_t Output::keptCapacity_ = 0;
+thread_local bool Output::inUse_ = false;
+
+} // namespace
+
+namespace detail {
+
+class JSONTreeWriter {
+public:
+    JSONTreeWriter(const JSONEncodingOptions& options, Output& out) : options_(options), out_(out) {}
 
     void value(const JSONValue& value, std::size_t depth) {
+        const auto& storage = value.storage_;
         switch (value.kind()) {
         case JSONValue::Kind::null:
-            out_ += "null";
+            out_.put("null", 4);
             return;
         case JSONValue::Kind::boolean:
-            out_ += *value.boolValue() ? "true" : "false";
+            if (*std::get_if<bool>(&storage)) {
+                out_.put("true", 4);
+            } else {
+                out_.put("false", 5);
+            }
             return;
         case JSONValue::Kind::integer:
-            integer(*value.intValue());
+            integer(*std::get_if<std::int64_t>(&storage));
             return;
         case JSONValue::Kind::number:
-            number(*value.doubleValue());
+            number(*std::get_if<double>(&storage));
             return;
         case JSONValue::Kind::string:
-            string(*value.stringValue());
+            string(*std::get_if<std::string>(&storage));
             return;
         case JSONValue::Kind::array:
-            array(*value.arrayValue(), depth);
+            array(*std::get_if<Box<JSONArray>>(&storage)->get(), depth);
             return;
         case JSONValue::Kind::object:
-            object(*value.objectValue(), depth);
+            object(*std::get_if<Box<JSONObject>>(&storage)->get(), depth);
             return;
         }
     }
 
 private:
-    using Step = std::variant<std::string_view, std::size_t>;
-
-    [[noreturn]] void fail(std::string debugDescription) const {
-        CodingPath path;
-        for (const Step& step : path_) {
-            path = std::holds_alternative<std::size_t>(step) ? path.appending(std::get<std::size_t>(step))
-                                                             : path.appending(std::get<std::string_view>(step));
-        }
-        throw EncodingError::invalidValue(std::move(path), std::move(debugDescription));
-    }
+    [[noreturn]] static void fail(std::string debugDescription) { throw WriteFailure{{}, std::move(debugDescription)}; }
 
     void integer(std::int64_t value) {
-        char buffer[24];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        out_.append(buffer, result.ptr);
+        char* at = out_.reserve(24);
+        out_.advance(std::to_chars(at, at + 24, value).ptr);
     }
 
     void number(double value) {
@@ -112,143 +263,170 @@ private:
         // number such as 700000000 is never written 7e+08), exponential outside that range.
         const double magnitude = std::fabs(value);
         const bool exponential = magnitude != 0 && (magnitude < 1e-4 || magnitude > 9007199254740992.0);
-        char buffer[32];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    exponential ? std::chars_format::scientific : std::chars_format::fixed);
-        out_.append(buffer, result.ptr);
+        char* at = out_.reserve(32);
+        out_.advance(
+            std::to_chars(at, at + 32, value, exponential ? std::chars_format::scientific : std::chars_format::fixed)
+                .ptr);
     }
 
+    /// One pass: plain runs are copied whole, UTF-8 sequences checked where they stand.
     void string(std::string_view text) {
-        if (!isValidUTF8(text)) {
-            fail("Unable to encode text that is not valid UTF-8.");
-        }
         static constexpr char hex[] = "0123456789abcdef";
-        out_ += '"';
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t size = text.size();
+        // Every byte takes at most six characters ("\u00XX").
+        char* at = out_.reserve(size * 6 + 2);
+        *at++ = '"';
+        const bool slashes = options_.escapesSlashes;
         std::size_t plainStart = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            const char* escape = nullptr;
-            switch (c) {
-            case '"':
-                escape = "\\\"";
-                break;
-            case '\\':
-                escape = "\\\\";
-                break;
-            case '\n':
-                escape = "\\n";
-                break;
-            case '\r':
-                escape = "\\r";
-                break;
-            case '\t':
-                escape = "\\t";
-                break;
-            case '\b':
-                escape = "\\b";
-                break;
-            case '\f':
-                escape = "\\f";
-                break;
-            case '/':
-                if (options_.escapesSlashes) {
-                    escape = "\\/";
+        std::size_t i = 0;
+        while (i < size) {
+            // Eight plain bytes at a time: ASCII with nothing to escape.
+            while (i + 8 <= size) {
+                const std::uint64_t word = load(bytes + i);
+                if ((word & highBits) | hasByteBelow(word, 0x20) | hasByte(word, '"') | hasByte(word, '\\') |
+                    (slashes ? hasByte(word, '/') : 0)) {
+                    break;
                 }
-                break;
-            default:
+                i += 8;
+            }
+            if (i >= size) {
                 break;
             }
-            if (!escape && c >= 0x20) {
+            const char need = escapeTable[bytes[i]];
+            if (need == 0) {
+                ++i;
                 continue;
             }
-            out_.append(text.substr(plainStart, i - plainStart));
-            plainStart = i + 1;
-            if (escape) {
-                out_ += escape;
-            } else {
-                out_ += "\\u00";
-                out_ += hex[c >> 4];
-                out_ += hex[c & 0xF];
+            if (need == 2) {
+                const std::size_t length = sequenceLength(bytes, size, i);
+                if (length == 0) {
+                    fail("Unable to encode text that is not valid UTF-8.");
+                }
+                i += length;
+                continue;
             }
+            if (need == 3 && !slashes) {
+                ++i;
+                continue;
+            }
+            std::memcpy(at, text.data() + plainStart, i - plainStart);
+            at += i - plainStart;
+            *at++ = '\\';
+            if (need == 1) {
+                *at++ = 'u';
+                *at++ = '0';
+                *at++ = '0';
+                *at++ = hex[bytes[i] >> 4];
+                *at++ = hex[bytes[i] & 0xF];
+            } else {
+                *at++ = need == 3 ? '/' : need;
+            }
+            plainStart = ++i;
         }
-        out_.append(text.substr(plainStart));
-        out_ += '"';
-    }
-
-    void newline(std::size_t depth) {
-        out_ += '\n';
-        out_.append(depth * 2, ' ');
+        std::memcpy(at, text.data() + plainStart, size - plainStart);
+        at += size - plainStart;
+        *at++ = '"';
+        out_.advance(at);
     }
 
     void array(const JSONArray& array, std::size_t depth) {
         if (array.empty()) {
-            out_ += "[]";
+            out_.put("[]", 2);
             return;
         }
-        out_ += '[';
+        out_.put('[');
         for (std::size_t i = 0; i < array.size(); ++i) {
             if (i > 0) {
-                out_ += ',';
+                out_.put(',');
             }
             if (options_.prettyPrinted) {
-                newline(depth + 1);
+                out_.indent(depth + 1);
             }
-            path_.emplace_back(i);
-            value(array[i], depth + 1);
-            path_.pop_back();
+            try {
+                value(array[i], depth + 1);
+            } catch (WriteFailure& failure) {
+                failure.reversedPath.emplace_back(i);
+                throw;
+            }
         }
         if (options_.prettyPrinted) {
-            newline(depth);
+            out_.indent(depth);
         }
-        out_ += ']';
+        out_.put(']');
+    }
+
+    void member(const JSONObject::Member& member, bool first, std::size_t depth) {
+        if (!first) {
+            out_.put(',');
+        }
+        if (options_.prettyPrinted) {
+            out_.indent(depth + 1);
+        }
+        try {
+            string(member.first);
+            if (options_.prettyPrinted) {
+                out_.put(" : ", 3);
+            } else {
+                out_.put(':');
+            }
+            value(member.second, depth + 1);
+        } catch (WriteFailure& failure) {
+            failure.reversedPath.emplace_back(std::string_view(member.first));
+            throw;
+        }
     }
 
     void object(const JSONObject& object, std::size_t depth) {
-        if (object.empty()) {
-            out_ += "{}";
+        const auto& members = object.members_;
+        if (members.empty()) {
+            out_.put("{}", 2);
             return;
         }
-        std::vector<const JSONObject::Member*> members;
-        members.reserve(object.size());
-        for (const auto& member : object) {
-            members.push_back(&member);
-        }
-        if (options_.sortedKeys) {
-            std::sort(members.begin(), members.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-        }
-        out_ += '{';
-        bool first = true;
-        for (const auto* member : members) {
-            if (!first) {
-                out_ += ',';
+        out_.put('{');
+        if (options_.sortedKeys && members.size() > 1) {
+            // Positions of this object's members, sorted by key, on a stack shared by every depth.
+            const std::size_t base = order_.size();
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                order_.push_back(static_cast<std::uint32_t>(i));
             }
-            first = false;
-            if (options_.prettyPrinted) {
-                newline(depth + 1);
+            std::sort(order_.begin() + static_cast<std::ptrdiff_t>(base), order_.end(),
+                      [&](std::uint32_t a, std::uint32_t b) { return members[a].first < members[b].first; });
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                member(members[order_[base + i]], i == 0, depth);
             }
-            path_.emplace_back(std::string_view(member->first));
-            string(member->first);
-            out_ += options_.prettyPrinted ? " : " : ":";
-            value(member->second, depth + 1);
-            path_.pop_back();
+            order_.resize(base);
+        } else {
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                member(members[i], i == 0, depth);
+            }
         }
         if (options_.prettyPrinted) {
-            newline(depth);
+            out_.indent(depth);
         }
-        out_ += '}';
+        out_.put('}');
     }
 
     const JSONEncodingOptions& options_;
-    std::string& out_;
-    std::vector<Step> path_;
+    Output& out_;
+    std::vector<std::uint32_t> order_;
 };
 
-} // namespace
+} // namespace detail
 
 std::string JSONWriter::write(const JSONValue& value, const JSONEncodingOptions& options) {
-    std::string out;
-    Writer(options, out).value(value, 0);
-    return out;
+    Output out;
+    try {
+        detail::JSONTreeWriter(options, out).value(value, 0);
+    } catch (WriteFailure& failure) {
+        CodingPath path;
+        for (auto step = failure.reversedPath.rbegin(); step != failure.reversedPath.rend(); ++step) {
+            path = std::holds_alternative<std::size_t>(*step) ? path.appending(std::get<std::size_t>(*step))
+                                                              : path.appending(std::get<std::string_view>(*step));
+        }
+        throw EncodingError::invalidValue(std::move(path), std::move(failure.debugDescription));
+    }
+    return out.text();
 }
 
 } // namespace Platform::Foundation

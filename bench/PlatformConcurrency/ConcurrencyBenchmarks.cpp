@@ -5,6 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 using namespace Platform::Concurrency;
@@ -70,6 +75,45 @@ void asyncStreamThroughput(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(asyncStreamThroughput)->Unit(benchmark::kMillisecond);
+BENCHMARK(asyncStreamThroughput)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: the same hand-over through a deque guarded by a mutex, the consumer waiting on a condition variable.
+void peerMutexDequeThroughput(benchmark::State& state) {
+    constexpr int count = 1'000'000;
+    for (auto _ : state) {
+        std::mutex mutex;
+        std::condition_variable available;
+        std::deque<int> queue;
+        bool done = false;
+        std::thread producer([&] {
+            for (int i = 0; i < count; ++i) {
+                {
+                    std::lock_guard lock(mutex);
+                    queue.push_back(i);
+                }
+                available.notify_one();
+            }
+            {
+                std::lock_guard lock(mutex);
+                done = true;
+            }
+            available.notify_one();
+        });
+        long long sum = 0;
+        for (;;) {
+            std::unique_lock lock(mutex);
+            available.wait(lock, [&] { return !queue.empty() || done; });
+            if (queue.empty()) {
+                break;
+            }
+            sum += queue.front();
+            queue.pop_front();
+        }
+        producer.join();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(peerMutexDequeThroughput)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -2,6 +2,8 @@
 #include <RuvoLoggingCore/Logger.hpp>
 
 #include <benchmark/benchmark.h>
+#include <spdlog/sinks/null_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -66,6 +68,28 @@ void BM_LogFilteredOutEverywhere(benchmark::State& state) {
     countAllocations(state, before);
 }
 BENCHMARK(BM_LogFilteredOutEverywhere);
+
+/// The same call from eight threads at once on one shared logger: the cost per call should not grow.
+void BM_LogFilteredOutEverywhereFromManyThreads(benchmark::State& state) {
+    static const Logger logger = makeLogger(LogLevel::error);
+    for (auto _ : state) {
+        logger.log(LogLevel::verbose, "a line nobody takes");
+    }
+}
+BENCHMARK(BM_LogFilteredOutEverywhereFromManyThreads)->Threads(1)->Threads(8);
+
+/// The peer: spdlog's filtered call on a logger with a null sink, from one and from eight threads.
+void BM_PeerSpdlogFilteredOut(benchmark::State& state) {
+    static const auto logger = [] {
+        auto made = std::make_shared<spdlog::logger>("bench", std::make_shared<spdlog::sinks::null_sink_mt>());
+        made->set_level(spdlog::level::err);
+        return made;
+    }();
+    for (auto _ : state) {
+        logger->trace("a line nobody takes");
+    }
+}
+BENCHMARK(BM_PeerSpdlogFilteredOut)->Threads(1)->Threads(8);
 
 void BM_LogFilteredOutInsideATurn(benchmark::State& state) {
     const Logger logger = makeLogger(LogLevel::error);

@@ -5,7 +5,10 @@
 
 #include <Platform/Core/Error.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <mutex>
 #include <utility>
 
@@ -13,23 +16,45 @@ namespace RuvoLoggingCore {
 
 namespace {
 
+/// Above every level: what no destination takes.
+constexpr int noLevel = INT_MAX;
+
+int lowestLevelOf(const LoggerDestinations& destinations) {
+    int lowest = noLevel;
+    for (const auto& destination : destinations) {
+        lowest = std::min(lowest, rawValue(destination->minimumLogLevel()));
+    }
+    return lowest;
+}
+
 class GlobalDestinations {
 public:
+    /// The lowest level any process-wide destination takes. A line below it is dropped on this one load: no lock,
+    /// no shared counter, so filtered calls from many threads at once do not contend.
+    [[nodiscard]] int lowestLevel() const noexcept { return lowest_.load(std::memory_order_acquire); }
+
     std::shared_ptr<const LoggerDestinations> snapshot() {
         std::lock_guard guard(lock_);
         return list_;
     }
 
     void replace(LoggerDestinations destinations) {
+        const int lowest = lowestLevelOf(destinations);
         auto list = std::make_shared<const LoggerDestinations>(std::move(destinations));
-        std::lock_guard guard(lock_);
-        list_.swap(list);
+        {
+            std::lock_guard guard(lock_);
+            list_.swap(list);
+            lowest_.store(lowest, std::memory_order_release);
+        }
+        // The replaced list is released outside the lock: its destinations may log as they go.
     }
 
 private:
     std::mutex lock_;
     /// Guarded by `lock_`. Replaced whole, never changed in place, so a copied pointer is a stable snapshot.
     std::shared_ptr<const LoggerDestinations> list_;
+    /// Written under `lock_` together with `list_`.
+    std::atomic<int> lowest_{noLevel};
 };
 
 GlobalDestinations& globalDestinations() {
@@ -85,7 +110,7 @@ Logger::Logger(std::string system, LoggerDestinations destinations)
 
 Logger::Logger(std::string system, LoggerDestinations destinations, bool inheritsGlobalDestinations)
     : system_(std::move(system)), ownDestinations_(std::move(destinations)),
-      inheritsGlobalDestinations_(inheritsGlobalDestinations) {}
+      ownLowestLevel_(lowestLevelOf(ownDestinations_)), inheritsGlobalDestinations_(inheritsGlobalDestinations) {}
 
 const Logger& Logger::root() {
     static const NeverDestroyed<Logger> logger(program_invocation_short_name, LoggerDestinations{});
@@ -110,6 +135,10 @@ Logger Logger::subLogger(std::string_view name, LoggerDestinations destinations,
 }
 
 void Logger::log(LogLevel level, std::string_view message) const {
+    const int raw = rawValue(level);
+    if (raw < ownLowestLevel_ && (!inheritsGlobalDestinations_ || raw < globalDestinations().lowestLevel())) {
+        return;
+    }
     const auto global = inheritsGlobalDestinations_ ? globalDestinations().snapshot() : nullptr;
     Line line(message);
     deliver(ownDestinations_, system_, level, line);

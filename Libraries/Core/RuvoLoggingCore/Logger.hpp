@@ -48,6 +48,8 @@ private:
 
     std::string system_;
     LoggerDestinations ownDestinations_;
+    /// The lowest level an own destination takes; no own destination takes lines below it.
+    int ownLowestLevel_;
     bool inheritsGlobalDestinations_;
 };
 

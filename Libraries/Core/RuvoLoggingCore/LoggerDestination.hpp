@@ -14,7 +14,8 @@ public:
 
     /// Names the destination; loggers never read it, so destinations are neither compared nor de-duplicated.
     [[nodiscard]] virtual std::string identifier() const = 0;
-    /// The lowest level this destination receives from a logger.
+    /// The lowest level this destination receives from a logger; loggers read it when they are given the
+    /// destination (made, or bootstrapped), so it stays the same for the destination's life.
     [[nodiscard]] virtual LogLevel minimumLogLevel() const = 0;
     /// Takes the logger's `system`, the line's level and the final line text; cannot fail.
     virtual void log(std::string_view system, LogLevel level, std::string_view message) = 0;

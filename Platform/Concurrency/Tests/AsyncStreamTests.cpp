@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <latch>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -153,6 +154,46 @@ TEST(AsyncStreamTests, ElementsCrossThreadsInOrder) {
         EXPECT_EQ(value, expected++);
     }
     EXPECT_EQ(expected, 1000);
+    producer.value();
+}
+
+TEST(AsyncStreamTests, ElementsTakenAheadAreDroppedWhenTheConsumerGoes) {
+    auto [stream, continuation] = AsyncStream<std::shared_ptr<int>>::makeStream();
+    std::vector<std::weak_ptr<int>> yielded;
+    for (int i = 0; i < 3; ++i) {
+        auto element = std::make_shared<int>(i);
+        yielded.push_back(element);
+        continuation.yield(std::move(element));
+    }
+    {
+        auto iterator = stream.makeIterator();
+        EXPECT_EQ(*iterator.next().value(), 0);
+    }
+    // The continuation still holds the stream; the elements not handed out are gone all the same.
+    EXPECT_TRUE(yielded[1].expired());
+    EXPECT_TRUE(yielded[2].expired());
+    EXPECT_EQ(continuation.yield(std::make_shared<int>(3)).kind, YieldResult<std::shared_ptr<int>>::Kind::terminated);
+}
+
+TEST(AsyncThrowingStreamTests, AnUnboundedStreamCrossesThreadsInOrderThenFails) {
+    auto [stream, continuation] = AsyncThrowingStream<int>::makeStream();
+    Task producer([continuation = continuation] {
+        for (int i = 0; i < 20000; ++i) {
+            continuation.yield(i);
+        }
+        continuation.finish(Boom());
+    });
+    int expected = 0;
+    auto iterator = stream.makeIterator();
+    try {
+        while (auto value = iterator.next()) {
+            EXPECT_EQ(*value, expected++);
+        }
+        ADD_FAILURE() << "ended without the error";
+    } catch (const Boom&) {
+    }
+    EXPECT_EQ(expected, 20000);
+    EXPECT_EQ(iterator.next(), std::nullopt);
     producer.value();
 }
 

@@ -108,6 +108,50 @@ TEST(JSONWriter, RefusesValuesJSONCannotHold) {
     }
 }
 
+TEST(JSONWriter, EscapesAndChecksAtEveryPositionOfLongText) {
+    struct Case {
+        std::string character;
+        std::string escaped;
+        std::string escapedWithSlashes;
+    };
+    const Case cases[] = {
+        {"\"", "\\\"", "\\\""},
+        {"\\", "\\\\", "\\\\"},
+        {"/", "/", "\\/"},
+        {"\n", "\\n", "\\n"},
+        {"\x01", "\\u0001", "\\u0001"},
+        {"\x1F", "\\u001f", "\\u001f"},
+        {"\x7F", "\x7F", "\x7F"},
+        {"\xC3\xA9", "\xC3\xA9", "\xC3\xA9"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    const std::string plain = "abcdefghijklmnopqrstuvwxyz";
+    for (const Case& c : cases) {
+        for (std::size_t at = 0; at <= plain.size(); at += 3) {
+            const std::string text = plain.substr(0, at) + c.character + plain.substr(at);
+            EXPECT_EQ(JSONWriter::write(text, {.escapesSlashes = false}),
+                      "\"" + plain.substr(0, at) + c.escaped + plain.substr(at) + "\"")
+                << text;
+            EXPECT_EQ(JSONWriter::write(text),
+                      "\"" + plain.substr(0, at) + c.escapedWithSlashes + plain.substr(at) + "\"")
+                << text;
+        }
+    }
+    for (const char* invalid : {"\xC3\x28", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3"}) {
+        for (std::size_t at = 0; at <= plain.size(); at += 5) {
+            const std::string text = plain.substr(0, at) + invalid + (at < plain.size() ? plain.substr(at) : "");
+            EXPECT_FALSE(isValidUTF8(text)) << at;
+            EXPECT_THROW((void)JSONWriter::write(text), EncodingError) << at;
+        }
+    }
+    // A document well past the writer's first buffer, and one written after a refused one.
+    JSONArray rows(3000, JSONValue(plain));
+    const std::string written = JSONWriter::write(rows);
+    EXPECT_EQ(written.size(), 2 + 3000 * (plain.size() + 3) - 1);
+    EXPECT_THROW((void)JSONWriter::write(JSONArray{plain, std::nan("")}), EncodingError);
+    EXPECT_EQ(JSONWriter::write(JSONArray{plain}), "[\"" + plain + "\"]");
+}
+
 TEST(JSONWriter, ValidatesUTF8) {
     struct Case {
         const char* text;

@@ -181,6 +181,30 @@ TEST_F(LoggerTests, EachDestinationFiltersByItsOwnMinimum) {
                                                   "warning:4", "verbose:4"}));
 }
 
+TEST_F(LoggerTests, TheLowestLevelTakenFollowsBootstrapAndSubLoggers) {
+    const Logger logger("Sys", {destination("own", LogLevel::error)});
+    const Logger isolated = logger.subLogger("Iso", {}, false);
+    const Logger widened = logger.subLogger("Wide", {destination("wide")}, false);
+    const auto lineAt = [&](const Logger& from, LogLevel level) {
+        const auto before = journal.lines().size();
+        from.log(level, "x");
+        std::string received;
+        for (std::size_t i = before; i < journal.lines().size(); ++i) {
+            received += journal.lines()[i].destination + ";";
+        }
+        return received;
+    };
+    EXPECT_EQ(lineAt(logger, LogLevel::info), "");
+    Logger::bootstrap({destination("global", LogLevel::info)});
+    EXPECT_EQ(lineAt(logger, LogLevel::info), "global;");
+    EXPECT_EQ(lineAt(logger, LogLevel::verbose), "");
+    EXPECT_EQ(lineAt(isolated, LogLevel::info), "");
+    EXPECT_EQ(lineAt(widened, LogLevel::verbose), "wide;");
+    EXPECT_EQ(lineAt(logger, LogLevel::error), "own;global;");
+    Logger::bootstrap({});
+    EXPECT_EQ(lineAt(logger, LogLevel::info), "");
+}
+
 struct DescribedError : Platform::Core::Error {
     std::string description() const override { return "disk full"; }
 };
