@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds with AddressSanitizer and UBSan and runs every test, then builds the
-# concurrency-heavy tests with ThreadSanitizer and runs them. Quiet on success; prints the log of a failing step.
+# concurrency-heavy tests with ThreadSanitizer and runs them, then runs every fuzz target for a short time. Quiet on
+# success; prints the log of a failing step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -40,3 +41,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 run_suite asan address
 run_suite tsan thread -DRUVO_TSAN_ONLY=ON -DRUVO_BUILD_BENCH=OFF
+mkdir -p "$root/build/fuzz"
+RUVO_JOBS=$jobs step "$root/build/fuzz/run.log" "$root/scripts/fuzz.sh" 15
+echo "fuzz: $(grep -c 'no finding' "$root/build/fuzz/run.log") targets, 15 s each, no finding"

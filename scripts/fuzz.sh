@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target under fuzz/ with AddressSanitizer and UBSan in build/fuzz (clang 19: Debian 12's
+# default clang 14 cannot build C++23 over its standard library) and runs all of them at once for the given seconds
+# (default 60), each from its seeds, kept findings and the corpus of earlier runs. Prints one line per target; a
+# target that finds anything fails the run, with its input under build/fuzz/findings/<Name>/.
+# Build jobs: RUVO_JOBS, default all processors.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+jobs=${RUVO_JOBS:-$(nproc)}
+dir="$root/build/fuzz"
+
+"$root/scripts/install-deps.sh"
+missing=()
+for pkg in clang-19 libclang-rt-19-dev; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+mkdir -p "$dir"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if ! cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-19 \
+    -DRUVO_FUZZ=ON -DRUVO_SANITIZE=address -DRUVO_BUILD_TESTS=OFF -DRUVO_BUILD_BENCH=OFF "${launcher[@]}" \
+    >"$dir/configure.log" 2>&1; then
+    tail -n 50 "$dir/configure.log"
+    exit 1
+fi
+if ! cmake --build "$dir" --parallel "$jobs" --target fuzz >"$dir/build.log" 2>&1; then
+    tail -n 100 "$dir/build.log"
+    exit 1
+fi
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+mkdir -p "$dir/logs"
+names=()
+pids=()
+while read -r name program inputs; do
+    [ -n "$name" ] || continue
+    mkdir -p "$dir/corpus/$name" "$dir/findings/$name"
+    IFS=: read -r -a folders <<<"$inputs"
+    existing=()
+    for folder in "${folders[@]}"; do
+        [ -d "$folder" ] && existing+=("$folder")
+    done
+    "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$dir/findings/$name/" "$dir/corpus/$name" "${existing[@]}" >"$dir/logs/$name.log" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+done <"$dir/fuzz/targets.txt"
+
+failed=0
+for i in "${!names[@]}"; do
+    name=${names[$i]}
+    log="$dir/logs/$name.log"
+    status=0
+    wait "${pids[$i]}" || status=$?
+    runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+    if [ "$status" -eq 0 ]; then
+        printf '%-30s %12s executions, no finding\n' "$name" "$runs"
+    else
+        failed=1
+        printf '%-30s FAILED (exit %s), log %s\n' "$name" "$status" "$log"
+        grep -E 'ERROR|property broken|runtime error|Test unit written|terminate called' "$log" | head -n 20 || true
+    fi
+done
+exit "$failed"
