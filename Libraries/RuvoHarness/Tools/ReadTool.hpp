@@ -1,0 +1,54 @@
+#pragma once
+
+#include <RuvoHarness/Tools/BaseTool.hpp>
+
+#include <Platform/Core/Error.hpp>
+#include <Platform/Foundation/UniformType.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace RuvoHarness {
+
+/// Reads a window of numbered lines from a plain-text file and records the file as read in the session. Document,
+/// image and audio-visual formats are refused by their extension before anything is read.
+class ReadTool final : public BaseTool {
+public:
+    /// The tool's own error, thrown for a refused format.
+    class Failure final : public Platform::Core::Error {
+    public:
+        /// `ext` is the extension as written in the path.
+        [[nodiscard]] static Failure unsupportedFileFormat(std::string ext) { return Failure(std::move(ext)); }
+
+        [[nodiscard]] const std::string& ext() const { return ext_; }
+        /// "Can't read .<ext> files. Tool supports plain-text files only."
+        [[nodiscard]] std::string description() const override {
+            return "Can't read ." + ext_ + " files. Tool supports plain-text files only.";
+        }
+
+    private:
+        explicit Failure(std::string ext) : ext_(std::move(ext)) {}
+        std::string ext_;
+    };
+
+    ReadTool();
+
+    [[nodiscard]] std::string name() const override;
+    [[nodiscard]] std::string description() const override;
+    [[nodiscard]] JSONValue inputSchema() const override;
+    /// Throws `ToolArgumentError` for a bad `file_path` and `Failure` for a refused format; the rest are outcomes.
+    [[nodiscard]] ToolOutcome execute(const JSONValue::Object& arguments,
+                                      const ToolExecutionContext& context) const override;
+    [[nodiscard]] bool isReadOnly(const JSONValue::Object&) const override { return true; }
+
+    /// The content type of a file-name extension (any case) from the tool's own table; absent for extensions it
+    /// does not list, source code among them.
+    [[nodiscard]] static std::optional<Platform::Foundation::UniformType> typeOfExtension(std::string_view ext);
+
+private:
+    std::vector<Platform::Foundation::UniformType> unsupportedDocumentTypes_;
+};
+
+} // namespace RuvoHarness
