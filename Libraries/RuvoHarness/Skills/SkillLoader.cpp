@@ -1,5 +1,6 @@
 #include <RuvoHarness/Skills/SkillLoader.hpp>
 
+#include <RuvoHarness/Engine/Paths.hpp>
 #include <RuvoHarness/Skills/Frontmatter.hpp>
 
 #include <Platform/Foundation/Bundle.hpp>
@@ -170,6 +171,17 @@ std::vector<SkillDefinition> loadBundledSkills(const fs::path& resourceFolder) {
 std::vector<SkillDefinition> loadBundledSkills() {
     const auto root = bundledSkillsRoot();
     return root ? loadFromDirectories({*root}, "bundled") : std::vector<SkillDefinition>{};
+}
+
+std::vector<SkillDefinition> loadUserSkills() {
+    return loadFromDirectories({Paths::skillsDir().filePath()}, "user");
+}
+
+std::vector<SkillDefinition> loadAllSkills() {
+    auto skills = loadBundledSkills();
+    auto user = loadUserSkills();
+    skills.insert(skills.end(), std::make_move_iterator(user.begin()), std::make_move_iterator(user.end()));
+    return skills;
 }
 
 } // namespace RuvoHarness::SkillLoader

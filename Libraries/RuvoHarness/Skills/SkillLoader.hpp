@@ -49,6 +49,13 @@ inline constexpr std::array<std::string_view, 4> bundledSkillNames{"commit", "de
 [[nodiscard]] std::vector<SkillDefinition> loadBundledSkills();
 [[nodiscard]] std::vector<SkillDefinition> loadBundledSkills(const std::filesystem::path& resourceFolder);
 
+/// The "skills" folder of the harness data directory, read from `Paths` on every call, loaded with source "user".
+[[nodiscard]] std::vector<SkillDefinition> loadUserSkills();
+
+/// The built-in skills, then the user's, nothing removed: a registry made from them lets a user skill replace a
+/// built-in one of the same name.
+[[nodiscard]] std::vector<SkillDefinition> loadAllSkills();
+
 } // namespace SkillLoader
 
 } // namespace RuvoHarness

@@ -1,31 +1,10 @@
 #include <RuvoHarness/Skills/SkillTool.hpp>
 
-#include <Platform/Core/Error.hpp>
 #include <RuvoHarness/Tools/InternalToolName.hpp>
+#include <RuvoHarness/Tools/ToolArguments.hpp>
 
 namespace RuvoHarness {
 namespace {
-
-// Stands in for the shared tool-argument accessors until they land: the same two texts.
-class SkillArgumentError final : public Platform::Core::Error {
-public:
-    explicit SkillArgumentError(std::string text) : text_(std::move(text)) {}
-    [[nodiscard]] std::string description() const override { return text_; }
-
-private:
-    std::string text_;
-};
-
-std::string requireString(const JSONValue::Object& arguments, const std::string& key) {
-    const auto found = arguments.find(key);
-    if (found == arguments.end()) {
-        throw SkillArgumentError("Missing required field: " + key);
-    }
-    if (auto text = found->second.stringValue()) {
-        return *text;
-    }
-    throw SkillArgumentError("Field '" + key + "' has wrong type: expected String");
-}
 
 std::string joined(const std::vector<std::string>& names) {
     std::string text;

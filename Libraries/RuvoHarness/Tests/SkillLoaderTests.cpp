@@ -1,3 +1,4 @@
+#include <RuvoHarness/Engine/Paths.hpp>
 #include <RuvoHarness/Skills/SkillLoader.hpp>
 #include <RuvoHarness/Skills/SkillRegistry.hpp>
 
@@ -107,11 +108,37 @@ TEST_F(SkillLoaderTests, TheInstalledBuiltInSkillsAreRealFilesBesideTheLibrary) 
     }
 }
 
+/// Points the harness data directory at a folder for one test and back afterwards.
+class DataDirectory {
+public:
+    explicit DataDirectory(const fs::path& folder) : previous_(Paths::dataDir()) {
+        Paths::setDataDir(Platform::Foundation::URL::fileURL(folder, true));
+    }
+    ~DataDirectory() { Paths::setDataDir(previous_); }
+    DataDirectory(const DataDirectory&) = delete;
+    DataDirectory& operator=(const DataDirectory&) = delete;
+
+private:
+    Platform::Foundation::URL previous_;
+};
+
+TEST_F(SkillLoaderTests, UserSkillsComeFromTheSkillsFolderOfTheDataDirectoryOfTheMoment) {
+    const DataDirectory dataDirectory(folder.path() / "first");
+    EXPECT_TRUE(SkillLoader::loadUserSkills().empty());
+    EXPECT_EQ(SkillLoader::loadAllSkills().size(), SkillLoader::bundledSkillNames.size());
+
+    folder.write("second/skills/mine/SKILL.md", skillFile("mine"));
+    Paths::setDataDir(Platform::Foundation::URL::fileURL(folder.path() / "second", true));
+    const auto user = SkillLoader::loadUserSkills();
+    ASSERT_EQ(namesOf(user), std::vector<std::string>{"mine"});
+    EXPECT_EQ(user[0].source, "user");
+}
+
 TEST_F(SkillLoaderTests, AUserSkillOverridesABuiltInOneInTheRegistry) {
-    auto skills = SkillLoader::loadBundledSkills();
+    const DataDirectory dataDirectory(folder.path());
     folder.write("skills/my-plan/SKILL.md", skillFile("plan", "my own"));
-    const auto user = SkillLoader::loadFromDirectories({folder.path() / "skills"}, "user");
-    skills.insert(skills.end(), user.begin(), user.end());
+    const auto skills = SkillLoader::loadAllSkills();
+    EXPECT_EQ(namesOf(skills), (std::vector<std::string>{"commit", "debug", "plan", "test", "plan"}));
 
     const SkillRegistry registry(skills);
     ASSERT_TRUE(registry.get("plan"));

@@ -1,7 +1,12 @@
+#include <RuvoHarness/Engine/ToolConcurrencyConfig.hpp>
 #include <RuvoHarness/Skills/SkillRegistry.hpp>
 #include <RuvoHarness/Skills/SkillTool.hpp>
 #include <RuvoHarness/Skills/SubmissionMessage.hpp>
+#include <RuvoHarness/Tools/InterruptionSignal.hpp>
+#include <RuvoHarness/Tools/ToolArgumentError.hpp>
 #include <RuvoHarness/Tools/ToolExecutionContext.hpp>
+#include <RuvoHarness/Tools/ToolRegistry.hpp>
+#include <RuvoHarness/Tools/ToolSessionState.hpp>
 
 #include <Platform/Core/Error.hpp>
 
@@ -18,19 +23,21 @@ SkillDefinition skill(const std::string& name, std::string content = "---\nname:
 
 /// The skill tool consults nothing of its context.
 const ToolExecutionContext& context() {
-    static const ToolExecutionContext context(URL::fileURL("/work", true), "session-1",
-                                              Model(ModelVendor::anthropic, "claude-x", 200000), nullptr, {}, nullptr,
-                                              nullptr, nullptr, nullptr, nullptr);
+    static const ToolExecutionContext context(
+        URL::fileURL("/work", true), "session-1", Model(ModelVendor::anthropic, "claude-x", 200000),
+        std::make_shared<ToolSessionState>(), {}, nullptr, std::make_shared<InterruptionSignal>(),
+        std::make_shared<ToolRegistry>(), nullptr,
+        std::make_shared<const ToolConcurrencyConfig>(ToolConcurrencyConfig::defaultConfig()));
     return context;
 }
 
-std::string thrownText(const SkillTool& tool, const JSONValue::Object& arguments) {
+std::optional<ToolArgumentError> thrownError(const SkillTool& tool, const JSONValue::Object& arguments) {
     try {
         (void)tool.execute(arguments, context());
-    } catch (const Platform::Core::Error& error) {
-        return error.description();
+    } catch (const ToolArgumentError& error) {
+        return error;
     }
-    return "nothing thrown";
+    return std::nullopt;
 }
 
 TEST(SkillRegistryTests, ALaterDefinitionOfANameReplacesTheEarlierOne) {
@@ -80,10 +87,11 @@ TEST(SkillToolTests, ExecutionGivesTheContentOrARecoverableNotFound) {
               ToolOutcome::failure(ToolResultFailure::Kind::notFound, "Unknown skill 'a'. Available: (none)", true,
                                    std::nullopt));
 
-    EXPECT_EQ(thrownText(tool, {}), "Missing required field: name");
+    EXPECT_EQ(thrownError(tool, {}), ToolArgumentError::missingField("name"));
+    EXPECT_EQ(thrownError(tool, {})->description(), "Missing required field: name");
     for (const JSONValue& value : {JSONValue(1), JSONValue(true), JSONValue(nullptr), JSONValue(JSONValue::Array{}),
                                    JSONValue(JSONValue::Object{})}) {
-        EXPECT_EQ(thrownText(tool, {{"name", value}}), "Field 'name' has wrong type: expected String");
+        EXPECT_EQ(thrownError(tool, {{"name", value}}), ToolArgumentError::wrongType("name", "String"));
     }
     EXPECT_TRUE(tool.isReadOnly({}));
     EXPECT_TRUE(tool.isReadOnly({{"name", "missing"}}));
