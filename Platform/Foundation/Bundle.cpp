@@ -3,6 +3,8 @@
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/JSONReader.hpp>
 
+#include <dlfcn.h>
+
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -47,6 +49,26 @@ Bundle::Bundle(std::filesystem::path folder)
 const Bundle& Bundle::main() {
     static const Bundle bundle(mainBundleFolder());
     return bundle;
+}
+
+std::optional<Bundle> Bundle::containing(const void* address) {
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == '\0') {
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::canonical(info.dli_fname, error);
+    if (error) {
+        file = info.dli_fname;
+    }
+    std::string name = file.filename().string();
+    if (name.starts_with("lib")) {
+        name.erase(0, 3);
+    }
+    if (const auto suffix = name.find(".so"); suffix != std::string::npos) {
+        name.erase(suffix);
+    }
+    return Bundle(file.parent_path() / (name + ".resources"));
 }
 
 std::optional<std::string> Bundle::infoText(std::string_view key) const {

@@ -19,6 +19,11 @@ public:
     /// The running program's bundle: the folder "<program>.resources" beside its executable.
     [[nodiscard]] static const Bundle& main();
 
+    /// The bundle of the shared library (or program) that holds `address`, a function or object of it: the folder
+    /// "<name>.resources" beside its file, where <name> is the file name without a leading "lib" and without ".so"
+    /// and what follows; absent when no loaded file holds the address. Found anew on every call.
+    [[nodiscard]] static std::optional<Bundle> containing(const void* address);
+
     [[nodiscard]] const std::filesystem::path& resourcePath() const { return folder_; }
 
     /// The information dictionary; absent when "Info.json" is missing, unreadable or not a JSON object.

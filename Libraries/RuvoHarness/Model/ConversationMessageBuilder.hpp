@@ -2,7 +2,7 @@
 
 #include <RuvoHarness/Model/ConversationMessage.hpp>
 #include <RuvoHarness/Model/MessageRequest.hpp>
-#include <RuvoHarness/Model/SkillDefinition.hpp>
+#include <RuvoHarness/Skills/SkillDefinition.hpp>
 
 #include <optional>
 #include <string>

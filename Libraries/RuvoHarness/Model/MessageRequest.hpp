@@ -1,6 +1,6 @@
 #pragma once
 
-#include <RuvoHarness/Model/SkillDefinition.hpp>
+#include <RuvoHarness/Skills/SkillDefinition.hpp>
 
 #include <Platform/Foundation/URL.hpp>
 

@@ -1,12 +1,12 @@
 #include <RuvoHarness/Sessions/FileSessionBackend.hpp>
 
+#include <RuvoHarness/Engine/Paths.hpp>
 #include <RuvoHarness/Model/SharedJSONCoders.hpp>
 #include <RuvoHarness/Sessions/SessionFileError.hpp>
 
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/JSONEncoder.hpp>
 #include <Platform/Foundation/UUID.hpp>
-#include <Platform/Foundation/Unicode.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,25 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using Platform::Foundation::Date;
 using Platform::Foundation::Unicode::GeneralCategory;
-
-bool isAlphanumeric(char32_t scalar) {
-    switch (Platform::Foundation::Unicode::generalCategory(scalar)) {
-    case GeneralCategory::uppercaseLetter:
-    case GeneralCategory::lowercaseLetter:
-    case GeneralCategory::titlecaseLetter:
-    case GeneralCategory::modifierLetter:
-    case GeneralCategory::otherLetter:
-    case GeneralCategory::nonspacingMark:
-    case GeneralCategory::spacingMark:
-    case GeneralCategory::enclosingMark:
-    case GeneralCategory::decimalNumber:
-    case GeneralCategory::letterNumber:
-    case GeneralCategory::otherNumber:
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::error_code lastError() {
     return {errno, std::generic_category()};
@@ -196,41 +177,7 @@ FileSessionBackend::FileSessionBackend(Platform::Foundation::URL baseDir, Now no
     : baseDir_(std::move(baseDir)), now_(std::move(now)) {}
 
 std::string FileSessionBackend::fileName(std::string_view sessionID) {
-    std::string name;
-    name.reserve(sessionID.size());
-    for (std::size_t offset = 0; offset < sessionID.size();) {
-        const std::size_t start = offset;
-        const char32_t scalar = Platform::Foundation::Unicode::detail::decodeScalar(sessionID, offset);
-        if (scalar == U'-' || scalar == U'_' || scalar == U'.' || isAlphanumeric(scalar)) {
-            // An ill-formed byte reads as U+FFFD, which is no letter, so only well-formed scalars are copied.
-            name.append(sessionID.substr(start, offset - start));
-        } else {
-            name.push_back('_');
-        }
-    }
-    const auto first = name.find_first_not_of('.');
-    if (first == std::string::npos) {
-        name.clear();
-    } else {
-        name = name.substr(first, name.find_last_not_of('.') - first + 1);
-    }
-    while (name.find("..") != std::string::npos) {
-        std::string replaced;
-        replaced.reserve(name.size());
-        for (std::size_t index = 0; index < name.size();) {
-            if (name.compare(index, 2, "..") == 0) {
-                replaced.push_back('_');
-                index += 2;
-            } else {
-                replaced.push_back(name[index++]);
-            }
-        }
-        name = std::move(replaced);
-    }
-    if (name.empty()) {
-        name = "default";
-    }
-    return name + ".json";
+    return Paths::sessionFolderName(sessionID) + ".json";
 }
 
 Platform::Foundation::URL FileSessionBackend::sessionFile(std::string_view sessionID) const {

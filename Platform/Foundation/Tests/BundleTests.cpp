@@ -56,3 +56,20 @@ TEST_F(BundleTest, FindsResourcesThatExist) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BundleContainingTest, IsTheResourceFolderBesideTheFileHoldingTheAddress) {
+    // A function of the Foundation library itself lies in libPlatformFoundation.so.
+    const auto library = Bundle::containing(reinterpret_cast<const void*>(&Bundle::containing));
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->resourcePath().filename(), "PlatformFoundation.resources");
+    EXPECT_TRUE(std::filesystem::exists(library->resourcePath().parent_path() / "libPlatformFoundation.so"));
+
+    static const int inTheProgram = 0;
+    const auto program = Bundle::containing(&inTheProgram);
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->resourcePath(), Bundle::main().resourcePath());
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-#include <RuvoHarness/Model/SkillDefinition.hpp>
+#include <RuvoHarness/Skills/SkillDefinition.hpp>
 
 #include <Platform/Foundation/Hasher.hpp>
 
