@@ -1,0 +1,51 @@
+#pragma once
+
+#include <RuvoPersistence/DatabaseUUID.hpp>
+
+#include <Platform/Foundation/Date.hpp>
+#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/SQLite/Row.hpp>
+#include <Platform/SQLite/Statement.hpp>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace RuvoPersistence {
+
+/// A row of "sessionMetadata": a chat's harness session as a whole. Its messages are the "sessionMessage" rows with
+/// the same "chatID".
+struct SessionMetadata {
+    DatabaseUUID chatID;
+    std::optional<std::string> systemPrompt;
+    std::string usage;
+    std::string model;
+    std::optional<std::string> cwd;
+    Platform::Foundation::Date updatedAt;
+
+    struct Columns {
+        static constexpr std::string_view chatID = "chatID";
+        static constexpr std::string_view systemPrompt = "systemPrompt";
+        static constexpr std::string_view usage = "usage";
+        static constexpr std::string_view model = "model";
+        static constexpr std::string_view cwd = "cwd";
+        static constexpr std::string_view updatedAt = "updatedAt";
+    };
+    static constexpr std::string_view databaseTableName = "sessionMetadata";
+    static constexpr std::array databaseColumns{Columns::chatID, Columns::systemPrompt, Columns::usage,
+                                                Columns::model,  Columns::cwd,          Columns::updatedAt};
+
+    [[nodiscard]] Platform::SQLite::StatementArguments databaseValues() const;
+    [[nodiscard]] static SessionMetadata decode(const Platform::SQLite::Row& row);
+
+    friend bool operator==(const SessionMetadata&, const SessionMetadata&) = default;
+};
+
+} // namespace RuvoPersistence
+
+template <> struct std::hash<RuvoPersistence::SessionMetadata> {
+    std::size_t operator()(const RuvoPersistence::SessionMetadata& m) const {
+        return Platform::Foundation::hashValues(m.chatID, m.systemPrompt, m.usage, m.model, m.cwd, m.updatedAt);
+    }
+};

@@ -1,0 +1,21 @@
+-- A database as the first two schema steps left it, with one chat and one assistant reply.
+CREATE TABLE "applied_migrations" ("identifier" TEXT NOT NULL PRIMARY KEY);
+CREATE TABLE "chat" ("id" TEXT PRIMARY KEY, "createdAt" DATETIME NOT NULL);
+CREATE TABLE "message" ("id" TEXT PRIMARY KEY, "chatID" TEXT NOT NULL REFERENCES "chat"("id") ON DELETE CASCADE, "turnID" TEXT NOT NULL, "messageType" TEXT NOT NULL, "createdAt" DATETIME NOT NULL);
+CREATE INDEX "message_on_chatID" ON "message"("chatID");
+CREATE INDEX "message_on_turnID" ON "message"("turnID");
+CREATE TABLE "userMessage" ("messageID" TEXT PRIMARY KEY REFERENCES "message"("id") ON DELETE CASCADE, "text" TEXT NOT NULL);
+CREATE TABLE "assistantMessage" ("messageID" TEXT PRIMARY KEY REFERENCES "message"("id") ON DELETE CASCADE, "text" TEXT NOT NULL);
+CREATE TABLE "systemMessage" ("messageID" TEXT PRIMARY KEY REFERENCES "message"("id") ON DELETE CASCADE, "kind" TEXT NOT NULL, "kindDescription" TEXT);
+CREATE TABLE "directToolCallMessage" ("messageID" TEXT PRIMARY KEY REFERENCES "message"("id") ON DELETE CASCADE, "toolName" TEXT NOT NULL, "manifestID" TEXT NOT NULL, "commandID" TEXT NOT NULL, "query" TEXT);
+CREATE TABLE "fileAttachment" ("id" TEXT PRIMARY KEY, "messageID" TEXT NOT NULL REFERENCES "message"("id") ON DELETE CASCADE, "filePath" TEXT NOT NULL);
+CREATE INDEX "fileAttachment_on_messageID" ON "fileAttachment"("messageID");
+CREATE TABLE "settings" ("id" INTEGER PRIMARY KEY ON CONFLICT REPLACE CHECK ("id" = 1), "activeChatID" TEXT REFERENCES "chat"("id") ON DELETE SET NULL, "lastModified" DATETIME NOT NULL);
+CREATE INDEX "idx_message_chatID_createdAt" ON "message"("chatID", "createdAt");
+CREATE INDEX "idx_fileAttachment_messageID" ON "fileAttachment"("messageID");
+INSERT INTO "applied_migrations" VALUES ('v1');
+CREATE TABLE "skillManifest" ("manifestID" TEXT NOT NULL, "commandID" TEXT NOT NULL, "jsonText" TEXT NOT NULL, "updatedAt" DATETIME NOT NULL, PRIMARY KEY ("manifestID", "commandID"));
+INSERT INTO "applied_migrations" VALUES ('v2');
+INSERT INTO "chat" VALUES ('7C9A2F3E-0B1D-4E5F-8A6B-9C0D1E2F3A4B', '2024-03-01 09:05:07.250');
+INSERT INTO "message" VALUES ('11111111-2222-4333-8444-555555555555', '7C9A2F3E-0B1D-4E5F-8A6B-9C0D1E2F3A4B', 'AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE', 'assistant', '2024-03-01 09:05:08.000');
+INSERT INTO "assistantMessage" VALUES ('11111111-2222-4333-8444-555555555555', 'Hello there');

@@ -1,0 +1,137 @@
+#include <Platform/SQLite/Database.hpp>
+#include <Platform/SQLite/DatabaseError.hpp>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <utility>
+
+// The one SQLite of the process is SQLCipher's (see ARCHITECTURE.md, Storage); SQL here keeps to what it embeds.
+static_assert(SQLITE_VERSION_NUMBER >= 3015000, "the SQL of this layer needs SQLite 3.15 or later");
+
+namespace Platform::SQLite {
+
+namespace {
+
+[[noreturn]] void throwConnectionError(sqlite3* connection, int code, std::string_view sql = {}) {
+    const int extended = connection ? sqlite3_extended_errcode(connection) : code;
+    throw DatabaseError(extended, connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code), std::string(sql));
+}
+
+} // namespace
+
+std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
+    return open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+std::unique_ptr<Database> Database::openInMemory() {
+    return open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
+}
+
+std::unique_ptr<Database> Database::open(const std::string& name, int flags) {
+    sqlite3* connection = nullptr;
+    // Each connection is used by one thread at a time, so SQLite's own connection mutex is not needed.
+    const int code = sqlite3_open_v2(name.c_str(), &connection, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        const int extended = connection ? sqlite3_extended_errcode(connection) : code;
+        std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
+        sqlite3_close(connection);
+        throw DatabaseError(extended, std::move(message));
+    }
+    sqlite3_extended_result_codes(connection, 1);
+    std::unique_ptr<Database> database(new Database(connection));
+    sqlite3_busy_timeout(connection, busyTimeoutMilliseconds);
+    database->execute("PRAGMA foreign_keys = ON");
+    return database;
+}
+
+Database::Database(sqlite3* connection) : connection_(connection) {}
+
+Database::~Database() {
+    // Statements go first: a connection with live statements does not close.
+    statements_.clear();
+    sqlite3_close(connection_);
+}
+
+void Database::execute(std::string_view sql) {
+    const char* cursor = sql.data();
+    const char* end = sql.data() + sql.size();
+    while (cursor < end) {
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        const int code = sqlite3_prepare_v2(connection_, cursor, static_cast<int>(end - cursor), &raw, &tail);
+        if (code != SQLITE_OK) {
+            throwConnectionError(connection_, code, std::string_view(cursor, static_cast<std::size_t>(end - cursor)));
+        }
+        cursor = tail;
+        if (!raw) {
+            continue; // white space or a comment
+        }
+        Statement statement(connection_, raw);
+        statement.execute();
+    }
+}
+
+void Database::execute(std::string_view sql, const StatementArguments& arguments) {
+    cachedStatement(sql).execute(arguments);
+}
+
+std::vector<Row> Database::fetchAll(std::string_view sql, const StatementArguments& arguments) {
+    return cachedStatement(sql).fetchAll(arguments);
+}
+
+std::optional<Row> Database::fetchOne(std::string_view sql, const StatementArguments& arguments) {
+    return cachedStatement(sql).fetchOne(arguments);
+}
+
+std::unique_ptr<Statement> Database::makeStatement(std::string_view sql) {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int code = sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
+    if (code != SQLITE_OK) {
+        throwConnectionError(connection_, code, sql);
+    }
+    if (!raw) {
+        throw DatabaseError(SQLITE_MISUSE, "no statement in the text", std::string(sql));
+    }
+    auto statement = std::make_unique<Statement>(connection_, raw);
+    const std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
+    if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+        throw DatabaseError(SQLITE_MISUSE, "more than one statement in the text", std::string(sql));
+    }
+    return statement;
+}
+
+Statement& Database::cachedStatement(std::string_view sql) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) {
+        found = statements_.emplace(std::string(sql), makeStatement(sql)).first;
+    }
+    return *found->second;
+}
+
+std::int64_t Database::changesCount() const noexcept {
+    return sqlite3_changes(connection_);
+}
+
+std::int64_t Database::lastInsertedRowID() const noexcept {
+    return sqlite3_last_insert_rowid(connection_);
+}
+
+bool Database::isInsideTransaction() const noexcept {
+    return sqlite3_get_autocommit(connection_) == 0;
+}
+
+void Database::rollbackQuietly() noexcept {
+    if (isInsideTransaction()) {
+        executeQuietly("ROLLBACK TRANSACTION");
+    }
+}
+
+void Database::executeQuietly(std::string_view sql) noexcept {
+    try {
+        execute(sql);
+    } catch (...) {
+    }
+}
+
+} // namespace Platform::SQLite

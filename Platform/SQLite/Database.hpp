@@ -1,0 +1,81 @@
+#pragma once
+
+#include <Platform/SQLite/Row.hpp>
+#include <Platform/SQLite/Statement.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+
+namespace Platform::SQLite {
+
+/// One SQLite connection, closed when it goes. Opened read-write with foreign keys enforced and a busy timeout of
+/// five seconds, so that a second connection on the same file waits for a writer instead of failing at once; the
+/// journal mode is left as SQLite chooses. Used by one thread at a time (a `DatabaseQueue` sees to it).
+class Database {
+public:
+    /// How long a statement waits for another connection's lock before it fails with SQLITE_BUSY.
+    static constexpr int busyTimeoutMilliseconds = 5000;
+
+    /// Opens the file at `path`, creating it when missing. Fails with `DatabaseError`.
+    [[nodiscard]] static std::unique_ptr<Database> open(const std::filesystem::path& path);
+    /// A new, private, empty database in memory.
+    [[nodiscard]] static std::unique_ptr<Database> openInMemory();
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    /// Runs fixed SQL of one or more statements, without arguments.
+    void execute(std::string_view sql);
+    /// Runs one statement with `arguments` bound, through the statement cache.
+    void execute(std::string_view sql, const StatementArguments& arguments);
+
+    [[nodiscard]] std::vector<Row> fetchAll(std::string_view sql, const StatementArguments& arguments = {});
+    [[nodiscard]] std::optional<Row> fetchOne(std::string_view sql, const StatementArguments& arguments = {});
+    template <typename T>
+    [[nodiscard]] std::vector<T> fetchAll(std::string_view sql, const StatementArguments& arguments = {}) {
+        return cachedStatement(sql).fetchAll<T>(arguments);
+    }
+    template <typename T>
+    [[nodiscard]] std::optional<T> fetchOne(std::string_view sql, const StatementArguments& arguments = {}) {
+        return cachedStatement(sql).fetchOne<T>(arguments);
+    }
+
+    /// A new statement of its own.
+    [[nodiscard]] std::unique_ptr<Statement> makeStatement(std::string_view sql);
+    /// The connection's statement for `sql`, prepared on first use and kept for the connection's life.
+    [[nodiscard]] Statement& cachedStatement(std::string_view sql);
+
+    /// Rows changed by the last INSERT, UPDATE or DELETE.
+    [[nodiscard]] std::int64_t changesCount() const noexcept;
+    [[nodiscard]] std::int64_t lastInsertedRowID() const noexcept;
+    [[nodiscard]] bool isInsideTransaction() const noexcept;
+    /// Rolls back the open transaction, if any, for clean-up after an error: a failure here is dropped so that the
+    /// first error is the one reported.
+    void rollbackQuietly() noexcept;
+    /// Runs fixed SQL, dropping any failure; for clean-up after an error.
+    void executeQuietly(std::string_view sql) noexcept;
+
+private:
+    explicit Database(sqlite3* connection);
+    [[nodiscard]] static std::unique_ptr<Database> open(const std::string& name, int flags);
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+
+    sqlite3* connection_;
+    std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> statements_;
+};
+
+} // namespace Platform::SQLite

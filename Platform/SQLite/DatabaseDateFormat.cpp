@@ -1,0 +1,95 @@
+#include <Platform/SQLite/DatabaseValueConvertible.hpp>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace Platform::SQLite {
+
+namespace {
+
+/// Milliseconds since 1970, cut toward the past. A value a hair below a whole millisecond is taken as that
+/// millisecond: it is binary rounding of a decimal time, and cutting it would lose a millisecond on every round trip.
+std::int64_t millisecondsSince1970(Foundation::Date date) {
+    const double milliseconds = date.timeIntervalSince1970() * 1000.0;
+    const double nearest = std::round(milliseconds);
+    if (std::fabs(milliseconds - nearest) < 1e-3) {
+        return static_cast<std::int64_t>(nearest);
+    }
+    return static_cast<std::int64_t>(std::floor(milliseconds));
+}
+
+bool readDigits(std::string_view text, std::size_t at, std::size_t count, int& value) {
+    value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+std::string databaseDateText(Foundation::Date date) {
+    using namespace std::chrono;
+    const std::int64_t total = millisecondsSince1970(date);
+    const sys_time<milliseconds> point{milliseconds(total)};
+    const auto day = floor<days>(point);
+    const year_month_day civil{day};
+    const hh_mm_ss<milliseconds> time{point - day};
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", static_cast<int>(civil.year()),
+                       static_cast<unsigned>(civil.month()), static_cast<unsigned>(civil.day()), time.hours().count(),
+                       time.minutes().count(), time.seconds().count(), time.subseconds().count());
+}
+
+std::optional<Foundation::Date> dateFromDatabaseText(std::string_view text) noexcept {
+    using namespace std::chrono;
+    // yyyy-MM-dd HH:mm:ss.SSS
+    if (text.size() != 23 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':' || text[19] != '.') {
+        return std::nullopt;
+    }
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    if (!readDigits(text, 0, 4, y) || !readDigits(text, 5, 2, mo) || !readDigits(text, 8, 2, d) ||
+        !readDigits(text, 11, 2, h) || !readDigits(text, 14, 2, mi) || !readDigits(text, 17, 2, s) ||
+        !readDigits(text, 20, 3, ms)) {
+        return std::nullopt;
+    }
+    const year_month_day civil{year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
+    if (!civil.ok() || h > 23 || mi > 59 || s > 59) {
+        return std::nullopt;
+    }
+    const auto daysSince1970 = sys_days(civil).time_since_epoch().count();
+    const std::int64_t total =
+        ((static_cast<std::int64_t>(daysSince1970) * 24 + h) * 60 + mi) * 60 * 1000 + std::int64_t(s) * 1000 + ms;
+    // Seconds since 2001 from whole milliseconds, so that the text reads back as the value it was written from.
+    const std::int64_t sinceReference =
+        total - static_cast<std::int64_t>(Foundation::Date::timeIntervalBetween1970AndReferenceDate) * 1000;
+    return Foundation::Date(static_cast<double>(sinceReference) / 1000.0);
+}
+
+DatabaseValue DatabaseValueConvertible<Foundation::Date>::databaseValue(Foundation::Date value) {
+    return DatabaseValue(databaseDateText(value));
+}
+
+std::optional<Foundation::Date>
+DatabaseValueConvertible<Foundation::Date>::fromDatabaseValue(const DatabaseValue& value) {
+    if (const auto* bytes = value.textOrBlobBytes()) {
+        return dateFromDatabaseText(*bytes);
+    }
+    if (const auto* integer = value.integer()) {
+        return Foundation::Date::fromTimeIntervalSince1970(static_cast<double>(*integer));
+    }
+    if (const auto* real = value.real()) {
+        if (!std::isfinite(*real)) {
+            return std::nullopt;
+        }
+        return Foundation::Date::fromTimeIntervalSince1970(*real);
+    }
+    return std::nullopt;
+}
+
+} // namespace Platform::SQLite

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <Platform/Core/Error.hpp>
+
+#include <string>
+
+namespace Platform::SQLite {
+
+/// A failure reported by SQLite, with its extended result code and, when a statement failed, the statement's text.
+/// Statement texts hold no values (every value is a bound argument), so the description is safe to log.
+class DatabaseError : public Core::Error {
+public:
+    DatabaseError(int extendedResultCode, std::string message, std::string sql = {});
+
+    /// SQLite's extended result code, for example 787 (SQLITE_CONSTRAINT_FOREIGNKEY).
+    [[nodiscard]] int extendedResultCode() const noexcept { return extendedResultCode_; }
+    /// The primary result code, for example 19 (SQLITE_CONSTRAINT).
+    [[nodiscard]] int resultCode() const noexcept { return extendedResultCode_ & 0xff; }
+    [[nodiscard]] const std::string& message() const noexcept { return message_; }
+    [[nodiscard]] const std::string& sql() const noexcept { return sql_; }
+
+    /// "SQLite error 19: FOREIGN KEY constraint failed - while executing `INSERT ...`".
+    [[nodiscard]] std::string description() const override;
+
+private:
+    int extendedResultCode_;
+    std::string message_;
+    std::string sql_;
+};
+
+/// An update by primary key that found no row.
+class RecordNotFoundError : public Core::Error {
+public:
+    RecordNotFoundError(std::string tableName, std::string key);
+
+    [[nodiscard]] const std::string& tableName() const noexcept { return tableName_; }
+    [[nodiscard]] const std::string& key() const noexcept { return key_; }
+    /// "Key not found in table settings: [id:1]".
+    [[nodiscard]] std::string description() const override;
+
+private:
+    std::string tableName_;
+    std::string key_;
+};
+
+} // namespace Platform::SQLite

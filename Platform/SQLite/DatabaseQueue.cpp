@@ -1,0 +1,69 @@
+#include <Platform/SQLite/DatabaseQueue.hpp>
+
+#include <Platform/Concurrency/ConcurrencyMisuseError.hpp>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace Platform::SQLite {
+
+std::shared_ptr<DatabaseQueue> DatabaseQueue::open(const std::filesystem::path& path) {
+    return std::make_shared<DatabaseQueue>(Database::open(path));
+}
+
+std::shared_ptr<DatabaseQueue> DatabaseQueue::openInMemory() {
+    return std::make_shared<DatabaseQueue>(Database::openInMemory());
+}
+
+DatabaseQueue::DatabaseQueue(std::unique_ptr<Database> database)
+    : database_(std::move(database)), executor_("database") {}
+
+DatabaseQueue::~DatabaseQueue() = default;
+
+void DatabaseQueue::runAndWait(const std::function<void(Database&)>& job) {
+    if (executor_.isCurrent()) {
+        throw Concurrency::ConcurrencyMisuseError("a database access waited for its own queue");
+    }
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;        // guarded by mutex
+    std::exception_ptr error; // written by the job before done is set
+    executor_.enqueue([&] {
+        try {
+            job(*database_);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        // Notified under the lock: once it is released the waiter may return and take these locals with it.
+        std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return done; });
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+void DatabaseQueue::beginRead(Database& db) {
+    db.execute("PRAGMA query_only = 1");
+    try {
+        db.execute("BEGIN DEFERRED TRANSACTION");
+    } catch (...) {
+        db.executeQuietly("PRAGMA query_only = 0");
+        throw;
+    }
+}
+
+void DatabaseQueue::endRead(Database& db) {
+    db.execute("COMMIT TRANSACTION");
+    db.execute("PRAGMA query_only = 0");
+}
+
+void DatabaseQueue::abortRead(Database& db) noexcept {
+    db.rollbackQuietly();
+    db.executeQuietly("PRAGMA query_only = 0");
+}
+
+} // namespace Platform::SQLite

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <Platform/SQLite/Database.hpp>
+
+#include <Platform/Concurrency/SerialExecutor.hpp>
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace Platform::SQLite {
+
+/// One connection on one serial executor: every access runs there, one at a time, in the order the accesses arrive,
+/// and the caller waits for its block's value or error. A block must not call back into its own queue.
+class DatabaseQueue {
+public:
+    [[nodiscard]] static std::shared_ptr<DatabaseQueue> open(const std::filesystem::path& path);
+    [[nodiscard]] static std::shared_ptr<DatabaseQueue> openInMemory();
+
+    explicit DatabaseQueue(std::unique_ptr<Database> database);
+    ~DatabaseQueue();
+    DatabaseQueue(const DatabaseQueue&) = delete;
+    DatabaseQueue& operator=(const DatabaseQueue&) = delete;
+
+    /// Runs `block(Database&)` as is, outside any transaction.
+    template <typename Block> auto inDatabase(Block&& block) -> std::invoke_result_t<Block&, Database&> {
+        return run<std::invoke_result_t<Block&, Database&>>([&](Database& db) { return std::invoke(block, db); });
+    }
+
+    /// Runs `block(Database&)` in a transaction (BEGIN ... COMMIT) that cannot write: the connection is
+    /// query-only for the block's length, so a write inside fails.
+    template <typename Block> auto read(Block&& block) -> std::invoke_result_t<Block&, Database&> {
+        using R = std::invoke_result_t<Block&, Database&>;
+        return run<R>([&](Database& db) -> R {
+            beginRead(db);
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    std::invoke(block, db);
+                    endRead(db);
+                } else {
+                    R value = std::invoke(block, db);
+                    endRead(db);
+                    return value;
+                }
+            } catch (...) {
+                abortRead(db);
+                throw;
+            }
+        });
+    }
+
+    /// Runs `block(Database&)` in a write transaction (BEGIN IMMEDIATE, so a busy file is waited for at the start),
+    /// committed when the block returns and rolled back when it throws.
+    template <typename Block> auto write(Block&& block) -> std::invoke_result_t<Block&, Database&> {
+        using R = std::invoke_result_t<Block&, Database&>;
+        return run<R>([&](Database& db) -> R {
+            db.execute("BEGIN IMMEDIATE TRANSACTION");
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    std::invoke(block, db);
+                    db.execute("COMMIT TRANSACTION");
+                } else {
+                    R value = std::invoke(block, db);
+                    db.execute("COMMIT TRANSACTION");
+                    return value;
+                }
+            } catch (...) {
+                db.rollbackQuietly();
+                throw;
+            }
+        });
+    }
+
+private:
+    /// Runs `job` on the executor and waits for it; the wait is not cut short by cancellation, because the job
+    /// refers to the caller's frame.
+    void runAndWait(const std::function<void(Database&)>& job);
+
+    template <typename R, typename Job> R run(Job&& job) {
+        if constexpr (std::is_void_v<R>) {
+            runAndWait([&](Database& db) { job(db); });
+        } else {
+            std::optional<R> value;
+            runAndWait([&](Database& db) { value.emplace(job(db)); });
+            return std::move(*value);
+        }
+    }
+
+    static void beginRead(Database& db);
+    static void endRead(Database& db);
+    static void abortRead(Database& db) noexcept;
+
+    std::unique_ptr<Database> database_;
+    // Declared last so that it stops, after its queued jobs, before the connection closes.
+    Concurrency::SerialExecutor executor_;
+};
+
+} // namespace Platform::SQLite
