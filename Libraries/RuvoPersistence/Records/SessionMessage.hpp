@@ -2,7 +2,7 @@
 
 #include <RuvoPersistence/DatabaseUUID.hpp>
 
-#include <RuvoDomain/SessionMessage.hpp>
+#include <RuvoDomain/Chat/SessionMessage.hpp>
 
 #include <Platform/Foundation/Date.hpp>
 #include <Platform/Foundation/Hasher.hpp>
