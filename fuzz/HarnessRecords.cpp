@@ -21,6 +21,7 @@
 #include <RuvoHarness/Model/TurnUsage.hpp>
 #include <RuvoHarness/Model/UsageSnapshot.hpp>
 #include <RuvoHarness/Model/WireModelID.hpp>
+#include <RuvoHarness/Sessions/SessionRecord.hpp>
 
 #include <vector>
 
@@ -31,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       ToolUseBlock, ToolResultBlock, ReasoningBlock, SkillBlock, TurnSealBlock,
                                       CompactionSummaryBlock, BinaryReferenceBlock, FileReferenceBlock, ImageMetadata,
                                       FileURLRef, MessageOrigin, ToolResult, ToolResultFailure, TurnUsage,
-                                      UsageSnapshot, WireModelID, RuvoHarness::JSONValue>(RuvoFuzz::text(data, size));
+                                      UsageSnapshot, WireModelID, RuvoHarness::JSONValue, SessionRecord>(
+        RuvoFuzz::text(data, size));
 }
