@@ -1,6 +1,8 @@
 // The harness transcript records: each reads, writes and reads back to an equal record.
 #include "RecordRoundTrip.hpp"
 
+#include <RuvoHarness/Engine/DeferredToolsConfig.hpp>
+#include <RuvoHarness/Engine/ToolConcurrencyConfig.hpp>
 #include <RuvoHarness/Model/BinaryReferenceBlock.hpp>
 #include <RuvoHarness/Model/CompactionSummaryBlock.hpp>
 #include <RuvoHarness/Model/ContentBlock.hpp>
@@ -21,15 +23,16 @@
 #include <RuvoHarness/Model/TurnUsage.hpp>
 #include <RuvoHarness/Model/UsageSnapshot.hpp>
 #include <RuvoHarness/Model/WireModelID.hpp>
+#include <RuvoHarness/Sessions/SessionRecord.hpp>
 
 #include <vector>
 
 using namespace RuvoHarness;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return RuvoFuzz::expectRoundTrips<ConversationMessage, std::vector<ConversationMessage>, ContentBlock, TextBlock,
-                                      ToolUseBlock, ToolResultBlock, ReasoningBlock, SkillBlock, TurnSealBlock,
-                                      CompactionSummaryBlock, BinaryReferenceBlock, FileReferenceBlock, ImageMetadata,
-                                      FileURLRef, MessageOrigin, ToolResult, ToolResultFailure, TurnUsage,
-                                      UsageSnapshot, WireModelID, RuvoHarness::JSONValue>(RuvoFuzz::text(data, size));
+    return RuvoFuzz::expectRoundTrips<
+        ConversationMessage, std::vector<ConversationMessage>, ContentBlock, TextBlock, ToolUseBlock, ToolResultBlock,
+        ReasoningBlock, SkillBlock, TurnSealBlock, CompactionSummaryBlock, BinaryReferenceBlock, FileReferenceBlock,
+        ImageMetadata, FileURLRef, MessageOrigin, ToolResult, ToolResultFailure, TurnUsage, UsageSnapshot, WireModelID,
+        RuvoHarness::JSONValue, SessionRecord, DeferredToolsConfig, ToolConcurrencyConfig>(RuvoFuzz::text(data, size));
 }

@@ -57,6 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RUVO_FUZZ_CHECK(joined(pieces) == rewritten);
     }
     RUVO_FUZZ_CHECK(joined(MarkdownPlaceholder::pieces(joined(pieces))) == joined(pieces));
-    (void)MarkdownPlaceholder::leadingPlaceholder(text);
+    for (const auto& piece : pieces) {
+        if (const auto* placeholder = std::get_if<MarkdownPlaceholder>(&piece.value())) {
+            const auto alone = MarkdownPlaceholder::pieces(placeholder->token());
+            RUVO_FUZZ_CHECK(alone.size() == 1 && alone.front() == piece);
+        }
+    }
+    if (const auto leading = MarkdownPlaceholder::leadingPlaceholder(text)) {
+        RUVO_FUZZ_CHECK(text.ends_with(leading->rest));
+    }
     return 0;
 }
