@@ -22,7 +22,9 @@
 //     template <> struct std::hash<Note> : Platform::Foundation::FieldTableHash<Note> {};
 //
 // An optional member says what its absence writes: `omittedWhenAbsent()` leaves the key out (`encodeIfPresent`),
-// `nullWhenAbsent()` writes null (`encode`); reading takes a missing key and null alike as absent. A required member
+// `nullWhenAbsent()` writes null (`encode`); reading takes a missing key and null alike as absent. A member with a
+// default is always written; `defaultWhenMissing()` keeps the value a default-made record has, `defaultWhenMissing(v)`
+// reads `v` (for a default other than the declared one, or a record without a default constructor). A required member
 // that is missing fails with keyNotFound, null with valueNotFound, a wrong kind with typeMismatch, each at the
 // member's path. Decoding reads the members in table order into a default-made record (`Record{}`); a record that
 // cannot be default-made is made as `Record{members...}`, so its constructor's parameters (or, for an aggregate, its
