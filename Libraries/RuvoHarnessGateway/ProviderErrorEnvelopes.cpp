@@ -1,0 +1,81 @@
+#include <RuvoHarnessGateway/ProviderErrorEnvelopes.hpp>
+
+#include <Platform/Foundation/JSONReader.hpp>
+#include <Platform/Foundation/JSONValue.hpp>
+
+namespace RuvoHarnessGateway {
+namespace {
+
+using Platform::Foundation::JSONObject;
+using Platform::Foundation::JSONValue;
+
+/// The "error" object of a body, or null.
+std::optional<JSONValue> errorObject(std::string_view body) {
+    try {
+        JSONValue root = Platform::Foundation::JSONReader::read(body);
+        const JSONObject* object = root.objectValue();
+        const JSONValue* error = object ? object->find("error") : nullptr;
+        if (!error || !error->objectValue()) {
+            return std::nullopt;
+        }
+        return *error;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+/// Reads an optional text member: absent or null gives none; any other non-text fails the body.
+bool optionalText(const JSONObject& object, std::string_view key, std::optional<std::string>& out) {
+    const JSONValue* value = object.find(key);
+    if (!value || value->isNull()) {
+        return true;
+    }
+    if (const std::string* text = value->stringValue()) {
+        out = *text;
+        return true;
+    }
+    return false;
+}
+
+bool requiredText(const JSONObject& object, std::string_view key, std::string& out) {
+    const JSONValue* value = object.find(key);
+    const std::string* text = value ? value->stringValue() : nullptr;
+    if (!text) {
+        return false;
+    }
+    out = *text;
+    return true;
+}
+
+} // namespace
+
+std::optional<AnthropicErrorEnvelope> AnthropicErrorEnvelope::read(std::string_view body) {
+    const auto error = errorObject(body);
+    if (!error) {
+        return std::nullopt;
+    }
+    const JSONObject& detail = *error->objectValue();
+    AnthropicErrorEnvelope envelope;
+    if (!requiredText(detail, "message", envelope.error.message) ||
+        !optionalText(detail, "type", envelope.error.type)) {
+        return std::nullopt;
+    }
+    return envelope;
+}
+
+std::optional<OpenAIErrorEnvelope> OpenAIErrorEnvelope::read(std::string_view body) {
+    const auto error = errorObject(body);
+    if (!error) {
+        return std::nullopt;
+    }
+    const JSONObject& detail = *error->objectValue();
+    OpenAIErrorEnvelope envelope;
+    if (!requiredText(detail, "message", envelope.error.message) ||
+        !optionalText(detail, "type", envelope.error.type) || !optionalText(detail, "code", envelope.error.code) ||
+        !optionalText(detail, "param", envelope.error.param)) {
+        return std::nullopt;
+    }
+    return envelope;
+}
+
+} // namespace RuvoHarnessGateway

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <RuvoHarnessGateway/Streaming/SSEAssembler.hpp>
+#include <RuvoHarnessGateway/Streaming/SSELineSplitter.hpp>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace RuvoHarnessGateway {
+
+/// One response body's framing: bytes to lines to events, with an optional debug trace of every line ("[sse] ")
+/// and every event ("[sse-event] " with at most 160 characters of its data). A last block that no empty line
+/// closes is dropped.
+class SSEFramer {
+public:
+    using Logger = std::function<void(std::string_view)>;
+
+    explicit SSEFramer(Logger logger = {}) : logger_(std::move(logger)) {}
+
+    /// The event that `byte` completes, if any.
+    [[nodiscard]] std::optional<SSEEvent> feed(char byte);
+    /// Hands every event that `bytes` completes to `onEvent`, in order.
+    template <typename OnEvent> void feed(std::string_view bytes, OnEvent&& onEvent) {
+        splitter_.feed(bytes, [&](std::string_view line) {
+            if (auto event = handle(line)) {
+                onEvent(std::move(*event));
+            }
+        });
+    }
+    /// Called once after the last byte.
+    [[nodiscard]] std::optional<SSEEvent> finish();
+
+private:
+    std::optional<SSEEvent> handle(std::string_view line);
+
+    SSELineSplitter splitter_;
+    SSEAssembler assembler_;
+    Logger logger_;
+};
+
+} // namespace RuvoHarnessGateway

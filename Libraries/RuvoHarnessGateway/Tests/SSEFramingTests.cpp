@@ -1,0 +1,133 @@
+#include <RuvoHarnessGateway/Streaming/SSEFramer.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace RuvoHarnessGateway {
+namespace {
+
+using Events = std::vector<SSEEvent>;
+
+SSEEvent named(std::string name, std::string data) {
+    return SSEEvent{std::move(name), std::move(data)};
+}
+SSEEvent unnamed(std::string data) {
+    return SSEEvent{std::nullopt, std::move(data)};
+}
+
+/// The events of `body` fed in reads that end at each of `cuts` (byte offsets, ascending).
+Events framed(std::string_view body, const std::vector<std::size_t>& cuts) {
+    SSEFramer framer;
+    Events events;
+    std::size_t start = 0;
+    for (std::size_t cut : cuts) {
+        framer.feed(body.substr(start, cut - start), [&](SSEEvent event) { events.push_back(std::move(event)); });
+        start = cut;
+    }
+    framer.feed(body.substr(start), [&](SSEEvent event) { events.push_back(std::move(event)); });
+    if (auto last = framer.finish()) {
+        events.push_back(std::move(*last));
+    }
+    return events;
+}
+
+Events framedByteByByte(std::string_view body) {
+    SSEFramer framer;
+    Events events;
+    for (char byte : body) {
+        if (auto event = framer.feed(byte)) {
+            events.push_back(std::move(*event));
+        }
+    }
+    if (auto last = framer.finish()) {
+        events.push_back(std::move(*last));
+    }
+    return events;
+}
+
+TEST(SSEFraming, EveryWayOfSplittingTheBodyGivesTheSameEvents) {
+    struct Case {
+        std::string name;
+        std::string body;
+        Events expected;
+    };
+    const Case cases[] = {
+        {"one data line", "data: a\n\n", {unnamed("a")}},
+        {"named", "event: message_start\ndata: {}\n\n", {named("message_start", "{}")}},
+        {"CRLF", "event: e\r\ndata: a\r\ndata: b\r\n\r\n", {named("e", "a\nb")}},
+        {"two data lines", "data: a\ndata: b\n\n", {unnamed("a\nb")}},
+        {"no space and two spaces", "data:x\n\ndata:  y\n\n", {unnamed("x"), unnamed(" y")}},
+        {"padded name", "event: \t e \t\ndata: 1\n\n", {named("e", "1")}},
+        {"Unicode-space padded name", "event:\u3000e\u00A0\ndata: 1\n\n", {named("e", "1")}},
+        {"blank and empty names", "event:   \ndata: 1\n\nevent:\ndata: 2\n\n", {named("", "1"), named("", "2")}},
+        {"comment-only and name-only blocks", ": hi\n\nevent: e\n\ndata: x\n\n", {unnamed("x")}},
+        {"bare data", "data:\n\n", {unnamed("")}},
+        {"id, retry and other fields",
+         "id: 7\nretry: 10\ndata: a\nfoo: b\ndata\n data: c\nDATA: d\n\n",
+         {unnamed("a")}},
+        {"name reset after dispatch", "event: e\ndata: 1\n\ndata: 2\n\n", {named("e", "1"), unnamed("2")}},
+        {"last name wins", "event: a\nevent: b\ndata: 1\n\n", {named("b", "1")}},
+        {"unterminated block dropped", "data: a\n\ndata: b\n", {unnamed("a")}},
+        {"no final LF", "data: a", {}},
+        {"lone CR after the data line dispatches at the end", "data: a\n\r", {unnamed("a")}},
+        {"CR at the very end gives nothing", "data: a\r", {}},
+        {"CR CR LF loses both", "data: a\r\r\n\r\r\n", {unnamed("a")}},
+        {"a lone CR stays in the line", "data: a\rb\n\n", {unnamed("a\rb")}},
+        {"invalid UTF-8 line ends the block", "data: a\ndata: \xFF\xFE\ndata: b\n\n", {unnamed("a"), unnamed("b")}},
+        {"multi-byte characters",
+         "event: d\xC3\xA9j\xC3\xA0\ndata: \xF0\x9F\x98\x80 \xE2\x82\xAC\n\n",
+         {named("d\xC3\xA9j\xC3\xA0", "\xF0\x9F\x98\x80 \xE2\x82\xAC")}},
+        {"empty body", "", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(framed(c.body, {}), c.expected) << c.name;
+        EXPECT_EQ(framedByteByByte(c.body), c.expected) << c.name << " byte by byte";
+        for (std::size_t cut = 1; cut < c.body.size(); ++cut) {
+            EXPECT_EQ(framed(c.body, {cut}), c.expected) << c.name << " cut at " << cut;
+            for (std::size_t second = cut + 1; second < c.body.size(); ++second) {
+                ASSERT_EQ(framed(c.body, {cut, second}), c.expected) << c.name << " cut at " << cut << ", " << second;
+            }
+        }
+    }
+}
+
+TEST(SSEFraming, LineSplitterAlone) {
+    SSELineSplitter splitter;
+    EXPECT_EQ(splitter.feed('a'), std::nullopt);
+    EXPECT_EQ(splitter.feed('\r'), std::nullopt);
+    EXPECT_EQ(splitter.feed('\n'), "a");
+    EXPECT_EQ(splitter.flush(), std::nullopt);
+    EXPECT_EQ(splitter.feed('\xC3'), std::nullopt);
+    EXPECT_EQ(splitter.feed('\n'), "");
+    EXPECT_EQ(splitter.feed('b'), std::nullopt);
+    EXPECT_EQ(splitter.feed('\r'), std::nullopt);
+    EXPECT_EQ(splitter.flush(), "b");
+}
+
+TEST(SSEFraming, DebugTraceLogsEveryLineAndEachEventWithItsDataCut) {
+    std::vector<std::string> logged;
+    SSEFramer framer([&](std::string_view text) { logged.emplace_back(text); });
+    // 161 characters, the last a two-scalar grapheme, so the cut counts characters, not bytes or scalars.
+    const std::string data = std::string(159, 'x') + "e\xCC\x81" + "z";
+    Events events;
+    framer.feed("event: e\ndata: 1\n\n: note\ndata: " + data + "\n\n",
+                [&](SSEEvent event) { events.push_back(std::move(event)); });
+    EXPECT_EQ(framer.finish(), std::nullopt);
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "[sse] event: e",
+                          "[sse] data: 1",
+                          "[sse] ",
+                          "[sse-event] e: 1",
+                          "[sse] : note",
+                          "[sse] data: " + data,
+                          "[sse] ",
+                          "[sse-event] <none>: " + std::string(159, 'x') + "e\xCC\x81",
+                      }));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].data, data);
+}
+
+} // namespace
+} // namespace RuvoHarnessGateway

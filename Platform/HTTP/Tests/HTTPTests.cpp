@@ -1,0 +1,252 @@
+#include "LoopbackServer.hpp"
+#include "TestCertificates.hpp"
+
+#include <Platform/HTTP/CurlErrorMapping.hpp>
+#include <Platform/HTTP/URLSession.hpp>
+
+#include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/Task.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace Platform::HTTP {
+namespace {
+
+using Testing::LoopbackServer;
+using Testing::Signal;
+
+std::string readAll(ResponseBody& body) {
+    std::string text;
+    while (auto chunk = body.next()) {
+        EXPECT_FALSE(chunk->empty());
+        text += *chunk;
+    }
+    return text;
+}
+
+URLError::Code failureCode(const URLSession& session, const URLRequest& request) {
+    try {
+        (void)session.bytes(request);
+    } catch (const URLError& error) {
+        return error.code();
+    }
+    ADD_FAILURE() << "no error for " << request.url;
+    return URLError::Code::unknown;
+}
+
+TEST(HTTPHeaders, SetReplacesAnyCaseAndLookupIgnoresCase) {
+    HTTPHeaders headers;
+    headers.add("Accept", "a");
+    headers.add("X-Other", "o");
+    headers.add("accept", "b");
+    headers.set("ACCEPT", "text/event-stream");
+    EXPECT_EQ(headers.fields(), (std::vector<HTTPHeaders::Field>{{"ACCEPT", "text/event-stream"}, {"X-Other", "o"}}));
+    EXPECT_EQ(headers.value("x-other"), "o");
+    EXPECT_EQ(headers.value("missing"), std::nullopt);
+}
+
+TEST(URLSessionTransfer, HeadArrivesBeforeAnyBodyByteAndTheBodyStreams) {
+    Signal release;
+    std::string seenMethod, seenBody, seenHeader, seenAccept;
+    LoopbackServer loopback; // after what its handlers use, so it stops first
+    loopback.server().Post("/stream", [&](const httplib::Request& request, httplib::Response& response) {
+        seenMethod = request.method;
+        seenBody = request.body;
+        seenHeader = request.get_header_value("X-Custom");
+        seenAccept = request.get_header_value("Accept");
+        response.set_header("X-Request-Id", "req-1");
+        response.set_chunked_content_provider("text/event-stream", [&](std::size_t, httplib::DataSink& sink) {
+            if (!release.wait()) {
+                return false;
+            }
+            sink.write("hello ", 6);
+            sink.write("world", 5);
+            sink.done();
+            return true;
+        });
+    });
+    loopback.start();
+
+    URLRequest request;
+    request.method = "POST";
+    request.url = loopback.url("/stream");
+    request.body = R"({"a":"/"})";
+    request.setValue("1", "X-Custom");
+    request.setValue("text/event-stream", "Accept");
+    URLSession session;
+    // The body is held back until the head has been handed over: waiting for a body byte would hang here.
+    auto [response, body] = session.bytes(request);
+    release.fire();
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.value("x-request-id"), "req-1");
+    EXPECT_EQ(readAll(body), "hello world");
+    EXPECT_EQ(body.next(), std::nullopt);
+    EXPECT_EQ(seenMethod, "POST");
+    EXPECT_EQ(seenBody, R"({"a":"/"})");
+    EXPECT_EQ(seenHeader, "1");
+    EXPECT_EQ(seenAccept, "text/event-stream");
+}
+
+TEST(URLSessionTransfer, NoContentAndRedirectsAreHandedBackAsTheyAre) {
+    std::atomic<int> targetHits = 0;
+    LoopbackServer loopback; // after what its handlers use, so it stops first
+    loopback.server().Get("/empty",
+                          [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+    loopback.server().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/target", 302);
+        response.set_content("moved", "text/plain");
+    });
+    loopback.server().Get("/target", [&](const httplib::Request&, httplib::Response& response) {
+        ++targetHits;
+        response.set_content("target", "text/plain");
+    });
+    loopback.start();
+    URLSession session;
+
+    auto empty = session.bytes(URLRequest{std::nullopt, loopback.url("/empty"), {}, std::nullopt});
+    EXPECT_EQ(empty.response.statusCode, 204);
+    EXPECT_EQ(empty.body.next(), std::nullopt);
+
+    auto moved = session.bytes(URLRequest{"GET", loopback.url("/moved"), {}, std::nullopt});
+    EXPECT_EQ(moved.response.statusCode, 302);
+    EXPECT_EQ(moved.response.value("location"), "/target");
+    EXPECT_EQ(readAll(moved.body), "moved");
+    EXPECT_EQ(targetHits, 0);
+}
+
+TEST(URLSessionTransfer, DroppingTheBodyClosesTheConnection) {
+    Signal closed;
+    LoopbackServer loopback; // after what its handlers use, so it stops first
+    loopback.server().Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink& sink) {
+            const std::string chunk(1024, 'x');
+            while (sink.is_writable() && sink.write(chunk.data(), chunk.size())) {
+            }
+            closed.fire();
+            return false;
+        });
+    });
+    loopback.start();
+    URLSession session;
+    {
+        auto [response, body] = session.bytes(URLRequest{"GET", loopback.url("/endless"), {}, std::nullopt});
+        EXPECT_TRUE(body.next());
+    }
+    EXPECT_TRUE(closed.wait());
+}
+
+TEST(URLSessionTransfer, CancellingTheWaitingTaskAbortsTheRequest) {
+    Signal arrived, release;
+    LoopbackServer loopback; // after what its handlers use, so it stops first
+    loopback.server().Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
+        arrived.fire();
+        (void)release.wait();
+        response.set_content("late", "text/plain");
+    });
+    loopback.start();
+    URLSession session;
+    auto task = Concurrency::Task<void>::child([&] {
+        (void)session.bytes(URLRequest{"GET", loopback.url("/slow"), {}, std::nullopt});
+    });
+    ASSERT_TRUE(arrived.wait());
+    task.cancel();
+    EXPECT_THROW(task.value(), Concurrency::CancellationError);
+    release.fire();
+}
+
+TEST(URLSessionTransfer, AnIdleStreamTimesOut) {
+    Signal release;
+    LoopbackServer loopback; // after what its handlers use, so it stops first
+    loopback.server().Get("/stall", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink&) {
+            (void)release.wait();
+            return false;
+        });
+    });
+    loopback.start();
+    URLSessionConfiguration configuration;
+    configuration.timeoutIntervalForRequest = 1;
+    URLSession session(configuration);
+    auto [response, body] = session.bytes(URLRequest{"GET", loopback.url("/stall"), {}, std::nullopt});
+    EXPECT_EQ(response.statusCode, 200);
+    try {
+        (void)body.next();
+        ADD_FAILURE() << "no time-out";
+    } catch (const URLError& error) {
+        EXPECT_EQ(error.code(), URLError::Code::timedOut);
+    }
+    release.fire();
+}
+
+TEST(URLSessionTransfer, FailuresBeforeAResponseByKind) {
+    int closedPort;
+    {
+        LoopbackServer loopback;
+        loopback.start();
+        closedPort = loopback.port();
+    }
+    URLSession session;
+    EXPECT_EQ(failureCode(session, {"GET", "http://127.0.0.1:" + std::to_string(closedPort) + "/", {}, std::nullopt}),
+              URLError::Code::cannotConnectToHost);
+    EXPECT_EQ(failureCode(session, {"GET", "http://[::1/", {}, std::nullopt}), URLError::Code::badURL);
+    EXPECT_EQ(failureCode(session, {"GET", "ftp://127.0.0.1/", {}, std::nullopt}), URLError::Code::unsupportedURL);
+    EXPECT_EQ(failureCode(session, {"GET", "file:///etc/hostname", {}, std::nullopt}), URLError::Code::unsupportedURL);
+}
+
+TEST(URLSessionTransfer, TransferResultsMapToDistinctKinds) {
+    using Code = URLError::Code;
+    const std::pair<CURLcode, Code> cases[] = {
+        {CURLE_OPERATION_TIMEDOUT, Code::timedOut},
+        {CURLE_RECV_ERROR, Code::networkConnectionLost},
+        {CURLE_PARTIAL_FILE, Code::networkConnectionLost},
+        {CURLE_INTERFACE_FAILED, Code::notConnectedToInternet},
+        {CURLE_COULDNT_RESOLVE_PROXY, Code::dnsLookupFailed},
+        {CURLE_COULDNT_RESOLVE_HOST, Code::cannotFindHost},
+        {CURLE_COULDNT_CONNECT, Code::cannotConnectToHost},
+        {CURLE_REMOTE_FILE_NOT_FOUND, Code::resourceUnavailable},
+        {CURLE_PEER_FAILED_VERIFICATION, Code::secureConnectionFailed},
+        {CURLE_SSL_CONNECT_ERROR, Code::secureConnectionFailed},
+        {CURLE_ABORTED_BY_CALLBACK, Code::cancelled},
+        {CURLE_URL_MALFORMAT, Code::badURL},
+        {CURLE_OUT_OF_MEMORY, Code::unknown},
+    };
+    for (const auto& [result, code] : cases) {
+        EXPECT_EQ(detail::urlErrorCode(result), code) << curl_easy_strerror(result);
+    }
+}
+
+TEST(URLSessionTransfer, TLSPeersAreAlwaysVerified) {
+    const Testing::TestCertificates right("IP:127.0.0.1");
+    const Testing::TestCertificates wrongHost("DNS:elsewhere.test");
+    const auto serve = [](const Testing::TestCertificates& certificates) {
+        auto loopback = std::make_unique<LoopbackServer>(std::make_unique<httplib::SSLServer>(
+            certificates.certificateFile().c_str(), certificates.keyFile().c_str()));
+        loopback->server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("secure", "text/plain");
+        });
+        loopback->start();
+        return loopback;
+    };
+    const auto rightServer = serve(right);
+    const auto wrongServer = serve(wrongHost);
+    const auto trusting = [](const Testing::TestCertificates& certificates) {
+        URLSessionConfiguration configuration;
+        configuration.certificateAuthoritiesFile = certificates.caFile();
+        return URLSession(configuration);
+    };
+
+    auto ok = trusting(right).bytes({"GET", rightServer->url("/", "https"), {}, std::nullopt});
+    EXPECT_EQ(ok.response.statusCode, 200);
+    EXPECT_EQ(readAll(ok.body), "secure");
+    // An authority the session does not trust, and a certificate for another host, are both refused.
+    EXPECT_EQ(failureCode(trusting(wrongHost), {"GET", rightServer->url("/", "https"), {}, std::nullopt}),
+              URLError::Code::secureConnectionFailed);
+    EXPECT_EQ(failureCode(trusting(wrongHost), {"GET", wrongServer->url("/", "https"), {}, std::nullopt}),
+              URLError::Code::secureConnectionFailed);
+}
+
+} // namespace
+} // namespace Platform::HTTP

@@ -1,0 +1,300 @@
+#include <Platform/HTTP/URLSession.hpp>
+
+#include <Platform/HTTP/CurlErrorMapping.hpp>
+
+#include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/Wait.hpp>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace Platform::HTTP {
+
+namespace detail {
+
+/// One request in flight, shared by the thread that runs it and the caller that reads it.
+struct Transfer {
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    bool headReady = false;         // guarded by mutex
+    HTTPURLResponse head;           // guarded by mutex; set once with headReady
+    std::deque<std::string> chunks; // guarded by mutex
+    bool finished = false;          // guarded by mutex
+    std::optional<URLError> error;  // guarded by mutex; set once with finished
+    bool cancelRequested = false;   // guarded by mutex
+    CURLM* multi = nullptr;         // guarded by mutex; valid while the transfer runs
+
+    // Touched only by the transfer's thread.
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::string body;
+    HTTPHeaders pendingHeaders;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    void cancel() {
+        std::lock_guard lock(mutex);
+        if (finished) {
+            return;
+        }
+        cancelRequested = true;
+        if (multi) {
+            curl_multi_wakeup(multi);
+        }
+        changed.notify_all();
+    }
+};
+
+} // namespace detail
+
+namespace {
+
+using detail::Transfer;
+
+std::string_view trimmed(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* context) {
+    auto& transfer = *static_cast<Transfer*>(context);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        transfer.pendingHeaders.clear();
+    } else if (trimmed(line).empty()) {
+        // The end of one header block: an interim (1xx) block is followed by another, the final one is handed on.
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 200 || status < 100) {
+            std::lock_guard lock(transfer.mutex);
+            transfer.head = HTTPURLResponse{static_cast<int>(status), std::move(transfer.pendingHeaders)};
+            transfer.headReady = true;
+            transfer.changed.notify_all();
+        }
+        transfer.pendingHeaders.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        transfer.pendingHeaders.add(std::string(trimmed(line.substr(0, colon))),
+                                    std::string(trimmed(line.substr(colon + 1))));
+    }
+    return size * count;
+}
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context) {
+    auto& transfer = *static_cast<Transfer*>(context);
+    const std::size_t length = size * count;
+    std::lock_guard lock(transfer.mutex);
+    if (transfer.cancelRequested) {
+        return 0; // aborts the transfer
+    }
+    if (length > 0) {
+        transfer.chunks.emplace_back(data, length);
+        transfer.changed.notify_all();
+    }
+    return length;
+}
+
+void run(const std::shared_ptr<Transfer>& transfer) {
+    CURLM* multi = curl_multi_init();
+    curl_multi_add_handle(multi, transfer->easy);
+    {
+        std::lock_guard lock(transfer->mutex);
+        transfer->multi = multi;
+    }
+    CURLcode result = CURLE_OK;
+    bool cancelled = false;
+    for (;;) {
+        {
+            std::lock_guard lock(transfer->mutex);
+            if (transfer->cancelRequested) {
+                cancelled = true;
+                break;
+            }
+        }
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        if (running == 0) {
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+                if (message->msg == CURLMSG_DONE) {
+                    result = message->data.result;
+                }
+            }
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    {
+        std::lock_guard lock(transfer->mutex);
+        transfer->multi = nullptr;
+        cancelled = cancelled || transfer->cancelRequested;
+    }
+    const std::string detail = transfer->errorBuffer;
+    // Closes the connection before anyone learns that the transfer is over.
+    curl_multi_remove_handle(multi, transfer->easy);
+    curl_easy_cleanup(transfer->easy);
+    curl_multi_cleanup(multi);
+    curl_slist_free_all(transfer->headerList);
+    transfer->easy = nullptr;
+    transfer->headerList = nullptr;
+
+    std::lock_guard lock(transfer->mutex);
+    transfer->finished = true;
+    if (cancelled) {
+        transfer->error = URLError(URLError::Code::cancelled);
+    } else if (result != CURLE_OK) {
+        transfer->error = URLError(detail::urlErrorCode(result), detail.empty() ? curl_easy_strerror(result) : detail);
+    } else if (!transfer->headReady) {
+        transfer->error = URLError(URLError::Code::badServerResponse, "no response head");
+    }
+    transfer->changed.notify_all();
+}
+
+long milliseconds(double seconds) {
+    if (!(seconds > 0)) {
+        return 0; // libcurl's "no limit"
+    }
+    return static_cast<long>(std::min(std::ceil(seconds * 1000), 2'000'000'000.0));
+}
+
+void configure(Transfer& transfer, const URLRequest& request, const URLSessionConfiguration& configuration) {
+    CURL* easy = transfer.easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (configuration.certificateAuthoritiesFile) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, configuration.certificateAuthoritiesFile->c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+
+    // The request timeout is idle time: connecting, then less than one byte a second for that long.
+    const long idle = milliseconds(configuration.timeoutIntervalForRequest);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, idle);
+    if (idle > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, (idle + 999) / 1000));
+    }
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(configuration.timeoutIntervalForResource));
+
+    const std::string method = request.method.value_or("GET");
+    if (request.body) {
+        transfer.body = *request.body;
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+        if (method != "POST") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        }
+    } else if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (method != "GET") {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+
+    bool hasExpect = false;
+    for (const auto& [name, value] : request.headers.fields()) {
+        hasExpect = hasExpect || headerNamesEqual(name, "Expect");
+        // "Name;" is libcurl's form for a field with an empty value.
+        const std::string field = value.empty() ? name + ";" : name + ": " + value;
+        transfer.headerList = curl_slist_append(transfer.headerList, field.c_str());
+    }
+    if (!hasExpect) {
+        transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+}
+
+} // namespace
+
+URLSession::URLSession(URLSessionConfiguration configuration) : configuration_(std::move(configuration)) {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+URLSession::BytesResponse URLSession::bytes(const URLRequest& request) const {
+    auto transfer = std::make_shared<Transfer>();
+    transfer->easy = curl_easy_init();
+    if (!transfer->easy) {
+        throw URLError(URLError::Code::unknown, "could not start a transfer");
+    }
+    configure(*transfer, request, configuration_);
+    std::thread([transfer] { run(transfer); }).detach();
+
+    std::unique_lock lock(transfer->mutex);
+    if (!Concurrency::waitUnlessCancelled(transfer->changed, lock,
+                                          [&] { return transfer->headReady || transfer->finished; })) {
+        lock.unlock();
+        transfer->cancel();
+        throw Concurrency::CancellationError();
+    }
+    if (!transfer->headReady) {
+        throw *transfer->error;
+    }
+    HTTPURLResponse head = transfer->head;
+    lock.unlock();
+    return BytesResponse{std::move(head), ResponseBody(std::move(transfer))};
+}
+
+ResponseBody::ResponseBody(std::shared_ptr<detail::Transfer> transfer) : transfer_(std::move(transfer)) {}
+
+ResponseBody& ResponseBody::operator=(ResponseBody&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        transfer_ = std::move(other.transfer_);
+    }
+    return *this;
+}
+
+ResponseBody::~ResponseBody() {
+    cancel();
+}
+
+void ResponseBody::cancel() const {
+    if (transfer_) {
+        transfer_->cancel();
+    }
+}
+
+std::optional<std::string> ResponseBody::next() {
+    if (!transfer_) {
+        return std::nullopt;
+    }
+    std::unique_lock lock(transfer_->mutex);
+    if (!Concurrency::waitUnlessCancelled(transfer_->changed, lock,
+                                          [&] { return !transfer_->chunks.empty() || transfer_->finished; })) {
+        throw Concurrency::CancellationError();
+    }
+    if (!transfer_->chunks.empty()) {
+        std::string chunk = std::move(transfer_->chunks.front());
+        transfer_->chunks.pop_front();
+        return chunk;
+    }
+    if (transfer_->error) {
+        throw *transfer_->error;
+    }
+    return std::nullopt;
+}
+
+} // namespace Platform::HTTP

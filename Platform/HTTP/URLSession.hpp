@@ -1,0 +1,32 @@
+#pragma once
+
+#include <Platform/HTTP/HTTPURLResponse.hpp>
+#include <Platform/HTTP/ResponseBody.hpp>
+#include <Platform/HTTP/URLRequest.hpp>
+#include <Platform/HTTP/URLSessionConfiguration.hpp>
+
+namespace Platform::HTTP {
+
+/// Sends requests with libcurl, one transfer per request on a thread of its own. TLS peers and host names are
+/// always verified; redirects are never followed (a 3xx is handed back like any other status).
+class URLSession {
+public:
+    explicit URLSession(URLSessionConfiguration configuration = URLSessionConfiguration::defaultConfiguration());
+
+    [[nodiscard]] const URLSessionConfiguration& configuration() const { return configuration_; }
+
+    struct BytesResponse {
+        HTTPURLResponse response;
+        ResponseBody body;
+    };
+
+    /// Sends `request` and returns as soon as the head of the final response has arrived, before any body byte is
+    /// handed on. Throws `URLError` when no response arrives, and `CancellationError` (aborting the transfer) when
+    /// the calling task is cancelled meanwhile.
+    [[nodiscard]] BytesResponse bytes(const URLRequest& request) const;
+
+private:
+    URLSessionConfiguration configuration_;
+};
+
+} // namespace Platform::HTTP

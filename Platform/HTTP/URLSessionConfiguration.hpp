@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Platform::HTTP {
+
+/// How a session's transfers behave. TLS peers are always verified and redirects are never followed.
+struct URLSessionConfiguration {
+    /// Seconds allowed without any data moving, while connecting and while the body streams; not a limit on the
+    /// whole transfer, so a long stream that keeps sending is never cut.
+    double timeoutIntervalForRequest = 60;
+    /// Seconds allowed for the whole transfer.
+    double timeoutIntervalForResource = 7 * 24 * 3600;
+    /// Kept for callers that set it; Linux offers no way to wait for a network to appear, so a request without a
+    /// network fails at once.
+    bool waitsForConnectivity = false;
+    /// A PEM file of certificate authorities trusted instead of the system's (a test CA); verification stays on.
+    std::optional<std::string> certificateAuthoritiesFile;
+
+    [[nodiscard]] static URLSessionConfiguration defaultConfiguration() { return {}; }
+};
+
+} // namespace Platform::HTTP
