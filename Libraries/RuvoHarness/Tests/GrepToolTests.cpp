@@ -1,0 +1,170 @@
+#include "ToolTestSupport.hpp"
+
+#include <RuvoHarness/Tools/GrepTool.hpp>
+#include <RuvoHarness/Tools/ToolArgumentError.hpp>
+
+#include <Platform/Concurrency/CancellationError.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace RuvoHarness {
+namespace {
+
+using namespace Testing;
+namespace fs = std::filesystem;
+using Kind = ToolResultFailure::Kind;
+
+struct Search {
+    TemporaryFolder folder;
+    ContextParts parts;
+
+    Search() { parts.cwd = folder.path(); }
+
+    ToolOutcome grep(JSONValue::Object arguments) const { return GrepTool().execute(arguments, parts.context()); }
+    std::string text(JSONValue::Object arguments) const { return successText(grep(std::move(arguments))); }
+};
+
+/// Twelve lines "l1" to "l12", with "hit" on the given lines.
+std::string numberedLines(std::initializer_list<int> hits) {
+    std::string text;
+    for (int i = 1; i <= 12; ++i) {
+        text += "l" + std::to_string(i) + (std::find(hits.begin(), hits.end(), i) != hits.end() ? " hit" : "") + "\n";
+    }
+    return text;
+}
+
+TEST(GrepToolTests, ContextWindowsJoinSeparateAndNeverRepeat) {
+    const Search search;
+    const std::string p = search.folder.write("f.txt", numberedLines({5, 9}));
+    EXPECT_EQ(search.text({{"pattern", "hit"}, {"-C", 1}}), p + "-4-l4\n" + p + ":5:l5 hit\n" + p + "-6-l6\n--\n" + p +
+                                                                "-8-l8\n" + p + ":9:l9 hit\n" + p + "-10-l10");
+
+    search.folder.write("f.txt", numberedLines({5, 7}));
+    EXPECT_EQ(search.text({{"pattern", "hit"}, {"-C", 1}}),
+              p + "-4-l4\n" + p + ":5:l5 hit\n" + p + "-6-l6\n" + p + ":7:l7 hit\n" + p + "-8-l8");
+
+    // A hit printed as trailing context keeps "-".
+    search.folder.write("f.txt", numberedLines({5, 6}));
+    EXPECT_EQ(search.text({{"pattern", "hit"}, {"-A", 1}}), p + ":5:l5 hit\n" + p + "-6-l6 hit\n" + p + "-7-l7");
+    EXPECT_EQ(search.text({{"pattern", "hit"}, {"-n", false}}), p + ":l5 hit\n" + p + ":l6 hit");
+    EXPECT_EQ(search.text({{"pattern", "hit"}, {"-B", 2}, {"-C", 1}, {"-A", -3}, {"head_limit", 3}}),
+              p + "-3-l3\n" + p + "-4-l4\n" + p + ":5:l5 hit");
+    EXPECT_EQ(search.text({{"pattern", "hit"}, {"-C", 2}, {"head_limit", 0}}), p + "-3-l3");
+    EXPECT_EQ(search.text({{"pattern", "l12"}, {"-A", 9223372036854775807}}), p + ":12:l12\n" + p + "-13-");
+}
+
+TEST(GrepToolTests, FilesAndCountModesInWalkOrder) {
+    const Search search;
+    search.folder.write("a/one.txt", "x\nx\ny\n");
+    search.folder.write("b/two.md", "X\n");
+    search.folder.write("c/none.txt", "y\n");
+    std::vector<std::string> order;
+    for (const auto& entry : fs::recursive_directory_iterator(search.folder.path())) {
+        if (entry.is_regular_file() && entry.path().filename() != "none.txt") {
+            order.push_back(entry.path().string());
+        }
+    }
+    const auto counts = std::map<std::string, int>{{search.folder / "a/one.txt", 2}, {search.folder / "b/two.md", 1}};
+    std::string files;
+    std::string counted;
+    for (const auto& path : order) {
+        files += (files.empty() ? "" : "\n") + path;
+        counted += (counted.empty() ? "" : "\n") + path + ":" + std::to_string(counts.at(path));
+    }
+    EXPECT_EQ(search.text({{"pattern", "x"}, {"-i", true}, {"output_mode", "files_with_matches"}}), files);
+    EXPECT_EQ(search.text({{"pattern", "x"}, {"-i", true}, {"output_mode", "count"}}), counted);
+    EXPECT_EQ(search.text({{"pattern", "x"}, {"-i", "yes"}, {"output_mode", "count"}}),
+              search.folder / "a/one.txt" + ":2");
+    EXPECT_EQ(search.text({{"pattern", "x"}, {"-i", true}, {"output_mode", "count"}, {"head_limit", 1}}),
+              counted.substr(0, counted.find('\n')));
+    EXPECT_EQ(search.text({{"pattern", "zzz"}, {"output_mode", "count"}}), "(no matches)");
+    EXPECT_EQ(search.text({{"pattern", "X"}, {"output_mode", "other"}}), search.folder / "b/two.md" + ":1:X");
+}
+
+TEST(GrepToolTests, SkipsLinksHiddenAndNonTextFilesAndFiltersByGlob) {
+    const Search search;
+    const std::string top = search.folder.write("top.cpp", "needle\n");
+    const std::string deep = search.folder.write("src/deep.cpp", "needle");
+    search.folder.write("src/deep.h", "needle\n");
+    search.folder.write(".hidden.cpp", "needle\n");
+    search.folder.write(".git/config.cpp", "needle\n");
+    search.folder.write("image.png", std::string("\x89PNG needle \xFF\n", 13));
+    fs::create_symlink(top, search.folder.path() / "link.cpp");
+
+    EXPECT_EQ(search.text({{"pattern", "needle"}, {"glob", "*.cpp"}, {"output_mode", "files_with_matches"}}), top);
+    const std::string every =
+        search.text({{"pattern", "needle"}, {"glob", "**/*.cpp"}, {"output_mode", "files_with_matches"}});
+    EXPECT_NE(every.find(top), std::string::npos);
+    EXPECT_NE(every.find(deep), std::string::npos);
+    EXPECT_EQ(std::count(every.begin(), every.end(), '\n'), 1);
+    EXPECT_EQ(search.text({{"pattern", "needle"}, {"glob", "src/*.{h,hpp}"}}),
+              search.folder / "src/deep.h" + ":1:needle");
+    // The empty piece after a final line feed is a line too.
+    EXPECT_EQ(search.text({{"pattern", "^$"}, {"path", "src"}, {"glob", "*.h"}}), search.folder / "src/deep.h" + ":2:");
+}
+
+TEST(GrepToolTests, PathErrorsComeBeforeExpressionErrors) {
+    const Search search;
+    search.folder.write("a.txt", "text\n");
+    EXPECT_EQ(failureOf(search.grep({{"pattern", "("}, {"path", "missing"}})),
+              ToolResultFailure(Kind::notFound, "Path not found: " + (search.folder / "missing"), true));
+    const auto invalid = failureOf(search.grep({{"pattern", "("}}));
+    EXPECT_EQ(invalid.kind(), Kind::validationFailure);
+    EXPECT_TRUE(invalid.message().starts_with("Invalid regex: U_REGEX_")) << invalid.message();
+    EXPECT_THROW((void)search.grep({{"path", "a.txt"}}), ToolArgumentError);
+    search.parts.signal->raise(false);
+    EXPECT_THROW((void)search.grep({{"pattern", "t"}}), Platform::Concurrency::CancellationError);
+}
+
+/// `grep -H -n -P` run on one file, for the cases where both agree. On purpose the tool differs elsewhere: it
+/// separates distant hits with "--" also without context, treats the empty piece after a final line feed as a line,
+/// and keeps "-" on a hit printed as an earlier hit's trailing context.
+std::string systemGrep(const std::vector<std::string>& options, const std::string& pattern, const std::string& path) {
+    std::string command = "grep -H -n -P";
+    for (const auto& option : options) {
+        command += " " + option;
+    }
+    command += " -e '" + pattern + "' '" + path + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string output;
+    char buffer[4096];
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe.get())) {
+        output.append(buffer, count);
+    }
+    while (output.ends_with('\n')) {
+        output.pop_back();
+    }
+    return output;
+}
+
+TEST(GrepToolTests, AgreesWithSystemGrepOnSingleFiles) {
+    const Search search;
+    const std::string text = "alpha\nBeta gamma\n\tdelta δέλτα\nepsilon alpha\nzeta\neta 42\ntheta\niota\nkappa 7\n"
+                             "lambda\nmu alpha\nnu\nxi\nomicron\npi 314\n";
+    const std::string path = search.folder.write("one/greek.txt", text);
+    struct Case {
+        std::vector<std::string> grepOptions;
+        JSONValue::Object arguments;
+    };
+    const Case cases[] = {
+        {{"-C", "1"}, {{"pattern", "alpha"}, {"-C", 1}}},
+        {{"-i", "-A", "1"}, {{"pattern", "beta|OMICRON"}, {"-i", true}, {"-A", 1}}},
+        {{"-B", "2"}, {{"pattern", "\\d+"}, {"-B", 2}}},
+        {{"-A", "1"}, {{"pattern", "^(zeta|lambda)$"}, {"-A", 1}}},
+        {{"-C", "1"}, {{"pattern", "δέλτα$"}, {"-C", 1}}},
+        {{"-C", "3"}, {{"pattern", "^k"}, {"-C", 3}}},
+        {{"-B", "1", "-A", "2"}, {{"pattern", "(?<=x)i"}, {"-B", 1}, {"-A", 2}}},
+    };
+    for (const auto& c : cases) {
+        auto arguments = c.arguments;
+        arguments.emplace("path", "one");
+        const std::string pattern = *c.arguments.at("pattern").ifString();
+        EXPECT_EQ(search.text(arguments), systemGrep(c.grepOptions, pattern, path)) << pattern;
+    }
+}
+
+} // namespace
+} // namespace RuvoHarness
