@@ -45,7 +45,11 @@ CompactionResult ConversationCompactor::crop(const std::vector<ConversationMessa
 }
 
 std::string Compactor::trimmedText(std::string_view text, std::int64_t keep) {
-    const auto graphemes = Platform::Foundation::Unicode::graphemes(text);
+    return trimmedText(text, Platform::Foundation::Unicode::graphemes(text), keep);
+}
+
+std::string Compactor::trimmedText(std::string_view text, const std::vector<std::string_view>& graphemes,
+                                   std::int64_t keep) {
     const auto characters = static_cast<std::int64_t>(graphemes.size());
     if (keep >= characters) {
         return std::string(text);
@@ -65,15 +69,35 @@ std::string Compactor::trimmedText(std::string_view text, std::int64_t keep) {
     return result;
 }
 
-CompactionResult Compactor::prune(const std::vector<ConversationMessage>& messages,
-                                  const CompactionContext& context) const {
+Compactor::Pruned Compactor::prune(const std::vector<ConversationMessage>& messages,
+                                   const CompactionContext& context) const {
     const CompactorConfig config = storedConfig_.value();
     const ModelVendor& vendor = context.model.vendor();
     const std::int64_t threshold = config.resolvedCompactionThreshold(context.model.contextWindow(), context.maxTokens);
-    const std::int64_t original =
-        context.systemPromptTokens + context.compactionPromptTokens + TokenEstimator::estimate(messages, vendor);
+    // Every block is estimated once; a change re-estimates only the new block.
+    std::vector<std::vector<std::int64_t>> blockEstimates(messages.size());
+    std::int64_t original = context.systemPromptTokens + context.compactionPromptTokens;
+    for (std::size_t m = 0; m < messages.size(); ++m) {
+        original += 4;
+        for (const auto& block : messages[m].content) {
+            blockEstimates[m].push_back(TokenEstimator::estimate(block, vendor));
+            original += blockEstimates[m].back();
+        }
+    }
+    const auto messageEstimates = [&] {
+        std::vector<std::int64_t> estimates;
+        estimates.reserve(blockEstimates.size());
+        for (const auto& blocks : blockEstimates) {
+            std::int64_t sum = 4;
+            for (const std::int64_t estimate : blocks) {
+                sum += estimate;
+            }
+            estimates.push_back(sum);
+        }
+        return estimates;
+    };
     if (original < threshold) {
-        return CompactionResult{original, original, messages, {}};
+        return Pruned{CompactionResult{original, original, messages, {}}, messageEstimates()};
     }
     std::int64_t total = original;
     std::vector<ConversationMessage> result = messages;
@@ -105,7 +129,7 @@ CompactionResult Compactor::prune(const std::vector<ConversationMessage>& messag
             continue;
         }
         ContentBlock& block = result[position.message].content[position.block];
-        const std::int64_t before = TokenEstimator::estimate(block, vendor);
+        std::int64_t& estimate = blockEstimates[position.message][position.block];
         if (!position.part) {
             block = TextBlock{elisionNote(*block.as<BinaryReferenceBlock>())};
         } else {
@@ -114,7 +138,9 @@ CompactionResult Compactor::prune(const std::vector<ConversationMessage>& messag
             part = ToolResult::text(elisionNote(*part.ifImage()));
             block = std::move(changed);
         }
-        total += TokenEstimator::estimate(block, vendor) - before;
+        const std::int64_t after = TokenEstimator::estimate(block, vendor);
+        total += after - estimate;
+        estimate = after;
     }
 
     // Tool results, oldest first, only while the total stays at or above the threshold.
@@ -132,28 +158,30 @@ CompactionResult Compactor::prune(const std::vector<ConversationMessage>& messag
                 }
                 text += toolResult->blocks[p].flattened(defaultJSONEncoder());
             }
-            const std::int64_t characters = TokenEstimator::characterCount(text);
+            const auto graphemes = Platform::Foundation::Unicode::graphemes(text);
+            const auto characters = static_cast<std::int64_t>(graphemes.size());
             if (characters <= config.minToolResultSize) {
                 continue;
             }
             const auto kept = static_cast<std::int64_t>(static_cast<double>(characters) * config.toolResultKeepRatio);
             const std::int64_t keep = std::max(kept, config.minToolResultSize);
-            const std::int64_t before = TokenEstimator::estimate(content[b], vendor);
             content[b] = ToolResultBlock(toolResult->toolUseId, toolResult->status,
-                                         {ToolResult::text(trimmedText(text, keep))}, toolResult->metadata);
-            total += TokenEstimator::estimate(content[b], vendor) - before;
+                                         {ToolResult::text(trimmedText(text, graphemes, keep))}, toolResult->metadata);
+            const std::int64_t after = TokenEstimator::estimate(content[b], vendor);
+            total += after - blockEstimates[m][b];
+            blockEstimates[m][b] = after;
         }
     }
-    return CompactionResult{original, total, std::move(result), {}};
+    return Pruned{CompactionResult{original, total, std::move(result), {}}, messageEstimates()};
 }
 
 CompactionResult Compactor::compact(const std::vector<ConversationMessage>& messages,
                                     const CompactionContext& context) {
-    return withSpan(SpanNames::compact, prune(messages, context));
+    return withSpan(SpanNames::compact, prune(messages, context).result);
 }
 
 CompactionResult Compactor::crop(const std::vector<ConversationMessage>& messages, const CompactionContext& context) {
-    CompactionResult pruned = prune(messages, context);
+    auto [pruned, messageEstimates] = prune(messages, context);
     const CompactorConfig config = storedConfig_.value();
     const ModelVendor& vendor = context.model.vendor();
     const std::int64_t target = config.summarizationThreshold(context.model.contextWindow(), context.maxTokens);
@@ -164,7 +192,7 @@ CompactionResult Compactor::crop(const std::vector<ConversationMessage>& message
     std::int64_t current = pruned.newTokens;
     std::size_t next = start;
     for (; next < end && current >= target; ++next) {
-        current -= TokenEstimator::estimate(kept[next], vendor);
+        current -= messageEstimates[next];
     }
     const std::size_t dropped = next - start;
     if (dropped == 0) {

@@ -30,8 +30,16 @@ public:
     [[nodiscard]] static std::string trimmedText(std::string_view text, std::int64_t keep);
 
 private:
-    [[nodiscard]] CompactionResult prune(const std::vector<ConversationMessage>& messages,
-                                         const CompactionContext& context) const;
+    /// The prune pass's result with the estimate of each of its messages.
+    struct Pruned {
+        CompactionResult result;
+        std::vector<std::int64_t> messageEstimates;
+    };
+
+    [[nodiscard]] Pruned prune(const std::vector<ConversationMessage>& messages,
+                               const CompactionContext& context) const;
+    [[nodiscard]] static std::string trimmedText(std::string_view text, const std::vector<std::string_view>& graphemes,
+                                                 std::int64_t keep);
 
     Atomic<CompactorConfig> storedConfig_;
 };
