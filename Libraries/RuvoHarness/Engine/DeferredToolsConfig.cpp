@@ -1,5 +1,7 @@
 #include <RuvoHarness/Engine/DeferredToolsConfig.hpp>
 
+#include <RuvoHarness/Tools/BaseTool.hpp>
+
 #include <Platform/Foundation/Hasher.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 #include <Platform/Foundation/UnionCoding.hpp>
@@ -90,6 +92,17 @@ bool DeferredToolsConfig::isPinned(const std::string& toolName) const {
         }
     }
     return false;
+}
+
+DeferredToolsConfig DeferredToolsConfig::pinning(const std::vector<std::shared_ptr<const BaseTool>>& tools) const {
+    DeferredToolsConfig result = *this;
+    for (const auto& tool : tools) {
+        const std::string name = tool->name();
+        if (!result.isPinned(name)) {
+            result.pinnedTools_.push_back(PinnedTool::tool(name));
+        }
+    }
+    return result;
 }
 
 bool DeferredToolsConfig::shouldDefer(std::int64_t toolCount) const {

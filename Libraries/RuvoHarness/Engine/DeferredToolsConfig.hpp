@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ class Encoder;
 } // namespace Platform::Foundation
 
 namespace RuvoHarness {
+
+class BaseTool;
 
 /// When the tool catalogue is deferred behind the tool search, which tools always stay callable, and how much of
 /// each description the catalogue shows.
@@ -96,6 +99,10 @@ public:
     [[nodiscard]] bool isPinned(const std::string& toolName) const;
     /// True for `force`, or for `auto` when `toolCount` is above the threshold.
     [[nodiscard]] bool shouldDefer(std::int64_t toolCount) const;
+
+    /// The same configuration with a `tool` pin appended for each of `tools`, in order, whose name the pins built
+    /// so far do not already pin.
+    [[nodiscard]] DeferredToolsConfig pinning(const std::vector<std::shared_ptr<const BaseTool>>& tools) const;
 
     /// {"mode", "pinnedTools", "catalogDescriptionLimit"}, every key required when reading.
     void encode(Platform::Foundation::Encoder& encoder) const;

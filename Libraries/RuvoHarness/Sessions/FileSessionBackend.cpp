@@ -2,6 +2,7 @@
 
 #include <RuvoHarness/Engine/Paths.hpp>
 #include <RuvoHarness/Model/SharedJSONCoders.hpp>
+#include <RuvoHarness/Sessions/AtomicFileWrite.hpp>
 #include <RuvoHarness/Sessions/SessionFileError.hpp>
 
 #include <Platform/Core/Error.hpp>
@@ -63,45 +64,6 @@ std::string readWholeFile(const fs::path& path, std::error_code& error) {
             return bytes;
         }
         bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-/// Writes `bytes` to a hidden temporary file beside `path` and renames it over `path`, so that a reader, or a
-/// writer killed half-way, never leaves a partial file behind under the real name.
-void writeAtomically(const fs::path& path, std::string_view bytes) {
-    const fs::path temporary = path.parent_path() / ("." + path.filename().string() + ".tmp-" +
-                                                     Platform::Foundation::UUID::random().uuidString());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        throw SessionFileError("create", temporary, lastError());
-    }
-    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    std::error_code error = written ? std::error_code() : lastError();
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = lastError();
-    }
-    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        written = false;
-        error = lastError();
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        throw SessionFileError("write", path, error);
     }
 }
 
@@ -242,7 +204,7 @@ void FileSessionBackend::appendMessages(const std::vector<ConversationMessage>& 
     if (error) {
         throw SessionFileError("create the folder", baseDir_.filePath(), error);
     }
-    writeAtomically(path, sessionFileEncoder().encode(record));
+    writeFileAtomically(path, sessionFileEncoder().encode(record));
 }
 
 std::vector<SessionListing> FileSessionBackend::list() {

@@ -2,6 +2,7 @@
 #include <RuvoHarness/Skills/SkillLoader.hpp>
 #include <RuvoHarness/Skills/SkillRegistry.hpp>
 
+#include "DataDirectory.hpp"
 #include "TemporaryFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace RuvoHarness {
 namespace {
 
 namespace fs = std::filesystem;
+using Testing::DataDirectory;
 using Testing::TemporaryFolder;
 
 std::string skillFile(const std::string& name, const std::string& description = "about it") {
@@ -107,20 +109,6 @@ TEST_F(SkillLoaderTests, TheInstalledBuiltInSkillsAreRealFilesBesideTheLibrary) 
         EXPECT_FALSE(skill.description.empty());
     }
 }
-
-/// Points the harness data directory at a folder for one test and back afterwards.
-class DataDirectory {
-public:
-    explicit DataDirectory(const fs::path& folder) : previous_(Paths::dataDir()) {
-        Paths::setDataDir(Platform::Foundation::URL::fileURL(folder, true));
-    }
-    ~DataDirectory() { Paths::setDataDir(previous_); }
-    DataDirectory(const DataDirectory&) = delete;
-    DataDirectory& operator=(const DataDirectory&) = delete;
-
-private:
-    Platform::Foundation::URL previous_;
-};
 
 TEST_F(SkillLoaderTests, UserSkillsComeFromTheSkillsFolderOfTheDataDirectoryOfTheMoment) {
     const DataDirectory dataDirectory(folder.path() / "first");
