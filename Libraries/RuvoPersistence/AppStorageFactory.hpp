@@ -1,6 +1,6 @@
 #pragma once
 
-#include <RuvoDomain/AppStorageType.hpp>
+#include <RuvoDomain/Contracts/AppStorageType.hpp>
 
 #include <Platform/Foundation/URL.hpp>
 #include <Platform/Foundation/UserFolders.hpp>

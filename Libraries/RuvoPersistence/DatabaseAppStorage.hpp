@@ -2,7 +2,7 @@
 
 #include <RuvoPersistence/DatabaseManager.hpp>
 
-#include <RuvoDomain/AppStorageType.hpp>
+#include <RuvoDomain/Contracts/AppStorageType.hpp>
 
 #include <RuvoLoggingCore/Logger.hpp>
 

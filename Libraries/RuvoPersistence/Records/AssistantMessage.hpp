@@ -4,10 +4,10 @@
 #include <RuvoPersistence/Records/FileAttachment.hpp>
 #include <RuvoPersistence/Records/Message.hpp>
 
-#include <RuvoDomain/AssistantReply.hpp>
-#include <RuvoDomain/ChatMessage.hpp>
+#include <RuvoDomain/Chat/ChatMessage.hpp>
+#include <RuvoDomain/Turn/AssistantReply.hpp>
 
-#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/SQLite/Row.hpp>
 #include <Platform/SQLite/Statement.hpp>
 
@@ -45,13 +45,18 @@ struct AssistantMessage {
         return {row.decode<DatabaseUUID>("messageID"), row.decode<std::string>("text"), row.decode<Kind>("kind")};
     }
 
-    friend bool operator==(const AssistantMessage&, const AssistantMessage&) = default;
+    /// Coding keys are the column names; texts compare byte for byte, as stored.
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("messageID", &AssistantMessage::messageID),
+                                               field("text", &AssistantMessage::text),
+                                               field("kind", &AssistantMessage::kind));
+    }();
+    friend bool operator==(const AssistantMessage& a, const AssistantMessage& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence
 
-template <> struct std::hash<RuvoPersistence::AssistantMessage> {
-    std::size_t operator()(const RuvoPersistence::AssistantMessage& m) const {
-        return Platform::Foundation::hashValues(m.messageID, m.text, m.kind);
-    }
-};
+template <>
+struct std::hash<RuvoPersistence::AssistantMessage>
+    : Platform::Foundation::FieldTableHash<RuvoPersistence::AssistantMessage> {};

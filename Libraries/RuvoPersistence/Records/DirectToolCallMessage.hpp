@@ -4,10 +4,10 @@
 #include <RuvoPersistence/Records/FileAttachment.hpp>
 #include <RuvoPersistence/Records/Message.hpp>
 
-#include <RuvoDomain/ChatMessage.hpp>
-#include <RuvoDomain/DirectToolCall.hpp>
+#include <RuvoDomain/Chat/ChatMessage.hpp>
+#include <RuvoDomain/Turn/DirectToolCall.hpp>
 
-#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/SQLite/Row.hpp>
 #include <Platform/SQLite/Statement.hpp>
 
@@ -43,13 +43,22 @@ struct DirectToolCallMessage {
                 row.decode<std::optional<std::string>>("query")};
     }
 
-    friend bool operator==(const DirectToolCallMessage&, const DirectToolCallMessage&) = default;
+    /// Coding keys are the column names; texts compare byte for byte, as stored.
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("messageID", &DirectToolCallMessage::messageID),
+                                               field("toolName", &DirectToolCallMessage::toolName),
+                                               field("manifestID", &DirectToolCallMessage::manifestID),
+                                               field("commandID", &DirectToolCallMessage::commandID),
+                                               field("query", &DirectToolCallMessage::query).nullWhenAbsent());
+    }();
+    friend bool operator==(const DirectToolCallMessage& a, const DirectToolCallMessage& b) {
+        return fields.equal(a, b);
+    }
 };
 
 } // namespace RuvoPersistence
 
-template <> struct std::hash<RuvoPersistence::DirectToolCallMessage> {
-    std::size_t operator()(const RuvoPersistence::DirectToolCallMessage& m) const {
-        return Platform::Foundation::hashValues(m.messageID, m.toolName, m.manifestID, m.commandID, m.query);
-    }
-};
+template <>
+struct std::hash<RuvoPersistence::DirectToolCallMessage>
+    : Platform::Foundation::FieldTableHash<RuvoPersistence::DirectToolCallMessage> {};

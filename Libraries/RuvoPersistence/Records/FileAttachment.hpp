@@ -2,9 +2,9 @@
 
 #include <RuvoPersistence/DatabaseUUID.hpp>
 
-#include <RuvoDomain/FileSystemItem.hpp>
+#include <RuvoDomain/Turn/FileSystemItem.hpp>
 
-#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/SQLite/Row.hpp>
 #include <Platform/SQLite/Statement.hpp>
 
@@ -37,13 +37,18 @@ struct FileAttachment {
                 row.decode<std::string>("filePath")};
     }
 
-    friend bool operator==(const FileAttachment&, const FileAttachment&) = default;
+    /// Coding keys are the column names; texts compare byte for byte, as stored.
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("id", &FileAttachment::id),
+                                               field("messageID", &FileAttachment::messageID),
+                                               field("filePath", &FileAttachment::filePath));
+    }();
+    friend bool operator==(const FileAttachment& a, const FileAttachment& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence
 
-template <> struct std::hash<RuvoPersistence::FileAttachment> {
-    std::size_t operator()(const RuvoPersistence::FileAttachment& a) const {
-        return Platform::Foundation::hashValues(a.id, a.messageID, a.filePath);
-    }
-};
+template <>
+struct std::hash<RuvoPersistence::FileAttachment>
+    : Platform::Foundation::FieldTableHash<RuvoPersistence::FileAttachment> {};

@@ -2,10 +2,10 @@
 
 #include <RuvoPersistence/DatabaseUUID.hpp>
 
-#include <RuvoDomain/ChatMessage.hpp>
+#include <RuvoDomain/Chat/ChatMessage.hpp>
 
 #include <Platform/Foundation/Date.hpp>
-#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/SQLite/Row.hpp>
 #include <Platform/SQLite/Statement.hpp>
 
@@ -50,13 +50,17 @@ struct Message {
     [[nodiscard]] Platform::SQLite::StatementArguments databaseValues() const;
     [[nodiscard]] static Message decode(const Platform::SQLite::Row& row);
 
-    friend bool operator==(const Message&, const Message&) = default;
+    /// Coding keys are the column names; texts compare byte for byte, as stored.
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(
+            field("id", &Message::id), field("chatID", &Message::chatID), field("turnID", &Message::turnID),
+            field("messageType", &Message::messageType), field("createdAt", &Message::createdAt));
+    }();
+    friend bool operator==(const Message& a, const Message& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence
 
-template <> struct std::hash<RuvoPersistence::Message> {
-    std::size_t operator()(const RuvoPersistence::Message& m) const {
-        return Platform::Foundation::hashValues(m.id, m.chatID, m.turnID, m.messageType, m.createdAt);
-    }
-};
+template <>
+struct std::hash<RuvoPersistence::Message> : Platform::Foundation::FieldTableHash<RuvoPersistence::Message> {};

@@ -11,7 +11,7 @@
 #include <RuvoPersistence/Records/ToolMessage.hpp>
 #include <RuvoPersistence/Records/UserMessage.hpp>
 
-#include <RuvoDomain/AnyChatMessage.hpp>
+#include <RuvoDomain/Chat/AnyChatMessage.hpp>
 
 #include <Platform/SQLite/Database.hpp>
 

@@ -3,7 +3,7 @@
 #include <RuvoPersistence/DatabaseUUID.hpp>
 #include <RuvoPersistence/Records/SessionMessage.hpp>
 
-#include <RuvoDomain/HarnessSession.hpp>
+#include <RuvoDomain/Chat/HarnessSession.hpp>
 
 #include <Platform/Foundation/Date.hpp>
 #include <Platform/SQLite/Database.hpp>

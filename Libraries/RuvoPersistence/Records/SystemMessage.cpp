@@ -1,8 +1,8 @@
 #include <RuvoPersistence/Records/SystemMessage.hpp>
 
-#include <RuvoDomain/ConfirmationCard.hpp>
-#include <RuvoDomain/FolderCard.hpp>
-#include <RuvoDomain/TurnFailureReason.hpp>
+#include <RuvoDomain/Cards/ConfirmationCard.hpp>
+#include <RuvoDomain/Cards/FolderCard.hpp>
+#include <RuvoDomain/Turn/TurnFailureReason.hpp>
 
 #include <Platform/Foundation/JSONDecoder.hpp>
 #include <Platform/Foundation/JSONEncoder.hpp>

@@ -3,10 +3,10 @@
 #include <RuvoPersistence/DatabaseUUID.hpp>
 #include <RuvoPersistence/Records/Message.hpp>
 
-#include <RuvoDomain/ChatMessage.hpp>
-#include <RuvoDomain/SystemMessageContent.hpp>
+#include <RuvoDomain/Chat/ChatMessage.hpp>
+#include <RuvoDomain/Chat/SystemMessageContent.hpp>
 
-#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/SQLite/Row.hpp>
 #include <Platform/SQLite/Statement.hpp>
 
@@ -61,13 +61,18 @@ struct SystemMessage {
     [[nodiscard]] Platform::SQLite::StatementArguments databaseValues() const;
     [[nodiscard]] static SystemMessage decode(const Platform::SQLite::Row& row);
 
-    friend bool operator==(const SystemMessage&, const SystemMessage&) = default;
+    /// Coding keys are the column names; texts compare byte for byte, as stored.
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(
+            field("messageID", &SystemMessage::messageID), field("kind", &SystemMessage::kind),
+            field("kindDescription", &SystemMessage::kindDescription).nullWhenAbsent());
+    }();
+    friend bool operator==(const SystemMessage& a, const SystemMessage& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence
 
-template <> struct std::hash<RuvoPersistence::SystemMessage> {
-    std::size_t operator()(const RuvoPersistence::SystemMessage& m) const {
-        return Platform::Foundation::hashValues(m.messageID, m.kind, m.kindDescription);
-    }
-};
+template <>
+struct std::hash<RuvoPersistence::SystemMessage>
+    : Platform::Foundation::FieldTableHash<RuvoPersistence::SystemMessage> {};

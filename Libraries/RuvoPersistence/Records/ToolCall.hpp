@@ -2,7 +2,7 @@
 
 #include <RuvoPersistence/DatabaseUUID.hpp>
 
-#include <RuvoDomain/ToolParameterValue.hpp>
+#include <RuvoDomain/Turn/ToolParameterValue.hpp>
 
 #include <Platform/Foundation/Hasher.hpp>
 #include <Platform/SQLite/Row.hpp>

@@ -2,9 +2,9 @@
 
 #include <RuvoPersistence/DatabaseUUID.hpp>
 
-#include <RuvoDomain/DirectToolCall.hpp>
-#include <RuvoDomain/ToolCallResult.hpp>
-#include <RuvoDomain/ToolParameterValue.hpp>
+#include <RuvoDomain/Turn/DirectToolCall.hpp>
+#include <RuvoDomain/Turn/ToolCallResult.hpp>
+#include <RuvoDomain/Turn/ToolParameterValue.hpp>
 
 #include <Platform/Foundation/Hasher.hpp>
 #include <Platform/SQLite/Row.hpp>

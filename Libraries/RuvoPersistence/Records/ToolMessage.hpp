@@ -2,6 +2,7 @@
 
 #include <RuvoPersistence/DatabaseUUID.hpp>
 
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/SQLite/Row.hpp>
 #include <Platform/SQLite/Statement.hpp>
 
@@ -24,13 +25,15 @@ struct ToolMessage {
         return {row.decode<DatabaseUUID>("messageID")};
     }
 
-    friend bool operator==(const ToolMessage&, const ToolMessage&) = default;
+    /// Coding keys are the column names; texts compare byte for byte, as stored.
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("messageID", &ToolMessage::messageID));
+    }();
+    friend bool operator==(const ToolMessage& a, const ToolMessage& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence
 
-template <> struct std::hash<RuvoPersistence::ToolMessage> {
-    std::size_t operator()(const RuvoPersistence::ToolMessage& m) const {
-        return std::hash<RuvoPersistence::DatabaseUUID>{}(m.messageID);
-    }
-};
+template <>
+struct std::hash<RuvoPersistence::ToolMessage> : Platform::Foundation::FieldTableHash<RuvoPersistence::ToolMessage> {};

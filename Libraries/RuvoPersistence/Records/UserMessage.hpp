@@ -2,7 +2,7 @@
 
 #include <RuvoPersistence/DatabaseUUID.hpp>
 
-#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/SQLite/Row.hpp>
 #include <Platform/SQLite/Statement.hpp>
 
@@ -27,13 +27,16 @@ struct UserMessage {
         return {row.decode<DatabaseUUID>("messageID"), row.decode<std::string>("text")};
     }
 
-    friend bool operator==(const UserMessage&, const UserMessage&) = default;
+    /// Coding keys are the column names; texts compare byte for byte, as stored.
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("messageID", &UserMessage::messageID),
+                                               field("text", &UserMessage::text));
+    }();
+    friend bool operator==(const UserMessage& a, const UserMessage& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence
 
-template <> struct std::hash<RuvoPersistence::UserMessage> {
-    std::size_t operator()(const RuvoPersistence::UserMessage& m) const {
-        return Platform::Foundation::hashValues(m.messageID, m.text);
-    }
-};
+template <>
+struct std::hash<RuvoPersistence::UserMessage> : Platform::Foundation::FieldTableHash<RuvoPersistence::UserMessage> {};

@@ -4,9 +4,9 @@
 
 #include <RuvoPersistence/DatabaseAppStorage.hpp>
 
-#include <RuvoDomain/AnyChatMessage.hpp>
-#include <RuvoDomain/ConfirmationCard.hpp>
-#include <RuvoDomain/FolderCard.hpp>
+#include <RuvoDomain/Chat/AnyChatMessage.hpp>
+#include <RuvoDomain/Cards/ConfirmationCard.hpp>
+#include <RuvoDomain/Cards/FolderCard.hpp>
 
 #include <Platform/Foundation/JSONCoding.hpp>
 #include <Platform/SQLite/Database.hpp>
