@@ -17,7 +17,7 @@ class HarnessChatStorageType {
 public:
     virtual ~HarnessChatStorageType() = default;
 
-    /// Inserts or replaces the session's metadata for its chat; its messages are not written.
+    /// Stores the session whole: its metadata replaces the chat's, and its messages replace the chat's stored ones.
     virtual void saveSession(const HarnessSession& session) = 0;
     /// Creates the chat's metadata when there is none, sets its last update to `updatedAt`, then adds the messages
     /// in order, skipping every one whose identifier is stored already.

@@ -68,10 +68,16 @@ std::optional<Phantom<Chat, UUID>> InMemoryAppStorage::loadActiveChatID() {
 
 void InMemoryAppStorage::saveSession(const HarnessSession& session) {
     const std::lock_guard lock(mutex_);
-    if (auto stored = sessions_.find(session.chatID); stored != sessions_.end()) {
-        stored->second.metadata = session.metadata;
-    } else {
-        sessions_.emplace(session.chatID, Session{session.metadata, {}});
+    Session& stored = sessions_[session.chatID];
+    for (const auto& message : stored.messages) {
+        sessionMessageIDs_.erase(message.value.id);
+    }
+    stored.metadata = session.metadata;
+    stored.messages.clear();
+    for (const auto& message : session.messages) {
+        if (sessionMessageIDs_.insert(message.id).second) {
+            stored.messages.push_back({message, message.createdAt, sequence_++});
+        }
     }
 }
 

@@ -14,8 +14,7 @@
 namespace RuvoDomain {
 
 /// A chat storage in memory that keeps the contract's rules, for the tests of the storage's callers. Safe to call
-/// from any thread. `saveSession` stores the session's metadata only, as the contract says; its messages reach the
-/// storage through `appendSessionMessages`.
+/// from any thread. `saveSession` stores the session whole, metadata and messages, as the contract says.
 class InMemoryAppStorage final : public AppStorageType {
 public:
     class Error : public Platform::Core::Error {

@@ -101,9 +101,11 @@ TEST_F(InMemoryStorage, SessionsAppendSkipStoredMessagesAndListNewestUpdateFirst
     EXPECT_EQ(storage.allChats(), (std::vector<SessionListing>{{a, Date(200), 2}, {b, Date(150), 1}}));
 
     const SessionMetadata saved{"prompt", "usage", "model", "/tmp", Date(300)};
-    storage.saveSession(HarnessSession{b, saved, {sessionMessage(b, 2)}});
+    const auto kept = sessionMessage(b, 2);
+    storage.saveSession(HarnessSession{b, saved, {kept}});
     EXPECT_EQ(storage.loadSession(b)->metadata, saved);
-    EXPECT_EQ(storage.loadSession(b)->messages.size(), 1u);
+    // Saving stores the session whole: its messages replace the stored ones.
+    EXPECT_EQ(storage.loadSession(b)->messages, (std::vector<SessionMessage>{kept}));
     storage.appendSessionMessages({}, b, Date(400));
     EXPECT_EQ(storage.loadSession(b)->metadata.model, "model");
     EXPECT_EQ(storage.allChats().front().chatID, b);

@@ -3,7 +3,7 @@
 #include <RuvoPersistence/DatabaseUUID.hpp>
 
 #include <Platform/Foundation/Date.hpp>
-#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/SQLite/Row.hpp>
 #include <Platform/SQLite/Statement.hpp>
 
@@ -27,13 +27,14 @@ struct Chat {
     [[nodiscard]] Platform::SQLite::StatementArguments databaseValues() const;
     [[nodiscard]] static Chat decode(const Platform::SQLite::Row& row);
 
-    friend bool operator==(const Chat&, const Chat&) = default;
+    /// Coding keys are the column names; texts compare byte for byte, as stored.
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("id", &Chat::id), field("createdAt", &Chat::createdAt));
+    }();
+    friend bool operator==(const Chat& a, const Chat& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence
 
-template <> struct std::hash<RuvoPersistence::Chat> {
-    std::size_t operator()(const RuvoPersistence::Chat& chat) const {
-        return Platform::Foundation::hashValues(chat.id, chat.createdAt);
-    }
-};
+template <> struct std::hash<RuvoPersistence::Chat> : Platform::Foundation::FieldTableHash<RuvoPersistence::Chat> {};

@@ -2,7 +2,7 @@
 
 #include <RuvoPersistence/DatabaseUUID.hpp>
 
-#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/SQLite/Row.hpp>
 #include <Platform/SQLite/Statement.hpp>
 
@@ -30,13 +30,16 @@ struct ReplyVote {
     [[nodiscard]] Platform::SQLite::StatementArguments databaseValues() const;
     [[nodiscard]] static ReplyVote decode(const Platform::SQLite::Row& row);
 
-    friend bool operator==(const ReplyVote&, const ReplyVote&) = default;
+    /// Coding keys are the column names; texts compare byte for byte, as stored.
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("turnID", &ReplyVote::turnID), field("chatID", &ReplyVote::chatID),
+                                               field("vote", &ReplyVote::vote));
+    }();
+    friend bool operator==(const ReplyVote& a, const ReplyVote& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence
 
-template <> struct std::hash<RuvoPersistence::ReplyVote> {
-    std::size_t operator()(const RuvoPersistence::ReplyVote& vote) const {
-        return Platform::Foundation::hashValues(vote.turnID, vote.chatID, vote.vote);
-    }
-};
+template <>
+struct std::hash<RuvoPersistence::ReplyVote> : Platform::Foundation::FieldTableHash<RuvoPersistence::ReplyVote> {};

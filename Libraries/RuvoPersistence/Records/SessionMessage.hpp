@@ -5,7 +5,7 @@
 #include <RuvoDomain/Chat/SessionMessage.hpp>
 
 #include <Platform/Foundation/Date.hpp>
-#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/SQLite/Row.hpp>
 #include <Platform/SQLite/Statement.hpp>
 
@@ -41,14 +41,19 @@ struct SessionMessage {
     [[nodiscard]] Platform::SQLite::StatementArguments databaseValues() const;
     [[nodiscard]] static SessionMessage decode(const Platform::SQLite::Row& row);
 
-    friend bool operator==(const SessionMessage&, const SessionMessage&) = default;
+    /// Coding keys are the column names; texts compare byte for byte, as stored.
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(
+            field("id", &SessionMessage::id), field("chatID", &SessionMessage::chatID),
+            field("createdAt", &SessionMessage::createdAt), field("role", &SessionMessage::role),
+            field("content", &SessionMessage::content));
+    }();
+    friend bool operator==(const SessionMessage& a, const SessionMessage& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence
 
-template <> struct std::hash<RuvoPersistence::SessionMessage> {
-    std::size_t operator()(const RuvoPersistence::SessionMessage& m) const {
-        return Platform::Foundation::hashValues(m.id, m.chatID, m.createdAt,
-                                                std::hash<RuvoDomain::SessionMessageRole>{}(m.role), m.content);
-    }
-};
+template <>
+struct std::hash<RuvoPersistence::SessionMessage>
+    : Platform::Foundation::FieldTableHash<RuvoPersistence::SessionMessage> {};

@@ -3,7 +3,7 @@
 #include <RuvoPersistence/DatabaseUUID.hpp>
 
 #include <Platform/Foundation/Date.hpp>
-#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/FieldTable.hpp>
 #include <Platform/SQLite/Row.hpp>
 #include <Platform/SQLite/Statement.hpp>
 
@@ -39,13 +39,20 @@ struct SessionMetadata {
     [[nodiscard]] Platform::SQLite::StatementArguments databaseValues() const;
     [[nodiscard]] static SessionMetadata decode(const Platform::SQLite::Row& row);
 
-    friend bool operator==(const SessionMetadata&, const SessionMetadata&) = default;
+    /// Coding keys are the column names; texts compare byte for byte, as stored.
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(
+            field("chatID", &SessionMetadata::chatID),
+            field("systemPrompt", &SessionMetadata::systemPrompt).nullWhenAbsent(),
+            field("usage", &SessionMetadata::usage), field("model", &SessionMetadata::model),
+            field("cwd", &SessionMetadata::cwd).nullWhenAbsent(), field("updatedAt", &SessionMetadata::updatedAt));
+    }();
+    friend bool operator==(const SessionMetadata& a, const SessionMetadata& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence
 
-template <> struct std::hash<RuvoPersistence::SessionMetadata> {
-    std::size_t operator()(const RuvoPersistence::SessionMetadata& m) const {
-        return Platform::Foundation::hashValues(m.chatID, m.systemPrompt, m.usage, m.model, m.cwd, m.updatedAt);
-    }
-};
+template <>
+struct std::hash<RuvoPersistence::SessionMetadata>
+    : Platform::Foundation::FieldTableHash<RuvoPersistence::SessionMetadata> {};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "PersistenceTestSupport.hpp"
+
+#include <RuvoPersistence/DatabaseAppStorage.hpp>
+
+#include <RuvoDomain/Chat/AnyChatMessage.hpp>
+#include <RuvoDomain/Cards/ConfirmationCard.hpp>
+#include <RuvoDomain/Cards/FolderCard.hpp>
+
+#include <Platform/Foundation/JSONCoding.hpp>
+#include <Platform/SQLite/Database.hpp>
+
+#include <memory>
+#include <mutex>
+
+namespace RuvoPersistence::Testing {
+
+using ChatID = RuvoDomain::Phantom<RuvoDomain::Chat, RuvoDomain::UUID>;
+using TurnID = RuvoDomain::Phantom<RuvoDomain::TurnEvent, RuvoDomain::UUID>;
+using MessageID = RuvoDomain::Phantom<RuvoDomain::AnyChatMessage, RuvoDomain::UUID>;
+
+/// A time that tests set; storages read it through their injected `now`.
+class FixedClock {
+public:
+    Platform::Foundation::Date now() const {
+        std::lock_guard guard(lock_);
+        return now_;
+    }
+    void set(Platform::Foundation::Date date) {
+        std::lock_guard guard(lock_);
+        now_ = date;
+    }
+    void advance(double seconds) { set(now().addingTimeInterval(seconds)); }
+
+private:
+    mutable std::mutex lock_;
+    // 2024-03-01T09:05:07.250Z
+    Platform::Foundation::Date now_ = Platform::Foundation::Date::fromTimeIntervalSince1970(1709283907.25);
+};
+
+/// A storage on a file of a temporary folder, with a second connection for looking at and editing its rows.
+class StorageTest : public LoggingTest {
+protected:
+    void SetUp() override {
+        LoggingTest::SetUp();
+        storage = std::make_unique<DatabaseAppStorage>(Platform::Foundation::URL::fileURL(file()),
+                                                       [this] { return clock.now(); });
+        (void)storage->loadAllChats(); // the file is open and migrated from here on
+        db = Platform::SQLite::Database::open(file());
+    }
+
+    [[nodiscard]] std::filesystem::path file() const { return folder.path() / "ruvo-db.sqlite"; }
+
+    std::int64_t count(const std::string& table) {
+        return db->fetchOne("SELECT COUNT(*) AS n FROM \"" + table + "\"")->decode<std::int64_t>("n");
+    }
+
+    template <typename Content>
+    RuvoDomain::ChatMessage<Content> envelope(Content content, const ChatID& chat,
+                                              RuvoDomain::UUID id = RuvoDomain::UUID::random()) {
+        return RuvoDomain::ChatMessage<Content>(MessageID(id), chat, turn, std::move(content));
+    }
+
+    template <typename T> static T fixtureValue(const std::string& name) {
+        return Platform::Foundation::JSONDecoder().decode<T>(readFile(fixture("Fixtures/" + name)));
+    }
+
+    TemporaryFolder folder;
+    FixedClock clock;
+    std::unique_ptr<DatabaseAppStorage> storage;
+    std::unique_ptr<Platform::SQLite::Database> db;
+    const ChatID chat{*RuvoDomain::UUID::parse("7C9A2F3E-0B1D-4E5F-8A6B-9C0D1E2F3A4B")};
+    const ChatID otherChat{*RuvoDomain::UUID::parse("8C9A2F3E-0B1D-4E5F-8A6B-9C0D1E2F3A4B")};
+    const TurnID turn{*RuvoDomain::UUID::parse("AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE")};
+};
+
+} // namespace RuvoPersistence::Testing
