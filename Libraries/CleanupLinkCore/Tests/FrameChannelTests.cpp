@@ -1,0 +1,334 @@
+#include "BridgeTestSupport.hpp"
+
+#include <CleanupLinkCore/Transport/FrameChannel.hpp>
+#include <CleanupLinkCore/Transport/FrameReading.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace CleanupLinkCore {
+namespace {
+
+using Testing::eventually;
+using Testing::frameReaderThreads;
+using Testing::Recorder;
+
+struct SocketPair {
+    int local = -1;
+    int peer = -1;
+    SocketPair() {
+        int ends[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        local = ends[0];
+        peer = ends[1];
+    }
+};
+
+void startRecording(FrameChannel& channel, Recorder& recorder) {
+    channel.startReading([&recorder](std::string payload) { recorder.frame(std::move(payload)); },
+                         [&recorder] { recorder.event("closed"); });
+}
+
+/// Drops the test's reference and waits until every reader thread has let go of the channel too.
+void waitForReadersToEnd(std::shared_ptr<FrameChannel>& channel) {
+    const std::weak_ptr<FrameChannel> watched = channel;
+    channel.reset();
+    ASSERT_TRUE(eventually([&] { return watched.expired(); }));
+}
+
+/// Runs `body` in a forked child that exits when it returns; the parent gets the child's pid.
+template <typename Body> pid_t forkPeer(Body body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        body();
+        ::_exit(0);
+    }
+    return pid;
+}
+
+void reap(pid_t pid) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+}
+
+std::atomic<int> interruptions{0};
+
+TEST(FrameChannel, DribbledAndInterruptedFramesArriveWhole) {
+    struct sigaction action {};
+    action.sa_handler = [](int) { interruptions.fetch_add(1); };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: blocked reads return EINTR
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
+
+    const std::string stream =
+        makeFrame(R"({"contract":4,"type":"hello"})") + makeFrame("") + makeFrame(std::string(300, 'z'));
+    SocketPair pair;
+    int control[2];
+    ASSERT_EQ(::pipe(control), 0);
+    const pid_t child = forkPeer([&] {
+        ::close(pair.local);
+        ::close(control[1]);
+        for (const char byte : stream) {
+            char token = 0;
+            if (::read(control[0], &token, 1) != 1 || ::write(pair.peer, &byte, 1) != 1) {
+                ::_exit(1);
+            }
+        }
+    });
+    ::close(pair.peer);
+    ::close(control[0]);
+
+    const std::set<int> before(frameReaderThreads().begin(), frameReaderThreads().end());
+    auto channel = FrameChannel::make(pair.local);
+    Recorder recorder;
+    startRecording(*channel, recorder);
+    int reader = 0;
+    ASSERT_TRUE(eventually([&] {
+        for (const int thread : frameReaderThreads()) {
+            if (!before.contains(thread)) {
+                reader = thread;
+            }
+        }
+        return reader != 0;
+    }));
+
+    for (std::size_t index = 0; index < stream.size(); ++index) {
+        ::syscall(SYS_tgkill, ::getpid(), reader, SIGUSR1);
+        const char token = 1;
+        ASSERT_EQ(::write(control[1], &token, 1), 1);
+    }
+    ASSERT_TRUE(recorder.waitForEvents(1));
+    ::close(control[1]);
+    reap(child);
+    EXPECT_EQ(recorder.frames(),
+              (std::vector<std::string>{R"({"contract":4,"type":"hello"})", "", std::string(300, 'z')}));
+    EXPECT_EQ(recorder.events(), std::vector<std::string>{"closed"});
+    EXPECT_GT(interruptions.load(), 0);
+    ::sigaction(SIGUSR1, &previous, nullptr);
+}
+
+TEST(FrameChannel, StreamsThatEndBadlyDeliverNothing) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool peerStays; // until the parent's channel has closed its end
+    };
+    const Case cases[] = {
+        {"peer closes mid-header", std::string("\x00\x00", 2), false},
+        {"peer closes mid-payload", std::string("\x00\x00\x00\x0A", 4) + "12345", false},
+        {"header above the limit, then a good frame", std::string("\x00\x40\x00\x01", 4) + makeFrame("late"), true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        SocketPair pair;
+        const pid_t child = forkPeer([&] {
+            ::close(pair.local);
+            if (::write(pair.peer, testCase.bytes.data(), testCase.bytes.size()) !=
+                static_cast<ssize_t>(testCase.bytes.size())) {
+                ::_exit(1);
+            }
+            char byte = 0;
+            if (testCase.peerStays) {
+                (void)::read(pair.peer, &byte, 1);
+            }
+        });
+        ::close(pair.peer);
+        auto channel = FrameChannel::make(pair.local);
+        Recorder recorder;
+        startRecording(*channel, recorder);
+        ASSERT_TRUE(recorder.waitForEvents(1));
+        EXPECT_TRUE(channel->isClosed());
+        EXPECT_EQ(channel->send("x"), std::unexpected(BridgeTransportError::notConnected()));
+        reap(child); // a staying peer's read returned: the reader closed the descriptor
+        waitForReadersToEnd(channel);
+        EXPECT_TRUE(recorder.frames().empty());
+        EXPECT_EQ(recorder.events(), std::vector<std::string>{"closed"});
+    }
+}
+
+TEST(FrameChannel, LimitPayloadPassesAndOneByteMoreIsRefused) {
+    SocketPair pair;
+    auto sender = FrameChannel::make(pair.local);
+    auto receiver = FrameChannel::make(pair.peer);
+    Recorder recorder;
+    startRecording(*receiver, recorder);
+
+    const std::string limit(maximumFramePayloadSize, 'a');
+    EXPECT_TRUE(sender->send(limit).has_value());
+    EXPECT_EQ(sender->send(std::string(maximumFramePayloadSize + 1, 'b')),
+              std::unexpected(BridgeTransportError::deliveryFailed("frame of 4194305 bytes is too large")));
+    EXPECT_FALSE(sender->isClosed());
+    EXPECT_TRUE(sender->send("after").has_value());
+    ASSERT_TRUE(recorder.waitForFrames(2));
+    const auto frames = recorder.frames();
+    EXPECT_EQ(frames[0], limit);
+    EXPECT_EQ(frames[1], "after");
+    sender->close();
+    ASSERT_TRUE(recorder.waitForEvents(1));
+}
+
+TEST(FrameChannel, ConcurrentSendsNeverInterleave) {
+    SocketPair pair;
+    auto sender = FrameChannel::make(pair.local);
+    auto receiver = FrameChannel::make(pair.peer);
+    Recorder recorder;
+    startRecording(*receiver, recorder);
+
+    constexpr int perThread = 1000;
+    const auto payload = [](int thread, int index) {
+        // Every 100th frame is larger than the socket buffer, so its write goes out in pieces.
+        const std::size_t filler = index % 100 == 0 ? 300000 : static_cast<std::size_t>(index % 7) * 500;
+        return std::to_string(thread) + ":" + std::to_string(index) + ":" + std::string(filler, char('a' + thread));
+    };
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 2; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int index = 0; index < perThread; ++index) {
+                ASSERT_TRUE(sender->send(payload(thread, index)).has_value());
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    ASSERT_TRUE(recorder.waitForFrames(2 * perThread));
+    int next[2] = {0, 0};
+    for (const auto& frame : recorder.frames()) {
+        const int thread = frame[0] - '0';
+        ASSERT_TRUE(thread == 0 || thread == 1) << frame.substr(0, 20);
+        ASSERT_EQ(frame, payload(thread, next[thread])) << frame.substr(0, 20);
+        next[thread] += 1;
+    }
+    EXPECT_EQ(next[0], perThread);
+    EXPECT_EQ(next[1], perThread);
+    sender->close();
+    ASSERT_TRUE(recorder.waitForEvents(1));
+}
+
+TEST(FrameChannel, CloseEndsTheChannelOnce) {
+    {
+        SCOPED_TRACE("reading, closed twice");
+        SocketPair pair;
+        auto channel = FrameChannel::make(pair.local);
+        Recorder first;
+        Recorder second;
+        startRecording(*channel, first);
+        startRecording(*channel, second); // starts no second reader
+        channel->close();
+        channel->close();
+        ASSERT_TRUE(first.waitForEvents(1));
+        EXPECT_EQ(channel->send("x"), std::unexpected(BridgeTransportError::notConnected()));
+        char byte = 0;
+        EXPECT_EQ(::read(pair.peer, &byte, 1), 0);
+        waitForReadersToEnd(channel);
+        EXPECT_EQ(first.events(), std::vector<std::string>{"closed"});
+        EXPECT_TRUE(second.events().empty());
+        ::close(pair.peer);
+    }
+    {
+        SCOPED_TRACE("idle, then asked to read");
+        SocketPair pair;
+        auto channel = FrameChannel::make(pair.local);
+        channel->close();
+        char byte = 0;
+        EXPECT_EQ(::read(pair.peer, &byte, 1), 0); // the descriptor is closed at once
+        Recorder recorder;
+        startRecording(*channel, recorder);
+        channel->close();
+        waitForReadersToEnd(channel);
+        EXPECT_TRUE(recorder.events().empty());
+        ::close(pair.peer);
+    }
+    {
+        SCOPED_TRACE("closed after the end of the stream");
+        SocketPair pair;
+        auto channel = FrameChannel::make(pair.local);
+        Recorder recorder;
+        startRecording(*channel, recorder);
+        ::close(pair.peer);
+        ASSERT_TRUE(recorder.waitForEvents(1));
+        channel->close();
+        waitForReadersToEnd(channel);
+        EXPECT_EQ(recorder.events(), std::vector<std::string>{"closed"});
+    }
+}
+
+TEST(FrameChannel, ReaderThreadCarriesItsName) {
+    EXPECT_EQ(FrameChannel::readerThreadName, "com.dravix.CleanupBridge.frames.read");
+    const auto before = frameReaderThreads();
+    SocketPair pair;
+    auto channel = FrameChannel::make(pair.local);
+    Recorder recorder;
+    startRecording(*channel, recorder);
+    EXPECT_TRUE(eventually([&] { return frameReaderThreads().size() > before.size(); }));
+    channel->close();
+    ASSERT_TRUE(recorder.waitForEvents(1));
+    ::close(pair.peer);
+}
+
+// A write that fails after part of the frame went out closes the channel: the peer could not find the next frame.
+TEST(FrameChannel, PeerClosingDuringALargeWriteClosesTheChannel) {
+    for (const bool reading : {true, false}) {
+        SCOPED_TRACE(reading ? "reading" : "idle");
+        SocketPair pair;
+        const pid_t child = forkPeer([&] {
+            ::close(pair.local);
+            char buffer[1000];
+            std::size_t taken = 0;
+            while (taken < sizeof buffer) {
+                const ssize_t count = ::read(pair.peer, buffer + taken, sizeof buffer - taken);
+                if (count <= 0) {
+                    ::_exit(1);
+                }
+                taken += static_cast<std::size_t>(count);
+            }
+        });
+        ::close(pair.peer);
+        auto channel = FrameChannel::make(pair.local);
+        Recorder recorder;
+        if (reading) {
+            startRecording(*channel, recorder);
+        }
+        const auto result = channel->send(std::string(maximumFramePayloadSize, 'q'));
+        ASSERT_FALSE(result.has_value());
+        EXPECT_NE(result.error().deliveryFailureReason(), nullptr) << result.error().description();
+        EXPECT_TRUE(channel->isClosed());
+        EXPECT_EQ(channel->send("next"), std::unexpected(BridgeTransportError::notConnected()));
+        reap(child);
+        if (reading) {
+            ASSERT_TRUE(recorder.waitForEvents(1));
+        }
+        channel->close();
+        waitForReadersToEnd(channel);
+        EXPECT_EQ(recorder.events().size(), reading ? 1U : 0U);
+    }
+}
+
+TEST(FrameChannel, AWriteRefusedBeforeAnyByteLeavesTheChannelOpen) {
+    SocketPair pair;
+    ::shutdown(pair.local, SHUT_WR);
+    auto channel = FrameChannel::make(pair.local);
+    const auto result = channel->send("x");
+    ASSERT_FALSE(result.has_value());
+    EXPECT_NE(result.error().deliveryFailureReason(), nullptr);
+    EXPECT_FALSE(channel->isClosed());
+    channel->close();
+    ::close(pair.peer);
+}
+
+} // namespace
+} // namespace CleanupLinkCore

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <CleanupLinkCore/Outcome/WorkerStartFailure.hpp>
+#include <CleanupLinkCore/Transport/BridgeTransportError.hpp>
+#include <CleanupLinkCore/Transport/ConnectedWorker.hpp>
+
+#include <expected>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace CleanupLinkCore {
+
+/// The bytes of one received payload; handlers may be called from any thread, one payload at a time.
+using PayloadHandler = std::function<void(std::string payload)>;
+
+/// The skill server's view of its link to a worker. Every operation blocks until done; calls never overlap.
+class BridgeClientTransport {
+public:
+    virtual ~BridgeClientTransport() = default;
+
+    /// Reaches a worker and routes its payloads to `onMessage` until `disconnect`, `discardWorker` or the loss of
+    /// the link, which `onConnectionLoss` reports.
+    [[nodiscard]] virtual std::expected<ConnectedWorker, WorkerStartFailure>
+    connect(PayloadHandler onMessage, std::function<void()> onConnectionLoss) = 0;
+    /// Sends one payload as one frame.
+    [[nodiscard]] virtual std::expected<void, BridgeTransportError> send(std::string_view payload) = 0;
+    /// Stops routing payloads; the worker stays for the next call.
+    virtual void disconnect() = 0;
+    /// Stops routing and gives the worker up, so the next `connect` starts a new one.
+    virtual void discardWorker() = 0;
+};
+
+} // namespace CleanupLinkCore

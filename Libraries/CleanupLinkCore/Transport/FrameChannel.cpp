@@ -1,0 +1,133 @@
+#include <CleanupLinkCore/Transport/FrameChannel.hpp>
+
+#include <CleanupLinkCore/Transport/FrameReading.hpp>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace CleanupLinkCore {
+
+std::shared_ptr<FrameChannel> FrameChannel::make(int descriptor) {
+    return std::shared_ptr<FrameChannel>(new FrameChannel(descriptor));
+}
+
+// Linux has no per-socket option against SIGPIPE: every write passes MSG_NOSIGNAL instead.
+FrameChannel::FrameChannel(int descriptor) : descriptor_(descriptor), state_(State{}) {}
+
+FrameChannel::~FrameChannel() {
+    if (!state_.value().isReleased) {
+        ::close(descriptor_);
+    }
+}
+
+bool FrameChannel::isClosed() const {
+    return state_.value().isClosed;
+}
+
+void FrameChannel::startReading(std::function<void(std::string)> onFrame, std::function<void()> onClosed) {
+    bool start = false;
+    state_.mutate([&](State& state) {
+        if (!state.isClosed && !state.isReading) {
+            state.isReading = true;
+            start = true;
+        }
+    });
+    if (!start) {
+        return;
+    }
+    std::thread([self = shared_from_this(), onFrame = std::move(onFrame), onClosed = std::move(onClosed)] {
+        const std::string name(readerThreadName.substr(0, 15));
+        pthread_setname_np(pthread_self(), name.c_str());
+        self->readLoop(onFrame, onClosed);
+    }).detach();
+}
+
+void FrameChannel::readLoop(const std::function<void(std::string)>& onFrame, const std::function<void()>& onClosed) {
+    DescriptorByteSource source(descriptor_);
+    while (auto payload = readFrame(source)) {
+        onFrame(std::move(*payload));
+    }
+    state_.mutate([](State& state) { state.isClosed = true; });
+    {
+        const std::lock_guard descriptorGuard(descriptorLock_);
+        bool wasReleased = false;
+        state_.mutate([&](State& state) { wasReleased = std::exchange(state.isReleased, true); });
+        if (!wasReleased) {
+            ::close(descriptor_);
+        }
+    }
+    onClosed();
+}
+
+std::expected<void, BridgeTransportError> FrameChannel::send(std::string_view payload) {
+    if (payload.size() > maximumFramePayloadSize) {
+        return std::unexpected(
+            BridgeTransportError::deliveryFailed(fmt::format("frame of {} bytes is too large", payload.size())));
+    }
+    const std::string frame = makeFrame(payload);
+
+    const std::lock_guard descriptorGuard(descriptorLock_);
+    const State state = state_.value();
+    if (state.isClosed || state.isReleased) {
+        return std::unexpected(BridgeTransportError::notConnected());
+    }
+    std::size_t written = 0;
+    while (written < frame.size()) {
+        const ssize_t count = ::send(descriptor_, frame.data() + written, frame.size() - written, MSG_NOSIGNAL);
+        if (count > 0) {
+            written += static_cast<std::size_t>(count);
+            continue;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        const int error = count < 0 ? errno : EPIPE;
+        if (written > 0) {
+            closeHoldingDescriptorLock();
+        }
+        return std::unexpected(BridgeTransportError::deliveryFailed(std::strerror(error)));
+    }
+    return {};
+}
+
+void FrameChannel::close() {
+    bool alreadyClosed = false;
+    state_.mutate([&](State& state) { alreadyClosed = std::exchange(state.isClosed, true); });
+    if (alreadyClosed) {
+        return;
+    }
+    const std::lock_guard descriptorGuard(descriptorLock_);
+    closeHoldingDescriptorLock();
+}
+
+void FrameChannel::closeHoldingDescriptorLock() {
+    bool reading = false;
+    bool wasReleased = false;
+    state_.mutate([&](State& state) {
+        state.isClosed = true;
+        reading = state.isReading;
+        wasReleased = state.isReleased;
+        if (!reading) {
+            state.isReleased = true;
+        }
+    });
+    if (wasReleased) {
+        return;
+    }
+    if (reading) {
+        // The blocked read returns; the reader closes the descriptor and reports.
+        ::shutdown(descriptor_, SHUT_RDWR);
+    } else {
+        ::close(descriptor_);
+    }
+}
+
+} // namespace CleanupLinkCore

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <CleanupLinkCore/Transport/BridgeTransportError.hpp>
+
+#include <RuvoFoundationExtensions/Atomic.hpp>
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace CleanupLinkCore {
+
+/// Frames over one stream socket that the channel owns: a reader thread of its own delivers payloads, and any
+/// thread may send whole frames. Held by `std::shared_ptr`; a reading channel stays alive until its reader ends.
+///
+/// Lock order: `descriptorLock_`, then the state lock; no callback runs under either.
+class FrameChannel final : public std::enable_shared_from_this<FrameChannel> {
+public:
+    /// The reader thread's name; Linux keeps its first 15 bytes.
+    static constexpr std::string_view readerThreadName = "com.dravix.CleanupBridge.frames.read";
+
+    /// Takes ownership of `descriptor`.
+    [[nodiscard]] static std::shared_ptr<FrameChannel> make(int descriptor);
+    /// Closes the descriptor unless the channel already has.
+    ~FrameChannel();
+    FrameChannel(const FrameChannel&) = delete;
+    FrameChannel& operator=(const FrameChannel&) = delete;
+
+    /// Starts the reader thread, which hands each payload to `onFrame`, then, at the end of the stream (or a read
+    /// error, or a header above the limit), closes the descriptor and calls `onClosed` once. Does nothing on a
+    /// closed channel or one that reads already.
+    void startReading(std::function<void(std::string payload)> onFrame, std::function<void()> onClosed);
+
+    /// Writes one whole frame. `deliveryFailed` for a payload above the limit (nothing written, the channel stays
+    /// open) and for a write error; `notConnected` on a closed channel. A write that fails after part of the frame
+    /// went out closes the channel, since the peer could no longer find the next frame.
+    [[nodiscard]] std::expected<void, BridgeTransportError> send(std::string_view payload);
+
+    /// Ends the channel: a reading one has its socket shut down and its reader closes it and reports; an idle one
+    /// is closed at once and reports nothing. Waits for a write in progress; later calls do nothing.
+    void close();
+
+    [[nodiscard]] bool isClosed() const;
+
+private:
+    struct State {
+        bool isClosed = false;   // carries no more frames; never reset
+        bool isReading = false;  // a reader thread was started; never reset
+        bool isReleased = false; // the descriptor is closed; never reset
+    };
+
+    explicit FrameChannel(int descriptor);
+    void readLoop(const std::function<void(std::string)>& onFrame, const std::function<void()>& onClosed);
+    /// Marks the channel closed and shuts down (reading) or closes (idle) the descriptor; `descriptorLock_` is held.
+    void closeHoldingDescriptorLock();
+
+    const int descriptor_;
+    RuvoFoundationExtensions::Atomic<State> state_;
+    /// Held for every whole-frame write and for closing or shutting down the descriptor.
+    std::mutex descriptorLock_;
+};
+
+} // namespace CleanupLinkCore

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace CleanupLinkCore {
+
+/// Frames: a 4-byte big-endian payload length, then the payload.
+inline constexpr std::size_t maximumFramePayloadSize = 4194304;
+
+/// Where frames are read from: a socket, or memory.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    /// Reads up to `buffer.size()` bytes (at least one is asked for); 0 at the end of the stream or on an error.
+    [[nodiscard]] virtual std::size_t readSome(std::span<std::uint8_t> buffer) = 0;
+};
+
+/// Reads a descriptor, repeating reads that a signal interrupts.
+class DescriptorByteSource final : public ByteSource {
+public:
+    explicit DescriptorByteSource(int descriptor) : descriptor_(descriptor) {}
+    [[nodiscard]] std::size_t readSome(std::span<std::uint8_t> buffer) override;
+
+private:
+    int descriptor_;
+};
+
+/// Reads bytes held in memory, for fuzzing and tests.
+class MemoryByteSource final : public ByteSource {
+public:
+    explicit MemoryByteSource(std::string_view bytes) : bytes_(bytes) {}
+    [[nodiscard]] std::size_t readSome(std::span<std::uint8_t> buffer) override;
+
+private:
+    std::string_view bytes_;
+};
+
+/// The next frame's payload; none at the end of the stream, on a read error, part way through a frame, and for a
+/// header announcing more than `maximumFramePayloadSize` bytes (checked before anything is allocated).
+[[nodiscard]] std::optional<std::string> readFrame(ByteSource& source);
+
+/// The frame of `payload` in one buffer; the caller has checked its size.
+[[nodiscard]] std::string makeFrame(std::string_view payload);
+
+} // namespace CleanupLinkCore
