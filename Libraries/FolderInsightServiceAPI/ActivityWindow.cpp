@@ -1,6 +1,6 @@
 #include <FolderInsightServiceAPI/ActivityWindow.hpp>
 
-#include <FolderInsightServiceAPI/RecordEquality.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <utility>
 
@@ -11,9 +11,11 @@ ActivityWindow::ActivityWindow(DayRange daysAgo, std::int64_t events, std::int64
     : daysAgo_(daysAgo), events_(events), writes_(writes), deletes_(deletes), bytesWritten_(bytesWritten) {}
 
 bool operator==(const ActivityWindow& a, const ActivityWindow& b) {
-    return detail::same(a.daysAgo_, b.daysAgo_) && detail::same(a.events_, b.events_) &&
-           detail::same(a.writes_, b.writes_) && detail::same(a.deletes_, b.deletes_) &&
-           detail::same(a.bytesWritten_, b.bytesWritten_);
+    return Platform::Foundation::valuesEqual(a.daysAgo_, b.daysAgo_) &&
+           Platform::Foundation::valuesEqual(a.events_, b.events_) &&
+           Platform::Foundation::valuesEqual(a.writes_, b.writes_) &&
+           Platform::Foundation::valuesEqual(a.deletes_, b.deletes_) &&
+           Platform::Foundation::valuesEqual(a.bytesWritten_, b.bytesWritten_);
 }
 
 } // namespace FolderInsightServiceAPI

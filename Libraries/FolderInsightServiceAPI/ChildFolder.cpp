@@ -1,6 +1,6 @@
 #include <FolderInsightServiceAPI/ChildFolder.hpp>
 
-#include <FolderInsightServiceAPI/RecordEquality.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <utility>
 
@@ -12,9 +12,11 @@ ChildFolder::ChildFolder(std::optional<std::string> folderID, std::string name, 
       parentName_(std::move(parentName)) {}
 
 bool operator==(const ChildFolder& a, const ChildFolder& b) {
-    return detail::same(a.folderID_, b.folderID_) && detail::same(a.name_, b.name_) &&
-           detail::same(a.sizeBytes_, b.sizeBytes_) && detail::same(a.fileCount_, b.fileCount_) &&
-           detail::same(a.parentName_, b.parentName_);
+    return Platform::Foundation::valuesEqual(a.folderID_, b.folderID_) &&
+           Platform::Foundation::valuesEqual(a.name_, b.name_) &&
+           Platform::Foundation::valuesEqual(a.sizeBytes_, b.sizeBytes_) &&
+           Platform::Foundation::valuesEqual(a.fileCount_, b.fileCount_) &&
+           Platform::Foundation::valuesEqual(a.parentName_, b.parentName_);
 }
 
 } // namespace FolderInsightServiceAPI

@@ -1,6 +1,6 @@
 #include <FolderInsightServiceAPI/FileTypeBytes.hpp>
 
-#include <FolderInsightServiceAPI/RecordEquality.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <utility>
 
@@ -13,10 +13,15 @@ FileTypeBytes::FileTypeBytes(std::int64_t code, std::int64_t document, std::int6
       compressed_(compressed), system_(system), app_(app), other_(other) {}
 
 bool operator==(const FileTypeBytes& a, const FileTypeBytes& b) {
-    return detail::same(a.code_, b.code_) && detail::same(a.document_, b.document_) &&
-           detail::same(a.image_, b.image_) && detail::same(a.video_, b.video_) && detail::same(a.audio_, b.audio_) &&
-           detail::same(a.text_, b.text_) && detail::same(a.compressed_, b.compressed_) &&
-           detail::same(a.system_, b.system_) && detail::same(a.app_, b.app_) && detail::same(a.other_, b.other_);
+    return Platform::Foundation::valuesEqual(a.code_, b.code_) &&
+           Platform::Foundation::valuesEqual(a.document_, b.document_) &&
+           Platform::Foundation::valuesEqual(a.image_, b.image_) &&
+           Platform::Foundation::valuesEqual(a.video_, b.video_) &&
+           Platform::Foundation::valuesEqual(a.audio_, b.audio_) &&
+           Platform::Foundation::valuesEqual(a.text_, b.text_) &&
+           Platform::Foundation::valuesEqual(a.compressed_, b.compressed_) &&
+           Platform::Foundation::valuesEqual(a.system_, b.system_) &&
+           Platform::Foundation::valuesEqual(a.app_, b.app_) && Platform::Foundation::valuesEqual(a.other_, b.other_);
 }
 
 } // namespace FolderInsightServiceAPI

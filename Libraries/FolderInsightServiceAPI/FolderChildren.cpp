@@ -1,6 +1,6 @@
 #include <FolderInsightServiceAPI/FolderChildren.hpp>
 
-#include <FolderInsightServiceAPI/RecordEquality.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <utility>
 
@@ -12,9 +12,11 @@ FolderChildren::FolderChildren(std::vector<ChildFolder> folders, std::ptrdiff_t 
       directFileCount_(directFileCount), directSizeBytes_(directSizeBytes) {}
 
 bool operator==(const FolderChildren& a, const FolderChildren& b) {
-    return detail::same(a.folders_, b.folders_) && detail::same(a.otherCount_, b.otherCount_) &&
-           detail::same(a.otherSizeBytes_, b.otherSizeBytes_) && detail::same(a.directFileCount_, b.directFileCount_) &&
-           detail::same(a.directSizeBytes_, b.directSizeBytes_);
+    return Platform::Foundation::valuesEqual(a.folders_, b.folders_) &&
+           Platform::Foundation::valuesEqual(a.otherCount_, b.otherCount_) &&
+           Platform::Foundation::valuesEqual(a.otherSizeBytes_, b.otherSizeBytes_) &&
+           Platform::Foundation::valuesEqual(a.directFileCount_, b.directFileCount_) &&
+           Platform::Foundation::valuesEqual(a.directSizeBytes_, b.directSizeBytes_);
 }
 
 } // namespace FolderInsightServiceAPI

@@ -1,6 +1,6 @@
 #include <FolderInsightServiceAPI/FolderFacts.hpp>
 
-#include <FolderInsightServiceAPI/RecordEquality.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <utility>
 
@@ -26,18 +26,26 @@ FolderFacts::FolderFacts(std::string folderID, std::string displayName, std::int
       largestParts_(std::move(largestParts)), children_(std::move(children)) {}
 
 bool operator==(const FolderFacts& a, const FolderFacts& b) {
-    return detail::same(a.folderID_, b.folderID_) && detail::same(a.displayName_, b.displayName_) &&
-           detail::same(a.totalSizeBytes_, b.totalSizeBytes_) && detail::same(a.fileCount_, b.fileCount_) &&
-           detail::same(a.largestFileSizeBytes_, b.largestFileSizeBytes_) && detail::same(a.activity_, b.activity_) &&
-           detail::same(a.lastActivityAt_, b.lastActivityAt_) && detail::same(a.observedSince_, b.observedSince_) &&
-           detail::same(a.hasPrediction_, b.hasPrediction_) && detail::same(a.coldness_, b.coldness_) &&
-           detail::same(a.archetypeName_, b.archetypeName_) && detail::same(a.owner_, b.owner_) &&
-           detail::same(a.isPredictionStale_, b.isPredictionStale_) && detail::same(a.fileTypes_, b.fileTypes_) &&
-           detail::same(a.fileTypeBytes_, b.fileTypeBytes_) &&
-           detail::same(a.oldestFileModifiedAt_, b.oldestFileModifiedAt_) &&
-           detail::same(a.newestFileModifiedAt_, b.newestFileModifiedAt_) &&
-           detail::same(a.subfolderCount_, b.subfolderCount_) && detail::same(a.largestParts_, b.largestParts_) &&
-           detail::same(a.children_, b.children_);
+    return Platform::Foundation::valuesEqual(a.folderID_, b.folderID_) &&
+           Platform::Foundation::valuesEqual(a.displayName_, b.displayName_) &&
+           Platform::Foundation::valuesEqual(a.totalSizeBytes_, b.totalSizeBytes_) &&
+           Platform::Foundation::valuesEqual(a.fileCount_, b.fileCount_) &&
+           Platform::Foundation::valuesEqual(a.largestFileSizeBytes_, b.largestFileSizeBytes_) &&
+           Platform::Foundation::valuesEqual(a.activity_, b.activity_) &&
+           Platform::Foundation::valuesEqual(a.lastActivityAt_, b.lastActivityAt_) &&
+           Platform::Foundation::valuesEqual(a.observedSince_, b.observedSince_) &&
+           Platform::Foundation::valuesEqual(a.hasPrediction_, b.hasPrediction_) &&
+           Platform::Foundation::valuesEqual(a.coldness_, b.coldness_) &&
+           Platform::Foundation::valuesEqual(a.archetypeName_, b.archetypeName_) &&
+           Platform::Foundation::valuesEqual(a.owner_, b.owner_) &&
+           Platform::Foundation::valuesEqual(a.isPredictionStale_, b.isPredictionStale_) &&
+           Platform::Foundation::valuesEqual(a.fileTypes_, b.fileTypes_) &&
+           Platform::Foundation::valuesEqual(a.fileTypeBytes_, b.fileTypeBytes_) &&
+           Platform::Foundation::valuesEqual(a.oldestFileModifiedAt_, b.oldestFileModifiedAt_) &&
+           Platform::Foundation::valuesEqual(a.newestFileModifiedAt_, b.newestFileModifiedAt_) &&
+           Platform::Foundation::valuesEqual(a.subfolderCount_, b.subfolderCount_) &&
+           Platform::Foundation::valuesEqual(a.largestParts_, b.largestParts_) &&
+           Platform::Foundation::valuesEqual(a.children_, b.children_);
 }
 
 } // namespace FolderInsightServiceAPI

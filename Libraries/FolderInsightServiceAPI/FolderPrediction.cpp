@@ -1,13 +1,13 @@
 #include <FolderInsightServiceAPI/FolderPrediction.hpp>
 
-#include <FolderInsightServiceAPI/RecordEquality.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <utility>
 
 namespace FolderInsightServiceAPI {
 
 bool operator==(const FolderPrediction::Archetype& a, const FolderPrediction::Archetype& b) {
-    return detail::same(a.name_, b.name_);
+    return Platform::Foundation::valuesEqual(a.name_, b.name_);
 }
 
 bool operator==(const FolderPrediction::Owner& a, const FolderPrediction::Owner& b) {
@@ -20,9 +20,11 @@ bool operator==(const FolderPrediction::Owner& a, const FolderPrediction::Owner&
             using Case = std::decay_t<decltype(left)>;
             const auto& right = std::get<Case>(b.value_);
             if constexpr (std::is_same_v<Case, Owner::App>) {
-                return detail::same(left.bundleID, right.bundleID) && left.probability == right.probability;
+                return Platform::Foundation::valuesEqual(left.bundleID, right.bundleID) &&
+                       left.probability == right.probability;
             } else if constexpr (std::is_same_v<Case, Owner::RemovedApp>) {
-                return detail::same(left.ownerKey, right.ownerKey) && left.priorScore == right.priorScore;
+                return Platform::Foundation::valuesEqual(left.ownerKey, right.ownerKey) &&
+                       left.priorScore == right.priorScore;
             } else if constexpr (std::is_same_v<Case, Owner::System>) {
                 return left.priorScore == right.priorScore;
             } else {
@@ -38,9 +40,11 @@ FolderPrediction::FolderPrediction(std::string path, std::optional<double> coldn
       computedAt_(computedAt), isStale_(isStale) {}
 
 bool operator==(const FolderPrediction& a, const FolderPrediction& b) {
-    return detail::same(a.path_, b.path_) && detail::same(a.coldness_, b.coldness_) &&
-           detail::same(a.archetype_, b.archetype_) && detail::same(a.owner_, b.owner_) &&
-           a.computedAt_ == b.computedAt_ && a.isStale_ == b.isStale_;
+    return Platform::Foundation::valuesEqual(a.path_, b.path_) &&
+           Platform::Foundation::valuesEqual(a.coldness_, b.coldness_) &&
+           Platform::Foundation::valuesEqual(a.archetype_, b.archetype_) &&
+           Platform::Foundation::valuesEqual(a.owner_, b.owner_) && a.computedAt_ == b.computedAt_ &&
+           a.isStale_ == b.isStale_;
 }
 
 bool operator==(const FolderPredictionResult& a, const FolderPredictionResult& b) {

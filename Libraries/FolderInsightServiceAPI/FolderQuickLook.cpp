@@ -1,6 +1,6 @@
 #include <FolderInsightServiceAPI/FolderQuickLook.hpp>
 
-#include <FolderInsightServiceAPI/RecordEquality.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <utility>
 
@@ -17,11 +17,15 @@ FolderQuickLook::FolderQuickLook(std::string displayName, std::int64_t totalSize
       subfolderCount_(subfolderCount), isPartial_(isPartial) {}
 
 bool operator==(const FolderQuickLook& a, const FolderQuickLook& b) {
-    return detail::same(a.displayName_, b.displayName_) && detail::same(a.totalSizeBytes_, b.totalSizeBytes_) &&
-           detail::same(a.fileCount_, b.fileCount_) && detail::same(a.largestFileSizeBytes_, b.largestFileSizeBytes_) &&
-           detail::same(a.fileTypes_, b.fileTypes_) && detail::same(a.oldestFileModifiedAt_, b.oldestFileModifiedAt_) &&
-           detail::same(a.newestFileModifiedAt_, b.newestFileModifiedAt_) &&
-           detail::same(a.subfolderCount_, b.subfolderCount_) && detail::same(a.isPartial_, b.isPartial_);
+    return Platform::Foundation::valuesEqual(a.displayName_, b.displayName_) &&
+           Platform::Foundation::valuesEqual(a.totalSizeBytes_, b.totalSizeBytes_) &&
+           Platform::Foundation::valuesEqual(a.fileCount_, b.fileCount_) &&
+           Platform::Foundation::valuesEqual(a.largestFileSizeBytes_, b.largestFileSizeBytes_) &&
+           Platform::Foundation::valuesEqual(a.fileTypes_, b.fileTypes_) &&
+           Platform::Foundation::valuesEqual(a.oldestFileModifiedAt_, b.oldestFileModifiedAt_) &&
+           Platform::Foundation::valuesEqual(a.newestFileModifiedAt_, b.newestFileModifiedAt_) &&
+           Platform::Foundation::valuesEqual(a.subfolderCount_, b.subfolderCount_) &&
+           Platform::Foundation::valuesEqual(a.isPartial_, b.isPartial_);
 }
 
 } // namespace FolderInsightServiceAPI

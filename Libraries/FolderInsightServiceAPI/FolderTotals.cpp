@@ -1,6 +1,6 @@
 #include <FolderInsightServiceAPI/FolderTotals.hpp>
 
-#include <FolderInsightServiceAPI/RecordEquality.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <utility>
 
@@ -10,7 +10,8 @@ FolderTotals::FolderTotals(std::int64_t sizeBytes, std::optional<Platform::Found
     : sizeBytes_(sizeBytes), lastChangedAt_(std::move(lastChangedAt)) {}
 
 bool operator==(const FolderTotals& a, const FolderTotals& b) {
-    return detail::same(a.sizeBytes_, b.sizeBytes_) && detail::same(a.lastChangedAt_, b.lastChangedAt_);
+    return Platform::Foundation::valuesEqual(a.sizeBytes_, b.sizeBytes_) &&
+           Platform::Foundation::valuesEqual(a.lastChangedAt_, b.lastChangedAt_);
 }
 
 } // namespace FolderInsightServiceAPI

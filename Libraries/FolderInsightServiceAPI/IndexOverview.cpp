@@ -1,6 +1,6 @@
 #include <FolderInsightServiceAPI/IndexOverview.hpp>
 
-#include <FolderInsightServiceAPI/RecordEquality.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <utility>
 
@@ -14,10 +14,13 @@ IndexOverview::IndexOverview(std::optional<Platform::Foundation::Date> observedS
       folders_(std::move(folders)), parents_(std::move(parents)) {}
 
 bool operator==(const IndexOverview& a, const IndexOverview& b) {
-    return detail::same(a.observedSince_, b.observedSince_) && detail::same(a.coveredSizeBytes_, b.coveredSizeBytes_) &&
-           detail::same(a.coveredFileCount_, b.coveredFileCount_) &&
-           detail::same(a.uncountedSizeBytes_, b.uncountedSizeBytes_) && detail::same(a.hasLineage_, b.hasLineage_) &&
-           detail::same(a.folders_, b.folders_) && detail::same(a.parents_, b.parents_);
+    return Platform::Foundation::valuesEqual(a.observedSince_, b.observedSince_) &&
+           Platform::Foundation::valuesEqual(a.coveredSizeBytes_, b.coveredSizeBytes_) &&
+           Platform::Foundation::valuesEqual(a.coveredFileCount_, b.coveredFileCount_) &&
+           Platform::Foundation::valuesEqual(a.uncountedSizeBytes_, b.uncountedSizeBytes_) &&
+           Platform::Foundation::valuesEqual(a.hasLineage_, b.hasLineage_) &&
+           Platform::Foundation::valuesEqual(a.folders_, b.folders_) &&
+           Platform::Foundation::valuesEqual(a.parents_, b.parents_);
 }
 
 } // namespace FolderInsightServiceAPI

@@ -1,6 +1,6 @@
 #include <FolderInsightServiceAPI/OverviewFolder.hpp>
 
-#include <FolderInsightServiceAPI/RecordEquality.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <utility>
 
@@ -22,16 +22,22 @@ OverviewFolder::OverviewFolder(std::string folderID, std::string displayName, st
       isPredictionStale_(isPredictionStale), parentFolderID_(std::move(parentFolderID)) {}
 
 bool operator==(const OverviewFolder& a, const OverviewFolder& b) {
-    return detail::same(a.folderID_, b.folderID_) && detail::same(a.displayName_, b.displayName_) &&
-           detail::same(a.parentName_, b.parentName_) && detail::same(a.totalSizeBytes_, b.totalSizeBytes_) &&
-           detail::same(a.fileCount_, b.fileCount_) && detail::same(a.fileTypes_, b.fileTypes_) &&
-           detail::same(a.oldestFileModifiedAt_, b.oldestFileModifiedAt_) &&
-           detail::same(a.newestFileModifiedAt_, b.newestFileModifiedAt_) &&
-           detail::same(a.lastActivityAt_, b.lastActivityAt_) && detail::same(a.activity_, b.activity_) &&
-           detail::same(a.hasPrediction_, b.hasPrediction_) && detail::same(a.coldness_, b.coldness_) &&
-           detail::same(a.archetypeName_, b.archetypeName_) && detail::same(a.owner_, b.owner_) &&
-           detail::same(a.isPredictionStale_, b.isPredictionStale_) &&
-           detail::same(a.parentFolderID_, b.parentFolderID_);
+    return Platform::Foundation::valuesEqual(a.folderID_, b.folderID_) &&
+           Platform::Foundation::valuesEqual(a.displayName_, b.displayName_) &&
+           Platform::Foundation::valuesEqual(a.parentName_, b.parentName_) &&
+           Platform::Foundation::valuesEqual(a.totalSizeBytes_, b.totalSizeBytes_) &&
+           Platform::Foundation::valuesEqual(a.fileCount_, b.fileCount_) &&
+           Platform::Foundation::valuesEqual(a.fileTypes_, b.fileTypes_) &&
+           Platform::Foundation::valuesEqual(a.oldestFileModifiedAt_, b.oldestFileModifiedAt_) &&
+           Platform::Foundation::valuesEqual(a.newestFileModifiedAt_, b.newestFileModifiedAt_) &&
+           Platform::Foundation::valuesEqual(a.lastActivityAt_, b.lastActivityAt_) &&
+           Platform::Foundation::valuesEqual(a.activity_, b.activity_) &&
+           Platform::Foundation::valuesEqual(a.hasPrediction_, b.hasPrediction_) &&
+           Platform::Foundation::valuesEqual(a.coldness_, b.coldness_) &&
+           Platform::Foundation::valuesEqual(a.archetypeName_, b.archetypeName_) &&
+           Platform::Foundation::valuesEqual(a.owner_, b.owner_) &&
+           Platform::Foundation::valuesEqual(a.isPredictionStale_, b.isPredictionStale_) &&
+           Platform::Foundation::valuesEqual(a.parentFolderID_, b.parentFolderID_);
 }
 
 } // namespace FolderInsightServiceAPI

@@ -1,6 +1,6 @@
 #include <FolderInsightServiceAPI/OverviewParent.hpp>
 
-#include <FolderInsightServiceAPI/RecordEquality.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <utility>
 
@@ -17,11 +17,14 @@ OverviewParent::OverviewParent(std::string folderID, std::string displayName, st
       parentFolderID_(std::move(parentFolderID)) {}
 
 bool operator==(const OverviewParent& a, const OverviewParent& b) {
-    return detail::same(a.folderID_, b.folderID_) && detail::same(a.displayName_, b.displayName_) &&
-           detail::same(a.parentName_, b.parentName_) && detail::same(a.childCount_, b.childCount_) &&
-           detail::same(a.ownNewestFileModifiedAt_, b.ownNewestFileModifiedAt_) &&
-           detail::same(a.ownLastActivityAt_, b.ownLastActivityAt_) && detail::same(a.ownEvents_, b.ownEvents_) &&
-           detail::same(a.parentFolderID_, b.parentFolderID_);
+    return Platform::Foundation::valuesEqual(a.folderID_, b.folderID_) &&
+           Platform::Foundation::valuesEqual(a.displayName_, b.displayName_) &&
+           Platform::Foundation::valuesEqual(a.parentName_, b.parentName_) &&
+           Platform::Foundation::valuesEqual(a.childCount_, b.childCount_) &&
+           Platform::Foundation::valuesEqual(a.ownNewestFileModifiedAt_, b.ownNewestFileModifiedAt_) &&
+           Platform::Foundation::valuesEqual(a.ownLastActivityAt_, b.ownLastActivityAt_) &&
+           Platform::Foundation::valuesEqual(a.ownEvents_, b.ownEvents_) &&
+           Platform::Foundation::valuesEqual(a.parentFolderID_, b.parentFolderID_);
 }
 
 } // namespace FolderInsightServiceAPI

@@ -42,6 +42,7 @@
 #include <Platform/Foundation/Encoder.hpp>
 #include <Platform/Foundation/Hasher.hpp>
 #include <Platform/Foundation/Unicode.hpp>
+#include <Platform/Foundation/ValueEquality.hpp>
 
 #include <concepts>
 #include <cstddef>
@@ -134,32 +135,6 @@ template <typename Record, typename Member>
     return {key, member};
 }
 
-namespace detail {
-
-template <TextEquality texts, typename T> bool fieldValuesEqual(const T& a, const T& b) {
-    if constexpr (texts == TextEquality::exact) {
-        return a == b;
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        return Unicode::equivalent(a, b);
-    } else if constexpr (IsOptional<T>::value) {
-        return a.has_value() == b.has_value() && (!a || fieldValuesEqual<texts>(*a, *b));
-    } else if constexpr (IsVector<T>::value) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (std::size_t index = 0; index < a.size(); ++index) {
-            if (!fieldValuesEqual<texts>(a[index], b[index])) {
-                return false;
-            }
-        }
-        return true;
-    } else {
-        return a == b;
-    }
-}
-
-} // namespace detail
-
 /// The fields of a record in coding order, with the way the record compares and hashes its texts.
 template <TextEquality texts, typename... Fields> class FieldTable {
 public:
@@ -187,7 +162,7 @@ public:
     [[nodiscard]] bool equal(const Record& a, const Record& b) const {
         return std::apply(
             [&](const auto&... field) {
-                return (detail::fieldValuesEqual<texts>(a.*field.member, b.*field.member) && ...);
+                return (valuesEqual<texts>(a.*field.member, b.*field.member) && ...);
             },
             fields_);
     }
