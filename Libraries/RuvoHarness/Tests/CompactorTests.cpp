@@ -129,6 +129,13 @@ TEST(CompactorTests, ImagesBeyondTheNewestAreElidedOutsideTheProtectedTail) {
     EXPECT_EQ(result.messages, expected);
     EXPECT_EQ(result.newTokens, estimate(expected));
 
+    // Elision does not stop once the total is below the threshold: the first note alone gets there.
+    const auto noteSaving =
+        estimate(messages) - estimate(std::vector{user(1, {text(note("/i/1.png")), messages[0].content[1]}),
+                                                  messages[1], messages[2], messages[3]});
+    Compactor barely(config(estimate(messages) - noteSaving + 1, window));
+    EXPECT_EQ(barely.compact(messages, context()).messages, expected);
+
     // Images of the protected tail count among the newest but are never elided.
     const std::vector tail{user(1, {image("/o.png")}), user(2, {image("/a.png"), image("/b.png")}),
                            user(3, {image("/c.png"), image("/d.png")})};
@@ -160,6 +167,16 @@ TEST(CompactorTests, OldToolResultsAreTrimmedWhileTheTotalStaysAtTheThreshold) {
     EXPECT_EQ(result.messages[2], messages[2]);
     EXPECT_EQ(result.messages[3], messages[3]);
     EXPECT_EQ(result.newTokens, estimate(result.messages));
+
+    // Trimming stops inside a message as soon as the total is below the threshold.
+    const std::vector twoInOne{user(1, {toolResult("x", {ToolResult::text(digits(10000))}),
+                                        toolResult("y", {ToolResult::text(digits(10000))})}),
+                               user(2, {})};
+    Compactor once(config(estimate(twoInOne) - 100, window, 1, 10));
+    const auto trimmedOnce = once.compact(twoInOne, context());
+    EXPECT_EQ(trimmedOnce.messages[0].content[0],
+              toolResult("x", {ToolResult::text(Compactor::trimmedText(digits(10000), 4000))}));
+    EXPECT_EQ(trimmedOnce.messages[0].content[1], twoInOne[0].content[1]);
 
     // With the threshold out of reach every old result is trimmed, an image part flattening as "[image]".
     Compactor everything(config(0, window, 1, 10));
