@@ -256,8 +256,10 @@ void DatabaseAppStorage::store(const RuvoDomain::AnyChatMessage& message, const 
 
 std::vector<RuvoDomain::AnyChatMessage> DatabaseAppStorage::loadMessages(const ChatID& chat) {
     return databaseManager_.performRead([&](Database& db) {
+        const std::vector<MessageAggregate> history = MessageAggregate::fetchHistory(db, databaseID(chat));
         std::vector<RuvoDomain::AnyChatMessage> messages;
-        for (const MessageAggregate& aggregate : MessageAggregate::fetchHistory(db, databaseID(chat))) {
+        messages.reserve(history.size());
+        for (const MessageAggregate& aggregate : history) {
             if (auto message = domainMessage(aggregate)) {
                 messages.push_back(std::move(*message));
             }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -9,15 +10,19 @@ namespace Platform::SQLite {
 
 namespace {
 
-/// Milliseconds since 1970, cut toward the past. A value a hair below a whole millisecond is taken as that
-/// millisecond: it is binary rounding of a decimal time, and cutting it would lose a millisecond on every round trip.
+/// Milliseconds since 1970, cut toward the past. A value a few steps of the double below a whole millisecond is
+/// taken as that millisecond: it is binary rounding of a decimal time (which grows with the distance from 2001), and
+/// cutting it would lose a millisecond on every round trip.
 std::int64_t millisecondsSince1970(Foundation::Date date) {
-    const double milliseconds = date.timeIntervalSince1970() * 1000.0;
+    // Counted from 2001, where the date's own seconds start, so that no addition rounds before the cut.
+    const double milliseconds = date.timeIntervalSinceReferenceDate() * 1000.0;
     const double nearest = std::round(milliseconds);
-    if (std::fabs(milliseconds - nearest) < 1e-3) {
-        return static_cast<std::int64_t>(nearest);
-    }
-    return static_cast<std::int64_t>(std::floor(milliseconds));
+    const double magnitude = std::fabs(milliseconds);
+    const double step = std::nextafter(magnitude, HUGE_VAL) - magnitude;
+    const double whole =
+        std::fabs(milliseconds - nearest) <= std::max(1e-3, 4 * step) ? nearest : std::floor(milliseconds);
+    return static_cast<std::int64_t>(whole) +
+           static_cast<std::int64_t>(Foundation::Date::timeIntervalBetween1970AndReferenceDate) * 1000;
 }
 
 bool readDigits(std::string_view text, std::size_t at, std::size_t count, int& value) {

@@ -46,10 +46,11 @@ void DatabaseQueue::runAndWait(const std::function<void(Database&)>& job) {
     }
 }
 
+// The transaction statements go through the statement cache (the argument-taking `execute`): every access runs them.
 void DatabaseQueue::beginRead(Database& db) {
-    db.execute("PRAGMA query_only = 1");
+    db.execute("PRAGMA query_only = 1", {});
     try {
-        db.execute("BEGIN DEFERRED TRANSACTION");
+        db.execute("BEGIN DEFERRED TRANSACTION", {});
     } catch (...) {
         db.executeQuietly("PRAGMA query_only = 0");
         throw;
@@ -57,8 +58,8 @@ void DatabaseQueue::beginRead(Database& db) {
 }
 
 void DatabaseQueue::endRead(Database& db) {
-    db.execute("COMMIT TRANSACTION");
-    db.execute("PRAGMA query_only = 0");
+    db.execute("COMMIT TRANSACTION", {});
+    db.execute("PRAGMA query_only = 0", {});
 }
 
 void DatabaseQueue::abortRead(Database& db) noexcept {

@@ -58,14 +58,14 @@ public:
     template <typename Block> auto write(Block&& block) -> std::invoke_result_t<Block&, Database&> {
         using R = std::invoke_result_t<Block&, Database&>;
         return run<R>([&](Database& db) -> R {
-            db.execute("BEGIN IMMEDIATE TRANSACTION");
+            db.execute("BEGIN IMMEDIATE TRANSACTION", {});
             try {
                 if constexpr (std::is_void_v<R>) {
                     std::invoke(block, db);
-                    db.execute("COMMIT TRANSACTION");
+                    db.execute("COMMIT TRANSACTION", {});
                 } else {
                     R value = std::invoke(block, db);
-                    db.execute("COMMIT TRANSACTION");
+                    db.execute("COMMIT TRANSACTION", {});
                     return value;
                 }
             } catch (...) {

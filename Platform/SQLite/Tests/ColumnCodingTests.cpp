@@ -66,6 +66,13 @@ TEST(DateColumn, ReadsTextBlobsAndNumbersAndRefusesTheRest) {
     ASSERT_TRUE(read);
     EXPECT_NEAR(read->timeIntervalSince1970(), 1709283907.123, 1e-6);
     EXPECT_EQ(databaseDateText(*read), "2024-03-01 09:05:07.123");
+    // Far from 2001 a double's steps are microseconds: every text still writes back as read.
+    for (const char* text :
+         {"2524-03-01 09:05:07.225", "9999-12-31 23:59:59.999", "0001-01-01 00:00:00.001", "1969-12-31 23:59:59.999"}) {
+        const auto far = dateFromDatabaseText(text);
+        ASSERT_TRUE(far) << text;
+        EXPECT_EQ(databaseDateText(*far), text);
+    }
 }
 
 TEST(DateColumn, TextRoundTripsThroughTheDatabaseInTimeOrder) {
