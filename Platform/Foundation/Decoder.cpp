@@ -7,26 +7,43 @@ namespace Platform::Foundation {
 Decoder::Decoder(const JSONValue& value, const JSONDecodingOptions& options, CodingPath path)
     : value_(&value), options_(&options), path_(std::move(path)) {}
 
-KeyedDecodingContainer Decoder::container() const {
-    if (const JSONObject* object = value_->objectValue()) {
-        return KeyedDecodingContainer(*object, *options_, path_);
+Decoder::Decoder(detail::ParsedValue value, const JSONDecodingOptions& options, CodingPath path)
+    : value_(nullptr), parsed_(value), options_(&options), path_(std::move(path)) {}
+
+const JSONValue& Decoder::value() const {
+    if (value_) {
+        return *value_;
     }
-    if (value_->isNull()) {
+    if (!built_) {
+        built_ = std::make_shared<const JSONValue>(parsed_.materialize());
+    }
+    return *built_;
+}
+
+KeyedDecodingContainer Decoder::container() const {
+    const JSONValue::Kind found = kind();
+    if (found == JSONValue::Kind::object) {
+        return value_ ? KeyedDecodingContainer(*value_->objectValue(), *options_, path_)
+                      : KeyedDecodingContainer(parsed_, *options_, path_);
+    }
+    if (found == JSONValue::Kind::null) {
         throw DecodingError::valueNotFound(path_, "Dictionary",
                                            "Cannot get keyed decoding container -- found null value instead.");
     }
-    throw DecodingError::typeMismatch(path_, "Dictionary", detail::typeMismatchDescription("Dictionary", *value_));
+    throw DecodingError::typeMismatch(path_, "Dictionary", detail::typeMismatchDescription("Dictionary", found));
 }
 
 UnkeyedDecodingContainer Decoder::unkeyedContainer() const {
-    if (const JSONArray* array = value_->arrayValue()) {
-        return UnkeyedDecodingContainer(*array, *options_, path_);
+    const JSONValue::Kind found = kind();
+    if (found == JSONValue::Kind::array) {
+        return value_ ? UnkeyedDecodingContainer(*value_->arrayValue(), *options_, path_)
+                      : UnkeyedDecodingContainer(parsed_, *options_, path_);
     }
-    if (value_->isNull()) {
+    if (found == JSONValue::Kind::null) {
         throw DecodingError::valueNotFound(path_, "Array",
                                            "Cannot get unkeyed decoding container -- found null value instead.");
     }
-    throw DecodingError::typeMismatch(path_, "Array", detail::typeMismatchDescription("Array", *value_));
+    throw DecodingError::typeMismatch(path_, "Array", detail::typeMismatchDescription("Array", found));
 }
 
 DecodingError Decoder::dataCorruptedError(std::string debugDescription) const {
@@ -41,9 +58,17 @@ KeyedDecodingContainer::KeyedDecodingContainer(const JSONObject& object, const J
                                                CodingPath path)
     : object_(&object), options_(&options), path_(std::move(path)) {}
 
+KeyedDecodingContainer::KeyedDecodingContainer(detail::ParsedValue object, const JSONDecodingOptions& options,
+                                               CodingPath path)
+    : object_(nullptr), parsed_(object), options_(&options), path_(std::move(path)) {}
+
 bool KeyedDecodingContainer::decodeNil(std::string_view key) const noexcept {
-    const JSONValue* value = object_->find(key);
-    return !value || value->isNull();
+    if (object_) {
+        const JSONValue* value = object_->find(key);
+        return !value || value->isNull();
+    }
+    const detail::ParsedValue value = parsed_.find(key);
+    return !value.exists() || value.isNull();
 }
 
 KeyedDecodingContainer KeyedDecodingContainer::nestedContainer(std::string_view key) const {
@@ -55,20 +80,45 @@ UnkeyedDecodingContainer KeyedDecodingContainer::nestedUnkeyedContainer(std::str
 }
 
 Decoder KeyedDecodingContainer::decoder(std::string_view key) const {
-    const JSONValue* value = object_->find(key);
-    if (!value) {
+    if (object_) {
+        const JSONValue* value = object_->find(key);
+        if (!value) {
+            throw DecodingError::keyNotFound(path_, key);
+        }
+        return Decoder(*value, *options_, path_.appending(key));
+    }
+    const detail::ParsedValue value = parsed_.find(key);
+    if (!value.exists()) {
         throw DecodingError::keyNotFound(path_, key);
     }
-    return Decoder(*value, *options_, path_.appending(key));
+    return Decoder(value, *options_, path_.appending(key));
 }
 
 std::vector<std::string> KeyedDecodingContainer::allKeys() const {
     std::vector<std::string> keys;
-    keys.reserve(object_->size());
-    for (const auto& member : *object_) {
-        keys.push_back(member.first);
+    if (object_) {
+        keys.reserve(object_->size());
+        for (const auto& member : *object_) {
+            keys.push_back(member.first);
+        }
+        return keys;
+    }
+    const auto members = parsed_.members();
+    keys.reserve(members.size());
+    for (const auto& member : members) {
+        keys.emplace_back(member.key);
     }
     return keys;
+}
+
+const JSONObject& KeyedDecodingContainer::object() const {
+    if (object_) {
+        return *object_;
+    }
+    if (!built_) {
+        built_ = std::make_shared<const JSONValue>(parsed_.materialize());
+    }
+    return *built_->objectValue();
 }
 
 DecodingError KeyedDecodingContainer::dataCorruptedError(std::string_view key, std::string debugDescription) const {
@@ -77,18 +127,33 @@ DecodingError KeyedDecodingContainer::dataCorruptedError(std::string_view key, s
 
 UnkeyedDecodingContainer::UnkeyedDecodingContainer(const JSONArray& array, const JSONDecodingOptions& options,
                                                    CodingPath path)
-    : array_(&array), options_(&options), path_(std::move(path)) {}
+    : array_(&array), count_(array.size()), options_(&options), path_(std::move(path)) {}
 
-const JSONValue& UnkeyedDecodingContainer::next(std::string_view typeName) const {
+UnkeyedDecodingContainer::UnkeyedDecodingContainer(detail::ParsedValue array, const JSONDecodingOptions& options,
+                                                   CodingPath path)
+    : array_(nullptr), parsed_(array), cursor_(array.first()), count_(array.count()), options_(&options),
+      path_(std::move(path)) {}
+
+void UnkeyedDecodingContainer::checkNotAtEnd(std::string_view typeName) const {
     if (isAtEnd()) {
         throw DecodingError::valueNotFound(path_.appending(index_), std::string(typeName),
                                            "Unkeyed container is at end.");
     }
-    return (*array_)[index_];
 }
 
 bool UnkeyedDecodingContainer::decodeNil() {
-    if (!isAtEnd() && (*array_)[index_].isNull()) {
+    if (isAtEnd()) {
+        return false;
+    }
+    if (array_) {
+        if ((*array_)[index_].isNull()) {
+            ++index_;
+            return true;
+        }
+        return false;
+    }
+    if (cursor_.isNull()) {
+        (void)advance();
         ++index_;
         return true;
     }
@@ -104,15 +169,22 @@ UnkeyedDecodingContainer UnkeyedDecodingContainer::nestedUnkeyedContainer() {
 }
 
 Decoder UnkeyedDecodingContainer::decoder() {
-    const JSONValue& value = next("value");
+    checkNotAtEnd("value");
     const std::size_t index = index_++;
-    return Decoder(value, *options_, path_.appending(index));
+    if (array_) {
+        return Decoder((*array_)[index], *options_, path_.appending(index));
+    }
+    return Decoder(advance(), *options_, path_.appending(index));
 }
 
 namespace detail {
 
 std::string_view describeKind(const JSONValue& value) {
-    switch (value.kind()) {
+    return describeKind(value.kind());
+}
+
+std::string_view describeKind(JSONValue::Kind kind) {
+    switch (kind) {
     case JSONValue::Kind::null:
         return "null";
     case JSONValue::Kind::boolean:
@@ -131,6 +203,10 @@ std::string_view describeKind(const JSONValue& value) {
 }
 
 std::string typeMismatchDescription(std::string_view typeName, const JSONValue& found) {
+    return typeMismatchDescription(typeName, found.kind());
+}
+
+std::string typeMismatchDescription(std::string_view typeName, JSONValue::Kind found) {
     return "Expected to decode " + std::string(typeName) + " but found " + std::string(describeKind(found)) +
            " instead.";
 }

@@ -4,6 +4,7 @@
 #include <Platform/Foundation/JSONCodingOptions.hpp>
 #include <Platform/Foundation/JSONReader.hpp>
 #include <Platform/Foundation/JSONValue.hpp>
+#include <Platform/Foundation/ParsedDocument.hpp>
 
 #include <string_view>
 
@@ -18,9 +19,14 @@ public:
     JSONDecoder() = default;
     explicit JSONDecoder(Options options) : options_(options) {}
 
+    /// Reads the parse of `text` in place, without building a `JSONValue` of the document.
     template <typename T> [[nodiscard]] T decode(std::string_view text) const {
-        const JSONValue root = JSONReader::read(text);
-        return decodeFromValue<T>(root);
+        const detail::ParsedDocument document(text);
+        if (const JSONValue* tree = document.tree()) {
+            return decodeFromValue<T>(*tree);
+        }
+        const CodingPath path;
+        return detail::decodeFrom<T>(document.root(), options_, detail::PathStep::self(path));
     }
 
     template <typename T> [[nodiscard]] T decodeFromValue(const JSONValue& value) const {

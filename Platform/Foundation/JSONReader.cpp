@@ -1,6 +1,7 @@
 #include <Platform/Foundation/JSONReader.hpp>
 
 #include <Platform/Foundation/DecodingError.hpp>
+#include <Platform/Foundation/ParsedDocument.hpp>
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -137,134 +138,89 @@ JSONValue readWithEvents(std::string_view text) {
     return std::move(builder.root);
 }
 
-constexpr double twoToThe63 = 9223372036854775808.0;
-
 } // namespace
 
-namespace detail {
-
-/// Copies simdjson's parse into a `JSONValue`, classifying numbers as the event reader does: simdjson hands
-/// integer literals over as 64-bit integers, so every double it gives was written with a fraction or exponent.
-class JSONTreeBuilder {
-public:
-    /// Fills `target`, which is null.
-    void build(simdjson::dom::element element, JSONValue& target) {
-        using Type = simdjson::dom::element_type;
-        auto& storage = target.storage_;
-        switch (element.type()) {
-        case Type::NULL_VALUE:
-            return;
-        case Type::BOOL:
-            storage.emplace<bool>(element.get_bool().value_unsafe());
-            return;
-        case Type::INT64:
-            storage.emplace<std::int64_t>(element.get_int64().value_unsafe());
-            return;
-        case Type::UINT64: {
-            const std::uint64_t value = element.get_uint64().value_unsafe();
-            if (value <= static_cast<std::uint64_t>(INT64_MAX)) {
-                storage.emplace<std::int64_t>(static_cast<std::int64_t>(value));
-            } else {
-                storage.emplace<double>(static_cast<double>(value));
-            }
-            return;
-        }
-        case Type::DOUBLE: {
-            const double value = element.get_double().value_unsafe();
-            if (std::trunc(value) == value && value >= -twoToThe63 && value < twoToThe63) {
-                storage.emplace<std::int64_t>(static_cast<std::int64_t>(value));
-            } else {
-                storage.emplace<double>(value);
-            }
-            return;
-        }
-        case Type::STRING:
-            storage.emplace<std::string>(element.get_string().value_unsafe());
-            return;
-        case Type::ARRAY:
-            array(element.get_array().value_unsafe(), *storage.emplace<Box<JSONArray>>(JSONArray()));
-            return;
-        case Type::OBJECT:
-            object(element.get_object().value_unsafe(), *storage.emplace<Box<JSONObject>>(JSONObject()));
-            return;
-        }
-    }
-
-private:
-    void array(simdjson::dom::array source, JSONArray& array) {
-        array.reserve(source.size());
-        for (simdjson::dom::element child : source) {
-            build(child, array.emplace_back());
-        }
-    }
-
-    void object(simdjson::dom::object source, JSONObject& object) {
-        object.reserve(source.size());
-        // A repeated key keeps its first place and takes the last value.
-        for (simdjson::dom::key_value_pair member : source) {
-            JSONValue& slot = object.slot(member.key);
-            if (!slot.isNull()) {
-                slot = JSONValue();
-            }
-            build(member.value, slot);
-        }
-    }
+struct detail::ParsedDocument::Parser {
+    simdjson::dom::parser parser;
 };
-
-} // namespace detail
 
 namespace {
 
-/// simdjson reuses its buffers between documents: one parser per thread keeps them, up to a bound so that one huge
-/// document does not pin its memory for the thread's life.
+/// simdjson reuses its buffers between documents: idle parsers are kept per thread, up to a bound in number and in
+/// size, so that one huge document does not pin its memory for the thread's life.
 constexpr std::size_t keptCapacity = std::size_t(64) << 20;
+constexpr std::size_t keptParsers = 2;
 
-std::unique_ptr<simdjson::dom::parser>& threadParser() {
-    thread_local std::unique_ptr<simdjson::dom::parser> parser;
-    if (!parser) {
-        parser = std::make_unique<simdjson::dom::parser>();
-        if (parser->allocate(0, JSONReader::maximumDepth) != simdjson::SUCCESS) {
-            parser.reset();
-            throw std::bad_alloc();
-        }
+using Parser = detail::ParsedDocument::Parser;
+
+std::vector<std::unique_ptr<Parser>>& idleParsers() {
+    thread_local std::vector<std::unique_ptr<Parser>> parsers;
+    return parsers;
+}
+
+std::unique_ptr<Parser> takeParser() {
+    auto& idle = idleParsers();
+    if (!idle.empty()) {
+        auto parser = std::move(idle.back());
+        idle.pop_back();
+        return parser;
+    }
+    auto parser = std::make_unique<Parser>();
+    if (parser->parser.allocate(0, JSONReader::maximumDepth) != simdjson::SUCCESS) {
+        throw std::bad_alloc();
     }
     return parser;
 }
 
-JSONValue build(simdjson::dom::element root) {
-    JSONValue value;
-    detail::JSONTreeBuilder().build(root, value);
-    return value;
+void returnParser(std::unique_ptr<Parser> parser) {
+    auto& idle = idleParsers();
+    if (parser && parser->parser.capacity() <= keptCapacity && idle.size() < keptParsers) {
+        idle.push_back(std::move(parser));
+    }
 }
 
 } // namespace
 
-JSONValue JSONReader::read(std::string_view text) {
+detail::ParsedDocument::ParsedDocument(std::string_view text) : parser_(takeParser()) {
     // A leading byte-order mark is skipped, as the event reader does.
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }
-    std::unique_ptr<simdjson::dom::parser>& parser = threadParser();
     simdjson::dom::element root;
-    const simdjson::error_code error = parser->parse(text.data(), text.size()).get(root);
-    if (error == simdjson::NUMBER_ERROR) {
-        return readWithEvents(text);
+    const simdjson::error_code error = parser_->parser.parse(text.data(), text.size()).get(root);
+    if (error == simdjson::SUCCESS) {
+        const simdjson::dom::document& document = parser_->parser.doc;
+        // The tape starts with the root word; the document's value follows it.
+        root_ = ParsedValue(document.tape.get(), document.string_buf.get(), 1);
+        return;
     }
-    if (error == simdjson::MEMALLOC) {
-        parser.reset();
+    returnParser(std::move(parser_));
+    switch (error) {
+    case simdjson::NUMBER_ERROR:
+        tree_ = readWithEvents(text);
+        return;
+    case simdjson::MEMALLOC:
         throw std::bad_alloc();
-    }
-    if (error == simdjson::DEPTH_ERROR) {
+    case simdjson::DEPTH_ERROR:
         fail("Too many nested arrays or objects.");
-    }
-    if (error != simdjson::SUCCESS) {
+    default:
         fail(simdjson::error_message(error));
     }
-    JSONValue value = build(root);
-    if (parser->capacity() > keptCapacity) {
-        parser.reset();
+}
+
+detail::ParsedDocument::~ParsedDocument() {
+    returnParser(std::move(parser_));
+}
+
+JSONValue detail::ParsedDocument::takeValue() {
+    if (tree_) {
+        return std::move(*tree_);
     }
-    return value;
+    return root_.materialize();
+}
+
+JSONValue JSONReader::read(std::string_view text) {
+    return detail::ParsedDocument(text).takeValue();
 }
 
 } // namespace Platform::Foundation
