@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,14 @@ TEST(DateColumn, ReadsTextBlobsAndNumbersAndRefusesTheRest) {
         {DatabaseValue("2024-03-01 09:05:07"), std::nullopt},
         {DatabaseValue("2024-03-01 24:05:07.250"), std::nullopt},
         {DatabaseValue(), std::nullopt},
+        // A number whose date has no four-digit year would write text that no read takes back.
+        {DatabaseValue(std::int64_t(-62167219200)), Date::fromTimeIntervalSince1970(-62167219200)},
+        {DatabaseValue(253402300799.5), Date::fromTimeIntervalSince1970(253402300799.5)},
+        {DatabaseValue(std::int64_t(-62167219201)), std::nullopt},
+        {DatabaseValue(std::int64_t(253402300800)), std::nullopt},
+        {DatabaseValue(std::int64_t(-9223372036854775807 - 1)), std::nullopt},
+        {DatabaseValue(1e300), std::nullopt},
+        {DatabaseValue(std::nan("")), std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DatabaseValueConvertible<Date>::fromDatabaseValue(c.stored), c.expected) << describe(c.stored);
