@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -11,10 +12,13 @@ namespace {
 
 /// Milliseconds since 1970, cut toward the past. A value a hair below a whole millisecond is taken as that
 /// millisecond: it is binary rounding of a decimal time, and cutting it would lose a millisecond on every round trip.
+/// A hair is a thousandth of a millisecond, or a few steps of the double where those are wider (centuries ahead).
 std::int64_t millisecondsSince1970(Foundation::Date date) {
     const double milliseconds = date.timeIntervalSince1970() * 1000.0;
     const double nearest = std::round(milliseconds);
-    if (std::fabs(milliseconds - nearest) < 1e-3) {
+    const double stored = std::fabs(date.timeIntervalSinceReferenceDate());
+    const double hair = std::max(1e-3, 4 * (std::nextafter(stored, HUGE_VAL) - stored) * 1000.0);
+    if (std::fabs(milliseconds - nearest) < hair) {
         return static_cast<std::int64_t>(nearest);
     }
     return static_cast<std::int64_t>(std::floor(milliseconds));

@@ -75,6 +75,12 @@ TEST(DateColumn, ReadsTextBlobsAndNumbersAndRefusesTheRest) {
     ASSERT_TRUE(read);
     EXPECT_NEAR(read->timeIntervalSince1970(), 1709283907.123, 1e-6);
     EXPECT_EQ(databaseDateText(*read), "2024-03-01 09:05:07.123");
+    // Centuries ahead a double holds a date less finely, yet what reads still writes the same text.
+    for (const char* text : {"4152-02-29 12:30:05.249", "9999-12-31 23:59:59.999", "0000-01-01 00:00:00.001"}) {
+        const auto date = dateFromDatabaseText(text);
+        ASSERT_TRUE(date) << text;
+        EXPECT_EQ(databaseDateText(*date), text);
+    }
 }
 
 TEST(DateColumn, TextRoundTripsThroughTheDatabaseInTimeOrder) {
