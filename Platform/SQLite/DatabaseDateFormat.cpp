@@ -25,6 +25,19 @@ std::int64_t millisecondsSince1970(Foundation::Date date) {
            static_cast<std::int64_t>(Foundation::Date::timeIntervalBetween1970AndReferenceDate) * 1000;
 }
 
+// 0000-01-01 and 10000-01-01 in seconds since 1970: the text holds four-digit years only.
+constexpr double firstTextSecond = -62167219200.0;
+constexpr double endTextSecond = 253402300800.0;
+
+/// The date a stored number of seconds since 1970 stands for, when its text can be written: a number outside the
+/// four-digit years would give a date that writes no readable text (and overflows the calendar on the way).
+std::optional<Foundation::Date> dateFromSeconds(double seconds) {
+    if (!(seconds >= firstTextSecond && seconds < endTextSecond)) {
+        return std::nullopt;
+    }
+    return Foundation::Date::fromTimeIntervalSince1970(seconds);
+}
+
 bool readDigits(std::string_view text, std::size_t at, std::size_t count, int& value) {
     value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
@@ -86,13 +99,10 @@ DatabaseValueConvertible<Foundation::Date>::fromDatabaseValue(const DatabaseValu
         return dateFromDatabaseText(*bytes);
     }
     if (const auto* integer = value.integer()) {
-        return Foundation::Date::fromTimeIntervalSince1970(static_cast<double>(*integer));
+        return dateFromSeconds(static_cast<double>(*integer));
     }
     if (const auto* real = value.real()) {
-        if (!std::isfinite(*real)) {
-            return std::nullopt;
-        }
-        return Foundation::Date::fromTimeIntervalSince1970(*real);
+        return dateFromSeconds(*real);
     }
     return std::nullopt;
 }

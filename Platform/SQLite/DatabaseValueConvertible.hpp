@@ -110,7 +110,7 @@ template <> struct DatabaseValueConvertible<double> {
 };
 
 /// Dates are written as "yyyy-MM-dd HH:mm:ss.SSS" in UTC, cut to the millisecond, so text order is time order.
-/// Reading takes that text (or a blob of it), or a number of seconds since 1970.
+/// Reading takes that text (or a blob of it), or a number of seconds since 1970 within the four-digit years.
 template <> struct DatabaseValueConvertible<Foundation::Date> {
     static constexpr std::string_view typeName = "Date";
     static DatabaseValue databaseValue(Foundation::Date value);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,14 @@ TEST(DateColumn, ReadsTextBlobsAndNumbersAndRefusesTheRest) {
         {DatabaseValue("2024-03-01 09:05:07"), std::nullopt},
         {DatabaseValue("2024-03-01 24:05:07.250"), std::nullopt},
         {DatabaseValue(), std::nullopt},
+        // A number whose date has no four-digit year would write text that no read takes back.
+        {DatabaseValue(std::int64_t(-62167219200)), Date::fromTimeIntervalSince1970(-62167219200)},
+        {DatabaseValue(253402300799.5), Date::fromTimeIntervalSince1970(253402300799.5)},
+        {DatabaseValue(std::int64_t(-62167219201)), std::nullopt},
+        {DatabaseValue(std::int64_t(253402300800)), std::nullopt},
+        {DatabaseValue(std::int64_t(-9223372036854775807 - 1)), std::nullopt},
+        {DatabaseValue(1e300), std::nullopt},
+        {DatabaseValue(std::nan("")), std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DatabaseValueConvertible<Date>::fromDatabaseValue(c.stored), c.expected) << describe(c.stored);
@@ -67,8 +76,8 @@ TEST(DateColumn, ReadsTextBlobsAndNumbersAndRefusesTheRest) {
     EXPECT_NEAR(read->timeIntervalSince1970(), 1709283907.123, 1e-6);
     EXPECT_EQ(databaseDateText(*read), "2024-03-01 09:05:07.123");
     // Far from 2001 a double's steps are microseconds: every text still writes back as read.
-    for (const char* text :
-         {"2524-03-01 09:05:07.225", "9999-12-31 23:59:59.999", "0001-01-01 00:00:00.001", "1969-12-31 23:59:59.999"}) {
+    for (const char* text : {"2524-03-01 09:05:07.225", "4152-02-29 12:30:05.249", "9999-12-31 23:59:59.999",
+                             "0000-01-01 00:00:00.001", "0001-01-01 00:00:00.001", "1969-12-31 23:59:59.999"}) {
         const auto far = dateFromDatabaseText(text);
         ASSERT_TRUE(far) << text;
         EXPECT_EQ(databaseDateText(*far), text);
