@@ -178,18 +178,22 @@ Stream StreamingAPIClient::streamMessage(APIMessageRequest request) {
     Platform::Concurrency::Task<void> work(
         [collaborators = collaborators_, span, continuation, request = std::move(request)]() mutable {
             RHTracer::currentSpan.withValue(span, [&] {
+                std::exception_ptr failure;
                 try {
                     runAttempts(*collaborators, std::move(request), continuation);
                     span->endOk();
                     continuation.finish();
+                    return;
                 } catch (const Platform::Concurrency::CancellationError&) {
                     span->end();
                     continuation.finish();
+                    return;
                 } catch (...) {
-                    const auto error = std::current_exception();
-                    span->endError(error);
-                    continuation.finish(error);
+                    failure = std::current_exception();
                 }
+                // Handed over outside the handler, so that the consumer holds the last reference to the error.
+                span->endError(failure);
+                continuation.finish(std::move(failure));
             });
         });
     continuation.onTermination([work](Platform::Concurrency::StreamTermination) { work.cancel(); });
