@@ -103,7 +103,7 @@ SSEStream URLSessionSSETransport::openStream(const HTTP::URLRequest& request) {
         body->cancel();
         throw RuvoHarness::APIError::invalidResponse("Non-HTTP response");
     }
-    if (response.statusCode < 200 || response.statusCode > 299) {
+    if (!opensStream(response.statusCode)) {
         std::string text = readErrorBody(*body);
         body->cancel();
         throw HTTPResponseFailure(
