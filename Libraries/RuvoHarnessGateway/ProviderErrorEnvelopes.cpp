@@ -11,6 +11,9 @@ using Platform::Foundation::JSONValue;
 
 /// The "error" object of a body, or null.
 std::optional<JSONValue> errorObject(std::string_view body) {
+    if (body.empty()) {
+        return std::nullopt; // an empty body is no JSON (and the reader is not handed a view without storage)
+    }
     try {
         JSONValue root = Platform::Foundation::JSONReader::read(body);
         const JSONObject* object = root.objectValue();

@@ -8,14 +8,29 @@ namespace {
 
 namespace Unicode = Platform::Foundation::Unicode;
 
-std::string_view withoutTrailingCR(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
+/// Without leading and trailing tabs and space separators; ASCII is decided without a character lookup.
+std::string_view trimmedName(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
     }
-    return line;
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    const bool asciiEnds = text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 &&
+                                            static_cast<unsigned char>(text.back()) < 0x80);
+    if (asciiEnds) {
+        return text;
+    }
+    const std::string_view trimmed = Unicode::trimming(text, Unicode::isWhitespace);
+    return trimmed.size() == text.size() ? text : trimmedName(trimmed);
 }
 
 } // namespace
+
+bool SSELineSplitter::isValidUTF8(std::string_view bytes) {
+    return detail::isValidUTF8(bytes);
+}
 
 std::string_view SSELineSplitter::finished(std::string_view line) {
     line = withoutTrailingCR(line);
@@ -34,35 +49,19 @@ std::optional<std::string> SSELineSplitter::flush() {
     return line;
 }
 
-std::optional<SSEEvent> SSEAssembler::consume(std::string_view line) {
-    line = withoutTrailingCR(line);
-    if (line.empty()) {
-        std::optional<SSEEvent> event;
-        if (hasData_) {
-            event.emplace(SSEEvent{std::move(event_), std::move(data_)});
-        }
-        event_.reset();
-        data_.clear();
-        hasData_ = false;
-        return event;
+std::optional<SSEEvent> SSEAssembler::endBlock() {
+    std::optional<SSEEvent> event;
+    if (hasData_) {
+        event.emplace(SSEEvent{std::move(event_), std::move(data_)});
     }
-    if (line.front() == ':') {
-        return std::nullopt;
-    }
-    if (line.starts_with("event:")) {
-        event_.emplace(Unicode::trimming(line.substr(6), Unicode::isWhitespace));
-    } else if (line.starts_with("data:")) {
-        line.remove_prefix(5);
-        if (!line.empty() && line.front() == ' ') {
-            line.remove_prefix(1);
-        }
-        if (hasData_) {
-            data_ += '\n';
-        }
-        data_.append(line);
-        hasData_ = true;
-    }
-    return std::nullopt;
+    event_.reset();
+    data_.clear();
+    hasData_ = false;
+    return event;
+}
+
+std::string_view SSEAssembler::trimmingWhitespace(std::string_view text) {
+    return trimmedName(text);
 }
 
 std::optional<SSEEvent> SSEFramer::feed(char byte) {

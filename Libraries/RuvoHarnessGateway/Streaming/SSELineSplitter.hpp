@@ -25,25 +25,39 @@ public:
     [[nodiscard]] static std::string_view finished(std::string_view line);
 
 private:
+    [[nodiscard]] static bool isValidUTF8(std::string_view bytes);
+    [[nodiscard]] static std::string_view withoutTrailingCR(std::string_view line) {
+        return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+    }
+
     std::string lineBuffer_;
 };
 
 template <typename OnLine> void SSELineSplitter::feed(std::string_view bytes, OnLine&& onLine) {
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
-        if (end == std::string_view::npos) {
-            lineBuffer_.append(bytes);
-            return;
-        }
-        if (lineBuffer_.empty()) {
-            onLine(finished(bytes.substr(0, end)));
-        } else {
-            lineBuffer_.append(bytes.substr(0, end));
-            onLine(finished(lineBuffer_));
-            lineBuffer_.clear(); // keeps its storage
-        }
+    std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) {
+        lineBuffer_.append(bytes);
+        return;
+    }
+    // The line that began in an earlier read.
+    if (lineBuffer_.empty()) {
+        onLine(finished(bytes.substr(0, end)));
+    } else {
+        lineBuffer_.append(bytes.substr(0, end));
+        onLine(finished(lineBuffer_));
+        lineBuffer_.clear(); // keeps its storage
+    }
+    bytes.remove_prefix(end + 1);
+    // The lines wholly inside this read: LF never occurs inside a multi-byte character, so when they are valid
+    // UTF-8 together, each of them is, and one check serves them all.
+    const std::size_t last = bytes.rfind('\n');
+    const bool allValid = last != std::string_view::npos && isValidUTF8(bytes.substr(0, last));
+    while ((end = bytes.find('\n')) != std::string_view::npos) {
+        const std::string_view line = bytes.substr(0, end);
+        onLine(allValid ? withoutTrailingCR(line) : finished(line));
         bytes.remove_prefix(end + 1);
     }
+    lineBuffer_.append(bytes);
 }
 
 template <typename OnLine> void SSELineSplitter::flush(OnLine&& onLine) {

@@ -103,7 +103,7 @@ SSEStream URLSessionSSETransport::openStream(const HTTP::URLRequest& request) {
         body->cancel();
         throw RuvoHarness::APIError::invalidResponse("Non-HTTP response");
     }
-    if (response.statusCode < 200 || response.statusCode > 299) {
+    if (!opensStream(response.statusCode)) {
         std::string text = readErrorBody(*body);
         body->cancel();
         throw HTTPResponseFailure(
@@ -113,6 +113,7 @@ SSEStream URLSessionSSETransport::openStream(const HTTP::URLRequest& request) {
     auto [events, continuation] = AsyncThrowingStream<SSEEvent>::makeStream();
     Platform::Concurrency::Task<void> reader([body, continuation, logger = sseLogger_] {
         SSEFramer framer(logger);
+        std::exception_ptr failure;
         try {
             while (auto chunk = body->next()) {
                 if (Platform::Concurrency::isCancelled()) {
@@ -125,11 +126,15 @@ SSEStream URLSessionSSETransport::openStream(const HTTP::URLRequest& request) {
                 (void)continuation.yield(std::move(*last));
             }
             continuation.finish();
+            return;
         } catch (const Platform::Concurrency::CancellationError&) {
             continuation.finish();
+            return;
         } catch (...) {
-            continuation.finish(std::current_exception());
+            failure = std::current_exception();
         }
+        // Handed over outside the handler, so that the consumer holds the last reference to the error.
+        continuation.finish(std::move(failure));
     });
     continuation.onTermination([reader, body](Platform::Concurrency::StreamTermination) {
         reader.cancel();

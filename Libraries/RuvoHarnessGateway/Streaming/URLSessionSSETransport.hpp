@@ -28,6 +28,10 @@ public:
 
     [[nodiscard]] SSEStream openStream(const Platform::HTTP::URLRequest& request) override;
 
+    /// Whether a final status opens the stream: 200 to 299 only. (The HTTP layer never hands over a 1xx head,
+    /// which is always interim, so 199 is decided here and nowhere else.)
+    [[nodiscard]] static bool opensStream(int status) { return status >= 200 && status <= 299; }
+
     /// Request (idle) time-out as given, 600 s for the whole transfer, waiting for connectivity on.
     [[nodiscard]] static Platform::HTTP::URLSessionConfiguration ruvoDefaultConfiguration(double requestTimeout);
     [[nodiscard]] static std::shared_ptr<Platform::HTTP::URLSession> ruvoDefaultSession(double requestTimeout);

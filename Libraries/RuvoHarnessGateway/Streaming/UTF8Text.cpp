@@ -52,14 +52,28 @@ bool isValidUTF8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     std::size_t i = 0;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     while (i < size) {
+        // ASCII runs are checked 32 bytes, then 8 bytes, at a time.
+        while (i + 32 <= size) {
+            std::uint64_t words[4];
+            std::memcpy(words, bytes + i, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & highBits) != 0) {
+                break;
+            }
+            i += 32;
+        }
         if (i + 8 <= size) {
             std::uint64_t word;
             std::memcpy(&word, bytes + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
+            if ((word & highBits) == 0) {
                 i += 8;
                 continue;
             }
+        }
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
         }
         std::size_t consumed = 0;
         const std::size_t length = sequenceAt(bytes, size, i, consumed);

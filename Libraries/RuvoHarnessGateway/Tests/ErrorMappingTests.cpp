@@ -1,6 +1,7 @@
 #include <RuvoHarnessGateway/AnthropicAPIErrorMapper.hpp>
 #include <RuvoHarnessGateway/DefaultAPIErrorMapper.hpp>
 #include <RuvoHarnessGateway/OpenAIAPIErrorMapper.hpp>
+#include <RuvoHarnessGateway/ProviderErrorEnvelopes.hpp>
 
 #include <RuvoHarness/Model/APIError.hpp>
 
@@ -108,6 +109,18 @@ TEST(ErrorMapping, DefaultMapperDecidesByStatusAlone) {
         ASSERT_NE(error.failure(), nullptr);
         EXPECT_EQ(*error.failure(), failure);
     }
+}
+
+TEST(ErrorMapping, EnvelopesOfEmptyOrOddBodies) {
+    EXPECT_FALSE(AnthropicErrorEnvelope::read(std::string_view()));
+    EXPECT_FALSE(OpenAIErrorEnvelope::read(std::string_view()));
+    EXPECT_FALSE(OpenAIErrorEnvelope::read("[]"));
+    EXPECT_FALSE(OpenAIErrorEnvelope::read(R"({"error":"text"})"));
+    const auto envelope = OpenAIErrorEnvelope::read(R"({"error":{"message":"m","type":null,"param":"p"}})");
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ(envelope->error.message, "m");
+    EXPECT_EQ(envelope->error.type, std::nullopt);
+    EXPECT_EQ(envelope->error.param, "p");
 }
 
 } // namespace

@@ -128,6 +128,11 @@ TEST(EventStreamTransport, StatusesBodiesAndHeaders) {
 
     const auto small = refusal(sse, {"GET", loopback.url("/error/100"), {}, std::nullopt}).failure();
     EXPECT_EQ(small.body, std::string(100, 'e'));
+
+    for (const auto& [status, opens] :
+         {std::pair{199, false}, {200, true}, {204, true}, {299, true}, {300, false}, {404, false}}) {
+        EXPECT_EQ(URLSessionSSETransport::opensStream(status), opens) << status;
+    }
 }
 
 TEST(EventStreamTransport, DroppingTheStreamAfterTheFirstEventClosesTheConnection) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <RuvoHarnessGateway/APIAuthenticator.hpp>
+#include <RuvoHarnessGateway/APIProviderAdapter.hpp>
+#include <RuvoHarnessGateway/HTTPClientConfiguration.hpp>
+#include <RuvoHarnessGateway/SSETransport.hpp>
+
+#include <RuvoHarness/Model/APIClient.hpp>
+#include <RuvoHarness/Model/APIErrorMapping.hpp>
+
+#include <Platform/Concurrency/Clock.hpp>
+
+#include <memory>
+
+namespace RuvoHarnessGateway {
+
+/// The provider client: runs one request as a series of attempts (build, open, decode, forward), renewing
+/// credentials once and stripping replayed reasoning once as immediate repeats, and retrying classified failures
+/// after the policy's back-off, announced as `retry` events. The call is traced as "api.stream_message" under the
+/// caller's current span, each attempt as "api.stream_attempt" under it. Serves concurrent calls; keeps nothing
+/// between them.
+class StreamingAPIClient final : public RuvoHarness::APIClient {
+public:
+    /// Without a transport, one over a session of the standard settings (60 s idle, 600 s in all). The clock
+    /// times the back-off (the continuous clock by default).
+    StreamingAPIClient(HTTPClientConfiguration configuration, std::shared_ptr<const APIProviderAdapter> adapter,
+                       std::shared_ptr<APIAuthenticator> authentication, std::shared_ptr<SSETransport> transport,
+                       std::shared_ptr<const RuvoHarness::APIErrorMapping> errorMapping,
+                       std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr);
+
+    /// Returns at once; the work runs in a task of its own feeding an unbounded buffer, cancelled when the stream
+    /// ends for any reason. A cancelled call ends the stream without an error.
+    [[nodiscard]] Platform::Concurrency::AsyncThrowingStream<RuvoHarness::APIStreamEvent>
+    streamMessage(RuvoHarness::APIMessageRequest request) override;
+
+    struct Collaborators;
+
+private:
+    std::shared_ptr<const Collaborators> collaborators_;
+};
+
+} // namespace RuvoHarnessGateway

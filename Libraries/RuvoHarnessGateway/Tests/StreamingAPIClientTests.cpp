@@ -1,0 +1,533 @@
+#include <RuvoHarnessGateway/DefaultAPIErrorMapper.hpp>
+#include <RuvoHarnessGateway/HTTPResponseFailure.hpp>
+#include <RuvoHarnessGateway/StreamingAPIClient.hpp>
+
+#include <RuvoHarness/Model/APIError.hpp>
+#include <RuvoHarness/Model/ReasoningBlock.hpp>
+#include <RuvoHarness/Model/TextBlock.hpp>
+#include <RuvoHarness/Tracing/RHTracer.hpp>
+
+#include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Concurrency/Task.hpp>
+#include <Platform/HTTP/URLError.hpp>
+#include <Platform/Tracing/RecordingTracerProvider.hpp>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+
+namespace RuvoHarnessGateway {
+namespace {
+
+using Platform::Concurrency::AsyncThrowingStream;
+using Platform::Concurrency::Duration;
+using Platform::Concurrency::ManualClock;
+using Platform::HTTP::URLError;
+using Platform::HTTP::URLRequest;
+using Platform::Tracing::SpanData;
+using Platform::Tracing::StatusCode;
+using RuvoHarness::APIHTTPFailure;
+using RuvoHarness::APIStreamEvent;
+
+/// Keeps ended spans and lets a test wait for them.
+class SpanLog final : public Platform::Tracing::SpanProcessor {
+public:
+    bool isStartRequired() const override { return false; }
+    bool isEndRequired() const override { return true; }
+    void onStart(const SpanData&) override {}
+    void onEnd(const SpanData& span) override {
+        std::lock_guard lock(mutex_);
+        ended_.push_back(span);
+        changed_.notify_all();
+    }
+    void shutdown() override {}
+    void forceFlush() override {}
+
+    std::vector<SpanData> named(std::string_view name) const {
+        std::lock_guard lock(mutex_);
+        std::vector<SpanData> result;
+        for (const SpanData& span : ended_) {
+            if (span.name == name) {
+                result.push_back(span);
+            }
+        }
+        return result;
+    }
+    /// The bounded wait only turns a hang into a failure.
+    SpanData waitFor(std::string_view name) const {
+        std::unique_lock lock(mutex_);
+        const auto found = [&] {
+            return std::find_if(ended_.begin(), ended_.end(), [&](const SpanData& s) { return s.name == name; });
+        };
+        EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(20), [&] { return found() != ended_.end(); }));
+        return found() != ended_.end() ? *found() : SpanData();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::vector<SpanData> ended_; // guarded by mutex_
+};
+
+/// One attempt as the transport plays it: thrown at opening, or events then an optional error while reading.
+struct Attempt {
+    std::exception_ptr openingError;
+    std::vector<SSEEvent> events;
+    std::exception_ptr readingError;
+
+    static Attempt http(int status, std::string body = "down", APIHTTPFailure::Headers headers = {}) {
+        return {std::make_exception_ptr(HTTPResponseFailure({status, std::move(body), std::move(headers)})), {}, {}};
+    }
+    static Attempt loading(URLError::Code code) { return {std::make_exception_ptr(URLError(code)), {}, {}}; }
+    static Attempt reply(std::vector<SSEEvent> events = {
+                             {std::nullopt, "Hel"}, {std::nullopt, "lo"}, {"complete", "Hello"}}) {
+        return {nullptr, std::move(events), nullptr};
+    }
+};
+
+class ScriptedTransport final : public SSETransport {
+public:
+    explicit ScriptedTransport(std::vector<Attempt> script) : script_(std::move(script)) {}
+
+    SSEStream openStream(const URLRequest& request) override {
+        Attempt attempt;
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(request);
+            if (requests_.size() > script_.size()) {
+                throw std::logic_error("unscripted attempt");
+            }
+            attempt = script_[requests_.size() - 1];
+        }
+        if (attempt.openingError) {
+            std::rethrow_exception(attempt.openingError);
+        }
+        auto [events, continuation] = AsyncThrowingStream<SSEEvent>::makeStream();
+        for (const SSEEvent& event : attempt.events) {
+            (void)continuation.yield(event);
+        }
+        continuation.finish(attempt.readingError);
+        return SSEStream{"req", std::move(events)};
+    }
+
+    std::vector<URLRequest> requests() const {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
+private:
+    std::vector<Attempt> script_;
+    mutable std::mutex mutex_;
+    std::vector<URLRequest> requests_; // guarded by mutex_
+};
+
+/// Text deltas for unnamed events, a completed message for "complete"; rejects replayed reasoning on a 400 whose
+/// body says so.
+class FakeAdapter final : public APIProviderAdapter {
+public:
+    std::string endpointPath = "/v1/messages";
+    mutable std::atomic<int> replayChecks = 0;
+
+    std::string telemetrySystemName() const override { return "anthropic"; }
+    std::string telemetryEndpointPath() const override { return endpointPath; }
+    URLRequest buildRequest(const RuvoHarness::APIMessageRequest& request, const Platform::Foundation::URL& baseURL,
+                            const APICredentials& credentials) const override {
+        URLRequest built{"POST", baseURL.absoluteString() + "/v1/messages", {}, std::nullopt};
+        credentials.apply(built);
+        built.setValue("adapter", "X-Shared");
+        bool reasoning = false;
+        for (const auto& message : request.messages) {
+            for (const auto& block : message.content) {
+                reasoning = reasoning || block.isReasoning();
+            }
+        }
+        built.body = reasoning ? "with reasoning" : "plain";
+        return built;
+    }
+    AsyncThrowingStream<APIStreamEvent> decode(SSEStream stream, const RuvoHarness::Model&) const override {
+        auto [events, continuation] = AsyncThrowingStream<APIStreamEvent>::makeStream();
+        try {
+            for (const SSEEvent& event : stream.events) {
+                if (event.event == "complete") {
+                    (void)continuation.yield(APIStreamEvent::messageComplete(
+                        RuvoHarness::ConversationMessage(RuvoHarness::ConversationMessage::Role::assistant,
+                                                         {RuvoHarness::TextBlock{event.data}}),
+                        RuvoHarness::UsageSnapshot{10, 5, 2, 0, 0}, "end_turn"));
+                } else {
+                    (void)continuation.yield(APIStreamEvent::textDelta(event.data));
+                }
+            }
+            continuation.finish();
+        } catch (...) {
+            continuation.finish(std::current_exception());
+        }
+        return events;
+    }
+    bool isReasoningReplayRejection(const APIHTTPFailure& failure) const override {
+        ++replayChecks;
+        return failure.status == 400 && failure.body.find("reasoning") != std::string::npos;
+    }
+};
+
+/// Renews (to key "renewed") for the statuses given; counts the questions.
+class FakeAuthenticator final : public APIAuthenticator {
+public:
+    explicit FakeAuthenticator(std::set<int> renewing = {}, bool failing = false)
+        : renewing_(std::move(renewing)), failing_(failing) {}
+
+    APICredentials currentCredentials() override {
+        if (failing_) {
+            throw std::runtime_error("keychain locked");
+        }
+        return {"first", APICredentials::Bearer{}};
+    }
+    std::optional<APICredentials> refresh(const APIHTTPFailure& failure, const APICredentials&) override {
+        ++refreshes;
+        if (renewing_.contains(failure.status)) {
+            return APICredentials{"renewed", APICredentials::Bearer{}};
+        }
+        return std::nullopt;
+    }
+
+    std::atomic<int> refreshes = 0;
+
+private:
+    std::set<int> renewing_;
+    bool failing_;
+};
+
+struct Outcome {
+    std::vector<APIStreamEvent> events;
+    std::exception_ptr error;
+
+    std::vector<APIStreamEvent::Retry> retries() const {
+        std::vector<APIStreamEvent::Retry> result;
+        for (const auto& event : events) {
+            if (const auto* retry = event.ifRetry()) {
+                result.push_back(*retry);
+            }
+        }
+        return result;
+    }
+    std::string errorText() const { return error ? Platform::Core::describe(error) : "no error"; }
+};
+
+class StreamingClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::Tracing::TracerProvider::registerGlobal(
+            std::make_shared<Platform::Tracing::RecordingTracerProvider>(spans));
+    }
+    void TearDown() override { Platform::Tracing::TracerProvider::registerGlobal(nullptr); }
+
+    StreamingAPIClient client(std::vector<Attempt> script, RetryPolicy retry = RetryPolicy::standard()) {
+        transport = std::make_shared<ScriptedTransport>(std::move(script));
+        HTTPClientConfiguration configuration{*Platform::Foundation::URL::parse("https://gateway.test"),
+                                              {{"X-Shared", "configured"}, {"X-Extra", "1"}},
+                                              retry};
+        return StreamingAPIClient(configuration, adapter, authenticator, transport,
+                                  std::make_shared<DefaultAPIErrorMapper>(), clock);
+    }
+
+    static RuvoHarness::APIMessageRequest request() {
+        RuvoHarness::APIMessageRequest request{RuvoHarness::Model("anthropic", "claude-test", 200000),
+                                               {},
+                                               "Be tidy",
+                                               1024,
+                                               {},
+                                               RuvoHarness::ToolChoice::auto_()};
+        request.messages.push_back(RuvoHarness::ConversationMessage(RuvoHarness::ConversationMessage::Role::user,
+                                                                    {RuvoHarness::TextBlock{"hi"}}));
+        request.messages.push_back(RuvoHarness::ConversationMessage(
+            RuvoHarness::ConversationMessage::Role::assistant,
+            {RuvoHarness::ReasoningBlock{"thought", "anthropic.messages", std::nullopt}, RuvoHarness::TextBlock{"a"}}));
+        return request;
+    }
+
+    /// Reads the whole stream, moving the clock by each announced wait once the client sleeps.
+    Outcome run(StreamingAPIClient& client) {
+        Outcome outcome;
+        try {
+            for (const APIStreamEvent& event : client.streamMessage(request())) {
+                outcome.events.push_back(event);
+                if (const auto* retry = event.ifRetry()) {
+                    // Every attempt made so far has ended its span before the retry is announced.
+                    EXPECT_EQ(spans->named("api.stream_attempt").size(), transport->requests().size());
+                    clock->waitForSleepers(1);
+                    clock->advance(Duration::seconds(retry->delaySeconds));
+                }
+            }
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        spans->waitFor("api.stream_message");
+        return outcome;
+    }
+
+    std::vector<SpanData> attempts() const { return spans->named("api.stream_attempt"); }
+
+    std::shared_ptr<SpanLog> spans = std::make_shared<SpanLog>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<FakeAdapter> adapter = std::make_shared<FakeAdapter>();
+    std::shared_ptr<FakeAuthenticator> authenticator = std::make_shared<FakeAuthenticator>();
+    std::shared_ptr<ScriptedTransport> transport;
+};
+
+std::optional<std::int64_t> integer(const SpanData& span, std::string_view key) {
+    const auto* value = span.attributes.find(key);
+    return value && std::holds_alternative<std::int64_t>(*value) ? std::optional(std::get<std::int64_t>(*value))
+                                                                 : std::nullopt;
+}
+
+std::optional<std::string> text(const SpanData& span, std::string_view key) {
+    const auto* value = span.attributes.find(key);
+    return value && std::holds_alternative<std::string>(*value) ? std::optional(std::get<std::string>(*value))
+                                                                : std::nullopt;
+}
+
+bool flag(const SpanData& span, std::string_view key) {
+    const auto* value = span.attributes.find(key);
+    return value && std::holds_alternative<bool>(*value) && std::get<bool>(*value);
+}
+
+TEST_F(StreamingClient, ForwardsTheAdapterEventsAndTracesTheCall) {
+    auto streaming = client({Attempt::reply()});
+    std::shared_ptr<const RuvoHarness::SpanHandle> caller = RuvoHarness::RHTracer::startSpan("caller", nullptr, "s1");
+    Outcome outcome;
+    RuvoHarness::RHTracer::currentSpan.withValue(caller, [&] { outcome = run(streaming); });
+    caller->end();
+
+    ASSERT_EQ(outcome.events.size(), 3u) << outcome.errorText();
+    EXPECT_EQ(outcome.events[0], APIStreamEvent::textDelta("Hel"));
+    EXPECT_EQ(outcome.events[1], APIStreamEvent::textDelta("lo"));
+    EXPECT_TRUE(outcome.events[2].ifMessageComplete());
+    EXPECT_FALSE(outcome.error);
+
+    const SpanData message = spans->waitFor("api.stream_message");
+    EXPECT_EQ(message.parentSpanID, caller->span()->context().spanID);
+    EXPECT_EQ(message.status.code, StatusCode::ok);
+    EXPECT_EQ(text(message, "gen_ai.conversation.id"), "s1");
+    EXPECT_EQ(text(message, "gen_ai.system"), "anthropic");
+    EXPECT_EQ(text(message, "gen_ai.request.model"), "claude-test");
+    EXPECT_EQ(integer(message, "gen_ai.request.max_tokens"), 1024);
+    EXPECT_EQ(text(message, "api.endpoint_path"), "/v1/messages");
+    EXPECT_EQ(integer(message, "gen_ai.usage.input_tokens"), 10);
+    EXPECT_EQ(integer(message, "gen_ai.usage.cache_read_input_tokens"), 2);
+    EXPECT_EQ(text(message, "gen_ai.response.finish_reasons"), "end_turn");
+    ASSERT_EQ(message.events.size(), 1u);
+    EXPECT_EQ(message.events[0].name, "gen_ai.client.inference.operation.details");
+    EXPECT_EQ(message.events[0].attributes.size(), 3u); // input, output, system instructions
+
+    ASSERT_EQ(attempts().size(), 1u);
+    const SpanData attempt = attempts()[0];
+    EXPECT_EQ(attempt.parentSpanID, message.context.spanID);
+    EXPECT_EQ(integer(attempt, "api.attempt"), 1);
+    EXPECT_EQ(integer(attempt, "api.max_attempts"), 4);
+    EXPECT_EQ(integer(attempt, "gen_ai.usage.output_tokens"), 5);
+    EXPECT_EQ(attempt.attributes.find("api.auth_refreshed"), nullptr);
+    EXPECT_EQ(attempt.status.code, StatusCode::ok);
+
+    // Configured headers replace the adapter's; the credentials are applied.
+    const URLRequest sent = transport->requests().at(0);
+    EXPECT_EQ(sent.value("x-shared"), "configured");
+    EXPECT_EQ(sent.value("X-Extra"), "1");
+    EXPECT_EQ(sent.value("Authorization"), "Bearer first");
+}
+
+TEST_F(StreamingClient, RetriesAClassifiedFailureWithBackOffUntilTheAttemptsRunOut) {
+    auto streaming = client({Attempt::http(503), Attempt::http(503), Attempt::http(503), Attempt::http(503)});
+    const Outcome outcome = run(streaming);
+    const auto retries = outcome.retries();
+    ASSERT_EQ(retries.size(), 3u);
+    const std::pair<double, double> ranges[] = {{1, 1.25}, {2, 2.5}, {4, 5}};
+    for (std::size_t i = 0; i < retries.size(); ++i) {
+        EXPECT_EQ(retries[i].attempt, static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(retries[i].maxAttempts, 4);
+        EXPECT_EQ(retries[i].message, "Unhandled response: HTTP 503: down");
+        EXPECT_GE(retries[i].delaySeconds, ranges[i].first);
+        EXPECT_LE(retries[i].delaySeconds, ranges[i].second);
+    }
+    EXPECT_EQ(outcome.errorText(), "Unhandled response: HTTP 503: down");
+    ASSERT_EQ(attempts().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(integer(attempts()[i], "http.status_code"), 503);
+        EXPECT_EQ(integer(attempts()[i], "api.attempt"), static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(attempts()[i].status, Platform::Tracing::SpanStatus::error("Unhandled response: HTTP 503: down"));
+    }
+    EXPECT_EQ(spans->waitFor("api.stream_message").status.code, StatusCode::error);
+    // The authenticator was asked after every failure, as none was renewed.
+    EXPECT_EQ(authenticator->refreshes, 4);
+}
+
+TEST_F(StreamingClient, AServerWaitIsTakenExactlyAndCapped) {
+    for (const auto& [retryAfter, wait] : {std::pair{"2", 2.0}, std::pair{"120", 30.0}}) {
+        auto streaming = client({Attempt::http(429, "slow", {{"Retry-After", retryAfter}}), Attempt::reply()});
+        const Outcome outcome = run(streaming);
+        ASSERT_EQ(outcome.retries().size(), 1u) << retryAfter;
+        EXPECT_EQ(outcome.retries()[0].delaySeconds, wait);
+        EXPECT_EQ(outcome.retries()[0].message, "Rate limited: slow");
+        EXPECT_EQ(outcome.events.size(), 4u);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_EQ(integer(attempts().back(), "api.attempt"), 2);
+        spans = std::make_shared<SpanLog>();
+        SetUp();
+    }
+}
+
+TEST_F(StreamingClient, RenewedCredentialsRepeatAtOnceAndOnlyOnce) {
+    authenticator = std::make_shared<FakeAuthenticator>(std::set<int>{401});
+    auto streaming = client({Attempt::http(401, "expired"), Attempt::http(401, "still expired")});
+    const Outcome outcome = run(streaming);
+    EXPECT_TRUE(outcome.retries().empty());
+    EXPECT_EQ(outcome.errorText(), "Authentication failed: still expired");
+    EXPECT_EQ(authenticator->refreshes, 1);
+    const auto sent = transport->requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].value("Authorization"), "Bearer first");
+    EXPECT_EQ(sent[1].value("Authorization"), "Bearer renewed");
+    ASSERT_EQ(attempts().size(), 2u);
+    EXPECT_EQ(integer(attempts()[0], "api.attempt"), 1);
+    EXPECT_EQ(integer(attempts()[1], "api.attempt"), 1);
+    EXPECT_FALSE(flag(attempts()[0], "api.auth_refreshed"));
+    EXPECT_TRUE(flag(attempts()[1], "api.auth_refreshed"));
+}
+
+TEST_F(StreamingClient, RenewalAndRetriesKeepTheRenewedFlagOnEveryLaterAttempt) {
+    authenticator = std::make_shared<FakeAuthenticator>(std::set<int>{401});
+    auto streaming = client({Attempt::http(500), Attempt::http(401), Attempt::http(500), Attempt::reply()});
+    const Outcome outcome = run(streaming);
+    EXPECT_FALSE(outcome.error) << outcome.errorText();
+    EXPECT_EQ(authenticator->refreshes, 2); // asked after the 500 (nil), renewed after the 401, then never again
+    ASSERT_EQ(attempts().size(), 4u);
+    EXPECT_FALSE(flag(attempts()[0], "api.auth_refreshed"));
+    EXPECT_FALSE(flag(attempts()[1], "api.auth_refreshed"));
+    EXPECT_TRUE(flag(attempts()[2], "api.auth_refreshed"));
+    EXPECT_TRUE(flag(attempts()[3], "api.auth_refreshed"));
+    EXPECT_EQ(outcome.retries().size(), 2u);
+}
+
+TEST_F(StreamingClient, ReasoningIsStrippedOnceAfterARejection) {
+    auto streaming = client({Attempt::http(400, "bad reasoning"), Attempt::http(400, "bad reasoning")});
+    const Outcome outcome = run(streaming);
+    EXPECT_TRUE(outcome.retries().empty());
+    EXPECT_EQ(outcome.errorText(), "Unhandled response: HTTP 400: bad reasoning");
+    const auto sent = transport->requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].body, "with reasoning");
+    EXPECT_EQ(sent[1].body, "plain");
+    EXPECT_TRUE(flag(attempts()[0], "api.reasoning_stripped_retry"));
+    EXPECT_FALSE(flag(attempts()[1], "api.reasoning_stripped_retry"));
+    EXPECT_EQ(integer(attempts()[1], "api.attempt"), 1);
+}
+
+TEST_F(StreamingClient, AFailureThatGotRenewedCredentialsIsNotTestedForReasoning) {
+    authenticator = std::make_shared<FakeAuthenticator>(std::set<int>{400});
+    auto streaming = client({Attempt::http(400, "bad reasoning"), Attempt::reply()});
+    const Outcome outcome = run(streaming);
+    EXPECT_FALSE(outcome.error) << outcome.errorText();
+    EXPECT_EQ(adapter->replayChecks, 0);
+    EXPECT_EQ(transport->requests().at(1).body, "with reasoning");
+}
+
+TEST_F(StreamingClient, FailuresThatEndTheCallAtOnce) {
+    struct Case {
+        std::string name;
+        std::vector<Attempt> script;
+        RetryPolicy retry;
+        std::string error;
+        std::size_t attempts;
+    };
+    const std::string timedOut = "Network error: " + URLError(URLError::Code::timedOut).description();
+    std::vector<Case> cases = {
+        {"no retries allowed", {Attempt::http(503)}, RetryPolicy{0, 1, 30}, "Unhandled response: HTTP 503: down", 1},
+        {"terminal status",
+         {Attempt::http(404, "nope")},
+         RetryPolicy::standard(),
+         "Unhandled response: HTTP 404: nope",
+         1},
+        {"non-transient loading error",
+         {Attempt::loading(URLError::Code::badURL)},
+         RetryPolicy::standard(),
+         "Network error: " + URLError(URLError::Code::badURL).description(),
+         1},
+        {"cancelled loading error",
+         {Attempt::loading(URLError::Code::cancelled)},
+         RetryPolicy::standard(),
+         URLError(URLError::Code::cancelled).description(),
+         1},
+        {"transient loading error exhausted",
+         {Attempt::loading(URLError::Code::timedOut), Attempt::loading(URLError::Code::timedOut)},
+         RetryPolicy{1, 1, 30},
+         timedOut,
+         2},
+        {"error inside the stream",
+         {Attempt{
+             nullptr, {{std::nullopt, "x"}}, std::make_exception_ptr(RuvoHarness::APIError::requestFailed("boom"))}},
+         RetryPolicy::standard(),
+         "Request failed: boom",
+         1},
+    };
+    for (Case& c : cases) {
+        auto streaming = client(c.script, c.retry);
+        const Outcome outcome = run(streaming);
+        EXPECT_EQ(outcome.errorText(), c.error) << c.name;
+        EXPECT_EQ(outcome.retries().size(), c.attempts - 1) << c.name;
+        EXPECT_EQ(attempts().size(), c.attempts) << c.name;
+        spans = std::make_shared<SpanLog>();
+        SetUp();
+    }
+}
+
+TEST_F(StreamingClient, AStreamCutByATransientErrorIsRetriedAfterItsDeltas) {
+    auto streaming = client({Attempt{nullptr,
+                                     {{std::nullopt, "a"}, {std::nullopt, "b"}},
+                                     std::make_exception_ptr(URLError(URLError::Code::networkConnectionLost))},
+                             Attempt::reply()});
+    const Outcome outcome = run(streaming);
+    EXPECT_FALSE(outcome.error) << outcome.errorText();
+    ASSERT_EQ(outcome.events.size(), 6u);
+    EXPECT_EQ(outcome.events[1], APIStreamEvent::textDelta("b"));
+    EXPECT_TRUE(outcome.events[2].ifRetry());
+    EXPECT_EQ(outcome.events[3], APIStreamEvent::textDelta("Hel"));
+}
+
+TEST_F(StreamingClient, FailingCredentialsOpenNoAttempt) {
+    authenticator = std::make_shared<FakeAuthenticator>(std::set<int>{}, true);
+    auto streaming = client({Attempt::reply()});
+    const Outcome outcome = run(streaming);
+    EXPECT_EQ(outcome.errorText(), "keychain locked");
+    EXPECT_TRUE(attempts().empty());
+    EXPECT_TRUE(transport->requests().empty());
+    EXPECT_EQ(spans->waitFor("api.stream_message").status, Platform::Tracing::SpanStatus::error("keychain locked"));
+}
+
+TEST_F(StreamingClient, CancellationWhileWaitingEndsTheCallWithoutAnError) {
+    auto streaming = client({Attempt::http(503), Attempt::reply()});
+    auto reader = Platform::Concurrency::Task<std::vector<APIStreamEvent>>::child([&] {
+        std::vector<APIStreamEvent> events;
+        for (const APIStreamEvent& event : streaming.streamMessage(request())) {
+            events.push_back(event);
+        }
+        return events;
+    });
+    clock->waitForSleepers(1);
+    reader.cancel();
+    const auto events = reader.value();
+    const SpanData message = spans->waitFor("api.stream_message");
+    EXPECT_EQ(message.status.code, StatusCode::unset);
+    EXPECT_EQ(transport->requests().size(), 1u);
+    EXPECT_LE(events.size(), 1u);
+}
+
+TEST_F(StreamingClient, AnEmptyEndpointPathIsNotRecorded) {
+    adapter->endpointPath = "";
+    auto streaming = client({Attempt::reply()});
+    (void)run(streaming);
+    EXPECT_EQ(spans->waitFor("api.stream_message").attributes.find("api.endpoint_path"), nullptr);
+}
+
+} // namespace
+} // namespace RuvoHarnessGateway
