@@ -31,6 +31,15 @@ TEST(CompiledGlobTests, BracesExpandInOrder) {
     for (const auto& [pattern, expected] : cases) {
         EXPECT_EQ(CompiledGlob::expandBraces(pattern), expected) << pattern;
     }
+    // Forty groups of two would make 2^40 alternatives; the first 4096 are kept, in order.
+    std::string many;
+    for (int i = 0; i < 40; ++i) {
+        many += "{a,b}";
+    }
+    const auto kept = CompiledGlob::expandBraces(many);
+    ASSERT_EQ(kept.size(), CompiledGlob::maxAlternatives);
+    EXPECT_EQ(kept.front(), std::string(40, 'a'));
+    EXPECT_EQ(kept.back(), std::string(28, 'a') + std::string(12, 'b'));
 }
 
 TEST(CompiledGlobTests, TranslationAndMatching) {

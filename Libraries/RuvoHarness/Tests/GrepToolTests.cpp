@@ -119,6 +119,34 @@ TEST(GrepToolTests, PathErrorsComeBeforeExpressionErrors) {
     EXPECT_THROW((void)search.grep({{"pattern", "t"}}), Platform::Concurrency::CancellationError);
 }
 
+// Lines before the first possible match are skipped by a whole-text search; an empty lookahead turns that off
+// without changing what matches, so both forms must find the same lines.
+TEST(GrepToolTests, SkippingLinesFindsWhatLineByLineSearchFinds) {
+    const Search search;
+    const char* texts[] = {"a\nb\n",
+                           "x\ny",
+                           "",
+                           "\n",
+                           "\n\n",
+                           "word\r\nwords\n",
+                           "abab\nb\nxa",
+                           "\xC3\xA9\ne\xCC\x81\n",
+                           "tail without feed",
+                           "\t\n  \nend"};
+    const char* patterns[] = {"^$",   "^",    "$",      "a$",   "^b",  "\\s",     "x\\sy",  "\\bword\\b", "\\B",   ".",
+                              "[^a]", "\\d+", "\u00E9", "a|^$", "\\R", "(?:ab)+", "d\\r?$", "^\\s*$",     "b\\n?x"};
+    for (std::size_t t = 0; t < std::size(texts); ++t) {
+        search.folder.write("case/file.txt", texts[t]);
+        for (const char* pattern : patterns) {
+            JSONValue::Object arguments{{"path", "case"}, {"-n", true}};
+            arguments["pattern"] = pattern;
+            const std::string skipping = search.text(arguments);
+            arguments["pattern"] = std::string(pattern) + "(?=)";
+            EXPECT_EQ(skipping, search.text(arguments)) << "text " << t << ", pattern " << pattern;
+        }
+    }
+}
+
 /// `grep -H -n -P` run on one file, for the cases where both agree. On purpose the tool differs elsewhere: it
 /// separates distant hits with "--" also without context, treats the empty piece after a final line feed as a line,
 /// and keeps "-" on a hit printed as an earlier hit's trailing context.

@@ -238,9 +238,10 @@ ToolOutcome BashTool::runShell(const std::string& command, const std::filesystem
     Stream err{child->standardError(), {}};
     bool exited = false;
 
-    // Reads both pipes until the leader has ended (or, with `stopOnCancel`, the call is cancelled); with a
-    // `deadline` in milliseconds it reads until both pipes are closed or that much time has gone.
-    auto pump = [&](bool stopOnCancel, std::optional<int> deadline) {
+    // Reads both pipes until the leader has ended (or, with `stopOnCancel`, the call is cancelled), reporting
+    // progress; with a `deadline` it only drains, until both pipes are closed or the deadline has passed.
+    using Steady = std::chrono::steady_clock;
+    auto pump = [&](bool stopOnCancel, std::optional<Steady::time_point> deadline) {
         for (;;) {
             pollfd fds[4];
             nfds_t count = 0;
@@ -263,7 +264,14 @@ ToolOutcome BashTool::runShell(const std::string& command, const std::filesystem
                 return;
             }
             // Without process descriptors the leader's end is looked for every 20 ms.
-            const int timeout = deadline ? *deadline : (!exited && !watchExit ? 20 : -1);
+            int timeout = !exited && !watchExit ? 20 : -1;
+            if (deadline) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Steady::now()).count();
+                if (left <= 0) {
+                    return;
+                }
+                timeout = static_cast<int>(left);
+            }
             const int ready = ::poll(fds, count, timeout);
             if (ready < 0 && errno == EINTR) {
                 continue;
@@ -271,7 +279,7 @@ ToolOutcome BashTool::runShell(const std::string& command, const std::filesystem
             for (nfds_t i = 0; i < streamCount; ++i) {
                 if (fds[i].revents != 0) {
                     const std::string_view fresh = readAvailable(*streams[i]);
-                    if (progressReporter && !fresh.empty()) {
+                    if (progressReporter && !deadline && !fresh.empty()) {
                         if (auto line = progressLine(streams[i]->buffer, fresh)) {
                             progressReporter->report({std::nullopt, std::nullopt, std::move(*line), std::nullopt});
                         }
@@ -282,9 +290,6 @@ ToolOutcome BashTool::runShell(const std::string& command, const std::filesystem
                 exited = true;
             }
             if (deadline) {
-                if (ready == 0) {
-                    return;
-                }
                 continue;
             }
             if (exited || (stopOnCancel && cancelled)) {
@@ -321,7 +326,7 @@ ToolOutcome BashTool::runShell(const std::string& command, const std::filesystem
     watchdog.cancel();
     (void)watchdog.result();
     // Survivors may hold the pipes open: read on only for a short grace.
-    pump(false, static_cast<int>(settings_.drainGrace.count()));
+    pump(false, Steady::now() + settings_.drainGrace);
 
     if (cancelled) {
         throw Platform::Concurrency::CancellationError();

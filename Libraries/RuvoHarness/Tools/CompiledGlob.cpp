@@ -30,9 +30,19 @@ CompiledGlob::CompiledGlob(std::string regex) : regex_(std::move(regex)) {
 }
 
 std::vector<std::string> CompiledGlob::expandBraces(std::string_view pattern) {
+    std::vector<std::string> result;
+    expandBraces(pattern, result);
+    return result;
+}
+
+void CompiledGlob::expandBraces(std::string_view pattern, std::vector<std::string>& result) {
+    if (result.size() >= maxAlternatives) {
+        return;
+    }
     const std::size_t open = pattern.find('{');
     if (open == std::string_view::npos) {
-        return {std::string(pattern)};
+        result.emplace_back(pattern);
+        return;
     }
     std::size_t close = std::string_view::npos;
     int depth = 0;
@@ -48,7 +58,8 @@ std::vector<std::string> CompiledGlob::expandBraces(std::string_view pattern) {
         }
     }
     if (close == std::string_view::npos) {
-        return {std::string(pattern)};
+        result.emplace_back(pattern);
+        return;
     }
     const std::string_view prefix = pattern.substr(0, open);
     const std::string_view inner = pattern.substr(open + 1, close - open - 1);
@@ -67,16 +78,12 @@ std::vector<std::string> CompiledGlob::expandBraces(std::string_view pattern) {
         }
     }
     pieces.push_back(inner.substr(pieceStart));
-    std::vector<std::string> result;
     for (const auto piece : pieces) {
         std::string candidate;
         candidate.reserve(prefix.size() + piece.size() + suffix.size());
         candidate.append(prefix).append(piece).append(suffix);
-        for (auto& expanded : expandBraces(candidate)) {
-            result.push_back(std::move(expanded));
-        }
+        expandBraces(candidate, result);
     }
-    return result;
 }
 
 std::string CompiledGlob::translate(std::string_view alternative) {

@@ -16,6 +16,10 @@ public:
 
     /// Every alternative of `pattern`, in brace-expansion order.
     [[nodiscard]] static std::vector<CompiledGlob> compile(std::string_view pattern);
+    /// Groups in a row multiply: only the first this many alternatives are kept, so a pattern of many groups cannot
+    /// exhaust memory.
+    static constexpr std::size_t maxAlternatives = 4096;
+
     /// Brace alternatives: "a{b,c}d" gives "abd", "acd"; nested groups expand in place, and an unclosed group
     /// leaves the pattern as it is.
     [[nodiscard]] static std::vector<std::string> expandBraces(std::string_view pattern);
@@ -31,6 +35,8 @@ public:
 
 private:
     struct Pattern;
+
+    static void expandBraces(std::string_view pattern, std::vector<std::string>& result);
 
     std::string regex_;
     /// Null when the expression does not compile.

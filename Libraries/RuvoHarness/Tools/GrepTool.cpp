@@ -14,8 +14,10 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <expected>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace RuvoHarness {
 
@@ -51,9 +53,117 @@ std::vector<std::size_t> lineStarts(std::string_view text) {
     return starts;
 }
 
-std::string regexError(UErrorCode status, const UParseError& where) {
-    return fmt::format("{} at offset {}", u_errorName(status), where.offset);
+/// True when `pattern` has no group construct but "(?:" (so no lookaround and no inline flags) and no whole-text
+/// anchor; written conservatively, so an escaped "(" or "\\" may refuse a pattern that would do.
+bool allowsSkipping(std::string_view pattern) {
+    for (std::size_t at = pattern.find("(?"); at != std::string_view::npos; at = pattern.find("(?", at + 2)) {
+        if (pattern.substr(at, 3) != "(?:") {
+            return false;
+        }
+    }
+    for (const std::string_view anchor : {"\\A", "\\z", "\\Z", "\\G"}) {
+        if (pattern.find(anchor) != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
 }
+
+/// Finds the lines of a text that an expression matches, each line searched on its own (a region of the whole
+/// text with opaque bounds, so "^", "$" and lookaround stop at the line's ends).
+///
+/// Without lookaround, inline flags or whole-text anchors, every match inside one line is also a match of the same
+/// expression in multiline mode over the whole text, starting at the same place. The leftmost whole-text match from
+/// a line's start therefore lies in the first line that can match, so the lines before it are skipped unsearched.
+class LineMatcher {
+public:
+    /// The expression's compile error as text, or the matcher.
+    static std::expected<LineMatcher, std::string> compile(const std::string& pattern, bool caseInsensitive) {
+        const uint32_t flags = caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
+        const icu::UnicodeString source = icu::UnicodeString::fromUTF8(pattern);
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError where{};
+        std::unique_ptr<icu::RegexPattern> line(icu::RegexPattern::compile(source, flags, where, status));
+        if (U_FAILURE(status)) {
+            return std::unexpected(fmt::format("{} at offset {}", u_errorName(status), where.offset));
+        }
+        LineMatcher matcher;
+        matcher.line_.reset(line->matcher(status));
+        matcher.linePattern_ = std::move(line);
+        if (allowsSkipping(pattern)) {
+            UErrorCode wholeStatus = U_ZERO_ERROR;
+            std::unique_ptr<icu::RegexPattern> whole(
+                icu::RegexPattern::compile(source, flags | UREGEX_MULTILINE, where, wholeStatus));
+            if (U_SUCCESS(wholeStatus)) {
+                matcher.whole_.reset(whole->matcher(wholeStatus));
+                matcher.wholePattern_ = std::move(whole);
+            }
+        }
+        return matcher;
+    }
+
+    /// The 0-based indexes of the matching lines of `text`, split at line feeds.
+    std::vector<std::size_t> hits(const icu::UnicodeString& text) {
+        std::vector<std::size_t> result;
+        const int32_t length = text.length();
+        const char16_t* units = text.getBuffer();
+        auto lineEnd = [&](int32_t start) {
+            const char16_t* feed =
+                std::char_traits<char16_t>::find(units + start, static_cast<std::size_t>(length - start), u'\n');
+            return feed ? static_cast<int32_t>(feed - units) : length;
+        };
+        line_->reset(text);
+        int32_t lineStart = 0;
+        std::size_t lineIndex = 0;
+        auto checkLine = [&](int32_t end) {
+            UErrorCode status = U_ZERO_ERROR;
+            line_->region(lineStart, end, status);
+            if (U_SUCCESS(status) && line_->find(status) && U_SUCCESS(status)) {
+                result.push_back(lineIndex);
+            }
+        };
+        if (whole_) {
+            whole_->reset(text);
+        }
+        for (;;) {
+            if (whole_) {
+                UErrorCode status = U_ZERO_ERROR;
+                if (!whole_->find(lineStart, status) || U_FAILURE(status)) {
+                    // The empty piece after a final line feed is a line that multiline "^" never reaches.
+                    if (length > 0 && units[length - 1] == u'\n') {
+                        while (lineEnd(lineStart) < length) {
+                            lineStart = lineEnd(lineStart) + 1;
+                            ++lineIndex;
+                        }
+                        checkLine(length);
+                    }
+                    break;
+                }
+                const int32_t start = static_cast<int32_t>(whole_->start(status));
+                for (int32_t end = lineEnd(lineStart); end < start; end = lineEnd(lineStart)) {
+                    lineStart = end + 1;
+                    ++lineIndex;
+                }
+            }
+            const int32_t end = lineEnd(lineStart);
+            checkLine(end);
+            if (end >= length) {
+                break;
+            }
+            lineStart = end + 1;
+            ++lineIndex;
+        }
+        return result;
+    }
+
+private:
+    LineMatcher() = default;
+
+    std::unique_ptr<icu::RegexPattern> linePattern_;
+    std::unique_ptr<icu::RegexMatcher> line_;
+    std::unique_ptr<icu::RegexPattern> wholePattern_;
+    std::unique_ptr<icu::RegexMatcher> whole_;
+};
 
 std::string contentText(const std::vector<MatchedFile>& files, std::int64_t before, std::int64_t after,
                         bool lineNumbers, std::int64_t limit) {
@@ -161,20 +271,15 @@ ToolOutcome GrepTool::execute(const JSONValue::Object& arguments, const ToolExec
         return ToolOutcome::failure(ToolResultFailure::Kind::notFound, "Path not found: " + folderPath, true,
                                     std::nullopt);
     }
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError where{};
-    std::unique_ptr<icu::RegexPattern> regex(icu::RegexPattern::compile(
-        icu::UnicodeString::fromUTF8(pattern), caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0, where, status));
-    if (U_FAILURE(status)) {
-        return ToolOutcome::failure(ToolResultFailure::Kind::validationFailure,
-                                    "Invalid regex: " + regexError(status, where), true, std::nullopt);
+    auto matcher = LineMatcher::compile(pattern, caseInsensitive);
+    if (!matcher) {
+        return ToolOutcome::failure(ToolResultFailure::Kind::validationFailure, "Invalid regex: " + matcher.error(),
+                                    true, std::nullopt);
     }
-    std::unique_ptr<icu::RegexMatcher> matcher(regex->matcher(status));
     const auto globs = glob && !glob->empty() ? std::optional(CompiledGlob::compile(*glob)) : std::nullopt;
 
     std::vector<MatchedFile> files;
     icu::UnicodeString wide;
-    std::vector<int32_t> wideStarts;
     const auto walk = FileTreeWalk::open(folderPath);
     const bool walked = walk && walk->forEach(context.interruptionSignal(), [&](const FileTreeWalk::Item& item) {
         std::error_code flagError;
@@ -189,27 +294,14 @@ ToolOutcome GrepTool::execute(const JSONValue::Object& arguments, const ToolExec
         if (!text) {
             return;
         }
-        MatchedFile file{item.resolvedPath, std::move(*text), {}, {}};
+        // Matched in UTF-16, each line a region of the one converted text.
+        wide = icu::UnicodeString::fromUTF8(*text);
+        auto hits = matcher->hits(wide);
+        if (hits.empty()) {
+            return;
+        }
+        MatchedFile file{item.resolvedPath, std::move(*text), {}, std::move(hits)};
         file.lineStarts = lineStarts(file.text);
-        // Matched in UTF-16, where each line is a region of one converted text.
-        wide = icu::UnicodeString::fromUTF8(file.text);
-        wideStarts.assign(1, 0);
-        for (int32_t i = 0; i < wide.length(); ++i) {
-            if (wide.charAt(i) == u'\n') {
-                wideStarts.push_back(i + 1);
-            }
-        }
-        wideStarts.push_back(wide.length() + 1);
-        matcher->reset(wide);
-        for (std::size_t line = 0; line + 1 < wideStarts.size(); ++line) {
-            const int32_t begin = wideStarts[line];
-            const int32_t end = std::max(begin, wideStarts[line + 1] - 1);
-            UErrorCode lineStatus = U_ZERO_ERROR;
-            matcher->region(begin, end, lineStatus);
-            if (U_SUCCESS(lineStatus) && matcher->find(lineStatus) && U_SUCCESS(lineStatus)) {
-                file.hits.push_back(line);
-            }
-        }
         if (!file.hits.empty()) {
             files.push_back(std::move(file));
         }
