@@ -1,5 +1,12 @@
+#include <CleanupLinkCore/Client/CleanupBridgeClient.hpp>
+#include <CleanupLinkCore/Server/CleanupBridgeServer.hpp>
+#include <CleanupLinkCore/Testing/FakeBridgeEnablementProvider.hpp>
+#include <CleanupLinkCore/Testing/FakeCapabilityBridgePort.hpp>
 #include <CleanupLinkCore/Transport/FrameChannel.hpp>
+#include <CleanupLinkCore/Transport/InMemoryBridgeTransport.hpp>
 #include <CleanupLinkCore/Wire/CleanupBridgeMessage.hpp>
+
+#include <Platform/Concurrency/ManualClock.hpp>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -108,5 +115,29 @@ void BM_RequestMessagesNlohmann(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * messageCount);
 }
 BENCHMARK(BM_RequestMessagesNlohmann)->Unit(benchmark::kMillisecond);
+
+// 1,000 calls one after another from a client to a server over the in-memory pair, with a port that does nothing.
+void BM_SequentialCallsInMemory(benchmark::State& state) {
+    constexpr int callCount = 1000;
+    auto pair = InMemoryBridgeTransport::makePair();
+    auto clock = std::make_shared<Platform::Concurrency::ManualClock>();
+    CleanupBridgeServer server(
+        pair.server(), std::make_shared<Testing::FakeCapabilityBridgePort>(),
+        std::make_shared<Testing::FakeBridgeEnablementProvider>(), [](const std::string&) {},
+        [] { return std::nullopt; }, clock);
+    server.start();
+    CleanupBridgeClient client(pair.client(), HelloLimits(2.0, 45.0, 5.0, 3, clock), [](const std::string&) {});
+    for (auto _ : state) {
+        for (int index = 0; index < callCount; ++index) {
+            const auto outcome = client.invoke("noop", nullptr, {}, {}, {});
+            if (!outcome.as<BridgeInvocationOutcome::Served>()) {
+                state.SkipWithError("a call was not served");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * callCount);
+}
+BENCHMARK(BM_SequentialCallsInMemory)->Unit(benchmark::kMillisecond);
 
 } // namespace

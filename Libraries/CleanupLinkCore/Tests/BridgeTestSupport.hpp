@@ -85,3 +85,44 @@ inline std::vector<int> frameReaderThreads() {
 }
 
 } // namespace CleanupLinkCore::Testing
+
+#include <algorithm>
+#include <condition_variable>
+
+#include <Platform/Concurrency/Wait.hpp>
+
+namespace CleanupLinkCore::Testing {
+
+/// Whether `lines` holds `line`.
+inline bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+/// Blocks the calling task until it is cancelled, the way a long capability call runs until told to stop.
+inline void waitUntilCancelled() {
+    std::mutex mutex;
+    std::condition_variable_any never;
+    std::unique_lock lock(mutex);
+    (void)Platform::Concurrency::waitUnlessCancelled(never, lock, [] { return false; });
+}
+
+/// A gate a test opens once: `wait` blocks until `open`.
+class Latch {
+public:
+    void open() {
+        std::lock_guard lock(mutex_);
+        isOpen_ = true;
+        opened_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [&] { return isOpen_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool isOpen_ = false; // guarded by mutex_
+};
+
+} // namespace CleanupLinkCore::Testing

@@ -1,0 +1,327 @@
+#include <CleanupLinkCore/Client/CleanupBridgeClient.hpp>
+
+#include <CleanupLinkCore/Wire/CleanupBridgeMessage.hpp>
+
+#include <Platform/Concurrency/AsyncStream.hpp>
+#include <Platform/Concurrency/Cancellation.hpp>
+#include <Platform/Concurrency/ContinuousClock.hpp>
+#include <Platform/Concurrency/Duration.hpp>
+#include <Platform/Foundation/DecodingError.hpp>
+#include <Platform/Foundation/EncodingError.hpp>
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <variant>
+#include <vector>
+
+namespace CleanupLinkCore {
+
+using Platform::Concurrency::AsyncStream;
+using Platform::Concurrency::CancellationError;
+using Platform::Concurrency::Task;
+using Platform::Concurrency::TaskContext;
+using Platform::Foundation::UUID;
+
+HelloLimits::HelloLimits() : HelloLimits(2.0, 45.0, 5.0, 3, Platform::Concurrency::ContinuousClock::shared()) {}
+
+HelloLimits::HelloLimits(double known, double started, double notice, int missesBeforeDiscard,
+                         std::shared_ptr<const Platform::Concurrency::Clock> clock)
+    : known(known), started(started), notice(notice), missesBeforeDiscard(missesBeforeDiscard),
+      sleep([clock = std::move(clock)](double seconds) {
+          clock->sleepFor(Platform::Concurrency::Duration::nanoseconds(static_cast<std::int64_t>(seconds * 1e9)));
+      }) {}
+
+namespace {
+
+struct ConnectionLost {};
+struct HelloTimedOut {};
+using Event = std::variant<CleanupBridgeMessage, ConnectionLost, HelloTimedOut>;
+using Events = AsyncStream<Event>;
+
+/// Shortest decimal that reads back as the same number, with ".0" for whole numbers.
+std::string seconds(double value) {
+    std::string text = fmt::format("{}", value);
+    if (text.find_first_of(".eEn") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+/// Runs `wait` outside the current task's cancellation.
+template <typename Wait> decltype(auto) uncancellable(Wait&& wait) {
+    const TaskContext::Scope scope(TaskContext::detached());
+    return wait();
+}
+
+enum class HelloResult { ready, refused, failed, cancelled };
+struct HelloOutcome {
+    HelloResult result;
+    std::optional<BridgeUnservedReason> reason;
+};
+
+/// One call, run on its own task.
+class Session {
+public:
+    Session(std::shared_ptr<BridgeClientTransport> transport, const HelloLimits& limits,
+            std::shared_ptr<RuvoFoundationExtensions::Atomic<int>> missedFirstHellos, CleanupBridgeClient::Log log)
+        : transport_(std::move(transport)), limits_(limits), missedFirstHellos_(std::move(missedFirstHellos)),
+          log_(std::move(log)) {}
+
+    BridgeInvocationOutcome run(const CleanupBridgeCall& call, const CleanupBridgeClient::Progress& progress,
+                                const CleanupBridgeClient::Ask& ask, const std::function<void()>& onWaitingForWorker) {
+        const std::string kind(call.kindWord());
+        bool retried = false;
+        for (;;) {
+            auto parts = Events::makeStream();
+            const Events::Continuation events = parts.continuation;
+            auto connected = transport_->connect(
+                [events, log = log_](std::string payload) {
+                    try {
+                        events.yield(CleanupBridgeMessage::decode(payload));
+                    } catch (const Platform::Foundation::DecodingError& error) {
+                        log("bridge: ignored a malformed message from the worker: " + error.description());
+                    }
+                },
+                [events] { events.yield(ConnectionLost{}); });
+            if (!connected) {
+                if (Platform::Concurrency::isCancelled()) {
+                    log_("bridge: " + kind + " cancelled by the host before it reached the worker");
+                    return BridgeInvocationOutcome::cancelled();
+                }
+                log_(fmt::format("bridge: no worker to connect to ({})", caseName(connected.error())));
+                return BridgeInvocationOutcome::unserved(BridgeUnservedReason::startFailed(connected.error()));
+            }
+            const ConnectedWorker worker = *connected;
+            if (worker == ConnectedWorker::started) {
+                missedFirstHellos_->mutate([](int& count) { count = 0; });
+            }
+            auto iterator = parts.stream.makeIterator();
+            const HelloOutcome hello = exchangeHellos(iterator, events, isNew(worker), onWaitingForWorker);
+            std::optional<BridgeInvocationOutcome> outcome;
+            switch (hello.result) {
+            case HelloResult::ready:
+                outcome = relay(call, iterator, progress, ask);
+                transport_->disconnect();
+                break;
+            case HelloResult::cancelled:
+                transport_->disconnect();
+                log_("bridge: " + kind + " cancelled by the host before it reached the worker");
+                outcome = BridgeInvocationOutcome::cancelled();
+                break;
+            case HelloResult::failed:
+            case HelloResult::refused:
+                if (hello.result == HelloResult::failed && worker == ConnectedWorker::answered && !retried) {
+                    log_("bridge: the worker that answered before does not answer now; a new worker is started");
+                    transport_->discardWorker();
+                    events.finish();
+                    retried = true;
+                    continue;
+                }
+                if (*hello.reason == BridgeUnservedReason::helloTimedOut() && worker != ConnectedWorker::answered) {
+                    const int count = missedFirstHellos_->mutate([](int& missed) { missed += 1; });
+                    if (count >= limits_.missesBeforeDiscard) {
+                        log_(fmt::format("bridge: the new worker sent no hello {} times; it is discarded", count));
+                        transport_->discardWorker();
+                    } else {
+                        transport_->disconnect();
+                    }
+                } else {
+                    transport_->disconnect();
+                }
+                outcome = BridgeInvocationOutcome::unserved(*hello.reason);
+                break;
+            }
+            events.finish();
+            return *outcome;
+        }
+    }
+
+private:
+    HelloOutcome exchangeHellos(Events::Iterator& iterator, const Events::Continuation& events, bool newWorker,
+                                const std::function<void()>& onWaitingForWorker) {
+        if (auto sent = send(CleanupBridgeMessage::Hello{}); !sent.empty()) {
+            log_("bridge: could not send hello: " + sent);
+            if (Platform::Concurrency::isCancelled()) {
+                return {HelloResult::cancelled, std::nullopt};
+            }
+            return {HelloResult::failed, BridgeUnservedReason::startFailed(WorkerStartFailure::helloNotSent)};
+        }
+        const double wait = newWorker ? limits_.started : limits_.known;
+        Task<void> helloTimer([sleep = limits_.sleep, wait, events] {
+            try {
+                sleep(wait);
+            } catch (const CancellationError&) {
+                return;
+            }
+            events.yield(HelloTimedOut{});
+        });
+        std::optional<Task<void>> noticeTimer;
+        if (newWorker) {
+            noticeTimer.emplace([sleep = limits_.sleep, notice = limits_.notice, onWaitingForWorker] {
+                try {
+                    sleep(notice);
+                } catch (const CancellationError&) {
+                    return;
+                }
+                if (!Platform::Concurrency::isCancelled() && onWaitingForWorker) {
+                    onWaitingForWorker();
+                }
+            });
+        }
+        const HelloOutcome outcome = awaitHello(iterator, wait);
+        helloTimer.cancel();
+        if (noticeTimer) {
+            noticeTimer->cancel();
+        }
+        return outcome;
+    }
+
+    HelloOutcome awaitHello(Events::Iterator& iterator, double wait) {
+        for (;;) {
+            auto event = iterator.next();
+            if (!event) {
+                return {HelloResult::cancelled, std::nullopt};
+            }
+            if (std::holds_alternative<ConnectionLost>(*event)) {
+                log_("bridge: the connection was lost before hello");
+                return {HelloResult::failed, BridgeUnservedReason::startFailed(WorkerStartFailure::lostBeforeHello)};
+            }
+            if (std::holds_alternative<HelloTimedOut>(*event)) {
+                log_("bridge: the worker did not answer hello within " + seconds(wait) + " s");
+                return {HelloResult::failed, BridgeUnservedReason::helloTimedOut()};
+            }
+            if (const auto* hello = std::get<CleanupBridgeMessage>(*event).as<CleanupBridgeMessage::Hello>()) {
+                if (hello->contract == CleanupBridgeMessage::contract) {
+                    return {HelloResult::ready, std::nullopt};
+                }
+                log_(fmt::format("bridge: the worker speaks bridge contract {}, this build speaks {}", hello->contract,
+                                 CleanupBridgeMessage::contract));
+                return {HelloResult::refused,
+                        BridgeUnservedReason::contractMismatch(hello->contract, CleanupBridgeMessage::contract)};
+            }
+        }
+    }
+
+    BridgeInvocationOutcome relay(const CleanupBridgeCall& call, Events::Iterator& iterator,
+                                  const CleanupBridgeClient::Progress& progress, const CleanupBridgeClient::Ask& ask) {
+        const std::string kind(call.kindWord());
+        const UUID id = UUID::random();
+        const std::string idText = id.uuidString();
+        if (auto sent = send(CleanupBridgeMessage::Request{id, call}); !sent.empty()) {
+            log_("bridge: could not send the request: " + sent);
+            log_("bridge: the worker terminated mid-call (before the request was sent)");
+            return BridgeInvocationOutcome::lost(false);
+        }
+        log_("bridge: " + kind + " " + idText + " forwarded to the worker");
+        std::vector<Task<void>> questions;
+        const auto cancelQuestions = [&] {
+            for (const auto& question : questions) {
+                question.cancel();
+            }
+        };
+        for (;;) {
+            auto event = iterator.next();
+            if (!event) {
+                log_("bridge: " + kind + " " + idText + " cancelled by the host");
+                (void)send(CleanupBridgeMessage::Request{UUID::random(), CleanupBridgeCall::cancel(id)});
+                cancelQuestions();
+                return BridgeInvocationOutcome::cancelled();
+            }
+            if (std::holds_alternative<ConnectionLost>(*event)) {
+                log_("bridge: the worker terminated mid-call (after the request was sent)");
+                cancelQuestions();
+                return BridgeInvocationOutcome::lost(true);
+            }
+            const auto* message = std::get_if<CleanupBridgeMessage>(&*event);
+            if (message == nullptr) {
+                continue; // a hello timer that fired late
+            }
+            if (const auto* update = message->as<CleanupBridgeMessage::Progress>(); update && update->id == id) {
+                if (progress) {
+                    progress(update->fraction, update->stage);
+                }
+            } else if (const auto* question = message->as<CleanupBridgeMessage::Question>();
+                       question && question->id == id) {
+                log_("bridge: " + kind + " " + idText + " asks the user");
+                questions.emplace_back([ask, question = question->question, id, transport = transport_, log = log_] {
+                    const bool accepted = ask ? ask(question) : false;
+                    if (Platform::Concurrency::isCancelled()) {
+                        return;
+                    }
+                    std::string error;
+                    try {
+                        const auto sent =
+                            transport->send(CleanupBridgeMessage(CleanupBridgeMessage::Answer{id, accepted}).encode());
+                        if (!sent) {
+                            error = sent.error().description();
+                        }
+                    } catch (const Platform::Foundation::EncodingError& failure) {
+                        error = failure.description();
+                    }
+                    if (!error.empty()) {
+                        log("bridge: could not send the answer: " + error);
+                    }
+                });
+            } else if (const auto* result = message->as<CleanupBridgeMessage::InvocationResult>();
+                       result && result->id == id) {
+                log_("bridge: " + kind + " " + idText + " answered by the worker");
+                cancelQuestions();
+                return BridgeInvocationOutcome::served(result->result);
+            }
+        }
+    }
+
+    /// Encodes and sends `message`; the error's description, or empty when it went out.
+    std::string send(const CleanupBridgeMessage& message) {
+        try {
+            const auto sent = transport_->send(message.encode());
+            return sent ? std::string() : sent.error().description();
+        } catch (const Platform::Foundation::EncodingError& error) {
+            return error.description();
+        }
+    }
+
+    std::shared_ptr<BridgeClientTransport> transport_;
+    const HelloLimits& limits_;
+    std::shared_ptr<RuvoFoundationExtensions::Atomic<int>> missedFirstHellos_;
+    CleanupBridgeClient::Log log_;
+};
+
+} // namespace
+
+CleanupBridgeClient::CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> transport, Log log)
+    : CleanupBridgeClient(std::move(transport), HelloLimits(), std::move(log)) {}
+
+CleanupBridgeClient::CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> transport, HelloLimits limits, Log log)
+    : transport_(std::move(transport)), limits_(std::move(limits)), log_(std::move(log)),
+      missedFirstHellos_(std::make_shared<RuvoFoundationExtensions::Atomic<int>>(0)) {}
+
+BridgeInvocationOutcome CleanupBridgeClient::invoke(std::string capability, RSkillContractCore::JSONValue arguments,
+                                                    Progress progress, Ask ask,
+                                                    std::function<void()> onWaitingForWorker) {
+    CleanupBridgeCall call = CleanupBridgeCall::invoke(std::move(capability), std::move(arguments));
+    std::optional<Task<BridgeInvocationOutcome>> callTask;
+    {
+        auto guard = actor_.lock();
+        std::optional<Task<void>> previous = previousCall_;
+        // The caller's own cancellation counts too: it may come before the handler below forwards it.
+        callTask.emplace([previous, caller = TaskContext::current(), call = std::move(call), transport = transport_,
+                          limits = limits_, log = log_, missed = missedFirstHellos_, progress = std::move(progress),
+                          ask = std::move(ask), onWaitingForWorker = std::move(onWaitingForWorker)] {
+            if (previous) {
+                uncancellable([&] { (void)previous->result(); });
+            }
+            if (Platform::Concurrency::isCancelled() || caller.isCancelled()) {
+                return BridgeInvocationOutcome::cancelled();
+            }
+            Session session(transport, limits, missed, log);
+            return session.run(call, progress, ask, onWaitingForWorker);
+        });
+        previousCall_.emplace([call = *callTask] { (void)uncancellable([&] { return call.result(); }); });
+    }
+    return Platform::Concurrency::withTaskCancellationHandler(
+        [&] { return uncancellable([&] { return callTask->value(); }); }, [&]() noexcept { callTask->cancel(); });
+}
+
+} // namespace CleanupLinkCore

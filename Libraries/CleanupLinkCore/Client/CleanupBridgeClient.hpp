@@ -1,0 +1,53 @@
+#pragma once
+
+#include <CleanupLinkCore/Client/HelloLimits.hpp>
+#include <CleanupLinkCore/Outcome/BridgeInvocationOutcome.hpp>
+#include <CleanupLinkCore/Transport/BridgeClientTransport.hpp>
+#include <CleanupLinkCore/Wire/BridgeQuestion.hpp>
+
+#include <RSkillContractCore/JSONValue.hpp>
+#include <RuvoFoundationExtensions/Atomic.hpp>
+
+#include <Platform/Concurrency/ActorLock.hpp>
+#include <Platform/Concurrency/Task.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace CleanupLinkCore {
+
+/// The skill server's end of the bridge. Calls reach the worker one at a time, in the order they entered `invoke`:
+/// each waits for the one before, connects, exchanges hellos, relays progress and questions, and ends with exactly
+/// one outcome. Every decision goes to `log` in a line beginning "bridge: ".
+class CleanupBridgeClient {
+public:
+    using Log = std::function<void(const std::string& line)>;
+    using Progress = std::function<void(double fraction, const std::optional<std::string>& stage)>;
+    using Ask = std::function<bool(const BridgeQuestion& question)>;
+
+    /// The default wait for a worker that has answered before, in seconds.
+    static constexpr double helloTimeout = 2.0;
+
+    CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> transport, Log log);
+    CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> transport, HelloLimits limits, Log log);
+
+    /// Runs one call; never fails. Cancelling the calling task ends the call as `cancelled` (after the calls before
+    /// it have ended, when it still waits for them). `progress`, `ask` and `onWaitingForWorker` may run on any
+    /// thread.
+    [[nodiscard]] BridgeInvocationOutcome invoke(std::string capability, RSkillContractCore::JSONValue arguments,
+                                                 Progress progress, Ask ask, std::function<void()> onWaitingForWorker);
+
+private:
+    std::shared_ptr<BridgeClientTransport> transport_;
+    HelloLimits limits_;
+    Log log_;
+    /// Shared with every call: hello waits of new workers that ran out since a worker was last started.
+    std::shared_ptr<RuvoFoundationExtensions::Atomic<int>> missedFirstHellos_;
+
+    Platform::Concurrency::ActorLock actor_;
+    std::optional<Platform::Concurrency::Task<void>> previousCall_; // guarded by actor_
+};
+
+} // namespace CleanupLinkCore

@@ -1,0 +1,377 @@
+#include <CleanupLinkCore/Server/CleanupBridgeServer.hpp>
+
+#include <CleanupLinkCore/Wire/CleanupBridgeMessage.hpp>
+
+#include <RSkillContractCore/CodedMessage.hpp>
+#include <RSkillContractCore/RSkillErrorCode.hpp>
+
+#include <Platform/Concurrency/AsyncStream.hpp>
+#include <Platform/Concurrency/Cancellation.hpp>
+#include <Platform/Concurrency/CheckedContinuation.hpp>
+#include <Platform/Concurrency/ContinuousClock.hpp>
+#include <Platform/Concurrency/Duration.hpp>
+#include <Platform/Concurrency/Task.hpp>
+#include <Platform/Foundation/DecodingError.hpp>
+#include <Platform/Foundation/EncodingError.hpp>
+
+#include <cmath>
+#include <mutex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace CleanupLinkCore {
+
+using Platform::Concurrency::AsyncStream;
+using Platform::Concurrency::CancellationError;
+using Platform::Concurrency::CheckedContinuation;
+using Platform::Concurrency::Task;
+using Platform::Concurrency::TaskContext;
+using Platform::Foundation::UUID;
+using RSkillContractCore::RSkillErrorCode;
+
+namespace {
+
+struct Data {
+    std::string bytes;
+};
+struct ClientArrived {};
+struct ClientLeft {};
+using Inbound = std::variant<Data, ClientArrived, ClientLeft>;
+using Inbox = AsyncStream<Inbound>;
+using Outbox = AsyncStream<CleanupBridgeMessage>;
+
+double clamped(double fraction) {
+    if (!std::isfinite(fraction) || fraction <= 0) {
+        return 0;
+    }
+    return fraction > 1 ? 1 : fraction;
+}
+
+BridgeInvocationResult refusal(const RSkillErrorCode& code) {
+    const auto message = RSkillContractCore::CodedMessage<RSkillErrorCode>::standard(code);
+    return BridgeInvocationResult::failure(code.rawValue(), message.message());
+}
+
+} // namespace
+
+/// The table of running requests and pending questions: an actor whose state sits behind `mutex_`, released for
+/// every wait (the enablement question, an answer).
+class CleanupBridgeServer::Requests : public std::enable_shared_from_this<Requests> {
+public:
+    Requests(std::shared_ptr<CapabilityBridgePort> capabilities, std::shared_ptr<BridgeEnablementProviding> enablement,
+             Log log, PeerCheck peerCheck, std::shared_ptr<const Platform::Concurrency::Clock> clock)
+        : capabilities_(std::move(capabilities)), enablement_(std::move(enablement)), log_(std::move(log)),
+          peerCheck_(std::move(peerCheck)), clock_(std::move(clock)) {}
+
+    void receive(const std::string& bytes, const Outbox::Continuation& outbox) {
+        std::optional<CleanupBridgeMessage> decoded;
+        try {
+            decoded = CleanupBridgeMessage::decode(bytes);
+        } catch (const Platform::Foundation::DecodingError& error) {
+            log_("bridge: ignored a malformed message: " + error.description());
+            return;
+        }
+        const CleanupBridgeMessage& message = *decoded;
+        if (const auto* hello = message.as<CleanupBridgeMessage::Hello>()) {
+            log_("bridge: hello from a client speaking contract " + std::to_string(hello->contract));
+            outbox.yield(CleanupBridgeMessage::Hello{});
+        } else if (const auto* request = message.as<CleanupBridgeMessage::Request>()) {
+            if (const auto* cancel = std::get_if<CleanupBridgeCall::Cancel>(&request->call.value())) {
+                const std::lock_guard lock(mutex_);
+                log_("bridge: cancel " + cancel->id.uuidString() + " requested by " + request->id.uuidString());
+                if (const auto task = tasks_.find(cancel->id); task != tasks_.end()) {
+                    task->second.cancel();
+                }
+            } else {
+                const auto& invoke = std::get<CleanupBridgeCall::Invoke>(request->call.value());
+                start(request->id, invoke.capability, invoke.arguments, outbox);
+            }
+        } else if (const auto* answer = message.as<CleanupBridgeMessage::Answer>()) {
+            log_(std::string("bridge: answer ") + (answer->accepted ? "yes" : "no") + " for " +
+                 answer->id.uuidString());
+            resumePending(answer->id, answer->accepted);
+        } else {
+            log_("bridge: ignored a " + std::string(Platform::Foundation::rawValue(message.kind())) +
+                 " message, which only the worker sends");
+        }
+    }
+
+    /// A client connected: its check decides until it leaves.
+    void checkPeer() {
+        std::optional<std::string> reason = peerCheck_ ? peerCheck_() : std::optional<std::string>("no peer check");
+        if (reason) {
+            log_("bridge: the client is not trusted: " + *reason);
+        }
+        const std::lock_guard lock(mutex_);
+        untrusted_ = std::move(reason);
+    }
+
+    void clientLeft() {
+        {
+            const std::lock_guard lock(mutex_);
+            untrusted_ = unchecked;
+        }
+        cancelAll();
+    }
+
+    void cancelAll() {
+        std::vector<CheckedContinuation<bool>> pending;
+        {
+            const std::lock_guard lock(mutex_);
+            if (tasks_.empty()) {
+                return;
+            }
+            log_("bridge: cancelling " + std::to_string(tasks_.size()) + " running request(s)");
+            for (const auto& [id, task] : tasks_) {
+                task.cancel();
+            }
+            tasks_.clear();
+            for (auto& [id, answer] : answers_) {
+                pending.push_back(std::move(answer));
+            }
+            answers_.clear();
+        }
+        for (const auto& answer : pending) {
+            answer.resume(false);
+        }
+    }
+
+private:
+    static constexpr const char* unchecked = "no client has been checked";
+
+    void start(const UUID& id, const std::string& capability, const RSkillContractCore::JSONValue& arguments,
+               const Outbox::Continuation& outbox) {
+        std::unique_lock lock(mutex_);
+        const std::string idText = id.uuidString();
+        if (tasks_.contains(id)) {
+            log_("bridge: ignored a repeated request id " + idText);
+            return;
+        }
+        if (untrusted_) {
+            log_("bridge: invoke refused, the client is not trusted");
+            outbox.yield(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::untrustedCaller)});
+            return;
+        }
+        lock.unlock();
+        const bool enabled = enablement_->isAccessEnabled();
+        lock.lock();
+        if (!enabled) {
+            log_("bridge: invoke refused, access is disabled");
+            outbox.yield(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::disabled)});
+            return;
+        }
+        log_("bridge: invoke " + idText + " started");
+        const std::weak_ptr<Requests> weak = weak_from_this();
+        CapabilityBridgePort::Progress progress = [id, outbox](double fraction,
+                                                               const std::optional<std::string>& stage) {
+            outbox.yield(CleanupBridgeMessage::Progress{id, clamped(fraction), stage});
+        };
+        CapabilityBridgePort::Ask ask = [weak, id, outbox](const BridgeQuestion& question) {
+            const auto requests = weak.lock();
+            return requests ? requests->ask(id, question, outbox) : false;
+        };
+        // Registered while the lock is held, before the task can reach `finish`.
+        tasks_.emplace(
+            id, Task<void>([weak, id, capability, arguments, progress = std::move(progress), ask = std::move(ask),
+                            outbox, port = capabilities_] {
+                BridgeInvocationResult result = port->invoke(capability, arguments, progress, ask);
+                if (const auto requests = weak.lock()) {
+                    requests->finish(id, CleanupBridgeMessage::InvocationResult{id, std::move(result)}, outbox);
+                }
+            }));
+    }
+
+    void finish(const UUID& id, CleanupBridgeMessage message, const Outbox::Continuation& outbox) {
+        const std::lock_guard lock(mutex_);
+        if (tasks_.erase(id) == 0) {
+            return;
+        }
+        log_("bridge: invoke " + id.uuidString() + " served");
+        outbox.yield(std::move(message));
+    }
+
+    bool ask(const UUID& id, const BridgeQuestion& question, const Outbox::Continuation& outbox) {
+        std::unique_lock lock(mutex_);
+        if (!tasks_.contains(id) || answers_.contains(id) || Platform::Concurrency::isCancelled()) {
+            return false;
+        }
+        const std::weak_ptr<Requests> weak = weak_from_this();
+        const Task<void> timeout([weak, id, clock = clock_] {
+            try {
+                clock->sleepFor(Platform::Concurrency::Duration::seconds(answerTimeout));
+            } catch (const CancellationError&) {
+                return;
+            }
+            if (const auto requests = weak.lock()) {
+                requests->resumePending(id, false);
+            }
+        });
+        bool answer = false;
+        try {
+            answer = Platform::Concurrency::withTaskCancellationHandler(
+                [&] {
+                    return Platform::Concurrency::withCheckedThrowingContinuation<bool>(
+                        [&](CheckedContinuation<bool> continuation) {
+                            answers_.emplace(id, std::move(continuation));
+                            log_("bridge: question for " + id.uuidString());
+                            outbox.yield(CleanupBridgeMessage::Question{id, question});
+                            lock.unlock();
+                        });
+                },
+                [weak, id]() noexcept {
+                    Task<void>([weak, id] {
+                        if (const auto requests = weak.lock()) {
+                            requests->resumePending(id, false);
+                        }
+                    });
+                });
+        } catch (const CancellationError&) {
+            answer = false;
+        }
+        timeout.cancel();
+        return answer;
+    }
+
+    void resumePending(const UUID& id, bool accepted) {
+        std::optional<CheckedContinuation<bool>> pending;
+        {
+            const std::lock_guard lock(mutex_);
+            if (const auto answer = answers_.find(id); answer != answers_.end()) {
+                pending = std::move(answer->second);
+                answers_.erase(answer);
+            }
+        }
+        if (pending) {
+            pending->resume(accepted);
+        }
+    }
+
+    const std::shared_ptr<CapabilityBridgePort> capabilities_;
+    const std::shared_ptr<BridgeEnablementProviding> enablement_;
+    const Log log_;
+    const PeerCheck peerCheck_;
+    const std::shared_ptr<const Platform::Concurrency::Clock> clock_;
+
+    std::mutex mutex_;
+    std::unordered_map<UUID, Task<void>> tasks_;                  // guarded by mutex_
+    std::unordered_map<UUID, CheckedContinuation<bool>> answers_; // guarded by mutex_
+    /// Why calls are refused now; none while a checked client is trusted.
+    std::optional<std::string> untrusted_ = unchecked; // guarded by mutex_
+};
+
+struct CleanupBridgeServer::Session {
+    Inbox::Continuation inbox;
+    Outbox::Continuation outbox;
+    std::vector<Task<void>> tasks; // the reader, then the writer
+};
+
+CleanupBridgeServer::CleanupBridgeServer(std::shared_ptr<BridgeServerTransport> transport,
+                                         std::shared_ptr<CapabilityBridgePort> capabilities,
+                                         std::shared_ptr<BridgeEnablementProviding> enablement, Log log,
+                                         PeerCheck peerCheck, std::shared_ptr<const Platform::Concurrency::Clock> clock)
+    : transport_(std::move(transport)),
+      requests_(
+          std::make_shared<Requests>(std::move(capabilities), std::move(enablement), log, std::move(peerCheck),
+                                     clock ? std::move(clock) : Platform::Concurrency::ContinuousClock::shared())),
+      log_(std::move(log)),
+      session_(
+          std::make_unique<RuvoFoundationExtensions::Atomic<std::optional<std::shared_ptr<Session>>>>(std::nullopt)) {}
+
+CleanupBridgeServer::~CleanupBridgeServer() {
+    // Nothing the server started may call its log or transport once it is gone.
+    const TaskContext::Scope uncancellable(TaskContext::detached());
+    for (const auto& task : stopSession()) {
+        (void)task.result();
+    }
+}
+
+void CleanupBridgeServer::start() {
+    auto inbound = Inbox::makeStream();
+    auto outbound = Outbox::makeStream();
+    bool running = false;
+    std::shared_ptr<Session> session;
+    session_->mutate([&](std::optional<std::shared_ptr<Session>>& current) {
+        if (current) {
+            running = true;
+            return;
+        }
+        session = std::make_shared<Session>(Session{inbound.continuation, outbound.continuation, {}});
+        current = session;
+    });
+    if (running) {
+        log_("bridge: start ignored, already running");
+        return;
+    }
+    Task<void> reader([requests = requests_, stream = inbound.stream, outbox = outbound.continuation] {
+        for (const Inbound& value : stream) {
+            if (const auto* data = std::get_if<Data>(&value)) {
+                requests->receive(data->bytes, outbox);
+            } else if (std::holds_alternative<ClientArrived>(value)) {
+                requests->checkPeer();
+            } else {
+                requests->clientLeft();
+            }
+        }
+    });
+    Task<void> writer([transport = transport_, log = log_, stream = outbound.stream] {
+        for (const CleanupBridgeMessage& message : stream) {
+            std::string error;
+            try {
+                const auto sent = transport->send(message.encode());
+                if (!sent) {
+                    error = sent.error().description();
+                }
+            } catch (const Platform::Foundation::EncodingError& failure) {
+                error = failure.description();
+            }
+            if (!error.empty()) {
+                log("bridge: send failed: " + error);
+            }
+        }
+    });
+    session_->mutate([&](std::optional<std::shared_ptr<Session>>& current) {
+        if (current && *current == session) {
+            (*current)->tasks = {reader, writer};
+        }
+    });
+    transport_->start([inbox = inbound.continuation](std::string payload) { inbox.yield(Data{std::move(payload)}); },
+                      [inbox = inbound.continuation, log = log_](bool connected) {
+                          log(std::string("bridge: client ") + (connected ? "connected" : "disconnected"));
+                          if (connected) {
+                              inbox.yield(ClientArrived{});
+                          } else {
+                              inbox.yield(ClientLeft{});
+                          }
+                      });
+    log_("bridge: listening");
+}
+
+void CleanupBridgeServer::stop() {
+    (void)stopSession();
+}
+
+std::vector<Task<void>> CleanupBridgeServer::stopSession() {
+    std::shared_ptr<Session> session;
+    session_->mutate([&](std::optional<std::shared_ptr<Session>>& current) {
+        if (current) {
+            session = std::move(*current);
+            current.reset();
+        }
+    });
+    if (!session) {
+        return {};
+    }
+    transport_->stop();
+    session->inbox.finish();
+    session->outbox.finish();
+    for (const auto& task : session->tasks) {
+        task.cancel();
+    }
+    std::vector<Task<void>> tasks = session->tasks;
+    tasks.emplace_back([requests = requests_] { requests->clientLeft(); });
+    log_("bridge: stopped");
+    return tasks;
+}
+
+} // namespace CleanupLinkCore

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <CleanupLinkCore/Server/BridgeEnablementProviding.hpp>
+#include <CleanupLinkCore/Server/CapabilityBridgePort.hpp>
+#include <CleanupLinkCore/Transport/BridgeServerTransport.hpp>
+
+#include <RuvoFoundationExtensions/Atomic.hpp>
+
+#include <Platform/Concurrency/Clock.hpp>
+#include <Platform/Concurrency/Task.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CleanupLinkCore {
+
+/// The worker's end of the bridge: answers hellos, runs each `invoke` through the host's port in a task of its own,
+/// relays its progress and questions, cancels calls on request or when the client leaves, and sends each result.
+/// Frames are handled one at a time, in arrival order.
+///
+/// Calls are served only for a client that passed the peer check, which runs once whenever a client connects; a
+/// refused or unchecked client still gets hellos, and every call of it gets an `untrusted_caller` result.
+class CleanupBridgeServer {
+public:
+    using Log = std::function<void(const std::string& line)>;
+    /// Why the connected client is refused, or none when it is trusted.
+    using PeerCheck = std::function<std::optional<std::string>()>;
+
+    /// Questions wait for their answer this long, in seconds, on `clock`.
+    static constexpr double answerTimeout = 300;
+
+    CleanupBridgeServer(std::shared_ptr<BridgeServerTransport> transport,
+                        std::shared_ptr<CapabilityBridgePort> capabilities,
+                        std::shared_ptr<BridgeEnablementProviding> enablement, Log log, PeerCheck peerCheck,
+                        std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr);
+    /// Stops serving and waits for the reader, the writer and the cancellation of the running calls.
+    ~CleanupBridgeServer();
+    CleanupBridgeServer(const CleanupBridgeServer&) = delete;
+    CleanupBridgeServer& operator=(const CleanupBridgeServer&) = delete;
+
+    /// Starts serving; returns at once. A second start only logs.
+    void start();
+    /// Stops serving and cancels the running calls; returns at once. Does nothing when stopped.
+    void stop();
+
+private:
+    class Requests;
+    struct Session;
+
+    /// `stop()`, handing back the tasks it left to end.
+    std::vector<Platform::Concurrency::Task<void>> stopSession();
+
+    std::shared_ptr<BridgeServerTransport> transport_;
+    std::shared_ptr<Requests> requests_;
+    Log log_;
+    std::unique_ptr<RuvoFoundationExtensions::Atomic<std::optional<std::shared_ptr<Session>>>> session_;
+};
+
+} // namespace CleanupLinkCore

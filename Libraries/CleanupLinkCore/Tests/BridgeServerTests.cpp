@@ -1,0 +1,340 @@
+#include "BridgeTestSupport.hpp"
+
+#include <CleanupLinkCore/Server/CleanupBridgeServer.hpp>
+#include <CleanupLinkCore/Testing/FakeBridgeEnablementProvider.hpp>
+#include <CleanupLinkCore/Testing/FakeCapabilityBridgePort.hpp>
+#include <CleanupLinkCore/Transport/InMemoryBridgeTransport.hpp>
+#include <CleanupLinkCore/Wire/CleanupBridgeMessage.hpp>
+
+#include <Platform/Concurrency/Cancellation.hpp>
+#include <Platform/Concurrency/ManualClock.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CleanupLinkCore {
+namespace {
+
+using Message = CleanupBridgeMessage;
+using Platform::Foundation::JSONObject;
+using Platform::Foundation::UUID;
+using Testing::contains;
+using Testing::FakeBridgeEnablementProvider;
+using Testing::FakeCapabilityBridgePort;
+using Testing::Latch;
+using Testing::Recorder;
+
+const UUID first = *UUID::parse("6F1C2A3B-9D4E-4F50-8A61-72B83C94D0E5");
+const UUID second = *UUID::parse("0D7E1B2C-3A4F-4B5C-9D6E-7F8091A2B3C4");
+const std::string firstText = first.uuidString();
+
+/// A server over the in-memory pair, with a raw client that sends messages and records what comes back.
+struct Fixture {
+    Recorder log;      // events: log lines
+    Recorder received; // frames: payloads the client got
+    std::shared_ptr<Platform::Concurrency::ManualClock> clock = std::make_shared<Platform::Concurrency::ManualClock>();
+    std::shared_ptr<FakeCapabilityBridgePort> port;
+    std::shared_ptr<FakeBridgeEnablementProvider> enablement;
+    InMemoryBridgeTransport pair = InMemoryBridgeTransport::makePair();
+    std::unique_ptr<CleanupBridgeServer> server;
+
+    explicit Fixture(
+        FakeCapabilityBridgePort::Script script = {}, std::shared_ptr<FakeBridgeEnablementProvider> provider = nullptr,
+        CleanupBridgeServer::PeerCheck peerCheck = [] { return std::nullopt; })
+        : port(std::make_shared<FakeCapabilityBridgePort>(std::move(script))),
+          enablement(provider ? std::move(provider) : std::make_shared<FakeBridgeEnablementProvider>()),
+          server(std::make_unique<CleanupBridgeServer>(
+              pair.server(), port, enablement, [this](const std::string& line) { log.event(line); },
+              std::move(peerCheck), clock)) {}
+    ~Fixture() { server.reset(); }
+
+    void startAndConnect() {
+        server->start();
+        ASSERT_TRUE(pair.client()
+                        ->connect([this](std::string payload) { received.frame(std::move(payload)); }, [] {})
+                        .has_value());
+        ASSERT_TRUE(waitForLine("bridge: client connected"));
+    }
+    void send(const Message& message) { ASSERT_TRUE(pair.client()->send(message.encode()).has_value()); }
+    void sendInvoke(const UUID& id, const std::string& capability = "scan_junk") {
+        send(Message::Request{id, CleanupBridgeCall::invoke(capability, JSONObject{})});
+    }
+    [[nodiscard]] bool waitForLine(const std::string& line) {
+        return log.waitUntil([&](const auto&, const auto& lines) { return contains(lines, line); });
+    }
+    [[nodiscard]] std::vector<Message> messages(std::size_t count) {
+        EXPECT_TRUE(received.waitForFrames(count));
+        std::vector<Message> decoded;
+        for (const auto& payload : received.frames()) {
+            decoded.push_back(Message::decode(payload));
+        }
+        return decoded;
+    }
+};
+
+Message served(const UUID& id, const std::string& text) {
+    return Message::InvocationResult{id, BridgeInvocationResult(text, nullptr, false)};
+}
+
+TEST(CleanupBridgeServer, AnswersEveryHelloAndServesWithoutOne) {
+    Fixture fixture;
+    fixture.startAndConnect();
+    fixture.sendInvoke(first);
+    fixture.send(Message::Hello{3});
+    fixture.send(Message::Hello{4});
+    ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " served"));
+    ASSERT_TRUE(fixture.waitForLine("bridge: hello from a client speaking contract 4"));
+    EXPECT_TRUE(contains(fixture.log.events(), "bridge: hello from a client speaking contract 3"));
+    const auto messages = fixture.messages(3);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), Message(Message::Hello{4})), 2);
+    EXPECT_TRUE(contains(fixture.received.frames(), served(first, "ok scan_junk").encode()));
+}
+
+TEST(CleanupBridgeServer, ARepeatedIdIsIgnoredWhileItsRequestRuns) {
+    Latch release;
+    Fixture fixture([&](const auto& call, const auto&, const auto&) {
+        release.wait();
+        return BridgeInvocationResult("done " + call.capability, nullptr, false);
+    });
+    fixture.startAndConnect();
+    fixture.sendInvoke(first, "one");
+    ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " started"));
+    fixture.sendInvoke(first, "two");
+    ASSERT_TRUE(fixture.waitForLine("bridge: ignored a repeated request id " + firstText));
+    release.open();
+    EXPECT_EQ(fixture.messages(1), std::vector<Message>{served(first, "done one")});
+    ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " served"));
+    fixture.sendInvoke(first, "three");
+    EXPECT_EQ(fixture.messages(2)[1], served(first, "done three"));
+    EXPECT_EQ(fixture.port->calls().size(), 2U);
+}
+
+TEST(CleanupBridgeServer, RefusedCalls) {
+    struct Case {
+        const char* name;
+        bool enabled;
+        std::optional<std::string> peerRefusal;
+        std::string code;
+        std::string message;
+        std::string line;
+        int enablementAsked;
+    };
+    const Case cases[] = {
+        {"access disabled", false, std::nullopt, "disabled",
+         "Access to Sparrowick is turned off. It can be turned on in Sparrowick Settings.",
+         "bridge: invoke refused, access is disabled", 1},
+        {"untrusted client", true, "pid 7 does not satisfy the requirement (other executable)", "untrusted_caller",
+         "This rSkill only serves its declared hosts.", "bridge: invoke refused, the client is not trusted", 0},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Fixture fixture({}, std::make_shared<FakeBridgeEnablementProvider>(testCase.enabled),
+                        [refusal = testCase.peerRefusal] { return refusal; });
+        fixture.startAndConnect();
+        fixture.sendInvoke(first);
+        fixture.send(Message::Hello{4});
+        const auto messages = fixture.messages(2);
+        EXPECT_EQ(messages[0],
+                  Message(Message::InvocationResult{
+                      first, BridgeInvocationResult(testCase.message,
+                                                    JSONObject{{"code", testCase.code}, {"message", testCase.message}},
+                                                    true)}));
+        EXPECT_EQ(messages[1], Message(Message::Hello{4}));
+        EXPECT_TRUE(fixture.port->calls().empty());
+        EXPECT_EQ(fixture.enablement->askedCount(), testCase.enablementAsked);
+        const auto lines = fixture.log.events();
+        EXPECT_TRUE(contains(lines, testCase.line));
+        if (testCase.peerRefusal) {
+            EXPECT_TRUE(contains(lines, "bridge: the client is not trusted: " + *testCase.peerRefusal));
+        }
+    }
+}
+
+TEST(CleanupBridgeServer, ProgressFractionsAreClamped) {
+    Fixture fixture([](const auto&, const auto& progress, const auto&) {
+        for (const double fraction : {1.7, -0.2, std::nan(""), std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity(), 0.35}) {
+            progress(fraction, std::nullopt);
+        }
+        progress(1, std::string("Done"));
+        return BridgeInvocationResult("ok", nullptr, false);
+    });
+    fixture.startAndConnect();
+    fixture.sendInvoke(first);
+    const auto messages = fixture.messages(8);
+    std::vector<Message> expected;
+    for (const double fraction : {1.0, 0.0, 0.0, 0.0, 0.0, 0.35}) {
+        expected.push_back(Message::Progress{first, fraction, std::nullopt});
+    }
+    expected.push_back(Message::Progress{first, 1, std::string("Done")});
+    expected.push_back(served(first, "ok"));
+    EXPECT_EQ(messages, expected);
+}
+
+TEST(CleanupBridgeServer, CancelRequests) {
+    Fixture fixture([](const auto&, const auto&, const auto&) {
+        Testing::waitUntilCancelled();
+        return BridgeInvocationResult("stopped", nullptr, false);
+    });
+    fixture.startAndConnect();
+    const UUID unknown = UUID::random();
+    fixture.send(Message::Request{second, CleanupBridgeCall::cancel(unknown)});
+    ASSERT_TRUE(fixture.waitForLine("bridge: cancel " + unknown.uuidString() + " requested by " + second.uuidString()));
+    fixture.sendInvoke(first);
+    ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " started"));
+    const UUID canceller = UUID::random();
+    fixture.send(Message::Request{canceller, CleanupBridgeCall::cancel(first)});
+    EXPECT_EQ(fixture.messages(1), std::vector<Message>{served(first, "stopped")});
+    ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " served"));
+    EXPECT_TRUE(
+        contains(fixture.log.events(), "bridge: cancel " + firstText + " requested by " + canceller.uuidString()));
+}
+
+TEST(CleanupBridgeServer, Questions) {
+    const auto question = BridgeQuestion::quitApps({"Mail"});
+    Fixture fixture([&](const auto&, const auto&, const auto& ask) {
+        const bool answer = ask(question);
+        return BridgeInvocationResult(answer ? "yes" : "no", nullptr, false);
+    });
+    fixture.startAndConnect();
+
+    // Answered in time.
+    fixture.sendInvoke(first, "once");
+    ASSERT_EQ(fixture.messages(1)[0], Message(Message::Question{first, question}));
+    fixture.send(Message::Answer{first, true});
+    EXPECT_EQ(fixture.messages(2)[1], served(first, "yes"));
+    EXPECT_TRUE(contains(fixture.log.events(), "bridge: question for " + firstText));
+    EXPECT_TRUE(contains(fixture.log.events(), "bridge: answer yes for " + firstText));
+
+    // Not answered within 300 s: false, and the late answer is only logged.
+    fixture.sendInvoke(second, "late");
+    ASSERT_EQ(fixture.messages(3)[2], Message(Message::Question{second, question}));
+    fixture.clock->waitForSleepers(1);
+    fixture.clock->advance(Platform::Concurrency::Duration::seconds(std::int64_t{300}));
+    EXPECT_EQ(fixture.messages(4)[3], served(second, "no"));
+    fixture.send(Message::Answer{second, true});
+    ASSERT_TRUE(fixture.waitForLine("bridge: answer yes for " + second.uuidString()));
+    fixture.send(Message::Hello{4});
+    EXPECT_EQ(fixture.messages(5)[4], Message(Message::Hello{4})); // nothing came for the late answer
+}
+
+TEST(CleanupBridgeServer, ASecondQuestionOfOneRequestIsRefusedAtOnce) {
+    const auto question = BridgeQuestion::quitApps({"Mail"});
+    Latch firstAsked;
+    Fixture* fixtureRef = nullptr;
+    Fixture fixture([&](const auto&, const auto&, const auto& ask) {
+        std::optional<bool> firstAnswer;
+        std::thread asking([&] { firstAnswer = ask(question); });
+        firstAsked.wait();
+        const bool secondAnswer = ask(question);
+        fixtureRef->send(Message::Answer{first, true});
+        asking.join();
+        return BridgeInvocationResult(std::string(secondAnswer ? "second yes" : "second no") +
+                                          (*firstAnswer ? ", first yes" : ", first no"),
+                                      nullptr, false);
+    });
+    fixtureRef = &fixture;
+    fixture.startAndConnect();
+    fixture.sendInvoke(first);
+    ASSERT_EQ(fixture.messages(1)[0], Message(Message::Question{first, question}));
+    firstAsked.open();
+    const auto messages = fixture.messages(2);
+    EXPECT_EQ(messages[1], served(first, "second no, first yes"));
+}
+
+TEST(CleanupBridgeServer, AClientLeavingCancelsWhatRuns) {
+    const auto question = BridgeQuestion::quitApps({"Mail"});
+    std::atomic<int> askedAnswer = -1;
+    Fixture fixture([&](const auto& call, const auto&, const auto& ask) {
+        if (call.capability == "asks") {
+            askedAnswer = ask(question) ? 1 : 0;
+        } else {
+            Testing::waitUntilCancelled();
+        }
+        return BridgeInvocationResult("late", nullptr, false);
+    });
+    fixture.startAndConnect();
+    fixture.pair.client()->disconnect();
+    ASSERT_TRUE(fixture.waitForLine("bridge: client disconnected"));
+    ASSERT_TRUE(fixture.pair.client()->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
+    fixture.sendInvoke(first, "waits");
+    fixture.sendInvoke(second, "asks");
+    ASSERT_EQ(fixture.messages(1)[0], Message(Message::Question{second, question}));
+    fixture.pair.client()->disconnect();
+    ASSERT_TRUE(fixture.waitForLine("bridge: cancelling 2 running request(s)"));
+    ASSERT_TRUE(Testing::eventually([&] { return askedAnswer.load() != -1; }));
+    EXPECT_EQ(askedAnswer.load(), 0);
+    ASSERT_TRUE(fixture.pair.client()->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
+    fixture.send(Message::Hello{4});
+    EXPECT_EQ(fixture.messages(2)[1], Message(Message::Hello{4}));
+    const auto lines = fixture.log.events();
+    EXPECT_FALSE(contains(lines, "bridge: invoke " + firstText + " served"));
+    EXPECT_FALSE(contains(lines, "bridge: invoke " + second.uuidString() + " served"));
+    // The first departure, with nothing running, logged only itself.
+    const auto firstLeaving = std::find(lines.begin(), lines.end(), "bridge: client disconnected");
+    ASSERT_NE(firstLeaving, lines.end());
+    EXPECT_EQ(*(firstLeaving + 1), "bridge: client connected");
+}
+
+TEST(CleanupBridgeServer, IgnoredMessages) {
+    Fixture fixture;
+    fixture.startAndConnect();
+    fixture.send(Message::Progress{first, 0.5, std::nullopt});
+    fixture.send(Message::Question{first, BridgeQuestion::quitApps({})});
+    fixture.send(Message::InvocationResult{first, BridgeInvocationResult("t", nullptr, false)});
+    fixture.send(Message::Answer{first, false});
+    ASSERT_TRUE(fixture.pair.client()->send("{\"type\":\"bye\"}").has_value());
+    fixture.send(Message::Hello{4});
+    EXPECT_EQ(fixture.messages(1), std::vector<Message>{Message::Hello{4}});
+    ASSERT_TRUE(fixture.waitForLine("bridge: hello from a client speaking contract 4"));
+    const auto lines = fixture.log.events();
+    for (const char* type : {"progress", "question", "invocation_result"}) {
+        EXPECT_TRUE(
+            contains(lines, std::string("bridge: ignored a ") + type + " message, which only the worker sends"));
+    }
+    EXPECT_TRUE(contains(lines, "bridge: answer no for " + firstText));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("bridge: ignored a malformed message: ") && line.find("bye") != std::string::npos;
+    }));
+}
+
+TEST(CleanupBridgeServer, TheEnablementQuestionHoldsBackLaterFrames) {
+    Latch answer;
+    Fixture fixture({}, std::make_shared<FakeBridgeEnablementProvider>(true, [&] { answer.wait(); }));
+    fixture.startAndConnect();
+    fixture.sendInvoke(first);
+    fixture.send(Message::Hello{4});
+    ASSERT_TRUE(Testing::eventually([&] { return fixture.enablement->askedCount() == 1; }));
+    EXPECT_TRUE(fixture.received.frames().empty());
+    answer.open();
+    ASSERT_TRUE(fixture.waitForLine("bridge: hello from a client speaking contract 4"));
+    const auto lines = fixture.log.events();
+    const auto started = std::find(lines.begin(), lines.end(), "bridge: invoke " + firstText + " started");
+    const auto hello = std::find(lines.begin(), lines.end(), "bridge: hello from a client speaking contract 4");
+    EXPECT_LT(started, hello);
+}
+
+TEST(CleanupBridgeServer, StartAndStop) {
+    Fixture fixture;
+    fixture.server->stop();
+    EXPECT_TRUE(fixture.log.events().empty());
+    fixture.server->start();
+    fixture.server->start();
+    fixture.server->stop();
+    fixture.server->stop();
+    fixture.server->start();
+    EXPECT_EQ(fixture.log.events(),
+              (std::vector<std::string>{"bridge: listening", "bridge: start ignored, already running",
+                                        "bridge: stopped", "bridge: listening"}));
+    ASSERT_TRUE(fixture.pair.client()->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
+    fixture.send(Message::Hello{4});
+    EXPECT_EQ(fixture.messages(1), std::vector<Message>{Message::Hello{4}});
+}
+
+} // namespace
+} // namespace CleanupLinkCore
