@@ -99,6 +99,11 @@ TEST(EventStreamTransport, StatusesBodiesAndHeaders) {
         response.status = 300;
         response.set_content("choose", "text/plain");
     });
+    loopback.server().Get("/plain-error", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 503;
+        response.set_header("X-Odd", "caf\xE9");
+        response.set_content(std::string(10000, 'x'), "text/plain");
+    });
     loopback.server().Get(R"(/error/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
         response.status = 500;
         response.set_header("Retry-After", "3");
@@ -125,6 +130,11 @@ TEST(EventStreamTransport, StatusesBodiesAndHeaders) {
     EXPECT_EQ(large.retryAfter(), 3.0);
     ASSERT_TRUE(large.headers);
     EXPECT_EQ(large.value("retry-after"), "3");
+
+    // Exactly 4097 bytes are kept; a header that is not text leaves the headers out.
+    const auto plain = refusal(sse, {"GET", loopback.url("/plain-error"), {}, std::nullopt}).failure();
+    EXPECT_EQ(plain.body, std::string(4097, 'x'));
+    EXPECT_EQ(plain.headers, std::nullopt);
 
     const auto small = refusal(sse, {"GET", loopback.url("/error/100"), {}, std::nullopt}).failure();
     EXPECT_EQ(small.body, std::string(100, 'e'));
