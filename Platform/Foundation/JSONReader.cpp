@@ -187,7 +187,9 @@ detail::ParsedDocument::ParsedDocument(std::string_view text) : parser_(takePars
         text.remove_prefix(3);
     }
     simdjson::dom::element root;
-    const simdjson::error_code error = parser_->parser.parse(text.data(), text.size()).get(root);
+    // An empty view may have no storage at all, and the parser copies from its pointer.
+    const char* bytes = text.empty() ? "" : text.data();
+    const simdjson::error_code error = parser_->parser.parse(bytes, text.size()).get(root);
     if (error == simdjson::SUCCESS) {
         const simdjson::dom::document& document = parser_->parser.doc;
         // The tape starts with the root word; the document's value follows it.

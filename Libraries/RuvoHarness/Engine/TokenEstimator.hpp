@@ -10,7 +10,7 @@ namespace RuvoHarness {
 
 struct BinaryReferenceBlock;
 class ContentBlock;
-class ConversationMessage;
+struct ConversationMessage;
 struct ToolResultBlock;
 
 /// A deterministic, character-based estimate of what text costs in tokens: ⌈characters / 4⌉, counting extended

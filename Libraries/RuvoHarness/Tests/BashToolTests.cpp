@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <condition_variable>
 #include <csignal>
 #include <fstream>
@@ -125,6 +128,18 @@ bool isAlive(pid_t pid) {
     // The state follows the parenthesised command name; a zombie has ended.
     const char state = line.at(line.rfind(')') + 2);
     return state != 'Z' && state != 'X';
+}
+
+/// True when `pid` has ended within a few seconds: a group member that was sent SIGKILL may still be scheduled for a
+/// moment, and nobody here can wait for a process that is not our child.
+bool endsSoon(pid_t pid) {
+    for (int attempt = 0; attempt < 5000; ++attempt) {
+        if (!isAlive(pid)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 TEST(BashToolTests, OutputAndStatusBecomeTheOutcome) {
@@ -273,8 +288,8 @@ TEST(BashToolTests, CancellationEndsTheWholeGroup) {
     const auto result = running.result();
     ASSERT_FALSE(result.has_value());
     EXPECT_TRUE(Platform::Core::holds<Platform::Concurrency::CancellationError>(result.error()));
-    EXPECT_FALSE(isAlive(leader));
-    EXPECT_FALSE(isAlive(background));
+    EXPECT_TRUE(endsSoon(leader));
+    EXPECT_TRUE(endsSoon(background));
 }
 
 TEST(BashToolTests, ALeaderThatEndsByItselfLeavesSurvivorsAlone) {

@@ -142,4 +142,13 @@ TEST(JSONValue, MoveAssignmentFromItsOwnElementIsSafe) {
     EXPECT_EQ(copy, JSONValue(JSONObject{{"b", 1}}));
 }
 
+TEST(JSONReader, AnEmptyViewWithoutStorageIsDataCorrupted) {
+    try {
+        (void)JSONReader::read(std::string_view());
+        ADD_FAILURE() << "read an empty view";
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
+    }
+}
+
 } // namespace
