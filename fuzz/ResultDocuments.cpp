@@ -5,12 +5,15 @@
 
 #include <AgentAbilitiesCore/Outputs/FolderCard.hpp>
 #include <AgentAbilitiesCore/ResultSchema/AppFootprint.hpp>
+#include <AgentAbilitiesCore/ResultSchema/Battery.hpp>
 #include <AgentAbilitiesCore/ResultSchema/Clean.hpp>
 #include <AgentAbilitiesCore/ResultSchema/DormantSpace.hpp>
 #include <AgentAbilitiesCore/ResultSchema/FolderCard.hpp>
 #include <AgentAbilitiesCore/ResultSchema/Folders.hpp>
 #include <AgentAbilitiesCore/ResultSchema/Level.hpp>
 #include <AgentAbilitiesCore/ResultSchema/Message.hpp>
+#include <AgentAbilitiesCore/ResultSchema/Performance.hpp>
+#include <AgentAbilitiesCore/ResultSchema/PerformanceAction.hpp>
 #include <AgentAbilitiesCore/ResultSchema/Profile.hpp>
 #include <AgentAbilitiesCore/ResultSchema/RecentChanges.hpp>
 #include <AgentAbilitiesCore/ResultSchema/Scan.hpp>
@@ -70,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<R::AppFootprint>(text);
     roundTrip<R::FolderCard>(text);
     roundTrip<R::Message>(text);
+    roundTrip<R::Battery>(text);
+    roundTrip<R::Performance>(text);
+    roundTrip<R::PerformanceAction>(text);
     roundTripRecord<AgentAbilitiesCore::FolderCard>(text);
     return 0;
 }

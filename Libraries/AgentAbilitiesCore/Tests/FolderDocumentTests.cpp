@@ -1,4 +1,5 @@
 #include "FolderDocumentFixtures.hpp"
+#include "GoldenCases.hpp"
 #include "JSONEdits.hpp"
 #include "VocabularyTestSupport.hpp"
 
@@ -18,40 +19,10 @@ namespace {
 
 using namespace FolderDocumentFixtures;
 using namespace JSONEdits;
+using namespace GoldenCases;
 using ResultDocumentFixtures::golden;
 namespace Foundation = Platform::Foundation;
 using AgentAbilitiesCore::FolderCardToolOutput;
-
-template <typename T> std::string encoded(const T& value) {
-    return R::encoder().encode(value);
-}
-
-template <typename T> T decoded(std::string_view text) {
-    return R::decoder().decode<T>(std::string(text));
-}
-
-/// Reads `text` as T (through the typed decode for a document) and compares it with `expected`.
-template <typename T> bool readsAs(std::string_view text, const T& expected) {
-    if constexpr (R::Root<T>) {
-        return R::decode<T>(text) == expected;
-    } else {
-        return decoded<T>(text) == expected;
-    }
-}
-
-struct GoldenCase {
-    const char* file;
-    std::function<std::string()> encode;
-    /// Reads a text and compares it with the fixture.
-    std::function<bool(std::string_view)> readsBack;
-    std::function<std::size_t(std::string_view)> hashOfRead;
-    std::size_t hash;
-};
-
-template <typename T> GoldenCase goldenCase(const char* file, T value) {
-    return {file, [value] { return encoded(value); }, [value](std::string_view t) { return readsAs(t, value); },
-            [](std::string_view t) { return std::hash<T>{}(decoded<T>(t)); }, std::hash<T>{}(value)};
-}
 
 std::vector<GoldenCase> goldenCases() {
     return {
@@ -133,8 +104,7 @@ TEST(FolderDocuments, MissingRequiredKeysFailTheDocument) {
     };
     const auto all = goldenCases();
     for (const auto& c : cases) {
-        const auto& golden =
-            *std::find_if(all.begin(), all.end(), [&](const auto& g) { return std::string_view(g.file) == c.file; });
+        const auto& golden = find(all, c.file);
         for (const char* key : c.keys) {
             SCOPED_TRACE(std::string(c.file) + " without " + key);
             EXPECT_ANY_THROW(golden.readsBack(withoutKey(ResultDocumentFixtures::golden(c.file), key)));
@@ -174,8 +144,7 @@ TEST(FolderDocuments, ValuesOutsideTheirTablesFail) {
     const auto all = goldenCases();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.to);
-        const auto& golden =
-            *std::find_if(all.begin(), all.end(), [&](const auto& g) { return std::string_view(g.file) == c.file; });
+        const auto& golden = find(all, c.file);
         EXPECT_ANY_THROW(golden.readsBack(replacing(ResultDocumentFixtures::golden(c.file), c.from, c.to)));
     }
     // The folder "kind" of the folder documents is free text.
