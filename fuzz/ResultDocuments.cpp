@@ -1,9 +1,21 @@
-// Result documents read back by the typed decode: anything that reads writes, and what it writes reads back equal
-// and writes the same text again; only the decoder's errors and the version and kind failures stop a read.
+// Result documents read back by the typed decode, and the capability folder card by the frame's decoder: anything
+// that reads writes, and what it writes reads back equal and writes the same text again; only the decoder's errors
+// and the version and kind failures stop a read.
 #include "FuzzCheck.hpp"
 
+#include <AgentAbilitiesCore/Outputs/FolderCard.hpp>
+#include <AgentAbilitiesCore/ResultSchema/AppFootprint.hpp>
+#include <AgentAbilitiesCore/ResultSchema/Battery.hpp>
 #include <AgentAbilitiesCore/ResultSchema/Clean.hpp>
+#include <AgentAbilitiesCore/ResultSchema/DormantSpace.hpp>
+#include <AgentAbilitiesCore/ResultSchema/FolderCard.hpp>
+#include <AgentAbilitiesCore/ResultSchema/Folders.hpp>
 #include <AgentAbilitiesCore/ResultSchema/Level.hpp>
+#include <AgentAbilitiesCore/ResultSchema/Message.hpp>
+#include <AgentAbilitiesCore/ResultSchema/Performance.hpp>
+#include <AgentAbilitiesCore/ResultSchema/PerformanceAction.hpp>
+#include <AgentAbilitiesCore/ResultSchema/Profile.hpp>
+#include <AgentAbilitiesCore/ResultSchema/RecentChanges.hpp>
 #include <AgentAbilitiesCore/ResultSchema/Scan.hpp>
 
 #include <Platform/Foundation/DecodingError.hpp>
@@ -32,6 +44,21 @@ template <typename T> void roundTrip(std::string_view text) {
     RUVO_FUZZ_CHECK(R::json(reread).has_value());
 }
 
+/// A record outside the document frame, read with the frame's decoder.
+template <typename T> void roundTripRecord(std::string_view text) {
+    std::optional<T> record;
+    try {
+        record.emplace(R::decoder().decode<T>(std::string(text)));
+    } catch (const Platform::Foundation::DecodingError&) {
+        return;
+    }
+    const std::string written = R::encoder().encode(*record);
+    const T reread = R::decoder().decode<T>(written);
+    RUVO_FUZZ_CHECK(reread == *record);
+    RUVO_FUZZ_CHECK(std::hash<T>{}(reread) == std::hash<T>{}(*record));
+    RUVO_FUZZ_CHECK(R::encoder().encode(reread) == written);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,5 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<R::Scan>(text);
     roundTrip<R::Level>(text);
     roundTrip<R::Clean>(text);
+    roundTrip<R::Folders>(text);
+    roundTrip<R::Profile>(text);
+    roundTrip<R::DormantSpace>(text);
+    roundTrip<R::RecentChanges>(text);
+    roundTrip<R::AppFootprint>(text);
+    roundTrip<R::FolderCard>(text);
+    roundTrip<R::Message>(text);
+    roundTrip<R::Battery>(text);
+    roundTrip<R::Performance>(text);
+    roundTrip<R::PerformanceAction>(text);
+    roundTripRecord<AgentAbilitiesCore::FolderCard>(text);
     return 0;
 }
