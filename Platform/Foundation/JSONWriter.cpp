@@ -387,11 +387,7 @@ private:
         if (options_.sortedKeys && members.size() > 1) {
             // Positions of this object's members, sorted by key, on a stack shared by every depth.
             const std::size_t base = order_.size();
-            for (std::size_t i = 0; i < members.size(); ++i) {
-                order_.push_back(static_cast<std::uint32_t>(i));
-            }
-            std::sort(order_.begin() + static_cast<std::ptrdiff_t>(base), order_.end(),
-                      [&](std::uint32_t a, std::uint32_t b) { return members[a].first < members[b].first; });
+            sortedOrder(members, depth);
             for (std::size_t i = 0; i < members.size(); ++i) {
                 member(members[order_[base + i]], i == 0, depth);
             }
@@ -407,9 +403,59 @@ private:
         out_.put('}');
     }
 
+    /// Pushes the positions of `members` in key order onto `order_`. Records of one type written one after another
+    /// have the same keys in the same order at the same depth, so the last order found at each depth is tried first.
+    void sortedOrder(const std::vector<JSONObject::Member>& members, std::size_t depth) {
+        const std::size_t base = order_.size();
+        const std::size_t count = members.size();
+        if (depth < remembered) {
+            if (shapes_.size() <= depth) {
+                shapes_.resize(depth + 1);
+            }
+            const Shape& shape = shapes_[depth];
+            if (shape.keys.size() == count && std::equal(members.begin(), members.end(), shape.keys.begin(),
+                                                         [](const JSONObject::Member& member, std::string_view key) {
+                                                             return member.first == key;
+                                                         })) {
+                order_.insert(order_.end(), shape.order.begin(), shape.order.end());
+                return;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            order_.push_back(static_cast<std::uint32_t>(i));
+        }
+        std::sort(order_.begin() + static_cast<std::ptrdiff_t>(base), order_.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return keyBefore(members[a].first, members[b].first); });
+        if (depth < remembered) {
+            Shape& shape = shapes_[depth];
+            shape.keys.clear();
+            for (const auto& member : members) {
+                shape.keys.emplace_back(member.first);
+            }
+            shape.order.assign(order_.begin() + static_cast<std::ptrdiff_t>(base), order_.end());
+        }
+    }
+
+    /// Byte order, decided by the first bytes where they differ (most keys of one object do) before a full compare.
+    static bool keyBefore(const std::string& a, const std::string& b) noexcept {
+        if (!a.empty() && !b.empty() && a[0] != b[0]) {
+            return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+        }
+        return a < b;
+    }
+
+    /// The keys of the object last sorted at one depth, in their order there, and their sorted positions; the keys
+    /// refer into the value being written, which outlives the writer.
+    struct Shape {
+        std::vector<std::string_view> keys;
+        std::vector<std::uint32_t> order;
+    };
+    static constexpr std::size_t remembered = 32;
+
     const JSONEncodingOptions& options_;
     Output& out_;
     std::vector<std::uint32_t> order_;
+    std::vector<Shape> shapes_;
 };
 
 } // namespace detail

@@ -152,6 +152,23 @@ TEST(JSONWriter, EscapesAndChecksAtEveryPositionOfLongText) {
     EXPECT_EQ(JSONWriter::write(JSONArray{plain}), "[\"" + plain + "\"]");
 }
 
+TEST(JSONWriter, SortsEachObjectOfARunOfSimilarRecords) {
+    // Objects at one depth with the same keys in the same order, in another order, with one key more or other keys.
+    const JSONValue rows = JSONArray{
+        JSONObject{{"b", 1}, {"a", 2}},
+        JSONObject{{"b", 3}, {"a", 4}},
+        JSONObject{{"a", 5}, {"b", 6}},
+        JSONObject{{"b", 7}, {"c", 8}},
+        JSONObject{{"b", 9}, {"a", 10}, {"c", JSONObject{{"y", 1}, {"x", JSONObject{{"b", 1}, {"a", 2}}}}}},
+        JSONObject{{"b", 11}, {"a", 12}},
+        JSONObject{{"\xC3\xA9", 1}, {"e", 2}, {"", 3}},
+    };
+    EXPECT_EQ(JSONWriter::write(rows, {.sortedKeys = true}),
+              R"([{"a":2,"b":1},{"a":4,"b":3},{"a":5,"b":6},{"b":7,"c":8},)"
+              R"({"a":10,"b":9,"c":{"x":{"a":2,"b":1},"y":1}},{"a":12,"b":11},)"
+              "{\"\":3,\"e\":2,\"\xC3\xA9\":1}]");
+}
+
 TEST(JSONWriter, ValidatesUTF8) {
     struct Case {
         const char* text;
