@@ -1,0 +1,109 @@
+#include <RuvoHarnessGateway/Anthropic/AnthropicMessagesAdapter.hpp>
+
+#include <RuvoHarnessGateway/Anthropic/AnthropicStreamAggregator.hpp>
+#include <RuvoHarnessGateway/Clients/CachingAndReasoning.hpp>
+#include <RuvoHarnessGateway/ProviderErrorEnvelopes.hpp>
+
+#include <RuvoHarness/Tracing/GenAiSystem.hpp>
+
+#include <Platform/Concurrency/Cancellation.hpp>
+#include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/Task.hpp>
+
+#include <array>
+
+namespace RuvoHarnessGateway {
+
+using RuvoHarness::APIStreamEvent;
+using Stream = Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>;
+
+std::string joinedEndpointURL(const Platform::Foundation::URL& base, std::string_view path) {
+    std::string url = base.absoluteString();
+    while (!url.empty() && url.back() == '/') {
+        url.pop_back();
+    }
+    while (!path.empty() && path.front() == '/') {
+        path.remove_prefix(1);
+    }
+    url += '/';
+    url += path;
+    return url;
+}
+
+std::string AnthropicMessagesAdapter::telemetrySystemName() const {
+    return std::string(RuvoHarness::GenAiSystem::anthropic);
+}
+
+Platform::HTTP::URLRequest AnthropicMessagesAdapter::buildRequest(const RuvoHarness::APIMessageRequest& request,
+                                                                  const Platform::Foundation::URL& baseURL,
+                                                                  const APICredentials& credentials) const {
+    std::string body = encoder_.encode(request);
+    Platform::HTTP::URLRequest urlRequest;
+    urlRequest.method = "POST";
+    urlRequest.url = joinedEndpointURL(baseURL, endpointPath_);
+    urlRequest.setValue("application/json", "Content-Type");
+    urlRequest.setValue(anthropicVersion_, "anthropic-version");
+    credentials.apply(urlRequest);
+    urlRequest.body = std::move(body);
+    return urlRequest;
+}
+
+Stream AnthropicMessagesAdapter::decode(SSEStream stream, const RuvoHarness::Model& model) const {
+    auto [events, continuation] = Stream::makeStream();
+    Platform::Concurrency::Task<void> reading([stream = std::move(stream), model, continuation]() mutable {
+        std::exception_ptr failure;
+        try {
+            AnthropicStreamAggregator aggregator;
+            auto iterator = stream.events.makeIterator();
+            while (auto event = iterator.next()) {
+                Platform::Concurrency::checkCancellation();
+                for (auto& output : aggregator.consume(event->event, event->data)) {
+                    if (auto* delta = std::get_if<AnthropicStreamAggregator::TextDelta>(&output)) {
+                        (void)continuation.yield(APIStreamEvent::textDelta(std::move(delta->text)));
+                    } else {
+                        const auto& completion = std::get<RuvoHarness::StreamCompletion>(output);
+                        (void)continuation.yield(APIStreamEvent::messageComplete(
+                            completion.stampedMessage(model, stream.requestID), completion.usage(),
+                            completion.stopReason()));
+                    }
+                }
+            }
+            continuation.finish();
+            return;
+        } catch (const Platform::Concurrency::CancellationError&) {
+            continuation.finish();
+            return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Handed over outside the handler, so that the consumer holds the last reference to the error.
+        continuation.finish(normalizedStreamError(failure));
+    });
+    continuation.onTermination([reading](Platform::Concurrency::StreamTermination) { reading.cancel(); });
+    return events;
+}
+
+bool AnthropicMessagesAdapter::isReasoningReplayRejection(const RuvoHarness::APIHTTPFailure& failure) const {
+    if (failure.status != 400) {
+        return false;
+    }
+    const auto envelope = AnthropicErrorEnvelope::read(failure.body);
+    if (!envelope) {
+        return false;
+    }
+    std::string message = envelope->error.message;
+    for (char& c : message) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    static constexpr std::array<std::string_view, 2> aboutSettings{"budget_tokens", "reasoning_effort"};
+    static constexpr std::array<std::string_view, 4> refusals{"invalid", "not valid", "does not match", "missing"};
+    if (containsAny(aboutSettings, message) || message.find("signature") == std::string::npos ||
+        !containsAny(refusals, message)) {
+        return false;
+    }
+    return !envelope->error.type || *envelope->error.type == "invalid_request_error";
+}
+
+} // namespace RuvoHarnessGateway

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <RuvoHarness/Model/StreamCompletion.hpp>
+
+#include <Platform/Core/Error.hpp>
+
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace RuvoHarnessGateway {
+
+/// A failure of an Anthropic event stream that the aggregator reports.
+class AnthropicAggregatorError final : public Platform::Core::Error {
+public:
+    enum class Kind { serverError, invalidJSON };
+
+    /// "Anthropic API error: <message>".
+    [[nodiscard]] static AnthropicAggregatorError serverError(std::string message) {
+        return {Kind::serverError, std::move(message)};
+    }
+    /// "Invalid JSON: <text>", the text that failed to parse.
+    [[nodiscard]] static AnthropicAggregatorError invalidJSON(std::string text) {
+        return {Kind::invalidJSON, std::move(text)};
+    }
+
+    [[nodiscard]] Kind kind() const { return kind_; }
+    [[nodiscard]] const std::string& detail() const { return detail_; }
+    [[nodiscard]] std::string description() const override {
+        return (kind_ == Kind::serverError ? "Anthropic API error: " : "Invalid JSON: ") + detail_;
+    }
+
+private:
+    AnthropicAggregatorError(Kind kind, std::string detail) : kind_(kind), detail_(std::move(detail)) {}
+
+    Kind kind_;
+    std::string detail_;
+};
+
+/// Folds the events of one Anthropic Messages stream into text deltas and, at each "message_stop", the finished
+/// reply. One per stream, used by one task.
+class AnthropicStreamAggregator {
+public:
+    struct TextDelta {
+        std::string text;
+    };
+    using Output = std::variant<TextDelta, RuvoHarness::StreamCompletion>;
+
+    AnthropicStreamAggregator() = default;
+
+    /// The outputs of one event (at most one). Throws `AnthropicAggregatorError`, or the JSON reader's
+    /// `DecodingError` for data that is not a JSON object or array.
+    [[nodiscard]] std::vector<Output> consume(const std::optional<std::string>& event, std::string_view data);
+
+    enum class BlockKind { text, toolUse, thinking, redacted, other };
+    struct BlockState {
+        BlockKind kind = BlockKind::other;
+        std::string text;
+        std::string toolUseId;
+        std::string toolName;
+        std::string toolInputJson;
+        std::string signature;
+        std::string data;
+    };
+
+private:
+    template <typename View>
+    std::vector<Output> apply(const std::optional<std::string>& event, const View& root);
+    template <typename View> std::vector<Output> applyDelta(const View& root);
+    template <typename View> void mergeUsage(const View& usage);
+    [[nodiscard]] RuvoHarness::StreamCompletion complete() const;
+
+    std::map<std::int64_t, BlockState> blocks_;
+    std::optional<std::string> stopReason_;
+    RuvoHarness::UsageSnapshot usage_;
+    RuvoHarness::ConversationMessage::Role role_ = RuvoHarness::ConversationMessage::Role::assistant;
+    std::optional<std::string> respondingModel_;
+};
+
+/// The error a decoding stream ends with: an `APIClientError` unchanged, any other error as
+/// `APIError::requestFailed` with its description.
+[[nodiscard]] std::exception_ptr normalizedStreamError(const std::exception_ptr& error);
+
+} // namespace RuvoHarnessGateway
