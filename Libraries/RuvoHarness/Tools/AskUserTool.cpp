@@ -1,5 +1,7 @@
 #include <RuvoHarness/Tools/AskUserTool.hpp>
 
+#include <RuvoHarness/Tools/ToolSchemaParts.hpp>
+
 #include <RuvoHarness/Model/UserInteractionDelegate.hpp>
 #include <RuvoHarness/Model/UserInteractionError.hpp>
 #include <RuvoHarness/Tools/InternalToolName.hpp>
@@ -18,9 +20,7 @@ namespace {
 
 using Kind = ToolResultFailure::Kind;
 
-ToolOutcome failure(const Kind& kind, std::string message) {
-    return ToolOutcome::failure(kind, std::move(message), true, std::nullopt);
-}
+constexpr auto failure = ToolSchemaParts::recoverableFailure;
 
 /// The string elements of an array argument, in order; absent when the argument is not an array.
 std::optional<std::vector<std::string>> strings(const JSONValue::Object& arguments, const std::string& key) {
@@ -80,9 +80,7 @@ std::string AskUserTool::description() const {
 }
 
 JSONValue AskUserTool::inputSchema() const {
-    auto property = [](const char* type, const char* description) {
-        return JSONValue::Object{{"type", type}, {"description", description}};
-    };
+    using ToolSchemaParts::property;
     auto stringArray = [](const char* description) {
         return JSONValue::Object{
             {"type", "array"}, {"items", JSONValue::Object{{"type", "string"}}}, {"description", description}};

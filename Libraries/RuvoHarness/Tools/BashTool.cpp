@@ -1,5 +1,7 @@
 #include <RuvoHarness/Tools/BashTool.hpp>
 
+#include <RuvoHarness/Tools/ToolSchemaParts.hpp>
+
 #include <RuvoHarness/Engine/ToolProgressReporter.hpp>
 #include <RuvoHarness/Model/UserInteractionDelegate.hpp>
 #include <RuvoHarness/Tools/ChildProcess.hpp>
@@ -115,9 +117,7 @@ std::string BashTool::description() const {
 }
 
 JSONValue BashTool::inputSchema() const {
-    auto property = [](const char* type, std::string description) {
-        return JSONValue::Object{{"type", type}, {"description", std::move(description)}};
-    };
+    using ToolSchemaParts::property;
     const std::string classification =
         "Safety classification for THIS command. false = runs without confirmation; true = user must confirm.\nA "
         "chained command is safe only if EVERY segment is; unparseable (substitution, eval, obfuscation) \u2192 "

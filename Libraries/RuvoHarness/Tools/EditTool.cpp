@@ -1,5 +1,7 @@
 #include <RuvoHarness/Tools/EditTool.hpp>
 
+#include <RuvoHarness/Tools/ToolSchemaParts.hpp>
+
 #include <RuvoHarness/Tools/InternalToolName.hpp>
 #include <RuvoHarness/Tools/TextFiles.hpp>
 #include <RuvoHarness/Tools/ToolArguments.hpp>
@@ -13,19 +15,9 @@ namespace {
 
 using Kind = ToolResultFailure::Kind;
 
-ToolOutcome failure(const Kind& kind, std::string message) {
-    return ToolOutcome::failure(kind, std::move(message), true, std::nullopt);
-}
+constexpr auto failure = ToolSchemaParts::recoverableFailure;
 
-JSONValue schema(std::initializer_list<const char*> required,
-                 std::initializer_list<std::pair<const char*, const char*>> properties) {
-    JSONValue::Array requiredKeys(required.begin(), required.end());
-    JSONValue::Object members;
-    for (const auto& [key, type] : properties) {
-        members.emplace(key, JSONValue::Object{{"type", type}});
-    }
-    return JSONValue::Object{{"type", "object"}, {"required", std::move(requiredKeys)}, {"properties", members}};
-}
+constexpr auto schema = ToolSchemaParts::object;
 
 /// Non-overlapping occurrences, scanned from the start; none for an empty needle.
 std::size_t occurrences(std::string_view text, std::string_view needle) {

@@ -1,5 +1,7 @@
 #include <RuvoHarness/Tools/GrepTool.hpp>
 
+#include <RuvoHarness/Tools/ToolSchemaParts.hpp>
+
 #include <RuvoHarness/Tools/CompiledGlob.hpp>
 #include <RuvoHarness/Tools/FileTreeWalk.hpp>
 #include <RuvoHarness/Tools/InternalToolName.hpp>
@@ -222,9 +224,7 @@ std::string GrepTool::description() const {
 }
 
 JSONValue GrepTool::inputSchema() const {
-    auto property = [](const char* type, const char* description) {
-        return JSONValue::Object{{"type", type}, {"description", description}};
-    };
+    using ToolSchemaParts::property;
     return JSONValue::Object{
         {"type", "object"},
         {"required", JSONValue::Array{"pattern"}},

@@ -1,5 +1,7 @@
 #include <RuvoHarness/Tools/ReadTool.hpp>
 
+#include <RuvoHarness/Tools/ToolSchemaParts.hpp>
+
 #include <RuvoHarness/Tools/InternalToolName.hpp>
 #include <RuvoHarness/Tools/TextFiles.hpp>
 #include <RuvoHarness/Tools/ToolArguments.hpp>
@@ -117,9 +119,7 @@ std::string ReadTool::description() const {
 }
 
 JSONValue ReadTool::inputSchema() const {
-    auto property = [](const char* type, const char* description) {
-        return JSONValue::Object{{"type", type}, {"description", description}};
-    };
+    using ToolSchemaParts::property;
     return JSONValue::Object{
         {"type", "object"},
         {"required", JSONValue::Array{"file_path"}},
