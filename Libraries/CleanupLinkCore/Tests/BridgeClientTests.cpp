@@ -473,6 +473,8 @@ TEST(CleanupBridgeClient, CancellingDuringTheHello) {
     fixture.setScript(ignoreEverything);
     auto call = fixture.call();
     fixture.clock->waitForSleepers(1);
+    // The hello reaches the worker on the pair's own thread, which may run after the timer is armed.
+    ASSERT_TRUE(fixture.received.waitForFrames(1));
     call.cancel();
     EXPECT_EQ(call.value(), Outcome::cancelled());
     EXPECT_EQ(fixture.log.events(),
