@@ -1,7 +1,7 @@
 #include <RuvoHarness/Engine/Compactor.hpp>
 
+#include <RuvoHarness/Engine/RuvoHarnessVersion.hpp>
 #include <RuvoHarness/Engine/TokenEstimator.hpp>
-#include <RuvoHarness/Model/RuvoHarnessVersion.hpp>
 #include <RuvoHarness/Model/SharedJSONCoders.hpp>
 #include <RuvoHarness/Tools/InternalToolName.hpp>
 #include <RuvoHarness/Tracing/RHTracer.hpp>

@@ -1,6 +1,6 @@
 #include <RuvoHarness/Model/ContentBlock.hpp>
 
-#include <RuvoHarness/Model/MessageRequest.hpp>
+#include <RuvoHarness/Engine/MessageRequest.hpp>
 #include <RuvoHarness/Model/SharedJSONCoders.hpp>
 
 #include <Platform/Foundation/Decoder.hpp>

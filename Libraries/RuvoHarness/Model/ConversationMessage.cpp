@@ -1,6 +1,6 @@
 #include <RuvoHarness/Model/ConversationMessage.hpp>
 
-#include <RuvoHarness/Model/RuvoHarnessVersion.hpp>
+#include <RuvoHarness/Engine/RuvoHarnessVersion.hpp>
 
 #include <Platform/Foundation/Decoder.hpp>
 #include <Platform/Foundation/Encoder.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <RuvoHarness/Engine/MessageRequest.hpp>
 #include <RuvoHarness/Model/ConversationMessage.hpp>
-#include <RuvoHarness/Model/MessageRequest.hpp>
 #include <RuvoHarness/Skills/SkillDefinition.hpp>
 
 #include <optional>

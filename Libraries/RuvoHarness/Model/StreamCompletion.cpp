@@ -1,6 +1,6 @@
 #include <RuvoHarness/Model/StreamCompletion.hpp>
 
-#include <RuvoHarness/Model/RuvoHarnessVersion.hpp>
+#include <RuvoHarness/Engine/RuvoHarnessVersion.hpp>
 
 #include <Platform/Foundation/Unicode.hpp>
 

@@ -1,7 +1,7 @@
 #include <RuvoHarness/Skills/SubmissionMessage.hpp>
 
+#include <RuvoHarness/Engine/RuvoHarnessVersion.hpp>
 #include <RuvoHarness/Model/ConversationMessageBuilder.hpp>
-#include <RuvoHarness/Model/RuvoHarnessVersion.hpp>
 
 namespace RuvoHarness {
 

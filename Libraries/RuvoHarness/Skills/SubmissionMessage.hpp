@@ -1,8 +1,8 @@
 #pragma once
 
+#include <RuvoHarness/Engine/DeviceInformation.hpp>
+#include <RuvoHarness/Engine/MessageRequest.hpp>
 #include <RuvoHarness/Model/ConversationMessage.hpp>
-#include <RuvoHarness/Model/DeviceInformation.hpp>
-#include <RuvoHarness/Model/MessageRequest.hpp>
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include <RuvoHarness/Model/DeviceInformation.hpp>
+#include <RuvoHarness/Engine/DeviceInformation.hpp>
 
 #include <Platform/Foundation/Hasher.hpp>
 

@@ -1,4 +1,4 @@
-#include <RuvoHarness/Model/MessageRequest.hpp>
+#include <RuvoHarness/Engine/MessageRequest.hpp>
 
 #include <Platform/Foundation/Hasher.hpp>
 
