@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         auto message = RuvoHarness::defaultJSONDecoder().decode<ConversationMessage>(parts.first);
         // Keep file reads to the fuzzer's own input: no image path reaches the disk.
-        std::erase_if(message.content, [](const RuvoHarness::ContentBlock& block) { return block.isBinaryReference(); });
+        std::erase_if(message.content,
+                      [](const RuvoHarness::ContentBlock& block) { return block.isBinaryReference(); });
         messages = {message, message};
         messages[1].role = ConversationMessage::Role::assistant;
         if (!parts.second.empty()) {

@@ -62,9 +62,9 @@ Stream AnthropicMessagesAdapter::decode(SSEStream stream, const RuvoHarness::Mod
                         (void)continuation.yield(APIStreamEvent::textDelta(std::move(delta->text)));
                     } else {
                         const auto& completion = std::get<RuvoHarness::StreamCompletion>(output);
-                        (void)continuation.yield(APIStreamEvent::messageComplete(
-                            completion.stampedMessage(model, stream.requestID), completion.usage(),
-                            completion.stopReason()));
+                        (void)continuation.yield(
+                            APIStreamEvent::messageComplete(completion.stampedMessage(model, stream.requestID),
+                                                            completion.usage(), completion.stopReason()));
                     }
                 }
             }

@@ -96,9 +96,8 @@ AnthropicMessagesCompat::AnthropicMessagesCompat(const RuvoHarness::Model& model
         return;
     }
     const int major = decimal(parts[majorIndex]);
-    const int minor = majorIndex + 1 < parts.size() && isVersionComponent(parts[majorIndex + 1])
-                          ? decimal(parts[majorIndex + 1])
-                          : 0;
+    const int minor =
+        majorIndex + 1 < parts.size() && isVersionComponent(parts[majorIndex + 1]) ? decimal(parts[majorIndex + 1]) : 0;
     const std::pair version{major, minor};
 
     if (version < std::pair{4, 7}) {

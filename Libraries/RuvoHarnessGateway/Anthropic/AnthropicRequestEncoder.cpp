@@ -45,7 +45,9 @@ bool agreesWithModel(const ConversationMessage& message, const RuvoHarness::Mode
     return context.requestedModel.empty() || context.requestedModel == model.wireModelID().rawValue;
 }
 
-JSONValue textObject(std::string text) { return Object{{"text", std::move(text)}, {"type", "text"}}; }
+JSONValue textObject(std::string text) {
+    return Object{{"text", std::move(text)}, {"type", "text"}};
+}
 
 JSONValue imageOrPlaceholder(const Platform::Foundation::URL& file) {
     if (auto image = anthropicImageObject(file)) {

@@ -34,9 +34,7 @@ public:
         const std::string* text = value_ ? value_->stringValue() : nullptr;
         return text ? std::optional<std::string_view>(*text) : std::nullopt;
     }
-    [[nodiscard]] std::optional<std::int64_t> intValue() const {
-        return value_ ? value_->intValue() : std::nullopt;
-    }
+    [[nodiscard]] std::optional<std::int64_t> intValue() const { return value_ ? value_->intValue() : std::nullopt; }
 
 private:
     const Foundation::JSONValue* value_ = nullptr;
@@ -47,7 +45,9 @@ class TapeView {
 public:
     explicit TapeView(Foundation::detail::ParsedValue value) : value_(value) {}
 
-    [[nodiscard]] bool isObject() const { return value_.exists() && value_.kind() == Foundation::JSONValue::Kind::object; }
+    [[nodiscard]] bool isObject() const {
+        return value_.exists() && value_.kind() == Foundation::JSONValue::Kind::object;
+    }
     [[nodiscard]] TapeView find(std::string_view key) const {
         return TapeView(isObject() ? value_.find(key) : Foundation::detail::ParsedValue());
     }

@@ -69,8 +69,7 @@ public:
     };
 
 private:
-    template <typename View>
-    std::vector<Output> apply(const std::optional<std::string>& event, const View& root);
+    template <typename View> std::vector<Output> apply(const std::optional<std::string>& event, const View& root);
     template <typename View> std::vector<Output> applyDelta(const View& root);
     template <typename View> void mergeUsage(const View& usage);
     [[nodiscard]] RuvoHarness::StreamCompletion complete() const;

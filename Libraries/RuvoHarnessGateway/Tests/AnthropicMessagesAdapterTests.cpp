@@ -1,7 +1,7 @@
 #include <Platform/HTTP/Tests/LoopbackServer.hpp>
 
-#include <RuvoHarnessGateway/AnthropicAPIErrorMapper.hpp>
 #include <RuvoHarnessGateway/Anthropic/AnthropicMessagesAdapter.hpp>
+#include <RuvoHarnessGateway/AnthropicAPIErrorMapper.hpp>
 #include <RuvoHarnessGateway/StreamingAPIClient.hpp>
 
 #include <RuvoHarness/Model/APIError.hpp>
@@ -40,7 +40,9 @@ std::string fixture(const std::string& name) {
     return text.str();
 }
 
-Platform::Foundation::URL webURL(const std::string& text) { return *Platform::Foundation::URL::parse(text); }
+Platform::Foundation::URL webURL(const std::string& text) {
+    return *Platform::Foundation::URL::parse(text);
+}
 
 const RuvoHarness::Model sonnet("Anthropic", RuvoHarness::WireModelID("claude-sonnet-4-5-20250929"), 200000);
 
@@ -127,10 +129,11 @@ TEST(AnthropicAdapter, BuildsThePostWithVersionAndCredential) {
     EXPECT_EQ(built.value("x-api-key"), "sk-1");
     EXPECT_EQ(built.value("Authorization"), std::nullopt);
     EXPECT_EQ(built.value("Accept"), std::nullopt);
-    EXPECT_EQ(built.body, AnthropicRequestEncoder(PromptCachingMode::disabled, ReasoningMode::auto_()).encode(request({})));
+    EXPECT_EQ(built.body,
+              AnthropicRequestEncoder(PromptCachingMode::disabled, ReasoningMode::auto_()).encode(request({})));
 
-    const auto bearer = wire->buildRequest(request({}), webURL("https://a.test"),
-                                           APICredentials{"tok", APICredentials::Bearer{}});
+    const auto bearer =
+        wire->buildRequest(request({}), webURL("https://a.test"), APICredentials{"tok", APICredentials::Bearer{}});
     EXPECT_EQ(bearer.value("Authorization"), "Bearer tok");
     EXPECT_EQ(bearer.value("x-api-key"), std::nullopt);
 
@@ -145,7 +148,8 @@ TEST(AnthropicAdapter, StreamsARecordedReplyOverLoopback) {
     for (const char* base : {"", "/"}) {
         Provider provider({fixture("messages-stream.sse")});
         auto client = provider.client(base, APICredentials{"sk-1", APICredentials::Header{"x-api-key"}});
-        const Outcome outcome = drain(client.streamMessage(request({ConversationMessage(Role::user, {TextBlock{"Hi"}})})));
+        const Outcome outcome =
+            drain(client.streamMessage(request({ConversationMessage(Role::user, {TextBlock{"Hi"}})})));
         ASSERT_EQ(outcome.error, "") << base;
         ASSERT_EQ(outcome.events.size(), 3u);
         EXPECT_EQ(outcome.events[0], APIStreamEvent::textDelta("Grüße, "));
@@ -168,7 +172,8 @@ TEST(AnthropicAdapter, StreamsARecordedReplyOverLoopback) {
         EXPECT_EQ(requests[0].get_header_value("Content-Type"), "application/json");
         EXPECT_EQ(requests[0].get_header_value("anthropic-version"), "2023-06-01");
         EXPECT_EQ(requests[0].get_header_value("x-api-key"), "sk-1");
-        EXPECT_EQ(requests[0].body, adapter()->encoder().encode(request({ConversationMessage(Role::user, {TextBlock{"Hi"}})})));
+        EXPECT_EQ(requests[0].body,
+                  adapter()->encoder().encode(request({ConversationMessage(Role::user, {TextBlock{"Hi"}})})));
     }
 }
 
@@ -183,8 +188,10 @@ std::string sse(const std::vector<std::string>& data) {
 TEST(AnthropicAdapter, EndingsOfADecodedStream) {
     const std::string start = R"({"type":"message_start","message":{"model":"m","usage":{"input_tokens":1}}})";
     const std::string text = R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"a"}})";
-    const std::string tool = R"({"type":"content_block_start","index":1,"content_block":{"type":"tool_use","id":"t","name":"n"}})";
-    const std::string cut = R"({"type":"content_block_delta","index":1,"delta":{"type":"input_json_delta","partial_json":"{\"x"}})";
+    const std::string tool =
+        R"({"type":"content_block_start","index":1,"content_block":{"type":"tool_use","id":"t","name":"n"}})";
+    const std::string cut =
+        R"({"type":"content_block_delta","index":1,"delta":{"type":"input_json_delta","partial_json":"{\"x"}})";
     const struct {
         const char* name;
         std::string body;
@@ -308,9 +315,9 @@ TEST(AnthropicAdapter, ATwoRoundToolTurnOverLoopback) {
 
     transcript.push_back(call->message);
     transcript.push_back(ConversationMessage(
-        Role::user, {RuvoHarness::ToolResultBlock(uses[0].id, RuvoHarness::ToolResultBlock::Status::success(),
-                                                  {RuvoHarness::ToolResult::text("/Users/a/Library/Caches/x")},
-                                                  std::nullopt)}));
+        Role::user,
+        {RuvoHarness::ToolResultBlock(uses[0].id, RuvoHarness::ToolResultBlock::Status::success(),
+                                      {RuvoHarness::ToolResult::text("/Users/a/Library/Caches/x")}, std::nullopt)}));
     auto second = withTool;
     second.messages = transcript;
     Outcome answer = drain(client.streamMessage(second));
@@ -325,10 +332,14 @@ TEST(AnthropicAdapter, ATwoRoundToolTurnOverLoopback) {
     // The second request replays the thinking of the call and carries the tool result.
     const std::string sent = provider.requests().at(1).body;
     EXPECT_NE(sent.find(R"({"signature":"sig-1","thinking":"Need a search.","type":"thinking"})"), sent.npos);
-    EXPECT_NE(sent.find(R"({"id":"toolu_1","input":{"pattern":"~\/Library\/Caches\/*"},"name":"find_files","type":"tool_use"})"),
-              sent.npos);
-    EXPECT_NE(sent.find(R"({"content":"\/Users\/a\/Library\/Caches\/x","is_error":false,"tool_use_id":"toolu_1","type":"tool_result"})"),
-              sent.npos);
+    EXPECT_NE(
+        sent.find(
+            R"({"id":"toolu_1","input":{"pattern":"~\/Library\/Caches\/*"},"name":"find_files","type":"tool_use"})"),
+        sent.npos);
+    EXPECT_NE(
+        sent.find(
+            R"({"content":"\/Users\/a\/Library\/Caches\/x","is_error":false,"tool_use_id":"toolu_1","type":"tool_result"})"),
+        sent.npos);
 }
 
 } // namespace

@@ -38,7 +38,9 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-std::string fixturePath(const std::string& name) { return std::string(RUVO_TEST_DIR) + "/Fixtures/" + name; }
+std::string fixturePath(const std::string& name) {
+    return std::string(RUVO_TEST_DIR) + "/Fixtures/" + name;
+}
 
 APIMessageRequest request(std::vector<ConversationMessage> messages, std::string modelID = "m",
                           std::int64_t maxTokens = 1024) {
@@ -54,11 +56,14 @@ ConversationMessage message(Role role, std::vector<ContentBlock> content) {
     return ConversationMessage(role, std::move(content));
 }
 
-ContentBlock text(std::string value) { return TextBlock{std::move(value)}; }
+ContentBlock text(std::string value) {
+    return TextBlock{std::move(value)};
+}
 
 ContentBlock thinking(std::string signature, std::string wireFormat = "anthropic.messages") {
-    return ReasoningBlock{"t", std::move(wireFormat),
-                          JSONValue(Object{{"signature", std::move(signature)}, {"thinking", "t"}, {"type", "thinking"}})};
+    return ReasoningBlock{
+        "t", std::move(wireFormat),
+        JSONValue(Object{{"signature", std::move(signature)}, {"thinking", "t"}, {"type", "thinking"}})};
 }
 
 JSONValue tool(const std::string& name) {
@@ -110,18 +115,21 @@ TEST(AnthropicRequestBody, CachingMarksSystemLastToolAndLastMessage) {
 
 TEST(AnthropicRequestBody, TheLastMessageMarksItsLastQualifyingBlock) {
     const ContentBlock useBlock = ToolUseBlock{"t1", {}, "run"};
-    const ContentBlock redacted = ReasoningBlock{"", "anthropic.messages",
-                                                 JSONValue(Object{{"data", "x"}, {"type", "redacted_thinking"}})};
+    const ContentBlock redacted =
+        ReasoningBlock{"", "anthropic.messages", JSONValue(Object{{"data", "x"}, {"type", "redacted_thinking"}})};
     const struct {
         const char* name;
         std::vector<ContentBlock> content;
         const char* expected;
     } cases[] = {
-        {"text before thinking", {text("a"), thinking("s")},
+        {"text before thinking",
+         {text("a"), thinking("s")},
          R"([{"cache_control":{"type":"ephemeral"},"text":"a","type":"text"},{"signature":"s","thinking":"t","type":"thinking"}])"},
-        {"tool use before empty text", {useBlock, text("")},
+        {"tool use before empty text",
+         {useBlock, text("")},
          R"([{"cache_control":{"type":"ephemeral"},"id":"t1","input":{},"name":"run","type":"tool_use"},{"text":"","type":"text"}])"},
-        {"only reasoning", {thinking("s"), redacted},
+        {"only reasoning",
+         {thinking("s"), redacted},
          R"([{"signature":"s","thinking":"t","type":"thinking"},{"data":"x","type":"redacted_thinking"}])"},
     };
     for (const auto& c : cases) {
@@ -146,9 +154,9 @@ TEST(AnthropicRequestBody, ToolChoiceIsWrittenOnlyWithTools) {
         auto withTools = request({});
         withTools.tools = {tool("a")};
         withTools.toolChoice = choice;
-        EXPECT_EQ(encode(withTools), std::string(R"({"max_tokens":1024,"messages":[],"model":"m","stream":true,)") +
-                                         R"("tool_choice":)" + expected +
-                                         R"(,"tools":[{"description":"A","input_schema":{"type":"object"},"name":"a"}]})");
+        EXPECT_EQ(encode(withTools),
+                  std::string(R"({"max_tokens":1024,"messages":[],"model":"m","stream":true,)") + R"("tool_choice":)" +
+                      expected + R"(,"tools":[{"description":"A","input_schema":{"type":"object"},"name":"a"}]})");
         auto without = request({});
         without.toolChoice = choice;
         EXPECT_EQ(encode(without), R"({"max_tokens":1024,"messages":[],"model":"m","stream":true})");
@@ -191,8 +199,8 @@ TEST(AnthropicRequestBody, ThinkingFollowsTheModelFamilyAndVersion) {
         {"claude-latest", ReasoningMode::off(), 1024, ""},
     };
     for (const auto& c : cases) {
-        std::string expected = R"({"max_tokens":)" + std::to_string(c.maxTokens) + R"(,"messages":[],"model":")" +
-                               c.model + R"(")";
+        std::string expected =
+            R"({"max_tokens":)" + std::to_string(c.maxTokens) + R"(,"messages":[],"model":")" + c.model + R"(")";
         const std::string members = c.members;
         // Members that sort before "stream" carry their own "stream":true.
         expected += members.find(R"("stream")") != members.npos ? members : R"(,"stream":true)" + members;
@@ -313,8 +321,8 @@ TEST(AnthropicRequestBody, ImagesAreReadFromTheirFilesByTheirSignature) {
 }
 
 std::string toolResultBody(ToolResultBlock::Status status, std::vector<ToolResult> parts) {
-    return encode(request({message(Role::user, {ToolResultBlock("call/1", std::move(status), std::move(parts),
-                                                                std::nullopt)})}));
+    return encode(
+        request({message(Role::user, {ToolResultBlock("call/1", std::move(status), std::move(parts), std::nullopt)})}));
 }
 
 TEST(AnthropicRequestBody, ToolResultsAreTextUnlessAPartIsAnImage) {
@@ -332,14 +340,15 @@ TEST(AnthropicRequestBody, ToolResultsAreTextUnlessAPartIsAnImage) {
     // The tool-result writer leaves "/" bare; the body writer then escapes the text once.
     const ToolResult json = ToolResult::json(Object{{"z", 1}, {"path", "a/b"}});
     EXPECT_EQ(toolResultBody(success, {json}), head + R"("{\"path\":\"a\/b\",\"z\":1}")" + tail("false"));
-    EXPECT_EQ(toolResultBody(success, {ToolResult::text("see"), json,
-                                       ToolResult::image(*image("image.gif").as<RuvoHarness::BinaryReferenceBlock>()),
-                                       ToolResult::image(*image("document.pdf").as<RuvoHarness::BinaryReferenceBlock>()),
-                                       ToolResult::unknown(RuvoHarness::UnknownBlock{"kind", "{}"})}),
-              head + R"([{"text":"see","type":"text"},{"text":"{\"path\":\"a\/b\",\"z\":1}","type":"text"},)" +
-                  R"({"source":{"data":")" + base64Of("image.gif") +
-                  R"(","media_type":"image\/gif","type":"base64"},"type":"image"},{"text":"[image]","type":"text"},)" +
-                  R"({"text":"[unsupported content]","type":"text"}])" + tail("false"));
+    EXPECT_EQ(
+        toolResultBody(success, {ToolResult::text("see"), json,
+                                 ToolResult::image(*image("image.gif").as<RuvoHarness::BinaryReferenceBlock>()),
+                                 ToolResult::image(*image("document.pdf").as<RuvoHarness::BinaryReferenceBlock>()),
+                                 ToolResult::unknown(RuvoHarness::UnknownBlock{"kind", "{}"})}),
+        head + R"([{"text":"see","type":"text"},{"text":"{\"path\":\"a\/b\",\"z\":1}","type":"text"},)" +
+            R"({"source":{"data":")" + base64Of("image.gif") +
+            R"(","media_type":"image\/gif","type":"base64"},"type":"image"},{"text":"[image]","type":"text"},)" +
+            R"({"text":"[unsupported content]","type":"text"}])" + tail("false"));
 }
 
 TEST(AnthropicRequestBody, ANumberThatIsNotFiniteFailsTheEncoding) {

@@ -46,7 +46,9 @@ Folded fold(const std::vector<Event>& events) {
     return folded;
 }
 
-Event data(std::string json) { return {std::nullopt, std::move(json)}; }
+Event data(std::string json) {
+    return {std::nullopt, std::move(json)};
+}
 
 const Event start = data(
     R"({"type":"message_start","message":{"role":"assistant","model":"claude-x","usage":{"input_tokens":10,"output_tokens":1}}})");
@@ -58,8 +60,7 @@ Event textStart(int index, const std::string& text = "") {
 }
 
 Event delta(int index, const std::string& deltaJSON) {
-    return data(R"({"type":"content_block_delta","index":)" + std::to_string(index) + R"(,"delta":)" + deltaJSON +
-                "}");
+    return data(R"({"type":"content_block_delta","index":)" + std::to_string(index) + R"(,"delta":)" + deltaJSON + "}");
 }
 
 Event textDelta(int index, const std::string& text) {
@@ -70,13 +71,15 @@ Event messageDelta(const std::string& stopReason, const std::string& usage = "{}
     return data(R"({"type":"message_delta","delta":{"stop_reason":)" + stopReason + R"(},"usage":)" + usage + "}");
 }
 
-ContentBlock text(std::string value) { return TextBlock{std::move(value)}; }
+ContentBlock text(std::string value) {
+    return TextBlock{std::move(value)};
+}
 
 TEST(AnthropicStreamAggregation, TextIsStreamedAndCollected) {
-    const Folded folded = fold({start, textStart(0, "Pre: "), textDelta(0, "He"), textDelta(0, ""),
-                                data(R"({"type":"ping"})"), textDelta(0, "llo"), textDelta(0, "!"),
-                                data(R"({"type":"content_block_stop","index":0})"),
-                                messageDelta(R"("end_turn")", R"({"output_tokens":25})"), stop});
+    const Folded folded =
+        fold({start, textStart(0, "Pre: "), textDelta(0, "He"), textDelta(0, ""), data(R"({"type":"ping"})"),
+              textDelta(0, "llo"), textDelta(0, "!"), data(R"({"type":"content_block_stop","index":0})"),
+              messageDelta(R"("end_turn")", R"({"output_tokens":25})"), stop});
     EXPECT_EQ(folded.deltas, (std::vector<std::string>{"He", "llo", "!"}));
     ASSERT_EQ(folded.completions.size(), 1u);
     const StreamCompletion& done = folded.completions[0];
@@ -90,10 +93,10 @@ TEST(AnthropicStreamAggregation, TextIsStreamedAndCollected) {
 TEST(AnthropicStreamAggregation, BlocksAreBuiltByKindInIndexOrder) {
     const Event toolStart = data(
         R"({"type":"content_block_start","index":2,"content_block":{"type":"tool_use","id":"tu_1","name":"grep","input":{"ignored":true}}})");
-    const Event thinkingStart =
-        data(R"({"type":"content_block_start","index":0,"content_block":{"type":"thinking","thinking":"Let ","signature":"start"}})");
-    const Event redacted =
-        data(R"({"type":"content_block_start","index":1,"content_block":{"type":"redacted_thinking","data":"opaque"}})");
+    const Event thinkingStart = data(
+        R"({"type":"content_block_start","index":0,"content_block":{"type":"thinking","thinking":"Let ","signature":"start"}})");
+    const Event redacted = data(
+        R"({"type":"content_block_start","index":1,"content_block":{"type":"redacted_thinking","data":"opaque"}})");
     const Folded folded = fold({
         start,
         toolStart,
@@ -128,9 +131,9 @@ TEST(AnthropicStreamAggregation, EdgesOfTheEventSequence) {
     const Event emptyRedacted =
         data(R"({"type":"content_block_start","index":4,"content_block":{"type":"redacted_thinking"}})");
     const Event other = data(R"({"type":"content_block_start","index":5,"content_block":{"type":"server_tool"}})");
-    Folded folded = fold({start, textDelta(0, "orphan"), bareTool, unsignedThinking, emptyThinking, emptyRedacted,
-                          other, messageDelta(R"("tool_use")"), messageDelta("null"), stop, textDelta(0, " more"),
-                          stop});
+    Folded folded =
+        fold({start, textDelta(0, "orphan"), bareTool, unsignedThinking, emptyThinking, emptyRedacted, other,
+              messageDelta(R"("tool_use")"), messageDelta("null"), stop, textDelta(0, " more"), stop});
     ASSERT_EQ(folded.completions.size(), 2u);
     const std::vector<ContentBlock> first{text("orphan"), ToolUseBlock{"t", {}, "n"},
                                           ReasoningBlock{"hm", "anthropic.messages", std::nullopt}};
@@ -140,7 +143,9 @@ TEST(AnthropicStreamAggregation, EdgesOfTheEventSequence) {
 
     // The event name stands in for a missing type; a message start without a model clears it.
     folded = fold({data(R"({"type":"message_start","message":{"model":"a","role":"user"}})"),
-                   data(R"({"type":"message_start","message":{}})"), textStart(0, "x"), {"message_stop", "{}"},
+                   data(R"({"type":"message_start","message":{}})"),
+                   textStart(0, "x"),
+                   {"message_stop", "{}"},
                    {"message_stop", "[1]"}});
     ASSERT_EQ(folded.completions.size(), 1u);
     EXPECT_EQ(folded.completions[0].respondingModel(), std::nullopt);
@@ -155,7 +160,8 @@ TEST(AnthropicStreamAggregation, UsageMergesCountByCount) {
     const Folded folded = fold({
         data(R"({"type":"message_start","message":{"usage":{"input_tokens":10,"output_tokens":1,)"
              R"("cache_read_input_tokens":4,"cache_creation_input_tokens":3}}})"),
-        messageDelta("null", R"({"output_tokens":25,"input_tokens":"many","output_tokens_details":{"thinking_tokens":7}})"),
+        messageDelta("null",
+                     R"({"output_tokens":25,"input_tokens":"many","output_tokens_details":{"thinking_tokens":7}})"),
         stop,
     });
     ASSERT_EQ(folded.completions.size(), 1u);
@@ -184,7 +190,8 @@ TEST(AnthropicStreamAggregation, TruncatedToolInputIsDroppedOnlyAtTheTokenLimit)
 
 TEST(AnthropicStreamAggregation, FailuresOfTheStream) {
     const std::pair<std::string, std::string> serverErrors[] = {
-        {R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})", "Anthropic API error: Overloaded"},
+        {R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})",
+         "Anthropic API error: Overloaded"},
         {R"({"type":"error","error":{"type":"x"}})", "Anthropic API error: Unknown server error"},
         {R"({"type":"error"})", "Anthropic API error: Unknown server error"},
     };

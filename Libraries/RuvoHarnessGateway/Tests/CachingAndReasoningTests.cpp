@@ -1,7 +1,7 @@
 #include <RuvoHarnessGateway/Clients/CachingAndReasoning.hpp>
 #include <RuvoHarnessGateway/Clients/PromptCacheKey.hpp>
-#include <RuvoHarnessGateway/Clients/ReasoningMode.hpp>
 #include <RuvoHarnessGateway/Clients/PromptCachingMode.hpp>
+#include <RuvoHarnessGateway/Clients/ReasoningMode.hpp>
 #include <RuvoHarnessGateway/Clients/WireShape.hpp>
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST(ReasoningSettings, ConfigurationTextsParseAsModes) {
 }
 
 TEST(ReasoningSettings, BudgetsCompareEffortsExactly) {
-    const std::pair<const char*, std::int64_t> cases[] = {{"minimal", 1024}, {"low", 2048},   {"medium", 4096},
+    const std::pair<const char*, std::int64_t> cases[] = {{"minimal", 1024}, {"low", 2048},    {"medium", 4096},
                                                           {"high", 8192},    {"xhigh", 16384}, {"max", 24576},
                                                           {"HIGH", 4096},    {"", 4096}};
     for (const auto& [effort, tokens] : cases) {
@@ -54,9 +54,9 @@ TEST(PromptCacheKeys, KeepTheAlphabetAndReplaceEachOtherCharacterOnce) {
         {"", "ruvo-v1:"},
         {"chat 42/a.b", "ruvo-v1:chat-42-a.b"},
         {"a:b-c_d.e", "ruvo-v1:a:b-c_d.e"},
-        {"\xC3\xA9", "ruvo-v1:-"},                                 // é precomposed
-        {"e\xCC\x81x", "ruvo-v1:-x"},                              // e + combining acute is one character
-        {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", "ruvo-v1:-"},         // a flag
+        {"\xC3\xA9", "ruvo-v1:-"},                                     // é precomposed
+        {"e\xCC\x81x", "ruvo-v1:-x"},                                  // e + combining acute is one character
+        {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", "ruvo-v1:-"},             // a flag
         {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", "ruvo-v1:-"}, // a ZWJ sequence
         {"a\r\nb", "ruvo-v1:a-b"},
     };

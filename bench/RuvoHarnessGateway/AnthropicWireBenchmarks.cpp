@@ -1,0 +1,83 @@
+#include <Platform/HTTP/Tests/LoopbackServer.hpp>
+
+#include <RuvoHarnessGateway/Anthropic/AnthropicMessagesAdapter.hpp>
+#include <RuvoHarnessGateway/AnthropicAPIErrorMapper.hpp>
+#include <RuvoHarnessGateway/StreamingAPIClient.hpp>
+
+#include <RuvoHarness/Model/TextBlock.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace RuvoHarnessGateway;
+
+/// A whole Anthropic reply of 200,000 text deltas, about 25.5 MB.
+const std::string& replyBody() {
+    static const std::string body = [] {
+        std::string text = "event: message_start\ndata: {\"type\":\"message_start\",\"message\":{\"id\":\"msg_1\","
+                           "\"role\":\"assistant\",\"model\":\"m\",\"usage\":{\"input_tokens\":10,"
+                           "\"output_tokens\":1}}}\n\n"
+                           "event: content_block_start\ndata: {\"type\":\"content_block_start\",\"index\":0,"
+                           "\"content_block\":{\"type\":\"text\",\"text\":\"\"}}\n\n";
+        for (int i = 0; i < 200000; ++i) {
+            text += "event: content_block_delta\ndata: {\"type\":\"content_block_delta\",\"index\":0,\"delta\":{"
+                    "\"type\":\"text_delta\",\"text\":\"gel\xC3\xB6scht ";
+            text += std::to_string(i);
+            text += "\"}}\n\n";
+        }
+        text += "event: content_block_stop\ndata: {\"type\":\"content_block_stop\",\"index\":0}\n\n"
+                "event: message_delta\ndata: {\"type\":\"message_delta\",\"delta\":{\"stop_reason\":\"end_turn\"},"
+                "\"usage\":{\"output_tokens\":200000}}\n\n"
+                "event: message_stop\ndata: {\"type\":\"message_stop\"}\n\n";
+        return text;
+    }();
+    return body;
+}
+
+/// From the request over loopback HTTP to the finished message: framing, event decoding and aggregation.
+void BM_AnthropicReplyOverLoopback(benchmark::State& state) {
+    const std::string& body = replyBody();
+    Platform::HTTP::Testing::LoopbackServer loopback;
+    loopback.server().Post("/v1/messages", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(body, "text/event-stream");
+    });
+    loopback.start();
+
+    StreamingAPIClient client(
+        HTTPClientConfiguration{*Platform::Foundation::URL::parse(loopback.url("")), {}, RetryPolicy{0, 1.0, 30.0}},
+        std::make_shared<const AnthropicMessagesAdapter>(PromptCachingMode::disabled, ReasoningMode::auto_(),
+                                                         "v1/messages", "2023-06-01"),
+        std::make_shared<StaticAPIKeyProvider>("key", APICredentials::Header{"x-api-key"}), nullptr,
+        std::make_shared<AnthropicAPIErrorMapper>());
+    const RuvoHarness::APIMessageRequest request{
+        RuvoHarness::Model("Anthropic", RuvoHarness::WireModelID("m"), 200000),
+        {RuvoHarness::ConversationMessage(RuvoHarness::ConversationMessage::Role::user,
+                                          {RuvoHarness::TextBlock{"Hi"}})},
+        std::nullopt,
+        1024,
+        {},
+        RuvoHarness::ToolChoice::auto_()};
+
+    std::size_t deltas = 0;
+    std::size_t finalText = 0;
+    for (auto _ : state) {
+        auto iterator = client.streamMessage(request).makeIterator();
+        while (auto event = iterator.next()) {
+            if (event->ifMessageComplete()) {
+                finalText =
+                    event->ifMessageComplete()->message.content.front().as<RuvoHarness::TextBlock>()->text.size();
+            } else {
+                ++deltas;
+            }
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+    state.counters["deltas"] = static_cast<double>(deltas) / static_cast<double>(state.iterations());
+    state.counters["textMB"] = static_cast<double>(finalText) / 1e6;
+}
+BENCHMARK(BM_AnthropicReplyOverLoopback)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
