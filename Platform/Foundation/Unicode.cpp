@@ -8,6 +8,7 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -291,6 +292,30 @@ bool isNewline(char32_t scalar) {
 
 bool isWhitespaceOrNewline(char32_t scalar) {
     return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_WHITE_SPACE);
+}
+
+bool hasNumericType(char32_t scalar) {
+    return u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+std::optional<long long> wholeNumberValue(char32_t scalar) {
+    const double value = u_getNumericValue(static_cast<UChar32>(scalar));
+    if (value == U_NO_NUMERIC_VALUE || value != std::floor(value) || std::fabs(value) > 1e15) {
+        return std::nullopt;
+    }
+    return static_cast<long long>(value);
+}
+
+bool isSymbol(char32_t scalar) {
+    switch (generalCategory(scalar)) {
+    case GeneralCategory::mathSymbol:
+    case GeneralCategory::currencySymbol:
+    case GeneralCategory::modifierSymbol:
+    case GeneralCategory::otherSymbol:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string_view trimmingWhitespaceAndNewlines(std::string_view text) {

@@ -123,6 +123,15 @@ enum class GeneralCategory {
 /// The Unicode White_Space property: white space and line breaks together.
 [[nodiscard]] bool isWhitespaceOrNewline(char32_t scalar);
 
+/// True when the scalar has a numeric type other than none (decimal digits of any script, fractions, numerals).
+[[nodiscard]] bool hasNumericType(char32_t scalar);
+
+/// The scalar's numeric value when it is a whole number ("7" and "٧" give 7, "½" and "A" give none).
+[[nodiscard]] std::optional<long long> wholeNumberValue(char32_t scalar);
+
+/// General category Sm, Sc, Sk or So.
+[[nodiscard]] bool isSymbol(char32_t scalar);
+
 /// `text` without the leading and trailing scalars for which `predicate` holds.
 template <typename Predicate> [[nodiscard]] std::string_view trimming(std::string_view text, Predicate predicate);
 

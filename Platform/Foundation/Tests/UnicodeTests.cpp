@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <unordered_set>
 
 namespace Unicode = Platform::Foundation::Unicode;
@@ -148,6 +149,27 @@ TEST(UnicodeCharacterClasses, WhitespaceNewlineAndSeparatorSets) {
     EXPECT_EQ(Unicode::generalCategory(0x200D), Unicode::GeneralCategory::format);
     EXPECT_EQ(Unicode::generalCategory(0xE000), Unicode::GeneralCategory::privateUse);
     EXPECT_EQ(Unicode::generalCategory(0x0378), Unicode::GeneralCategory::unassigned);
+}
+
+TEST(UnicodeCharacterClasses, NumericTypesWholeNumberValuesAndSymbols) {
+    struct Case {
+        char32_t scalar;
+        bool numeric;
+        std::optional<long long> whole;
+        bool symbol;
+    };
+    const Case cases[] = {
+        {U'7', true, 7, false},   {0x0667, true, 7, false},   {0xFF19, true, 9, false},   {0x00BD, true, {}, false},
+        {0x2163, true, 4, false}, {0x4E03, true, 7, false},   {U'A', false, {}, false},   {U'+', false, {}, true},
+        {U'$', false, {}, true},  {U'^', false, {}, true},    {0x00A9, false, {}, true},  {U'!', false, {}, false},
+        {U'_', false, {}, false}, {0x1F600, false, {}, true}, {0x0301, false, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.scalar));
+        EXPECT_EQ(Unicode::hasNumericType(c.scalar), c.numeric);
+        EXPECT_EQ(Unicode::wholeNumberValue(c.scalar), c.whole);
+        EXPECT_EQ(Unicode::isSymbol(c.scalar), c.symbol);
+    }
 }
 
 TEST(UnicodeCharacterClasses, TrimmingRemovesOnlyTheEnds) {

@@ -1,0 +1,104 @@
+#include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
+
+#include <RuvoPIIDetection/Detectors/CharacterTests.hpp>
+
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <string>
+
+namespace RuvoPIIDetection {
+namespace {
+
+struct TypePatterns {
+    PIIType type;
+    std::vector<std::string> patterns;
+};
+
+const std::vector<TypePatterns>& patternTable() {
+    static const std::vector<TypePatterns> table{
+        {PIIType::socialSecurityNumber, {R"(\b\d{3}[-\s]?\d{2}[-\s]?\d{4}\b)"}},
+        {PIIType::creditCardNumber, {R"(\b(?:\d{4}[-\s]?){3}\d{4}\b)", R"(\b\d{13,19}\b)"}},
+        {PIIType::ipAddress,
+         {R"(\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\b)",
+          R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)",
+          R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)"}},
+        {PIIType::macAddress, {R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)"}},
+    };
+    return table;
+}
+
+bool passes(PIIType type, std::string_view candidate) {
+    switch (type) {
+    case PIIType::creditCardNumber:
+        return RegexDetector::isValidCardNumber(candidate);
+    case PIIType::socialSecurityNumber:
+        return RegexDetector::isValidSocialSecurityNumber(candidate);
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+RegexDetector::RegexDetector() {
+    for (const auto& entry : patternTable()) {
+        patterns_.emplace_back(entry.type, PatternMatcher(entry.patterns, PatternMatcher::Options::caseInsensitive));
+    }
+}
+
+std::vector<PIIType> RegexDetector::detectedTypes() const {
+    return {PIIType::socialSecurityNumber, PIIType::creditCardNumber, PIIType::ipAddress, PIIType::macAddress};
+}
+
+std::vector<PIIMatch> RegexDetector::detect(std::string_view text) const {
+    std::vector<PIIMatch> hits;
+    if (text.empty()) {
+        return hits;
+    }
+    const ScanText scanned(text);
+    for (const auto& [type, matcher] : patterns_) {
+        for (auto& hit : matcher.scan(scanned, type, name())) {
+            if (passes(type, hit.matchedText)) {
+                hits.push_back(std::move(hit));
+            }
+        }
+    }
+    return hits;
+}
+
+bool RegexDetector::isValidCardNumber(std::string_view text) {
+    const auto numbers = CharacterTests::numberCharacters(text);
+    if (numbers.size() < 13 || numbers.size() > 19) {
+        return false;
+    }
+    long long sum = 0;
+    bool doubled = false;
+    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) {
+        const auto value = Platform::Foundation::Unicode::wholeNumberValue(*it);
+        if (!value) {
+            continue;
+        }
+        long long digit = *value;
+        if (doubled) {
+            digit *= 2;
+            if (digit > 9) {
+                digit -= 9;
+            }
+        }
+        sum += digit;
+        doubled = !doubled;
+    }
+    return sum % 10 == 0;
+}
+
+bool RegexDetector::isValidSocialSecurityNumber(std::string_view text) {
+    const auto numbers = CharacterTests::numberCharacters(text);
+    if (numbers.size() != 9) {
+        return false;
+    }
+    const std::u32string digits(numbers.begin(), numbers.end());
+    const std::u32string area = digits.substr(0, 3);
+    return area != U"000" && area != U"666" && digits[0] != U'9' && digits.substr(5) != U"0000";
+}
+
+} // namespace RuvoPIIDetection

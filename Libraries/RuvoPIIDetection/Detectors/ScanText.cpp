@@ -1,0 +1,130 @@
+#include <RuvoPIIDetection/Detectors/ScanText.hpp>
+
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <unicode/brkiter.h>
+
+#include <limits>
+#include <memory>
+
+namespace RuvoPIIDetection {
+namespace {
+
+namespace Unicode = Platform::Foundation::Unicode;
+
+constexpr std::uint32_t notAScalarStart = std::numeric_limits<std::uint32_t>::max();
+
+} // namespace
+
+ScanText::ScanText(std::string_view text) : text_(text) {
+    for (const char byte : text) {
+        if (static_cast<unsigned char>(byte) >= 0x80) {
+            ascii_ = false;
+            break;
+        }
+    }
+    const auto capacity = static_cast<std::int32_t>(text.size());
+    char16_t* buffer = utf16_.getBuffer(capacity);
+    std::int32_t length = 0;
+    if (ascii_) {
+        for (const char byte : text) {
+            buffer[length++] = static_cast<char16_t>(byte);
+        }
+    } else {
+        // Never more UTF-16 units than UTF-8 bytes.
+        offsets_.reserve(text.size() + 1);
+        for (std::size_t offset = 0; offset < text.size();) {
+            const auto start = static_cast<std::uint32_t>(offset);
+            const char32_t scalar = Unicode::detail::decodeScalar(text, offset);
+            if (scalar >= 0x10000) {
+                buffer[length++] = static_cast<char16_t>(0xD800 + ((scalar - 0x10000) >> 10));
+                buffer[length++] = static_cast<char16_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF));
+                offsets_.push_back(start);
+                offsets_.push_back(notAScalarStart);
+            } else {
+                buffer[length++] = static_cast<char16_t>(scalar);
+                offsets_.push_back(start);
+            }
+        }
+        offsets_.push_back(static_cast<std::uint32_t>(text.size()));
+    }
+    utf16_.releaseBuffer(length);
+}
+
+std::optional<TextRange> ScanText::place(std::int32_t start, std::int32_t end) const {
+    if (start < 0 || end < start || end > utf16_.length()) {
+        return std::nullopt;
+    }
+    TextRange range;
+    if (ascii_) {
+        range = {static_cast<std::size_t>(start), static_cast<std::size_t>(end)};
+    } else {
+        const std::uint32_t lower = offsets_[static_cast<std::size_t>(start)];
+        const std::uint32_t upper = offsets_[static_cast<std::size_t>(end)];
+        if (lower == notAScalarStart || upper == notAScalarStart) {
+            return std::nullopt;
+        }
+        range = {lower, upper};
+    }
+    if (!isBoundary(range.lowerBound) || !isBoundary(range.upperBound)) {
+        return std::nullopt;
+    }
+    return range;
+}
+
+bool ScanText::isBoundary(std::size_t offset) const {
+    if (offset == 0 || offset >= text_.size()) {
+        return offset <= text_.size();
+    }
+    if (ascii_) {
+        // Among ASCII only CR LF is one character of two scalars.
+        return !(text_[offset - 1] == '\r' && text_[offset] == '\n');
+    }
+    if (boundaries_.empty()) {
+        findBoundaries();
+    }
+    return boundaries_[offset] != 0;
+}
+
+std::size_t ScanText::characterEnd(std::size_t offset) const {
+    std::size_t end = offset + 1;
+    while (end < text_.size() && !isBoundary(end)) {
+        ++end;
+    }
+    return end;
+}
+
+std::size_t ScanText::characterStart(std::size_t offset) const {
+    std::size_t start = offset - 1;
+    while (start > 0 && !isBoundary(start)) {
+        --start;
+    }
+    return start;
+}
+
+void ScanText::findBoundaries() const {
+    boundaries_.assign(text_.size() + 1, 0);
+    boundaries_[0] = 1;
+    boundaries_[text_.size()] = 1;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !iterator) {
+        // Without break data every scalar start stands as a boundary.
+        for (std::size_t index = 0; index + 1 < offsets_.size(); ++index) {
+            if (offsets_[index] != notAScalarStart) {
+                boundaries_[offsets_[index]] = 1;
+            }
+        }
+        return;
+    }
+    iterator->setText(utf16_);
+    for (std::int32_t index = iterator->first(); index != icu::BreakIterator::DONE; index = iterator->next()) {
+        const std::uint32_t offset = offsets_[static_cast<std::size_t>(index)];
+        if (offset != notAScalarStart) {
+            boundaries_[offset] = 1;
+        }
+    }
+}
+
+} // namespace RuvoPIIDetection

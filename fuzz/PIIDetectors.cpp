@@ -1,0 +1,53 @@
+// Every hit of every pattern, path and home-folder detector lies inside the text, starts and ends on grapheme
+// boundaries, and carries the text of its range (the home folder's own spelling for a home-folder hit).
+#include "FuzzCheck.hpp"
+
+#include <RuvoPIIDetection/Detectors/FilenameDetector.hpp>
+#include <RuvoPIIDetection/Detectors/HomeDirectoryDetector.hpp>
+#include <RuvoPIIDetection/Detectors/IBANDetector.hpp>
+#include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
+#include <RuvoPIIDetection/Detectors/PathDetector.hpp>
+#include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
+#include <RuvoPIIDetection/Detectors/SecretDetector.hpp>
+
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Unicode = Platform::Foundation::Unicode;
+using namespace RuvoPIIDetection;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The first line is the home folder, the rest the text.
+    const RuvoFuzz::TwoParts input(RuvoFuzz::text(data, size));
+    const std::string_view text = input.second;
+    const std::vector<std::shared_ptr<const PIIDetector>> detectors{
+        std::make_shared<RegexDetector>(),    std::make_shared<HomeDirectoryDetector>(std::string(input.first)),
+        std::make_shared<PathDetector>(),     std::make_shared<FilenameDetector>(),
+        std::make_shared<SecretDetector>(),   std::make_shared<IBANDetector>(),
+        std::make_shared<IDNumberDetector>(),
+    };
+
+    std::vector<bool> boundary(text.size() + 1, false);
+    for (const auto cluster : Unicode::graphemes(text)) {
+        boundary[static_cast<std::size_t>(cluster.data() - text.data())] = true;
+    }
+    boundary[text.size()] = true;
+    for (const auto& detector : detectors) {
+        for (const auto& match : detector->detect(text)) {
+            const auto [lower, upper] = match.range;
+            RUVO_FUZZ_CHECK(lower < upper && upper <= text.size());
+            RUVO_FUZZ_CHECK(boundary[lower] && boundary[upper]);
+            RUVO_FUZZ_CHECK(match.detectorName == detector->name());
+            if (match.type == PIIType::homeDirectory) {
+                RUVO_FUZZ_CHECK(match.matchedText == input.first);
+                RUVO_FUZZ_CHECK(Unicode::equivalent(text.substr(lower, upper - lower), input.first));
+            } else {
+                RUVO_FUZZ_CHECK(match.matchedText == text.substr(lower, upper - lower));
+            }
+        }
+    }
+    return 0;
+}
