@@ -27,6 +27,20 @@ std::unique_ptr<Database> Database::openInMemory() {
     return open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
 }
 
+std::unique_ptr<Database> Database::openUnconfigured(const std::filesystem::path& path, OpenMode mode) {
+    const int flags = mode == OpenMode::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    sqlite3* connection = nullptr;
+    const int code = sqlite3_open_v2(path.c_str(), &connection, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        const int extended = connection ? sqlite3_extended_errcode(connection) : code;
+        std::string message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
+        sqlite3_close(connection);
+        throw DatabaseError(extended, std::move(message));
+    }
+    sqlite3_extended_result_codes(connection, 1);
+    return std::unique_ptr<Database>(new Database(connection));
+}
+
 std::unique_ptr<Database> Database::open(const std::string& name, int flags) {
     sqlite3* connection = nullptr;
     // Each connection is used by one thread at a time, so SQLite's own connection mutex is not needed.
@@ -107,6 +121,48 @@ Statement& Database::cachedStatement(std::string_view sql) {
         found = statements_.emplace(std::string(sql), makeStatement(sql)).first;
     }
     return *found->second;
+}
+
+void Database::key(const std::vector<std::uint8_t>& key) {
+    const int code = sqlite3_key(connection_, key.data(), static_cast<int>(key.size()));
+    if (code != SQLITE_OK) {
+        throwConnectionError(connection_, code);
+    }
+}
+
+int Database::lastErrorCode() const noexcept {
+    return sqlite3_errcode(connection_) & 0xff;
+}
+
+std::string Database::lastErrorMessage() const {
+    return sqlite3_errmsg(connection_);
+}
+
+bool Database::tableExists(std::string_view table) {
+    return fetchOne("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", arguments(table)).has_value();
+}
+
+bool Database::columnExists(std::string_view table, std::string_view column) {
+    // PRAGMA takes no bound table name (and the table-valued pragma_table_info needs SQLite 3.16), so the name goes
+    // in as a quoted identifier; PRAGMA table_info gives no rows for a table that does not exist.
+    std::string quoted = "\"";
+    for (const char c : table) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    quoted += '"';
+    auto statement = makeStatement("PRAGMA table_info(" + quoted + ")");
+    statement->bind({});
+    while (statement->step()) {
+        const Row row = statement->row();
+        const DatabaseValue* name = row.find("name");
+        if (name && name->text() && *name->text() == column) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::int64_t Database::changesCount() const noexcept {

@@ -30,6 +30,11 @@ public:
     /// A new, private, empty database in memory.
     [[nodiscard]] static std::unique_ptr<Database> openInMemory();
 
+    enum class OpenMode { readWriteCreate, readOnly };
+    /// Opens the file at `path` as `mode` says, setting no pragma and no busy timeout: for a caller that keys the
+    /// connection first (an encrypted file reads nothing before it is keyed) and then configures it itself.
+    [[nodiscard]] static std::unique_ptr<Database> openUnconfigured(const std::filesystem::path& path, OpenMode mode);
+
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -54,6 +59,18 @@ public:
     [[nodiscard]] std::unique_ptr<Statement> makeStatement(std::string_view sql);
     /// The connection's statement for `sql`, prepared on first use and kept for the connection's life.
     [[nodiscard]] Statement& cachedStatement(std::string_view sql);
+
+    /// Keys an encrypted connection with `key` (SQLCipher's raw-bytes keying call). Fails with `DatabaseError`.
+    void key(const std::vector<std::uint8_t>& key);
+
+    /// The primary result code and the message of the connection's last failure.
+    [[nodiscard]] int lastErrorCode() const noexcept;
+    [[nodiscard]] std::string lastErrorMessage() const;
+
+    /// Whether a table named `table` exists.
+    [[nodiscard]] bool tableExists(std::string_view table);
+    /// Whether `table` has a column named `column` (false when the table does not exist).
+    [[nodiscard]] bool columnExists(std::string_view table, std::string_view column);
 
     /// Rows changed by the last INSERT, UPDATE or DELETE.
     [[nodiscard]] std::int64_t changesCount() const noexcept;

@@ -141,6 +141,38 @@ DatabaseMigrator notesMigrator(std::vector<std::string>* ran) {
     return migrator;
 }
 
+TEST(Database, KeyedFilesOpenOnlyWithTheirKey) {
+    Testing::TemporaryFolder folder;
+    const auto path = folder.path() / "keyed.db";
+    const std::vector<std::uint8_t> key(32, 0x5a);
+    {
+        auto db = Database::openUnconfigured(path, Database::OpenMode::readWriteCreate);
+        db->key(key);
+        db->execute("CREATE TABLE \"odd\"\"name\" (plain, \"spaced column\")");
+        EXPECT_TRUE(db->tableExists("odd\"name"));
+        EXPECT_FALSE(db->tableExists("missing"));
+        EXPECT_TRUE(db->columnExists("odd\"name", "spaced column"));
+        EXPECT_FALSE(db->columnExists("odd\"name", "other"));
+        EXPECT_FALSE(db->columnExists("missing", "plain"));
+    }
+    auto wrong = Database::openUnconfigured(path, Database::OpenMode::readOnly);
+    wrong->key(std::vector<std::uint8_t>(32, 0x11));
+    try {
+        (void)wrong->fetchOne("SELECT count(*) FROM sqlite_master");
+        ADD_FAILURE() << "a wrong key read the file";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.resultCode(), 26);
+        EXPECT_EQ(wrong->lastErrorCode(), 26);
+        EXPECT_FALSE(wrong->lastErrorMessage().empty());
+    }
+    auto reader = Database::openUnconfigured(path, Database::OpenMode::readOnly);
+    reader->key(key);
+    EXPECT_TRUE(reader->tableExists("odd\"name"));
+    EXPECT_THROW(reader->execute("CREATE TABLE t (x)"), DatabaseError);
+    EXPECT_THROW((void)Database::openUnconfigured(folder.path() / "absent.db", Database::OpenMode::readOnly),
+                 DatabaseError);
+}
+
 TEST(DatabaseMigrator, AppliesEachStepOnceAndRecordsIt) {
     auto db = Database::openInMemory();
     db->execute(R"(CREATE TABLE "applied_migrations" ("identifier" TEXT NOT NULL PRIMARY KEY))");

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <CapabilityFront/FolderIntelligenceIndexing/FolderIndexDatabaseInfoProviding.hpp>
+#include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexDatabaseError.hpp>
+#include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexDatabaseType.hpp>
+#include <CapabilityFront/FolderIntelligenceIndexing/features/FolderFeatureKeyDeriver.hpp>
+
+#include <Platform/Foundation/Data.hpp>
+#include <Platform/Foundation/URL.hpp>
+#include <Platform/SQLite/Database.hpp>
+#include <Platform/SQLite/DatabaseQueue.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+
+namespace CapabilityFront {
+
+/// The encrypted folder index: one SQLCipher file in write-ahead-log mode, keyed with the provider's 32 bytes.
+/// Every access, `bootstrap()` and `close()` included, holds the store's lock for its whole length, so operations of
+/// one instance never overlap; a body uses only the connection it is given and never calls back into the store.
+class FolderIndexDatabase : public FolderIndexDatabaseType {
+public:
+    /// The space left for the file in the folder that holds `url`; none when it cannot be read.
+    using AvailableDiskBytes = std::function<std::optional<std::uint64_t>(const Platform::Foundation::URL& url)>;
+
+    /// The name of the exclusion marker made in the index's folder, and its first line.
+    static constexpr std::string_view backupExclusionFileName = "CACHEDIR.TAG";
+    static constexpr std::string_view backupExclusionSignature = "Signature: 8a477f597d28d172789f06886806bc55";
+
+    /// A closed store; `bootstrap()` opens it. Without `availableDiskBytes` the volume's free space is read.
+    explicit FolderIndexDatabase(std::shared_ptr<const FolderIndexDatabaseInfoProviding> infoProvider,
+                                 AvailableDiskBytes availableDiskBytes = {});
+    ~FolderIndexDatabase() override;
+
+    /// A new store over the existing file at `url`, open read-only. Throws `FolderIndexReadError`.
+    [[nodiscard]] static std::shared_ptr<FolderIndexDatabase> openReadOnly(const Platform::Foundation::URL& url,
+                                                                           const Platform::Foundation::Data& key);
+
+    /// Opens, keys, configures, creates and migrates the file; nothing when already open. A key that is not exactly
+    /// 32 bytes is refused (`openFailed`) before anything is created.
+    void bootstrap() override;
+    void close() noexcept override;
+
+    [[nodiscard]] const FolderFeatureKeyDeriver& featureKeyDeriver() const { return featureKeyDeriver_; }
+    [[nodiscard]] std::optional<std::uint64_t> availableDiskBytes(const Platform::Foundation::URL& url) const {
+        return availableDiskBytes_(url);
+    }
+    [[nodiscard]] Platform::Foundation::URL databaseURL() const { return infoProvider_->databaseURL(); }
+
+    /// Runs `body(Database&)` on the connection, outside any transaction.
+    template <typename Body> auto read(Body&& body) -> std::invoke_result_t<Body&, Platform::SQLite::Database&> {
+        std::lock_guard lock(mutex_);
+        return openQueue().inDatabase(body);
+    }
+    /// Runs `body(Database&)` in one transaction, committed when it returns and rolled back when it throws.
+    template <typename Body> auto write(Body&& body) -> std::invoke_result_t<Body&, Platform::SQLite::Database&> {
+        std::lock_guard lock(mutex_);
+        return openQueue().write(body);
+    }
+    /// Inside a `read` body: runs `body(Database&)` in a deferred transaction that is always rolled back, so its
+    /// statements see one state of the file. Throws `executionFailed` when the transaction cannot begin.
+    template <typename Body>
+    static auto readInSnapshot(Platform::SQLite::Database& db, Body&& body)
+        -> std::invoke_result_t<Body&, Platform::SQLite::Database&> {
+        beginSnapshot(db);
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Body&, Platform::SQLite::Database&>>) {
+                std::invoke(body, db);
+                db.rollbackQuietly();
+            } else {
+                auto value = std::invoke(body, db);
+                db.rollbackQuietly();
+                return value;
+            }
+        } catch (...) {
+            db.rollbackQuietly();
+            throw;
+        }
+    }
+
+    [[nodiscard]] std::optional<FolderIndexCheckpoint> checkpoint() override;
+    [[nodiscard]] std::optional<FolderIndexCheckpoint> resolveCheckpoint(const std::string& volumeUUID) override;
+    void rebaseCheckpoint(const FolderIndexCheckpoint& checkpoint) override;
+
+    [[nodiscard]] std::optional<Platform::Foundation::Date> trackingOrigin() override;
+    void setTrackingOriginIfAbsent(Platform::Foundation::Date date) override;
+    [[nodiscard]] std::optional<Platform::Foundation::Date> lastFullScanAt() override;
+    void setLastFullScanAt(Platform::Foundation::Date date) override;
+    [[nodiscard]] std::optional<Platform::Foundation::Date> lastJournalPollAt() override;
+    void setLastJournalPollAt(Platform::Foundation::Date date) override;
+    [[nodiscard]] std::optional<Platform::Foundation::Date> lastRetentionPruneAt() override;
+    void setLastRetentionPruneAt(Platform::Foundation::Date date) override;
+    [[nodiscard]] std::optional<Platform::Foundation::Date> lastVacuumCheckAt() override;
+    void setLastVacuumCheckAt(Platform::Foundation::Date date) override;
+    [[nodiscard]] std::optional<Platform::Foundation::Date> lastPredictionPassAt() override;
+    void setLastPredictionPassAt(Platform::Foundation::Date date) override;
+
+private:
+    /// The open queue; throws `notOpen` when the store is closed. Called under the lock.
+    Platform::SQLite::DatabaseQueue& openQueue();
+    static void beginSnapshot(Platform::SQLite::Database& db);
+
+    std::shared_ptr<const FolderIndexDatabaseInfoProviding> infoProvider_;
+    FolderFeatureKeyDeriver featureKeyDeriver_;
+    AvailableDiskBytes availableDiskBytes_;
+    std::mutex mutex_;
+    std::unique_ptr<Platform::SQLite::DatabaseQueue> queue_; // guarded by mutex_
+};
+
+} // namespace CapabilityFront
