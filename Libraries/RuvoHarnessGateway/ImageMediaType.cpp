@@ -1,5 +1,10 @@
 #include <RuvoHarnessGateway/ImageMediaType.hpp>
 
+#include <Platform/Foundation/Base64.hpp>
+
+#include <fstream>
+#include <iterator>
+
 namespace RuvoHarnessGateway {
 
 std::optional<std::string> imageMediaType(std::string_view bytes) {
@@ -17,6 +22,27 @@ std::optional<std::string> imageMediaType(std::string_view bytes) {
         return "image/webp";
     }
     return std::nullopt;
+}
+
+} // namespace RuvoHarnessGateway
+
+namespace RuvoHarnessGateway {
+
+std::optional<EncodedImage> readEncodedImage(const std::string& path) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad()) {
+        return std::nullopt;
+    }
+    auto mediaType = imageMediaType(bytes);
+    if (!mediaType) {
+        return std::nullopt;
+    }
+    return EncodedImage{std::move(*mediaType), Platform::Foundation::base64Encoded(std::span(
+                                                   reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))};
 }
 
 } // namespace RuvoHarnessGateway

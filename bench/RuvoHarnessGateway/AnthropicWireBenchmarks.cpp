@@ -1,7 +1,10 @@
 #include <Platform/HTTP/Tests/LoopbackServer.hpp>
 
 #include <RuvoHarnessGateway/Anthropic/AnthropicMessagesAdapter.hpp>
+#include <RuvoHarnessGateway/Anthropic/AnthropicStreamAggregator.hpp>
 #include <RuvoHarnessGateway/AnthropicAPIErrorMapper.hpp>
+#include <RuvoHarnessGateway/Streaming/SSEFramer.hpp>
+#include <RuvoHarnessGateway/Streaming/URLSessionSSETransport.hpp>
 #include <RuvoHarnessGateway/StreamingAPIClient.hpp>
 
 #include <RuvoHarness/Model/TextBlock.hpp>
@@ -79,5 +82,41 @@ void BM_AnthropicReplyOverLoopback(benchmark::State& state) {
     state.counters["textMB"] = static_cast<double>(finalText) / 1e6;
 }
 BENCHMARK(BM_AnthropicReplyOverLoopback)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The aggregator alone over the framed events of the same reply: JSON decoding and folding.
+void BM_AnthropicAggregationOnly(benchmark::State& state) {
+    std::vector<SSEEvent> events;
+    SSEFramer framer;
+    framer.feed(replyBody(), [&](SSEEvent event) { events.push_back(std::move(event)); });
+    for (auto _ : state) {
+        AnthropicStreamAggregator aggregator;
+        for (const SSEEvent& event : events) {
+            benchmark::DoNotOptimize(aggregator.consume(event.event, event.data));
+        }
+    }
+    state.counters["events"] = static_cast<double>(events.size());
+}
+BENCHMARK(BM_AnthropicAggregationOnly)->Unit(benchmark::kMillisecond);
+
+/// The transport alone: the same body over loopback HTTP to framed events.
+void BM_AnthropicTransportOnly(benchmark::State& state) {
+    const std::string& body = replyBody();
+    Platform::HTTP::Testing::LoopbackServer loopback;
+    loopback.server().Post("/v1/messages", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(body, "text/event-stream");
+    });
+    loopback.start();
+    URLSessionSSETransport transport(URLSessionSSETransport::ruvoDefaultSession(60));
+    for (auto _ : state) {
+        SSEStream stream = transport.openStream({"POST", loopback.url("/v1/messages"), {}, std::string("{}")});
+        std::size_t count = 0;
+        for (const SSEEvent& event : stream.events) {
+            benchmark::DoNotOptimize(event.data.data());
+            ++count;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_AnthropicTransportOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

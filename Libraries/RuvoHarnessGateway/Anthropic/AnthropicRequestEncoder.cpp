@@ -6,11 +6,7 @@
 
 #include <RuvoHarness/Model/SharedJSONCoders.hpp>
 
-#include <Platform/Foundation/Base64.hpp>
 #include <Platform/Foundation/JSONEncoder.hpp>
-
-#include <fstream>
-#include <iterator>
 
 namespace RuvoHarnessGateway {
 
@@ -248,22 +244,13 @@ std::vector<ConversationMessage> replayableMessages(const std::vector<Conversati
 }
 
 std::optional<JSONValue> anthropicImageObject(const Platform::Foundation::URL& file) {
-    std::ifstream stream(file.filePath(), std::ios::binary);
-    if (!stream) {
+    auto image = readEncodedImage(file.filePath().string());
+    if (!image) {
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) {
-        return std::nullopt;
-    }
-    auto mediaType = imageMediaType(bytes);
-    if (!mediaType) {
-        return std::nullopt;
-    }
-    std::string data = Platform::Foundation::base64Encoded(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     return Object{
-        {"source", Object{{"data", std::move(data)}, {"media_type", std::move(*mediaType)}, {"type", "base64"}}},
+        {"source",
+         Object{{"data", std::move(image->base64)}, {"media_type", std::move(image->mediaType)}, {"type", "base64"}}},
         {"type", "image"},
     };
 }
