@@ -2,10 +2,7 @@
 
 #include <Platform/Foundation/Unicode.hpp>
 
-#include <unicode/brkiter.h>
-
 #include <limits>
-#include <memory>
 
 namespace RuvoPIIDetection {
 namespace {
@@ -103,28 +100,13 @@ std::size_t ScanText::characterStart(std::size_t offset) const {
 }
 
 void ScanText::findBoundaries() const {
+    // The Unicode layer's breaking over the UTF-8 bytes, so that every part of the system agrees on the characters
+    // of ill-formed text too (a truncated sequence is one character there).
     boundaries_.assign(text_.size() + 1, 0);
-    boundaries_[0] = 1;
+    for (const auto cluster : Unicode::graphemes(text_)) {
+        boundaries_[static_cast<std::size_t>(cluster.data() - text_.data())] = 1;
+    }
     boundaries_[text_.size()] = 1;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !iterator) {
-        // Without break data every scalar start stands as a boundary.
-        for (std::size_t index = 0; index + 1 < offsets_.size(); ++index) {
-            if (offsets_[index] != notAScalarStart) {
-                boundaries_[offsets_[index]] = 1;
-            }
-        }
-        return;
-    }
-    iterator->setText(utf16_);
-    for (std::int32_t index = iterator->first(); index != icu::BreakIterator::DONE; index = iterator->next()) {
-        const std::uint32_t offset = offsets_[static_cast<std::size_t>(index)];
-        if (offset != notAScalarStart) {
-            boundaries_[offset] = 1;
-        }
-    }
 }
 
 } // namespace RuvoPIIDetection

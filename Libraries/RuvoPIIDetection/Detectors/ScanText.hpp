@@ -13,8 +13,8 @@
 namespace RuvoPIIDetection {
 
 /// One text prepared for one scan: its UTF-16 form for ICU's matchers, the UTF-8 offset of every UTF-16 index, and
-/// its grapheme-cluster boundaries, found with one break iterator when a first bound needs checking. Ill-formed
-/// UTF-8 reads one U+FFFD per bad byte, as the Unicode layer reads it. Made and used on one thread.
+/// its grapheme-cluster boundaries, found by the Unicode layer's break iterator when a first bound needs checking
+/// (ASCII needs none). Ill-formed UTF-8 reads one U+FFFD per bad byte for matching. Made and used on one thread.
 class ScanText {
 public:
     explicit ScanText(std::string_view text);

@@ -6,7 +6,10 @@
 #include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
 #include <RuvoPIIDetection/Detectors/PathDetector.hpp>
 #include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
+#include <RuvoPIIDetection/Detectors/ScanText.hpp>
 #include <RuvoPIIDetection/Detectors/SecretDetector.hpp>
+
+#include <Platform/Foundation/Unicode.hpp>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,23 @@ TEST(DetectorOffsets, AHitEndingInsideACharacterIsDropped) {
     EXPECT_EQ(regex.detect("card 4111111111111111 \u0301").size(), 2u);
     const IDNumberDetector numbers;
     EXPECT_TRUE(numbers.detect("AB1234567\u20DD").empty());
+}
+
+// Matching reads each ill-formed byte as U+FFFD, but characters are the Unicode layer's: a truncated sequence is one
+// character, and no hit may start or end inside it.
+TEST(DetectorOffsets, IllFormedTextBreaksAsTheUnicodeLayerBreaks) {
+    for (const std::string& text : {std::string("\xF0\x9F\x92 AB1234567 \xE2\x80"), std::string("a\xD0\x33\xBF b"),
+                                    std::string("\xFF\xC3\xA9\xED\xA0\x80x")}) {
+        const ScanText scanned(text);
+        std::vector<bool> boundary(text.size() + 1, false);
+        for (const auto cluster : Platform::Foundation::Unicode::graphemes(text)) {
+            boundary[static_cast<std::size_t>(cluster.data() - text.data())] = true;
+        }
+        boundary[text.size()] = true;
+        for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+            EXPECT_EQ(scanned.isBoundary(offset), boundary[offset]) << offset;
+        }
+    }
 }
 
 std::vector<std::shared_ptr<const PIIDetector>> detectorsOfThisLibrary() {
