@@ -24,7 +24,7 @@ using Platform::SQLite::DatabaseError;
 using Platform::SQLite::DatabaseQueue;
 
 constexpr std::size_t keyLength = 32;
-constexpr int notADatabase = 26; // SQLITE_NOTADB
+constexpr int notADatabase = 26;   // SQLITE_NOTADB
 constexpr int cannotOpenCode = 14; // SQLITE_CANTOPEN
 
 /// Runs a statement that gives one row (a pragma or a count), stepping it once.
@@ -86,8 +86,8 @@ void configureReadWrite(Database& db, const Data& key) {
             if (db.columnExists(migration.table, migration.column)) {
                 continue;
             }
-            db.execute("ALTER TABLE " + std::string(migration.table) + " ADD COLUMN " +
-                       std::string(migration.column) + " " + std::string(migration.declaration));
+            db.execute("ALTER TABLE " + std::string(migration.table) + " ADD COLUMN " + std::string(migration.column) +
+                       " " + std::string(migration.declaration));
             // Rows of an older shape lack figures a full scan fills in: make the next full scan due at once.
             if (IndexAppState::value(db, AppStateKey::lastFullScanAt)) {
                 IndexAppState::setValue(db, AppStateKey::lastFullScanAt, "0");
@@ -140,9 +140,9 @@ private:
 
 FolderIndexDatabase::FolderIndexDatabase(std::shared_ptr<const FolderIndexDatabaseInfoProviding> infoProvider,
                                          AvailableDiskBytes availableDiskBytes)
-    : infoProvider_(std::move(infoProvider)),
-      featureKeyDeriver_(HomeDirectoryCanonicalizer(realHomeDirectoryPath())),
-      availableDiskBytes_(availableDiskBytes ? std::move(availableDiskBytes) : AvailableDiskBytes(volumeAvailableBytes)) {}
+    : infoProvider_(std::move(infoProvider)), featureKeyDeriver_(HomeDirectoryCanonicalizer(realHomeDirectoryPath())),
+      availableDiskBytes_(availableDiskBytes ? std::move(availableDiskBytes)
+                                             : AvailableDiskBytes(volumeAvailableBytes)) {}
 
 FolderIndexDatabase::~FolderIndexDatabase() = default;
 
@@ -260,12 +260,12 @@ void FolderIndexDatabase::setTrackingOriginIfAbsent(Date date) {
     });
 }
 
-#define RUVO_FOLDER_INDEX_DATE_KEY(getter, setter, key)                                                          \
-    std::optional<Date> FolderIndexDatabase::getter() {                                                          \
-        return read([](Database& db) { return IndexAppState::date(db, AppStateKey::key); });                     \
-    }                                                                                                            \
-    void FolderIndexDatabase::setter(Date date) {                                                                \
-        write([&](Database& db) { IndexAppState::setDate(db, AppStateKey::key, date); });                        \
+#define RUVO_FOLDER_INDEX_DATE_KEY(getter, setter, key)                                                                \
+    std::optional<Date> FolderIndexDatabase::getter() {                                                                \
+        return read([](Database& db) { return IndexAppState::date(db, AppStateKey::key); });                           \
+    }                                                                                                                  \
+    void FolderIndexDatabase::setter(Date date) {                                                                      \
+        write([&](Database& db) { IndexAppState::setDate(db, AppStateKey::key, date); });                              \
     }
 
 RUVO_FOLDER_INDEX_DATE_KEY(lastFullScanAt, setLastFullScanAt, lastFullScanAt)
@@ -275,5 +275,17 @@ RUVO_FOLDER_INDEX_DATE_KEY(lastVacuumCheckAt, setLastVacuumCheckAt, lastVacuumCh
 RUVO_FOLDER_INDEX_DATE_KEY(lastPredictionPassAt, setLastPredictionPassAt, lastPredictionPassAt)
 
 #undef RUVO_FOLDER_INDEX_DATE_KEY
+
+} // namespace CapabilityFront
+
+namespace CapabilityFront {
+
+void FolderIndexDatabase::clearLastFullScanAt() {
+    write([](Platform::SQLite::Database& db) { IndexAppState::removeValue(db, AppStateKey::lastFullScanAt); });
+}
+
+void FolderIndexDatabase::clearLastJournalPollAt() {
+    write([](Platform::SQLite::Database& db) { IndexAppState::removeValue(db, AppStateKey::lastJournalPollAt); });
+}
 
 } // namespace CapabilityFront

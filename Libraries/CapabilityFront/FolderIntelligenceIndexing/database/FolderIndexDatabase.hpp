@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CapabilityFront/FolderIntelligenceIndexing/ActivityTotals.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderIndexDatabaseInfoProviding.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexDatabaseError.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexDatabaseType.hpp>
@@ -98,6 +99,51 @@ public:
     void setLastVacuumCheckAt(Platform::Foundation::Date date) override;
     [[nodiscard]] std::optional<Platform::Foundation::Date> lastPredictionPassAt() override;
     void setLastPredictionPassAt(Platform::Foundation::Date date) override;
+    void clearLastFullScanAt() override;
+    void clearLastJournalPollAt() override;
+
+    std::unordered_map<std::string, std::int64_t>
+    upsertFolders(const std::vector<FolderScanRecord>& records, Platform::Foundation::Date scannedAt,
+                  std::optional<std::int64_t> sizeDeltaBucketEpoch) override;
+    void deleteSubtree(const std::string& path, std::optional<std::int64_t> sizeDeltaBucketEpoch) override;
+    void zeroMissingExtensionBytes(const std::string& path) override;
+    void appendEventBuckets(const std::vector<EventBucketDelta>& deltas,
+                            const FolderIndexCheckpoint& checkpoint) override;
+
+    [[nodiscard]] std::optional<FolderRecord> folder(const std::string& path) override;
+    [[nodiscard]] std::vector<FolderRecord> folders(const std::string& subtreeRoot) override;
+    [[nodiscard]] std::optional<FolderRecord> folderWithID(std::int64_t id);
+    /// The one row whose path equals `path` ignoring ASCII case; none when no row or several match.
+    [[nodiscard]] std::optional<FolderRecord> folderIgnoringCase(const std::string& path);
+    /// Whether `path` or anything below it has a row.
+    [[nodiscard]] bool hasFolder(const std::string& atOrUnder);
+    [[nodiscard]] std::vector<EventBucketRecord> eventBuckets(std::int64_t folderID,
+                                                              std::optional<std::int64_t> since) override;
+    /// The subtree's activity in the standard windows, read in one snapshot.
+    [[nodiscard]] std::vector<ActivityTotals> activity(const std::string& subtreeRoot, Platform::Foundation::Date now);
+
+    [[nodiscard]] std::vector<MonitoredRootRecord> monitoredRoots() override;
+    void upsertMonitoredRoot(const MonitoredRootRecord& root) override;
+    void setNeedsRescan(bool needsRescan, const std::string& rootPath) override;
+    void addSubtreesNeedingRescan(const std::vector<std::string>& paths) override;
+    [[nodiscard]] std::vector<std::string> subtreesNeedingRescan() override;
+    void removeSubtreeNeedingRescan(const std::string& path) override;
+    void removeAllSubtreesNeedingRescan() override;
+
+    [[nodiscard]] std::optional<std::ptrdiff_t> folderCount() override;
+    [[nodiscard]] std::optional<std::uint64_t> databaseSizeBytes() override;
+    [[nodiscard]] std::optional<std::uint64_t> freePageBytes() override;
+    [[nodiscard]] FolderIndexStats indexStats(Platform::Foundation::Date now) override;
+    std::ptrdiff_t pruneAndFoldEventBuckets(std::int64_t olderThan) override;
+    std::optional<FolderIndexVacuumOutcome> vacuumIfNeeded(std::uint64_t minimumSizeBytes,
+                                                           double minimumFreeFraction) override;
+
+    void savePredictions(const std::vector<FolderPredictionRecord>& predictions) override;
+    [[nodiscard]] std::vector<FolderPredictionRecord> predictions(const std::string& path) override;
+    [[nodiscard]] std::vector<FolderPredictionRecord> predictionsInSubtree(const std::string& root) override;
+    [[nodiscard]] std::vector<FolderRecord>
+    foldersNeedingPrediction(const std::string& modelID, const std::string& currentModelVersion,
+                             std::optional<std::ptrdiff_t> limit, const std::optional<std::string>& afterPath) override;
 
 private:
     /// The open queue; throws `notOpen` when the store is closed. Called under the lock.

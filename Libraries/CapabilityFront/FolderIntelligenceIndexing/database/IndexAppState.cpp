@@ -15,8 +15,8 @@ using Platform::SQLite::Database;
 std::string dateText(Date date) {
     char buffer[400];
     // Fixed notation: without it the shortest form may take an exponent ("1.7e+09").
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, date.timeIntervalSince1970(),
-                                      std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, date.timeIntervalSince1970(), std::chars_format::fixed);
     std::string text(buffer, result.ptr);
     if (text.find_first_of(".na") == std::string::npos) { // a whole number, not inf or nan
         text += ".0";
