@@ -1,0 +1,77 @@
+#include <RuvoApplication/Store/ChatManagementMiddleware.hpp>
+
+namespace RuvoApplication {
+
+namespace Concurrency = Platform::Concurrency;
+
+void ChatManagementMiddleware::onInit(const DXRedux::StateReader<AssistantState>& getState,
+                                      const DXRedux::ActionSink& dispatch) {
+    static_cast<void>(getState);
+    // Subscribed here rather than in the task, so that no event sent after the store's start is missed, such as
+    // the `turnStarted` of the chat the restore task starts.
+    eventSubscription_.emplace([events = usecase_->events(), dispatch] {
+        auto iterator = events.makeIterator();
+        while (auto event = iterator.next()) {
+            if (!event->kind().isTransient()) {
+                dispatch(DXRedux::makeAction(ChatActions::UpdateTurn(*std::move(event))));
+            }
+        }
+    });
+
+    Concurrency::Task<void>([weak = weak_from_this(), dispatch] {
+        const auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        std::optional<RuvoDomain::Chat> restored;
+        try {
+            restored = self->usecase_->restoreActiveChat();
+        } catch (...) {
+            restored.reset();
+        }
+        try {
+            if (restored) {
+                dispatch(DXRedux::makeAction(ChatActions::ChatActivated(restored->identifier())));
+                self->usecase_->startChat(restored->identifier());
+            } else {
+                self->startFreshChat(dispatch);
+            }
+        } catch (...) {
+            // A chat that does not start stays selected.
+        }
+    });
+}
+
+void ChatManagementMiddleware::clearChat(const ChatActions::ClearChat& action, const AssistantState& after,
+                                         const DXRedux::ActionSink& dispatch) {
+    if (const auto selected = after.activeChatID()) {
+        if (*selected != action.chatID) {
+            return;
+        }
+        const auto entry = after.chatStates.find(action.chatID);
+        if (entry != after.chatStates.end() && !entry->second.canClear()) {
+            return;
+        }
+    }
+    Concurrency::Task<void>([weak = weak_from_this(), chat = action.chatID, dispatch] {
+        const auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        try {
+            self->startFreshChat(dispatch);
+            self->usecase_->deleteChat(chat);
+        } catch (...) {
+            return;
+        }
+        dispatch(DXRedux::makeAction(ChatActions::ChatDeleted(chat)));
+    });
+}
+
+void ChatManagementMiddleware::startFreshChat(const DXRedux::ActionSink& dispatch) const {
+    const RuvoDomain::Chat chat = usecase_->createNewChat();
+    dispatch(DXRedux::makeAction(ChatActions::ChatActivated(chat.identifier())));
+    usecase_->startChat(chat.identifier());
+}
+
+} // namespace RuvoApplication
