@@ -1,14 +1,18 @@
-// Every hit of every pattern, path and home-folder detector lies inside the text, starts and ends on grapheme
-// boundaries, and carries the text of its range (the home folder's own spelling for a home-folder hit).
+// Every hit of every detector lies inside the text, starts and ends on grapheme boundaries, and carries the text of
+// its range (the home folder's own spelling for a home-folder hit); the editor's findings never overlap.
 #include "FuzzCheck.hpp"
 
+#include <RuvoPIIDetection/Detectors/CapitalizedCyrillicNameDetector.hpp>
+#include <RuvoPIIDetection/Detectors/DataDetectorBasedDetector.hpp>
 #include <RuvoPIIDetection/Detectors/FilenameDetector.hpp>
 #include <RuvoPIIDetection/Detectors/HomeDirectoryDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IBANDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
+#include <RuvoPIIDetection/Detectors/NERDetector.hpp>
 #include <RuvoPIIDetection/Detectors/PathDetector.hpp>
 #include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
 #include <RuvoPIIDetection/Detectors/SecretDetector.hpp>
+#include <RuvoPIIDetection/PIIEditor.hpp>
 
 #include <Platform/Foundation/Unicode.hpp>
 
@@ -24,10 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RuvoFuzz::TwoParts input(RuvoFuzz::text(data, size));
     const std::string_view text = input.second;
     const std::vector<std::shared_ptr<const PIIDetector>> detectors{
-        std::make_shared<RegexDetector>(),    std::make_shared<HomeDirectoryDetector>(std::string(input.first)),
-        std::make_shared<PathDetector>(),     std::make_shared<FilenameDetector>(),
-        std::make_shared<SecretDetector>(),   std::make_shared<IBANDetector>(),
+        std::make_shared<RegexDetector>(),
+        std::make_shared<HomeDirectoryDetector>(std::string(input.first)),
+        std::make_shared<PathDetector>(),
+        std::make_shared<FilenameDetector>(),
+        std::make_shared<SecretDetector>(),
+        std::make_shared<IBANDetector>(),
         std::make_shared<IDNumberDetector>(),
+        std::make_shared<NERDetector>(),
+        std::make_shared<DataDetectorBasedDetector>(CheckingType::date | CheckingType::address | CheckingType::link |
+                                                    CheckingType::phoneNumber),
+        std::make_shared<CapitalizedCyrillicNameDetector>(),
     };
 
     std::vector<bool> boundary(text.size() + 1, false);
@@ -48,6 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 RUVO_FUZZ_CHECK(match.matchedText == text.substr(lower, upper - lower));
             }
         }
+    }
+    const auto settled = PIIEditor(detectors).detectPII(text);
+    for (std::size_t index = 1; index < settled.size(); ++index) {
+        RUVO_FUZZ_CHECK(settled[index - 1].range.upperBound <= settled[index].range.lowerBound);
     }
     return 0;
 }

@@ -197,6 +197,19 @@ std::string lowercased(std::string_view text) {
     return result;
 }
 
+std::string uppercased(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    icu::StringByteSink<std::string> sink(&result);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToUpper("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink, nullptr,
+                              status);
+    if (U_FAILURE(status)) {
+        return std::string(text);
+    }
+    return result;
+}
+
 std::u32string scalars(std::string_view text) {
     std::u32string result;
     result.reserve(text.size());
@@ -304,6 +317,14 @@ std::optional<long long> wholeNumberValue(char32_t scalar) {
         return std::nullopt;
     }
     return static_cast<long long>(value);
+}
+
+bool isUppercase(char32_t scalar) {
+    return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_UPPERCASE);
+}
+
+bool isCased(char32_t scalar) {
+    return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_CASED);
 }
 
 bool isSymbol(char32_t scalar) {

@@ -72,6 +72,9 @@ struct CanonicalHash {
 /// Full lower-case mapping in the root locale (language-neutral).
 [[nodiscard]] std::string lowercased(std::string_view text);
 
+/// Full upper-case mapping in the root locale ("ß" becomes "SS").
+[[nodiscard]] std::string uppercased(std::string_view text);
+
 /// The Unicode scalars of `text`; each ill-formed byte sequence reads as U+FFFD.
 [[nodiscard]] std::u32string scalars(std::string_view text);
 
@@ -128,6 +131,12 @@ enum class GeneralCategory {
 
 /// The scalar's numeric value when it is a whole number ("7" and "٧" give 7, "½" and "A" give none).
 [[nodiscard]] std::optional<long long> wholeNumberValue(char32_t scalar);
+
+/// The Unicode Uppercase property.
+[[nodiscard]] bool isUppercase(char32_t scalar);
+
+/// The Unicode Cased property: the scalar has case (upper, lower or title, or takes part in case mapping).
+[[nodiscard]] bool isCased(char32_t scalar);
 
 /// General category Sm, Sc, Sk or So.
 [[nodiscard]] bool isSymbol(char32_t scalar);

@@ -1,3 +1,4 @@
+#include <RuvoPIIDetection/ChatTextFilter.hpp>
 #include <RuvoPIIDetection/Detectors/FilenameDetector.hpp>
 #include <RuvoPIIDetection/Detectors/HomeDirectoryDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IBANDetector.hpp>
@@ -24,7 +25,7 @@ std::string mixedChatText() {
         "\u041F\u0440\u0438\u0432\u0456\u0442, \u041E\u043B\u0435\u043D\u0430! \u0414\u0435 \u043C\u0456\u0439 "
         "\u0444\u0430\u0439\u043B \u00AB\u0417\u0432\u0456\u0442 2024.xlsx\u00BB? \U0001F600\n",
         "The server at 192.168.0.12 answers, the MAC is 00:1A:2B:3C:4D:5E, passport AB1234567.\n",
-        "Please don't show my password: hunter2 or the token ghp_abcdefghijklmnopqrstuvwx to anyone.\n",
+        "Please don't show ghp_abcdefghijklmnopqrstuvwx to anyone, and write to anna.k@example.com.\n",
         "Large files live in ~/Movies/Holiday 2023/clip final.mov and report.pdf is on the desktop.\n",
         "Nothing personal here, just a long sentence about caches, logs and the trash being emptied.\n",
     };
@@ -70,5 +71,20 @@ void oneDetector(benchmark::State& state) {
     }
 }
 BENCHMARK(oneDetector)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+/// The chat text filter with the default detector set over text that mentions no secret, so every detector runs.
+void filteredChatText(benchmark::State& state) {
+    const RuvoPIIDetection::ChatTextFilter filter(std::make_shared<PIIEditor>());
+    const std::string text = mixedChatText();
+    if (filter.mentionsSecret(text)) {
+        state.SkipWithError("the text mentions a secret");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(filter.filtered(text).size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(filteredChatText)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -46,5 +47,31 @@ inline Hit hitOn(std::string_view text, std::string_view part, std::size_t from 
     EXPECT_NE(start, std::string_view::npos) << part;
     return {start, start + part.size(), std::string(part)};
 }
+
+} // namespace RuvoPIIDetection::Testing
+
+namespace RuvoPIIDetection::Testing {
+
+/// A detector that answers the same matches for every text and counts its calls.
+class StubDetector final : public PIIDetector {
+public:
+    StubDetector(std::string name, std::vector<PIIMatch> matches)
+        : name_(std::move(name)), matches_(std::move(matches)) {
+        for (auto& match : matches_) {
+            match.detectorName = name_;
+        }
+    }
+    [[nodiscard]] std::string_view name() const override { return name_; }
+    [[nodiscard]] std::vector<PIIType> detectedTypes() const override { return {}; }
+    [[nodiscard]] std::vector<PIIMatch> detect(std::string_view) const override {
+        ++calls;
+        return matches_;
+    }
+    mutable std::atomic<int> calls = 0;
+
+private:
+    std::string name_;
+    std::vector<PIIMatch> matches_;
+};
 
 } // namespace RuvoPIIDetection::Testing

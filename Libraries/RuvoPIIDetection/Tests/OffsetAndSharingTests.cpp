@@ -1,9 +1,12 @@
 #include "DetectorTestSupport.hpp"
 
+#include <RuvoPIIDetection/Detectors/CapitalizedCyrillicNameDetector.hpp>
+#include <RuvoPIIDetection/Detectors/DataDetectorBasedDetector.hpp>
 #include <RuvoPIIDetection/Detectors/FilenameDetector.hpp>
 #include <RuvoPIIDetection/Detectors/HomeDirectoryDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IBANDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
+#include <RuvoPIIDetection/Detectors/NERDetector.hpp>
 #include <RuvoPIIDetection/Detectors/PathDetector.hpp>
 #include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
 #include <RuvoPIIDetection/Detectors/ScanText.hpp>
@@ -81,17 +84,26 @@ TEST(DetectorOffsets, IllFormedTextBreaksAsTheUnicodeLayerBreaks) {
 }
 
 std::vector<std::shared_ptr<const PIIDetector>> detectorsOfThisLibrary() {
-    return {std::make_shared<RegexDetector>(),   std::make_shared<HomeDirectoryDetector>("/home/jane"),
-            std::make_shared<PathDetector>(),    std::make_shared<FilenameDetector>(),
-            std::make_shared<SecretDetector>(),  std::make_shared<IBANDetector>(),
-            std::make_shared<IDNumberDetector>()};
+    return {std::make_shared<RegexDetector>(),
+            std::make_shared<HomeDirectoryDetector>("/home/jane"),
+            std::make_shared<PathDetector>(),
+            std::make_shared<FilenameDetector>(),
+            std::make_shared<SecretDetector>(),
+            std::make_shared<IBANDetector>(),
+            std::make_shared<IDNumberDetector>(),
+            std::make_shared<NERDetector>(),
+            std::make_shared<DataDetectorBasedDetector>(CheckingType::date | CheckingType::address |
+                                                        CheckingType::link | CheckingType::phoneNumber),
+            std::make_shared<CapitalizedCyrillicNameDetector>()};
 }
 
 TEST(DetectorSharing, OneDetectorScannedFromEightThreadsGivesTheSameHits) {
+    // The language detectors share their stand-ins' patterns and libphonenumber's shared metadata too.
     const std::string text = "Jane (jane@example.com) sent /home/jane/My Files/report 2024.pdf, card 4111111111111111, "
                              "IBAN GB82 WEST 1234 5698 7654 32, password: hunter2 and \u00ABplan.key\u00BB from "
                              "192.168.0.1 \u2014 \u043F\u0430\u0440\u043E\u043B\u044C \u0441\u0435\u043A\u0440\u0435"
-                             "\u04421, ID AB1234567, token ghp_abcdefghijklmnopqrstuvwx.";
+                             "\u04421 \u0432\u0456\u0434 \u041E\u043B\u0435\u043D\u0438, ID AB1234567, token "
+                             "ghp_abcdefghijklmnopqrstuvwx, call +1 650-253-0000 on 2024-03-01.";
     for (const auto& detector : detectorsOfThisLibrary()) {
         SCOPED_TRACE(std::string(detector->name()));
         const auto expected = detector->detect(text);

@@ -172,6 +172,24 @@ TEST(UnicodeCharacterClasses, NumericTypesWholeNumberValuesAndSymbols) {
     }
 }
 
+TEST(UnicodeCharacterClasses, UppercaseAndCasedScalars) {
+    struct Case {
+        char32_t scalar;
+        bool uppercase;
+        bool cased;
+    };
+    const Case cases[] = {
+        {U'A', true, true},   {U'a', false, true},  {0x0416, true, true},   {0x01C5, false, true},
+        {0x2160, true, true}, {U'7', false, false}, {0x05D0, false, false}, {0x00DF, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.scalar));
+        EXPECT_EQ(Unicode::isUppercase(c.scalar), c.uppercase);
+        EXPECT_EQ(Unicode::isCased(c.scalar), c.cased);
+    }
+    EXPECT_EQ(Unicode::uppercased("stra\u00DFe \u0436 \u01C6"), "STRASSE \u0416 \u01C4");
+}
+
 TEST(UnicodeCharacterClasses, TrimmingRemovesOnlyTheEnds) {
     struct Case {
         std::string text;

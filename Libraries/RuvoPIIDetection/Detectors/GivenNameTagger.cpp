@@ -1,0 +1,247 @@
+#include <RuvoPIIDetection/Detectors/GivenNameTagger.hpp>
+
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace RuvoPIIDetection {
+namespace {
+
+namespace Unicode = Platform::Foundation::Unicode;
+
+// Common given names in lower case, sorted for binary search (byte order).
+constexpr auto givenNames = std::to_array<std::string_view>({
+    "aaron",
+    "adam",
+    "adrian",
+    "agnes",
+    "alan",
+    "albert",
+    "alex",
+    "alexander",
+    "alexandra",
+    "alice",
+    "alicia",
+    "alina",
+    "amanda",
+    "amelia",
+    "amy",
+    "ana",
+    "andrea",
+    "andrew",
+    "andrii",
+    "angela",
+    "anna",
+    "anne",
+    "anthony",
+    "antonio",
+    "april",
+    "arthur",
+    "ava",
+    "barbara",
+    "ben",
+    "benjamin",
+    "beth",
+    "betty",
+    "bogdan",
+    "brian",
+    "carl",
+    "carlos",
+    "carol",
+    "caroline",
+    "catherine",
+    "charles",
+    "charlotte",
+    "chloe",
+    "chris",
+    "christian",
+    "christina",
+    "christopher",
+    "claire",
+    "clara",
+    "daniel",
+    "daria",
+    "david",
+    "denis",
+    "dennis",
+    "diana",
+    "dmytro",
+    "donald",
+    "dorothy",
+    "edward",
+    "elena",
+    "eli",
+    "elizabeth",
+    "ella",
+    "emily",
+    "emma",
+    "eric",
+    "eva",
+    "frank",
+    "gabriel",
+    "george",
+    "grace",
+    "hanna",
+    "hannah",
+    "harry",
+    "helen",
+    "henry",
+    "ian",
+    "igor",
+    "iryna",
+    "isabella",
+    "ivan",
+    "jack",
+    "jacob",
+    "james",
+    "jane",
+    "janet",
+    "jason",
+    "jennifer",
+    "jessica",
+    "john",
+    "jonathan",
+    "jose",
+    "joseph",
+    "joshua",
+    "julia",
+    "june",
+    "karen",
+    "kate",
+    "kateryna",
+    "kevin",
+    "laura",
+    "leo",
+    "linda",
+    "lisa",
+    "liam",
+    "lucas",
+    "lucy",
+    "luis",
+    "maria",
+    "mariia",
+    "mark",
+    "martin",
+    "mary",
+    "matthew",
+    "may",
+    "maksym",
+    "michael",
+    "michelle",
+    "mykola",
+    "nancy",
+    "natalia",
+    "nathan",
+    "nicholas",
+    "nina",
+    "noah",
+    "oksana",
+    "oleh",
+    "olena",
+    "oleksandr",
+    "oleksii",
+    "olga",
+    "oliver",
+    "olivia",
+    "oscar",
+    "patricia",
+    "paul",
+    "peter",
+    "petro",
+    "rachel",
+    "rebecca",
+    "richard",
+    "robert",
+    "roman",
+    "ruth",
+    "ryan",
+    "samuel",
+    "sandra",
+    "sarah",
+    "sergii",
+    "sofia",
+    "sophia",
+    "stephen",
+    "steven",
+    "susan",
+    "taras",
+    "tetiana",
+    "thomas",
+    "timothy",
+    "tom",
+    "victoria",
+    "viktor",
+    "william",
+    "yulia",
+    "yurii",
+    "zoe",
+    "\u0430\u043b\u0435\u043a\u0441\u0430\u043d\u0434\u0440", // олександр
+    "\u0430\u043b\u0456\u043d\u0430",                         // аліна
+    "\u0430\u043d\u0434\u0440\u0456\u0439",                   // андрій
+    "\u0430\u043d\u043d\u0430",                               // анна
+    "\u0431\u043e\u0433\u0434\u0430\u043d",                   // богдан
+    "\u0432\u0456\u043a\u0442\u043e\u0440",                   // віктор
+    "\u0432\u0456\u043a\u0442\u043e\u0440\u0456\u044f",       // вікторія
+    "\u0434\u0430\u0440\u0456\u044f",                         // дарія
+    "\u0434\u043c\u0438\u0442\u0440\u043e",                   // дмитро
+    "\u0456\u0432\u0430\u043d",                               // іван
+    "\u0456\u0440\u0438\u043d\u0430",                         // ірина
+    "\u043a\u0430\u0442\u0435\u0440\u0438\u043d\u0430",       // катерина
+    "\u043c\u0430\u043a\u0441\u0438\u043c",                   // максим
+    "\u043c\u0430\u0440\u0456\u044f",                         // марія
+    "\u043c\u0438\u043a\u043e\u043b\u0430",                   // микола
+    "\u043d\u0430\u0442\u0430\u043b\u0456\u044f",             // наталія
+    "\u043e\u043a\u0441\u0430\u043d\u0430",                   // оксана
+    "\u043e\u043b\u0435\u0433",                               // олег
+    "\u043e\u043b\u0435\u043d\u0430",                         // олена
+    "\u043e\u043b\u0435\u043a\u0441\u0456\u0439",             // олексій
+    "\u043e\u043b\u044c\u0433\u0430",                         // ольга
+    "\u043f\u0435\u0442\u0440\u043e",                         // петро
+    "\u0441\u0435\u0440\u0433\u0456\u0439",                   // сергій
+    "\u0441\u043e\u0444\u0456\u044f",                         // софія
+    "\u0442\u0430\u0440\u0430\u0441",                         // тарас
+    "\u0442\u0435\u0442\u044f\u043d\u0430",                   // тетяна
+    "\u044e\u043b\u0456\u044f",                               // юлія
+    "\u044e\u0440\u0456\u0439",                               // юрій
+});
+
+bool startsUpperCase(std::string_view word) {
+    std::size_t offset = 0;
+    return !word.empty() && Unicode::isUppercase(Unicode::detail::decodeScalar(word, offset));
+}
+
+} // namespace
+
+GivenNameTagger::GivenNameTagger() : words_({R"(\p{L}+(?:['’\-]\p{L}+)*)"}, PatternMatcher::Options::none) {}
+
+bool GivenNameTagger::isGivenName(std::string_view word) {
+    static const std::vector<std::string_view> sorted = [] {
+        std::vector<std::string_view> names(givenNames.begin(), givenNames.end());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    const std::string lowered = Unicode::lowercased(word);
+    return std::binary_search(sorted.begin(), sorted.end(), std::string_view(lowered));
+}
+
+std::vector<NameToken> GivenNameTagger::nameTokens(std::string_view text) const {
+    const ScanText scanned(text);
+    const auto words = words_.scan(scanned, PIIType::personName, "GivenNameTagger");
+    std::vector<NameToken> tokens;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        if (!isGivenName(words[index].matchedText)) {
+            continue;
+        }
+        TextRange range = words[index].range;
+        while (index + 1 < words.size() && words[index + 1].range.lowerBound == range.upperBound + 1 &&
+               text[range.upperBound] == ' ' && startsUpperCase(words[index + 1].matchedText)) {
+            range.upperBound = words[++index].range.upperBound;
+        }
+        tokens.push_back({range, "PersonalName"});
+    }
+    return tokens;
+}
+
+} // namespace RuvoPIIDetection
