@@ -122,6 +122,13 @@ public:
     /// The subtree's activity in the standard windows, read in one snapshot.
     [[nodiscard]] std::vector<ActivityTotals> activity(const std::string& subtreeRoot, Platform::Foundation::Date now);
 
+    using FolderIndexDatabaseType::anchorAggregates;
+    using FolderIndexDatabaseType::enumerateFolderBandedAggregates;
+    void enumerateFolderBandedAggregates(Platform::Foundation::Date now, const FolderAggregateScope& scope,
+                                         const FolderBandedAggregateBody& body) override;
+    [[nodiscard]] std::vector<AnchorAggregateRecord> anchorAggregates(Platform::Foundation::Date now,
+                                                                      const FolderAggregateScope& scope) override;
+
     [[nodiscard]] std::vector<MonitoredRootRecord> monitoredRoots() override;
     void upsertMonitoredRoot(const MonitoredRootRecord& root) override;
     void setNeedsRescan(bool needsRescan, const std::string& rootPath) override;
