@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CapabilityFront/FolderIntelligenceIndexing/ActivityTotals.hpp>
+#include <CapabilityFront/FolderIntelligenceIndexing/AnchorSummary.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderIndexDatabaseInfoProviding.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexDatabaseError.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexDatabaseType.hpp>
@@ -121,6 +122,18 @@ public:
                                                               std::optional<std::int64_t> since) override;
     /// The subtree's activity in the standard windows, read in one snapshot.
     [[nodiscard]] std::vector<ActivityTotals> activity(const std::string& subtreeRoot, Platform::Foundation::Date now);
+
+    using FolderIndexDatabaseType::anchorAggregates;
+    using FolderIndexDatabaseType::enumerateFolderBandedAggregates;
+    void enumerateFolderBandedAggregates(Platform::Foundation::Date now, const FolderAggregateScope& scope,
+                                         const FolderBandedAggregateBody& body) override;
+    [[nodiscard]] std::vector<AnchorAggregateRecord> anchorAggregates(Platform::Foundation::Date now,
+                                                                      const FolderAggregateScope& scope) override;
+
+    /// The totals of the subtree at `rootPath` (the anchor's representative folder without it), read in one
+    /// snapshot; none when the anchor or the subtree has no row. `children` only when asked for.
+    [[nodiscard]] std::optional<AnchorSummary>
+    anchorSummary(const std::string& anchorPath, const std::optional<std::string>& rootPath, bool includeChildren);
 
     [[nodiscard]] std::vector<MonitoredRootRecord> monitoredRoots() override;
     void upsertMonitoredRoot(const MonitoredRootRecord& root) override;

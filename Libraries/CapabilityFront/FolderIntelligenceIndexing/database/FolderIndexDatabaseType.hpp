@@ -1,19 +1,23 @@
 #pragma once
 
+#include <CapabilityFront/FolderIntelligenceIndexing/AnchorAggregateRecord.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/EventBucketDelta.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/EventBucketRecord.hpp>
+#include <CapabilityFront/FolderIntelligenceIndexing/FolderBandedAggregateRecord.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderIndexCheckpoint.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderIndexStats.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderPredictionRecord.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderRecord.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderScanRecord.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/MonitoredRootRecord.hpp>
+#include <CapabilityFront/FolderIntelligenceIndexing/database/FolderAggregateScope.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexVacuumOutcome.hpp>
 
 #include <Platform/Foundation/Date.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -25,6 +29,9 @@ namespace CapabilityFront {
 /// throws (`FolderIndexDatabaseError`, or SQLite's own error from a statement) except `close()`.
 class FolderIndexDatabaseType {
 public:
+    /// Takes one folder's banded aggregate; may throw, which ends the enumeration.
+    using FolderBandedAggregateBody = std::function<void(const FolderBandedAggregateRecord&)>;
+
     virtual ~FolderIndexDatabaseType() = default;
 
     virtual void bootstrap() = 0;
@@ -57,6 +64,29 @@ public:
     /// One folder's buckets at or after `since` (all without it), oldest first.
     [[nodiscard]] virtual std::vector<EventBucketRecord> eventBuckets(std::int64_t folderID,
                                                                       std::optional<std::int64_t> since) = 0;
+
+    /// Streams the banded aggregate of each folder row in scope to `body`, by path; the body must not call back
+    /// into the store.
+    virtual void enumerateFolderBandedAggregates(Platform::Foundation::Date now, const FolderAggregateScope& scope,
+                                                 const FolderBandedAggregateBody& body) = 0;
+    /// The aggregates of the anchors in scope, by anchor path.
+    [[nodiscard]] virtual std::vector<AnchorAggregateRecord> anchorAggregates(Platform::Foundation::Date now,
+                                                                              const FolderAggregateScope& scope) = 0;
+
+    void enumerateFolderBandedAggregates(Platform::Foundation::Date now, const FolderBandedAggregateBody& body) {
+        enumerateFolderBandedAggregates(now, FolderAggregateScope::all(), body);
+    }
+    [[nodiscard]] std::vector<AnchorAggregateRecord> anchorAggregates(Platform::Foundation::Date now) {
+        return anchorAggregates(now, FolderAggregateScope::all());
+    }
+    /// The enumeration collected into a list, in delivery order.
+    [[nodiscard]] std::vector<FolderBandedAggregateRecord> folderBandedAggregates(Platform::Foundation::Date now,
+                                                                                  const FolderAggregateScope& scope) {
+        std::vector<FolderBandedAggregateRecord> records;
+        enumerateFolderBandedAggregates(now, scope,
+                                        [&](const FolderBandedAggregateRecord& record) { records.push_back(record); });
+        return records;
+    }
 
     [[nodiscard]] virtual std::vector<MonitoredRootRecord> monitoredRoots() = 0;
     /// Takes the record's flags; a stored first-indexed time is kept.
