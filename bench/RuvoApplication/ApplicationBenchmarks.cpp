@@ -121,8 +121,10 @@ void BM_UpdateTurnThroughTheFullChain(benchmark::State& state) {
         Concurrency::Task<void> reader([&received, states = store->state()] {
             auto iterator = states.makeIterator();
             while (iterator.next()) {
-                ++received;
-                Concurrency::MainActor::enqueue([] {});
+                // Wakes the main run loop only for the first and the last state.
+                if (const long count = ++received; count == 1 || count == turnUpdates + 1) {
+                    Concurrency::MainActor::enqueue([] {});
+                }
             }
         });
         Concurrency::MainRunLoop::main().runUntil([&] { return received.load() >= 1; });

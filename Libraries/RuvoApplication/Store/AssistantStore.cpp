@@ -1,7 +1,6 @@
 #include <RuvoApplication/Store/AssistantStore.hpp>
 
-#include <RuvoFoundationExtensions/SequenceObservation.hpp>
-
+#include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/Task.hpp>
 
 #include <mutex>
@@ -47,9 +46,15 @@ Concurrency::AsyncStream<AssistantState> AssistantStore::state() {
     auto [stream, continuation] = Concurrency::AsyncStream<AssistantState>::makeStream();
     auto box = std::make_shared<SendableCancellableBox>();
     continuation.onTermination([box](Concurrency::StreamTermination) { box->cancel(); });
-    box->set(RuvoFoundationExtensions::observeOnMain(
-        store_->state(), [continuation](AssistantState state) { continuation.yield(std::move(state)); }, nullptr,
-        nullptr));
+    // Each state is handed to the main thread without waiting for the hand-over to run: one producer and the
+    // main run loop's FIFO keep the order, and the store's queue is never held up by the main thread.
+    box->set(Concurrency::Task<void>([states = store_->state(), continuation = continuation] {
+        auto iterator = states.makeIterator();
+        while (auto state = iterator.next()) {
+            Concurrency::MainActor::enqueue(
+                [continuation, state = *std::move(state)]() mutable { continuation.yield(std::move(state)); });
+        }
+    }));
     return std::move(stream);
 }
 
