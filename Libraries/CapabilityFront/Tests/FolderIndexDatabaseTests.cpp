@@ -137,7 +137,8 @@ TEST_F(FolderIndexDatabaseTest, BrandNewFileWritesNoFullScanTime) {
     auto store = openStore();
     EXPECT_EQ(storedValue(*store, AppStateKey::lastFullScanAt), std::nullopt);
     EXPECT_TRUE(std::filesystem::exists(folder() / "CACHEDIR.TAG"));
-    const auto mode = store->read([](Database& db) { return db.fetchOne("PRAGMA journal_mode")->decode<std::string>("journal_mode"); });
+    const auto mode = store->read(
+        [](Database& db) { return db.fetchOne("PRAGMA journal_mode")->decode<std::string>("journal_mode"); });
     EXPECT_EQ(mode, "wal");
 }
 
@@ -161,9 +162,8 @@ TEST_F(FolderIndexDatabaseTest, BusyKeyCheckKeepsItsOwnError) {
     auto holder = rawConnection();
     holder->execute("CREATE TABLE t (x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1)");
     auto store = makeStore();
-    auto readWrite = std::async(std::launch::async, [&] {
-        return errorOf<DatabaseError>([&] { store->bootstrap(); });
-    });
+    auto readWrite =
+        std::async(std::launch::async, [&] { return errorOf<DatabaseError>([&] { store->bootstrap(); }); });
     auto readOnly = std::async(std::launch::async, [&] {
         return errorOf<FolderIndexReadError>(
             [&] { (void)FolderIndexDatabase::openReadOnly(store->databaseURL(), Data::fromString(testKeyText)); });
@@ -241,6 +241,23 @@ TEST_F(FolderIndexDatabaseTest, SnapshotIsAlwaysRolledBack) {
     EXPECT_NE(error->message().find("within a transaction"), std::string::npos) << error->message();
 }
 
+TEST_F(FolderIndexDatabaseTest, SnapshotSeesNoWriteCommittedBetweenItsStatements) {
+    auto writer = openStore();
+    writer->setLastFullScanAt(Date::fromTimeIntervalSince1970(1));
+    auto reader = FolderIndexDatabase::openReadOnly(writer->databaseURL(), Data::fromString(testKeyText));
+    const auto [before, after] = reader->read([&](Database& db) {
+        return FolderIndexDatabase::readInSnapshot(db, [&](Database& snapshot) {
+            auto first = IndexAppState::value(snapshot, AppStateKey::lastFullScanAt);
+            writer->setLastFullScanAt(Date::fromTimeIntervalSince1970(2)); // another connection commits
+            auto second = IndexAppState::value(snapshot, AppStateKey::lastFullScanAt);
+            return std::pair{first, second};
+        });
+    });
+    EXPECT_EQ(before, "1.0");
+    EXPECT_EQ(after, "1.0");
+    EXPECT_EQ(reader->lastFullScanAt(), Date::fromTimeIntervalSince1970(2)) << "the next read sees it";
+}
+
 TEST_F(FolderIndexDatabaseTest, FailedWriteLeavesTheFileAsItWas) {
     auto store = openStore();
     EXPECT_THROW(store->write([](Database& db) {
@@ -309,8 +326,8 @@ TEST(FolderIndexAppState, DateTextRoundTrips) {
         const char* text;
         std::optional<double> seconds;
     };
-    for (const Parse& p : {Parse{"0", 0.0}, Parse{"1.7e+09", 1.7e9}, Parse{"", std::nullopt},
-                           Parse{" 1", std::nullopt}, Parse{"1x", std::nullopt}, Parse{"1 ", std::nullopt}}) {
+    for (const Parse& p : {Parse{"0", 0.0}, Parse{"1.7e+09", 1.7e9}, Parse{"", std::nullopt}, Parse{" 1", std::nullopt},
+                           Parse{"1x", std::nullopt}, Parse{"1 ", std::nullopt}}) {
         const auto parsed = IndexAppState::parseDateText(p.text);
         EXPECT_EQ(parsed.has_value(), p.seconds.has_value()) << p.text;
         if (parsed && p.seconds) {
@@ -324,10 +341,10 @@ TEST(FolderIndexAppState, EventIDParsing) {
         const char* text;
         std::optional<std::uint64_t> id;
     };
-    for (const Case& c : {Case{"0", 0}, Case{"42", 42}, Case{"+7", 7}, Case{"18446744073709551615", UINT64_MAX},
-                          Case{"18446744073709551616", std::nullopt}, Case{"-1", std::nullopt},
-                          Case{"", std::nullopt}, Case{"+", std::nullopt}, Case{"++1", std::nullopt},
-                          Case{" 1", std::nullopt}, Case{"1a", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"0", 0}, Case{"42", 42}, Case{"+7", 7}, Case{"18446744073709551615", UINT64_MAX},
+          Case{"18446744073709551616", std::nullopt}, Case{"-1", std::nullopt}, Case{"", std::nullopt},
+          Case{"+", std::nullopt}, Case{"++1", std::nullopt}, Case{" 1", std::nullopt}, Case{"1a", std::nullopt}}) {
         EXPECT_EQ(IndexAppState::parseEventID(c.text), c.id) << c.text;
     }
 }
@@ -375,7 +392,8 @@ protected:
     std::vector<std::string> rootsNeedingRescan() {
         return store->read([](Database& db) {
             std::vector<std::string> paths;
-            for (const auto& row : db.fetchAll("SELECT path FROM monitored_roots WHERE needs_rescan = 1 ORDER BY path")) {
+            for (const auto& row :
+                 db.fetchAll("SELECT path FROM monitored_roots WHERE needs_rescan = 1 ORDER BY path")) {
                 paths.push_back(row.decode<std::string>("path"));
             }
             return paths;
@@ -391,8 +409,8 @@ TEST_F(FolderIndexCheckpointTest, StoredEventIDMustParse) {
         const char* stored;
         std::optional<std::uint64_t> id;
     };
-    for (const Case& c : {Case{"", std::nullopt}, Case{"-1", std::nullopt},
-                          Case{"18446744073709551616", std::nullopt}, Case{"+12", 12}, Case{"99", 99}}) {
+    for (const Case& c : {Case{"", std::nullopt}, Case{"-1", std::nullopt}, Case{"18446744073709551616", std::nullopt},
+                          Case{"+12", 12}, Case{"99", 99}}) {
         storeValue(*store, AppStateKey::fseventsLastEventID, c.stored);
         const auto expected = c.id ? std::optional(FolderIndexCheckpoint("VOL", *c.id)) : std::nullopt;
         EXPECT_EQ(store->checkpoint(), expected) << c.stored;

@@ -3,8 +3,10 @@
 #include <CapabilityFront/FolderIntelligenceIndexing/ActivityTotals.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/AnchorSummary.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderIndexDatabaseInfoProviding.hpp>
+#include <CapabilityFront/FolderIntelligenceIndexing/IndexOverviewRecord.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexDatabaseError.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexDatabaseType.hpp>
+#include <CapabilityFront/FolderIntelligenceIndexing/database/FolderSubtreeTotals.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/features/FolderFeatureKeyDeriver.hpp>
 
 #include <Platform/Foundation/Data.hpp>
@@ -134,6 +136,28 @@ public:
     /// snapshot; none when the anchor or the subtree has no row. `children` only when asked for.
     [[nodiscard]] std::optional<AnchorSummary>
     anchorSummary(const std::string& anchorPath, const std::optional<std::string>& rootPath, bool includeChildren);
+
+    /// Every anchor with its totals, its activity over the last `activityDays` (at least one) and, for leaf anchors,
+    /// its representative folder's predictions; read in one snapshot.
+    [[nodiscard]] IndexOverviewRecord indexOverview(Platform::Foundation::Date now, std::ptrdiff_t activityDays,
+                                                    const std::string& presenceOfModel);
+
+    /// Decides on a path or name the coarse search let through.
+    using NamePredicate = std::function<bool(const std::string&)>;
+    /// Paths strictly below `base` whose last component is one of `ownNames` (ASCII letters in any case, other
+    /// letters as wildcards), outside the excluded subtrees, ascending, at most `limit`, each accepted by `accept`.
+    [[nodiscard]] std::vector<std::string> folderPaths(const std::string& base,
+                                                       const std::vector<std::string>& ownNames,
+                                                       const std::vector<std::string>& excludingSubtrees,
+                                                       std::ptrdiff_t limit, const NamePredicate& accept);
+    /// Distinct own names of folders strictly below `base` roughly close to one of `words`, at most `limit`; at
+    /// most 20000 distinct names are offered to `accept`.
+    [[nodiscard]] std::vector<std::string> folderOwnNames(const std::string& base,
+                                                          const std::vector<std::string>& words,
+                                                          const std::vector<std::string>& excludingSubtrees,
+                                                          std::ptrdiff_t limit, const NamePredicate& accept);
+    /// None when the path and everything below it have no row.
+    [[nodiscard]] std::optional<FolderSubtreeTotals> subtreeTotals(const std::string& path);
 
     [[nodiscard]] std::vector<MonitoredRootRecord> monitoredRoots() override;
     void upsertMonitoredRoot(const MonitoredRootRecord& root) override;

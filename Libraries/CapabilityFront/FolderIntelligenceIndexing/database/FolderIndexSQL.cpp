@@ -2,6 +2,7 @@
 
 #include <CapabilityFront/FolderIntelligenceIndexing/ExtensionBucket.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace CapabilityFront::FolderIndexSQL {
@@ -183,6 +184,74 @@ Statement anchorAggregates(Platform::Foundation::Date now, const FolderAggregate
             "    MIN(first_event_at) AS first_event_at\n"
             "FROM folder_rows GROUP BY anchor_path ORDER BY anchor_path";
     return {std::move(text), std::move(inner.values)};
+}
+
+} // namespace CapabilityFront::FolderIndexSQL
+
+#include <Platform/Foundation/Unicode.hpp>
+
+namespace CapabilityFront::FolderIndexSQL {
+
+std::string likeEscaped(std::u32string_view scalars) {
+    std::string fragment;
+    for (const char32_t scalar : scalars) {
+        if (scalar < 128) {
+            const char c = static_cast<char>(scalar);
+            if (c == '%' || c == '_' || c == '\\') {
+                fragment += '\\';
+            }
+            fragment += c;
+        } else if (!(fragment.ends_with('%') && !fragment.ends_with("\\%"))) {
+            fragment += '%';
+        }
+    }
+    return fragment;
+}
+
+std::string likeEscaped(std::string_view text) {
+    return likeEscaped(std::u32string_view(Platform::Foundation::Unicode::scalars(text)));
+}
+
+std::array<std::u32string_view, 3> thirds(std::u32string_view scalars) {
+    const std::size_t n = scalars.size();
+    const std::size_t a = (n + 2) / 3;
+    const std::size_t b = a + (n - a + 1) / 2;
+    return {scalars.substr(0, a), scalars.substr(a, b - a), scalars.substr(b)};
+}
+
+std::optional<Statement> closenessCondition(std::string_view word) {
+    const std::u32string scalars = Platform::Foundation::Unicode::scalars(word);
+    const auto n = static_cast<std::int64_t>(scalars.size());
+    if (n < 3) {
+        return std::nullopt;
+    }
+    const bool ascii = std::ranges::all_of(scalars, [](char32_t scalar) { return scalar < 128; });
+    const std::int64_t m = ascii ? n + 6 : 2 * n + 6;
+    Statement condition{"(name LIKE ? ESCAPE '\\' OR (length(name) >= 3 AND instr(?, lower(name)) > 0) OR "
+                        "(length(name) BETWEEN ? AND ? AND (name LIKE ? ESCAPE '\\' OR name LIKE ? ESCAPE '\\' OR "
+                        "name LIKE ? ESCAPE '\\')))",
+                        {}};
+    condition.values.emplace_back("%" + likeEscaped(std::u32string_view(scalars)) + "%");
+    condition.values.emplace_back(std::string(word));
+    condition.values.emplace_back(n - 2);
+    condition.values.emplace_back(m);
+    for (const auto third : thirds(scalars)) {
+        condition.values.emplace_back("%" + likeEscaped(third) + "%");
+    }
+    return condition;
+}
+
+Statement subtreeExclusion(const std::vector<std::string>& paths, std::string_view column) {
+    Statement exclusion;
+    const std::string c(column);
+    for (const auto& path : paths) {
+        exclusion.text += " AND NOT (lower(" + c + ") = lower(?) OR (lower(" + c + ") >= lower(?) || '/' AND lower(" +
+                          c + ") < lower(?) || '0'))";
+        for (int i = 0; i < 3; ++i) {
+            exclusion.values.emplace_back(path);
+        }
+    }
+    return exclusion;
 }
 
 } // namespace CapabilityFront::FolderIndexSQL

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace CapabilityFront::FolderIndexSQL {
 
@@ -42,5 +43,19 @@ inline constexpr std::array<std::string_view, 5> counterWords{"events", "writes"
 [[nodiscard]] Statement anchorEventMix(Platform::Foundation::Date now, const FolderAggregateScope& scope);
 /// Per anchor in scope: the folder statement summed and averaged by anchor, ordered by anchor path.
 [[nodiscard]] Statement anchorAggregates(Platform::Foundation::Date now, const FolderAggregateScope& scope);
+
+/// A LIKE fragment of `text` for "ESCAPE '\\'": ASCII copied with "%", "_" and "\\" escaped, each run of other
+/// scalars one "%" (the name search is coarse there and leaves the decision to the caller's predicate).
+[[nodiscard]] std::string likeEscaped(std::string_view text);
+[[nodiscard]] std::string likeEscaped(std::u32string_view scalars);
+
+/// Three consecutive slices of `scalars`, cut at a = (n + 2) / 3 and b = a + (n - a + 1) / 2.
+[[nodiscard]] std::array<std::u32string_view, 3> thirds(std::u32string_view scalars);
+
+/// The condition that a folder's own name is close to `word`, with its values; none for fewer than 3 scalars.
+[[nodiscard]] std::optional<Statement> closenessCondition(std::string_view word);
+
+/// " AND NOT (...)" for each path: drops that path's row and every row below it, comparing through lower().
+[[nodiscard]] Statement subtreeExclusion(const std::vector<std::string>& paths, std::string_view column);
 
 } // namespace CapabilityFront::FolderIndexSQL
