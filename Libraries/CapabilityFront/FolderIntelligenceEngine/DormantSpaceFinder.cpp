@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -165,17 +166,21 @@ DormantFolder describeCandidate(const OverviewParent* parent, const Folders& fol
     const OverviewFolder& first = *folders.front();
     std::int64_t sizeBytes = 0;
     std::ptrdiff_t fileCount = 0;
-    std::optional<Date> latest = parent != nullptr ? parent->ownNewestFileModifiedAt() : std::nullopt;
+    // The latest file change as seconds, -infinity while none is known.
+    double latest = -std::numeric_limits<double>::infinity();
+    if (parent != nullptr && parent->ownNewestFileModifiedAt()) {
+        latest = parent->ownNewestFileModifiedAt()->timeIntervalSinceReferenceDate();
+    }
     Confidence confidence = Confidence::sure;
     for (const auto* folder : folders) {
         sizeBytes += folder->totalSizeBytes();
         fileCount += folder->fileCount();
-        if (folder->newestFileModifiedAt() && (!latest || *folder->newestFileModifiedAt() > *latest)) {
-            latest = folder->newestFileModifiedAt();
+        if (const auto& newest = folder->newestFileModifiedAt()) {
+            latest = std::max(latest, newest->timeIntervalSinceReferenceDate());
         }
         confidence = leastSure(confidence, quietConfidence(*folder, observedSeconds));
     }
-    double quiet = latest ? now.timeIntervalSince(*latest) : 0;
+    double quiet = std::isinf(latest) ? 0 : now.timeIntervalSince(Date(latest));
     if (!(quiet > 0)) {
         quiet = 0;
     }
