@@ -28,7 +28,7 @@ AssistantStoreFactory::middlewares(const AssistantStoreDependencies& dependencie
     std::vector<Middleware> chain{UserInputMiddleware::make(service), chatManagement,
                                   std::make_shared<ActiveChatTrackingMiddleware>(service)};
     if (dependencies.confirmationCards) {
-        chain.push_back(std::make_shared<ConfirmationCardMiddleware>(dependencies.confirmationCards));
+        chain.push_back(ConfirmationCardMiddleware::make(dependencies.confirmationCards));
     }
     chain.insert(chain.end(), dependencies.additionalMiddlewares.begin(), dependencies.additionalMiddlewares.end());
     return chain;

@@ -55,7 +55,8 @@ TEST_F(AssistantStoreTest, TheChainPutsTheStandardMiddlewaresFirst) {
     for (const bool withCards : {false, true}) {
         SCOPED_TRACE(withCards ? "with a card service" : "without a card service");
         const auto chain = AssistantStoreFactory::middlewares(
-            {service, probes, withCards ? std::make_shared<ConfirmationCardService>() : nullptr});
+            {service, probes,
+             withCards ? ConfirmationCardService::make(service, nullptr, Platform::Foundation::Date::now) : nullptr});
         ASSERT_EQ(chain.size(), withCards ? 6U : 5U);
         EXPECT_TRUE(std::dynamic_pointer_cast<UserInputMiddleware>(chain[0]));
         EXPECT_TRUE(std::dynamic_pointer_cast<ChatManagementMiddleware>(chain[1]));
