@@ -7,6 +7,8 @@
 
 #include <Platform/OSLog/LogSink.hpp>
 
+#include <algorithm>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -33,8 +35,12 @@ public:
     PlatformStub() {
         const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             Reply reply{404, ""};
+            std::shared_ptr<Platform::HTTP::Testing::Signal> held;
             {
                 std::lock_guard lock(mutex_);
+                if (request.path == heldPath_) {
+                    held = release_;
+                }
                 requests_.push_back(
                     {request.method, request.path,
                      request.has_header("Authorization") ? request.get_header_value("Authorization") : "",
@@ -47,6 +53,10 @@ public:
                     }
                 }
             }
+            arrived_.notify_all();
+            if (held) {
+                (void)held->wait();
+            }
             response.status = reply.status;
             if (!reply.body.empty()) {
                 response.set_content(reply.body, "application/json");
@@ -57,10 +67,37 @@ public:
         loopback_.start();
     }
 
+    PlatformStub(const PlatformStub&) = delete;
+    PlatformStub& operator=(const PlatformStub&) = delete;
+    ~PlatformStub() { release(); }
+
     /// Queues replies for `path` (below the host, without leading slash).
     void on(const std::string& path, std::vector<Reply> replies) {
         std::lock_guard lock(mutex_);
         replies_["/api/" + path] = std::deque<Reply>(replies.begin(), replies.end());
+    }
+
+    /// Requests to `path` wait for `release()` before they are answered.
+    void hold(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        heldPath_ = "/api/" + path;
+        release_ = std::make_shared<Platform::HTTP::Testing::Signal>();
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        heldPath_.clear();
+        if (release_) {
+            release_->fire();
+        }
+    }
+    /// Waits until `count` requests to `path` have arrived.
+    void waitForRequests(const std::string& path, std::size_t count) {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [&] {
+            return std::count_if(requests_.begin(), requests_.end(), [&](const RecordedRequest& r) {
+                       return r.path == "/api/" + path;
+                   }) >= static_cast<std::ptrdiff_t>(count);
+        });
     }
 
     [[nodiscard]] std::vector<RecordedRequest> requests() const {
@@ -82,8 +119,11 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<std::string, std::deque<Reply>> replies_; // guarded by mutex_
-    std::vector<RecordedRequest> requests_;            // guarded by mutex_
+    std::map<std::string, std::deque<Reply>> replies_;         // guarded by mutex_
+    std::vector<RecordedRequest> requests_;                    // guarded by mutex_
+    std::string heldPath_;                                     // guarded by mutex_
+    std::shared_ptr<Platform::HTTP::Testing::Signal> release_; // guarded by mutex_
+    std::condition_variable arrived_;
     Platform::HTTP::Testing::LoopbackServer loopback_; // last, so it stops before what its handler uses goes
 };
 
