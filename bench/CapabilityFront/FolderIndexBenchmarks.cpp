@@ -85,4 +85,60 @@ void BM_AppendEventBuckets(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendEventBuckets)->Unit(benchmark::kMillisecond);
 
+/// 100,000 folders in 5,000 anchors with 1,000,000 buckets, beside one anchor of 10,000 direct children.
+BenchIndex& largeIndex() {
+    static BenchIndex* index = [] {
+        auto* made = new BenchIndex();
+        std::vector<FolderScanRecord> batch;
+        const auto flush = [&] {
+            (void)made->store->upsertFolders(batch, Date::fromTimeIntervalSince1970(1e9), std::nullopt);
+            batch.clear();
+        };
+        const auto add = [&](std::string path, std::size_t i) {
+            batch.emplace_back(std::move(path), 2, 0, static_cast<std::int64_t>(i % 977) * 4096, std::nullopt, 4096,
+                               std::nullopt, std::nullopt, std::nullopt, std::nullopt, ExtensionHistogram(),
+                               std::nullopt);
+            if (batch.size() == 500) {
+                flush();
+            }
+        };
+        for (std::size_t i = 0; i < 100'000; ++i) {
+            add("/V/d" + std::to_string(i / 20) + "/x/y/z/f" + std::to_string(i), i);
+        }
+        for (std::size_t i = 0; i < 10'000; ++i) {
+            add("/V/big/x/y/z/c" + std::to_string(i), i);
+        }
+        flush();
+        std::vector<EventBucketDelta> deltas;
+        std::uint64_t eventID = 1;
+        for (std::size_t i = 0; i < 1'000'000; ++i) {
+            deltas.emplace_back("/V/d" + std::to_string((i % 100'000) / 20) + "/x/y/z/f" + std::to_string(i % 100'000),
+                                static_cast<std::int64_t>(1'000'000'000 - (i / 100'000) * 21600),
+                                EventCounters{1, 1, 0, 0, 10});
+            if (deltas.size() == 100'000) {
+                made->store->appendEventBuckets(deltas, FolderIndexCheckpoint("VOL", eventID++));
+                deltas.clear();
+            }
+        }
+        return made;
+    }();
+    return *index;
+}
+
+void BM_IndexOverview(benchmark::State& state) {
+    auto& index = largeIndex();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.store->indexOverview(Date::fromTimeIntervalSince1970(1e9), 7, "lineage"));
+    }
+}
+BENCHMARK(BM_IndexOverview)->Unit(benchmark::kMillisecond);
+
+void BM_AnchorSummaryWithChildren(benchmark::State& state) {
+    auto& index = largeIndex();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.store->anchorSummary("/V/big/x/y/z", std::string("/V/big/x/y/z"), true));
+    }
+}
+BENCHMARK(BM_AnchorSummaryWithChildren)->Unit(benchmark::kMillisecond);
+
 } // namespace
