@@ -167,3 +167,66 @@ struct CleanupConfirmationCardReview {
 };
 
 } // namespace AgentAbilitiesCore
+
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCard::Row::Copies> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCard::Row::Copies& c) const {
+        return AgentAbilitiesCore::detail::exactHash(c.selected, c.total);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCard::Row> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCard::Row& r) const {
+        return AgentAbilitiesCore::detail::exactHash(r.nodeID, r.indent, r.title, r.mark, r.size, r.canBeSelected,
+                                                     r.location, r.copies, r.icon);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCard::Presentation::Outcome> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCard::Presentation::Outcome& o) const {
+        return AgentAbilitiesCore::detail::exactHash(o.cleaned, o.failed, o.viewLog, o.stopped, o.stoppedDetails);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCard::Presentation> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCard::Presentation& p) const {
+        return AgentAbilitiesCore::detail::exactHash(p.module, p.label, p.title, p.subtitle, p.runningTitle,
+                                                     p.doneTitle, p.confirm, p.outcome, p.isGuidedStep);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCard::Alert> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCard::Alert& a) const {
+        return AgentAbilitiesCore::detail::exactHash(a.title, a.message, a.confirm, a.cancel, a.declineUnticks);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCard> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCard& c) const {
+        return AgentAbilitiesCore::detail::exactHash(c.id, c.totalSize, c.list, c.rows, c.finishedRows, c.canConfirm,
+                                                     c.presentation, c.kind, c.canReview, c.alerts);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCardOutcome::Cleaned> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCardOutcome::Cleaned& o) const {
+        return AgentAbilitiesCore::detail::exactHash(o.freedSize, o.freedBytes);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCardOutcome::PartlyCleaned> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCardOutcome::PartlyCleaned& o) const {
+        return AgentAbilitiesCore::detail::exactHash(o.freedSize, o.freedBytes, o.failedNodeIDs, o.failureDetails,
+                                                     o.title);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCardOutcome::NotCleaned> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCardOutcome::NotCleaned& o) const {
+        return AgentAbilitiesCore::detail::exactHash(o.failedNodeIDs, o.failureDetails);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCardOutcome::Failed> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCardOutcome::Failed&) const { return 0; }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCardOutcome::Stopped> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCardOutcome::Stopped& o) const {
+        return AgentAbilitiesCore::detail::exactHash(o.freedSize, o.freedBytes, o.title, o.stoppedNodeIDs);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupConfirmationCardOutcome> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupConfirmationCardOutcome& o) const {
+        return AgentAbilitiesCore::detail::exactHash(o.value);
+    }
+};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Platform/Foundation/Hasher.hpp>
 #include <Platform/Foundation/UUID.hpp>
 
 #include <cstdint>
@@ -56,3 +57,38 @@ struct CleanupResultsCard {
 };
 
 } // namespace AgentAbilitiesCore
+
+namespace AgentAbilitiesCore::detail {
+/// The values hashed in order, texts byte for byte (the cards compare texts exactly).
+template <typename... T> [[nodiscard]] std::size_t exactHash(const T&... values) {
+    Platform::Foundation::BasicHasher<Platform::Foundation::TextEquality::exact> hasher;
+    (hasher.combine(values), ...);
+    return hasher.finalize();
+}
+} // namespace AgentAbilitiesCore::detail
+
+template <> struct std::hash<AgentAbilitiesCore::CleanupResultsCard::ScanTitle> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupResultsCard::ScanTitle& t) const {
+        return AgentAbilitiesCore::detail::exactHash(t.foundSize, t.selectedSize);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupResultsCard::LevelTitle> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupResultsCard::LevelTitle& t) const {
+        return AgentAbilitiesCore::detail::exactHash(t.path);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupResultsCard::Node> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupResultsCard::Node& n) const {
+        return AgentAbilitiesCore::detail::exactHash(n.indent, n.mark, n.title, n.size, n.selectedSize, n.hasChildren);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupResultsCard::More> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupResultsCard::More& m) const {
+        return AgentAbilitiesCore::detail::exactHash(m.indent, m.count, m.size);
+    }
+};
+template <> struct std::hash<AgentAbilitiesCore::CleanupResultsCard> {
+    std::size_t operator()(const AgentAbilitiesCore::CleanupResultsCard& c) const {
+        return AgentAbilitiesCore::detail::exactHash(c.id, c.title, c.rows);
+    }
+};

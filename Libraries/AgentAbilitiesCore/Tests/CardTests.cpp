@@ -21,8 +21,8 @@ using Outcome = CleanupConfirmationCardOutcome;
 using Foundation::UUID;
 
 Card card(std::string totalSize = "1 GB") {
-    return Card{UUID::random(), std::move(totalSize), "caches", {}, {}, true, std::nullopt, Card::Kind::cleanup,
-                false, {}};
+    return Card{UUID::random(), std::move(totalSize), "caches", {}, {}, true,
+                std::nullopt,   Card::Kind::cleanup,  false,    {}};
 }
 
 TEST(CardRecordTests, RawValues) {
@@ -31,13 +31,12 @@ TEST(CardRecordTests, RawValues) {
     EXPECT_EQ(Foundation::fromRawValue<Card::Kind>("FullDiskAccess"), std::nullopt);
     const char* modules[] = {"junkCleanup", "applications", "heapView", "performance", "spanView"};
     for (std::size_t i = 0; i < std::size(modules); ++i) {
-        EXPECT_EQ(Foundation::fromRawValue<Card::Presentation::Module>(modules[i]),
-                  Card::Presentation::allModules[i]);
+        EXPECT_EQ(Foundation::fromRawValue<Card::Presentation::Module>(modules[i]), Card::Presentation::allModules[i]);
     }
     EXPECT_EQ(Foundation::fromRawValue<Card::Presentation::Module>("JunkCleanup"), std::nullopt);
 
-    const Card::Presentation presentation{Card::Presentation::Module::heapView, "l", "t", "s", "r", "d", "c",
-                                          std::nullopt, false};
+    const Card::Presentation presentation{
+        Card::Presentation::Module::heapView, "l", "t", "s", "r", "d", "c", std::nullopt, false};
     const auto guided = presentation.asGuidedStep();
     EXPECT_TRUE(guided.isGuidedStep);
     EXPECT_NE(guided, presentation);
@@ -54,7 +53,14 @@ TEST(CardRecordTests, Equality) {
     EXPECT_NE(R::Title(R::LevelTitle{{"a", "b"}}), R::Title(R::LevelTitle{{"b", "a"}}));
     EXPECT_NE(R::Row(R::More{1, 0, 10}), R::Row(R::Node{1, R::Mark::selected, "", 10, 0, false}));
 
+    const auto rowHash = [](const R::Row& row) { return std::hash<R::Row>{}(row); };
+    EXPECT_EQ(rowHash(R::More{1, 0, 10}), rowHash(R::More{1, 0, 10}));
+    EXPECT_EQ(std::hash<R>{}(scan), std::hash<R>{}(R{id, R::ScanTitle{10, 5}, {}}));
+
     const Outcome stopped{Outcome::Stopped{"1 GB", 1000, "t", {"a"}}};
+    EXPECT_EQ(std::hash<Outcome>{}(stopped), std::hash<Outcome>{}(Outcome{Outcome::Stopped{"1 GB", 1000, "t", {"a"}}}));
+    const auto shown = card();
+    EXPECT_EQ(std::hash<Card>{}(shown), std::hash<Card>{}(Card(shown)));
     EXPECT_NE(stopped, (Outcome{Outcome::Stopped{"1 GB", 1000, "t", {"b"}}}));
     const Outcome others[] = {{Outcome::Cleaned{}}, {Outcome::PartlyCleaned{}}, {Outcome::NotCleaned{}}, stopped};
     for (const auto& other : others) {
@@ -188,8 +194,8 @@ private:
 
 TEST(HostCardRelayTests, WithoutAPresenterNothingIsShown) {
     std::atomic<int> callbacks = 0;
-    const auto relay = std::make_shared<HostCardRelay>([&callbacks] { ++callbacks; },
-                                                       [&callbacks] { return ++callbacks > 0; });
+    const auto relay =
+        std::make_shared<HostCardRelay>([&callbacks] { ++callbacks; }, [&callbacks] { return ++callbacks > 0; });
     const auto toggle = [&callbacks](const std::string&, bool) {
         ++callbacks;
         return std::optional<Card>{};
