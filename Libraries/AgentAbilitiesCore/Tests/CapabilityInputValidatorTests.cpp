@@ -1,8 +1,15 @@
+#include "ResultDocumentFixtures.hpp"
+#include "SchemaFixtures.hpp"
+
 #include <AgentAbilitiesCore/Catalog/CapabilityInputValidator.hpp>
 
 #include <Platform/Foundation/JSONCoding.hpp>
 
+#include <Platform/Foundation/JSONWriter.hpp>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 
@@ -144,6 +151,25 @@ TEST(CapabilityInputValidatorTests, UnwrapsQuotedEnumeratedStringsOnly) {
     // Free text keeps its quotes, and so do names that are not enumerated strings.
     const CapabilityArgumentMap quotedName{{"id", "\"s\""}, {"name", "\"junk\""}};
     EXPECT_EQ(CapabilityInputValidator().validate(quotedName, schema())->values(), quotedName);
+}
+
+// The rows python3-jsonschema also judges (check_validator_agreement.py), against the golden schemas.
+TEST(CapabilityInputValidatorTests, AgreesWithTheAgreementRows) {
+    const auto rows = Foundation::JSONDecoder().decode<Foundation::JSONArray>(
+        ResultDocumentFixtures::golden("ValidatorAgreement.json"));
+    ASSERT_FALSE(rows.empty());
+    for (const auto& row : rows) {
+        const auto& fields = *row.objectValue();
+        const auto& file = *fields.find("schema")->stringValue();
+        const auto found = std::ranges::find(SchemaFixtures::goldenCases(), file, &SchemaFixtures::GoldenCase::file);
+        ASSERT_NE(found, SchemaFixtures::goldenCases().end()) << file;
+        CapabilityArgumentMap given;
+        for (const auto& [name, value] : *fields.find("arguments")->objectValue()) {
+            given.emplace(name, value);
+        }
+        const bool valid = CapabilityInputValidator().validate(given, found->schema()).has_value();
+        EXPECT_EQ(valid, *fields.find("valid")->boolValue()) << file << " " << Foundation::JSONWriter::write(row);
+    }
 }
 
 } // namespace
