@@ -37,6 +37,20 @@ Collapsed collapsed(std::string_view name) {
     std::size_t offset = 0;
     while (offset < name.size()) {
         const auto start = offset;
+        // ASCII, most names, needs no Unicode tables: controls and white space become blanks, the rest stays.
+        if (const auto byte = static_cast<unsigned char>(name[offset]); byte < 0x80) {
+            ++offset;
+            if (byte <= 0x20 || byte == 0x7F) {
+                pendingBlank = !result.empty();
+                continue;
+            }
+            if (pendingBlank) {
+                result += ' ';
+                pendingBlank = false;
+            }
+            result += byte == '"' ? '\'' : static_cast<char>(byte);
+            continue;
+        }
         const char32_t scalar = Unicode::detail::decodeScalar(name, offset);
         if (scalar == U' ' || becomesBlank(scalar)) {
             pendingBlank = !result.empty();
