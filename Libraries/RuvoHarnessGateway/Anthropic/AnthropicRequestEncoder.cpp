@@ -1,5 +1,7 @@
 #include <RuvoHarnessGateway/Anthropic/AnthropicRequestEncoder.hpp>
 
+#include <RuvoHarnessGateway/WireBodyEncoder.hpp>
+
 #include <RuvoHarnessGateway/Anthropic/AnthropicMessagesCompat.hpp>
 #include <RuvoHarnessGateway/Clients/CachingAndReasoning.hpp>
 #include <RuvoHarnessGateway/ImageMediaType.hpp>
@@ -212,15 +214,6 @@ void addThinking(Object& body, const ReasoningMode& reasoning, const RuvoHarness
     }
 }
 
-const Platform::Foundation::JSONEncoder& bodyEncoder() {
-    static const Platform::Foundation::JSONEncoder encoder([] {
-        Platform::Foundation::JSONEncoder::Options options;
-        options.sortedKeys = true;
-        return options;
-    }());
-    return encoder;
-}
-
 } // namespace
 
 std::vector<ConversationMessage> replayableMessages(const std::vector<ConversationMessage>& messages,
@@ -299,7 +292,7 @@ JSONValue AnthropicRequestEncoder::body(const RuvoHarness::APIMessageRequest& re
 }
 
 std::string AnthropicRequestEncoder::encode(const RuvoHarness::APIMessageRequest& request) const {
-    return bodyEncoder().encode(body(request));
+    return wireBodyEncoder().encode(body(request));
 }
 
 } // namespace RuvoHarnessGateway

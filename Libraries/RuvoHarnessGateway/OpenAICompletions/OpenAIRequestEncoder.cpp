@@ -1,5 +1,7 @@
 #include <RuvoHarnessGateway/OpenAICompletions/OpenAIRequestEncoder.hpp>
 
+#include <RuvoHarnessGateway/WireBodyEncoder.hpp>
+
 #include <RuvoHarnessGateway/Clients/CachingAndReasoning.hpp>
 #include <RuvoHarnessGateway/ImageMediaType.hpp>
 
@@ -14,15 +16,6 @@ using Object = JSONValue::Object;
 using Array = JSONValue::Array;
 
 namespace {
-
-const Platform::Foundation::JSONEncoder& bodyEncoder() {
-    static const Platform::Foundation::JSONEncoder encoder([] {
-        Platform::Foundation::JSONEncoder::Options options;
-        options.sortedKeys = true;
-        return options;
-    }());
-    return encoder;
-}
 
 JSONValue textPart(std::string text) {
     return Object{{"text", std::move(text)}, {"type", "text"}};
@@ -52,7 +45,7 @@ JSONValue assistantMessage(const ConversationMessage& message) {
         } else if (const auto* use = block.as<RuvoHarness::ToolUseBlock>()) {
             std::string arguments;
             try {
-                arguments = bodyEncoder().encode(JSONValue(use->input));
+                arguments = wireBodyEncoder().encode(JSONValue(use->input));
             } catch (const std::exception&) {
                 arguments = "{}";
             }
@@ -260,7 +253,7 @@ JSONValue OpenAIRequestEncoder::body(const RuvoHarness::APIMessageRequest& reque
 }
 
 std::string OpenAIRequestEncoder::encode(const RuvoHarness::APIMessageRequest& request) const {
-    return bodyEncoder().encode(body(request));
+    return wireBodyEncoder().encode(body(request));
 }
 
 } // namespace RuvoHarnessGateway

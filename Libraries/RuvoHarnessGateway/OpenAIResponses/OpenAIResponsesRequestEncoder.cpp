@@ -1,5 +1,7 @@
 #include <RuvoHarnessGateway/OpenAIResponses/OpenAIResponsesRequestEncoder.hpp>
 
+#include <RuvoHarnessGateway/WireBodyEncoder.hpp>
+
 #include <RuvoHarnessGateway/Anthropic/AnthropicRequestEncoder.hpp>
 #include <RuvoHarnessGateway/ImageMediaType.hpp>
 #include <RuvoHarnessGateway/OpenAIResponses/OpenAIResponsesCompat.hpp>
@@ -17,15 +19,6 @@ using Object = JSONValue::Object;
 using Array = JSONValue::Array;
 
 namespace {
-
-const Platform::Foundation::JSONEncoder& bodyEncoder() {
-    static const Platform::Foundation::JSONEncoder encoder([] {
-        Platform::Foundation::JSONEncoder::Options options;
-        options.sortedKeys = true;
-        return options;
-    }());
-    return encoder;
-}
 
 JSONValue inputText(std::string text) {
     return Object{{"text", std::move(text)}, {"type", "input_text"}};
@@ -97,7 +90,7 @@ void addAssistantItems(const ConversationMessage& message, Array& items) {
         } else if (const auto* use = block.as<RuvoHarness::ToolUseBlock>()) {
             std::string arguments;
             try {
-                arguments = bodyEncoder().encode(JSONValue(use->input));
+                arguments = wireBodyEncoder().encode(JSONValue(use->input));
             } catch (const std::exception&) {
                 arguments = "{}";
             }
@@ -249,7 +242,7 @@ std::string OpenAIResponsesRequestEncoder::encode(const RuvoHarness::APIMessageR
         body["tools"] = std::move(tools);
         body["tool_choice"] = toolChoiceValue(request.toolChoice);
     }
-    return bodyEncoder().encode(JSONValue(std::move(body)));
+    return wireBodyEncoder().encode(JSONValue(std::move(body)));
 }
 
 } // namespace RuvoHarnessGateway
