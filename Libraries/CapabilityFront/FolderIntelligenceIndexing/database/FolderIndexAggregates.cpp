@@ -3,6 +3,7 @@
 
 #include <CapabilityFront/FolderIntelligenceIndexing/ExtensionBucket.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexSQL.hpp>
+#include <CapabilityFront/FolderIntelligenceIndexing/database/FolderRecordMapper.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/features/FolderAnchor.hpp>
 
 #include <Platform/SQLite/DatabaseError.hpp>
@@ -29,16 +30,7 @@ std::size_t columnIndex(const ColumnNames& names, std::string_view name) {
     throw Platform::SQLite::DatabaseError(1, "no column " + std::string(name) + " in the aggregate result");
 }
 
-std::int64_t integerAt(const Row& row, std::size_t index) {
-    const DatabaseValue& value = row[index];
-    if (const auto* i = value.integer()) {
-        return *i;
-    }
-    if (const auto* r = value.real()) {
-        return static_cast<std::int64_t>(*r);
-    }
-    return 0;
-}
+using FolderRecordMapper::integerAt;
 
 std::optional<std::int64_t> optionalIntegerAt(const Row& row, std::size_t index) {
     return row[index].isNull() ? std::nullopt : std::optional(integerAt(row, index));

@@ -21,27 +21,9 @@ namespace Mapper = FolderRecordMapper;
 
 constexpr std::size_t idChunk = 500;
 
-std::int64_t integerAt(const Row& row, std::size_t index) {
-    const DatabaseValue& value = row[index];
-    if (const auto* i = value.integer()) {
-        return *i;
-    }
-    if (const auto* r = value.real()) {
-        return static_cast<std::int64_t>(*r);
-    }
-    return 0;
-}
+using Mapper::integerAt;
 
-std::optional<Date> dateAt(const Row& row, std::size_t index) {
-    const DatabaseValue& value = row[index];
-    if (const auto* r = value.real()) {
-        return Date::fromTimeIntervalSince1970(*r);
-    }
-    if (const auto* i = value.integer()) {
-        return Date::fromTimeIntervalSince1970(static_cast<double>(*i));
-    }
-    return std::nullopt;
-}
+using Mapper::dateAt;
 
 struct AnchorGroup {
     std::string anchorPath;

@@ -25,16 +25,7 @@ namespace Mapper = FolderRecordMapper;
 
 constexpr std::size_t idLookupChunk = 500;
 
-std::int64_t integerAt(const Row& row, std::size_t index) {
-    const DatabaseValue& value = row[index];
-    if (const auto* i = value.integer()) {
-        return *i;
-    }
-    if (const auto* r = value.real()) {
-        return static_cast<std::int64_t>(*r);
-    }
-    return 0;
-}
+using Mapper::integerAt;
 
 DatabaseValue optionalText(const std::optional<std::string>& text) {
     return text ? DatabaseValue(*text) : DatabaseValue();

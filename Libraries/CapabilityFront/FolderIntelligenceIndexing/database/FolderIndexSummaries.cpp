@@ -21,27 +21,9 @@ namespace Mapper = FolderRecordMapper;
 
 constexpr std::string_view rowSize = "COALESCE(on_disk_size_bytes, total_size_bytes)";
 
-std::int64_t integerAt(const Row& row, std::size_t index) {
-    const DatabaseValue& value = row[index];
-    if (const auto* i = value.integer()) {
-        return *i;
-    }
-    if (const auto* r = value.real()) {
-        return static_cast<std::int64_t>(*r);
-    }
-    return 0;
-}
+using Mapper::integerAt;
 
-std::optional<Date> dateAt(const Row& row, std::size_t index) {
-    const DatabaseValue& value = row[index];
-    if (const auto* r = value.real()) {
-        return Date::fromTimeIntervalSince1970(*r);
-    }
-    if (const auto* i = value.integer()) {
-        return Date::fromTimeIntervalSince1970(static_cast<double>(*i));
-    }
-    return std::nullopt;
-}
+using Mapper::dateAt;
 
 const std::string& totalsStatement() {
     static const std::string sql = [] {

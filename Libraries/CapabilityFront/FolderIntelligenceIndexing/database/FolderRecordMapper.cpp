@@ -2,6 +2,9 @@
 
 #include <CapabilityFront/FolderIntelligenceIndexing/ExtensionBucket.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace CapabilityFront::FolderRecordMapper {
 
 using Platform::Foundation::Date;
@@ -93,8 +96,9 @@ StatementArguments scanValues(const FolderScanRecord& record, Date scannedAt) {
     return values;
 }
 
-std::int64_t integer(const Row& row, std::string_view column) {
-    const DatabaseValue* value = row.find(column);
+namespace {
+
+std::int64_t integerValue(const DatabaseValue* value) {
     if (!value) {
         return 0;
     }
@@ -102,9 +106,38 @@ std::int64_t integer(const Row& row, std::string_view column) {
         return *i;
     }
     if (const auto* r = value->real()) {
-        return static_cast<std::int64_t>(*r);
+        // Clamped first: converting a non-finite or far-off real is undefined.
+        constexpr double limit = 9.2e18;
+        return std::isfinite(*r) ? static_cast<std::int64_t>(std::clamp(*r, -limit, limit)) : 0;
     }
     return 0;
+}
+
+std::optional<Date> dateValue(const DatabaseValue* value) {
+    if (!value || value->isNull()) {
+        return std::nullopt;
+    }
+    if (const auto* r = value->real()) {
+        return Date::fromTimeIntervalSince1970(*r);
+    }
+    if (const auto* i = value->integer()) {
+        return Date::fromTimeIntervalSince1970(static_cast<double>(*i));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::int64_t integer(const Row& row, std::string_view column) {
+    return integerValue(row.find(column));
+}
+
+std::int64_t integerAt(const Row& row, std::size_t index) {
+    return integerValue(&row[index]);
+}
+
+std::optional<Date> dateAt(const Row& row, std::size_t index) {
+    return dateValue(&row[index]);
 }
 
 std::optional<std::int64_t> optionalInteger(const Row& row, std::string_view column) {
@@ -122,17 +155,7 @@ std::string text(const Row& row, std::string_view column) {
 }
 
 std::optional<Date> optionalDate(const Row& row, std::string_view column) {
-    const DatabaseValue* value = row.find(column);
-    if (!value || value->isNull()) {
-        return std::nullopt;
-    }
-    if (const auto* r = value->real()) {
-        return Date::fromTimeIntervalSince1970(*r);
-    }
-    if (const auto* i = value->integer()) {
-        return Date::fromTimeIntervalSince1970(static_cast<double>(*i));
-    }
-    return std::nullopt;
+    return dateValue(row.find(column));
 }
 
 FolderRecord folderRecord(const Row& row) {

@@ -54,4 +54,9 @@ inline constexpr std::string_view subtreeCondition = "(path >= ?1 AND path < ?3 
 [[nodiscard]] std::optional<Platform::Foundation::Date> optionalDate(const Platform::SQLite::Row& row,
                                                                      std::string_view column);
 
+/// The same readers by column position, for the aggregate and overview statements: an integer column (a real is
+/// truncated, NULL and a non-finite real read 0) and a date column (seconds since 1970; NULL reads none).
+[[nodiscard]] std::int64_t integerAt(const Platform::SQLite::Row& row, std::size_t index);
+[[nodiscard]] std::optional<Platform::Foundation::Date> dateAt(const Platform::SQLite::Row& row, std::size_t index);
+
 } // namespace CapabilityFront::FolderRecordMapper
