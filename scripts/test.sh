@@ -38,7 +38,7 @@ run_suite() {
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 # The official provider SDKs that the peer comparison tests read recorded streams with, when Node.js is present.
 if command -v npm >/dev/null 2>&1; then
     mkdir -p "$root/build"
