@@ -2,6 +2,8 @@
 #include <CapabilityFront/FolderIntelligenceIndexing/features/LineageHashing.hpp>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 #include <sodium.h>
 
 #include <string>
@@ -95,9 +97,10 @@ void lineageDictionaries1000x200(benchmark::State& state) {
         manifest.push_back(manifest[manifest.size() - 37]);
     }
     for (auto _ : state) {
+        const auto plan = std::make_shared<const LineageFeatureVector::Plan>(manifest);
         for (const auto& folder : folders) {
             for (const auto& app : apps) {
-                benchmark::DoNotOptimize(LineageFeatureVector::build(folder, app, manifest));
+                benchmark::DoNotOptimize(LineageFeatureVector::build(folder, app, plan));
             }
         }
     }

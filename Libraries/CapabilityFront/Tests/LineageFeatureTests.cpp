@@ -13,6 +13,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -251,7 +253,7 @@ TEST(LineageFeatureVector, PairFeatures) {
                                             "cat__Caches",
                                             "anchor_depth"};
     const auto values = LineageFeatureVector::build(folder, notes, manifest);
-    const std::unordered_map<std::string, double> expected{
+    const std::map<std::string, double> expected{
         {"anchor_depth", 4},
         {"bundle_id_segment_count", 2},
         {"days_since_last_event", -1},
@@ -279,8 +281,20 @@ TEST(LineageFeatureVector, PairFeatures) {
         {"write_fraction", 2.0 / 7},
         {"cat__ApplicationSupport", 1},
         {"cat__Caches", 0}};
-    EXPECT_EQ(values, expected);
-    EXPECT_TRUE(LineageFeatureVector::build(folder, notes, {}).empty());
+    EXPECT_EQ(values.toMap(), expected);
+    EXPECT_TRUE(LineageFeatureVector::build(folder, notes, std::vector<std::string>{}).empty());
+
+    // A plan resolved once reads the same values, names once each in name order, whatever the manifest repeats.
+    std::vector<std::string> repeated = manifest;
+    repeated.insert(repeated.end(), manifest.begin(), manifest.end());
+    const auto plan = std::make_shared<const LineageFeatureVector::Plan>(repeated);
+    const auto planned = LineageFeatureVector::build(folder, notes, plan);
+    EXPECT_EQ(planned, values);
+    EXPECT_TRUE(std::ranges::is_sorted(plan->names()));
+    EXPECT_EQ(plan->names().size(), expected.size());
+    EXPECT_EQ(planned.at("cat__ApplicationSupport"), 1);
+    EXPECT_FALSE(planned.contains("cat__Logs"));
+    EXPECT_THROW((void)planned.at("cat__Logs"), std::out_of_range);
 }
 
 TEST(LineageFeatureVector, MatchesAndJaccardEdges) {

@@ -4,7 +4,9 @@
 #include <Platform/Foundation/Coding.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 namespace CapabilityFront::LineageFeatureVector {
 namespace {
@@ -130,14 +132,23 @@ double value(Feature feature, const LineageFolderContext& folder, const LineageC
     return 0;
 }
 
+/// Sources below this value are features; from it on, a category offset by it.
+constexpr std::uint8_t categoryBase = 64;
+
+double sourced(std::uint8_t source, const LineageFolderContext& folder, const LineageCandidateApp& app) {
+    if (source >= categoryBase) {
+        return static_cast<std::uint8_t>(folder.features.anchorCategory) == source - categoryBase ? 1.0 : 0.0;
+    }
+    return value(static_cast<Feature>(source), folder, app);
+}
+
 } // namespace
 
-std::unordered_map<std::string, double> build(const LineageFolderContext& folder, const LineageCandidateApp& app,
-                                              std::span<const std::string> manifest) {
+Plan::Plan(std::span<const std::string> manifest) {
     constexpr std::string_view categoryPrefix = "cat__";
     const auto& table = featureTable();
-    std::unordered_map<std::string, double> result;
-    result.reserve(manifest.size());
+    std::vector<std::pair<std::string_view, std::uint8_t>> resolved;
+    resolved.reserve(manifest.size());
     for (const auto& name : manifest) {
         if (name.starts_with(categoryPrefix)) {
             const auto category = Platform::Foundation::fromRawValue<AnchorCategory>(
@@ -145,16 +156,69 @@ std::unordered_map<std::string, double> build(const LineageFolderContext& folder
             if (!category) {
                 throw LineageFeatureVectorError::unknownFeature(name);
             }
-            result.insert_or_assign(name, *category == folder.features.anchorCategory ? 1.0 : 0.0);
+            resolved.emplace_back(name, static_cast<std::uint8_t>(categoryBase + static_cast<std::uint8_t>(*category)));
             continue;
         }
         const auto found = table.find(name);
         if (found == table.end()) {
             throw LineageFeatureVectorError::unknownFeature(name);
         }
-        result.insert_or_assign(name, value(found->second, folder, app));
+        resolved.emplace_back(name, static_cast<std::uint8_t>(found->second));
     }
-    return result;
+    std::ranges::stable_sort(resolved, {}, &std::pair<std::string_view, std::uint8_t>::first);
+    const auto [first, last] = std::ranges::unique(resolved, {}, &std::pair<std::string_view, std::uint8_t>::first);
+    resolved.erase(first, last);
+    names_.reserve(resolved.size());
+    sources_.reserve(resolved.size());
+    for (const auto& [name, source] : resolved) {
+        names_.emplace_back(name);
+        sources_.push_back(source);
+    }
+}
+
+Features::const_iterator Features::find(std::string_view name) const {
+    const auto& names = plan_->names();
+    const auto found =
+        std::ranges::lower_bound(names, name, {}, [](const std::string& n) { return std::string_view(n); });
+    if (found == names.end() || *found != name) {
+        return end();
+    }
+    return {this, static_cast<std::size_t>(found - names.begin())};
+}
+
+double Features::at(std::string_view name) const {
+    const auto found = find(name);
+    if (found == end()) {
+        throw std::out_of_range("no lineage feature named " + std::string(name));
+    }
+    return (*found).second;
+}
+
+std::map<std::string, double> Features::toMap() const {
+    std::map<std::string, double> map;
+    for (const auto& [name, value] : *this) {
+        map.emplace_hint(map.end(), name, value);
+    }
+    return map;
+}
+
+bool operator==(const Features& a, const Features& b) {
+    return a.values_ == b.values_ && (a.plan_ == b.plan_ || a.plan_->names() == b.plan_->names());
+}
+
+Features build(const LineageFolderContext& folder, const LineageCandidateApp& app,
+               const std::shared_ptr<const Plan>& plan) {
+    std::vector<double> values;
+    values.reserve(plan->sources_.size());
+    for (const auto source : plan->sources_) {
+        values.push_back(sourced(source, folder, app));
+    }
+    return Features(plan, std::move(values));
+}
+
+Features build(const LineageFolderContext& folder, const LineageCandidateApp& app,
+               std::span<const std::string> manifest) {
+    return build(folder, app, std::make_shared<const Plan>(manifest));
 }
 
 } // namespace CapabilityFront::LineageFeatureVector
