@@ -2,6 +2,7 @@
 
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/SpareThreads.hpp>
 #include <Platform/Concurrency/TaskContext.hpp>
 #include <Platform/Concurrency/Wait.hpp>
 
@@ -13,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -87,8 +87,8 @@ private:
 
 } // namespace detail
 
-/// Work running on a thread of its own, with a handle to wait for its value, cancel it and ask about it.
-/// Handles are cheap to copy and all refer to the same task. Three forms:
+/// Work running on a thread of its own (a spare one when there is one), with a handle to wait for its value, cancel it
+/// and ask about it. Handles are cheap to copy and all refer to the same task. Three forms:
 /// - `Task(body)`: unstructured. Sees the caller's task-local values; neither cancelled with the caller nor joined
 ///   by it. Dropping every handle lets it run on.
 /// - `Task::detached(body)`: inherits nothing, not even task-local values.
@@ -156,9 +156,9 @@ private:
 
     template <typename Body>
     Task(TaskContext context, Body&& body) : core_(std::make_shared<detail::TaskCore<T>>(std::move(context))) {
-        std::thread([core = core_, body = std::decay_t<Body>(std::forward<Body>(body))]() mutable {
+        detail::runOnSpareThread([core = core_, body = std::decay_t<Body>(std::forward<Body>(body))]() mutable {
             core->run(std::move(body));
-        }).detach();
+        });
     }
 
     std::shared_ptr<detail::TaskCore<T>> core_;

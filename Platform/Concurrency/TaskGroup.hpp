@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Platform/Concurrency/SpareThreads.hpp>
 #include <Platform/Concurrency/TaskContext.hpp>
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -63,7 +63,7 @@ public:
             }
         }
         if (startRunner) {
-            std::thread([state = state_] { runQueued(*state); }).detach();
+            detail::runOnSpareThread([state = state_] { runQueued(*state); });
         }
     }
 

@@ -3,6 +3,7 @@
 #include <Platform/HTTP/CurlErrorMapping.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/SpareThreads.hpp>
 #include <Platform/Concurrency/Wait.hpp>
 
 #include <curl/curl.h>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 namespace Platform::HTTP {
 
@@ -240,7 +240,7 @@ URLSession::BytesResponse URLSession::bytes(const URLRequest& request) const {
         throw URLError(URLError::Code::unknown, "could not start a transfer");
     }
     configure(*transfer, request, configuration_);
-    std::thread([transfer] { run(transfer); }).detach();
+    Concurrency::detail::runOnSpareThread([transfer] { run(transfer); });
 
     std::unique_lock lock(transfer->mutex);
     if (!Concurrency::waitUnlessCancelled(transfer->changed, lock,

@@ -10,8 +10,12 @@
 #include <atomic>
 #include <functional>
 #include <latch>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace Platform::Concurrency {
 namespace {
@@ -48,6 +52,32 @@ TEST(TaskTests, TaskLocalsReachChildrenAndGroupMembersButNotDetachedTasks) {
         EXPECT_EQ(turn.withValue("7", c.start), c.expected) << c.form;
     }
     EXPECT_EQ(turn.get(), "none");
+}
+
+TEST(TaskTests, FinishedTasksLendTheirThreadsAndTasksWaitingOnOneAnotherStillAllRun) {
+    // One after another: later tasks run on threads that earlier ones left, with no task-local value left over.
+    std::set<std::thread::id> threads;
+    for (int index = 0; index < 50; ++index) {
+        const auto [thread, local] = turn.withValue("inner", [] {
+            return Task<std::pair<std::thread::id, std::string>>::detached(
+                       [] { return std::pair(std::this_thread::get_id(), turn.get()); })
+                .value();
+        });
+        threads.insert(thread);
+        EXPECT_EQ(local, "none");
+    }
+    EXPECT_LT(threads.size(), 50u);
+
+    // At once: every task gets a thread, so 100 that wait for all of the others end.
+    constexpr int count = 100;
+    std::latch allStarted(count);
+    std::vector<Task<void>> tasks;
+    for (int index = 0; index < count; ++index) {
+        tasks.emplace_back([&] { allStarted.arrive_and_wait(); });
+    }
+    for (const auto& task : tasks) {
+        task.value();
+    }
 }
 
 TEST(TaskTests, InnerBindingShadowsAndEndsWithItsBody) {

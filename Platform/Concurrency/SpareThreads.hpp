@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+namespace Platform::Concurrency::detail {
+
+/// Starts `job` at once on a thread of its own. A thread whose job has ended waits a while for the next one
+/// before it exits, so short tasks started one after another do not pay for a new thread each. Every job gets a
+/// thread to itself, so jobs that wait on one another never starve. The job's captures are destroyed on its
+/// thread before that thread takes another job.
+void runOnSpareThread(std::move_only_function<void()> job);
+
+} // namespace Platform::Concurrency::detail
