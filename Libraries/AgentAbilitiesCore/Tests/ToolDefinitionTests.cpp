@@ -1,3 +1,4 @@
+#include <AgentAbilitiesCore/Definitions/AgentAbilitiesCoreResources.hpp>
 #include <AgentAbilitiesCore/Definitions/CleanupToolNames.hpp>
 #include <AgentAbilitiesCore/Definitions/ToolDefinition.hpp>
 #include <AgentAbilitiesCore/Definitions/ToolHost.hpp>
@@ -185,6 +186,17 @@ TEST(ToolDefinitionTests, EqualityAndHashCoverEveryField) {
         EXPECT_NE(changed[index], base) << index;
         EXPECT_NE(std::hash<ToolDefinition>{}(changed[index]), std::hash<ToolDefinition>{}(base)) << index;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolDefinitionTests, AMissingResourceIsNone) {
+    const auto& bundle = AgentAbilitiesCoreResources::bundle();
+    EXPECT_EQ(&bundle, &AgentAbilitiesCoreResources::bundle());
+    EXPECT_EQ(bundle.data("ResultSchemaV2.no_such_kind.schema", "json"), std::nullopt);
+    EXPECT_EQ(bundle.data(""), std::nullopt);
 }
 
 } // namespace
