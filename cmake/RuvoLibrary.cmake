@@ -58,3 +58,27 @@ function(ruvo_benchmark name)
     add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# ruvo_embed_resources(<target> FOLDER <dir> NAMESPACE <C++ namespace> FUNCTION <name>)
+#
+# Compiles every file below <dir> into <target>: the generated source defines
+#     std::span<const Platform::Foundation::EmbeddedResource> <namespace>::<name>();
+# the files by their paths relative to <dir>, sorted, with their bytes. The target declares that function and
+# wraps it in a `Platform::Foundation::EmbeddedResources`. Adding, removing or changing a file rebuilds the set; a
+# missing folder gives an empty set.
+function(ruvo_embed_resources target)
+    cmake_parse_arguments(ARG "" "FOLDER;NAMESPACE;FUNCTION" "" ${ARGN})
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARG_FOLDER}/*)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${ARG_FUNCTION}.cpp)
+    # Rewritten only when the list changes, so that a removed file also rebuilds the set.
+    file(CONFIGURE OUTPUT ${output}.files CONTENT "${files}")
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DFOLDER=${ARG_FOLDER} -DOUTPUT=${output} -DNAMESPACE=${ARG_NAMESPACE}
+                -DFUNCTION=${ARG_FUNCTION} -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
+        DEPENDS ${files} ${output}.files ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
+        COMMENT "Embedding the resources of ${target}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${output})
+    target_link_libraries(${target} PRIVATE PlatformFoundation)
+endfunction()
