@@ -29,6 +29,8 @@ public:
         return Date(seconds - timeIntervalBetween1970AndReferenceDate);
     }
     [[nodiscard]] static Date fromTimePoint(std::chrono::system_clock::time_point timePoint) noexcept;
+    /// 0001-01-01T00:00:00Z, the date that stands for "long ago" where a date is needed and none is known.
+    [[nodiscard]] static constexpr Date distantPast() noexcept { return Date(-63113904000.0); }
 
     [[nodiscard]] constexpr double timeIntervalSinceReferenceDate() const noexcept { return sinceReferenceDate_; }
     [[nodiscard]] constexpr double timeIntervalSince1970() const noexcept {

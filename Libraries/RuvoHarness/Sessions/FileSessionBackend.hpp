@@ -43,7 +43,7 @@ public:
     void deleteSession(const std::string& sessionID) override;
 
     /// The date a listing gets when its file's modification date cannot be read.
-    static constexpr Platform::Foundation::Date distantPast{-63114076800.0};
+    static constexpr Platform::Foundation::Date distantPast = Platform::Foundation::Date::distantPast();
 
 private:
     Platform::Foundation::URL baseDir_;

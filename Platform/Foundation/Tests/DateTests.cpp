@@ -36,6 +36,7 @@ TEST(Date, FormatsISO8601InUTC) {
     EXPECT_EQ(leapDay.iso8601String(), "2024-02-29T12:30:05Z");
     EXPECT_EQ(leapDay.iso8601String(true), "2024-02-29T12:30:05.250Z");
     EXPECT_EQ(Date().iso8601String(), "2001-01-01T00:00:00Z");
+    EXPECT_EQ(Date::distantPast().iso8601String(), "0001-01-01T00:00:00Z");
     EXPECT_EQ(Date::fromTimeIntervalSince1970(-0.5).iso8601String(true), "1969-12-31T23:59:59.500Z");
     EXPECT_EQ(Date::fromTimeIntervalSince1970(253402300799).iso8601String(), "9999-12-31T23:59:59Z");
 }
