@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ enum class TextEquality { canonical, exact };
 
 /// Feeds values in order into one hash, for records that hash all their fields in declaration order. Texts hash by
 /// canonical equivalence (so they agree with `Unicode::equivalent`); an optional feeds its presence, then its value;
-/// a list its length, then its elements; a variant its case index, then its payload.
+/// a list its length, then its elements; an ordered map its size, then each key and value in key order; a variant its
+/// case index, then its payload.
 ///
 ///     template <> struct std::hash<Note> {
 ///         std::size_t operator()(const Note& n) const { return Platform::Foundation::hashValues(n.title, n.tags); }
@@ -48,6 +50,12 @@ public:
             for (const auto& element : value) {
                 combine(element);
             }
+        } else if constexpr (IsOrderedMap<T>::value) {
+            mix(value.size());
+            for (const auto& [key, element] : value) {
+                combine(key);
+                combine(element);
+            }
         } else if constexpr (IsVariant<T>::value) {
             mix(value.index());
             std::visit([this](const auto& payload) { combine(payload); }, value);
@@ -63,6 +71,9 @@ private:
     template <typename T> using IsOptional = detail::IsOptional<T>;
     template <typename T> using IsVector = detail::IsVector<T>;
     template <typename T> using IsVariant = detail::IsVariant<T>;
+    template <typename T> struct IsOrderedMap : std::false_type {};
+    template <typename K, typename V, typename C, typename A>
+    struct IsOrderedMap<std::map<K, V, C, A>> : std::true_type {};
 
     void mix(std::size_t value) noexcept { seed_ = hashCombine(seed_, value); }
 
