@@ -145,6 +145,8 @@ template <typename Body> auto IndexWorkExecutor::run(Body body) -> std::invoke_r
                             result = std::unexpected(std::current_exception());
                         }
                     }
+                    // Forgotten before the caller resumes, so that it never sees its own item still outstanding.
+                    forget(outstanding, token);
                     std::optional<CheckedContinuation<T>> continuation;
                     {
                         std::lock_guard guard(caller->lock);
@@ -153,7 +155,6 @@ template <typename Body> auto IndexWorkExecutor::run(Body body) -> std::invoke_r
                     if (continuation) {
                         continuation->resumeWith(std::move(result));
                     }
-                    forget(outstanding, token);
                 });
             });
         },
