@@ -86,6 +86,9 @@ TEST(LocalRecognition, LiveAudioAppendedFromAnotherThreadKeepsItsFinalTextAfterF
         }
     });
     appending.value();
+    // Appends are only scheduled; waiting for the request's steps puts every buffer in the recogniser before the
+    // finish, which drops what has not reached it.
+    (void)audio->isCompleted();
     task.finish();
     expectFinalEnglishText(drain(events), false);
 }
