@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 using namespace AgentAbilitiesCore;
@@ -300,6 +301,26 @@ TEST(SparrowickCapabilityCatalogTests, SharedParametersMatchGoldenSchema) {
     EXPECT_EQ(encoder.encode(schema.jsonSchema()) + "\n", golden("SchemaFilterAndView.json"));
     // Built once: every read is the same value.
     EXPECT_EQ(&Catalog::filterParameter(), &Catalog::filterParameter());
+}
+
+TEST(SparrowickCapabilityCatalogTests, FirstUseFromSeveralThreadsBuildsOneValue) {
+    constexpr std::size_t threadCount = 8;
+    std::vector<const void*> seen(threadCount * 3);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t index = 0; index < threadCount; ++index) {
+            threads.emplace_back([&seen, index] {
+                seen[index * 3] = &Catalog::filterParameter();
+                seen[index * 3 + 1] = &Catalog::viewParameter();
+                seen[index * 3 + 2] = Catalog::appVendors().data();
+            });
+        }
+    }
+    for (std::size_t index = 1; index < threadCount; ++index) {
+        for (std::size_t member = 0; member < 3; ++member) {
+            EXPECT_EQ(seen[index * 3 + member], seen[member]) << index << "/" << member;
+        }
+    }
 }
 
 TEST(SparrowickCapabilityCatalogTests, ListIDs) {
