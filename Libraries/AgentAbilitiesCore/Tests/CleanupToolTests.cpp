@@ -3,7 +3,14 @@
 #include <AgentAbilitiesCore/Definitions/BrowseScanTool.hpp>
 #include <AgentAbilitiesCore/Definitions/CleanUpTool.hpp>
 #include <AgentAbilitiesCore/Definitions/FinishRunTool.hpp>
+#include <AgentAbilitiesCore/Definitions/GetPerformanceTool.hpp>
 #include <AgentAbilitiesCore/Definitions/MoveItemsTool.hpp>
+#include <AgentAbilitiesCore/Definitions/RemovePerformanceItemsTool.hpp>
+#include <AgentAbilitiesCore/Definitions/RunMaintenanceTasksTool.hpp>
+#include <AgentAbilitiesCore/Definitions/ScanApplicationsTool.hpp>
+#include <AgentAbilitiesCore/Definitions/ScanCleanupTool.hpp>
+#include <AgentAbilitiesCore/Definitions/ScanJunkTool.hpp>
+#include <AgentAbilitiesCore/Definitions/ScanTool.hpp>
 #include <AgentAbilitiesCore/Definitions/SelectItemsTool.hpp>
 
 #include <gtest/gtest.h>
@@ -11,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace AgentAbilitiesCore;
@@ -206,6 +214,40 @@ TEST(CleanupToolTests, DescriptorsPerHost) {
               std::unordered_set{ToolTrait::changesCardSelection});
     EXPECT_TRUE(SelectItemsTool::definition().descriptor(ToolHost::rSkill)->traits.empty());
     EXPECT_EQ(MoveItemsTool::definition().descriptor(ToolHost::chat), std::nullopt);
+}
+
+// Threads that reach the definitions and shared texts first at the same time all see the one value built.
+TEST(CleanupToolTests, BuiltOnceWhenFirstReachedFromManyThreads) {
+    using Reader = const void* (*)();
+    const std::vector<Reader> readers{
+        [] -> const void* { return &CleanUpTool::definition(); },
+        [] -> const void* { return &SelectItemsTool::definition(); },
+        [] -> const void* { return &BrowseScanTool::definition(); },
+        [] -> const void* { return &GetPerformanceTool::definition(); },
+        [] -> const void* { return &RunMaintenanceTasksTool::definition(); },
+        [] -> const void* { return &RemovePerformanceItemsTool::definition(); },
+        [] -> const void* { return &RemovePerformanceItemsTool::Texts::unknownIDsText(); },
+        [] -> const void* { return &ScanApplicationsTool::definition(); },
+        [] -> const void* { return &ScanCleanupTool::definition(); },
+        [] -> const void* { return &ScanJunkTool::definition(); },
+        [] -> const void* { return &ScanTool::Facts::chat(); },
+    };
+    constexpr std::size_t threadCount = 4;
+    std::vector<std::vector<const void*>> seen(threadCount);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t index = 0; index < threadCount; ++index) {
+            threads.emplace_back([&readers, &found = seen[index]] {
+                for (const auto reader : readers) {
+                    found.push_back(reader());
+                }
+            });
+        }
+    }
+    for (const auto& found : seen) {
+        EXPECT_EQ(found, seen.front());
+    }
+    EXPECT_EQ(ScanTool::Facts::chat(), ScanTool::Facts::rSkill());
 }
 
 } // namespace
