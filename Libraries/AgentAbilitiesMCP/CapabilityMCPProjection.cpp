@@ -2,6 +2,7 @@
 
 #include <AgentAbilitiesCore/Catalog/CapabilityHost.hpp>
 #include <AgentAbilitiesCore/Catalog/CapabilityResponse.hpp>
+#include <AgentAbilitiesCore/Catalog/SparrowickCapabilityCatalog.hpp>
 #include <AgentAbilitiesCore/Definitions/AllToolsTexts.hpp>
 
 #include <MCPHostService/MCPJSONConversion.hpp>
@@ -90,7 +91,7 @@ MCPToolResponse call(const CapabilityID& id, CapabilityCaller caller, Capability
 } // namespace
 
 const std::string& CapabilityMCPProjection::serverName() {
-    static const std::string name("sparrowick");
+    static const std::string name(SparrowickCapabilityCatalog::mcpServerName);
     return name;
 }
 
