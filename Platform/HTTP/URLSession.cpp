@@ -37,6 +37,8 @@ struct Transfer {
     curl_slist* headerList = nullptr;
     std::string body;
     HTTPHeaders pendingHeaders;
+    bool followsRedirects = false;
+    bool redirected = false; // a redirect was taken, so a refused scheme is the redirect's
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     void cancel() {
@@ -78,7 +80,13 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* cont
         // The end of one header block: an interim (1xx) block is followed by another, the final one is handed on.
         long status = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 200 || status < 100) {
+        // libcurl follows a 3xx that names a location; that block is interim too.
+        const auto location = transfer.pendingHeaders.value("Location");
+        const bool followed =
+            transfer.followsRedirects && status >= 300 && status < 400 && location && !location->empty();
+        if (followed) {
+            transfer.redirected = true;
+        } else if (status >= 200 || status < 100) {
             std::lock_guard lock(transfer.mutex);
             transfer.head = HTTPURLResponse{static_cast<int>(status), std::move(transfer.pendingHeaders)};
             transfer.headReady = true;
@@ -157,6 +165,8 @@ void run(const std::shared_ptr<Transfer>& transfer) {
     transfer->finished = true;
     if (cancelled) {
         transfer->error = URLError(URLError::Code::cancelled);
+    } else if (result == CURLE_UNSUPPORTED_PROTOCOL && transfer->redirected) {
+        transfer->error = URLError(URLError::Code::badServerResponse, "redirect refused: " + detail);
     } else if (result != CURLE_OK) {
         transfer->error = URLError(detail::urlErrorCode(result), detail.empty() ? curl_easy_strerror(result) : detail);
     } else if (!transfer->headReady) {
@@ -175,9 +185,15 @@ long milliseconds(double seconds) {
 void configure(Transfer& transfer, const URLRequest& request, const URLSessionConfiguration& configuration) {
     CURL* easy = transfer.easy;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    const char* protocols = configuration.allowsOnlyHTTPS ? "https" : "http,https";
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    transfer.followsRedirects = configuration.maximumRedirects > 0;
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, transfer.followsRedirects ? 1L : 0L);
+    if (transfer.followsRedirects) {
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(configuration.maximumRedirects));
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    }
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (configuration.certificateAuthoritiesFile) {
@@ -209,14 +225,20 @@ void configure(Transfer& transfer, const URLRequest& request, const URLSessionCo
     }
 
     bool hasExpect = false;
+    bool hasAccept = false;
     for (const auto& [name, value] : request.headers.fields()) {
         hasExpect = hasExpect || headerNamesEqual(name, "Expect");
+        hasAccept = hasAccept || headerNamesEqual(name, "Accept");
         // "Name;" is libcurl's form for a field with an empty value.
         const std::string field = value.empty() ? name + ";" : name + ": " + value;
         transfer.headerList = curl_slist_append(transfer.headerList, field.c_str());
     }
+    // libcurl's own defaults go unless the request names them: a bare "Name:" removes a field.
     if (!hasExpect) {
         transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
+    }
+    if (!hasAccept) {
+        transfer.headerList = curl_slist_append(transfer.headerList, "Accept:");
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
 

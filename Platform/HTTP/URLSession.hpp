@@ -8,7 +8,9 @@
 namespace Platform::HTTP {
 
 /// Sends requests with libcurl, one transfer per request on a thread of its own. TLS peers and host names are
-/// always verified; redirects are never followed (a 3xx is handed back like any other status).
+/// always verified; redirects are followed only as the configuration allows (otherwise a 3xx is handed back like
+/// any other status). No cookie is kept, and no header field is sent that the request does not name (apart from
+/// those the protocol needs).
 class URLSession {
 public:
     explicit URLSession(URLSessionConfiguration configuration = URLSessionConfiguration::defaultConfiguration());
@@ -22,7 +24,8 @@ public:
 
     /// Sends `request` and returns as soon as the head of the final response has arrived, before any body byte is
     /// handed on. Throws `URLError` when no response arrives, and `CancellationError` (aborting the transfer) when
-    /// the calling task is cancelled meanwhile.
+    /// the calling task is cancelled meanwhile. A redirect the configuration refuses, or one too many, is a
+    /// `URLError` with code `badServerResponse`.
     [[nodiscard]] BytesResponse bytes(const URLRequest& request) const;
 
 private:

@@ -5,7 +5,7 @@
 
 namespace Platform::HTTP {
 
-/// How a session's transfers behave. TLS peers are always verified and redirects are never followed.
+/// How a session's transfers behave. TLS peers are always verified; redirects are followed only when asked for.
 struct URLSessionConfiguration {
     /// Seconds allowed without any data moving, while connecting and while the body streams; not a limit on the
     /// whole transfer, so a long stream that keeps sending is never cut.
@@ -17,6 +17,10 @@ struct URLSessionConfiguration {
     bool waitsForConnectivity = false;
     /// A PEM file of certificate authorities trusted instead of the system's (a test CA); verification stays on.
     std::optional<std::string> certificateAuthoritiesFile;
+    /// How many redirects a transfer follows before it fails; 0 hands every 3xx back as it is.
+    int maximumRedirects = 0;
+    /// Only https, for the request and for every redirect: a redirect to another scheme fails the transfer.
+    bool allowsOnlyHTTPS = false;
 
     [[nodiscard]] static URLSessionConfiguration defaultConfiguration() { return {}; }
 };

@@ -11,6 +11,9 @@
 
 namespace RuvoHarness {
 
+class MemorySystem;
+class WebSearchProvider;
+
 /// The tools of one agent by name, each stored under its name at registration. Every operation takes the registry's
 /// lock for its whole change or read, so a registration never interleaves with a lookup; tools are asked for their
 /// names, descriptions and schemas outside the lock.
@@ -20,6 +23,13 @@ public:
 
     /// Registers `tools` in order; the last tool of a name wins.
     explicit ToolRegistry(const Tools& tools = {});
+
+    /// Every built-in tool of the harness: read, write, edit, glob, grep, view image, web fetch (with its own
+    /// session and cache folder), web search over `webSearchProvider`, ask the user, tool search, the memory
+    /// system's tools when there is one, and the shell, registered in that order.
+    [[nodiscard]] static std::shared_ptr<ToolRegistry>
+    defaultRegistry(std::shared_ptr<const WebSearchProvider> webSearchProvider,
+                    const std::shared_ptr<const MemorySystem>& memorySystem = nullptr);
 
     /// Stores `tool` under its current name, replacing any tool of that name.
     void registerTool(std::shared_ptr<const BaseTool> tool);

@@ -248,5 +248,51 @@ TEST(URLSessionTransfer, TLSPeersAreAlwaysVerified) {
               URLError::Code::secureConnectionFailed);
 }
 
+TEST(URLSessionTransfer, HTTPSOnlyRedirectsAreFollowedUpToTheCapAndNeverToAnotherScheme) {
+    const Testing::TestCertificates certificates("IP:127.0.0.1");
+    std::mutex seenLock;
+    std::vector<std::string> seenAccept;
+    LoopbackServer plain;
+    plain.server().Get(
+        "/", [](const httplib::Request&, httplib::Response& response) { response.set_content("plain", "text/plain"); });
+    plain.start();
+    LoopbackServer secure(
+        std::make_unique<httplib::SSLServer>(certificates.certificateFile().c_str(), certificates.keyFile().c_str()));
+    secure.server().Get("/hop/(\\d+)", [&](const httplib::Request& request, httplib::Response& response) {
+        const int left = std::stoi(request.matches[1]);
+        response.set_redirect(left == 0 ? "/target" : "/hop/" + std::to_string(left - 1), 302);
+        response.set_content("moving", "text/plain");
+    });
+    secure.server().Get("/target", [&](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard guard(seenLock);
+        seenAccept.push_back(request.has_header("Accept") ? request.get_header_value("Accept") : "(none)");
+        response.set_content("arrived", "text/plain");
+    });
+    secure.server().Get("/downgrade", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect(plain.url("/"), 301);
+    });
+    secure.start();
+
+    URLSessionConfiguration configuration;
+    configuration.certificateAuthoritiesFile = certificates.caFile();
+    configuration.maximumRedirects = 3;
+    configuration.allowsOnlyHTTPS = true;
+    const URLSession session(configuration);
+
+    // Three hops reach the target, whose head is the one handed back; no default Accept field is sent.
+    auto arrived = session.bytes({"GET", secure.url("/hop/2", "https"), {}, std::nullopt});
+    EXPECT_EQ(arrived.response.statusCode, 200);
+    EXPECT_EQ(readAll(arrived.body), "arrived");
+    {
+        std::lock_guard guard(seenLock);
+        EXPECT_EQ(seenAccept, std::vector<std::string>{"(none)"});
+    }
+    EXPECT_EQ(failureCode(session, {"GET", secure.url("/hop/3", "https"), {}, std::nullopt}),
+              URLError::Code::badServerResponse);
+    EXPECT_EQ(failureCode(session, {"GET", secure.url("/downgrade", "https"), {}, std::nullopt}),
+              URLError::Code::badServerResponse);
+    EXPECT_EQ(failureCode(session, {"GET", plain.url("/"), {}, std::nullopt}), URLError::Code::unsupportedURL);
+}
+
 } // namespace
 } // namespace Platform::HTTP
