@@ -1,9 +1,14 @@
+#include <CapabilityFront/Cleanup/CleanupSelectionVersion.hpp>
 #include <CapabilityFront/Cleanup/CleanupTreeScan.hpp>
 
 #include <Platform/Foundation/JSONEncoder.hpp>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <sodium.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <string>
 
@@ -93,5 +98,48 @@ void nlohmannEncodeCleanupScan(benchmark::State& state) {
     }
 }
 BENCHMARK(nlohmannEncodeCleanupScan)->Unit(benchmark::kMillisecond);
+
+/// 100,000 ticked leaves in scrambled order.
+std::vector<std::string> tickedLeaves() {
+    std::vector<std::string> leaves;
+    leaves.reserve(100'000);
+    for (int index = 0; index < 100'000; ++index) {
+        leaves.push_back("leaf/" + std::to_string((index * 7919) % 100'000));
+    }
+    return leaves;
+}
+
+void selectionVersionOf100kLeaves(benchmark::State& state) {
+    const auto leaves = tickedLeaves();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CleanupSelectionVersion::make("bench-scan", leaves));
+    }
+}
+BENCHMARK(selectionVersionOf100kLeaves)->Unit(benchmark::kMillisecond);
+
+/// The same digest over byte-sorted leaves with libsodium's SHA-256, without the NFC step.
+void sodiumVersionOf100kLeaves(benchmark::State& state) {
+    const auto leaves = tickedLeaves();
+    for (auto _ : state) {
+        std::vector<const std::string*> sorted;
+        sorted.reserve(leaves.size());
+        for (const auto& leaf : leaves) {
+            sorted.push_back(&leaf);
+        }
+        std::ranges::sort(sorted, [](const std::string* a, const std::string* b) { return *a < *b; });
+        crypto_hash_sha256_state sha;
+        crypto_hash_sha256_init(&sha);
+        crypto_hash_sha256_update(&sha, reinterpret_cast<const unsigned char*>("bench-scan"), 10);
+        for (const auto* leaf : sorted) {
+            const unsigned char separator = 0;
+            crypto_hash_sha256_update(&sha, &separator, 1);
+            crypto_hash_sha256_update(&sha, reinterpret_cast<const unsigned char*>(leaf->data()), leaf->size());
+        }
+        unsigned char digest[crypto_hash_sha256_BYTES];
+        crypto_hash_sha256_final(&sha, digest);
+        benchmark::DoNotOptimize(digest);
+    }
+}
+BENCHMARK(sodiumVersionOf100kLeaves)->Unit(benchmark::kMillisecond);
 
 } // namespace
