@@ -1,5 +1,6 @@
 #include "AdapterTestSupport.hpp"
 
+#include <RuvoHarnessAdapter/AdapterLoggers.hpp>
 #include <RuvoHarnessAdapter/Sessions/OperationRetry.hpp>
 #include <RuvoHarnessAdapter/Sessions/SessionBackendError.hpp>
 
@@ -146,6 +147,22 @@ TEST(OperationRetry, ACancelledTaskStillRunsEveryAttemptWithoutPausing) {
     task.cancel();
     cancelled.set_value();
     EXPECT_EQ(task.value(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AdapterLoggers, TheModuleLoggerAndItsTwoSubLoggersHangBelowTheRoot) {
+    const std::string root = RuvoLoggingCore::Logger::root().system();
+    EXPECT_EQ(RuvoHarnessAdapter::moduleLogger().system(), root + ".RuvoHarnessAdapter");
+    EXPECT_EQ(RuvoHarnessAdapter::turnLogger().system(), root + ".RuvoHarnessAdapter.Turn");
+    EXPECT_EQ(RuvoHarnessAdapter::agentTelemetryLogger().system(), root + ".RuvoHarnessAdapter.AgentTelemetry");
+    EXPECT_EQ(&RuvoHarnessAdapter::moduleLogger(), &RuvoHarnessAdapter::moduleLogger());
+    const auto recorder = RuvoHarnessAdapterTests::LogRecorder::install();
+    RuvoHarnessAdapter::turnLogger().log(RuvoLoggingCore::LogLevel::info, "turn index=1");
+    ASSERT_EQ(recorder->lines().size(), 1u);
+    EXPECT_EQ(recorder->lines()[0].system, root + ".RuvoHarnessAdapter.Turn");
 }
 
 } // namespace
