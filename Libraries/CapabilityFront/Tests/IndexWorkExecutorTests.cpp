@@ -122,6 +122,7 @@ TEST(IndexWorkExecutor, RunGivesTheWorksValueOrError) {
     EXPECT_EQ(executor.run([](const Token&) { return 7; }), 7);
     EXPECT_THROW(executor.run([](const Token&) -> int { throw std::runtime_error("no"); }), std::runtime_error);
     executor.run([](const Token&) {});
+    executor.waitUntilIdle(); // the caller is resumed before its token is forgotten
     EXPECT_EQ(executor.outstandingCount(), 0u);
 }
 

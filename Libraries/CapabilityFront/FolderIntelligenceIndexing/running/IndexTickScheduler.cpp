@@ -26,6 +26,9 @@ double validated(double interval) {
     return interval;
 }
 
+/// The scheduler whose handler the current thread is running, if any.
+thread_local const void* firingScheduler = nullptr;
+
 } // namespace
 
 IndexTickScheduler::IndexTickScheduler(double interval, std::shared_ptr<const Platform::Concurrency::Clock> clock)
@@ -36,6 +39,10 @@ IndexTickScheduler::IndexTickScheduler(double interval, std::shared_ptr<const Pl
 
 IndexTickScheduler::~IndexTickScheduler() {
     stop();
+    // A handler still running may use what its owner is about to destroy; wait for it, unless it is the caller.
+    if (firingScheduler != shared_.get()) {
+        std::lock_guard firing(shared_->firing);
+    }
 }
 
 void IndexTickScheduler::onTick(Handler handler) {
@@ -70,7 +77,9 @@ void IndexTickScheduler::start() {
                         handler = shared->handler;
                     }
                     if (handler) {
+                        firingScheduler = shared.get();
                         handler();
+                        firingScheduler = nullptr;
                     }
                     deadline = deadline + period;
                 }
