@@ -52,6 +52,15 @@ public:
         build(Continuation(consumer_->state));
     }
 
+    /// A stream with no producer of its own: each `next()` calls `produce` on the consumer's thread, so nothing is
+    /// handed between threads. Nothing from `produce` ends the stream; an error from it is thrown to the consumer
+    /// and ends the stream. Ending the iteration early destroys `produce` with what it holds.
+    [[nodiscard]] static AsyncThrowingStream unfolding(std::move_only_function<std::optional<T>()> produce) {
+        auto state = std::make_shared<detail::StreamState<T>>(BufferingPolicy::unbounded());
+        state->setProducer(std::move(produce));
+        return AsyncThrowingStream(std::move(state));
+    }
+
     /// Starts the one iteration of this stream. Its `next()` may throw the producer's error.
     [[nodiscard]] Iterator makeIterator() const { return Iterator(consumer_); }
     typename Iterator::Cursor begin() const { return typename Iterator::Cursor(makeIterator()); }

@@ -27,8 +27,13 @@ namespace Platform::Concurrency::detail {
 template <typename T> class StreamState {
 public:
     using Handler = std::function<void(StreamTermination)>;
+    using Producer = std::move_only_function<std::optional<T>()>;
 
     explicit StreamState(BufferingPolicy policy) : policy_(policy) {}
+
+    /// Makes the consumer produce each element itself, on its own thread, through `producer`: nothing from it ends
+    /// the stream, an error from it ends the stream with that error. Set before the stream is shared.
+    void setProducer(Producer producer) { producer_ = std::move(producer); }
 
     YieldResult<T> yield(T element) {
         using Kind = typename YieldResult<T>::Kind;
@@ -88,6 +93,7 @@ public:
         std::deque<T> dropped;
         // Only the consumer calls cancel, so its taken elements are its own to drop.
         std::deque<T> droppedTaken = std::exchange(taken_, {});
+        Producer droppedProducer = std::exchange(producer_, nullptr);
         {
             std::lock_guard lock(mutex_);
             dropped.swap(buffer_);
@@ -127,6 +133,9 @@ public:
         }
         if (!taken_.empty()) {
             return takeFront(taken_);
+        }
+        if (producer_) {
+            return produce();
         }
         std::unique_lock lock(mutex_);
         if (buffer_.empty() && !closed_) {
@@ -185,6 +194,23 @@ private:
         return !buffer_.empty() || closed_;
     }
 
+    std::optional<T> produce() {
+        std::optional<T> element;
+        try {
+            element = producer_();
+        } catch (...) {
+            // Released before the error reaches the consumer, with what the producer held.
+            producer_ = nullptr;
+            finish();
+            throw;
+        }
+        if (!element) {
+            producer_ = nullptr;
+            finish();
+        }
+        return element;
+    }
+
     static T takeFront(std::deque<T>& queue) {
         T element = std::move(queue.front());
         queue.pop_front();
@@ -201,6 +227,7 @@ private:
     std::exception_ptr failure_; // guarded by mutex_: thrown once after the buffer
     Handler onTermination_;      // guarded by mutex_; run once, outside the lock
     std::deque<T> taken_;        // the consumer's alone: elements taken from an unbounded buffer, in order
+    Producer producer_;          // the consumer's alone
 };
 
 /// The consumer's side of a stream: ends the stream when the last owner (the stream or an iterator) goes.

@@ -1,4 +1,5 @@
 #include <RuvoHarnessGateway/Anthropic/AnthropicMessagesAdapter.hpp>
+#include <RuvoHarnessGateway/Streaming/DecodedStream.hpp>
 
 #include <RuvoHarnessGateway/Anthropic/AnthropicStreamAggregator.hpp>
 #include <RuvoHarnessGateway/Clients/CachingAndReasoning.hpp>
@@ -6,9 +7,7 @@
 
 #include <RuvoHarness/Tracing/GenAiSystem.hpp>
 
-#include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
-#include <Platform/Concurrency/Task.hpp>
 
 #include <array>
 
@@ -49,38 +48,23 @@ Platform::HTTP::URLRequest AnthropicMessagesAdapter::buildRequest(const RuvoHarn
 }
 
 Stream AnthropicMessagesAdapter::decode(SSEStream stream, const RuvoHarness::Model& model) const {
-    auto [events, continuation] = Stream::makeStream();
-    Platform::Concurrency::Task<void> reading([stream = std::move(stream), model, continuation]() mutable {
-        std::exception_ptr failure;
-        try {
-            AnthropicStreamAggregator aggregator;
-            auto iterator = stream.events.makeIterator();
-            while (auto event = iterator.next()) {
-                Platform::Concurrency::checkCancellation();
-                for (auto& output : aggregator.consume(event->event, event->data)) {
-                    if (auto* delta = std::get_if<AnthropicStreamAggregator::TextDelta>(&output)) {
-                        (void)continuation.yield(APIStreamEvent::textDelta(std::move(delta->text)));
-                    } else {
-                        const auto& completion = std::get<RuvoHarness::StreamCompletion>(output);
-                        (void)continuation.yield(
-                            APIStreamEvent::messageComplete(completion.stampedMessage(model, stream.requestID),
-                                                            completion.usage(), completion.stopReason()));
-                    }
+    std::optional<std::string> requestID = stream.requestID;
+    return decodedStream(
+        std::move(stream),
+        [aggregator = AnthropicStreamAggregator(), model,
+         requestID = std::move(requestID)](const SSEEvent& event, std::deque<APIStreamEvent>& out) mutable {
+            for (auto& output : aggregator.consume(event.event, event.data)) {
+                if (auto* delta = std::get_if<AnthropicStreamAggregator::TextDelta>(&output)) {
+                    out.push_back(APIStreamEvent::textDelta(std::move(delta->text)));
+                } else {
+                    const auto& completion = std::get<RuvoHarness::StreamCompletion>(output);
+                    out.push_back(APIStreamEvent::messageComplete(completion.stampedMessage(model, requestID),
+                                                                  completion.usage(), completion.stopReason()));
                 }
             }
-            continuation.finish();
-            return;
-        } catch (const Platform::Concurrency::CancellationError&) {
-            continuation.finish();
-            return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // Handed over outside the handler, so that the consumer holds the last reference to the error.
-        continuation.finish(normalizedStreamError(failure));
-    });
-    continuation.onTermination([reading](Platform::Concurrency::StreamTermination) { reading.cancel(); });
-    return events;
+            return false;
+        },
+        [](std::deque<APIStreamEvent>&) {});
 }
 
 bool AnthropicMessagesAdapter::isReasoningReplayRejection(const RuvoHarness::APIHTTPFailure& failure) const {

@@ -1,4 +1,5 @@
 #include <RuvoHarnessGateway/OpenAICompletions/OpenAICompletionsAdapter.hpp>
+#include <RuvoHarnessGateway/Streaming/DecodedStream.hpp>
 
 #include <RuvoHarnessGateway/Anthropic/AnthropicMessagesAdapter.hpp>
 #include <RuvoHarnessGateway/Anthropic/AnthropicStreamAggregator.hpp>
@@ -6,9 +7,7 @@
 
 #include <RuvoHarness/Tracing/GenAiSystem.hpp>
 
-#include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
-#include <Platform/Concurrency/Task.hpp>
 
 namespace RuvoHarnessGateway {
 
@@ -33,40 +32,23 @@ Platform::HTTP::URLRequest OpenAICompletionsAdapter::buildRequest(const RuvoHarn
 }
 
 Stream OpenAICompletionsAdapter::decode(SSEStream stream, const RuvoHarness::Model& model) const {
-    auto [events, continuation] = Stream::makeStream();
-    Platform::Concurrency::Task<void> reading([stream = std::move(stream), model, continuation]() mutable {
-        std::exception_ptr failure;
-        try {
-            OpenAIStreamAggregator aggregator(model, stream.requestID);
-            auto iterator = stream.events.makeIterator();
-            while (auto event = iterator.next()) {
-                Platform::Concurrency::checkCancellation();
-                for (auto& output : aggregator.handle(event->data)) {
-                    (void)continuation.yield(std::move(output));
-                }
-                if (aggregator.done()) {
-                    break;
-                }
+    auto aggregator = std::make_shared<OpenAIStreamAggregator>(model, stream.requestID);
+    return decodedStream(
+        std::move(stream),
+        [aggregator](const SSEEvent& event, std::deque<APIStreamEvent>& out) {
+            for (auto& output : aggregator->handle(event.data)) {
+                out.push_back(std::move(output));
             }
+            return aggregator->done();
+        },
+        [aggregator](std::deque<APIStreamEvent>& out) {
             // Without "[DONE]" only a reply that saw its finish reason is complete; anything else was cut off.
-            if (!aggregator.done() && aggregator.finishReason()) {
-                for (auto& output : aggregator.finish()) {
-                    (void)continuation.yield(std::move(output));
+            if (aggregator->finishReason()) {
+                for (auto& output : aggregator->finish()) {
+                    out.push_back(std::move(output));
                 }
             }
-            continuation.finish();
-            return;
-        } catch (const Platform::Concurrency::CancellationError&) {
-            continuation.finish();
-            return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // Handed over outside the handler, so that the consumer holds the last reference to the error.
-        continuation.finish(normalizedStreamError(failure));
-    });
-    continuation.onTermination([reading](Platform::Concurrency::StreamTermination) { reading.cancel(); });
-    return events;
+        });
 }
 
 } // namespace RuvoHarnessGateway

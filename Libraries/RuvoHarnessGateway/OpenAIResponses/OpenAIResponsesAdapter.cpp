@@ -1,4 +1,5 @@
 #include <RuvoHarnessGateway/OpenAIResponses/OpenAIResponsesAdapter.hpp>
+#include <RuvoHarnessGateway/Streaming/DecodedStream.hpp>
 
 #include <RuvoHarnessGateway/Anthropic/AnthropicMessagesAdapter.hpp>
 #include <RuvoHarnessGateway/Anthropic/AnthropicStreamAggregator.hpp>
@@ -8,9 +9,7 @@
 
 #include <RuvoHarness/Tracing/GenAiSystem.hpp>
 
-#include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
-#include <Platform/Concurrency/Task.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
 #include <array>
@@ -38,35 +37,18 @@ Platform::HTTP::URLRequest OpenAIResponsesAdapter::buildRequest(const RuvoHarnes
 }
 
 Stream OpenAIResponsesAdapter::decode(SSEStream stream, const RuvoHarness::Model& model) const {
-    auto [events, continuation] = Stream::makeStream();
-    Platform::Concurrency::Task<void> reading([stream = std::move(stream), model, continuation]() mutable {
-        std::exception_ptr failure;
-        try {
-            OpenAIResponsesStreamAggregator aggregator(model, stream.requestID);
-            auto iterator = stream.events.makeIterator();
-            while (auto event = iterator.next()) {
-                Platform::Concurrency::checkCancellation();
-                for (auto& output : aggregator.handle(event->data)) {
-                    (void)continuation.yield(std::move(output));
-                }
-                if (aggregator.done()) {
-                    break;
-                }
+    std::optional<std::string> requestID = stream.requestID;
+    // A stream that ends before its completion event was cut off: no reply.
+    return decodedStream(
+        std::move(stream),
+        [aggregator = OpenAIResponsesStreamAggregator(model, std::move(requestID))](
+            const SSEEvent& event, std::deque<APIStreamEvent>& out) mutable {
+            for (auto& output : aggregator.handle(event.data)) {
+                out.push_back(std::move(output));
             }
-            // A stream that ended before its completion event was cut off: no reply.
-            continuation.finish();
-            return;
-        } catch (const Platform::Concurrency::CancellationError&) {
-            continuation.finish();
-            return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // Handed over outside the handler, so that the consumer holds the last reference to the error.
-        continuation.finish(normalizedStreamError(failure));
-    });
-    continuation.onTermination([reading](Platform::Concurrency::StreamTermination) { reading.cancel(); });
-    return events;
+            return aggregator.done();
+        },
+        [](std::deque<APIStreamEvent>&) {});
 }
 
 bool OpenAIResponsesAdapter::isReasoningReplayRejection(const RuvoHarness::APIHTTPFailure& failure) const {

@@ -8,6 +8,7 @@
 #include <latch>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -229,6 +230,44 @@ TEST(AsyncThrowingStreamTests, LateTerminationHookRunsAtOnce) {
     std::optional<StreamTermination> seen;
     continuation.onTermination([&](StreamTermination why) { seen = why; });
     EXPECT_EQ(seen, StreamTermination::finished);
+}
+
+TEST(AsyncThrowingStreamTests, AnUnfoldingStreamProducesOnTheConsumersThreadAndReleasesItsProducerAtTheEnd) {
+    const auto counting = [](int last, bool fails, std::shared_ptr<int> held) {
+        return AsyncThrowingStream<int>::unfolding(
+            [next = 0, last, fails, held = std::move(held)]() mutable -> std::optional<int> {
+                if (next < last) {
+                    return ++next;
+                }
+                if (fails) {
+                    throw std::runtime_error("cut");
+                }
+                return std::nullopt;
+            });
+    };
+    const auto held = std::make_shared<int>(0);
+    {
+        std::vector<int> seen;
+        for (int value : counting(3, false, held)) {
+            seen.push_back(value);
+        }
+        EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    }
+    EXPECT_EQ(held.use_count(), 1);
+
+    auto failing = counting(1, true, held).makeIterator();
+    EXPECT_EQ(failing.next(), 1);
+    EXPECT_THROW((void)failing.next(), std::runtime_error);
+    EXPECT_EQ(held.use_count(), 1); // released before the error reached the consumer
+    EXPECT_EQ(failing.next(), std::nullopt);
+
+    // Dropping an unfinished iteration drops the producer.
+    {
+        auto dropped = counting(5, false, held).makeIterator();
+        EXPECT_EQ(dropped.next(), 1);
+        EXPECT_EQ(held.use_count(), 2);
+    }
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <RuvoHarnessGateway/Anthropic/AnthropicStreamAggregator.hpp>
+#include <RuvoHarnessGateway/Streaming/SSEStream.hpp>
+
+#include <RuvoHarness/Model/APIStreamEvent.hpp>
+
+#include <Platform/Concurrency/AsyncThrowingStream.hpp>
+#include <Platform/Concurrency/Cancellation.hpp>
+#include <Platform/Concurrency/CancellationError.hpp>
+
+#include <concepts>
+#include <deque>
+#include <optional>
+#include <utility>
+
+namespace RuvoHarnessGateway {
+
+/// The replies decoded from `stream`, made as the consumer asks for them and on its thread, so that no event is
+/// handed between threads twice. `step(event, out)` folds one server-sent event into `out` and returns true when
+/// the reply is complete (nothing more is read then); `end(out)` runs once when the events end first. Dropping the
+/// decoded stream drops the event stream, which stops the reading. A cancellation ends the decoded stream quietly;
+/// any other error ends it with that error, normalised.
+template <typename Step, typename End>
+requires std::invocable < Step&, const SSEEvent&, std::deque<RuvoHarness::APIStreamEvent>
+& > &&std::invocable<End&, std::deque<RuvoHarness::APIStreamEvent>&>
+        Platform::Concurrency::AsyncThrowingStream<RuvoHarness::APIStreamEvent> decodedStream(SSEStream stream,
+                                                                                              Step step, End end) {
+    using RuvoHarness::APIStreamEvent;
+    struct Decoding {
+        Platform::Concurrency::AsyncThrowingStream<SSEEvent>::Iterator events;
+        Step step;
+        End end;
+        std::deque<APIStreamEvent> ready;
+        bool reading = true;
+    };
+    return Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>::unfolding(
+        [decoding = Decoding{stream.events.makeIterator(), std::move(step), std::move(end), {}, true}]() mutable
+        -> std::optional<APIStreamEvent> {
+            try {
+                while (decoding.ready.empty() && decoding.reading) {
+                    auto event = decoding.events.next();
+                    Platform::Concurrency::checkCancellation();
+                    if (!event) {
+                        decoding.reading = false;
+                        decoding.end(decoding.ready);
+                    } else if (decoding.step(*event, decoding.ready)) {
+                        decoding.reading = false;
+                    }
+                }
+            } catch (const Platform::Concurrency::CancellationError&) {
+                return std::nullopt;
+            } catch (...) {
+                std::rethrow_exception(normalizedStreamError(std::current_exception()));
+            }
+            if (decoding.ready.empty()) {
+                return std::nullopt;
+            }
+            APIStreamEvent next = std::move(decoding.ready.front());
+            decoding.ready.pop_front();
+            return next;
+        });
+}
+
+} // namespace RuvoHarnessGateway
