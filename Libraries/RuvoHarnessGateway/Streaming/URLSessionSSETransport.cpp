@@ -8,9 +8,12 @@
 
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
-#include <Platform/Concurrency/Task.hpp>
+#include <Platform/HTTP/ResponseBody.hpp>
 
 #include <cstdlib>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace RuvoHarnessGateway {
@@ -64,6 +67,54 @@ std::string readErrorBody(HTTP::ResponseBody& body) {
     return replacingInvalidUTF8(bytes);
 }
 
+/// The events of an open body, framed as they are asked for. Going away cancels the transfer.
+class BodyReading {
+public:
+    BodyReading(std::shared_ptr<HTTP::ResponseBody> body, SSEFramer::Logger logger)
+        : body_(std::move(body)), framer_(std::move(logger)) {}
+    BodyReading(BodyReading&&) noexcept = default;
+    BodyReading& operator=(BodyReading&&) = delete;
+    BodyReading(const BodyReading&) = delete;
+    BodyReading& operator=(const BodyReading&) = delete;
+    ~BodyReading() {
+        if (body_) {
+            body_->cancel();
+        }
+    }
+
+    std::optional<SSEEvent> next() {
+        try {
+            while (ready_.empty() && open_) {
+                auto chunk = body_->next();
+                if (!chunk) {
+                    open_ = false;
+                    if (auto last = framer_.finish()) {
+                        ready_.push_back(std::move(*last));
+                    }
+                } else if (Platform::Concurrency::isCancelled()) {
+                    return std::nullopt;
+                } else {
+                    framer_.feed(*chunk, [&](SSEEvent event) { ready_.push_back(std::move(event)); });
+                }
+            }
+        } catch (const Platform::Concurrency::CancellationError&) {
+            return std::nullopt;
+        }
+        if (ready_.empty()) {
+            return std::nullopt;
+        }
+        SSEEvent event = std::move(ready_.front());
+        ready_.pop_front();
+        return event;
+    }
+
+private:
+    std::shared_ptr<HTTP::ResponseBody> body_;
+    SSEFramer framer_;
+    std::deque<SSEEvent> ready_;
+    bool open_ = true;
+};
+
 } // namespace
 
 URLSessionSSETransport::URLSessionSSETransport(std::shared_ptr<const HTTP::URLSession> session,
@@ -110,37 +161,10 @@ SSEStream URLSessionSSETransport::openStream(const HTTP::URLRequest& request) {
             RuvoHarness::APIHTTPFailure{response.statusCode, std::move(text), headerDictionary(response.headers)});
     }
 
-    auto [events, continuation] = AsyncThrowingStream<SSEEvent>::makeStream();
-    Platform::Concurrency::Task<void> reader([body, continuation, logger = sseLogger_] {
-        SSEFramer framer(logger);
-        std::exception_ptr failure;
-        try {
-            while (auto chunk = body->next()) {
-                if (Platform::Concurrency::isCancelled()) {
-                    continuation.finish();
-                    return;
-                }
-                framer.feed(*chunk, [&](SSEEvent event) { (void)continuation.yield(std::move(event)); });
-            }
-            if (auto last = framer.finish()) {
-                (void)continuation.yield(std::move(*last));
-            }
-            continuation.finish();
-            return;
-        } catch (const Platform::Concurrency::CancellationError&) {
-            continuation.finish();
-            return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // Handed over outside the handler, so that the consumer holds the last reference to the error.
-        continuation.finish(std::move(failure));
-    });
-    continuation.onTermination([reader, body](Platform::Concurrency::StreamTermination) {
-        reader.cancel();
-        body->cancel();
-    });
-    return SSEStream{response.value("x-request-id"), std::move(events)};
+    // Framed on the consumer's thread as it asks: the transfer's own thread already reads ahead.
+    return SSEStream{response.value("x-request-id"),
+                     AsyncThrowingStream<SSEEvent>::unfolding(
+                         [reading = BodyReading(std::move(body), sseLogger_)]() mutable { return reading.next(); })};
 }
 
 HTTP::URLSessionConfiguration URLSessionSSETransport::ruvoDefaultConfiguration(double requestTimeout) {
