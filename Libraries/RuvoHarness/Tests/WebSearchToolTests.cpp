@@ -2,6 +2,7 @@
 
 #include <RuvoHarness/Tools/DuckDuckGoSearchProvider.hpp>
 #include <RuvoHarness/Tools/ToolArgumentError.hpp>
+#include <RuvoHarness/Tools/WebFetchTool.hpp>
 #include <RuvoHarness/Tools/WebSearchError.hpp>
 #include <RuvoHarness/Tools/WebSearchTool.hpp>
 
@@ -326,6 +327,26 @@ TEST_F(SearchProviderTests, ACallCancelledInFlightIsCancelled) {
     ASSERT_TRUE(arrived.wait());
     task.cancel();
     EXPECT_THROW((void)task.value(), Platform::Concurrency::CancellationError);
+}
+
+TEST(WebTools, NamesDescriptionsAndSchemas) {
+    const auto schema = [](const char* text) { return defaultJSONDecoder().decode<JSONValue>(text); };
+    const FakeProvider provider([] { return std::vector<WebSearchResult>{}; });
+    const WebSearchTool search(std::shared_ptr<const WebSearchProvider>(&provider, [](const WebSearchProvider*) {}));
+    EXPECT_EQ(search.name(), "WebSearch");
+    EXPECT_EQ(search.description(), "Search the web and return top results with titles, URLs, and snippets.");
+    EXPECT_EQ(search.inputSchema(),
+              schema(R"j({"type":"object","required":["query"],"properties":{"query":{"type":"string",)j"
+                     R"j("description":"Search query"},"max_results":{"type":"integer","description":)j"
+                     R"j("Maximum number of results to return (1\u201310, default 5)"}}})j"));
+    const WebFetchTool fetch(nullptr, std::nullopt);
+    EXPECT_EQ(fetch.name(), "WebFetch");
+    EXPECT_EQ(fetch.description(), "Fetch a URL via HTTPS, strip HTML to plaintext, and return up to 10000 characters "
+                                   "by default. Results are cached on disk for 5 minutes per URL.");
+    EXPECT_EQ(fetch.inputSchema(),
+              schema(R"j({"type":"object","required":["url"],"properties":{"url":{"type":"string",)j"
+                     R"j("description":"Absolute https URL"},"max_chars":{"type":"integer","description":)j"
+                     R"j("Truncate output to N characters (default 10000)"}}})j"));
 }
 
 TEST(DuckDuckGoSearchProvider, ResultLinksAndRetryAfter) {

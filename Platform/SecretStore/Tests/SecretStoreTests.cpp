@@ -35,6 +35,16 @@ TEST(InMemorySecretStore, AddKeepsTheFirstItemAndFailuresCanBeInjected) {
     EXPECT_EQ(store.items().size(), 2u);
 }
 
+TEST(SecretServiceStoreWithoutABus, EveryCallIsUnavailable) {
+    // Only where no session bus is named, so a desktop's own keyring is never asked.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || std::getenv("RUVO_SECRET_SERVICE_TEST")) {
+        GTEST_SKIP() << "a session bus is named";
+    }
+    const Platform::SecretStore::SecretServiceStore store;
+    EXPECT_EQ(store.lookup(plain).status, SecretLookup::Status::unavailable);
+    EXPECT_EQ(store.add(plain, Data::fromString("key"), "label"), AddOutcome::unavailable);
+}
+
 /// Runs only beside a throwaway keyring (see Tests/with-keyring.sh), which ctest starts when gnome-keyring exists.
 class SecretServiceStore : public testing::Test {
 protected:
