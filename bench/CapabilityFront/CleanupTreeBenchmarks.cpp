@@ -1,5 +1,6 @@
 #include <CapabilityFront/Cleanup/CleanupSelectionVersion.hpp>
 #include <CapabilityFront/Cleanup/CleanupTreeScan.hpp>
+#include <CapabilityFront/Cleanup/ResultSchemaMapper.hpp>
 
 #include <Platform/Foundation/JSONEncoder.hpp>
 
@@ -98,6 +99,28 @@ void nlohmannEncodeCleanupScan(benchmark::State& state) {
     }
 }
 BENCHMARK(nlohmannEncodeCleanupScan)->Unit(benchmark::kMillisecond);
+
+/// Every node of the scan as a result-document node, then the confirmation block of its 5,000 ticked rows.
+void mapTicked5kRows(benchmark::State& state) {
+    auto scan = largeCleanupScan();
+    for (auto& category : scan.categories) {
+        category.mark = Mark::selected;
+        for (auto& row : category.children) {
+            row.mark = Mark::selected;
+            row.selectedSize = row.size;
+        }
+    }
+    for (auto _ : state) {
+        std::vector<AgentAbilitiesCore::ResultSchemaV2::TreeNode> nodes;
+        nodes.reserve(scan.categories.size());
+        for (const auto& category : scan.categories) {
+            nodes.push_back(ResultSchemaMapper::treeNode(category));
+        }
+        benchmark::DoNotOptimize(nodes);
+        benchmark::DoNotOptimize(ResultSchemaMapper::confirmation(scan, "0011223344556677", {}, std::nullopt));
+    }
+}
+BENCHMARK(mapTicked5kRows)->Unit(benchmark::kMillisecond);
 
 /// 100,000 ticked leaves in scrambled order.
 std::vector<std::string> tickedLeaves() {

@@ -47,4 +47,10 @@ CapabilityFailure badArgument(const std::string& field, const std::optional<std:
                                        CapabilityFailureData{"bad_argument", std::move(data)});
 }
 
+const CapabilityFailure& moduleMissing() {
+    static const auto failure = CapabilityFailure::withData(CapabilityFailure::unavailable("module_missing", false),
+                                                            CapabilityFailureData{"module_missing", {}});
+    return failure;
+}
+
 } // namespace CapabilityFront::ChatFailure

@@ -19,5 +19,7 @@ namespace CapabilityFront::ChatFailure {
 [[nodiscard]] AgentAbilitiesCore::CapabilityFailure badArgument(const std::string& field,
                                                                 const std::optional<std::vector<std::string>>& allowed,
                                                                 const std::optional<std::string>& rule);
+/// The engine part asked for is not offered by the host: "module_missing", with no details. Built once.
+[[nodiscard]] const AgentAbilitiesCore::CapabilityFailure& moduleMissing();
 
 } // namespace CapabilityFront::ChatFailure

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
 
 namespace CapabilityFront::CleanupSelectionVersion {
@@ -20,24 +21,52 @@ bool isASCII(std::string_view text) {
 std::string make(std::string_view scanID, const std::vector<std::string>& selectedLeafIDs) {
     // UTF-8 byte order of the NFC forms is their scalar order; ASCII identifiers are their own NFC form.
     struct Leaf {
-        std::string key;
+        std::string_view key;
         const std::string* given;
+        /// Eight key bytes past the prefix every key shares, big-endian, so most comparisons touch no text.
+        std::uint64_t head = 0;
     };
+    std::vector<std::string> composed;
     std::vector<Leaf> leaves;
     leaves.reserve(selectedLeafIDs.size());
     std::size_t length = scanID.size();
     for (const auto& id : selectedLeafIDs) {
-        leaves.push_back({isASCII(id) ? std::string() : Platform::Foundation::Unicode::canonicalComposition(id), &id});
         length += id.size() + 1;
+        if (isASCII(id)) {
+            leaves.push_back({id, &id});
+        } else {
+            composed.push_back(Platform::Foundation::Unicode::canonicalComposition(id));
+            leaves.push_back({{}, &id});
+        }
     }
-    const auto key = [](const Leaf& leaf) -> std::string_view {
-        return leaf.key.empty() ? std::string_view(*leaf.given) : std::string_view(leaf.key);
-    };
+    // The composed forms are all made before any view of them is taken.
+    auto next = composed.begin();
+    for (auto& leaf : leaves) {
+        if (leaf.key.data() == nullptr && !leaf.given->empty()) {
+            leaf.key = *next++;
+        }
+    }
+    std::size_t shared = leaves.empty() ? 0 : leaves.front().key.size();
+    for (const auto& leaf : leaves) {
+        const auto first = leaves.front().key;
+        const auto limit = std::min(shared, leaf.key.size());
+        shared = static_cast<std::size_t>(
+            std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(limit), leaf.key.begin()).first -
+            first.begin());
+    }
+    for (auto& leaf : leaves) {
+        for (std::size_t index = shared; index < shared + 8; ++index) {
+            leaf.head = (leaf.head << 8) | (index < leaf.key.size() ? static_cast<unsigned char>(leaf.key[index]) : 0U);
+        }
+    }
+    // Equal heads compare the whole keys (a key shorter than another it begins has the smaller head or the same).
     // Leaves equal in NFC but not in bytes fall back to their bytes, so the listing order never matters.
-    std::ranges::sort(leaves, [&key](const Leaf& a, const Leaf& b) {
-        const auto ka = key(a);
-        const auto kb = key(b);
-        return ka != kb ? ka < kb : *a.given < *b.given;
+    std::ranges::sort(leaves, [](const Leaf& a, const Leaf& b) {
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : *a.given < *b.given;
     });
 
     std::string joined;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -95,6 +96,24 @@ TEST(CleanupReportsTests, SelectionVersions) {
     const auto expected = std::string("s\0f\0", 4) + decomposed;
     EXPECT_EQ(make("s", {decomposed, "f"}), Platform::Foundation::SHA256::hexDigest(expected).substr(0, 16));
     EXPECT_NE(make("s", {decomposed, "f"}), make("s", {composed, "f"}));
+
+    // Keys sharing long prefixes, prefixes of each other and NUL bytes sort as plain byte order does.
+    std::vector<std::string> leaves{"path/to/a",           "path/to/",
+                                    "path/to/ab",          "path/to/a" + std::string(1, '\0'),
+                                    "path/to/abcdefghij1", "path/to/abcdefghij0",
+                                    "path/to/b",           "path/to/abcdefgh"};
+    auto sorted = leaves;
+    std::ranges::sort(sorted);
+    std::string joinedSorted = "s";
+    for (const auto& leaf : sorted) {
+        joinedSorted += std::string(1, '\0') + leaf;
+    }
+    const auto reference = Platform::Foundation::SHA256::hexDigest(joinedSorted).substr(0, 16);
+    for (int turn = 0; turn < 8; ++turn) {
+        std::ranges::rotate(leaves, leaves.begin() + 3);
+        std::ranges::reverse(leaves.begin(), leaves.begin() + turn);
+        EXPECT_EQ(make("s", leaves), reference) << turn;
+    }
     EXPECT_EQ(make("s", {composed, decomposed}), make("s", {decomposed, composed}));
 }
 
