@@ -48,6 +48,36 @@ private:
     bool stopped_ = false;            // guarded by mutex_
 };
 
+/// The platform task that the audio request's end mark finishes, when the caller asked for it with `finish`.
+class PlatformTaskSlot {
+public:
+    void set(std::weak_ptr<Speech::RecognitionTask> task) {
+        std::lock_guard lock(mutex_);
+        task_ = std::move(task);
+    }
+    void requested() {
+        std::lock_guard lock(mutex_);
+        requested_ = true;
+    }
+    void finish() {
+        std::shared_ptr<Speech::RecognitionTask> task;
+        {
+            std::lock_guard lock(mutex_);
+            if (requested_) {
+                task = task_.lock();
+            }
+        }
+        if (task) {
+            task->finish();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::weak_ptr<Speech::RecognitionTask> task_; // guarded by mutex_
+    bool requested_ = false;                      // guarded by mutex_
+};
+
 /// Held by every copy of a task: when the last goes, the recognition stops and its events end.
 struct TaskLifetime {
     TaskLifetime(std::shared_ptr<Speech::RecognitionTask> platformTask, std::shared_ptr<FinishDeadline> deadline,
@@ -155,11 +185,14 @@ SpeechRecognitionTask AppleSpeechTrascriptionEngine::makeTask(const SpeechRecogn
     auto bufferRequest = request.audioBuffer();
     auto platformRequest = std::make_shared<Speech::BufferRecognitionRequest>();
     configure(*platformRequest);
-    bufferRequest->installConsumer([platformRequest](std::optional<Speech::AudioPCMBuffer> buffer) {
+    auto finishing = std::make_shared<PlatformTaskSlot>();
+    // The end mark comes after every buffer appended before it, so ending the platform audio here loses none.
+    bufferRequest->installConsumer([platformRequest, finishing](std::optional<Speech::AudioPCMBuffer> buffer) {
         if (buffer) {
             platformRequest->append(std::move(*buffer));
         } else {
             platformRequest->endAudio();
+            finishing->finish();
         }
     });
     auto deadline = std::make_shared<FinishDeadline>(clock_, events);
@@ -167,6 +200,7 @@ SpeechRecognitionTask AppleSpeechTrascriptionEngine::makeTask(const SpeechRecogn
         speechRecognizer_->recognitionTask(platformRequest,
                                            resultHandler(events, std::move(language), false, deadline)),
         deadline, events);
+    finishing->set(lifetime->platformTask);
     SpeechRecognitionTask::Delegate delegate{
         .cancel =
             [lifetime, platformRequest, bufferRequest] {
@@ -176,11 +210,11 @@ SpeechRecognitionTask AppleSpeechTrascriptionEngine::makeTask(const SpeechRecogn
                 lifetime->deadline->stop();
                 lifetime->events.finish();
             },
-        // The final result answers the finish; it ends the events, or the deadline does.
+        // The request's end mark finishes the platform task once the audio queued before it has reached it; the
+        // final result that answers it ends the events, or the deadline does.
         .finish =
-            [lifetime, platformRequest, bufferRequest] {
-                lifetime->platformTask->finish();
-                platformRequest->endAudio();
+            [lifetime, finishing, bufferRequest] {
+                finishing->requested();
                 bufferRequest->endAudio();
                 lifetime->deadline->start();
             },

@@ -17,8 +17,9 @@ namespace RuvoTranscription {
 ///
 /// File tasks end with the final result; `cancel` and an error also end them (the error after its `failed` event),
 /// so that no wait lasts for ever; `finish` does nothing. Audio-buffer tasks end with the final result or at
-/// `cancel`; an error leaves them open. `finish` stops the audio and lets the recogniser give its final result for
-/// what it heard: the events end with that result, or `finishGrace` later if none comes.
+/// `cancel`; an error leaves them open. `finish` ends the request's audio after the buffers appended before it, then
+/// finishes the platform task, which gives its final result for all it heard: the events end with that result, or
+/// `finishGrace` after `finish` if none comes.
 class AppleSpeechTrascriptionEngine final : public TrascriptionEngine {
 public:
     /// How long after `finish` an audio-buffer task waits for its final result.

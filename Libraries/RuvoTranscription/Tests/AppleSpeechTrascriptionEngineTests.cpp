@@ -139,14 +139,30 @@ TEST(AppleSpeechTrascriptionEngine, FinishWaitsForTheFinalResultItAsksFor) {
     auto events = task.result().makeIterator();
     fixture.platformTask().partial("clean");
     task.finish();
-    EXPECT_TRUE(fixture.platformTask().wasFinished());
     EXPECT_TRUE(fixture.audio->isCompleted());
+    EXPECT_TRUE(fixture.platformTask().wasFinished());
     EXPECT_FALSE(task.result().isFinished());
     fixture.clock->waitForSleepers(1);
     fixture.clock->advance(Platform::Concurrency::Duration::milliseconds(1999));
     fixture.platformTask().final("clean my disk");
     EXPECT_EQ(drain(events), (Events{SpeechRecognitionEvent::partial({"clean", "en"}),
                                      SpeechRecognitionEvent::final({"clean my disk", "en"})}));
+}
+
+TEST(AppleSpeechTrascriptionEngine, FinishEndsThePlatformAudioOnlyAfterTheBuffersAppendedBeforeIt) {
+    Fixture fixture;
+    const auto task = fixture.bufferTask();
+    for (int i = 0; i < 50; ++i) {
+        fixture.audio->append(Platform::Speech::AudioPCMBuffer(16000, 1, std::vector<float>(160, 0.1f)));
+    }
+    task.finish();
+    EXPECT_TRUE(fixture.audio->isCompleted());
+    auto* request = dynamic_cast<Platform::Speech::BufferRecognitionRequest*>(fixture.platformTask().request.get());
+    std::vector<Platform::Speech::AudioPCMBuffer> taken;
+    EXPECT_TRUE(request->take(taken));
+    EXPECT_EQ(taken.size(), 50u);
+    EXPECT_TRUE(fixture.platformTask().wasFinished());
+    EXPECT_FALSE(fixture.platformTask().wasCancelled());
 }
 
 TEST(AppleSpeechTrascriptionEngine, WithoutAFinalResultFinishEndsTheEventsAfterTwoSeconds) {
@@ -225,6 +241,21 @@ TEST(AppleSpeechTrascriptionEngine, TwoConfigurationsGiveEqualEvents) {
     const Events detected = run(autodetect, 0);
     EXPECT_EQ(detected.size(), 3u);
     EXPECT_EQ(detected, run({LanguageDetectionBehavior::defined("de")}, 1));
+}
+
+} // namespace
+} // namespace RuvoTranscription
+
+namespace RuvoTranscription {
+namespace {
+
+TEST(SpeechRecognizer, TheAppleSpeechKindUsesTheSystemEngineForTheCurrentLocale) {
+    SpeechRecognizer recognizer(SpeechRecognizer::Engine::appleSpeech);
+    const auto* engine = dynamic_cast<const AppleSpeechTrascriptionEngine*>(recognizer.engine().get());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->locale(), Locale::current());
+    EXPECT_EQ(std::hash<SpeechRecognizer::Engine>()(SpeechRecognizer::Engine::appleSpeech),
+              std::hash<SpeechRecognizer::Engine>()(SpeechRecognizer::Engine::appleSpeech));
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace Platform::Speech {
 namespace {
 
@@ -56,6 +59,47 @@ TEST(BufferRecognitionRequest, QueuesUntilTheAudioEndsAndWakesItsReader) {
     EXPECT_TRUE(request.take(taken));
     EXPECT_TRUE(taken.empty());
     EXPECT_EQ(wakes, 3);
+}
+
+} // namespace
+} // namespace Platform::Speech
+
+namespace Platform::Speech {
+namespace {
+
+/// What a handler heard, waited for from the test's thread.
+struct Heard {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<std::optional<RecognitionResult>, std::optional<RecognitionError>>> calls; // guarded
+
+    ResultHandler handler() {
+        return [this](std::optional<RecognitionResult> result, std::optional<RecognitionError> error) {
+            {
+                std::lock_guard lock(mutex);
+                calls.emplace_back(std::move(result), std::move(error));
+            }
+            changed.notify_all();
+        };
+    }
+    void waitFor(std::size_t count) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return calls.size() >= count; });
+    }
+};
+
+TEST(LocalRecognizer, AnUnreadableFileIsOneErrorAndNoResult) {
+    LocalSpeechService service;
+    const auto recognizer = service.makeRecognizer(Foundation::Locale("en_US"));
+    ASSERT_NE(recognizer, nullptr);
+    Heard heard;
+    auto task = recognizer->recognitionTask(std::make_shared<FileRecognitionRequest>("/nonexistent/speech.wav"),
+                                            heard.handler());
+    heard.waitFor(1);
+    task.reset(); // joins the decoding thread
+    ASSERT_EQ(heard.calls.size(), 1u);
+    EXPECT_EQ(heard.calls[0].first, std::nullopt);
+    EXPECT_EQ(heard.calls[0].second, RecognitionError{"cannot read /nonexistent/speech.wav"});
 }
 
 } // namespace
