@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -392,6 +393,38 @@ TEST(FolderIndexJournalPollerOnHistory, RealFileEventsBecomeCountersRowsAndDelet
     EXPECT_FALSE(database->folder(h + "/old/inner"));
     EXPECT_TRUE(database->folder(h + "/docs/newdir"));
     EXPECT_EQ(database->checkpoint()->lastEventID(), outcome.advancedTo->lastEventID());
+}
+
+} // namespace
+
+namespace {
+
+TEST(JournalEventAggregator, CountsFlagsAndSaturatesItsSums) {
+    using namespace CapabilityFront;
+    namespace F = JournalEventFlags;
+    auto policy = std::make_shared<IndexPathPolicy>("/h", std::nullopt, nullptr);
+    policy->beginRun({"/h"});
+    JournalEventAggregator aggregator({"/h"}, 21600, policy, [](const std::string&) {
+        return std::optional<std::int64_t>(std::numeric_limits<std::int64_t>::max());
+    });
+    const std::pair<std::uint32_t, std::optional<EventCounters>> cases[] = {
+        {F::itemCreated | F::itemModified, EventCounters{1, 1, 0, 0, std::numeric_limits<std::int64_t>::max()}},
+        {F::itemRemoved | F::itemRenamed, EventCounters{2, 0, 1, 1, 0}},
+        {0x8000, EventCounters{1, 0, 0, 0, 0}},
+        {0x400000, EventCounters{1, 0, 0, 0, 0}},
+        {F::historyDone, std::nullopt},
+        {F::itemIsDir, std::nullopt},
+    };
+    for (const auto& [flags, expected] : cases) {
+        EXPECT_EQ(aggregator.counters("/h/a/f", flags), expected) << std::hex << flags;
+    }
+    aggregator.ingest({"/h/a/f1", 1, F::itemModified});
+    aggregator.ingest({"/h/a/f2", 2, F::itemModified});
+    auto aggregation = aggregator.finish();
+    ASSERT_EQ(aggregation.deltas.size(), 1u);
+    EXPECT_EQ(aggregation.deltas[0].counters(), (EventCounters{2, 2, 0, 0, std::numeric_limits<std::int64_t>::max()}));
+    EXPECT_EQ(aggregation.deltas[0].bucketEpoch(), 21600);
+    policy->endRun();
 }
 
 } // namespace
