@@ -64,7 +64,38 @@ std::vector<std::string> IndexPathPolicy::defaultExcludedPrefixes(const std::str
     return prefixes;
 }
 
+namespace {
+
+/// Whether standardising would change nothing: no empty, "." or ".." component, no trailing "/".
+bool isStandard(std::string_view path) {
+    if (path.empty() || path == "/") {
+        return true;
+    }
+    if (path.ends_with('/')) {
+        return false;
+    }
+    std::size_t start = path.starts_with('/') ? 1 : 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) {
+            end = path.size();
+        }
+        std::size_t length = end - start;
+        if (length == 0 || (length == 1 && path[start] == '.') ||
+            (length == 2 && path[start] == '.' && path[start + 1] == '.')) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string IndexPathPolicy::standardizedPath(std::string_view path) {
+    if (isStandard(path)) {
+        return std::string(path);
+    }
     bool absolute = path.starts_with('/');
     std::vector<std::string_view> parts;
     std::size_t start = 0;
