@@ -2,6 +2,8 @@
 
 #include <CapabilityFront/Cleanup/CleanupCategoryRules.hpp>
 
+#include <AgentAbilitiesCore/Catalog/SparrowickCapabilityCatalog.hpp>
+
 #include <algorithm>
 #include <set>
 
@@ -12,9 +14,6 @@ using AgentAbilitiesCore::CleanupTreeKind;
 using Platform::Foundation::rawValue;
 
 namespace {
-
-/// The catalog's applications-module categories: "uninstaller" and "leftovers".
-constexpr std::size_t applicationsModuleCategoryCount = 2;
 
 std::optional<std::vector<std::string>> appsByRule(const CleanupTreeFilters& filters,
                                                    const std::optional<CleanupTreeScan::Apps>& apps) {
@@ -42,7 +41,7 @@ CleanupScanScopeValue CleanupScanScopeValue::of(std::span<const CleanupTreeCateg
     scope.apps = appsByRule(filters, apps);
     if (filters.scansApplicationsModule) {
         auto names = applicationsModuleCategories(scanned);
-        if (names.size() != applicationsModuleCategoryCount) {
+        if (names.size() != AgentAbilitiesCore::SparrowickCapabilityCatalog::applicationsCategories.size()) {
             scope.categories = std::move(names);
         }
         return scope;
