@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <variant>
 
 using namespace Platform::Foundation;
@@ -341,6 +343,10 @@ TEST(JSONCoding, HasherFeedsFieldsInOrderAndTextsByEquivalence) {
     EXPECT_NE((hashValues(std::variant<int, long>(1))), (hashValues(std::variant<int, long>(1L))));
     EXPECT_EQ(hashValues(Kind::starred), hashValues(Kind::starred));
     EXPECT_EQ(hashValues(-0.0, std::optional<float>(-0.0f)), hashValues(0.0, std::optional<float>(0.0f)));
+    using Map = std::map<std::string, int>;
+    EXPECT_EQ(hashValues(Map{{"a", 1}, {"b", 2}}), hashValues(Map{{"b", 2}, {"a", 1}}));
+    EXPECT_NE(hashValues(Map{{"a", 1}, {"b", 2}}), hashValues(Map{{"a", 2}, {"b", 1}}));
+    EXPECT_NE(hashValues(Map{{"ab", 1}}, Map{}), hashValues(Map{}, Map{{"ab", 1}}));
 }
 
 } // namespace
