@@ -29,4 +29,18 @@ std::vector<std::string_view> EmbeddedResources::names() const {
     return names;
 }
 
+std::vector<std::string_view> EmbeddedResources::topLevelNames(std::string_view extension) const {
+    const std::string ending = std::string(".").append(extension);
+    std::vector<std::string_view> names;
+    for (const auto& resource : sorted_) {
+        const auto name = resource.name;
+        if (name.size() > ending.size() && name.ends_with(ending) && name.find('/') == std::string_view::npos) {
+            names.push_back(name.substr(0, name.size() - ending.size()));
+        }
+    }
+    // Dropping the ending can change the order ("a-b.json" sorts before "a.json").
+    std::ranges::sort(names);
+    return names;
+}
+
 } // namespace Platform::Foundation

@@ -26,6 +26,10 @@ public:
     /// Every resource name, in byte order.
     [[nodiscard]] std::vector<std::string_view> names() const;
 
+    /// The names of the resources outside any folder that end in "." + `extension`, without that ending, in byte
+    /// order.
+    [[nodiscard]] std::vector<std::string_view> topLevelNames(std::string_view extension) const;
+
 private:
     std::vector<EmbeddedResource> sorted_;
 };

@@ -53,10 +53,24 @@ TEST(EmbeddedResourcesTests, LookUpByNameAndExtension) {
     }
 }
 
+TEST(EmbeddedResourcesTests, TopLevelNamesWithAnExtension) {
+    using Names = std::vector<std::string_view>;
+    EXPECT_EQ(testResources().topLevelNames("json"), Names{"Sample.schema"});
+    EXPECT_EQ(testResources().topLevelNames("txt"), Names{"Empty"});
+    EXPECT_EQ(testResources().topLevelNames("bin"), Names{}) << "only in a folder";
+    EXPECT_EQ(testResources().topLevelNames("JSON"), Names{});
+
+    const EmbeddedResource files[] = {
+        {"a.json", ""}, {"a-b.json", ""}, {"Sub/c.json", ""}, {".json", ""}, {"d.json.txt", ""}, {"ejson", ""},
+    };
+    EXPECT_EQ(EmbeddedResources(files).topLevelNames("json"), (Names{"a", "a-b"})) << "sorted after the ending goes";
+}
+
 TEST(EmbeddedResourcesTests, AnEmptySetHoldsNothing) {
     const EmbeddedResources empty{std::span<const EmbeddedResource>{}};
     EXPECT_EQ(empty.data("Sample.schema", "json"), std::nullopt);
     EXPECT_TRUE(empty.names().empty());
+    EXPECT_TRUE(empty.topLevelNames("json").empty());
 }
 
 } // namespace
