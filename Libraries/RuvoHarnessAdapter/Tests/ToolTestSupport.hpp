@@ -1,0 +1,27 @@
+#pragma once
+
+#include <RuvoHarness/Engine/ToolConcurrencyConfig.hpp>
+#include <RuvoHarness/Model/ConversationMessage.hpp>
+#include <RuvoHarness/Model/Model.hpp>
+#include <RuvoHarness/Tools/InterruptionSignal.hpp>
+#include <RuvoHarness/Tools/ToolExecutionContext.hpp>
+#include <RuvoHarness/Tools/ToolRegistry.hpp>
+#include <RuvoHarness/Tools/ToolSessionState.hpp>
+
+#include <Platform/Foundation/URL.hpp>
+
+#include <memory>
+
+namespace RuvoHarnessAdapterTests {
+
+/// A batch context over an empty registry; the tools under test never read it.
+inline RuvoHarness::ToolExecutionContext toolContext() {
+    using namespace RuvoHarness;
+    return ToolExecutionContext(Platform::Foundation::URL::fileURL("/work", true), "session-1",
+                                Model(ModelVendor::anthropic, "model-x", 200000), std::make_shared<ToolSessionState>(),
+                                {}, nullptr, std::make_shared<InterruptionSignal>(), std::make_shared<ToolRegistry>(),
+                                nullptr,
+                                std::make_shared<const ToolConcurrencyConfig>(ToolConcurrencyConfig::defaultConfig()));
+}
+
+} // namespace RuvoHarnessAdapterTests
