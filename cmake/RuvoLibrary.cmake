@@ -3,12 +3,13 @@
 #   [LINKS <targets...>]      public dependencies
 #   [PRIVATE_LINKS <targets...>]
 #   [TEST_LINKS <targets...>] extra dependencies of the test executable
-#   [TSAN])                   its tests also run under ThreadSanitizer
+#   [TSAN]                    its tests also run under ThreadSanitizer
+#   [STATIC])                 a static library (the program's own code) in place of a shared one
 #
 # Sources are every .cpp below the library folder outside Tests/; tests are every .cpp in Tests/ and build into
 # <Name>Tests, registered with ctest under the prefix "<Name>.". Tests read their fixtures through RUVO_TEST_DIR.
 function(ruvo_library name)
-    cmake_parse_arguments(ARG "TSAN" "INCLUDE_BASE" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "TSAN;STATIC" "INCLUDE_BASE" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
     set(dir ${CMAKE_CURRENT_SOURCE_DIR})
     if(NOT ARG_INCLUDE_BASE)
         get_filename_component(ARG_INCLUDE_BASE ${dir} DIRECTORY)
@@ -19,8 +20,12 @@ function(ruvo_library name)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.hpp)
     list(FILTER headers EXCLUDE REGEX "^${dir}/Tests/")
 
+    set(kind SHARED)
+    if(ARG_STATIC)
+        set(kind STATIC)
+    endif()
     if(sources)
-        add_library(${name} SHARED ${sources} ${headers})
+        add_library(${name} ${kind} ${sources} ${headers})
         target_include_directories(${name} PUBLIC ${ARG_INCLUDE_BASE})
         target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
         set(scope PUBLIC)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <Platform/SkillServer/ToolCallContext.hpp>
+#include <Platform/SkillServer/ToolCallOutcome.hpp>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace Platform::SkillServer {
+
+/// What answers the tool calls of the server loop. Each call runs on its own task and blocks there.
+class RSkillToolHandling {
+public:
+    virtual ~RSkillToolHandling() = default;
+
+    /// One outcome per call, never thrown. `arguments` are the raw JSON bytes the agent sent.
+    [[nodiscard]] virtual ToolCallOutcome handle(const std::string& toolName, std::string_view arguments,
+                                                 const ToolCallContext& context) const = 0;
+    /// The handling's revision pair, reported to the server loop.
+    [[nodiscard]] virtual std::pair<int, int> handlingVersion() const = 0;
+};
+
+} // namespace Platform::SkillServer
