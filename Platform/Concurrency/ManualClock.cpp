@@ -3,6 +3,8 @@
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/Wait.hpp>
 
+#include <iterator>
+
 namespace Platform::Concurrency {
 
 Clock::Instant ManualClock::now() const {
@@ -30,14 +32,18 @@ void ManualClock::advanceTo(Instant instant) {
     changed_.notify_all();
 }
 
+std::size_t ManualClock::pendingSleepers() const {
+    return static_cast<std::size_t>(std::distance(deadlines_.upper_bound(now_), deadlines_.end()));
+}
+
 std::size_t ManualClock::sleeperCount() const {
     std::lock_guard lock(mutex_);
-    return sleepers_;
+    return pendingSleepers();
 }
 
 void ManualClock::waitForSleepers(std::size_t count) const {
     std::unique_lock lock(mutex_);
-    if (!waitUnlessCancelled(changed_, lock, [&] { return sleepers_ >= count; })) {
+    if (!waitUnlessCancelled(changed_, lock, [&] { return pendingSleepers() >= count; })) {
         throw CancellationError();
     }
 }
@@ -48,10 +54,10 @@ void ManualClock::waitUntil(Instant deadline, std::optional<Duration>) const {
     if (deadline <= now_) {
         return;
     }
-    ++sleepers_;
+    const auto entry = deadlines_.insert(deadline);
     changed_.notify_all();
     bool reached = waitUnlessCancelled(changed_, lock, [&] { return deadline <= now_; });
-    --sleepers_;
+    deadlines_.erase(entry);
     changed_.notify_all();
     if (!reached) {
         throw CancellationError();

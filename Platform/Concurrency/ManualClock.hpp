@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <set>
 
 namespace Platform::Concurrency {
 
@@ -30,8 +31,11 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable_any changed_;
-    Instant now_;                      // guarded by mutex_
-    mutable std::size_t sleepers_ = 0; // guarded by mutex_
+    Instant now_; // guarded by mutex_
+    /// The sleepers' deadlines; guarded by mutex_. A sleeper counts until its deadline is reached, not until its
+    /// thread has woken, so that an advance is never counted twice for one sleep.
+    mutable std::multiset<Instant> deadlines_;
+    [[nodiscard]] std::size_t pendingSleepers() const; // with mutex_ held
 };
 
 } // namespace Platform::Concurrency
