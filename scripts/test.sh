@@ -44,7 +44,6 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 if command -v npm >/dev/null 2>&1; then
     mkdir -p "$root/build"
     step "$root/build/test-peers.log" npm ci --no-audit --no-fund --prefix "$root/Libraries/RuvoHarnessGateway/Tests/Peers"
-    step "$root/build/test-peers-mcp.log" npm ci --no-audit --no-fund --prefix "$root/Libraries/MCPHostService/Tests/Peers"
 fi
 run_suite asan address
 run_suite tsan thread -DRUVO_TSAN_ONLY=ON -DRUVO_BUILD_BENCH=OFF
