@@ -103,6 +103,8 @@ public:
     /// How many card calls wait for selection changes now.
     [[nodiscard]] std::size_t selectionWaiterCount() const;
 
+    /// The clock of the turn's waits and time limits.
+    [[nodiscard]] const std::shared_ptr<const Platform::Concurrency::Clock>& clock() const { return clock_; }
     /// The gate that lets one mutating tool call run at a time, in arrival order.
     [[nodiscard]] Platform::Concurrency::SerialGate& mutatingTools() { return mutatingTools_; }
 
