@@ -33,6 +33,7 @@
 namespace CapabilityFront {
 
 class FolderFileSystem;
+class IndexPathPolicy;
 
 /// The folder tools' read-only view of the folder index. Every call opens its own read-only connection with the key
 /// read at that moment and closes it before returning; nothing creates an index, a file or a key. Fields are fixed at
@@ -108,6 +109,12 @@ public:
     [[nodiscard]] std::unordered_map<std::string, FolderInsightServiceAPI::FolderTotals>
     totals(const std::vector<std::string>& names) const;
 
+    /// One answer per request, in order: a folder id, a well-known home folder name, "~/…" or an absolute path.
+    /// Runs on the calling thread with one index connection, one path policy and one quick-look budget; writes
+    /// nothing. Throws only the index's read errors, after closing it; no file-system failure fails the call.
+    [[nodiscard]] std::vector<FolderInsightServiceAPI::FolderAnswer>
+    answers(const std::vector<std::string>& requests, bool includeChildren, Platform::Foundation::Date now) const;
+
     // Steps shared by the operations.
 
     /// An open connection, or none when the index is off, has no readable key or cannot be opened (logged unless
@@ -140,11 +147,29 @@ public:
 
 private:
     class RecentOverviews;
+    struct QuickLookBudget;
+    struct AnswerCall;
 
     [[nodiscard]] FolderInsightServiceAPI::IndexOverview buildOverview(std::ptrdiff_t activityDays,
                                                                        Platform::Foundation::Date now) const;
     /// `openDatabase()`, or `noIndex`.
     [[nodiscard]] std::unique_ptr<FolderIndexReadConnection> requireDatabase() const;
+
+    [[nodiscard]] FolderInsightServiceAPI::FolderAnswer answer(const std::string& request, AnswerCall& call) const;
+    [[nodiscard]] FolderInsightServiceAPI::FolderAnswer indexedAnswer(const FolderRecord& folder,
+                                                                      AnswerCall& call) const;
+    [[nodiscard]] FolderInsightServiceAPI::FolderAnswer unindexedAnswer(const std::string& path,
+                                                                        AnswerCall& call) const;
+    /// The absolute path a request names, or none.
+    [[nodiscard]] std::optional<std::string> requestedPath(const std::string& request) const;
+    /// The indexed folder at the path (links followed, bundles and repositories taken whole) and the path settled on.
+    [[nodiscard]] std::pair<std::optional<FolderRecord>, std::string> resolveFolder(const std::string& path,
+                                                                                    AnswerCall& call) const;
+    [[nodiscard]] bool isIndexCandidate(const std::string& path, const IndexPathPolicy& policy) const;
+    [[nodiscard]] std::string resolvingSymbolicLinks(const std::string& path, const IndexPathPolicy& policy) const;
+    /// A bounded walk on disk of a home folder the index does not hold; none when nothing could be read.
+    [[nodiscard]] std::optional<FolderInsightServiceAPI::FolderQuickLook> quickLook(const std::string& path,
+                                                                                    AnswerCall& call) const;
 
     Platform::Foundation::URL databaseURL_;
     std::string homeDirectoryPath_;
