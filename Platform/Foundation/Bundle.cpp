@@ -82,6 +82,14 @@ std::optional<std::string> Bundle::infoText(std::string_view key) const {
     return *value->stringValue();
 }
 
+std::optional<std::filesystem::path> Bundle::executablePath() const {
+    auto name = infoText("CFBundleExecutable");
+    if (!name) {
+        return std::nullopt;
+    }
+    return folder_ / *name;
+}
+
 std::optional<std::filesystem::path> Bundle::path(std::string_view name, std::string_view extension) const {
     std::string fileName(name);
     if (!extension.empty()) {

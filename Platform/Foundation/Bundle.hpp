@@ -32,6 +32,10 @@ public:
     /// The text under `key` in the information dictionary; absent when the key is missing or its value is not text.
     [[nodiscard]] std::optional<std::string> infoText(std::string_view key) const;
 
+    /// The bundle's program: the text under "CFBundleExecutable", relative to the bundle's folder; absent when the
+    /// information dictionary names none.
+    [[nodiscard]] std::optional<std::filesystem::path> executablePath() const;
+
     /// The path of the resource `name` (with `extension`, when given, after a "."), when it exists.
     [[nodiscard]] std::optional<std::filesystem::path> path(std::string_view name,
                                                             std::string_view extension = {}) const;

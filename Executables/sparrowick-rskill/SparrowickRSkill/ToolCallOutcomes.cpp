@@ -11,6 +11,8 @@
 
 #include <AgentAbilitiesCore/Catalog/SparrowickCapabilityCatalog.hpp>
 
+#include <RSkillContractCore/RSkillErrorCode.hpp>
+
 #include <Platform/Foundation/JSONEncoder.hpp>
 
 namespace SparrowickRSkill {
@@ -20,6 +22,21 @@ namespace {
 namespace Schema = AgentAbilitiesCore::ResultSchemaV2;
 using AgentAbilitiesCore::CapabilityFailure;
 using AgentAbilitiesCore::CleanUpTool;
+
+using AgentAbilitiesCore::InterruptionClass;
+using AgentAbilitiesCore::WorkerFailureTexts;
+using Failure = WorkerFailureTexts::Failure;
+
+std::string withStepFact(const std::string& text) {
+    return text + "\n" + std::string(CleanUpTool::Texts::stepFact);
+}
+
+WorkerCallHistory::Event event(const std::optional<std::string>& retryKey) {
+    if (retryKey) {
+        return WorkerCallHistory::RetryableFailure{*retryKey};
+    }
+    return WorkerCallHistory::Other{};
+}
 
 std::string encodedOrEmptyObject(const RSkillContractCore::JSONValue& value) {
     try {
@@ -67,6 +84,97 @@ ToolCallOutcomes::Outcome ToolCallOutcomes::failureOutcome(const CapabilityFailu
     return Outcome{"[" + failure.code() + "] " +
                        text.value_or(AgentAbilitiesCore::AllToolsTexts::rSkillFailureText(failure)),
                    std::move(structured), true};
+}
+
+std::optional<std::string> ToolCallOutcomes::retryKey(WorkerFailureTexts::Interruption interruption,
+                                                      InterruptionClass interruptionClass) {
+    switch (interruptionClass) {
+    case InterruptionClass::cleans:
+    case InterruptionClass::moves:
+    case InterruptionClass::performs:
+        return std::nullopt;
+    case InterruptionClass::readsStoredScan:
+    case InterruptionClass::sumsUpRun:
+        if (interruption == WorkerFailureTexts::Interruption::lost) {
+            return std::nullopt;
+        }
+        break;
+    case InterruptionClass::reads:
+        break;
+    }
+    return std::string(WorkerFailureTexts::code(interruption));
+}
+
+std::optional<AgentAbilitiesCore::WorkerFailureText>
+ToolCallOutcomes::servedFailureText(const std::optional<std::string>& code, const std::string& capability,
+                                    InterruptionClass interruptionClass) const {
+    using Interruption = WorkerFailureTexts::Interruption;
+    for (const auto interruption : {Interruption::internalError, Interruption::timedOut}) {
+        if (code == WorkerFailureTexts::code(interruption)) {
+            const bool repeated = history_->note(capability, event(retryKey(interruption, interruptionClass)));
+            return WorkerFailureTexts::text(Failure::interrupted(interruption, interruptionClass, repeated));
+        }
+    }
+    (void)history_->note(capability, WorkerCallHistory::Other{});
+    if (code == RSkillContractCore::RSkillErrorCode::disabled.rawValue()) {
+        return WorkerFailureTexts::text(Failure::disabled());
+    }
+    return std::nullopt;
+}
+
+ToolCallOutcomes::Outcome ToolCallOutcomes::servedErrorOutcome(const Result& result, const std::string& capability,
+                                                               InterruptionClass interruptionClass,
+                                                               bool stepped) const {
+    const auto code = resultCode(result);
+    if (const auto text = servedFailureText(code, capability, interruptionClass)) {
+        const bool addsStep = stepped && text->code != RSkillContractCore::RSkillErrorCode::disabled.rawValue();
+        auto answer = addsStep ? withStepFact(text->textWithoutInstruction()) : text->text();
+        return outcome(Result(std::move(answer), result.structured, true));
+    }
+    if (stepped && code != CapabilityFailure::selectionChangedCode && code != CapabilityFailure::cancelled().code()) {
+        return outcome(Result(withStepFact(result.text), result.structured, true));
+    }
+    return outcome(result);
+}
+
+ToolCallOutcomes::Outcome ToolCallOutcomes::unservedOutcome(const CleanupLinkCore::BridgeInvocationOutcome& outcome,
+                                                            const std::string& capability,
+                                                            InterruptionClass interruptionClass, bool stepped) const {
+    using Bridge = CleanupLinkCore::BridgeInvocationOutcome;
+    using Reason = CleanupLinkCore::BridgeUnservedReason;
+    using Interruption = WorkerFailureTexts::Interruption;
+    if (const auto* served = outcome.as<Bridge::Served>()) {
+        return ToolCallOutcomes::outcome(served->result);
+    }
+    std::optional<Failure> failure;
+    bool lost = false;
+    if (const auto* unserved = outcome.as<Bridge::Unserved>()) {
+        const auto& reason = unserved->reason.value();
+        if (std::holds_alternative<Reason::HelloTimedOut>(reason)) {
+            failure = Failure::starting(history_->note(capability, WorkerCallHistory::MissedFirstHello{}));
+        } else {
+            (void)history_->note(capability, WorkerCallHistory::Other{});
+            if (std::holds_alternative<Reason::StartFailed>(reason)) {
+                failure = Failure::startFailed();
+            } else if (std::holds_alternative<Reason::ContractMismatch>(reason)) {
+                failure = Failure::versionMismatch();
+            } else {
+                failure = Failure::noHostApp();
+            }
+        }
+    } else if (outcome.as<Bridge::Lost>()) {
+        lost = true;
+        const bool repeated = history_->note(capability, event(retryKey(Interruption::lost, interruptionClass)));
+        failure = Failure::interrupted(Interruption::lost, interruptionClass, repeated);
+    } else {
+        (void)history_->note(capability, WorkerCallHistory::Other{});
+        failure = Failure::cancelledByHost(interruptionClass);
+    }
+    const auto text = WorkerFailureTexts::text(*failure);
+    log_(capability + ": the Sparrowick worker did not serve the call (" + outcomeDescription(outcome) +
+         "); answered " + text.code);
+    auto answer = lost && stepped ? withStepFact(text.textWithoutInstruction()) : text.text();
+    return ToolCallOutcomes::outcome(Result::failure(text.code, text.message(), std::move(answer)));
 }
 
 ToolCallOutcomes::Outcome ToolCallOutcomes::refusalOutcome(Refusal refusal,

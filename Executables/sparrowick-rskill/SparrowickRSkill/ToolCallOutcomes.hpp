@@ -4,6 +4,8 @@
 #include <SparrowickRSkill/WorkerCallHistory.hpp>
 
 #include <AgentAbilitiesCore/Catalog/CapabilityFailure.hpp>
+#include <AgentAbilitiesCore/Catalog/InterruptionClass.hpp>
+#include <AgentAbilitiesCore/Definitions/WorkerFailureTexts.hpp>
 
 #include <CleanupLinkCore/Outcome/BridgeInvocationOutcome.hpp>
 #include <CleanupLinkCore/Wire/BridgeInvocationResult.hpp>
@@ -36,6 +38,24 @@ public:
     /// An invalid-input answer: "[invalid_input] " and `text`, or the failure's own text for the model.
     [[nodiscard]] static Outcome failureOutcome(const AgentAbilitiesCore::CapabilityFailure& failure,
                                                 const std::optional<std::string>& text = std::nullopt);
+    /// The worker text of a served error: an interruption for "internal_error" and "timed_out" (noted with its
+    /// retry key), the disabled text for "disabled", none for any other code. Notes the call either way.
+    [[nodiscard]] std::optional<AgentAbilitiesCore::WorkerFailureText>
+    servedFailureText(const std::optional<std::string>& code, const std::string& capability,
+                      AgentAbilitiesCore::InterruptionClass interruptionClass) const;
+    /// A served result with the error flag set; `stepped` adds the step fact where the model must learn it.
+    [[nodiscard]] Outcome servedErrorOutcome(const Result& result, const std::string& capability,
+                                             AgentAbilitiesCore::InterruptionClass interruptionClass,
+                                             bool stepped) const;
+    /// Any outcome but `served`: notes it, logs it and answers its worker failure text.
+    [[nodiscard]] Outcome unservedOutcome(const CleanupLinkCore::BridgeInvocationOutcome& outcome,
+                                          const std::string& capability,
+                                          AgentAbilitiesCore::InterruptionClass interruptionClass, bool stepped) const;
+    /// The key under which an interrupted call is remembered for one retry, or none when it is never retried.
+    [[nodiscard]] static std::optional<std::string>
+    retryKey(AgentAbilitiesCore::WorkerFailureTexts::Interruption interruption,
+             AgentAbilitiesCore::InterruptionClass interruptionClass);
+
     [[nodiscard]] Outcome refusalOutcome(Refusal refusal, const RSkillContractCore::JSONValue& arguments) const;
     /// The outcome as the log shows it: "served", "unserved: noHostApp", "lost, request sent", ...
     [[nodiscard]] static std::string outcomeDescription(const CleanupLinkCore::BridgeInvocationOutcome& outcome);

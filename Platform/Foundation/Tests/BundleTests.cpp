@@ -32,6 +32,15 @@ TEST_F(BundleTest, ReadsTextValuesOfTheInformationDictionary) {
     EXPECT_EQ(bundle.infoText("cfbundlename"), std::nullopt);
 }
 
+TEST_F(BundleTest, ExecutableIsNamedRelativeToTheFolder) {
+    write("Info.json", R"({"CFBundleExecutable": "Contents/MacOS/Host"})");
+    EXPECT_EQ(Bundle(folder_).executablePath(), folder_ / "Contents/MacOS/Host");
+    write("Info.json", R"({"CFBundleExecutable": 3})");
+    EXPECT_EQ(Bundle(folder_).executablePath(), std::nullopt);
+    write("Info.json", R"({})");
+    EXPECT_EQ(Bundle(folder_).executablePath(), std::nullopt);
+}
+
 TEST_F(BundleTest, AMissingOrMalformedInformationDictionaryIsAbsent) {
     for (const char* text : {"", "[1, 2]", "\"text\"", "{\"CFBundleName\": "}) {
         SCOPED_TRACE(text);

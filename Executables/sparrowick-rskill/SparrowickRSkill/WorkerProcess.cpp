@@ -1,0 +1,61 @@
+#include <SparrowickRSkill/WorkerProcess.hpp>
+
+#include <pthread.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <thread>
+
+namespace SparrowickRSkill {
+
+WorkerProcess::WorkerProcess(pid_t pid, Log log, SendSignal sendSignal)
+    : pid_(pid), log_(std::move(log)), sendSignal_(std::move(sendSignal)) {}
+
+void WorkerProcess::startReaper() {
+    std::thread([self = shared_from_this()] {
+        const std::string name(reaperThreadName.substr(0, 15));
+        pthread_setname_np(pthread_self(), name.c_str());
+        self->reap();
+    }).detach();
+}
+
+void WorkerProcess::reap() {
+    siginfo_t info{};
+    // Waits for the end without collecting, so that terminate can still signal until the lock below is taken.
+    while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) == -1 && errno == EINTR) {
+    }
+    int status = 0;
+    {
+        const std::lock_guard guard(lock_);
+        while (::waitpid(pid_, &status, 0) == -1) {
+            if (errno != EINTR) {
+                status = 0;
+                break;
+            }
+        }
+        isReaped_ = true;
+    }
+    log_("worker: pid " + std::to_string(pid_) + " " + describe(status));
+}
+
+void WorkerProcess::terminate() {
+    const std::lock_guard guard(lock_);
+    if (!isReaped_) {
+        (void)sendSignal_(pid_, SIGKILL);
+    }
+}
+
+bool WorkerProcess::isReaped() {
+    const std::lock_guard guard(lock_);
+    return isReaped_;
+}
+
+std::string WorkerProcess::describe(int waitStatus) {
+    if ((waitStatus & 0x7f) == 0) {
+        return "exited with status " + std::to_string((waitStatus >> 8) & 0xff);
+    }
+    return "ended by signal " + std::to_string(waitStatus & 0x7f);
+}
+
+} // namespace SparrowickRSkill
