@@ -188,6 +188,11 @@ public:
         if (failQueries) {
             throw std::runtime_error("query failed");
         }
+        if (script) {
+            if (auto answer = script(modelID, afterPath)) {
+                return *answer;
+            }
+        }
         if (const auto found = scripted.find(modelID); found != scripted.end()) {
             return found->second;
         }
@@ -201,11 +206,23 @@ public:
         FolderIndexDatabase::savePredictions(predictions);
     }
 
+    void setLastPredictionPassAt(Platform::Foundation::Date date) override {
+        if (failPassTime) {
+            throw std::runtime_error("pass time not stored");
+        }
+        FolderIndexDatabase::setLastPredictionPassAt(date);
+    }
+
+    /// Answers in place of the index when it gives a list.
+    std::function<std::optional<std::vector<FolderRecord>>(const std::string& modelID,
+                                                           const std::optional<std::string>& afterPath)>
+        script;
     std::map<std::string, std::vector<FolderRecord>> scripted;
     std::vector<std::string> queriedModels;
     int saves = 0;
     bool failQueries = false;
     bool failSaves = false;
+    bool failPassTime = false;
 };
 
 /// The real feature-input query, counting its anchor reads and answering as told for chosen paths.
