@@ -26,4 +26,10 @@ InterruptionClass interruptionClass(const CapabilityDescriptor& descriptor) {
     return InterruptionClass::reads;
 }
 
+InterruptionClass interruptionClass(const CapabilityID& id) {
+    const auto catalog = SparrowickCapabilityCatalog::v1();
+    const auto* descriptor = catalog.descriptor(id);
+    return descriptor ? interruptionClass(*descriptor) : InterruptionClass::reads;
+}
+
 } // namespace AgentAbilitiesCore

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <AgentAbilitiesCore/Catalog/CapabilityDescriptor.hpp>
+#include <AgentAbilitiesCore/Catalog/CapabilityID.hpp>
 
 #include <array>
 
@@ -30,5 +31,9 @@ inline constexpr std::array allInterruptionClasses{
 
 /// The class of a call of `descriptor`, from its effect, result kind and required arguments.
 [[nodiscard]] InterruptionClass interruptionClass(const CapabilityDescriptor& descriptor);
+
+/// The class of a call of `id` as the skill host's catalog offers it (built anew on each call); `reads` for an
+/// identifier that catalog does not hold.
+[[nodiscard]] InterruptionClass interruptionClass(const CapabilityID& id);
 
 } // namespace AgentAbilitiesCore

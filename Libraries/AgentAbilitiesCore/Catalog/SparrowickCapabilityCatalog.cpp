@@ -3,7 +3,9 @@
 #include <AgentAbilitiesCore/Catalog/CleanupFilterVocabulary.hpp>
 #include <AgentAbilitiesCore/Catalog/CleanupTreeCategory.hpp>
 #include <AgentAbilitiesCore/Catalog/CleanupTreeView.hpp>
+#include <AgentAbilitiesCore/Catalog/Precondition.hpp>
 #include <AgentAbilitiesCore/Catalog/UninstallerFilters.hpp>
+#include <AgentAbilitiesCore/Definitions/SparrowickToolDefinitions.hpp>
 #include <AgentAbilitiesCore/ResultSchema/Performance.hpp>
 
 #include <Platform/Foundation/Coding.hpp>
@@ -151,6 +153,34 @@ std::expected<std::optional<ResultSchemaV2::Scan::Step>, CapabilityFailure> step
             CapabilityFailure::invalidInput(std::string(parameterStep), "must not be greater than steps"));
     }
     return ResultSchemaV2::Scan::Step{.index = *index, .count = *count};
+}
+
+namespace {
+
+CapabilityCatalog hostCatalog(ToolHost host, ContractVersion version) {
+    std::vector<CapabilityDescriptor> descriptors;
+    for (const auto& definition : SparrowickToolDefinitions::all()) {
+        if (auto descriptor = definition.descriptor(host)) {
+            descriptors.push_back(std::move(*descriptor));
+        }
+    }
+    try {
+        return CapabilityCatalog(version, std::move(descriptors));
+    } catch (const CapabilityCatalog::ValidationError& error) {
+        AgentAbilitiesCore::detail::preconditionFailure("the tool table gives an invalid catalog: " +
+                                                        error.description());
+    }
+}
+
+} // namespace
+
+CapabilityCatalog v1() {
+    return hostCatalog(ToolHost::rSkill, contractVersion);
+}
+
+const CapabilityCatalog& inAppChat() {
+    static const CapabilityCatalog catalog = hostCatalog(ToolHost::chat, chatContractVersion);
+    return catalog;
 }
 
 } // namespace AgentAbilitiesCore::SparrowickCapabilityCatalog

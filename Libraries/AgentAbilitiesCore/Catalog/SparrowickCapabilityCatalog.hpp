@@ -1,5 +1,6 @@
 #pragma once
 
+#include <AgentAbilitiesCore/Catalog/CapabilityCatalog.hpp>
 #include <AgentAbilitiesCore/Catalog/CapabilityFailure.hpp>
 #include <AgentAbilitiesCore/Catalog/CapabilityParameter.hpp>
 #include <AgentAbilitiesCore/Catalog/ContractVersion.hpp>
@@ -42,6 +43,14 @@ inline constexpr std::string_view mcpPrefix = "mcp_";
 inline constexpr std::string_view underscore = "_";
 
 } // namespace detail
+
+// The two hosts' catalogs: the descriptors the tool table gives for the host, in table order.
+
+/// The skill host's catalog at `contractVersion`, built and validated anew on every call; a table that fails
+/// validation stops the process.
+[[nodiscard]] CapabilityCatalog v1();
+/// The in-app chat's catalog at `chatContractVersion`, built once.
+[[nodiscard]] const CapabilityCatalog& inAppChat();
 
 // Versions and names.
 

@@ -50,4 +50,9 @@ TEST(InterruptionClassTests, DecidedByEffectResultKindAndRequiredScan) {
     }
 }
 
+TEST(InterruptionClassTests, AnIdentifierTheSkillCatalogLacksOnlyReads) {
+    EXPECT_EQ(interruptionClass(*CapabilityID::make("no_such_tool")), C::reads);
+    EXPECT_EQ(interruptionClass(CapabilityID::scanCleanup), C::reads) << "chat only";
+}
+
 } // namespace
