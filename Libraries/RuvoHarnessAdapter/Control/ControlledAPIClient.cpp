@@ -38,11 +38,17 @@ struct ModelCall {
     Stream::Continuation output;
 
     void run() {
+        // Errors reach the stream only after their catch block has ended and are moved in, so this thread keeps no
+        // reference to an error the consumer may already be reading.
         TurnController::Allowance allowance;
+        std::exception_ptr refusal;
         try {
             allowance = controller->modelCallAllowance();
         } catch (...) {
-            output.finish(std::current_exception());
+            refusal = std::current_exception();
+        }
+        if (refusal) {
+            output.finish(std::move(refusal));
             return;
         }
         const auto turn = allowance.turn;
@@ -72,7 +78,7 @@ struct ModelCall {
             error = std::current_exception();
         }
         controller->recordModelTime(clock.now() - start, turn);
-        output.finish(error);
+        output.finish(std::move(error));
     }
 
     void relay(std::int64_t turn, const std::optional<TurnController::HeldCard>& card) {
@@ -112,7 +118,7 @@ Stream ControlledAPIClient::streamMessage(RuvoHarness::APIMessageRequest request
     }
     auto [stream, continuation] = Stream::makeStream(Platform::Concurrency::BufferingPolicy::unbounded());
     const Platform::Concurrency::Task<void> call(
-        [call = ModelCall{base_, controller_, std::move(request), continuation}]() mutable { call.run(); });
+        [modelCall = ModelCall{base_, controller_, std::move(request), continuation}]() mutable { modelCall.run(); });
     continuation.onTermination([call](Platform::Concurrency::StreamTermination) { call.cancel(); });
     return stream;
 }

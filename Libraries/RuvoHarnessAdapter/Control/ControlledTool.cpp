@@ -16,6 +16,7 @@
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/Task.hpp>
 
+#include <exception>
 #include <utility>
 
 namespace RuvoHarnessAdapter {
@@ -122,11 +123,15 @@ ToolOutcome ControlledTool::runWithin(Duration limit, const JSONValue::Object& a
     const auto box = Box::make();
     // Both tasks may outlive the call, so they own copies of what they read.
     const Task<void> work([box, base = base_, arguments, context] {
+        // The error is handed over after its catch block, so this task keeps no reference the caller may read.
+        std::exception_ptr error;
         try {
             box->resolve(std::optional<ToolOutcome>(base->execute(arguments, context)));
+            return;
         } catch (...) {
-            box->resolveThrowing(std::current_exception());
+            error = std::current_exception();
         }
+        box->resolveThrowing(std::move(error));
     });
     const Task<void> timer([box, clock = controller_->clock(), limit] {
         try {

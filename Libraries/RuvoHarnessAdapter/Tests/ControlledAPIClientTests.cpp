@@ -224,12 +224,18 @@ TEST(ControlledAPIClient, ASilentModelRunsOutOfTimeAndTheTimeIsRecorded) {
     const auto base = std::make_shared<ScriptedClient>(
         std::vector<ScriptedClient::Script>{{{APIStreamEvent::textDelta("Thinking")}, false, nullptr}});
     const auto stream = HarnessControl::client(base, controller)->streamMessage(request());
-    Task<Drained> consumer([stream] { return drain(stream); });
+    auto events = stream.makeIterator();
+    // The delta is relayed before the deadline passes, and stays delivered.
+    EXPECT_EQ(events.next(), APIStreamEvent::textDelta("Thinking"));
     clock->waitForSleepers(1);
     clock->advance(Duration::seconds(std::int64_t{2}));
-    const auto drained = consumer.value();
-    EXPECT_EQ(limitOf(drained.error), TurnLimitReached::Limit::modelTime);
-    EXPECT_EQ(drained.events, std::vector<APIStreamEvent>{APIStreamEvent::textDelta("Thinking")});
+    try {
+        (void)events.next();
+        FAIL() << "the stream did not fail";
+    } catch (const TurnLimitReached& reached) {
+        EXPECT_EQ(reached.limit(), TurnLimitReached::Limit::modelTime);
+    }
+    waitUntil([&] { return base->terminations == 1; });
     EXPECT_EQ(base->terminations, 1);
     try {
         (void)controller->modelCallAllowance();

@@ -8,6 +8,7 @@
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/Task.hpp>
 
+#include <exception>
 #include <utility>
 
 namespace RuvoHarnessAdapter {
@@ -24,11 +25,15 @@ ToolOutcome PromptlyCancellableTool::execute(const JSONValue::Object& arguments,
     const auto box = FirstResult<ToolOutcome>::make();
     // The task may outlive this call, so it owns copies of everything it reads.
     const Platform::Concurrency::Task<void> work([box, base = base_, arguments, context] {
+        // The error is handed over after its catch block, so this task keeps no reference the caller may read.
+        std::exception_ptr error;
         try {
             box->resolve(base->execute(arguments, context));
+            return;
         } catch (...) {
-            box->resolveThrowing(std::current_exception());
+            error = std::current_exception();
         }
+        box->resolveThrowing(std::move(error));
     });
     auto outcome = Platform::Concurrency::withTaskCancellationHandler(
         [&] { return box->value(); },
