@@ -74,3 +74,14 @@ HeadlessComposition::makeForwarding(const Platform::Foundation::Bundle& bundle, 
 }
 
 } // namespace SparrowickRSkill
+
+namespace SparrowickRSkill {
+
+std::shared_ptr<const CapabilityToolHandling>
+HeadlessComposition::makeHandler(const Platform::Foundation::Bundle& bundle, const Log& log) {
+    return std::make_shared<const CapabilityToolHandling>(
+        makeForwarding(bundle, log), std::make_shared<CleanupConfirmation>(),
+        std::make_shared<PerformanceConfirmation>(), std::make_shared<WorkerCallHistory>(), log);
+}
+
+} // namespace SparrowickRSkill

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SparrowickRSkill/CapabilityForwarding.hpp>
+#include <SparrowickRSkill/CapabilityToolHandling.hpp>
 
 #include <CleanupLinkCore/Client/CleanupBridgeClient.hpp>
 
@@ -37,6 +38,11 @@ struct HeadlessComposition {
     /// cannot be found.
     [[nodiscard]] static std::shared_ptr<CleanupLinkCore::CleanupBridgeClient>
     makeBridgeClient(const Platform::Foundation::Bundle& bundle, const Log& log = HeadlessComposition::log);
+
+    /// The live handler: the worker of `makeForwarding` and a new, empty call history and pair of confirmation
+    /// actors, logging through `log`. Never fails.
+    [[nodiscard]] static std::shared_ptr<const CapabilityToolHandling>
+    makeHandler(const Platform::Foundation::Bundle& bundle, const Log& log = HeadlessComposition::log);
 
     /// The bridge client as forwarding, or `NoWorker` without one.
     [[nodiscard]] static std::shared_ptr<const CapabilityForwarding>

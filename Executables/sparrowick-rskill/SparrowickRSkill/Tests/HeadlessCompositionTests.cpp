@@ -81,6 +81,17 @@ TEST_F(HeadlessCompositionTest, BundleLayoutsChooseTheWorker) {
     }
 }
 
+TEST_F(HeadlessCompositionTest, HandlerWithoutAHostAnswersUnavailable) {
+    std::vector<std::string> logged;
+    const auto handler =
+        HeadlessComposition::makeHandler(Platform::Foundation::Bundle(lay({.name = "bare", .skillInfo = std::nullopt})),
+                                         [&](const std::string& line) { logged.push_back(line); });
+    EXPECT_TRUE(logged.empty());
+    const auto answer = handler->handle("get_status", "{}", {});
+    EXPECT_TRUE(answer.text.starts_with("[unavailable] "));
+    EXPECT_EQ(logged.size(), 1u);
+}
+
 TEST_F(HeadlessCompositionTest, HostURLIsFourLevelsUp) {
     EXPECT_EQ(HeadlessComposition::hostApplicationURL("/A/Host.app/a/b/c/Skill.rskill"), fs::path("/A/Host.app"));
     EXPECT_EQ(HeadlessComposition::hostApplicationURL("/A/Host.app/a/b/c/Skill.rskill/"), fs::path("/A/Host.app"));
