@@ -4,7 +4,7 @@
 #include <SparrowickRSkill/ListPhrase.hpp>
 
 #include <AgentAbilitiesCore/Catalog/SparrowickCapabilityCatalog.hpp>
-#include <AgentAbilitiesCore/Definitions/ScanJunkTool.hpp>
+#include <AgentAbilitiesCore/Definitions/CleanupPolicy.hpp>
 #include <AgentAbilitiesCore/Outputs/NameText.hpp>
 #include <AgentAbilitiesCore/Outputs/SizeText.hpp>
 #include <AgentAbilitiesCore/ResultSchema/Failure.hpp>
@@ -134,7 +134,7 @@ std::optional<std::string> CleanupConfirmation::questionMessage(const Block& blo
     auto message = "Sparrowick will delete " + *subject + " (" + size + ") from your Mac.";
     if (block.localModels.value_or(false)) {
         message += " ";
-        message += AgentAbilitiesCore::ScanJunkTool::Texts::localModelsWarning;
+        message += AgentAbilitiesCore::CleanupPolicy::localModelsWarning;
     }
     return message;
 }

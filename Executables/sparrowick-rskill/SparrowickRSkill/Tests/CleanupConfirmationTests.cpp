@@ -2,7 +2,7 @@
 
 #include <SparrowickRSkill/CleanupConfirmation.hpp>
 
-#include <AgentAbilitiesCore/Definitions/ScanJunkTool.hpp>
+#include <AgentAbilitiesCore/Definitions/CleanupPolicy.hpp>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(CleanupConfirmationMessage, CleanQuestionTexts) {
     auto mixedTop =
         block("s1", "v1", twoMB, {row("Caches", 0, Selection::mixed), row("Logs", 0, Selection::deselected)});
 
-    const std::string warning(AgentAbilitiesCore::ScanJunkTool::Texts::localModelsWarning);
+    const std::string warning(AgentAbilitiesCore::CleanupPolicy::localModelsWarning);
     for (const auto& [name, input, message] : std::vector<Case>{
              {"rows", twoRowBlock(), "Sparrowick will delete Caches and Logs (2.0 MB) from your Mac."},
              {"trash", trash, "Sparrowick will move Caches and Logs (2.0 MB) to the Trash."},
