@@ -1,4 +1,5 @@
 #include <CapabilityFront/Cleanup/ChatCleanupDocuments.hpp>
+#include <CapabilityFront/Cleanup/CleanupTexts.hpp>
 
 #include <Platform/Foundation/JSONEncoder.hpp>
 
@@ -61,5 +62,22 @@ void BM_ChatScanDocumentBuiltAndEncoded(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChatScanDocumentBuiltAndEncoded)->Unit(benchmark::kMillisecond);
+
+void BM_ModelLinesAndPreviews(benchmark::State& state) {
+    const auto report = largeScanReport();
+    const AgentAbilitiesCore::SizeFormat sizes{[](std::int64_t bytes) { return std::to_string(bytes) + " bytes"; }};
+    for (auto _ : state) {
+        std::size_t length = 0;
+        for (const auto& category : report.scan.categories) {
+            for (const auto& row : category.children) {
+                length += modelLine(row, "  ", sizes).size();
+                length += childrenPreview(row, sizes).value_or(std::string()).size();
+            }
+            length += childrenPreview(category, sizes)->size();
+        }
+        benchmark::DoNotOptimize(length);
+    }
+}
+BENCHMARK(BM_ModelLinesAndPreviews)->Unit(benchmark::kMillisecond);
 
 } // namespace
