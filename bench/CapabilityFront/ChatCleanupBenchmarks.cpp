@@ -1,4 +1,6 @@
 #include <CapabilityFront/Cleanup/ChatCleanupDocuments.hpp>
+#include <CapabilityFront/Cleanup/CleanupScanSummary.hpp>
+#include <CapabilityFront/Cleanup/CleanupTexts.hpp>
 
 #include <Platform/Foundation/JSONEncoder.hpp>
 
@@ -61,5 +63,42 @@ void BM_ChatScanDocumentBuiltAndEncoded(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChatScanDocumentBuiltAndEncoded)->Unit(benchmark::kMillisecond);
+
+void BM_ModelLinesAndPreviews(benchmark::State& state) {
+    const auto report = largeScanReport();
+    const AgentAbilitiesCore::SizeFormat sizes{[](std::int64_t bytes) { return std::to_string(bytes) + " bytes"; }};
+    for (auto _ : state) {
+        std::size_t length = 0;
+        for (const auto& category : report.scan.categories) {
+            for (const auto& row : category.children) {
+                length += modelLine(row, "  ", sizes).size();
+                length += childrenPreview(row, sizes).value_or(std::string()).size();
+            }
+            length += childrenPreview(category, sizes)->size();
+        }
+        benchmark::DoNotOptimize(length);
+    }
+}
+BENCHMARK(BM_ModelLinesAndPreviews)->Unit(benchmark::kMillisecond);
+
+void BM_ModelSummary(benchmark::State& state) {
+    auto scan = largeScanReport().scan;
+    scan.categories.pop_back();
+    for (auto& category : scan.categories) {
+        category.iconKey = "system_junk";
+        for (auto& row : category.children) {
+            row.iconKey = "user_cache_files";
+        }
+    }
+    scan.scanned = {AgentAbilitiesCore::CleanupTreeCategory::systemJunk};
+    const AgentAbilitiesCore::SizeFormat sizes{[](std::int64_t bytes) { return std::to_string(bytes) + " bytes"; }};
+    const auto now = scan.scannedAt;
+    for (auto _ : state) {
+        auto text = modelSummary(scan, sizes, now, AgentAbilitiesCore::CleanupToolNames::bare, std::string("v1"),
+                                 &AgentAbilitiesCore::ScanTool::Facts::rSkill(), false, true);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_ModelSummary)->Unit(benchmark::kMillisecond);
 
 } // namespace
