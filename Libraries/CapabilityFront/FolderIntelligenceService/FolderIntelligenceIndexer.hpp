@@ -50,7 +50,7 @@ public:
                               IndexingOrchestrator::Clock now, IndexingOrchestrator::StepFailure onStepFailure,
                               std::shared_ptr<const Platform::Concurrency::Clock> tickClock = nullptr);
     /// Stops the orchestrator; neither waits for the executor nor closes the database.
-    ~FolderIntelligenceIndexer();
+    virtual ~FolderIntelligenceIndexer();
     FolderIntelligenceIndexer(const FolderIntelligenceIndexer&) = delete;
     FolderIntelligenceIndexer& operator=(const FolderIntelligenceIndexer&) = delete;
 
@@ -61,9 +61,9 @@ public:
     [[nodiscard]] const std::shared_ptr<const FolderIndexQuerying>& index() const { return query_; }
 
     /// Opens the database, seeds the home root (closing the database when that fails) and starts the ticks.
-    void start();
+    virtual void start();
     /// Stops the ticks and cancels pending work, waits until the executor is idle, then closes the database.
-    void stop() noexcept;
+    virtual void stop() noexcept;
 
 private:
     std::shared_ptr<FolderIndexDatabaseType> database_;
