@@ -7,6 +7,7 @@
 #include <CapabilityFront/FolderIntelligenceIndexing/features/FolderAnchor.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <unordered_set>
@@ -31,13 +32,50 @@ DatabaseValue optionalText(const std::optional<std::string>& text) {
     return text ? DatabaseValue(*text) : DatabaseValue();
 }
 
+constexpr std::array scanColumns = {"direct_file_count",
+                                    "subdirectory_count",
+                                    "total_size_bytes",
+                                    "on_disk_size_bytes",
+                                    "largest_file_size_bytes",
+                                    "newest_child_modified_at",
+                                    "oldest_child_modified_at",
+                                    "created_at",
+                                    "modified_at"};
+
+/// A new row with every figure of the scan, bound as `scanValues` gives them followed by anchor and depth. A row
+/// made whole at once spares the updates below, which keep a statement journal (and SQLCipher encrypts each page
+/// that goes into it).
+const std::string& fullRowInsert() {
+    static const std::string sql = [] {
+        std::string text = "INSERT OR IGNORE INTO folders (parent_id";
+        std::string values = "(SELECT id FROM folders AS parent WHERE parent.path = ?)";
+        const auto add = [&](const std::string& column) {
+            text += ", " + column;
+            values += ", ?";
+        };
+        for (const char* column : scanColumns) {
+            add(column);
+        }
+        for (const auto& column : extensionCountColumns()) {
+            add(column);
+        }
+        for (const auto& column : extensionBytesColumns()) {
+            add(column);
+        }
+        for (const char* column : {"last_scanned_at", "path", "anchor_path", "feature_depth"}) {
+            add(column);
+        }
+        return text + ")\nVALUES (" + values + ")";
+    }();
+    return sql;
+}
+
+/// The scan's figures for an existing row, bound as `scanValues` gives them.
 const std::string& fullRowUpdate() {
     static const std::string sql = [] {
         std::string text =
             "UPDATE folders SET\n    parent_id = (SELECT id FROM folders AS parent WHERE parent.path = ?),\n";
-        for (const char* column : {"direct_file_count", "subdirectory_count", "total_size_bytes", "on_disk_size_bytes",
-                                   "largest_file_size_bytes", "newest_child_modified_at", "oldest_child_modified_at",
-                                   "created_at", "modified_at"}) {
+        for (const char* column : scanColumns) {
             text += "    " + std::string(column) + " = ?,\n";
         }
         for (const auto& column : extensionCountColumns()) {
@@ -59,9 +97,13 @@ std::string folderSelect(std::string_view tail) {
 /// Books `delta` bytes of size change on the folder at `path` in the bucket `epoch`, making the bucket row when
 /// it is missing.
 void bookSizeDelta(Database& db, const std::string& path, std::int64_t delta, std::int64_t epoch) {
-    db.execute("INSERT OR IGNORE INTO folder_events (folder_id, bucket_epoch) VALUES ((SELECT id FROM folders WHERE "
-               "path = ?), ?)",
-               arguments(path, epoch));
+    // A new bucket row takes the delta as it is made; only an existing one needs the (journalled) update.
+    db.execute("INSERT OR IGNORE INTO folder_events (folder_id, bucket_epoch, size_delta_bytes) VALUES ((SELECT id "
+               "FROM folders WHERE path = ?), ?, ?)",
+               arguments(path, epoch, delta));
+    if (db.changesCount() != 0) {
+        return;
+    }
     db.execute("UPDATE folder_events SET size_delta_bytes = size_delta_bytes + ? WHERE folder_id = (SELECT id FROM "
                "folders WHERE path = ?) AND bucket_epoch = ?",
                arguments(delta, path, epoch));
@@ -122,12 +164,17 @@ FolderIndexDatabase::upsertFolders(const std::vector<FolderScanRecord>& records,
                     previousSize = integerAt(*row, 0);
                 }
             }
-            db.execute("INSERT OR IGNORE INTO folders (path, anchor_path, feature_depth) VALUES (?, ?, ?)",
-                       arguments(path, p.anchorPath, p.featureDepth));
-            db.execute("UPDATE folders SET anchor_path = ?1, feature_depth = ?2\n"
-                       "WHERE path = ?3 AND (anchor_path <> ?1 OR feature_depth <> ?2)",
-                       arguments(p.anchorPath, p.featureDepth, path));
-            db.execute(fullRowUpdate(), Mapper::scanValues(*p.record, scannedAt));
+            StatementArguments values = Mapper::scanValues(*p.record, scannedAt);
+            values.emplace_back(p.anchorPath);
+            values.emplace_back(p.featureDepth);
+            db.execute(fullRowInsert(), values);
+            if (db.changesCount() == 0) {
+                values.resize(values.size() - 2);
+                db.execute("UPDATE folders SET anchor_path = ?1, feature_depth = ?2\n"
+                           "WHERE path = ?3 AND (anchor_path <> ?1 OR feature_depth <> ?2)",
+                           arguments(p.anchorPath, p.featureDepth, path));
+                db.execute(fullRowUpdate(), values);
+            }
             if (sizeDeltaBucketEpoch) {
                 const std::int64_t delta = difference(p.record->totalSizeBytes(), previousSize);
                 if (delta != 0) {
