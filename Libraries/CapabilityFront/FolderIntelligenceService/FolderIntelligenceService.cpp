@@ -101,16 +101,20 @@ template <typename Body> auto FolderIntelligenceService::onLifecycleQueue(Body b
     using T = std::invoke_result_t<Body&>;
     return Platform::Concurrency::withCheckedThrowingContinuation<T>([&](CheckedContinuation<T> continuation) {
         lifecycleQueue_->enqueue([self = shared_from_this(), body = std::move(body), continuation]() mutable {
+            typename CheckedContinuation<T>::Result result;
             try {
                 if constexpr (std::is_void_v<T>) {
                     body();
-                    continuation.resume();
                 } else {
-                    continuation.resume(body());
+                    result = body();
                 }
             } catch (...) {
-                continuation.resumeThrowing(std::current_exception());
+                result = std::unexpected(std::current_exception());
             }
+            // Let go before the caller resumes, so that the service, its queue among it, is released on the
+            // caller's thread rather than on the queue's own.
+            self.reset();
+            continuation.resumeWith(std::move(result));
         });
     });
 }

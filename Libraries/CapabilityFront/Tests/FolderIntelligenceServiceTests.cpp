@@ -64,7 +64,13 @@ public:
 class FolderIntelligenceServiceTest : public testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directories(temporary.path() / "container" / "data"); }
-    void TearDown() override { service.reset(); }
+    void TearDown() override {
+        // Stopped first, so that no tick still runs on the index work queue once its owners are gone.
+        if (service) {
+            service->stop();
+        }
+        service.reset();
+    }
 
     std::shared_ptr<const FolderIndexDatabaseInfoProvider> info(bool insideContainer = true) {
         const auto root = temporary.path();
