@@ -1,0 +1,482 @@
+#include "AdapterTestSupport.hpp"
+#include "ChatUsecaseTestSupport.hpp"
+#include "TelemetryTestSupport.hpp"
+
+#include <RuvoHarnessAdapter/Control/TurnLimitReached.hpp>
+
+#include <RuvoDomain/Contracts/ChatUsecaseError.hpp>
+#include <RuvoHarness/Model/APIError.hpp>
+#include <RuvoHarness/Model/TextBlock.hpp>
+#include <RuvoHarness/Model/TurnSealBlock.hpp>
+
+#include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/HTTP/URLError.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace RuvoHarnessAdapterTests {
+namespace {
+
+using namespace RuvoDomain;
+using Platform::Concurrency::Duration;
+using Platform::Concurrency::ManualClock;
+using RuvoHarness::ConversationMessage;
+using RuvoHarness::JSONValue;
+using RuvoHarness::StreamEvent;
+using RuvoHarness::ToolResult;
+using RuvoHarness::ToolResultBlock;
+using RuvoHarnessAdapter::RuvoHarnessChatUsecase;
+
+struct Fixture {
+    explicit Fixture(bool withTelemetry = false, RuvoHarnessChatUsecase::BuildEngine build = nullptr) {
+        if (withTelemetry) {
+            reporter = std::make_shared<RecordingReporter>();
+            telemetry = std::make_shared<RuvoHarnessAdapter::HarnessTelemetryCollector>(
+                reporter, RuvoHarnessAdapter::HarnessTelemetryCollector::ToolVocabulary{"mcp_sparrowick_", {}});
+        }
+        if (!build) {
+            build = [this] {
+                ++builds;
+                return engine;
+            };
+        }
+        usecase = RuvoHarnessChatUsecase::make(
+            chat, nullptr, std::move(build), [](const std::string&) { return std::nullopt; },
+            [] { return std::optional<std::string>("v1"); }, [this] { return clock->now(); }, nullptr, telemetry,
+            nullptr,
+            [this](const std::string& id) {
+                purged.push_back(id);
+                throw std::runtime_error("purge failed");
+            });
+    }
+
+    /// Reads events up to and including the `count`th `turnStarted`.
+    std::vector<TurnEvent> until(Platform::Concurrency::AsyncStream<TurnEvent>::Iterator& events, int count = 1) {
+        std::vector<TurnEvent> seen;
+        int started = 0;
+        while (started < count) {
+            auto event = events.next();
+            if (!event) {
+                break;
+            }
+            started += kindName(*event) == "turnStarted";
+            seen.push_back(*std::move(event));
+        }
+        return seen;
+    }
+
+    RuvoHarnessChatUsecase::ChatID chat{UUID::random()};
+    std::shared_ptr<FakeChatEngine> engine = std::make_shared<FakeChatEngine>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<RecordingReporter> reporter;
+    std::shared_ptr<RuvoHarnessAdapter::HarnessTelemetryCollector> telemetry;
+    std::shared_ptr<RuvoHarnessChatUsecase> usecase;
+    std::atomic<int> builds = 0;
+    std::vector<std::string> purged; // written by the turn task only
+};
+
+std::vector<std::string> kinds(const std::vector<TurnEvent>& events) {
+    std::vector<std::string> names;
+    for (const auto& event : events) {
+        names.push_back(kindName(event));
+    }
+    return names;
+}
+
+DirectToolCall directCall() {
+    return DirectToolCall{"scan", RuvoToolID("m", "scan"), std::nullopt, {}};
+}
+
+UserQuery query(std::string text) {
+    return UserQuery{std::move(text), {}, std::nullopt, std::nullopt};
+}
+
+StreamEvent completed(std::vector<RuvoHarness::ContentBlock> content) {
+    return StreamEvent::assistantMessageComplete(
+        ConversationMessage(ConversationMessage::Role::assistant, std::move(content)), {});
+}
+
+const TurnFailureReason& failureOf(const TurnEvent& event) {
+    return std::get<TurnFailureReason>(event.kind().value());
+}
+
+TEST(ChatUsecaseListenerTests, HeldEventsReachTheNextListenerInOrderWithoutStreamedText) {
+    Fixture fixture;
+    fixture.usecase->start();
+    fixture.engine->script({StreamEvent::assistantTextDelta("Hello"), completed({RuvoHarness::TextBlock{"Hello"}})});
+    fixture.usecase->send(query("Hi"));
+
+    // Nobody listens until a second query is accepted, which proves the first turn closed.
+    fixture.engine->script(std::vector<StreamEvent>{});
+    while (true) {
+        try {
+            fixture.usecase->send(query("next"));
+            break;
+        } catch (const ChatUsecaseError&) {
+            std::this_thread::yield();
+        }
+    }
+    auto first = fixture.usecase->events();
+    auto iterator = first.makeIterator();
+    auto events = fixture.until(iterator, 3);
+    EXPECT_EQ(kinds(events), (std::vector<std::string>{"turnStarted", "user", "assistant", "turnCompleted",
+                                                       "turnStarted", "user", "turnCompleted", "turnStarted"}));
+    EXPECT_EQ(events[0].identifier(), events[3].identifier());
+    EXPECT_NE(events[3].identifier(), events[4].identifier());
+    EXPECT_EQ(fixture.engine->requests().at(0).text, std::optional<std::string>("Hi"));
+    EXPECT_TRUE(fixture.engine->requests().at(0).attachments.empty());
+    EXPECT_EQ(fixture.purged.at(0), fixture.chat.value().uuidString());
+
+    // A second listener replaces the first, whose stream ends.
+    auto second = fixture.usecase->events();
+    EXPECT_FALSE(iterator.next().has_value());
+    fixture.usecase->start();
+    auto secondIterator = second.makeIterator();
+    EXPECT_EQ(kindName(*secondIterator.next()), "turnStarted");
+}
+
+TEST(ChatUsecaseListenerTests, ADroppedListenerLeavesLaterEventsForTheNextOne) {
+    Fixture fixture;
+    {
+        auto stream = fixture.usecase->events();
+        auto iterator = stream.makeIterator();
+    }
+    fixture.usecase->start();
+    fixture.usecase->send(directCall());
+    auto stream = fixture.usecase->events();
+    auto iterator = stream.makeIterator();
+    auto events = fixture.until(iterator, 2);
+    EXPECT_EQ(kinds(events),
+              (std::vector<std::string>{"turnStarted", "turnFailed", "turnFailure", "turnCompleted", "turnStarted"}));
+    EXPECT_EQ(failureOf(events[1]),
+              TurnFailureReason::generic("Direct tool calls are not supported by the RuvoHarness engine."));
+    EXPECT_EQ(fixture.builds, 0);
+}
+
+TEST(ChatUsecaseTurnTests, ASecondSendWhileATurnRunsIsRefusedAndPublishesNothing) {
+    Fixture fixture;
+    auto stream = fixture.usecase->events();
+    auto iterator = stream.makeIterator();
+    fixture.usecase->send(query("first"));
+    EXPECT_EQ(kindName(*iterator.next()), "user");
+    auto turn = fixture.engine->turn(0);
+    for (const ChatInputQuery& again : {ChatInputQuery(query("second")), ChatInputQuery(directCall())}) {
+        EXPECT_THROW(fixture.usecase->send(again), ChatUsecaseError);
+    }
+    turn.finish();
+    EXPECT_EQ(kinds(fixture.until(iterator)), (std::vector<std::string>{"turnCompleted", "turnStarted"}));
+    EXPECT_EQ(fixture.engine->requests().size(), 1U);
+}
+
+TEST(ChatUsecaseTurnTests, AttachmentsReachTheModelOnlyAsPromptLines) {
+    auto withFiles = query("Tidy up");
+    withFiles.attachments = {FileSystemItem{Platform::Foundation::URL::fileURL("/a")},
+                             FileSystemItem{Platform::Foundation::URL::fileURL("/b")}};
+    EXPECT_EQ(RuvoHarnessChatUsecase::promptText(withFiles), golden("attachment-prompt.txt"));
+
+    auto onlyFile = query("");
+    onlyFile.attachments = {FileSystemItem{Platform::Foundation::URL::fileURL("/a")}};
+    EXPECT_EQ(RuvoHarnessChatUsecase::promptText(onlyFile), "<attachments>\n- /a\n</attachments>");
+
+    const auto log = LogRecorder::install();
+    auto remote = query("look");
+    remote.attachments = {FileSystemItem{*Platform::Foundation::URL::parse("https://example.com/secret?q=1")}};
+    EXPECT_EQ(RuvoHarnessChatUsecase::promptText(remote), "look");
+    ASSERT_EQ(log->lines().size(), 1U);
+    EXPECT_NE(log->lines()[0].message.find("https"), std::string::npos);
+    EXPECT_EQ(log->lines()[0].message.find("example.com"), std::string::npos);
+}
+
+TEST(ChatUsecaseTurnTests, CancelWhileTheEngineIsBuiltEndsTheTurnBeforeTheModel) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool building = false;
+    bool release = false;
+    std::shared_ptr<FakeChatEngine> engine = std::make_shared<FakeChatEngine>();
+    Fixture fixture(false, [&] {
+        std::unique_lock lock(mutex);
+        building = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+        return engine;
+    });
+    auto stream = fixture.usecase->events();
+    auto iterator = stream.makeIterator();
+    fixture.usecase->send(query("x"));
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return building; });
+    }
+    fixture.usecase->cancel();
+    {
+        const std::lock_guard lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+    EXPECT_EQ(kinds(fixture.until(iterator)),
+              (std::vector<std::string>{"user", "cancelled", "turnCompleted", "turnStarted"}));
+    EXPECT_TRUE(engine->requests().empty());
+    EXPECT_TRUE(engine->interrupts().empty());
+    EXPECT_TRUE(fixture.purged.empty());
+
+    // Idle now: the engine is still interrupted, nothing is published and the next turn runs.
+    fixture.usecase->cancel();
+    EXPECT_EQ(engine->interrupts(), std::vector<bool>{false});
+    engine->script(std::vector<StreamEvent>{});
+    fixture.usecase->send(query("y"));
+    EXPECT_EQ(kinds(fixture.until(iterator)), (std::vector<std::string>{"user", "turnCompleted", "turnStarted"}));
+}
+
+TEST(ChatUsecaseTurnTests, TwoTurnsShareTheEngineAndCountTheirTelemetry) {
+    const auto log = LogRecorder::install();
+    Fixture fixture(true);
+    auto stream = fixture.usecase->events();
+    auto iterator = stream.makeIterator();
+    fixture.engine->script(std::vector<StreamEvent>{});
+    fixture.usecase->send(query("one"));
+    (void)fixture.until(iterator);
+    fixture.engine->script({StreamEvent::assistantTextDelta("a"), completed({RuvoHarness::TextBlock{"a"}})});
+    fixture.usecase->send(query("two"));
+    (void)fixture.until(iterator);
+
+    EXPECT_EQ(fixture.builds, 1);
+    const auto records = fixture.reporter->records();
+    std::vector<std::int64_t> indexes;
+    for (const auto& record : records) {
+        if (const auto* turn = std::get_if<AgentTelemetryRecord::Turn>(&record.value())) {
+            indexes.push_back(turn->index);
+            EXPECT_EQ(turn->contextTokens, std::optional<std::int64_t>(1200));
+            EXPECT_EQ(turn->promptLength, 3);
+        }
+    }
+    EXPECT_EQ(indexes, (std::vector<std::int64_t>{0, 1}));
+    std::vector<std::string> starts;
+    for (const auto& line : log->lines()) {
+        if (line.message.find("started workflow=") != std::string::npos) {
+            starts.push_back(line.message);
+        }
+    }
+    ASSERT_EQ(starts.size(), 2U);
+    EXPECT_NE(starts[0].find("turn index=0 started workflow=-"), std::string::npos);
+    EXPECT_EQ(starts[0].rfind("[turn ", 0), 0U);
+    EXPECT_NE(starts[1].find("turn index=1 started"), std::string::npos);
+}
+
+TEST(ChatUsecaseTranslationTests, StreamedTextIsThrottledAndTheReplyCarriesItAll) {
+    Fixture fixture;
+    auto stream = fixture.usecase->events();
+    auto iterator = stream.makeIterator();
+    fixture.engine->script([&](const FakeChatEngine::Continuation& turn) {
+        (void)turn.yield(StreamEvent::assistantTextDelta("one"));
+        (void)turn.yield(StreamEvent::assistantTextDelta(" two"));
+        fixture.clock->advance(Duration::milliseconds(10));
+        (void)turn.yield(StreamEvent::assistantTextDelta(" three"));
+        (void)turn.yield(completed({RuvoHarness::TextBlock{"one two three"}}));
+        (void)turn.yield(StreamEvent::assistantTextDelta("<suggested_reply>Yes</suggested_reply>"));
+        (void)turn.yield(completed({}));
+        turn.finish();
+    });
+    fixture.usecase->send(query("q"));
+    const auto events = fixture.until(iterator);
+    EXPECT_EQ(kinds(events),
+              (std::vector<std::string>{"user", "streamed", "assistant", "suggested", "turnCompleted", "turnStarted"}));
+    EXPECT_EQ(std::get<TurnEvent::Kind::AssistantTextStreamed>(events[1].kind().value()).text, "one");
+    EXPECT_EQ(events[2].kind().message()->assistantMessage()->content().text, "one two three");
+}
+
+TEST(ChatUsecaseTranslationTests, ToolResultsShowTheirStatusOutputAndDisplayText) {
+    using Status = ToolCallResult::ExecutionStatus;
+    struct Case {
+        const char* name;
+        ToolResultBlock::Status status;
+        std::optional<JSONValue::Object> metadata;
+        Status shown;
+        std::optional<std::string> displayText;
+    };
+    const auto failure = ToolResultBlock::Status::failure(
+        RuvoHarness::ToolResultFailure(RuvoHarness::ToolResultFailure::Kind::validationFailure, "no", true));
+    const Case cases[] = {
+        {"success", ToolResultBlock::Status::success(), std::nullopt, Status::success, std::nullopt},
+        {"failure", failure, std::nullopt, Status::failure, ""},
+        {"held", failure, JSONValue::Object{{"sparrowick_code", "select_before_card"}}, Status::success, std::nullopt},
+        {"interrupted", ToolResultBlock::Status::interrupted(), std::nullopt, Status::cancelled, std::nullopt},
+        {"display", failure, JSONValue::Object{{"sparrowick_display_text", "Shown"}}, Status::failure, "Shown"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Fixture fixture;
+        auto stream = fixture.usecase->events();
+        auto iterator = stream.makeIterator();
+        ToolResultBlock result("t1", testCase.status,
+                               {ToolResult::text("line"), ToolResult::json({{"b", 1}, {"a", 2}})}, testCase.metadata);
+        fixture.engine->script({StreamEvent::toolExecutionStarted("t1", "Read", {{"n", JSONValue(1)}}),
+                                StreamEvent::toolExecutionCompleted("t1", "Read", result),
+                                StreamEvent::toolExecutionCompleted("t9", "Other", result)});
+        fixture.usecase->send(query("q"));
+        const auto events = fixture.until(iterator);
+        ASSERT_EQ(kinds(events),
+                  (std::vector<std::string>{"user", "tool", "tool", "tool", "turnCompleted", "turnStarted"}));
+        const auto& finished = std::get<ToolCallProgress>(events[2].kind().value());
+        const auto* shown = finished.executionState.result();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->status, testCase.shown);
+        EXPECT_EQ(shown->rawOutput, "line\n{\"a\":2,\"b\":1}");
+        EXPECT_EQ(shown->displayText, testCase.displayText);
+        EXPECT_EQ(shown->usedParameters.size(), 1U);
+        const auto& unknown = std::get<ToolCallProgress>(events[3].kind().value()).toolCall;
+        EXPECT_EQ(unknown.toolID(), RuvoToolID("ruvoharness", "Other"));
+        EXPECT_TRUE(unknown.parameters().empty());
+    }
+}
+
+TEST(ChatUsecaseTranslationTests, ToolParametersConvertEachJSONValue) {
+    const auto parameters = RuvoHarnessChatUsecase::toolParameters(
+        {{"f", JSONValue(0.1)},
+         {"i", JSONValue(3)},
+         {"b", JSONValue(true)},
+         {"n", JSONValue(nullptr)},
+         {"o", JSONValue(JSONValue::Object{{"k", JSONValue("v")}})},
+         {"a", JSONValue(JSONValue::Array{JSONValue(nullptr), JSONValue("s")})}});
+    EXPECT_EQ(parameters.size(), 5U);
+    EXPECT_FALSE(parameters.contains("n"));
+    EXPECT_EQ(parameters.at("f"), ToolParameterValue(0.1F));
+    EXPECT_EQ(parameters.at("i"), ToolParameterValue(std::int64_t{3}));
+    EXPECT_EQ(parameters.at("o"), ToolParameterValue(std::string("{\"k\":\"v\"}")));
+    EXPECT_EQ(parameters.at("a"), ToolParameterValue(ToolParameterValue::Array{ToolParameterValue(std::string("s"))}));
+}
+
+TEST(ChatUsecaseTranslationTests, EndsAndErrorsGiveTheirFailureReasons) {
+    using Kind = TurnFailureReason::Kind;
+    const auto sealed = [](const char* kind) {
+        return completed({RuvoHarness::TurnSealBlock::failed(kind, "detail")});
+    };
+    struct Case {
+        const char* name;
+        std::vector<StreamEvent> events;
+        std::exception_ptr error;
+        std::vector<std::string> kinds;
+        std::optional<TurnFailureReason> reason;
+        std::optional<std::string> warning;
+    };
+    const std::vector<std::string> failed{"user", "turnFailed", "turnFailure", "turnCompleted", "turnStarted"};
+    const std::vector<std::string> clean{"user", "turnCompleted", "turnStarted"};
+    const Case cases[] = {
+        {"max turns, then another seal",
+         {sealed("max_turns"), completed({RuvoHarness::TurnSealBlock::cancelled(false)})},
+         nullptr,
+         failed,
+         TurnFailureReason::known(Kind::stepLimitReached),
+         std::nullopt},
+        {"truncated",
+         {sealed("max_tokens")},
+         nullptr,
+         failed,
+         TurnFailureReason::known(Kind::replyTruncated),
+         std::nullopt},
+        {"other seal kind", {sealed("network")}, nullptr, clean, std::nullopt, std::nullopt},
+        {"token budget",
+         {},
+         std::make_exception_ptr(
+             RuvoHarnessAdapter::TurnLimitReached(RuvoHarnessAdapter::TurnLimitReached::Limit::tokens)),
+         failed,
+         TurnFailureReason::known(Kind::tokenBudgetReached),
+         std::nullopt},
+        {"model time",
+         {},
+         std::make_exception_ptr(
+             RuvoHarnessAdapter::TurnLimitReached(RuvoHarnessAdapter::TurnLimitReached::Limit::modelTime)),
+         failed,
+         TurnFailureReason::known(Kind::timeLimitReached),
+         std::nullopt},
+        {"rate limit",
+         {},
+         std::make_exception_ptr(RuvoHarness::APIError::rateLimit("secret text")),
+         failed,
+         TurnFailureReason::known(Kind::rateLimited),
+         "harness failure [rateLimit]: detail withheld"},
+        {"unhandled",
+         {},
+         std::make_exception_ptr(RuvoHarness::APIError::unhandledResponse({503, "secret text", std::nullopt})),
+         failed,
+         TurnFailureReason::generic(
+             RuvoHarness::APIError::unhandledResponse({503, "secret text", std::nullopt}).description()),
+         "harness failure [unhandledResponse]: HTTP 503, body withheld"},
+        {"authentication",
+         {},
+         std::make_exception_ptr(RuvoHarness::APIError::authentication("secret text")),
+         failed,
+         TurnFailureReason::authentication(RuvoHarness::APIError::authentication("secret text").description()),
+         "harness failure [authentication]: detail withheld"},
+        {"permission",
+         {},
+         std::make_exception_ptr(RuvoHarness::APIError::permissionDenied("secret text")),
+         failed,
+         TurnFailureReason::known(Kind::permissionDenied),
+         "harness failure [permissionDenied]: detail withheld"},
+        {"network",
+         {},
+         std::make_exception_ptr(RuvoHarness::APIError::network("secret text")),
+         failed,
+         TurnFailureReason::known(Kind::network),
+         "harness failure [network]: detail withheld"},
+        {"cancelled",
+         {StreamEvent::assistantTextDelta("dropped")},
+         std::make_exception_ptr(Platform::Concurrency::CancellationError()),
+         {"user", "streamed", "turnCompleted", "turnStarted"},
+         std::nullopt,
+         std::nullopt},
+        {"engine error",
+         {StreamEvent(StreamEvent::Error{"Authentication failed: bad key"})},
+         nullptr,
+         failed,
+         TurnFailureReason::authentication("Authentication failed: bad key"),
+         std::nullopt},
+        {"engine error without colon",
+         {StreamEvent(StreamEvent::Error{"Authentication failed"})},
+         nullptr,
+         failed,
+         TurnFailureReason::generic("Authentication failed"),
+         std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto log = LogRecorder::install();
+        Fixture fixture;
+        auto stream = fixture.usecase->events();
+        auto iterator = stream.makeIterator();
+        fixture.engine->script(testCase.events, testCase.error);
+        fixture.usecase->send(query("q"));
+        const auto events = fixture.until(iterator);
+        EXPECT_EQ(kinds(events), testCase.kinds);
+        if (testCase.reason) {
+            ASSERT_GE(events.size(), 3U);
+            EXPECT_EQ(failureOf(events[1]), *testCase.reason);
+        }
+        std::vector<std::string> warnings;
+        for (const auto& line : log->lines()) {
+            EXPECT_EQ(line.message.find("secret"), std::string::npos);
+            if (line.level == RuvoLoggingCore::LogLevel::warning) {
+                warnings.push_back(line.message);
+            }
+        }
+        if (testCase.warning) {
+            ASSERT_EQ(warnings.size(), 1U);
+            EXPECT_EQ(warnings[0].rfind("[turn ", 0), 0U);
+            EXPECT_NE(warnings[0].find(*testCase.warning), std::string::npos);
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
+    }
+}
+
+TEST(ChatUsecaseTranslationTests, ATransportErrorIsANetworkFailure) {
+    EXPECT_EQ(RuvoHarnessChatUsecase::failureReason(
+                  std::make_exception_ptr(Platform::HTTP::URLError(Platform::HTTP::URLError::Code::timedOut))),
+              TurnFailureReason::known(TurnFailureReason::Kind::network));
+}
+
+} // namespace
+} // namespace RuvoHarnessAdapterTests
