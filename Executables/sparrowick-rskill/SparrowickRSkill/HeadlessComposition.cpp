@@ -1,6 +1,9 @@
 #include <SparrowickRSkill/HeadlessComposition.hpp>
 
+#include <SparrowickRSkill/ToolCallOutcomes.hpp>
 #include <SparrowickRSkill/WorkerLauncher.hpp>
+
+#include <AgentAbilitiesCore/Definitions/WorkerFailureTexts.hpp>
 
 #include <CleanupLinkCore/Identity/ProcessCodeCheck.hpp>
 #include <CleanupLinkCore/Transport/SocketPairClientTransport.hpp>
@@ -82,6 +85,20 @@ HeadlessComposition::makeHandler(const Platform::Foundation::Bundle& bundle, con
     return std::make_shared<const CapabilityToolHandling>(
         makeForwarding(bundle, log), std::make_shared<CleanupConfirmation>(),
         std::make_shared<PerformanceConfirmation>(), std::make_shared<WorkerCallHistory>(), log);
+}
+
+Platform::SkillServer::ToolCallOutcome HeadlessComposition::errorOutcome(const std::string& code,
+                                                                         const std::string& message) {
+    using AgentAbilitiesCore::WorkerFailureTexts;
+    std::string text = message;
+    if (code == "invalid_input") {
+        text += ' ';
+        text += WorkerFailureTexts::invalidArgumentsRule;
+    } else if (code == "internal_error") {
+        text += ' ';
+        text += WorkerFailureTexts::shellInternalErrorRule;
+    }
+    return ToolCallOutcomes::outcome(CleanupLinkCore::BridgeInvocationResult::failure(code, message, std::move(text)));
 }
 
 } // namespace SparrowickRSkill

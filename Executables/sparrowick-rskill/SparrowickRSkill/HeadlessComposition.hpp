@@ -6,6 +6,7 @@
 #include <CleanupLinkCore/Client/CleanupBridgeClient.hpp>
 
 #include <Platform/Foundation/Bundle.hpp>
+#include <Platform/SkillServer/ToolCallOutcome.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,11 @@ struct HeadlessComposition {
     /// The bridge client as forwarding, or `NoWorker` without one.
     [[nodiscard]] static std::shared_ptr<const CapabilityForwarding>
     makeForwarding(const Platform::Foundation::Bundle& bundle, const Log& log = HeadlessComposition::log);
+
+    /// The server loop's own failures: the message, then for "invalid_input" and "internal_error" one blank and
+    /// the rule of what to do next, as a failure document with "[code] " before its text.
+    [[nodiscard]] static Platform::SkillServer::ToolCallOutcome errorOutcome(const std::string& code,
+                                                                             const std::string& message);
 };
 
 } // namespace SparrowickRSkill
