@@ -63,6 +63,7 @@ Database::Database(sqlite3* connection) : connection_(connection) {}
 Database::~Database() {
     // Statements go first: a connection with live statements does not close.
     statements_.clear();
+    slots_.clear();
     sqlite3_close(connection_);
 }
 
@@ -113,6 +114,22 @@ std::unique_ptr<Statement> Database::makeStatement(std::string_view sql) {
         throw DatabaseError(SQLITE_MISUSE, "more than one statement in the text", std::string(sql));
     }
     return statement;
+}
+
+Statement& Database::slotStatement(std::string_view slot, std::string_view sql) {
+    auto found = slots_.find(slot);
+    if (found == slots_.end()) {
+        found = slots_.emplace(std::string(slot), makeStatement(sql)).first;
+    } else if (found->second->sql() != sql) {
+        found->second = makeStatement(sql);
+    }
+    return *found->second;
+}
+
+void Database::forgetSlotStatement(std::string_view slot) noexcept {
+    if (const auto found = slots_.find(slot); found != slots_.end()) {
+        slots_.erase(found);
+    }
 }
 
 Statement& Database::cachedStatement(std::string_view sql) {

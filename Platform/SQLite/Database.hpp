@@ -60,6 +60,13 @@ public:
     /// The connection's statement for `sql`, prepared on first use and kept for the connection's life.
     [[nodiscard]] Statement& cachedStatement(std::string_view sql);
 
+    /// The statement kept under `slot`, prepared again only when `sql` differs from the text it holds. For a
+    /// statement whose text changes now and then (it carries a time): runs of one text share one preparation, and
+    /// the connection keeps one statement per slot, never one per text.
+    [[nodiscard]] Statement& slotStatement(std::string_view slot, std::string_view sql);
+    /// Finalises the statement kept under `slot`, if any (after a run left part way, so that it holds no lock).
+    void forgetSlotStatement(std::string_view slot) noexcept;
+
     /// Keys an encrypted connection with `key` (SQLCipher's raw-bytes keying call). Fails with `DatabaseError`.
     void key(const std::vector<std::uint8_t>& key);
 
@@ -93,6 +100,7 @@ private:
 
     sqlite3* connection_;
     std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> statements_;
+    std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> slots_;
 };
 
 } // namespace Platform::SQLite

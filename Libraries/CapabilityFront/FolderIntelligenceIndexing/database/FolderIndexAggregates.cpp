@@ -127,13 +127,20 @@ FolderBandedAggregateRecord bandedAggregateRecord(const Row& row, const BandedAg
 void FolderIndexDatabase::enumerateFolderBandedAggregates(Date now, const FolderAggregateScope& scope,
                                                           const FolderBandedAggregateBody& body) {
     const auto statement = FolderIndexSQL::folderBandedAggregates(now, scope, true);
+    // The text holds `now`, so one statement per scope kind is kept and prepared again when `now` moves; a run left
+    // part way finalises it, so that no result set stays open.
+    const std::string slot = "folderBandedAggregates." + std::to_string(static_cast<int>(scope.kind()));
     read([&](Database& db) {
-        // A statement of its own: the text holds `now`, and the result set closes with it on every way out.
-        const auto query = db.makeStatement(statement.text);
-        query->bind(statement.values);
-        const BandedAggregateColumns columns(*query->columnNames());
-        while (query->step()) {
-            body(bandedAggregateRecord(query->row(), columns));
+        auto& query = db.slotStatement(slot, statement.text);
+        try {
+            query.bind(statement.values);
+            const BandedAggregateColumns columns(*query.columnNames());
+            while (query.step()) {
+                body(bandedAggregateRecord(query.row(), columns));
+            }
+        } catch (...) {
+            db.forgetSlotStatement(slot);
+            throw;
         }
     });
 }
