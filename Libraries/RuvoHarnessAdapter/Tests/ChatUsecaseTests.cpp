@@ -265,6 +265,86 @@ TEST(ChatUsecaseTurnTests, TwoTurnsShareTheEngineAndCountTheirTelemetry) {
     EXPECT_NE(starts[1].find("turn index=1 started"), std::string::npos);
 }
 
+TEST(ChatUsecaseTurnTests, CancelAfterTheModelWasCalledStopsThroughTheEngine) {
+    Fixture fixture(true);
+    auto stream = fixture.usecase->events();
+    auto iterator = stream.makeIterator();
+    fixture.usecase->send(query("q"));
+    (void)fixture.engine->turn(0).yield(StreamEvent::assistantTextDelta("partial <suggested_reply>x"));
+    EXPECT_EQ(kindName(*iterator.next()), "user");
+    EXPECT_EQ(kindName(*iterator.next()), "streamed");
+    fixture.usecase->cancel();
+    const auto events = fixture.until(iterator);
+    EXPECT_EQ(kinds(events), (std::vector<std::string>{"assistant", "cancelled", "turnCompleted", "turnStarted"}));
+    EXPECT_EQ(events[0].kind().message()->assistantMessage()->content().text, "partial");
+    EXPECT_EQ(fixture.engine->interrupts(), std::vector<bool>{false});
+    for (const auto& record : fixture.reporter->records()) {
+        if (const auto* turn = std::get_if<AgentTelemetryRecord::Turn>(&record.value())) {
+            EXPECT_EQ(turn->outcome, TurnOutcome::stoppedByUser);
+        }
+    }
+}
+
+TEST(ChatUsecaseConcurrencyTests, CancelAndListenersRaceRunningTurns) {
+    Fixture fixture;
+    constexpr int turns = 20;
+    for (int i = 0; i < turns; ++i) {
+        fixture.engine->script([](const FakeChatEngine::Continuation& turn) {
+            for (int delta = 0; delta < 20; ++delta) {
+                (void)turn.yield(StreamEvent::assistantTextDelta("x"));
+            }
+            (void)turn.yield(completed({RuvoHarness::TextBlock{"x"}}));
+            turn.finish();
+        });
+    }
+    std::atomic<bool> done = false;
+    std::jthread canceller([&] {
+        while (!done) {
+            fixture.usecase->cancel();
+            std::this_thread::yield();
+        }
+    });
+    std::jthread listeners([&] {
+        while (!done) {
+            // Attached and dropped at once, mostly while the turn publishes.
+            auto stream = fixture.usecase->events();
+            auto iterator = stream.makeIterator();
+            std::this_thread::yield();
+        }
+    });
+    for (int i = 0; i < turns; ++i) {
+        while (true) {
+            try {
+                fixture.usecase->send(query("q"));
+                break;
+            } catch (const ChatUsecaseError&) {
+                std::this_thread::yield();
+            }
+        }
+    }
+    done = true;
+    canceller.join();
+    listeners.join();
+    // Every turn closes: the last listener sees the last turn's closing events or they wait for the next one.
+    auto stream = fixture.usecase->events();
+    auto iterator = stream.makeIterator();
+    while (true) {
+        try {
+            fixture.usecase->send(directCall());
+            break;
+        } catch (const ChatUsecaseError&) {
+            std::this_thread::yield();
+        }
+    }
+    std::vector<std::string> tail;
+    while (tail.empty() || tail.back() != "turnFailure") {
+        auto event = iterator.next();
+        ASSERT_TRUE(event.has_value());
+        tail.push_back(kindName(*event));
+    }
+    EXPECT_EQ(kinds(fixture.until(iterator)), (std::vector<std::string>{"turnCompleted", "turnStarted"}));
+}
+
 TEST(ChatUsecaseTranslationTests, StreamedTextIsThrottledAndTheReplyCarriesItAll) {
     Fixture fixture;
     auto stream = fixture.usecase->events();
