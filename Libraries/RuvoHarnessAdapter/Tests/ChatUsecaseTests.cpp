@@ -285,6 +285,63 @@ TEST(ChatUsecaseTurnTests, CancelAfterTheModelWasCalledStopsThroughTheEngine) {
     }
 }
 
+class RecordingContent final : public ChatContentReporting {
+public:
+    void report(const ChatContentEvent& event) override {
+        const std::lock_guard lock(mutex_);
+        events_.push_back(event);
+    }
+    std::vector<ChatContentEvent> events() const {
+        const std::lock_guard lock(mutex_);
+        return events_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<ChatContentEvent> events_; // guarded by mutex_
+};
+
+TEST(ChatUsecaseTurnTests, ChatContentReportsTheTurnAndOnlyAnswersWithText) {
+    auto content = std::make_shared<RecordingContent>();
+    auto engine = std::make_shared<FakeChatEngine>();
+    const RuvoHarnessChatUsecase::ChatID chat{UUID::random()};
+    auto usecase = RuvoHarnessChatUsecase::make(
+        chat, nullptr, [engine] { return engine; }, [](const std::string&) { return std::nullopt; },
+        [] { return std::nullopt; }, [] { return Platform::Concurrency::Clock::Instant{}; }, nullptr, nullptr, content,
+        [](const std::string&) {});
+    auto stream = usecase->events();
+    auto iterator = stream.makeIterator();
+    const auto until = [&] {
+        while (auto event = iterator.next()) {
+            if (kindName(*event) == "turnStarted") {
+                return;
+            }
+        }
+    };
+    engine->script(std::vector<StreamEvent>{});
+    auto silent = query("quiet");
+    silent.workflow = "tidy";
+    silent.source = ChatRequestSource::tip;
+    usecase->send(silent);
+    until();
+    engine->script(
+        {StreamEvent::assistantTextDelta("a"), completed({}), StreamEvent::assistantTextDelta("b"), completed({})});
+    usecase->send(query("talk"));
+    until();
+
+    const auto events = content->events();
+    ASSERT_EQ(events.size(), 3U);
+    const auto& started = std::get<ChatContentEvent::TurnStarted>(events[0].value());
+    EXPECT_EQ(started.request, "quiet");
+    EXPECT_EQ(started.workflow, std::optional<std::string>("tidy"));
+    EXPECT_EQ(started.source, std::optional<ChatRequestSource>(ChatRequestSource::tip));
+    EXPECT_EQ(started.model, std::optional<std::string>("wire-model"));
+    EXPECT_EQ(std::get<ChatContentEvent::TurnStarted>(events[1].value()).request, "talk");
+    const auto& answer = std::get<ChatContentEvent::AnswerSent>(events[2].value());
+    EXPECT_EQ(answer.reply, "a\n\nb");
+    EXPECT_EQ(answer.chat, chat);
+}
+
 TEST(ChatUsecaseConcurrencyTests, CancelAndListenersRaceRunningTurns) {
     Fixture fixture;
     constexpr int turns = 20;
