@@ -265,6 +265,143 @@ TEST(ChatUsecaseTurnTests, TwoTurnsShareTheEngineAndCountTheirTelemetry) {
     EXPECT_NE(starts[1].find("turn index=1 started"), std::string::npos);
 }
 
+TEST(ChatUsecaseTurnTests, CancelAfterTheModelWasCalledStopsThroughTheEngine) {
+    Fixture fixture(true);
+    auto stream = fixture.usecase->events();
+    auto iterator = stream.makeIterator();
+    fixture.usecase->send(query("q"));
+    (void)fixture.engine->turn(0).yield(StreamEvent::assistantTextDelta("partial <suggested_reply>x"));
+    EXPECT_EQ(kindName(*iterator.next()), "user");
+    EXPECT_EQ(kindName(*iterator.next()), "streamed");
+    fixture.usecase->cancel();
+    const auto events = fixture.until(iterator);
+    EXPECT_EQ(kinds(events), (std::vector<std::string>{"assistant", "cancelled", "turnCompleted", "turnStarted"}));
+    EXPECT_EQ(events[0].kind().message()->assistantMessage()->content().text, "partial");
+    EXPECT_EQ(fixture.engine->interrupts(), std::vector<bool>{false});
+    for (const auto& record : fixture.reporter->records()) {
+        if (const auto* turn = std::get_if<AgentTelemetryRecord::Turn>(&record.value())) {
+            EXPECT_EQ(turn->outcome, TurnOutcome::stoppedByUser);
+        }
+    }
+}
+
+class RecordingContent final : public ChatContentReporting {
+public:
+    void report(const ChatContentEvent& event) override {
+        const std::lock_guard lock(mutex_);
+        events_.push_back(event);
+    }
+    std::vector<ChatContentEvent> events() const {
+        const std::lock_guard lock(mutex_);
+        return events_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<ChatContentEvent> events_; // guarded by mutex_
+};
+
+TEST(ChatUsecaseTurnTests, ChatContentReportsTheTurnAndOnlyAnswersWithText) {
+    auto content = std::make_shared<RecordingContent>();
+    auto engine = std::make_shared<FakeChatEngine>();
+    const RuvoHarnessChatUsecase::ChatID chat{UUID::random()};
+    auto usecase = RuvoHarnessChatUsecase::make(
+        chat, nullptr, [engine] { return engine; }, [](const std::string&) { return std::nullopt; },
+        [] { return std::nullopt; }, [] { return Platform::Concurrency::Clock::Instant{}; }, nullptr, nullptr, content,
+        [](const std::string&) {});
+    auto stream = usecase->events();
+    auto iterator = stream.makeIterator();
+    const auto until = [&] {
+        while (auto event = iterator.next()) {
+            if (kindName(*event) == "turnStarted") {
+                return;
+            }
+        }
+    };
+    engine->script(std::vector<StreamEvent>{});
+    auto silent = query("quiet");
+    silent.workflow = "tidy";
+    silent.source = ChatRequestSource::tip;
+    usecase->send(silent);
+    until();
+    engine->script(
+        {StreamEvent::assistantTextDelta("a"), completed({}), StreamEvent::assistantTextDelta("b"), completed({})});
+    usecase->send(query("talk"));
+    until();
+
+    const auto events = content->events();
+    ASSERT_EQ(events.size(), 3U);
+    const auto& started = std::get<ChatContentEvent::TurnStarted>(events[0].value());
+    EXPECT_EQ(started.request, "quiet");
+    EXPECT_EQ(started.workflow, std::optional<std::string>("tidy"));
+    EXPECT_EQ(started.source, std::optional<ChatRequestSource>(ChatRequestSource::tip));
+    EXPECT_EQ(started.model, std::optional<std::string>("wire-model"));
+    EXPECT_EQ(std::get<ChatContentEvent::TurnStarted>(events[1].value()).request, "talk");
+    const auto& answer = std::get<ChatContentEvent::AnswerSent>(events[2].value());
+    EXPECT_EQ(answer.reply, "a\n\nb");
+    EXPECT_EQ(answer.chat, chat);
+}
+
+TEST(ChatUsecaseConcurrencyTests, CancelAndListenersRaceRunningTurns) {
+    Fixture fixture;
+    constexpr int turns = 20;
+    for (int i = 0; i < turns; ++i) {
+        fixture.engine->script([](const FakeChatEngine::Continuation& turn) {
+            for (int delta = 0; delta < 20; ++delta) {
+                (void)turn.yield(StreamEvent::assistantTextDelta("x"));
+            }
+            (void)turn.yield(completed({RuvoHarness::TextBlock{"x"}}));
+            turn.finish();
+        });
+    }
+    std::atomic<bool> done = false;
+    std::jthread canceller([&] {
+        while (!done) {
+            fixture.usecase->cancel();
+            std::this_thread::yield();
+        }
+    });
+    std::jthread listeners([&] {
+        while (!done) {
+            // Attached and dropped at once, mostly while the turn publishes.
+            auto stream = fixture.usecase->events();
+            auto iterator = stream.makeIterator();
+            std::this_thread::yield();
+        }
+    });
+    for (int i = 0; i < turns; ++i) {
+        while (true) {
+            try {
+                fixture.usecase->send(query("q"));
+                break;
+            } catch (const ChatUsecaseError&) {
+                std::this_thread::yield();
+            }
+        }
+    }
+    done = true;
+    canceller.join();
+    listeners.join();
+    // Every turn closes: the last listener sees the last turn's closing events or they wait for the next one.
+    auto stream = fixture.usecase->events();
+    auto iterator = stream.makeIterator();
+    while (true) {
+        try {
+            fixture.usecase->send(directCall());
+            break;
+        } catch (const ChatUsecaseError&) {
+            std::this_thread::yield();
+        }
+    }
+    std::vector<std::string> tail;
+    while (tail.empty() || tail.back() != "turnFailure") {
+        auto event = iterator.next();
+        ASSERT_TRUE(event.has_value());
+        tail.push_back(kindName(*event));
+    }
+    EXPECT_EQ(kinds(fixture.until(iterator)), (std::vector<std::string>{"turnCompleted", "turnStarted"}));
+}
+
 TEST(ChatUsecaseTranslationTests, StreamedTextIsThrottledAndTheReplyCarriesItAll) {
     Fixture fixture;
     auto stream = fixture.usecase->events();
