@@ -58,6 +58,21 @@ TEST(Database, ArgumentsAreBoundNeverSpliced) {
               (std::vector<Note>{{hostile, hostile, std::nullopt}}));
 }
 
+TEST(Database, ASlotKeepsOneStatementAndPreparesAgainOnlyForANewText) {
+    auto db = notesDatabase();
+    Statement& first = db->slotStatement("count", "SELECT 1");
+    EXPECT_EQ(&db->slotStatement("count", "SELECT 1"), &first);
+    EXPECT_EQ(db->slotStatement("count", "SELECT 2").sql(), "SELECT 2");
+    EXPECT_EQ((*db->slotStatement("count", "SELECT 2").fetchOne())[0], DatabaseValue(std::int64_t{2}));
+    // A run left part way is finalised, so the slot holds no read open; the next use prepares it again.
+    Statement& open = db->slotStatement("notes", R"(SELECT * FROM "note")");
+    insert(*db, Note{"a", "x", std::nullopt});
+    open.bind({});
+    ASSERT_TRUE(open.step());
+    db->forgetSlotStatement("notes");
+    EXPECT_EQ(db->slotStatement("notes", R"(SELECT "id" FROM "note")").fetchAll().size(), 1u);
+}
+
 TEST(Database, ErrorsKeepTheExtendedCodeAndTheStatement) {
     auto db = notesDatabase();
     db->execute(R"(CREATE TABLE "child" ("noteID" TEXT NOT NULL REFERENCES "note"("id")))");
