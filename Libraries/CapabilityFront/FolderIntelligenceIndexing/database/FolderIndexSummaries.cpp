@@ -5,8 +5,6 @@
 
 #include <Platform/Foundation/Unicode.hpp>
 
-#include <unordered_map>
-
 namespace CapabilityFront {
 
 namespace {
@@ -60,11 +58,16 @@ const std::string& largestPartsStatement() {
     return sql;
 }
 
+/// Each child's totals over its whole subtree, and the id and anchor of the child's own row when it has one (the
+/// row whose rest holds no "/"; paths are unique, so there is at most one per name).
 const std::string& childTotalsStatement() {
     static const std::string sql =
-        "SELECT name, SUM(row_size) AS size, SUM(direct_file_count)\nFROM (\n"
+        "SELECT name, SUM(row_size) AS size, SUM(direct_file_count), MAX(direct_id), MAX(direct_anchor)\nFROM (\n"
         "    SELECT CASE WHEN instr(rest, '/') > 0 THEN substr(rest, 1, instr(rest, '/') - 1) ELSE rest END AS name,\n"
-        "           row_size, direct_file_count\n    FROM (\n        SELECT substr(path, ?4) AS rest, " +
+        "           CASE WHEN instr(rest, '/') = 0 THEN id END AS direct_id,\n"
+        "           CASE WHEN instr(rest, '/') = 0 THEN anchor_path END AS direct_anchor,\n"
+        "           row_size, direct_file_count\n    FROM (\n        SELECT substr(path, ?4) AS rest, id, "
+        "anchor_path, " +
         std::string(rowSize) +
         " AS row_size, direct_file_count\n        FROM folders WHERE path >= ?2 AND path < ?3\n    )\n)\n"
         "GROUP BY name ORDER BY size DESC, name";
@@ -75,30 +78,22 @@ std::vector<ChildFolderSummary> children(Database& db, const std::string& root) 
     StatementArguments values = Mapper::subtreeValues(root);
     // substr counts Unicode scalars of UTF-8 text: the child's name starts after R and its "/".
     values.emplace_back(static_cast<std::int64_t>(Platform::Foundation::Unicode::scalars(root).size()) + 2);
-    std::unordered_map<std::string, std::pair<std::int64_t, std::optional<std::string>>> direct;
-    for (const auto& row : db.fetchAll("SELECT path, id, anchor_path FROM folders WHERE path >= ?2 AND path < ?3 AND "
-                                       "instr(substr(path, ?4), '/') = 0",
-                                       values)) {
-        if (const std::string* path = row[0].text()) {
-            const std::string* anchor = row[2].text();
-            direct.emplace(*path, std::pair{integerAt(row, 1), anchor ? std::optional(*anchor) : std::nullopt});
-        }
-    }
     std::vector<ChildFolderSummary> list;
     for (const auto& row : db.fetchAll(childTotalsStatement(), values)) {
         const std::string* name = row[0].text();
         if (!name) {
             continue;
         }
-        std::string path = root + "/" + *name;
-        const auto found = direct.find(path);
+        // A child known only through deeper rows has neither id nor anchor.
         std::optional<std::int64_t> id;
         std::optional<std::string> anchor;
-        if (found != direct.end()) {
-            id = found->second.first;
-            anchor = found->second.second;
+        if (!row[3].isNull()) {
+            id = integerAt(row, 3);
+            if (const std::string* text = row[4].text()) {
+                anchor = *text;
+            }
         }
-        list.emplace_back(id, std::move(path), std::move(anchor), integerAt(row, 1),
+        list.emplace_back(id, root + "/" + *name, std::move(anchor), integerAt(row, 1),
                           static_cast<std::ptrdiff_t>(integerAt(row, 2)));
     }
     return list;
@@ -111,9 +106,14 @@ std::optional<AnchorSummary> FolderIndexDatabase::anchorSummary(const std::strin
                                                                 bool includeChildren) {
     return read([&](Database& connection) {
         return readInSnapshot(connection, [&](Database& db) -> std::optional<AnchorSummary> {
-            const auto representative =
-                db.fetchOne("SELECT id, path FROM folders WHERE anchor_path = ?1 ORDER BY path = ?1 DESC, path LIMIT 1",
-                            arguments(anchorPath));
+            // The anchor's own row when it has one, otherwise the row of the smallest path: the same row as
+            // "ORDER BY path = ?1 DESC, path LIMIT 1", without sorting every row of a large anchor.
+            auto representative =
+                db.fetchOne("SELECT id, path FROM folders WHERE path = ?1 AND anchor_path = ?1", arguments(anchorPath));
+            if (!representative) {
+                representative = db.fetchOne("SELECT id, MIN(path) AS path FROM folders WHERE anchor_path = ?1",
+                                             arguments(anchorPath));
+            }
             if (!representative || !representative->find("path") || representative->find("path")->isNull()) {
                 return std::nullopt;
             }
