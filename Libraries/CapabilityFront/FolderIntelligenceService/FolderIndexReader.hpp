@@ -4,6 +4,7 @@
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderPredictionRecord.hpp>
 #include <CapabilityFront/FolderIntelligenceService/FolderIndexReadConnection.hpp>
 #include <CapabilityFront/FolderIntelligenceService/FolderPredictions.hpp>
+#include <CapabilityFront/Folders/FolderIndexReading.hpp>
 
 #include <FolderInsightServiceAPI/FileTypeCounts.hpp>
 #include <FolderInsightServiceAPI/FolderAnswer.hpp>
@@ -38,7 +39,7 @@ class IndexPathPolicy;
 /// The folder tools' read-only view of the folder index. Every call opens its own read-only connection with the key
 /// read at that moment and closes it before returning; nothing creates an index, a file or a key. Fields are fixed at
 /// construction; the only changing state is the short-lived overview cache. Safe on any thread.
-class FolderIndexReader {
+class FolderIndexReader final : public FolderIndexReading {
 public:
     using Clock = std::function<Platform::Foundation::Date()>;
     using HostAnswer = std::function<bool()>;
@@ -46,7 +47,6 @@ public:
     using IndexOpener = std::function<std::unique_ptr<FolderIndexReadConnection>(
         const Platform::Foundation::URL& url, const Platform::Foundation::Data& key)>;
     using SymlinkDestination = std::function<std::optional<std::string>(const std::string& path)>;
-    using PathPredicate = std::function<bool(const std::string&)>;
 
     /// What the host does not choose; every empty member takes the platform's service.
     struct Environment {
@@ -81,7 +81,7 @@ public:
     FolderIndexReader(const Platform::Foundation::URL& dataDirectory, std::string homeDirectoryPath,
                       std::optional<std::string> keychainAccessGroup, HostAnswer canReadProtectedFolders,
                       HostAnswer isIndexOn, Environment environment = {});
-    ~FolderIndexReader();
+    ~FolderIndexReader() override;
     FolderIndexReader(const FolderIndexReader&) = delete;
     FolderIndexReader& operator=(const FolderIndexReader&) = delete;
 
@@ -92,28 +92,30 @@ public:
     /// The whole index over the last `activityDays` days (1 to 91 asked of the index), reused for 60 s per day count
     /// and host answers; the empty overview when the index is off or cannot be opened. Throws the index's read errors.
     [[nodiscard]] FolderInsightServiceAPI::IndexOverview overview(std::ptrdiff_t activityDays,
-                                                                  Platform::Foundation::Date now) const;
+                                                                  Platform::Foundation::Date now) const override;
     /// Each readable folder id ("f_" and decimal digits) whose anchor lies strictly inside the home folder, mapped
     /// to its stored anchor path; empty without an index.
     [[nodiscard]] std::unordered_map<std::string, std::string> locations(const std::vector<std::string>& ids) const;
     /// Home-relative paths of folders whose own name is one of `names`, in path order, at most `limit`, each
     /// accepted by `accept` (called on this thread only). Throws `FolderIndexReaderError::noIndex`.
     [[nodiscard]] std::vector<std::string> folders(const std::vector<std::string>& names, const PathPredicate& accept,
-                                                   std::ptrdiff_t limit) const;
+                                                   std::ptrdiff_t limit) const override;
     /// Own names of home folders close to one of `names`, as the index finds them. Throws `noIndex`.
     [[nodiscard]] std::vector<std::string> folderNames(const std::vector<std::string>& names,
-                                                       const PathPredicate& accept, std::ptrdiff_t limit) const;
+                                                       const PathPredicate& accept,
+                                                       std::ptrdiff_t limit) const override;
     /// The subtree totals of home folders by name or home-relative path, keyed by the name as given; names outside
     /// the home folder, the home folder itself, unreadable protected ones and unindexed ones are left out. Throws
     /// `noIndex`.
     [[nodiscard]] std::unordered_map<std::string, FolderInsightServiceAPI::FolderTotals>
-    totals(const std::vector<std::string>& names) const;
+    totals(const std::vector<std::string>& names) const override;
 
     /// One answer per request, in order: a folder id, a well-known home folder name, "~/…" or an absolute path.
     /// Runs on the calling thread with one index connection, one path policy and one quick-look budget; writes
     /// nothing. Throws only the index's read errors, after closing it; no file-system failure fails the call.
     [[nodiscard]] std::vector<FolderInsightServiceAPI::FolderAnswer>
-    answers(const std::vector<std::string>& requests, bool includeChildren, Platform::Foundation::Date now) const;
+    answers(const std::vector<std::string>& requests, bool includeChildren,
+            Platform::Foundation::Date now) const override;
 
     // Steps shared by the operations.
 
