@@ -4,6 +4,7 @@
 #include <Platform/MCP/MCPError.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/CheckedContinuation.hpp>
 #include <Platform/Concurrency/TaskContext.hpp>
 #include <Platform/Foundation/EncodingError.hpp>
 
@@ -66,39 +67,161 @@ public:
         }
     }
 
+    JSONValue request(std::string_view method, JSONValue params) {
+        std::int64_t id = 0;
+        auto result = [&] {
+            try {
+                return Concurrency::withCheckedThrowingContinuation<JSONValue>(
+                    [&](Concurrency::CheckedContinuation<JSONValue> continuation) {
+                        {
+                            std::lock_guard lock(stateMutex_);
+                            if (closed_) {
+                                continuation.resumeThrowing(MCPError::closed());
+                                return;
+                            }
+                            id = nextRequestID_++;
+                            pending_.insert_or_assign(id, continuation);
+                        }
+                        try {
+                            send(JSONRPCRequest{id, std::string(method), std::move(params)});
+                        } catch (...) {
+                            if (settle(id)) {
+                                continuation.resumeThrowing(std::current_exception());
+                            }
+                        }
+                    });
+            } catch (const Concurrency::CancellationError&) {
+                (void)settle(id);
+                throw;
+            }
+        };
+        return result();
+    }
+
+    [[nodiscard]] std::optional<JSONValue> clientCapabilities() const {
+        std::lock_guard lock(stateMutex_);
+        return clientCapabilities_;
+    }
+
     void run(const Concurrency::AsyncThrowingStream<std::string>& stream) {
-        std::vector<Concurrency::Task<void>> calls;
+        std::vector<std::pair<RequestID, Concurrency::Task<void>>> calls;
         try {
             auto messages = stream.makeIterator();
             while (auto text = messages.next()) {
-                std::erase_if(calls, [](const Concurrency::Task<void>& call) { return call.isFinished(); });
+                std::erase_if(calls, [](const auto& call) { return call.second.isFinished(); });
                 auto message = JSONRPCMessage::decode(*text);
                 if (!message) {
                     trySend(std::move(message.error()));
                     continue;
                 }
                 if (const auto* request = std::get_if<JSONRPCRequest>(&message->value())) {
-                    calls.push_back(Concurrency::Task<void>::child(
-                        [session = shared_from_this(), request = *request] { session->answer(request); }));
+                    if (request->method == "initialize") {
+                        noteInitialize(request->params);
+                    }
+                    calls.emplace_back(
+                        request->id, Concurrency::Task<void>::child([session = shared_from_this(), request = *request] {
+                            session->answer(request);
+                        }));
+                } else if (const auto* notification = std::get_if<JSONRPCNotification>(&message->value())) {
+                    if (notification->method == "notifications/cancelled") {
+                        cancel(calls, notification->params);
+                    }
+                } else if (const auto* response = std::get_if<JSONRPCResponse>(&message->value())) {
+                    resolve(response->id, response->result);
+                } else if (const auto* failure = std::get_if<JSONRPCErrorResponse>(&message->value())) {
+                    if (failure->id) {
+                        resolve(*failure->id, std::unexpected(std::make_exception_ptr(MCPError(
+                                                  failure->error.code, failure->error.message, failure->error.data))));
+                    }
                 }
-                // Notifications need no reply, and this server sends no requests whose responses it would read.
             }
         } catch (...) {
             // The transport failed; the connection is over.
+        }
+        std::map<std::int64_t, Concurrency::CheckedContinuation<JSONValue>> waiting;
+        {
+            std::lock_guard lock(stateMutex_);
+            closed_ = true;
+            waiting.swap(pending_);
+        }
+        for (const auto& [id, continuation] : waiting) {
+            continuation.resumeThrowing(MCPError::closed());
         }
         // Dropping the handles cancels the calls still running and waits for them.
     }
 
 private:
+    /// Takes the waiter of `id` out; false when nobody waits for it any more.
+    bool settle(std::int64_t id) {
+        std::lock_guard lock(stateMutex_);
+        return pending_.erase(id) > 0;
+    }
+
+    void resolve(const RequestID& id, Concurrency::CheckedContinuation<JSONValue>::Result result) {
+        const auto* number = std::get_if<std::int64_t>(&id.value());
+        if (!number) {
+            return;
+        }
+        std::optional<Concurrency::CheckedContinuation<JSONValue>> continuation;
+        {
+            std::lock_guard lock(stateMutex_);
+            const auto found = pending_.find(*number);
+            if (found == pending_.end()) {
+                return;
+            }
+            continuation.emplace(found->second);
+            pending_.erase(found);
+        }
+        continuation->resumeWith(std::move(result));
+    }
+
+    void noteInitialize(const std::optional<JSONValue>& params) {
+        const JSONObject* object = params ? params->objectValue() : nullptr;
+        const JSONValue* capabilities = object ? object->find("capabilities") : nullptr;
+        if (capabilities && capabilities->objectValue()) {
+            std::lock_guard lock(stateMutex_);
+            clientCapabilities_ = *capabilities;
+        }
+    }
+
+    static void cancel(std::vector<std::pair<RequestID, Concurrency::Task<void>>>& calls,
+                       const std::optional<JSONValue>& params) {
+        const JSONObject* object = params ? params->objectValue() : nullptr;
+        const JSONValue* requestID = object ? object->find("requestId") : nullptr;
+        const auto id = requestID ? RequestID::from(*requestID) : std::nullopt;
+        if (!id) {
+            return;
+        }
+        for (const auto& [callID, task] : calls) {
+            if (callID == *id) {
+                task.cancel();
+            }
+        }
+    }
+
     const std::shared_ptr<Transport> transport_;
     const std::map<std::string, Server::RequestHandler, std::less<>> handlers_;
     std::mutex writeMutex_;
+
+    mutable std::mutex stateMutex_;
+    std::optional<JSONValue> clientCapabilities_;                                 // guarded by stateMutex_
+    std::map<std::int64_t, Concurrency::CheckedContinuation<JSONValue>> pending_; // guarded by stateMutex_
+    std::int64_t nextRequestID_ = 1;                                              // guarded by stateMutex_
+    bool closed_ = false;                                                         // guarded by stateMutex_
 };
 
 } // namespace detail
 
 void RequestContext::sendNotification(std::string_view method, JSONValue params) const {
     session_->send(JSONRPCNotification{std::string(method), std::move(params)});
+}
+
+JSONValue RequestContext::sendRequest(std::string_view method, JSONValue params) const {
+    return session_->request(method, std::move(params));
+}
+
+std::optional<JSONValue> RequestContext::clientCapabilities() const {
+    return session_->clientCapabilities();
 }
 
 Server::Server(Implementation info, std::optional<std::string> instructions, ServerCapabilities capabilities)
@@ -182,6 +305,17 @@ void Server::stop() {
         (void)loop->result();
     }
     transport->close();
+}
+
+void Server::wait() {
+    std::optional<Concurrency::Task<void>> loop;
+    {
+        std::lock_guard lock(mutex_);
+        loop = loop_;
+    }
+    if (loop) {
+        (void)loop->result();
+    }
 }
 
 } // namespace Platform::MCP

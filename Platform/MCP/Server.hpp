@@ -47,6 +47,14 @@ public:
     /// (a NaN) and `MCPError` when the connection is closed.
     void sendNotification(std::string_view method, Foundation::JSONValue params) const;
 
+    /// Sends a request to the client and waits for its answer: the result, or `MCPError` with the client's error,
+    /// or the closed-connection error when the connection ends first. A cancellation of the calling task ends the
+    /// wait with `CancellationError`.
+    [[nodiscard]] Foundation::JSONValue sendRequest(std::string_view method, Foundation::JSONValue params) const;
+
+    /// The "capabilities" the client sent with "initialize"; none before it.
+    [[nodiscard]] std::optional<Foundation::JSONValue> clientCapabilities() const;
+
 private:
     friend class detail::Session;
     RequestContext(RequestID id, std::shared_ptr<detail::Session> session)
@@ -57,8 +65,10 @@ private:
 };
 
 /// A JSON-RPC 2.0 MCP server on one transport. It answers "initialize" and "ping" itself, and every other request
-/// through the handler registered for its method: "Method not found" (-32601) without one. Notifications are
-/// accepted without a reply; text that is no JSON gets a parse error (-32700) with a null identifier.
+/// through the handler registered for its method: "Method not found" (-32601) without one. "notifications/cancelled"
+/// cancels the running request it names, which then goes unanswered; other notifications are accepted without a
+/// reply. Answers to the server's own requests go to their waiting callers. Text that is no JSON gets a parse error
+/// (-32700) with a null identifier.
 ///
 /// Threads: one read loop per start; each request runs as a child task of it, so calls overlap and answer in the
 /// order they finish. Whole messages are written under one mutex, which no handler runs under. The handlers are
@@ -95,6 +105,8 @@ public:
     /// Cancels the read loop and the running calls, waits for them and closes the transport. Also when the
     /// calling task is cancelled; does nothing when the server does not run.
     void stop();
+    /// Waits until the connection ends, by the peer or by `stop`; returns at once when the server does not run.
+    void wait();
 
 private:
     using Handlers = std::map<std::string, RequestHandler, std::less<>>;

@@ -117,4 +117,101 @@ JSONValue Manifest::json() const {
     return object;
 }
 
+namespace {
+
+const JSONValue* member(const JSONObject& object, std::string_view key) {
+    return object.find(key);
+}
+
+std::string requiredText(const JSONObject& object, std::string_view key, std::string_view where) {
+    const JSONValue* value = member(object, key);
+    if (!value || !value->stringValue()) {
+        throw ManifestReadError(std::string(where) + " has no text \"" + std::string(key) + "\"");
+    }
+    return *value->stringValue();
+}
+
+std::optional<std::string> optionalText(const JSONObject& object, std::string_view key, std::string_view where) {
+    const JSONValue* value = member(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->stringValue()) {
+        throw ManifestReadError(std::string(where) + " has a \"" + std::string(key) + "\" that is no text");
+    }
+    return *value->stringValue();
+}
+
+std::optional<bool> optionalFlag(const JSONObject& object, std::string_view key, std::string_view where) {
+    const JSONValue* value = member(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->boolValue()) {
+        throw ManifestReadError(std::string(where) + " has a \"" + std::string(key) + "\" that is no boolean");
+    }
+    return value->boolValue();
+}
+
+const JSONObject& requiredObject(const JSONValue* value, const std::string& what) {
+    if (!value || !value->objectValue()) {
+        throw ManifestReadError(what + " is no object");
+    }
+    return *value->objectValue();
+}
+
+Manifest::ToolDeclaration readTool(const JSONValue& json) {
+    const JSONObject& object = requiredObject(&json, "a tool");
+    Manifest::ToolDeclaration tool;
+    tool.name = requiredText(object, "name", "a tool");
+    const std::string where = "the tool " + tool.name;
+    tool.title = optionalText(object, "title", where);
+    tool.description = optionalText(object, "description", where).value_or("");
+    tool.inputSchema = requiredObject(member(object, "inputSchema"), "the input schema of " + tool.name);
+    if (const JSONValue* output = member(object, "outputSchema")) {
+        tool.outputSchema = requiredObject(output, "the output schema of " + tool.name);
+    }
+    if (const JSONValue* hints = member(object, "annotations")) {
+        const JSONObject& annotations = requiredObject(hints, "the annotations of " + tool.name);
+        tool.annotations = ToolAnnotations{
+            optionalText(annotations, "title", where), optionalFlag(annotations, "readOnlyHint", where),
+            optionalFlag(annotations, "destructiveHint", where), optionalFlag(annotations, "idempotentHint", where),
+            optionalFlag(annotations, "openWorldHint", where)};
+    }
+    const auto role = optionalText(object, "role", where);
+    if (role == "scan") {
+        tool.role = ToolRole::scan;
+    } else if (role == "change") {
+        tool.role = ToolRole::change;
+    } else if (!role || role == "read") {
+        tool.role = ToolRole::read;
+    } else {
+        throw ManifestReadError(where + " has an unknown role");
+    }
+    tool.follows = optionalText(object, "follows", where);
+    tool.confirmsWithUser = optionalFlag(object, "confirmsWithUser", where);
+    return tool;
+}
+
+} // namespace
+
+Manifest Manifest::read(const JSONValue& json) {
+    const JSONObject& object = requiredObject(&json, "the manifest");
+    Manifest manifest;
+    manifest.identifier = requiredText(object, "identifier", "the manifest");
+    manifest.hostAppBundleIdentifier = requiredText(object, "hostAppBundleIdentifier", "the manifest");
+    manifest.teamIdentifier = requiredText(object, "teamIdentifier", "the manifest");
+    manifest.displayName = optionalText(object, "displayName", "the manifest");
+    const JSONValue* tools = member(object, "tools");
+    if (tools) {
+        if (!tools->arrayValue()) {
+            throw ManifestReadError("the tools are no list");
+        }
+        for (const auto& tool : *tools->arrayValue()) {
+            manifest.tools.push_back(readTool(tool));
+        }
+    }
+    return manifest;
+}
+
 } // namespace Platform::RSkillManifest

@@ -2,6 +2,7 @@
 
 #include <Platform/RSkillManifest/SemanticVersion.hpp>
 
+#include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/JSONValue.hpp>
 
 #include <optional>
@@ -28,6 +29,16 @@ struct ToolAnnotations {
     std::optional<bool> openWorldHint;
 
     friend bool operator==(const ToolAnnotations&, const ToolAnnotations&) = default;
+};
+
+/// JSON that is no skill manifest.
+class ManifestReadError : public Core::Error {
+public:
+    explicit ManifestReadError(std::string reason) : reason_(std::move(reason)) {}
+    [[nodiscard]] std::string description() const override { return "Not a skill manifest: " + reason_ + "."; }
+
+private:
+    std::string reason_;
 };
 
 /// The manifest of a skill package. Its JSON form keeps the declaration order of the fields and leaves every unset
@@ -103,6 +114,10 @@ struct Manifest {
     std::vector<ToolDeclaration> tools;
 
     [[nodiscard]] JSONValue json() const;
+
+    /// Reads the identity, the display name and the tools of a manifest's JSON form; the other fields stay unset.
+    /// Throws `ManifestReadError` when `json` is no manifest.
+    [[nodiscard]] static Manifest read(const JSONValue& json);
 
     friend bool operator==(const Manifest&, const Manifest&) = default;
 };

@@ -1,6 +1,7 @@
 #include <Platform/RSkillManifest/ManifestBuilder.hpp>
 #include <Platform/RSkillManifest/ManifestTemplate.hpp>
 
+#include <Platform/Foundation/JSONReader.hpp>
 #include <Platform/Foundation/JSONWriter.hpp>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,32 @@ TEST(ManifestTests, TemplateReplacesEqualStringValuesAtEveryDepthButNoKeysOrPart
     EXPECT_NE(text.find(R"("com.example.host" : "HOST")"), std::string::npos);
     EXPECT_NE(text.find(R"("x" : "com.example.host.y")"), std::string::npos);
     EXPECT_NE(text.find(R"("minHostContract" : "1.6.0")"), std::string::npos);
+}
+
+TEST(ManifestTests, ReadingGivesBackTheToolsAndRefusesWhatIsNoManifest) {
+    auto made = builder();
+    auto declaration = tool("scan_junk");
+    declaration.title = "Scan Junk";
+    declaration.outputSchema = JSONObject{{"type", "object"}};
+    ToolAnnotations annotations;
+    annotations.readOnlyHint = true;
+    declaration.annotations = annotations;
+    declaration.role = ToolRole::change;
+    declaration.follows = "x";
+    declaration.confirmsWithUser = true;
+    made.tools({declaration, tool("b")});
+    const Manifest read = Manifest::read(made.manifest().json());
+    EXPECT_EQ(read.identifier, "com.example.host.RSkill");
+    EXPECT_EQ(read.tools, made.manifest().tools);
+
+    for (const char* text : {R"([])", R"({"identifier":"a"})",
+                             R"({"identifier":"a","hostAppBundleIdentifier":"b","teamIdentifier":"c","tools":{}})",
+                             R"({"identifier":"a","hostAppBundleIdentifier":"b","teamIdentifier":"c",)"
+                             R"("tools":[{"name":"t"}]})",
+                             R"({"identifier":"a","hostAppBundleIdentifier":"b","teamIdentifier":"c",)"
+                             R"("tools":[{"name":"t","inputSchema":{},"role":"write"}]})"}) {
+        EXPECT_THROW((void)Manifest::read(Platform::Foundation::JSONReader::read(text)), ManifestReadError) << text;
+    }
 }
 
 } // namespace

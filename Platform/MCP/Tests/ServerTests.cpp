@@ -1,0 +1,129 @@
+#include <Platform/MCP/InMemoryTransport.hpp>
+#include <Platform/MCP/MCPError.hpp>
+#include <Platform/MCP/Server.hpp>
+
+#include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Foundation/JSONReader.hpp>
+#include <Platform/Foundation/JSONWriter.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+using namespace Platform::MCP;
+using Platform::Foundation::JSONObject;
+using Platform::Foundation::JSONReader;
+using Platform::Foundation::JSONValue;
+
+namespace {
+
+/// A client end that reads one message at a time.
+struct Client {
+    std::shared_ptr<InMemoryTransport> transport;
+    Platform::Concurrency::AsyncThrowingStream<std::string>::Iterator messages;
+
+    explicit Client(std::shared_ptr<InMemoryTransport> end)
+        : transport(std::move(end)), messages(transport->messages().makeIterator()) {}
+
+    void send(std::string_view text) { transport->send(std::string(text)); }
+    JSONValue next() { return JSONReader::read(messages.next().value()); }
+};
+
+Server makeServer() {
+    return Server({"test", "1", std::nullopt}, std::nullopt, {ServerCapabilities::Tools{}});
+}
+
+TEST(ServerTests, RequestsToTheClientAwaitItsAnswerOrError) {
+    auto server = makeServer();
+    server.setRequestHandler("ask", [](const std::optional<JSONValue>&, const RequestContext& context) {
+        JSONObject answers;
+        answers.insertOrAssign("capabilities", context.clientCapabilities().value_or(JSONValue()));
+        answers.insertOrAssign("first", context.sendRequest("client/one", JSONObject{{"n", 1}}));
+        try {
+            (void)context.sendRequest("client/two", JSONObject{});
+        } catch (const MCPError& error) {
+            answers.insertOrAssign("error", error.message());
+        }
+        return JSONValue(std::move(answers));
+    });
+    auto [clientEnd, serverEnd] = InMemoryTransport::makeConnectedPair();
+    Client client(clientEnd);
+    server.start(serverEnd);
+    client.send(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"elicitation":{}}}})");
+    (void)client.next();
+    client.send(R"({"jsonrpc":"2.0","id":"q","method":"ask"})");
+
+    const auto first = client.next();
+    EXPECT_EQ(*first.objectValue()->find("method"), JSONValue("client/one"));
+    const auto firstID = Platform::Foundation::JSONWriter::write(*first.objectValue()->find("id"));
+    client.send(R"({"jsonrpc":"2.0","id":)" + firstID + R"(,"result":{"ok":true}})");
+    const auto second = client.next();
+    const auto secondID = Platform::Foundation::JSONWriter::write(*second.objectValue()->find("id"));
+    EXPECT_NE(firstID, secondID);
+    client.send(R"({"jsonrpc":"2.0","id":)" + secondID + R"(,"error":{"code":-1,"message":"no"}})");
+
+    const auto answer = client.next();
+    EXPECT_EQ(*answer.objectValue()->find("result"),
+              JSONReader::read(R"({"capabilities":{"elicitation":{}},"first":{"ok":true},"error":"no"})"));
+    server.stop();
+}
+
+TEST(ServerTests, AClosedConnectionEndsTheWaitForAnAnswer) {
+    auto server = makeServer();
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::optional<std::int64_t> code;
+    server.setRequestHandler("ask", [&](const std::optional<JSONValue>&, const RequestContext& context) {
+        try {
+            (void)context.sendRequest("client/one", JSONObject{});
+        } catch (const MCPError& error) {
+            std::lock_guard lock(mutex);
+            code = error.code();
+            ended.notify_all();
+        }
+        return JSONValue(JSONObject{});
+    });
+    auto [clientEnd, serverEnd] = InMemoryTransport::makeConnectedPair();
+    Client client(clientEnd);
+    server.start(serverEnd);
+    client.send(R"({"jsonrpc":"2.0","id":1,"method":"ask"})");
+    (void)client.next();
+    clientEnd->close();
+    std::unique_lock lock(mutex);
+    ended.wait(lock, [&] { return code.has_value(); });
+    EXPECT_EQ(code, MCPError::connectionClosed);
+    lock.unlock();
+    server.wait();
+}
+
+TEST(ServerTests, ACancelledCallEndsUnanswered) {
+    auto server = makeServer();
+    std::atomic<bool> cancelled = false;
+    server.setRequestHandler("slow", [&](const std::optional<JSONValue>&, const RequestContext& context) {
+        try {
+            (void)context.sendRequest("client/never", JSONObject{});
+        } catch (const Platform::Concurrency::CancellationError&) {
+            cancelled = true;
+            throw;
+        }
+        return JSONValue(JSONObject{});
+    });
+    auto [clientEnd, serverEnd] = InMemoryTransport::makeConnectedPair();
+    Client client(clientEnd);
+    server.start(serverEnd);
+    client.send(R"({"jsonrpc":"2.0","id":7,"method":"slow"})");
+    (void)client.next(); // the request to the client: the call is waiting
+    client.send(R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":7}})");
+    client.send(R"({"jsonrpc":"2.0","id":8,"method":"ping"})");
+    const auto next = client.next();
+    EXPECT_EQ(*next.objectValue()->find("id"), JSONValue(8));
+    server.stop();
+    EXPECT_TRUE(cancelled);
+    while (auto rest = client.messages.next()) {
+        EXPECT_EQ(rest->find(R"("id":7)"), std::string::npos) << *rest;
+    }
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include <Platform/SkillServer/RSkillServer.hpp>
+
+#include <Platform/MCP/MCPError.hpp>
+#include <Platform/MCP/StdioTransport.hpp>
+
+#include <Platform/Foundation/JSONReader.hpp>
+#include <Platform/Foundation/JSONWriter.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace Platform::SkillServer {
+
+using Foundation::JSONObject;
+using Foundation::JSONValue;
+
+namespace {
+
+void writeAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+/// Progress for a call that carries a progress token; a write to a closed connection is dropped.
+class TokenProgressReporter final : public RSkillProgressReporter {
+public:
+    TokenProgressReporter(MCP::RequestContext context, JSONValue token)
+        : context_(std::move(context)), token_(std::move(token)) {}
+
+    std::shared_ptr<Step> begin(const std::string& /*title*/, bool throttled) override {
+        return std::make_shared<TokenStep>(context_, token_, throttled);
+    }
+
+private:
+    class TokenStep final : public Step {
+    public:
+        TokenStep(MCP::RequestContext context, JSONValue token, bool throttled)
+            : context_(std::move(context)), token_(std::move(token)), throttled_(throttled) {}
+
+        void update(double fraction) override {
+            fraction = std::clamp(fraction, 0.0, 1.0);
+            {
+                std::lock_guard lock(mutex_);
+                // Throttled steps send whole percents only, and always the end.
+                if (throttled_ && sent_ && fraction < 1.0 && fraction - last_ < 0.01) {
+                    return;
+                }
+                last_ = fraction;
+                sent_ = true;
+            }
+            notify(MCP::ProgressNotification{token_, fraction, 1.0, std::nullopt});
+        }
+
+        void activity(const std::string& text) override {
+            double fraction = 0;
+            {
+                std::lock_guard lock(mutex_);
+                fraction = last_;
+            }
+            notify(MCP::ProgressNotification{token_, fraction, std::nullopt, text});
+        }
+
+    private:
+        void notify(const MCP::ProgressNotification& notification) {
+            try {
+                context_.sendNotification("notifications/progress", notification.json());
+            } catch (...) {
+                // The agent host is gone or the text cannot be written; progress is not worth failing a call.
+            }
+        }
+
+        const MCP::RequestContext context_;
+        const JSONValue token_;
+        const bool throttled_;
+        std::mutex mutex_;
+        double last_ = 0;   // guarded by mutex_
+        bool sent_ = false; // guarded by mutex_
+    };
+
+    const MCP::RequestContext context_;
+    const JSONValue token_;
+};
+
+bool declaresElicitation(const MCP::RequestContext& context) {
+    const auto capabilities = context.clientCapabilities();
+    const JSONObject* object = capabilities ? capabilities->objectValue() : nullptr;
+    return object && object->contains("elicitation");
+}
+
+std::optional<ConfirmationAnswer> elicit(const MCP::RequestContext& context, const ConfirmationPrompt& prompt) {
+    std::string message = prompt.title ? *prompt.title + "\n\n" + prompt.message : prompt.message;
+    try {
+        const JSONValue answer = context.sendRequest(
+            "elicitation/create",
+            JSONObject{{"message", std::move(message)},
+                       {"requestedSchema", JSONObject{{"type", "object"}, {"properties", JSONObject{}}}}});
+        const JSONObject* object = answer.objectValue();
+        const JSONValue* action = object ? object->find("action") : nullptr;
+        const std::string* text = action ? action->stringValue() : nullptr;
+        if (!text) {
+            return std::nullopt;
+        }
+        if (*text == "accept") {
+            return ConfirmationAnswer::allowed;
+        }
+        if (*text == "decline") {
+            return ConfirmationAnswer::declined;
+        }
+        if (*text == "cancel") {
+            return ConfirmationAnswer::cancelled;
+        }
+    } catch (...) {
+        // An error answer, a closed connection or a cancelled call: nobody answered.
+    }
+    return std::nullopt;
+}
+
+MCP::Tool listed(const RSkillManifest::Manifest::ToolDeclaration& declaration) {
+    MCP::Tool tool;
+    tool.name = declaration.name;
+    tool.title = declaration.title;
+    tool.description = declaration.description;
+    tool.inputSchema = declaration.inputSchema;
+    tool.outputSchema = declaration.outputSchema;
+    if (declaration.annotations) {
+        const auto& hints = *declaration.annotations;
+        tool.annotations = MCP::ToolAnnotations{hints.title, hints.readOnlyHint, hints.destructiveHint,
+                                                hints.idempotentHint, hints.openWorldHint};
+    }
+    return tool;
+}
+
+} // namespace
+
+RSkillServer::Configuration RSkillServer::Configuration::bundled(const Foundation::Bundle& bundle,
+                                                                 std::optional<TrustedHostPolicy> trust,
+                                                                 ErrorOutcome errorOutcome) {
+    const auto path = bundle.path("manifest", "json");
+    if (!path) {
+        throw ConfigurationError("The skill bundle " + bundle.resourcePath().string() + " has no manifest.json.");
+    }
+    std::ifstream file(*path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file) {
+        throw ConfigurationError("The skill manifest " + path->string() + " cannot be read.");
+    }
+    try {
+        return Configuration{RSkillManifest::Manifest::read(Foundation::JSONReader::read(text.str())), trust,
+                             std::move(errorOutcome)};
+    } catch (...) {
+        throw ConfigurationError("The skill manifest " + path->string() +
+                                 " is not a manifest: " + Core::describe(std::current_exception()));
+    }
+}
+
+bool RSkillServer::isValidationRun(const char* value) noexcept {
+    return value && std::strcmp(value, "1") == 0;
+}
+
+MCP::CallToolResult RSkillServer::call(const Configuration& configuration, const RSkillToolHandling& handler,
+                                       const MCP::CallToolRequest& request, const MCP::RequestContext& context) {
+    const auto& tools = configuration.manifest.tools;
+    const bool known =
+        std::ranges::any_of(tools, [&](const auto& declaration) { return declaration.name == request.name; });
+    ToolCallOutcome outcome;
+    if (!known) {
+        outcome = configuration.errorOutcome("invalid_input", "Unknown tool " + request.name + ".");
+    } else {
+        const std::string arguments =
+            request.arguments ? Foundation::JSONWriter::write(JSONValue(*request.arguments), {.escapesSlashes = false})
+                              : std::string("{}");
+        ToolCallContext callContext;
+        if (request.progressToken) {
+            callContext.progress = std::make_shared<TokenProgressReporter>(context, *request.progressToken);
+        }
+        if (declaresElicitation(context)) {
+            callContext.prompt = [context](const ConfirmationPrompt& prompt) { return elicit(context, prompt); };
+        }
+        outcome = handler.handle(request.name, arguments, callContext);
+    }
+    MCP::CallToolResult result;
+    result.content.push_back({outcome.text});
+    result.isError = outcome.isError;
+    // Clients check structured content against the output schema even on errors, and a failure document never
+    // fits it; the text of a failure carries its code and next step instead.
+    if (!outcome.isError) {
+        try {
+            result.structuredContent = Foundation::JSONReader::read(outcome.structuredContent);
+        } catch (...) {
+            // Bytes that are no JSON travel as the text alone.
+        }
+    }
+    return result;
+}
+
+std::unique_ptr<MCP::Server> RSkillServer::serve(const Configuration& configuration,
+                                                 std::shared_ptr<const RSkillToolHandling> handler,
+                                                 std::shared_ptr<MCP::Transport> transport) {
+    const auto& manifest = configuration.manifest;
+    auto server = std::make_unique<MCP::Server>(
+        MCP::Implementation{manifest.identifier, manifest.version.description(), manifest.displayName}, std::nullopt,
+        MCP::ServerCapabilities{MCP::ServerCapabilities::Tools{}});
+    MCP::ListToolsResult listing;
+    for (const auto& declaration : manifest.tools) {
+        listing.tools.push_back(listed(declaration));
+    }
+    server->setListToolsHandler([listing = std::move(listing)](const MCP::ListToolsRequest&) { return listing; });
+    server->setCallToolHandler([configuration, handler = std::move(handler)](const MCP::CallToolRequest& request,
+                                                                             const MCP::RequestContext& context) {
+        return call(configuration, *handler, request, context);
+    });
+    server->start(std::move(transport));
+    return server;
+}
+
+void RSkillServer::main(const Configuration& configuration, const MakeHandler& makeHandler,
+                        const std::vector<RSkillCommand>& extraCommands, const RenderTemplates& renderTemplates,
+                        const std::string& program, const std::vector<std::string>& arguments) {
+    if (arguments == std::vector<std::string>{"--stdio"}) {
+        auto handler = makeHandler(isValidationRun(std::getenv(validationVariable))
+                                       ? std::optional<ValidationMode>(ValidationMode{})
+                                       : std::nullopt);
+        auto server = serve(configuration, std::move(handler), std::make_shared<MCP::StdioTransport>());
+        server->wait();
+        server->stop();
+        std::exit(0);
+    }
+    if (arguments == std::vector<std::string>{"manifest", "template"}) {
+        try {
+            writeAll(STDOUT_FILENO, renderTemplates() + "\n");
+            std::exit(0);
+        } catch (...) {
+            writeAll(STDERR_FILENO, program + ": " + Core::describe(std::current_exception()) + "\n");
+            std::exit(1);
+        }
+    }
+    if (!arguments.empty()) {
+        for (const auto& command : extraCommands) {
+            if (command.name == arguments.front()) {
+                std::exit(command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end())));
+            }
+        }
+    }
+    writeAll(STDERR_FILENO, program + ": usage: " + program + " --stdio\n");
+    std::exit(1);
+}
+
+} // namespace Platform::SkillServer
