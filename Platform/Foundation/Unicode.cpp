@@ -197,6 +197,30 @@ std::string lowercased(std::string_view text) {
     return result;
 }
 
+std::string caseFolded(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    icu::StringByteSink<std::string> sink(&result);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8Fold(U_FOLD_CASE_DEFAULT, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+                           nullptr, status);
+    if (U_FAILURE(status)) {
+        return std::string(text);
+    }
+    return result;
+}
+
+bool caseInsensitiveContains(std::string_view text, std::string_view other) {
+    if (other.empty()) {
+        return true;
+    }
+    // Folding can decompose (U+01F0 folds to "j" and a combining caron), so the folded forms are composed again before
+    // the search.
+    const std::string haystack = canonicalComposition(caseFolded(canonicalComposition(text)));
+    const std::string needle = canonicalComposition(caseFolded(canonicalComposition(other)));
+    return haystack.find(needle) != std::string::npos;
+}
+
 std::string uppercased(std::string_view text) {
     std::string result;
     result.reserve(text.size());

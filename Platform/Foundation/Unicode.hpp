@@ -75,6 +75,13 @@ struct CanonicalHash {
 /// Full upper-case mapping in the root locale ("ß" becomes "SS").
 [[nodiscard]] std::string uppercased(std::string_view text);
 
+/// Full case folding (the default, not the Turkic, mapping): "ß" and "SS" both fold to "ss". Accents stay.
+[[nodiscard]] std::string caseFolded(std::string_view text);
+
+/// True when `text` contains `other`, ignoring case: both sides are composed canonically and folded, then searched
+/// as bytes. An empty `other` is contained in any text.
+[[nodiscard]] bool caseInsensitiveContains(std::string_view text, std::string_view other);
+
 /// The Unicode scalars of `text`; each ill-formed byte sequence reads as U+FFFD.
 [[nodiscard]] std::u32string scalars(std::string_view text);
 

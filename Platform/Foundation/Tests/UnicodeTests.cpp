@@ -225,4 +225,29 @@ TEST(UnicodeTransforms, LowercasingCompatibilityCompositionAndScalars) {
     EXPECT_EQ(Unicode::scalars("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD}));
 }
 
+TEST(UnicodeTransforms, CaseInsensitiveContainsFoldsCaseButNotAccents) {
+    struct Case {
+        const char* text;
+        const char* other;
+        bool contains;
+    };
+    const Case cases[] = {
+        {"Google Chrome Updater", "chrome", true},
+        {"STRASSE", "stra\u00DFe", true},
+        {"Stra\u00DFe", "STRASSE", true},
+        {"Caf\u00E9 Helper", "CAFE\u0301", true},
+        {"Cafe\u0301 Helper", "caf\u00C9", true},
+        {"Caf\u00E9", "cafe", false},
+        {"\u01F0", "J\u030C", true},
+        {"Mail", "mails", false},
+        {"anything", "", true},
+        {"", "a", false},
+        {"\u03A3\u039F\u03A6\u0399\u0391", "\u03C3\u03BF\u03C6", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Unicode::caseInsensitiveContains(c.text, c.other), c.contains) << c.text << " / " << c.other;
+    }
+    EXPECT_EQ(Unicode::caseFolded("\u00DF\u0130A"), "ssi\u0307a");
+}
+
 } // namespace
