@@ -30,6 +30,13 @@ try {
     stderr: "inherit",
   });
   const client = new Client({ name: "rskill-peer-check", version: "1.0.0" });
+  // This client handles notifications a turn later than responses: a report that arrives in one read with its
+  // call's answer finds the call gone and is refused here, with the notification in the message.
+  const refusedReports = [];
+  const refusal = "Received a progress notification for an unknown token: ";
+  client.onerror = (error) => {
+    if (error.message.startsWith(refusal)) refusedReports.push(JSON.parse(error.message.slice(refusal.length)));
+  };
   await client.connect(transport);
 
   const listed = await client.listTools();
@@ -59,7 +66,12 @@ try {
     onprogress: (progress) => reports.push(progress),
   });
   assert.equal(scan.isError, false);
-  assert.deepEqual(reports, [{ progress: 1, total: 1 }]);
+  await new Promise((resolve) => setImmediate(resolve));
+  const seen = [
+    ...reports,
+    ...refusedReports.map(({ params: { progress, total, message } }) => ({ progress, total, message })),
+  ].map((report) => JSON.parse(JSON.stringify(report)));
+  assert.deepEqual(seen, [{ progress: 1, total: 1 }]);
 
   const unknown = await client.callTool({ name: "nope", arguments: {} });
   assert.equal(unknown.isError, true);
