@@ -3,6 +3,7 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/stringpiece.h>
+#include <unicode/unistr.h>
 
 namespace Platform::Foundation {
 
@@ -58,6 +59,23 @@ std::weak_ordering LocalizedStandardComparison::operator()(std::string_view a, s
     return result < 0   ? std::weak_ordering::less
            : result > 0 ? std::weak_ordering::greater
                         : std::weak_ordering::equivalent;
+}
+
+std::string LocalizedStandardComparison::sortKey(std::string_view text) const {
+    if (!collator_ || !collator_->collator) {
+        return std::string(text);
+    }
+    const auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    std::string key(text.size() * 2 + 16, '\0');
+    auto length = collator_->collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data()),
+                                                  static_cast<int32_t>(key.size()));
+    if (length > static_cast<int32_t>(key.size())) {
+        key.resize(static_cast<std::size_t>(length));
+        length = collator_->collator->getSortKey(unicode, reinterpret_cast<uint8_t*>(key.data()), length);
+    }
+    // The key ends in a zero byte, which adds nothing to the order.
+    key.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
+    return key;
 }
 
 } // namespace Platform::Foundation

@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Platform::Foundation {
@@ -21,6 +22,9 @@ public:
 
     /// Both texts UTF-8; ill-formed sequences compare as U+FFFD.
     [[nodiscard]] std::weak_ordering operator()(std::string_view a, std::string_view b) const;
+    /// Bytes that order as the texts do: equal keys for equivalent texts, so a sort compares each text's key
+    /// instead of collating every pair.
+    [[nodiscard]] std::string sortKey(std::string_view text) const;
 
 private:
     struct Collator;

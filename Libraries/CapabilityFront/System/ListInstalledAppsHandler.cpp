@@ -69,10 +69,19 @@ std::vector<InstalledAppEntry> ListInstalledAppsHandler::listing(const std::vect
             listed.push_back(entry);
         }
     }
-    std::ranges::stable_sort(listed, [this](const InstalledAppEntry& a, const InstalledAppEntry& b) {
-        return (*compare_)(a.name, b.name) < 0;
-    });
-    return listed;
+    // One collation key per entry, then a stable sort of indices by key bytes.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(listed.size());
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        keys.emplace_back(compare_->sortKey(listed[index].name), index);
+    }
+    std::ranges::sort(keys);
+    std::vector<InstalledAppEntry> sorted;
+    sorted.reserve(listed.size());
+    for (auto& [key, index] : keys) {
+        sorted.push_back(std::move(listed[index]));
+    }
+    return sorted;
 }
 
 CapabilityResult ListInstalledAppsHandler::handle(const CapabilityInvocation&, const CapabilityArguments& arguments,

@@ -24,6 +24,7 @@ TEST(LocalizedStandardComparisonTests, OrdersNamesAsFileBrowsersDo) {
              Case{"", "a", std::weak_ordering::less},
          }) {
         EXPECT_EQ(compare(testCase.a, testCase.b), testCase.expected) << testCase.a << " / " << testCase.b;
+        EXPECT_EQ(compare.sortKey(testCase.a) <=> compare.sortKey(testCase.b), testCase.expected) << testCase.a;
     }
 }
 
@@ -32,6 +33,16 @@ TEST(LocalizedStandardComparisonTests, FollowsTheLocale) {
     EXPECT_EQ(LocalizedStandardComparison(Locale("sv_SE"))("\u00F6l", "zebra"), std::weak_ordering::greater);
     EXPECT_EQ(LocalizedStandardComparison(Locale("de_DE"))("\u00F6l", "zebra"), std::weak_ordering::less);
     EXPECT_EQ(LocalizedStandardComparison(Locale("C"))("File 2", "file 10"), std::weak_ordering::less);
+    // Keys longer than the first guess are still whole.
+    const LocalizedStandardComparison compare(Locale("en"));
+    const std::string umlauts = [] {
+        std::string text;
+        for (int index = 0; index < 200; ++index) {
+            text += "\u00E4\u0301";
+        }
+        return text;
+    }();
+    EXPECT_EQ(compare.sortKey(umlauts + "b") <=> compare.sortKey(umlauts + "a"), std::strong_ordering::greater);
 }
 
 } // namespace
