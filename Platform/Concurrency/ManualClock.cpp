@@ -48,6 +48,13 @@ void ManualClock::waitForSleepers(std::size_t count) const {
     }
 }
 
+void ManualClock::waitForSleeperCount(std::size_t count) const {
+    std::unique_lock lock(mutex_);
+    if (!waitUnlessCancelled(changed_, lock, [&] { return pendingSleepers() == count; })) {
+        throw CancellationError();
+    }
+}
+
 void ManualClock::waitUntil(Instant deadline, std::optional<Duration>) const {
     checkCancellation();
     std::unique_lock lock(mutex_);

@@ -25,6 +25,9 @@ public:
     /// Waits until at least `count` sleeps are waiting. Throws `CancellationError` when the waiting task is
     /// cancelled first.
     void waitForSleepers(std::size_t count) const;
+    /// Waits until exactly `count` sleeps are waiting, for example until an ended sleep has left. Throws as
+    /// `waitForSleepers` does.
+    void waitForSleeperCount(std::size_t count) const;
 
 private:
     void waitUntil(Instant deadline, std::optional<Duration> tolerance) const override;

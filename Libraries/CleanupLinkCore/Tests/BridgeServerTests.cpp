@@ -211,7 +211,9 @@ TEST(CleanupBridgeServer, Questions) {
     EXPECT_TRUE(contains(fixture.log.events(), "bridge: question for " + firstText));
     EXPECT_TRUE(contains(fixture.log.events(), "bridge: answer yes for " + firstText));
 
-    // Not answered within 300 s: false, and the late answer is only logged.
+    // Not answered within 300 s: false, and the late answer is only logged. The first question's time-out leaves
+    // first, so that the sleep waited for below is the second's.
+    fixture.clock->waitForSleeperCount(0);
     fixture.sendInvoke(second, "late");
     ASSERT_EQ(fixture.messages(3)[2], Message(Message::Question{second, question}));
     fixture.clock->waitForSleepers(1);
