@@ -1,3 +1,4 @@
+#include <AgentAbilitiesCore/Testing/CapabilityArgumentsAccess.hpp>
 #include <CapabilityFront/System/ListInstalledAppsHandler.hpp>
 #include <CapabilityFront/Testing/FakeInstalledAppNameRule.hpp>
 #include <CapabilityFront/Testing/FakeInstalledAppsPort.hpp>
@@ -7,12 +8,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-namespace AgentAbilitiesCore {
-struct CapabilityArgumentsAccess {
-    static CapabilityArguments make(CapabilityArgumentMap values) { return CapabilityArguments(std::move(values)); }
-};
-} // namespace AgentAbilitiesCore
 
 namespace {
 
@@ -25,7 +20,9 @@ std::vector<InstalledAppEntry> twoThousandApps() {
     apps.reserve(2000);
     for (std::size_t index = 0; index < 2000; ++index) {
         const auto number = (index * 7919) % 2000;
-        std::string name = (number % 3 == 0 ? "app " : number % 3 == 1 ? "App Studio " : "Zeta Tool ") +
+        std::string name = (number % 3 == 0   ? "app "
+                            : number % 3 == 1 ? "App Studio "
+                                              : "Zeta Tool ") +
                            std::to_string(number);
         std::optional<std::string> bundleID;
         if (number % 10 != 0) {

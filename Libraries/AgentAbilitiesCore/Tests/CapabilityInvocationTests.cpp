@@ -1,5 +1,7 @@
 #include "ResultDocumentFixtures.hpp"
 
+#include <AgentAbilitiesCore/Testing/CapabilityArgumentsAccess.hpp>
+
 #include <AgentAbilitiesCore/Catalog/CapabilityInputValidator.hpp>
 #include <AgentAbilitiesCore/Catalog/CapabilityInvocation.hpp>
 
@@ -14,12 +16,6 @@
 
 using namespace AgentAbilitiesCore;
 namespace Foundation = Platform::Foundation;
-
-namespace AgentAbilitiesCore {
-struct CapabilityArgumentsAccess {
-    static CapabilityArguments make(CapabilityArgumentMap values) { return CapabilityArguments(std::move(values)); }
-};
-} // namespace AgentAbilitiesCore
 
 namespace {
 

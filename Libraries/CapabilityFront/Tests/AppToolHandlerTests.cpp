@@ -1,5 +1,7 @@
 #include "CleanupFixtures.hpp"
 
+#include <AgentAbilitiesCore/Testing/CapabilityArgumentsAccess.hpp>
+
 #include <CapabilityFront/System/AllowHelperHandler.hpp>
 #include <CapabilityFront/System/AppQuitPlanner.hpp>
 #include <CapabilityFront/System/OpenFullDiskAccessSettingsHandler.hpp>
@@ -18,12 +20,6 @@
 
 #include <memory>
 #include <string>
-
-namespace AgentAbilitiesCore {
-struct CapabilityArgumentsAccess {
-    static CapabilityArguments make(CapabilityArgumentMap values) { return CapabilityArguments(std::move(values)); }
-};
-} // namespace AgentAbilitiesCore
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "FolderEngineFixtures.hpp"
 
+#include <AgentAbilitiesCore/Testing/CapabilityArgumentsAccess.hpp>
+
 #include <CapabilityFront/Cleanup/ChatFailure.hpp>
 #include <CapabilityFront/Cleanup/SkillHostResultText.hpp>
 #include <CapabilityFront/FolderIntelligenceEngine/FolderDescriber.hpp>
@@ -19,12 +21,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace AgentAbilitiesCore {
-struct CapabilityArgumentsAccess {
-    static CapabilityArguments make(CapabilityArgumentMap values) { return CapabilityArguments(std::move(values)); }
-};
-} // namespace AgentAbilitiesCore
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "CleanupFixtures.hpp"
 
+#include <AgentAbilitiesCore/Testing/CapabilityArgumentsAccess.hpp>
+
 #include <CapabilityFront/Cleanup/ChatFailure.hpp>
 #include <CapabilityFront/System/ListInstalledAppsHandler.hpp>
 #include <CapabilityFront/Testing/FakeInstalledAppNameRule.hpp>
@@ -10,12 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <unordered_set>
-
-namespace AgentAbilitiesCore {
-struct CapabilityArgumentsAccess {
-    static CapabilityArguments make(CapabilityArgumentMap values) { return CapabilityArguments(std::move(values)); }
-};
-} // namespace AgentAbilitiesCore
 
 namespace {
 

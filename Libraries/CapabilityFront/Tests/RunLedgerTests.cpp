@@ -1,5 +1,7 @@
 #include "CleanupFixtures.hpp"
 
+#include <AgentAbilitiesCore/Testing/CapabilityArgumentsAccess.hpp>
+
 #include <CapabilityFront/Cleanup/CleanupOfferCandidate.hpp>
 #include <CapabilityFront/Cleanup/FinishRunHandler.hpp>
 #include <CapabilityFront/Cleanup/MoveItemsHandler.hpp>
@@ -16,12 +18,6 @@
 #include <algorithm>
 #include <random>
 #include <thread>
-
-namespace AgentAbilitiesCore {
-struct CapabilityArgumentsAccess {
-    static CapabilityArguments make(CapabilityArgumentMap values) { return CapabilityArguments(std::move(values)); }
-};
-} // namespace AgentAbilitiesCore
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include <AgentAbilitiesCore/Testing/CapabilityArgumentsAccess.hpp>
 #include <CapabilityFront/Folders/ShowFolderCardHandler.hpp>
 #include <CapabilityFront/Testing/FakeFolderCardPort.hpp>
 
@@ -9,12 +10,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-namespace AgentAbilitiesCore {
-struct CapabilityArgumentsAccess {
-    static CapabilityArguments make(CapabilityArgumentMap values) { return CapabilityArguments(std::move(values)); }
-};
-} // namespace AgentAbilitiesCore
 
 namespace {
 
