@@ -1,8 +1,18 @@
 #include <Platform/SQLite/Database.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
 
+#include <Platform/Foundation/SHA256.hpp>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 // The one SQLite of the process is SQLCipher's (see ARCHITECTURE.md, Storage); SQL here keeps to what it embeds.
@@ -12,9 +22,164 @@ namespace Platform::SQLite {
 
 namespace {
 
+using Salt = std::array<std::uint8_t, 16>;
+
 [[noreturn]] void throwConnectionError(sqlite3* connection, int code, std::string_view sql = {}) {
     const int extended = connection ? sqlite3_extended_errcode(connection) : code;
     throw DatabaseError(extended, connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code), std::string(sql));
+}
+
+// SQLCipher stretches a key with PBKDF2 at every keying of a connection (tens of milliseconds), and readers that
+// open a connection per call pay that each time. The stretched key depends only on the key and the file's salt (its
+// first 16 bytes), so a file that already has a salt is keyed with the stretched key remembered from an earlier
+// opening, in SQLCipher's raw-key form. The file is the same either way; a new file is keyed the ordinary way.
+class StretchedKeys {
+public:
+    static StretchedKeys& shared() {
+        static StretchedKeys keys;
+        return keys;
+    }
+
+    [[nodiscard]] bool known() const noexcept { return parameters_.has_value(); }
+
+    /// The raw-key text for `key` on a file salted with `salt`, or none when this SQLCipher's stretching is unknown.
+    std::optional<std::string> rawKey(const std::vector<std::uint8_t>& key, const Salt& salt) {
+        if (!parameters_) {
+            return std::nullopt;
+        }
+        const auto digest =
+            Platform::Foundation::SHA256::hash(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()));
+        Stretched stretched{};
+        if (!find(digest, salt, stretched)) {
+            if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(key.data()), static_cast<int>(key.size()), salt.data(),
+                                  static_cast<int>(salt.size()), parameters_->iterations, parameters_->digest,
+                                  static_cast<int>(stretched.size()), stretched.data()) != 1) {
+                return std::nullopt;
+            }
+            remember(digest, salt, stretched);
+        }
+        static constexpr char hex[] = "0123456789ABCDEF";
+        std::string text;
+        text.reserve(3 + 2 * (stretched.size() + salt.size()));
+        text += "x'";
+        for (const auto byte : stretched) {
+            text += hex[byte >> 4];
+            text += hex[byte & 0xf];
+        }
+        for (const auto byte : salt) {
+            text += hex[byte >> 4];
+            text += hex[byte & 0xf];
+        }
+        text += '\'';
+        OPENSSL_cleanse(stretched.data(), stretched.size());
+        return text;
+    }
+
+private:
+    using Stretched = std::array<std::uint8_t, 32>;
+    struct Parameters {
+        int iterations;
+        const EVP_MD* digest;
+    };
+    struct Entry {
+        std::array<std::uint8_t, 32> keyDigest;
+        Salt salt;
+        Stretched stretched;
+    };
+    static constexpr std::size_t capacity = 8;
+
+    StretchedKeys() : parameters_(readParameters()) {}
+
+    // The defaults of the linked SQLCipher, read once from a keyed in-memory connection.
+    static std::optional<Parameters> readParameters() {
+        sqlite3* connection = nullptr;
+        if (sqlite3_open_v2(":memory:", &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_close(connection);
+            return std::nullopt;
+        }
+        std::optional<Parameters> found;
+        if (sqlite3_key(connection, "k", 1) == SQLITE_OK) {
+            const auto text = [&](const char* sql) {
+                std::string value;
+                sqlite3_stmt* statement = nullptr;
+                if (sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr) == SQLITE_OK &&
+                    sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr) {
+                    value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                }
+                sqlite3_finalize(statement);
+                return value;
+            };
+            const std::string version = text("PRAGMA cipher_version");
+            const std::string iterations = text("PRAGMA cipher_default_kdf_iter");
+            const std::string algorithm = text("PRAGMA cipher_default_kdf_algorithm");
+            const EVP_MD* digest = nullptr;
+            if (algorithm.empty() && version.starts_with("3.")) {
+                digest = EVP_sha1(); // SQLCipher 3 stretches with HMAC-SHA1 only
+            } else if (algorithm == "PBKDF2_HMAC_SHA512") {
+                digest = EVP_sha512();
+            } else if (algorithm == "PBKDF2_HMAC_SHA256") {
+                digest = EVP_sha256();
+            } else if (algorithm == "PBKDF2_HMAC_SHA1") {
+                digest = EVP_sha1();
+            }
+            int count = 0;
+            if (!iterations.empty() && std::sscanf(iterations.c_str(), "%d", &count) == 1 && count > 0 && digest) {
+                found = Parameters{count, digest};
+            }
+        }
+        sqlite3_close(connection);
+        return found;
+    }
+
+    bool find(const std::array<std::uint8_t, 32>& digest, const Salt& salt, Stretched& out) {
+        std::lock_guard lock(mutex_);
+        for (const auto& entry : entries_) {
+            if (entry.keyDigest == digest && entry.salt == salt) {
+                out = entry.stretched;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void remember(const std::array<std::uint8_t, 32>& digest, const Salt& salt, const Stretched& stretched) {
+        std::lock_guard lock(mutex_);
+        for (const auto& entry : entries_) {
+            if (entry.keyDigest == digest && entry.salt == salt) {
+                return;
+            }
+        }
+        if (entries_.size() == capacity) {
+            OPENSSL_cleanse(entries_.front().stretched.data(), entries_.front().stretched.size());
+            entries_.pop_front();
+        }
+        entries_.push_back(Entry{digest, salt, stretched});
+    }
+
+    const std::optional<Parameters> parameters_;
+    std::mutex mutex_;
+    std::deque<Entry> entries_;
+};
+
+// The salt SQLCipher keeps in the first bytes of an existing encrypted file.
+std::optional<Salt> fileSalt(sqlite3* connection) {
+    const char* name = sqlite3_db_filename(connection, "main");
+    if (name == nullptr || *name == '\0') {
+        return std::nullopt;
+    }
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    Salt salt{};
+    const std::size_t read = std::fread(salt.data(), 1, salt.size(), file);
+    std::fclose(file);
+    // A file without its first page yet, or a plain SQLite file, is keyed the ordinary way.
+    if (read != salt.size() || std::memcmp(salt.data(), "SQLite format 3", 15) == 0) {
+        return std::nullopt;
+    }
+    return salt;
 }
 
 } // namespace
@@ -141,10 +306,26 @@ Statement& Database::cachedStatement(std::string_view sql) {
 }
 
 void Database::key(const std::vector<std::uint8_t>& key) {
+    if (!key.empty()) {
+        if (const auto salt = fileSalt(connection_)) {
+            if (auto raw = StretchedKeys::shared().rawKey(key, *salt)) {
+                const int code = sqlite3_key(connection_, raw->data(), static_cast<int>(raw->size()));
+                OPENSSL_cleanse(raw->data(), raw->size());
+                if (code != SQLITE_OK) {
+                    throwConnectionError(connection_, code);
+                }
+                return;
+            }
+        }
+    }
     const int code = sqlite3_key(connection_, key.data(), static_cast<int>(key.size()));
     if (code != SQLITE_OK) {
         throwConnectionError(connection_, code);
     }
+}
+
+bool Database::remembersStretchedKeys() noexcept {
+    return StretchedKeys::shared().known();
 }
 
 int Database::lastErrorCode() const noexcept {

@@ -68,7 +68,12 @@ public:
     void forgetSlotStatement(std::string_view slot) noexcept;
 
     /// Keys an encrypted connection with `key` (SQLCipher's raw-bytes keying call). Fails with `DatabaseError`.
+    /// An existing file is keyed with the stretched form of `key` remembered from an earlier keying in this process
+    /// (see `remembersStretchedKeys`), which spares the stretching; the file reads and writes the same either way.
     void key(const std::vector<std::uint8_t>& key);
+    /// Whether keying an existing file reuses a stretched key: false when the linked SQLCipher's key stretching is
+    /// not one this layer knows, and every keying stretches again.
+    [[nodiscard]] static bool remembersStretchedKeys() noexcept;
 
     /// The primary result code and the message of the connection's last failure.
     [[nodiscard]] int lastErrorCode() const noexcept;

@@ -188,6 +188,38 @@ TEST(Database, KeyedFilesOpenOnlyWithTheirKey) {
                  DatabaseError);
 }
 
+// Later keyings of a file reuse the stretched key of the first; writes through either form read back through both.
+TEST(Database, RememberedStretchedKeysReadAndWriteTheSameFile) {
+    ASSERT_TRUE(Database::remembersStretchedKeys());
+    Testing::TemporaryFolder folder;
+    const auto path = folder.path() / "stretched.db";
+    const std::vector<std::uint8_t> key{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b,
+                                        0x0c, 0x0d, 0x0e, 0x0f, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
+                                        0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f, 0x20};
+    {
+        auto created = Database::openUnconfigured(path, Database::OpenMode::readWriteCreate);
+        created->key(key);
+        created->execute("CREATE TABLE t (x)");
+        created->execute("INSERT INTO t VALUES (1)");
+    }
+    for (int round = 2; round <= 4; ++round) {
+        auto db = Database::openUnconfigured(path, Database::OpenMode::readWriteCreate);
+        db->key(key);
+        EXPECT_EQ(db->fetchOne("SELECT count(*) AS n FROM t")->decode<int>("n"), round - 1);
+        db->execute("INSERT INTO t VALUES (" + std::to_string(round) + ")");
+    }
+    for (int wrongFirst = 0; wrongFirst < 2; ++wrongFirst) {
+        auto wrong = Database::openUnconfigured(path, Database::OpenMode::readOnly);
+        auto other = key;
+        other[0] ^= 0xff;
+        wrong->key(other);
+        EXPECT_THROW((void)wrong->fetchOne("SELECT count(*) FROM t"), DatabaseError);
+    }
+    auto reader = Database::openUnconfigured(path, Database::OpenMode::readOnly);
+    reader->key(key);
+    EXPECT_EQ(reader->fetchOne("SELECT sum(x) AS s FROM t")->decode<int>("s"), 10);
+}
+
 TEST(DatabaseMigrator, AppliesEachStepOnceAndRecordsIt) {
     auto db = Database::openInMemory();
     db->execute(R"(CREATE TABLE "applied_migrations" ("identifier" TEXT NOT NULL PRIMARY KEY))");
