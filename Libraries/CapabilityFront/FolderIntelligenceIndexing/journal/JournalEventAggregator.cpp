@@ -146,10 +146,11 @@ void JournalEventAggregator::ingest(const FSEventsJournalRecord& record) {
         return;
     }
     auto entry = countersByFolder_.find(*folder);
-    if (entry == countersByFolder_.end()) {
-        entry = countersByFolder_.emplace(*folder, EventCounters{}).first;
+    if (entry != countersByFolder_.end()) {
+        addInto(entry->second, *counted); // a counted folder is in the changed set since its first event
+        return;
     }
-    addInto(entry->second, *counted);
+    countersByFolder_.emplace(*folder, *counted);
     changedFolderPaths_.insert(std::move(*folder));
 }
 
@@ -161,6 +162,7 @@ JournalAggregation JournalEventAggregator::finish() {
     }
     std::sort(aggregation.deltas.begin(), aggregation.deltas.end(),
               [](const EventBucketDelta& a, const EventBucketDelta& b) { return a.folderPath() < b.folderPath(); });
+    countersByFolder_.clear();
     aggregation.changedFolderPaths = std::move(changedFolderPaths_);
     aggregation.removedDirectoryPaths = std::move(removedDirectoryPaths_);
     aggregation.invalidatedPaths = std::move(invalidatedPaths_);
