@@ -29,6 +29,11 @@ std::optional<RunLedger::Step> RunLedger::step(const std::string& key) const {
     return found->second.step;
 }
 
+bool RunLedger::runIsOpen() const {
+    const std::lock_guard lock(mutex_);
+    return runID_.has_value();
+}
+
 bool RunLedger::finish(const std::string& key, const std::optional<AgentAbilitiesCore::ResultSchemaV2::Done>& done,
                        std::int64_t freedBytes, AgentAbilitiesCore::ResultSchemaV2::Run::Outcome outcome) {
     const std::lock_guard lock(mutex_);

@@ -34,6 +34,8 @@ public:
                                const std::optional<Module>& module);
     /// The step stored under `key`, with its run identifier.
     [[nodiscard]] std::optional<Step> step(const std::string& key) const;
+    /// Whether a run has been opened (and so has a run identifier).
+    [[nodiscard]] bool runIsOpen() const;
     /// Appends a finished step for `key` when a step is stored under it; answers whether it did.
     bool finish(const std::string& key, const std::optional<AgentAbilitiesCore::ResultSchemaV2::Done>& done,
                 std::int64_t freedBytes, AgentAbilitiesCore::ResultSchemaV2::Run::Outcome outcome);
