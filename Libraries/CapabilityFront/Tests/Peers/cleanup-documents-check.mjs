@@ -1,6 +1,7 @@
-// Checks the skill host's cleanup goldens with outside tools: every "skill_<kind>_*.json" document validates
-// against its result schema, and every results table (the "skill_card_*.md" files and each <display> block of the
-// answer texts) parses as one Markdown table whose body rows have four cells, however hostile the titles.
+// Checks the skill host's cleanup goldens with outside tools: every "skill_<kind>_*.json" document, and every
+// "battery_*.json" document of the battery tool, validates against its result schema, and every results table (the
+// "skill_card_*.md" files and each <display> block of the answer texts) parses as one Markdown table whose body
+// rows have four cells, however hostile the titles.
 // Usage: node cleanup-documents-check.mjs <golden folder> <schema folder>
 import Ajv2020 from "ajv/dist/2020.js";
 import addFormats from "ajv-formats";
@@ -73,7 +74,7 @@ function checkTable(file, text) {
 
 for (const name of fs.readdirSync(golden).sort()) {
     const file = path.join(golden, name);
-    const document = /^skill_(scan|level|clean|select)_.*\.json$/.exec(name);
+    const document = /^skill_(scan|level|clean|select)_.*\.json$/.exec(name) ?? /^(battery)_.*\.json$/.exec(name);
     if (document) {
         const kind = document[1] === "select" ? "scan" : document[1];
         const validate = validator(kind);
