@@ -1,8 +1,12 @@
 #pragma once
 
+#include <CapabilityFront/Cleanup/CleanupTreeCleanResult.hpp>
+
 #include <Platform/Foundation/Coding.hpp>
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -23,4 +27,15 @@ constexpr auto rawValues(CleanupCleanStatus) {
     });
 }
 
+/// How the engine says a clean ended: stopped, whatever failed; else partly or not cleaned when a node failed or
+/// an outcome did not succeed, by whether anything was freed; else cleaned, also with nothing freed. Never
+/// cancelled or replaced: those are the card's.
+[[nodiscard]] CleanupCleanStatus cleanStatus(const CleanupTreeCleanResult& result);
+
 } // namespace CapabilityFront
+
+template <> struct std::hash<CapabilityFront::CleanupCleanStatus> {
+    std::size_t operator()(CapabilityFront::CleanupCleanStatus status) const noexcept {
+        return std::hash<std::string_view>{}(Platform::Foundation::rawValue(status));
+    }
+};

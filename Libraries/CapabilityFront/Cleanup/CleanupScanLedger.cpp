@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -263,6 +265,115 @@ void CleanupScanLedger::forgetLetGo(const std::function<bool(const std::string&)
             std::erase_if(entries_, [&](const auto& item) { return item.second.scanID == id; });
         }
     }
+}
+
+std::vector<Entry> CleanupScanLedger::freshEntriesLocked(Date now) const {
+    std::vector<Entry> safe;
+    std::vector<Entry> others;
+    for (const auto& [key, entry] : entries_) {
+        if (entry.found > 0 && isCurrent(entry, now)) {
+            (entry.isSafe ? safe : others).push_back(entry);
+        }
+    }
+    std::ranges::stable_sort(safe, std::greater<>(), &Entry::ready);
+    std::ranges::stable_sort(others, std::greater<>(), &Entry::found);
+    safe.insert(safe.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+    return safe;
+}
+
+std::vector<Entry> CleanupScanLedger::freshEntries(Date now) {
+    auto guard = lock_.lock();
+    return freshEntriesLocked(now);
+}
+
+std::optional<CleanupScanLedger::Offered> CleanupScanLedger::offered(const Entry& entry,
+                                                                     const CleanupStoredScan* stored, Date now) const {
+    using Offer = CleanupOfferCandidate::Offer;
+    using Scan = CleanupOfferCandidate::Scan;
+    const auto categoryList = [&] {
+        std::string list;
+        for (const auto category : entry.categories) {
+            list += (list.empty() ? "" : ", ") + std::string(Platform::Foundation::rawValue(category));
+        }
+        return list;
+    };
+    const auto narrowedBeyondScope = [&] {
+        log_("The after-Done offer left out a scan clean_up no longer takes, narrowed beyond what its scope says: " +
+             categoryList());
+    };
+    const auto entryOffer = entry.isSafe ? Offer::ready : Offer::review;
+
+    if (stored == nullptr) {
+        const auto tree = entry.tree ? entry.tree : singleTree(entry.categories);
+        if (!tree) {
+            onScanOfNoSingleTree_("The after-Done offer left out a scan of no single tree: " + categoryList());
+            return std::nullopt;
+        }
+        if (*tree == CleanupTreeKind::purgeable || !entry.scope) {
+            return std::nullopt;
+        }
+        if (!entry.scopeSaysAll) {
+            narrowedBeyondScope();
+            return std::nullopt;
+        }
+        return Offered{{Scan::notKept(entry.scanID, *tree, entry.scannedAt), entryOffer, *entry.scope, std::nullopt},
+                       std::nullopt};
+    }
+
+    if (stored->found.bytes <= 0) {
+        return std::nullopt;
+    }
+    const auto& scope = stored->scope ? stored->scope : entry.scope;
+    if (now <= stored->cleanableUntil) {
+        if (!scope) {
+            return std::nullopt;
+        }
+        if (std::ranges::none_of(entry.categories, isReview) && stored->selected.bytes > 0) {
+            return Offered{{Scan::kept(*stored), Offer::ready, *scope, stored->standard}, stored->selected.bytes};
+        }
+        const auto shown =
+            stored->standard && stored->standard->bytes > 0 ? stored->standard->bytes : stored->found.bytes;
+        return Offered{{Scan::kept(*stored), Offer::review, *scope, stored->standard}, shown};
+    }
+    if (stored->tree == CleanupTreeKind::purgeable || !scope) {
+        return std::nullopt;
+    }
+    if (!entry.scopeSaysAll) {
+        narrowedBeyondScope();
+        return std::nullopt;
+    }
+    return Offered{{Scan::notKept(entry.scanID, stored->tree, stored->scannedAt), entryOffer, *scope, std::nullopt},
+                   std::nullopt};
+}
+
+std::vector<CleanupOfferCandidate> CleanupScanLedger::offers(Date now, const std::vector<CleanupStoredScan>& stored,
+                                                             const std::vector<std::string>& excluding) {
+    std::set<std::string> excluded;
+    for (const auto& id : excluding) {
+        excluded.insert(normalisedID(id));
+    }
+    std::map<std::string, const CleanupStoredScan*> kept;
+    for (const auto& scan : stored) {
+        kept.try_emplace(normalisedID(scan.scanID), &scan);
+    }
+    auto guard = lock_.lock();
+    std::vector<Offered> offered;
+    for (const auto& entry : freshEntriesLocked(now)) {
+        if (excluded.contains(entry.scanID)) {
+            continue;
+        }
+        const auto found = kept.find(entry.scanID);
+        if (auto offer = this->offered(entry, found == kept.end() ? nullptr : found->second, now)) {
+            offered.push_back(std::move(*offer));
+        }
+    }
+    std::stable_sort(offered.begin(), offered.end(), CleanupOfferCandidate::precedes);
+    std::vector<CleanupOfferCandidate> candidates;
+    candidates.reserve(offered.size());
+    for (auto& offer : offered) {
+        candidates.push_back(std::move(offer.candidate));
+    }
+    return candidates;
 }
 
 std::map<std::string, Entry> CleanupScanLedger::entries() {

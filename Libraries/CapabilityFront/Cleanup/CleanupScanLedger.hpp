@@ -1,6 +1,8 @@
 #pragma once
 
+#include <CapabilityFront/Cleanup/CleanupOfferCandidate.hpp>
 #include <CapabilityFront/Cleanup/CleanupScanScopeValue.hpp>
+#include <CapabilityFront/Cleanup/CleanupStoredScan.hpp>
 #include <CapabilityFront/Cleanup/CleanupTreeScan.hpp>
 
 #include <AgentAbilitiesCore/Catalog/CleanupTreeCategory.hpp>
@@ -25,6 +27,7 @@ class CleanupScanLedger {
 public:
     using Sink = std::function<void(std::string)>;
     using Date = Platform::Foundation::Date;
+    using Offered = CleanupOfferCandidate::Offered;
 
     struct Entry {
         /// Normalised: trimmed and lower-cased.
@@ -64,6 +67,15 @@ public:
     /// Asks, with the ledger unlocked, whether the host let each remembered scan go, and forgets those it did.
     void forgetLetGo(const std::function<bool(const std::string&)>& wasLetGo);
 
+    /// What to offer after a clean, in offer order (`CleanupOfferCandidate::precedes`): the fresh entries not in
+    /// `excluding`, each as the host's stored scan of its ID when it keeps one, else as a scan to run again from its
+    /// scope. Changes no entry; may write to the sinks.
+    [[nodiscard]] std::vector<CleanupOfferCandidate> offers(Date now, const std::vector<CleanupStoredScan>& stored,
+                                                            const std::vector<std::string>& excluding);
+    /// The current entries that found something: the safe ones by bytes selected, then the others by bytes found,
+    /// largest first, ties in key order.
+    [[nodiscard]] std::vector<Entry> freshEntries(Date now);
+
     /// The entries by scope key.
     [[nodiscard]] std::map<std::string, Entry> entries();
 
@@ -86,6 +98,9 @@ public:
 
 private:
     void dropOld(Date at);
+    // Called with the lock held.
+    [[nodiscard]] std::vector<Entry> freshEntriesLocked(Date now) const;
+    [[nodiscard]] std::optional<Offered> offered(const Entry& entry, const CleanupStoredScan* stored, Date now) const;
 
     Platform::Concurrency::ActorLock lock_;
     std::map<std::string, Entry> entries_;

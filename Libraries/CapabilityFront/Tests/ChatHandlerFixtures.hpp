@@ -9,6 +9,8 @@
 
 #include <Platform/Foundation/Date.hpp>
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -119,7 +121,11 @@ public:
         friend bool operator==(const CleanCall&, const CleanCall&) = default;
     };
 
-    explicit RecordingPort(std::shared_ptr<FakeCleaningEngine> engine) : engine_(std::move(engine)) {}
+    /// Changes the engine's report of the given call (counted from 0) before it is answered.
+    using ReportEdit = std::function<void(std::size_t call, CleanupScanReport& report)>;
+
+    explicit RecordingPort(std::shared_ptr<FakeCleaningEngine> engine, ReportEdit edit = nullptr)
+        : engine_(std::move(engine)), edit_(std::move(edit)) {}
 
     [[nodiscard]] FakeCleaningEngine& engine() { return *engine_; }
     [[nodiscard]] std::vector<ScanCall> scans() const { return locked(scans_); }
@@ -171,8 +177,17 @@ public:
     }
     Result<CleanupScanReport> scanReport(const std::string& scanID, const std::optional<CleanupTreeFilter>& filter,
                                          AgentAbilitiesCore::CleanupTreeView view) override {
-        keep(reports_, ReportCall{scanID, filter, view});
-        return engine_->scanReport(scanID, filter, view);
+        std::size_t call = 0;
+        {
+            const std::scoped_lock lock(mutex_);
+            call = reports_.size();
+            reports_.push_back(ReportCall{scanID, filter, view});
+        }
+        auto report = engine_->scanReport(scanID, filter, view);
+        if (report && edit_) {
+            edit_(call, *report);
+        }
+        return report;
     }
     std::vector<CleanupStoredScan> storedScans() override { return engine_->storedScans(); }
     Result<CleanupSelectionReport> changeSelection(const std::string& scanID,
@@ -198,6 +213,7 @@ private:
     }
 
     std::shared_ptr<FakeCleaningEngine> engine_;
+    const ReportEdit edit_;
     mutable std::mutex mutex_;
     std::vector<ScanCall> scans_;
     std::vector<ReportCall> reports_;
