@@ -1,5 +1,7 @@
+#include <CapabilityFront/Cleanup/BrowseScanHandler.hpp>
 #include <CapabilityFront/Cleanup/CleanupHostProfile.hpp>
 #include <CapabilityFront/Cleanup/CleanupScanSummary.hpp>
+#include <CapabilityFront/Cleanup/CleanupTexts.hpp>
 #include <CapabilityFront/Cleanup/SkillHostScanAnswer.hpp>
 
 #include <benchmark/benchmark.h>
@@ -80,5 +82,38 @@ void BM_WholeOutlineCutAtBudget(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeOutlineCutAtBudget)->Unit(benchmark::kMillisecond);
+
+/// One level of 5,000 rows.
+CleanupTreeLevel largeLevel() {
+    CleanupTreeLevel level;
+    level.scanID = "bench-scan";
+    level.scanned = {AgentAbilitiesCore::CleanupTreeCategory::duplicates};
+    level.breadcrumb = {{"duplicates", "Duplicates", CleanupTreeNode::Level::category}};
+    level.node = largeScan().categories.front();
+    return level;
+}
+
+/// The browse text of a 5,000-row level cut to the skill host's 8,192 bytes, card table included.
+void BM_BrowseTextWithinBudget(benchmark::State& state) {
+    const auto level = largeLevel();
+    const BrowseScanHandler handler(nullptr, CleanupHostProfile::rSkill(), nullptr);
+    for (auto _ : state) {
+        auto text = handler.outline(level, true, std::nullopt);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_BrowseTextWithinBudget)->Unit(benchmark::kMillisecond);
+
+/// Baseline: the listing of all 5,000 rows, rendered once and cut at the budget's byte.
+void BM_WholeLevelListingCutAtBudget(benchmark::State& state) {
+    const auto level = largeLevel();
+    const auto& host = CleanupHostProfile::rSkill();
+    for (auto _ : state) {
+        auto text = modelText(level, host.sizes(), host.toolNames());
+        text.resize(std::min<std::size_t>(text.size(), CleanupHostProfile::rSkillTextBudget));
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_WholeLevelListingCutAtBudget)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -103,7 +103,6 @@ CapabilityResult ScanHandler::handle(const CapabilityInvocation&, const Capabili
     const auto& scan = *scanned;
     auto confirmation = scanConfirmationBlock(scan, *port_, host_);
     const auto now = now_();
-    const auto module = ResultSchemaMapper::module(scan.scanned);
     if (ledger_) {
         ledger_->record(scan, now);
     }
@@ -111,7 +110,7 @@ CapabilityResult ScanHandler::handle(const CapabilityInvocation&, const Capabili
         offerHistory_->record(scan.scanned, scan.filters);
     }
     if (runLedger_) {
-        *step = runLedger_->record(scan.scanID, *step, module);
+        *step = runLedger_->record(scan.scanID, *step, ResultSchemaMapper::module(scan.scanned));
     }
 
     ScanAnswerContext context;
@@ -125,24 +124,7 @@ CapabilityResult ScanHandler::handle(const CapabilityInvocation&, const Capabili
     auto outline = scanAnswerText(scan, now, host_, context);
     auto summary = scanSummaryLine(scan, host_.sizes());
 
-    ResultSchemaV2::Scan document;
-    document.scanID = scan.scanID;
-    document.scannedAt = scan.scannedAt;
-    document.scannedMinutesAgo = ResultSchemaV2::Scan::minutesAgo(scan.scannedAt, now);
-    document.totalSizeBytes = scan.totalSize();
-    document.selectedSizeBytes = scan.selectedSize();
-    for (const auto& category : scan.categories) {
-        document.itemCount += static_cast<std::ptrdiff_t>(category.itemCount);
-        document.categories.push_back(ResultSchemaMapper::treeNode(category));
-    }
-    document.permissions = notices;
-    document.confirmation = std::move(confirmation);
-    document.module = module;
-    const bool namedApps =
-        std::ranges::equal(scan.scanned, Categories::uninstallerOnly()) && scan.filters.uninstallsNamedApps();
-    document.appFilters = ResultSchemaMapper::appFilters(scan.filters.appFilters, namedApps);
-    document.step = *step;
-
+    const auto document = scanDocument(scan, now, notices, std::move(confirmation), *step);
     auto output = makeCleanupToolOutput(scan, std::move(summary), std::move(outline), ResultSchemaV2::json(document));
     if (!output) {
         return CapabilityResult::failure(CapabilityFailure::internalError());

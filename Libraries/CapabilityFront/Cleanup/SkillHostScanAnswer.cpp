@@ -146,6 +146,31 @@ std::string scanSummaryLine(const CleanupTreeScan& scan, const SizeFormat& sizes
            " selected.";
 }
 
+ResultSchemaV2::Scan scanDocument(const CleanupTreeScan& scan, Date now,
+                                  std::vector<ResultSchemaV2::PermissionNotice> permissions,
+                                  std::optional<ResultSchemaV2::ConfirmationBlock> confirmation,
+                                  std::optional<ResultSchemaV2::Scan::Step> step) {
+    ResultSchemaV2::Scan document;
+    document.scanID = scan.scanID;
+    document.scannedAt = scan.scannedAt;
+    document.scannedMinutesAgo = ResultSchemaV2::Scan::minutesAgo(scan.scannedAt, now);
+    document.totalSizeBytes = scan.totalSize();
+    document.selectedSizeBytes = scan.selectedSize();
+    document.categories.reserve(scan.categories.size());
+    for (const auto& category : scan.categories) {
+        document.itemCount += static_cast<std::ptrdiff_t>(category.itemCount);
+        document.categories.push_back(ResultSchemaMapper::treeNode(category));
+    }
+    document.permissions = std::move(permissions);
+    document.confirmation = std::move(confirmation);
+    document.module = ResultSchemaMapper::module(scan.scanned);
+    const bool namedApps =
+        std::ranges::equal(scan.scanned, Categories::uninstallerOnly()) && scan.filters.uninstallsNamedApps();
+    document.appFilters = ResultSchemaMapper::appFilters(scan.filters.appFilters, namedApps);
+    document.step = std::move(step);
+    return document;
+}
+
 std::string scanAnswerText(const CleanupTreeScan& scan, Date now, const CleanupHostProfile& host,
                            const ScanAnswerContext& context) {
     const ScanAnswer answer(scan, now, host, context);

@@ -10,6 +10,8 @@
 #include <AgentAbilitiesCore/Outputs/CleanupResultsCard.hpp>
 #include <AgentAbilitiesCore/Outputs/SizeText.hpp>
 #include <AgentAbilitiesCore/ResultSchema/ConfirmationBlock.hpp>
+#include <AgentAbilitiesCore/ResultSchema/PermissionNotice.hpp>
+#include <AgentAbilitiesCore/ResultSchema/Scan.hpp>
 
 #include <Platform/Foundation/Date.hpp>
 
@@ -49,6 +51,13 @@ scanConfirmationBlock(const CleanupTreeScan& scan, CleanupTreePort& port, const 
 
 /// "Scan 4f2c: 1.2 GB found, 300 MB selected."
 [[nodiscard]] std::string scanSummaryLine(const CleanupTreeScan& scan, const AgentAbilitiesCore::SizeFormat& sizes);
+
+/// The scan document of the whole scan, its age measured at `now`.
+[[nodiscard]] AgentAbilitiesCore::ResultSchemaV2::Scan
+scanDocument(const CleanupTreeScan& scan, Platform::Foundation::Date now,
+             std::vector<AgentAbilitiesCore::ResultSchemaV2::PermissionNotice> permissions,
+             std::optional<AgentAbilitiesCore::ResultSchemaV2::ConfirmationBlock> confirmation,
+             std::optional<AgentAbilitiesCore::ResultSchemaV2::Scan::Step> step);
 
 /// The outline of the scan with the card text its host needs, cut by rows to the profile's text budget.
 [[nodiscard]] std::string scanAnswerText(const CleanupTreeScan& scan, Platform::Foundation::Date now,
