@@ -1,6 +1,7 @@
 #include "CleanupFixtures.hpp"
 
 #include <CapabilityFront/Cleanup/CleanupTexts.hpp>
+#include <CapabilityFront/Cleanup/RunLedger.hpp>
 #include <CapabilityFront/Cleanup/SkillHostResultText.hpp>
 #include <CapabilityFront/Cleanup/SkillHostScanAnswer.hpp>
 #include <CapabilityFront/Testing/FakeCleaningEngine.hpp>
@@ -236,6 +237,28 @@ TEST(SkillHostScanAnswerTests, ConfirmationBlockOnlyForAHostThatAsks) {
         node.mark = Mark::deselected;
     }
     EXPECT_FALSE(scanConfirmationBlock(unticked, engine, CleanupHostProfile::rSkill()).has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SkillHostScanAnswerTests, DocumentsMarkNamedAppsOnlyForAnUninstall) {
+    auto scan = scanOf({C::uninstaller}, {category("uninstaller", "Uninstaller", {row("a1", 9)})});
+    scan.filters = CleanupTreeFilters::namedApps({"Slack"}, NamedAppsAction::uninstall);
+    EXPECT_EQ(scanDocument(scan, now, {}, std::nullopt, std::nullopt).appFilters,
+              ResultSchemaV2::AppFilters{.namedApps = true});
+    for (const auto action : {NamedAppsAction::reset, NamedAppsAction::lookOnly}) {
+        scan.filters.namedAppsAction = action;
+        EXPECT_EQ(scanDocument(scan, now, {}, std::nullopt, std::nullopt).appFilters, std::nullopt);
+    }
+    scan.filters.namedAppsAction = NamedAppsAction::uninstall;
+    scan.scanned = {C::uninstaller, C::appLeftovers};
+    EXPECT_EQ(scanDocument(scan, now, {}, std::nullopt, std::nullopt).appFilters, std::nullopt);
+    const auto document = scanDocument(scan, now.addingTimeInterval(-600), {}, std::nullopt, RunLedger::Step{1, 2});
+    EXPECT_EQ(document.scannedMinutesAgo, 0);
+    EXPECT_EQ(document.itemCount, 1);
+    EXPECT_EQ(document.step, (RunLedger::Step{1, 2}));
 }
 
 } // namespace
