@@ -181,6 +181,13 @@ TEST(FolderNameSimilarity, Closeness) {
         {"ab" + family, "ab", std::nullopt},
         {"ab" + family, "AB" + familyWithBoy, Closeness::typo},
         {"ab" + family, "xy" + familyWithBoy, std::nullopt},
+        // CR LF is one character: one insertion apart.
+        {"abc", "AB\r\nC", Closeness::typo},
+        {"Downloads", std::string(300, 'x') + "DOWNLOADS", Closeness::holds},
+        {"Downloads", std::string(300, 'x'), std::nullopt},
+        {"\u00dcbersicht", "Ubersicht", Closeness::typo},
+        {"Site", "Sit\u00e9", Closeness::typo},
+        {"Sit\u00e9s", "Site", std::nullopt},
     };
     for (const auto& testCase : cases) {
         const FolderName request = name(testCase.request);
@@ -188,6 +195,31 @@ TEST(FolderNameSimilarity, Closeness) {
             << testCase.request << " / " << testCase.candidate;
         EXPECT_EQ(FolderNameSimilarity::isClose(testCase.candidate, request), testCase.expected.has_value());
     }
+}
+
+TEST(FolderNameSimilarity, AnswersDoNotDependOnTheOrderOfCalls) {
+    // The index filter tries one candidate against each request in turn; the answers must be those of fresh calls.
+    const Strings requests{"Caf\u00e9",     "R\u00e9sum\u00e9s", "\u00dcbersicht", "Fotos",
+                           "Docs",          "Na\u00efve",        "\u00c5rhus",     "Stra\u00dfe",
+                           "\u00c9t\u00e9", "Se\u00f1or",        "Garc\u00eda"};
+    const Strings candidates{"Cafe",   "caf\u00e9s", "Resumes", "R\u00c9SUM\u00c9", "Ubersicht",
+                             "Photos", "Doc",        "Naive",   "Aarhus",           "Strasse",
+                             "Ete",    "Senor",      "Garcia",  "\U0001F4C1 Docs"};
+    std::vector<std::optional<Closeness>> byCandidate;
+    for (const auto& candidate : candidates) {
+        for (const auto& request : requests) {
+            byCandidate.push_back(FolderNameSimilarity::closeness(candidate, name(request)));
+        }
+    }
+    for (std::size_t r = 0; r < requests.size(); ++r) {
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            EXPECT_EQ(FolderNameSimilarity::closeness(candidates[c], name(requests[r])),
+                      byCandidate[c * requests.size() + r])
+                << requests[r] << " / " << candidates[c];
+        }
+    }
+    EXPECT_EQ(byCandidate[0], Closeness::typo);
+    EXPECT_EQ(byCandidate[requests.size() + 0], Closeness::holds);
 }
 
 TEST(FolderNameSimilarity, EditDistance) {
