@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <span>
 #include <unordered_set>
@@ -17,15 +19,48 @@ namespace Unicode = Platform::Foundation::Unicode;
 
 namespace {
 
+// Eight bytes at a time: names are short and nearly always ASCII, so these tests run for every pair.
+static_assert(std::endian::native == std::endian::little, "words are read and written in little-endian order");
+constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
+constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+
+/// Up to eight bytes of `text` from `offset`, zeros after its end.
+std::uint64_t word(std::string_view text, std::size_t offset) {
+    std::uint64_t value = 0;
+    const std::size_t left = text.size() - offset;
+    if (left >= 8) {
+        std::memcpy(&value, text.data() + offset, 8);
+        return value;
+    }
+    for (std::size_t i = 0; i < left; ++i) {
+        value |= std::uint64_t{static_cast<unsigned char>(text[offset + i])} << (8 * i);
+    }
+    return value;
+}
+
+/// Whether a byte of `value` is a carriage return.
+bool holdsCarriageReturn(std::uint64_t value) {
+    const std::uint64_t x = value ^ (everyByte * '\r');
+    return ((x - everyByte) & ~x & highBits) != 0;
+}
+
+/// ASCII letters of `value` lowercased; every byte must be below 0x80.
+std::uint64_t asciiLowercased(std::uint64_t value) {
+    const std::uint64_t fromA = value + everyByte * (0x80 - 'A');
+    const std::uint64_t pastZ = value + everyByte * (0x80 - 'Z' - 1);
+    return value | ((fromA & ~pastZ & highBits) >> 2);
+}
+
 /// ASCII without "\r\n": every byte is one character, so the texts are compared byte by byte.
 bool isPlainASCII(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80 || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-            return false;
-        }
+    std::uint64_t bits = 0;
+    bool carriageReturn = false;
+    for (std::size_t offset = 0; offset < text.size(); offset += 8) {
+        const std::uint64_t value = word(text, offset);
+        bits |= value;
+        carriageReturn = carriageReturn || holdsCarriageReturn(value);
     }
-    return true;
+    return (bits & highBits) == 0 && (!carriageReturn || text.find("\r\n") == std::string_view::npos);
 }
 
 /// The characters of a folded text: its bytes, or its grapheme clusters when it is not plain ASCII.
@@ -272,19 +307,19 @@ std::optional<Closeness> closeness(std::string_view candidate, const FolderName&
     const std::string& own = name.ownName();
     if (candidate.size() <= 256 && isPlainASCII(own)) {
         // Plain ASCII on both sides: fold into a buffer and compare bytes, with nothing allocated.
-        std::array<char, 256> buffer; // written before it is read
-        std::size_t i = 0;
-        for (; i < candidate.size(); ++i) {
-            const char c = candidate[i];
-            if (static_cast<unsigned char>(c) >= 0x80 ||
-                (c == '\r' && i + 1 < candidate.size() && candidate[i + 1] == '\n')) {
-                break;
-            }
-            buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        std::array<char, 256 + 8> buffer; // written before it is read
+        std::uint64_t bits = 0;
+        bool carriageReturn = false;
+        for (std::size_t offset = 0; offset < candidate.size(); offset += 8) {
+            const std::uint64_t value = word(candidate, offset);
+            bits |= value;
+            carriageReturn = carriageReturn || holdsCarriageReturn(value);
+            const std::uint64_t lowered = asciiLowercased(value);
+            std::memcpy(buffer.data() + offset, &lowered, 8);
         }
-        if (i == candidate.size()) {
-            return closenessOf(Characters::plainText(std::string_view(buffer.data(), candidate.size())),
-                               Characters::plainText(own));
+        const std::string_view folded(buffer.data(), candidate.size());
+        if ((bits & highBits) == 0 && (!carriageReturn || folded.find("\r\n") == std::string_view::npos)) {
+            return closenessOf(Characters::plainText(folded), Characters::plainText(own));
         }
     }
     MeasuredTexts& texts = MeasuredTexts::local();
