@@ -99,10 +99,19 @@ FolderSearch::Answer SourcedFolderSearch::find(const std::vector<FolderName>& na
             continue;
         }
         answering.push_back(source.get());
+        // Each path is cut into pieces once, whatever the number of names that look at it.
+        std::vector<std::vector<std::string_view>> split;
+        split.reserve(paths->size());
+        for (const std::string& path : *paths) {
+            split.push_back(FolderName::pieces(path));
+        }
         for (const std::size_t i : unmatched) {
             std::vector<std::string> named;
-            std::ranges::copy_if(*paths, std::back_inserter(named),
-                                 [&](const std::string& path) { return names[i].names(path); });
+            for (std::size_t j = 0; j < paths->size(); ++j) {
+                if (split[j].size() >= names[i].folded.size() && names[i].tailMatches(split[j])) {
+                    named.push_back((*paths)[j]);
+                }
+            }
             auto probed = probe(named, known);
             if (!probed.empty()) {
                 found[i] = Match{std::move(probed), [source](const std::vector<std::string>& listedPaths) {
