@@ -1,0 +1,386 @@
+#include <CapabilityFront/Folders/FolderNameSimilarity.hpp>
+
+#include <Platform/Foundation/LocalizedStandardComparison.hpp>
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <span>
+#include <unordered_set>
+#include <utility>
+
+namespace CapabilityFront::FolderNameSimilarity {
+
+namespace Unicode = Platform::Foundation::Unicode;
+
+namespace {
+
+// Eight bytes at a time: names are short and nearly always ASCII, so these tests run for every pair.
+static_assert(std::endian::native == std::endian::little, "words are read and written in little-endian order");
+constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
+constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+
+/// Up to eight bytes of `text` from `offset`, zeros after its end.
+std::uint64_t word(std::string_view text, std::size_t offset) {
+    std::uint64_t value = 0;
+    const std::size_t left = text.size() - offset;
+    if (left >= 8) {
+        std::memcpy(&value, text.data() + offset, 8);
+        return value;
+    }
+    for (std::size_t i = 0; i < left; ++i) {
+        value |= std::uint64_t{static_cast<unsigned char>(text[offset + i])} << (8 * i);
+    }
+    return value;
+}
+
+/// Whether a byte of `value` is a carriage return.
+bool holdsCarriageReturn(std::uint64_t value) {
+    const std::uint64_t x = value ^ (everyByte * '\r');
+    return ((x - everyByte) & ~x & highBits) != 0;
+}
+
+/// ASCII letters of `value` lowercased; every byte must be below 0x80.
+std::uint64_t asciiLowercased(std::uint64_t value) {
+    const std::uint64_t fromA = value + everyByte * (0x80 - 'A');
+    const std::uint64_t pastZ = value + everyByte * (0x80 - 'Z' - 1);
+    return value | ((fromA & ~pastZ & highBits) >> 2);
+}
+
+/// ASCII without "\r\n": every byte is one character, so the texts are compared byte by byte.
+bool isPlainASCII(std::string_view text) {
+    std::uint64_t bits = 0;
+    bool carriageReturn = false;
+    for (std::size_t offset = 0; offset < text.size(); offset += 8) {
+        const std::uint64_t value = word(text, offset);
+        bits |= value;
+        carriageReturn = carriageReturn || holdsCarriageReturn(value);
+    }
+    return (bits & highBits) == 0 && (!carriageReturn || text.find("\r\n") == std::string_view::npos);
+}
+
+/// The characters of a folded text: its bytes, or its grapheme clusters when it is not plain ASCII.
+class Characters {
+public:
+    Characters() = default;
+    explicit Characters(std::string_view text) { assign(text); }
+    /// A text already known to be plain ASCII.
+    static Characters plainText(std::string_view text) {
+        Characters characters;
+        characters.text_ = text;
+        return characters;
+    }
+
+    void assign(std::string_view text) {
+        text_ = text;
+        plain_ = isPlainASCII(text);
+        clusters_.clear();
+        if (!plain_ && !splitBelowCombiningMarks()) {
+            clusters_ = Unicode::graphemes(text);
+        }
+    }
+    [[nodiscard]] bool plain() const { return plain_; }
+    [[nodiscard]] std::size_t count() const { return plain_ ? text_.size() : clusters_.size(); }
+    [[nodiscard]] std::string_view text() const { return text_; }
+    [[nodiscard]] std::span<const std::string_view> clusters() const { return clusters_; }
+
+private:
+    /// Below U+0300 no scalar joins its neighbours (CR LF aside), so each is a cluster of its own and the text needs
+    /// no segmentation; false, with nothing kept, for any other text.
+    bool splitBelowCombiningMarks() {
+        std::size_t offset = 0;
+        while (offset < text_.size()) {
+            const std::size_t start = offset;
+            const char32_t scalar = Unicode::detail::decodeScalar(text_, offset);
+            if (scalar >= 0x300 || (scalar == U'\r' && offset < text_.size() && text_[offset] == '\n')) {
+                clusters_.clear();
+                return false;
+            }
+            clusters_.push_back(text_.substr(start, offset - start));
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    bool plain_ = true;
+    std::vector<std::string_view> clusters_;
+};
+
+/// Levenshtein over two rows.
+template <typename A, typename B> std::size_t distance(const A& a, const B& b) {
+    const std::size_t n = b.size();
+    if (a.size() == 0 || n == 0) {
+        return std::max(a.size(), n);
+    }
+    std::vector<std::size_t> previous(n + 1);
+    std::vector<std::size_t> current(n + 1);
+    std::iota(previous.begin(), previous.end(), std::size_t{0});
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        current[0] = i + 1;
+        for (std::size_t j = 0; j < n; ++j) {
+            current[j + 1] = std::min({previous[j + 1] + 1, current[j] + 1, previous[j] + (a[i] == b[j] ? 0 : 1)});
+        }
+        std::swap(previous, current);
+    }
+    return previous[n];
+}
+
+/// The same distance when it is at most `bound`, else `bound + 1`: two rows again, but only the cells within `bound`
+/// of the diagonal can stay within it, so only those are worked out, and a row with none within it ends the walk.
+template <typename A, typename B> std::size_t distanceWithin(const A& a, const B& b, std::size_t bound) {
+    const std::size_t m = a.size();
+    const std::size_t n = b.size();
+    const std::size_t over = bound + 1;
+    if ((m > n ? m - n : n - m) > bound) {
+        return over;
+    }
+    if (m == 0 || n == 0) {
+        return std::max(m, n);
+    }
+    constexpr std::size_t onStack = 64;
+    std::array<std::size_t, 2 * (onStack + 1)> stack; // filled below
+    std::vector<std::size_t> heap;
+    std::size_t* previous = stack.data();
+    if (n > onStack) {
+        heap.resize(2 * (n + 1));
+        previous = heap.data();
+    }
+    std::size_t* current = previous + n + 1;
+    std::fill(previous, previous + 2 * (n + 1), over);
+    for (std::size_t j = 0; j <= std::min(n, bound); ++j) {
+        previous[j] = j;
+    }
+    for (std::size_t i = 1; i <= m; ++i) {
+        const std::size_t low = i > bound ? i - bound : 1;
+        const std::size_t high = std::min(n, i + bound);
+        current[low - 1] = low == 1 ? std::min(i, over) : over;
+        std::size_t rowMinimum = current[low - 1];
+        for (std::size_t j = low; j <= high; ++j) {
+            const std::size_t substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution, over});
+            rowMinimum = std::min(rowMinimum, current[j]);
+        }
+        if (high < n) {
+            current[high + 1] = over;
+        }
+        if (rowMinimum > bound) {
+            return over;
+        }
+        std::swap(previous, current);
+    }
+    return previous[n];
+}
+
+/// False when the ASCII texts surely differ by more than `bound` edits: an edit changes the count of at most one
+/// character on each side, so the larger of the surpluses of each side's characters is at most the distance.
+bool mayBeWithin(std::string_view a, std::string_view b, std::size_t bound) {
+    std::array<std::int16_t, 128> counts{};
+    for (const char c : a) {
+        ++counts[static_cast<unsigned char>(c)];
+    }
+    for (const char c : b) {
+        --counts[static_cast<unsigned char>(c)];
+    }
+    std::size_t surplus = 0;
+    std::size_t shortfall = 0;
+    for (const char c : a) {
+        auto& count = counts[static_cast<unsigned char>(c)];
+        surplus += count > 0 ? static_cast<std::size_t>(count) : 0;
+        count = count > 0 ? 0 : count;
+    }
+    for (const char c : b) {
+        auto& count = counts[static_cast<unsigned char>(c)];
+        shortfall += count < 0 ? static_cast<std::size_t>(-count) : 0;
+        count = count < 0 ? 0 : count;
+    }
+    return std::max(surplus, shortfall) <= bound;
+}
+
+/// Calls `measure` with both texts as sequences of characters: bytes when both are plain, else clusters.
+template <typename Measure> std::size_t overCharacters(const Characters& a, const Characters& b, Measure measure) {
+    if (a.plain() && b.plain()) {
+        return measure(a.text(), b.text());
+    }
+    if (a.plain() || b.plain()) {
+        // One side is plain ASCII; its clusters are its bytes.
+        const Characters& plain = a.plain() ? a : b;
+        std::vector<std::string_view> split;
+        split.reserve(plain.count());
+        for (std::size_t i = 0; i < plain.count(); ++i) {
+            split.push_back(plain.text().substr(i, 1));
+        }
+        return a.plain() ? measure(split, b.clusters()) : measure(a.clusters(), split);
+    }
+    return measure(a.clusters(), b.clusters());
+}
+
+std::optional<Closeness> closenessOf(const Characters& candidate, const Characters& own) {
+    // Cheap tests first: lengths, equality and containment before any edit distance.
+    if (own.count() < shortestName || candidate.count() < shortestName || candidate.text() == own.text()) {
+        return std::nullopt;
+    }
+    if (candidate.text().find(own.text()) != std::string_view::npos ||
+        own.text().find(candidate.text()) != std::string_view::npos) {
+        return Closeness::holds;
+    }
+    const std::size_t longer = std::max(own.count(), candidate.count());
+    const std::size_t shorter = std::min(own.count(), candidate.count());
+    const std::size_t allowance = longer >= 6 ? 2 : 1;
+    if (longer - shorter > allowance) {
+        return std::nullopt;
+    }
+    if (own.plain() && candidate.plain() && !mayBeWithin(own.text(), candidate.text(), allowance)) {
+        return std::nullopt;
+    }
+    const std::size_t edits = overCharacters(
+        own, candidate, [allowance](const auto& x, const auto& y) { return distanceWithin(x, y, allowance); });
+    if (edits <= allowance) {
+        return Closeness::typo;
+    }
+    return std::nullopt;
+}
+
+/// Folded texts with their characters, kept per thread so that the index filter, which tries one candidate against
+/// each request in turn, folds and segments a text that is not ASCII once rather than once per request.
+class MeasuredTexts {
+public:
+    /// The last candidate measured on this thread.
+    const Characters& candidate(std::string_view text) {
+        if (!candidateValid_ || text != candidateText_) {
+            candidateText_ = text;
+            candidateFolded_ = FolderName::fold(text);
+            candidate_.assign(candidateFolded_);
+            candidateValid_ = true;
+        }
+        return candidate_;
+    }
+    /// An own name (already folded) measured on this thread, among the last few.
+    const Characters& own(std::string_view folded) {
+        for (Entry& entry : owns_) {
+            if (entry.valid && entry.text == folded) {
+                return entry.characters;
+            }
+        }
+        Entry& entry = owns_[next_];
+        next_ = (next_ + 1) % owns_.size();
+        entry.text = folded;
+        entry.characters.assign(entry.text);
+        entry.valid = true;
+        return entry.characters;
+    }
+
+    static MeasuredTexts& local() {
+        thread_local MeasuredTexts texts;
+        return texts;
+    }
+
+private:
+    struct Entry {
+        bool valid = false;
+        std::string text;
+        Characters characters;
+    };
+    bool candidateValid_ = false;
+    std::string candidateText_;
+    std::string candidateFolded_;
+    Characters candidate_;
+    std::array<Entry, 8> owns_;
+    std::size_t next_ = 0;
+};
+
+std::optional<Closeness> closenessOfFolded(std::string_view folded, std::string_view own) {
+    return closenessOf(Characters(folded), Characters(own));
+}
+
+const Platform::Foundation::LocalizedStandardComparison& comparison() {
+    static const Platform::Foundation::LocalizedStandardComparison shared;
+    return shared;
+}
+
+} // namespace
+
+std::optional<Closeness> closeness(std::string_view candidate, const FolderName& name) {
+    const std::string& own = name.ownName();
+    if (candidate.size() <= 256 && isPlainASCII(own)) {
+        // Plain ASCII on both sides: fold into a buffer and compare bytes, with nothing allocated.
+        std::array<char, 256 + 8> buffer; // written before it is read
+        std::uint64_t bits = 0;
+        bool carriageReturn = false;
+        for (std::size_t offset = 0; offset < candidate.size(); offset += 8) {
+            const std::uint64_t value = word(candidate, offset);
+            bits |= value;
+            carriageReturn = carriageReturn || holdsCarriageReturn(value);
+            const std::uint64_t lowered = asciiLowercased(value);
+            std::memcpy(buffer.data() + offset, &lowered, 8);
+        }
+        const std::string_view folded(buffer.data(), candidate.size());
+        if ((bits & highBits) == 0 && (!carriageReturn || folded.find("\r\n") == std::string_view::npos)) {
+            return closenessOf(Characters::plainText(folded), Characters::plainText(own));
+        }
+    }
+    MeasuredTexts& texts = MeasuredTexts::local();
+    const Characters& folded = texts.candidate(candidate);
+    return closenessOf(folded, texts.own(own));
+}
+
+bool isClose(std::string_view candidate, const FolderName& name) {
+    return closeness(candidate, name).has_value();
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    return overCharacters(Characters(a), Characters(b), [](const auto& x, const auto& y) { return distance(x, y); });
+}
+
+std::strong_ordering localizedOrder(std::string_view a, std::string_view b) {
+    const auto collated = comparison()(a, b);
+    if (collated < 0) {
+        return std::strong_ordering::less;
+    }
+    if (collated > 0) {
+        return std::strong_ordering::greater;
+    }
+    return a <=> b;
+}
+
+std::string localizedSortKey(std::string_view text) {
+    return comparison().sortKey(text);
+}
+
+std::vector<std::string> similar(const FolderName& name, const std::vector<std::string>& candidates) {
+    struct Kept {
+        Closeness closeness;
+        std::string key;
+        const std::string* candidate;
+    };
+    std::vector<Kept> kept;
+    std::unordered_set<std::string> seen;
+    for (const std::string& candidate : candidates) {
+        std::string folded = FolderName::fold(candidate);
+        const auto close = closenessOfFolded(folded, name.ownName());
+        if (close && seen.insert(std::move(folded)).second) {
+            kept.push_back({*close, localizedSortKey(candidate), &candidate});
+        }
+    }
+    std::ranges::stable_sort(kept, [](const Kept& a, const Kept& b) {
+        if (a.closeness != b.closeness) {
+            return a.closeness < b.closeness;
+        }
+        if (a.key != b.key) {
+            return a.key < b.key;
+        }
+        return *a.candidate < *b.candidate;
+    });
+    std::vector<std::string> out;
+    const std::size_t count = std::min(kept.size(), limit);
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        out.push_back(*kept[i].candidate);
+    }
+    return out;
+}
+
+} // namespace CapabilityFront::FolderNameSimilarity
