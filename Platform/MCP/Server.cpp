@@ -147,7 +147,11 @@ public:
         for (const auto& [id, continuation] : waiting) {
             continuation.resumeThrowing(MCPError::closed());
         }
-        // Dropping the handles cancels the calls still running and waits for them.
+        // At the end of the input the requests already read still get their answers, as when a client pipes in its
+        // requests and closes; a stop cancels them, with this task, and these waits end as they do.
+        for (const auto& [id, call] : calls) {
+            (void)call.result();
+        }
     }
 
 private:

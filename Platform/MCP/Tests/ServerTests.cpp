@@ -1,6 +1,7 @@
 #include <Platform/MCP/InMemoryTransport.hpp>
 #include <Platform/MCP/MCPError.hpp>
 #include <Platform/MCP/Server.hpp>
+#include <Platform/MCP/StdioTransport.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Foundation/JSONReader.hpp>
@@ -11,6 +12,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+
+#include <unistd.h>
 
 using namespace Platform::MCP;
 using Platform::Foundation::JSONObject;
@@ -68,6 +72,37 @@ TEST(ServerTests, RequestsToTheClientAwaitItsAnswerOrError) {
     EXPECT_EQ(*answer.objectValue()->find("result"),
               JSONReader::read(R"({"capabilities":{"elicitation":{}},"first":{"ok":true},"error":"no"})"));
     server.stop();
+}
+
+TEST(ServerTests, RequestsReadBeforeTheEndOfTheInputAreStillAnswered) {
+    // A client that pipes in its requests and closes its end at once, as `printf ... | server` does.
+    int input[2];
+    int output[2];
+    ASSERT_EQ(::pipe(input), 0);
+    ASSERT_EQ(::pipe(output), 0);
+    const std::string requests = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})"
+                                 "\n"
+                                 R"({"jsonrpc":"2.0","id":2,"method":"ping"})"
+                                 "\n";
+    ASSERT_EQ(::write(input[1], requests.data(), requests.size()), static_cast<ssize_t>(requests.size()));
+    ::close(input[1]);
+    {
+        auto server = makeServer();
+        server.start(std::make_shared<StdioTransport>(input[0], output[1]));
+        server.wait();
+        server.stop();
+    }
+    ::close(output[1]);
+    std::string written;
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = ::read(output[0], buffer, sizeof buffer)) > 0) {
+        written.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(input[0]);
+    ::close(output[0]);
+    EXPECT_NE(written.find(R"("id":1,"result":{"protocolVersion")"), std::string::npos) << written;
+    EXPECT_NE(written.find(R"({"jsonrpc":"2.0","id":2,"result":{}})"), std::string::npos) << written;
 }
 
 TEST(ServerTests, AClosedConnectionEndsTheWaitForAnAnswer) {
