@@ -1,0 +1,27 @@
+#include <SparrowickDemoHost/DemoHostCommandLine.hpp>
+
+#include <charconv>
+
+namespace SparrowickDemoHost {
+
+std::optional<int> DemoHostCommandLine::workerDescriptor(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 4 || arguments[0] != "--noUI" || arguments[1] != "rskill-worker" ||
+        arguments[2] != "--fd") {
+        return std::nullopt;
+    }
+    const auto& text = arguments[3];
+    int descriptor = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), descriptor);
+    // from_chars takes a leading "-" but no "+"; digits only, so that "+3" and " 3" are refused alike.
+    if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size() ||
+        descriptor < 3) {
+        return std::nullopt;
+    }
+    return descriptor;
+}
+
+std::string DemoHostCommandLine::usageLine() {
+    return std::string(program) + ": usage: " + std::string(program) + " --noUI rskill-worker --fd 3\n";
+}
+
+} // namespace SparrowickDemoHost

@@ -1,0 +1,183 @@
+// Drives the staged skill server, which starts the demo host as its worker, with the official MCP client: a client
+// that declares elicitation and answers it by script cleans the demo data once and is refused once, and a client
+// without elicitation has its clean forwarded unasked. With the scope "listing" it checks only the listing and one
+// call that the worker answers as unavailable. Exits non-zero on any mismatch.
+// Usage: node demo-host-client-check.mjs <staged sparrowick-rskill> full|listing
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { Client } from "@modelcontextprotocol/sdk/client/index.js";
+import { StdioClientTransport } from "@modelcontextprotocol/sdk/client/stdio.js";
+import { ElicitRequestSchema } from "@modelcontextprotocol/sdk/types.js";
+
+const [program, scope] = process.argv.slice(2);
+assert.ok(["full", "listing"].includes(scope), `unknown scope ${scope}`);
+const manifest = JSON.parse(
+  fs.readFileSync(path.join(path.dirname(program), "sparrowick-rskill.resources", "manifest.json"), "utf8"),
+);
+// The demo host answers, not the published examples.
+const { SPW_RSKILL_VALIDATION: _validation, ...environment } = process.env;
+
+const cleanTitle = "Allow Ruvo to remove files?";
+const declinedText = "The user did not allow the clean, so nothing was removed.";
+const leftToHostLine = "sparrowick-rskill: clean_up: the agent host cannot prompt; the confirmation is left to the agent host";
+
+/// A connected client over a new server process; `answers` are the elicitation answers, in order, when given.
+async function connect(name, answers) {
+  const transport = new StdioClientTransport({ command: program, args: ["--stdio"], env: environment, stderr: "pipe" });
+  const session = { errors: "", questions: [], refusedReports: [] };
+  session.waiters = [];
+  transport.stderr.on("data", (chunk) => {
+    session.errors += chunk;
+    session.waiters = session.waiters.filter((waiter) => !waiter());
+  });
+  const capabilities = answers ? { elicitation: {} } : {};
+  const client = new Client({ name, version: "1.0.0" }, { capabilities });
+  if (answers) {
+    client.setRequestHandler(ElicitRequestSchema, async (request) => {
+      session.questions.push(request.params.message);
+      const action = answers.shift();
+      assert.ok(action, `an unexpected question: ${request.params.message}`);
+      return action === "accept" ? { action, content: {} } : { action };
+    });
+  }
+  // This client handles notifications a turn later than responses: a report that arrives in one read with its
+  // call's answer finds the call gone and is refused here, with the notification in the message.
+  const refusal = "Received a progress notification for an unknown token: ";
+  client.onerror = (error) => {
+    if (error.message.startsWith(refusal)) session.refusedReports.push(JSON.parse(error.message.slice(refusal.length)));
+  };
+  await client.connect(transport);
+  session.client = client;
+  return session;
+}
+
+/// Resolves once the server's standard error holds `line`, which may arrive after the answer it comes before.
+function stderrShows(session, line) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no line "${line}" in:\n${session.errors}`)), 30000);
+    const found = () => {
+      if (!session.errors.includes(line)) return false;
+      clearTimeout(timer);
+      resolve();
+      return true;
+    };
+    if (!found()) session.waiters.push(found);
+  });
+}
+
+async function call(session, name, args, options) {
+  const result = await session.client.callTool({ name, arguments: args }, undefined, options);
+  return result;
+}
+
+function succeeded(result, kind) {
+  assert.equal(result.isError, false, result.content?.[0]?.text);
+  assert.equal(result.structuredContent.kind, kind, JSON.stringify(result.structuredContent));
+  return result.structuredContent;
+}
+
+async function scanJunk(session) {
+  const reports = [];
+  const result = await call(session, "scan_junk", {}, { onprogress: (progress) => reports.push(progress) });
+  await new Promise((resolve) => setImmediate(resolve));
+  const scan = succeeded(result, "scan");
+  const seen = [
+    ...reports,
+    ...session.refusedReports.splice(0).map(({ params: { progress, total, message } }) => ({ progress, total, message })),
+  ];
+  assert.ok(seen.length > 0, "scan_junk reported no progress");
+  for (const report of seen) assert.ok(report.progress >= 0 && report.progress <= 1, JSON.stringify(report));
+  return scan;
+}
+
+async function topRows(session, scanID) {
+  const level = succeeded(await call(session, "browse_scan", { scan_id: scanID }), "level");
+  return level.node.children;
+}
+
+const elicitingAnswers = ["accept", "decline"];
+const eliciting = await connect("demo-host-check", elicitingAnswers);
+const plain = await connect("demo-host-check-without-elicitation");
+try {
+  const listed = await eliciting.client.listTools();
+  assert.deepEqual(
+    listed.tools.map((tool) => tool.name),
+    manifest.tools.map((tool) => tool.name),
+  );
+  const cleanUp = listed.tools.find((tool) => tool.name === "clean_up");
+  assert.equal(cleanUp.annotations.destructiveHint, true);
+
+  // The demo host has no handler for the status: the worker, past its peer check, answers unavailable.
+  const status = await call(eliciting, "get_status", {});
+  assert.equal(status.isError, true);
+  assert.ok(status.content[0].text.startsWith("[unavailable] "), status.content[0].text);
+  await stderrShows(eliciting, "sparrowick-rskill: worker: started pid ");
+  if (scope === "full") {
+    // Scan, browse, untick one row, then clean: first without the selection's version, then with it.
+    const scan = await scanJunk(eliciting);
+    const rows = await topRows(eliciting, scan.scan_id);
+    assert.ok(rows.length >= 2, JSON.stringify(rows));
+    const [kept, unticked] = [rows[0], rows[rows.length - 1]];
+    const selected = succeeded(
+      await call(eliciting, "select_items", { scan_id: scan.scan_id, deselect: [unticked.node_id] }),
+      "scan",
+    );
+    const untickedRow = selected.confirmation.rows.find((row) => row.node_id === unticked.node_id);
+    assert.equal(untickedRow.selection, "deselected");
+
+    const stale = await call(eliciting, "clean_up", { scan_id: scan.scan_id });
+    assert.equal(stale.isError, true);
+    const staleText = stale.content[0].text;
+    assert.ok(staleText.startsWith("[selection_changed] "), staleText);
+    const version = staleText.match(/selection_version\W+([A-Za-z0-9._:-]+)/)?.[1];
+    assert.ok(version, staleText);
+    assert.equal(version, selected.confirmation.selection_version);
+    assert.deepEqual(eliciting.questions, []);
+
+    const cleaned = succeeded(
+      await call(eliciting, "clean_up", { scan_id: scan.scan_id, selection_version: version }),
+      "clean",
+    );
+    assert.equal(eliciting.questions.length, 1);
+    const [title, message] = eliciting.questions[0].split("\n\n");
+    assert.equal(title, cleanTitle);
+    assert.match(message, new RegExp(`^Sparrowick will delete ${kept.title} \\([^)]+\\) from your Mac\\.$`));
+    assert.ok(cleaned.freed_bytes > 0, JSON.stringify(cleaned));
+    assert.deepEqual(
+      cleaned.outcomes.map((outcome) => outcome.title),
+      [kept.title],
+    );
+
+    // A second scan and clean that the user declines removes nothing.
+    const again = await scanJunk(eliciting);
+    const declined = await call(eliciting, "clean_up", {
+      scan_id: again.scan_id,
+      selection_version: again.confirmation.selection_version,
+    });
+    assert.equal(eliciting.questions.length, 2);
+    assert.ok(eliciting.questions[1].startsWith(`${cleanTitle}\n\n`), eliciting.questions[1]);
+    assert.equal(declined.isError, true);
+    assert.ok(declined.content[0].text.includes(declinedText), declined.content[0].text);
+    assert.equal((await topRows(eliciting, again.scan_id)).length, rows.length);
+    assert.deepEqual(elicitingAnswers, []);
+
+    // Without elicitation the agent host confirms, as the tool declares: the clean goes ahead unasked.
+    const plainScan = await scanJunk(plain);
+    succeeded(
+      await call(plain, "clean_up", {
+        scan_id: plainScan.scan_id,
+        selection_version: plainScan.confirmation.selection_version,
+      }),
+      "clean",
+    );
+    await stderrShows(plain, leftToHostLine);
+    await stderrShows(plain, "sparrowick-rskill: worker: started pid ");
+  }
+} catch (error) {
+  process.stderr.write(`The servers' standard error:\n${eliciting.errors}${plain.errors}`);
+  throw error;
+} finally {
+  await eliciting.client.close();
+  await plain.client.close();
+}
