@@ -4,6 +4,13 @@
 #include <SparrowickDemoHost/DemoData.hpp>
 #include <SparrowickDemoHost/DemoHostCommandLine.hpp>
 
+#include <CapabilityFront/Cleanup/CleanOfferHistory.hpp>
+#include <CapabilityFront/Cleanup/CleanupHostProfile.hpp>
+#include <CapabilityFront/Cleanup/RunLedger.hpp>
+#include <CapabilityFront/Cleanup/ScanHandler.hpp>
+#include <CapabilityFront/System/GetPerformanceHandler.hpp>
+#include <CapabilityFront/System/PerformanceActionHandler.hpp>
+
 #include <AgentAbilitiesCore/Catalog/SparrowickCapabilityCatalog.hpp>
 
 #include <CleanupLinkCore/Identity/ProcessCodeCheck.hpp>
@@ -17,7 +24,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <latch>
 #include <vector>
 
@@ -32,11 +41,32 @@ public:
     bool isAccessEnabled() override { return true; }
 };
 
-/// The handlers of the capabilities the demo data can answer; every other capability is unavailable here.
+/// "<prefix>1", "<prefix>2", ...; safe to call from any thread.
+std::function<std::string()> counting(std::string prefix) {
+    auto made = std::make_shared<std::atomic<std::uint64_t>>(0);
+    return [made, prefix = std::move(prefix)] { return prefix + std::to_string(++*made); };
+}
+
+/// The handlers of the capabilities the demo data can answer, on the skill host's profile; every other capability
+/// is unavailable here.
 std::vector<CapabilityFront::InAppCapabilityInvoker::Handler>
-handlers(const std::shared_ptr<CapabilityFront::FakeCleaningEngine>&,
-         const std::shared_ptr<CapabilityFront::FakePerformancePort>&) {
-    return {};
+handlers(const std::shared_ptr<CapabilityFront::FakeCleaningEngine>& engine,
+         const std::shared_ptr<CapabilityFront::FakePerformancePort>& performance) {
+    using namespace CapabilityFront;
+    using AgentAbilitiesCore::CapabilityID;
+    const auto& host = CleanupHostProfile::rSkill();
+    const auto runLedger = std::make_shared<RunLedger>(counting("run-"));
+    std::vector<InAppCapabilityInvoker::Handler> list;
+    for (auto& scan : ScanHandler::all(engine, host, runLedger, std::make_shared<CleanOfferHistory>())) {
+        list.push_back(std::move(scan));
+    }
+    // No usage port: the background items are listed without live figures.
+    list.push_back(std::make_shared<GetPerformanceHandler>(performance, nullptr, host, runLedger,
+                                                           &Platform::Foundation::Date::now, counting("perf-")));
+    for (const auto* id : {&CapabilityID::runMaintenanceTasks, &CapabilityID::removePerformanceItems}) {
+        list.push_back(std::make_shared<PerformanceActionHandler>(*id, performance, host, runLedger));
+    }
+    return list;
 }
 
 } // namespace

@@ -125,5 +125,47 @@ TEST(DemoCapabilityBridgePort, TheDemoHostAnswersUnavailableForToolsItHasNoHandl
     EXPECT_TRUE(host.performancePort()->calls().empty());
 }
 
+TEST(DemoCapabilityBridgePort, TheDemoHostServesItsScansAndPerformanceToolsFromTheDemoData) {
+    using Operation = CapabilityFront::FakePerformancePort::Operation;
+    struct Case {
+        std::string capability;
+        JSONObject arguments;
+        std::string kind;
+        std::vector<Operation> performanceCalls;
+    };
+    const Case cases[] = {
+        {"scan_junk", {}, "scan", {}},
+        {"scan_app_leftovers", {}, "scan", {}},
+        {"get_performance",
+         {{"scope", "maintenance_tasks"}},
+         "performance",
+         {Operation::maintenanceTasks, Operation::loginItems, Operation::backgroundItems}},
+        {"run_maintenance_tasks",
+         {{"tasks", Platform::Foundation::JSONArray{JSONValue("flush_dns_cache")}}},
+         "performance_action",
+         {Operation::runMaintenanceTasks}},
+        {"remove_performance_items",
+         {{"items", Platform::Foundation::JSONArray{JSONValue("login.com.example.chatter")}}},
+         "performance_action",
+         {Operation::removeItems}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.capability);
+        const DemoHost host;
+        std::vector<double> fractions;
+        const auto result = host.capabilityPort()->invoke(
+            testCase.capability, testCase.arguments,
+            [&](double fraction, const std::optional<std::string>&) { fractions.push_back(fraction); }, {});
+        EXPECT_FALSE(result.isError) << result.text;
+        ASSERT_NE(object(result.structured), nullptr) << result.text;
+        EXPECT_EQ(*object(result.structured)->find("kind"), JSONValue(testCase.kind)) << result.text;
+        EXPECT_EQ(host.performancePort()->operations(), testCase.performanceCalls);
+        if (testCase.kind == "scan") {
+            EXPECT_FALSE(fractions.empty());
+            EXPECT_FALSE(host.cleaningEngine()->calls().empty());
+        }
+    }
+}
+
 } // namespace
 } // namespace SparrowickDemoHost

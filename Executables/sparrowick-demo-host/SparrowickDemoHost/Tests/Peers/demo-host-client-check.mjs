@@ -1,8 +1,8 @@
 // Drives the staged skill server, which starts the demo host as its worker, with the official MCP client: a client
 // that declares elicitation and answers it by script cleans the demo data once and is refused once, and a client
-// without elicitation has its clean forwarded unasked. With the scope "listing" it checks only the listing and one
-// call that the worker answers as unavailable. Exits non-zero on any mismatch.
-// Usage: node demo-host-client-check.mjs <staged sparrowick-rskill> full|listing
+// without elicitation has its clean forwarded unasked. With the scope "scan" it checks only the listing, a call that
+// the worker answers as unavailable and a scan with its progress. Exits non-zero on any mismatch.
+// Usage: node demo-host-client-check.mjs <staged sparrowick-rskill> full|scan
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -11,7 +11,7 @@ import { StdioClientTransport } from "@modelcontextprotocol/sdk/client/stdio.js"
 import { ElicitRequestSchema } from "@modelcontextprotocol/sdk/types.js";
 
 const [program, scope] = process.argv.slice(2);
-assert.ok(["full", "listing"].includes(scope), `unknown scope ${scope}`);
+assert.ok(["full", "scan"].includes(scope), `unknown scope ${scope}`);
 const manifest = JSON.parse(
   fs.readFileSync(path.join(path.dirname(program), "sparrowick-rskill.resources", "manifest.json"), "utf8"),
 );
@@ -113,9 +113,9 @@ try {
   assert.equal(status.isError, true);
   assert.ok(status.content[0].text.startsWith("[unavailable] "), status.content[0].text);
   await stderrShows(eliciting, "sparrowick-rskill: worker: started pid ");
+  const scan = await scanJunk(eliciting);
   if (scope === "full") {
-    // Scan, browse, untick one row, then clean: first without the selection's version, then with it.
-    const scan = await scanJunk(eliciting);
+    // Browse, untick one row, then clean: first without the selection's version, then with it.
     const rows = await topRows(eliciting, scan.scan_id);
     assert.ok(rows.length >= 2, JSON.stringify(rows));
     const [kept, unticked] = [rows[0], rows[rows.length - 1]];
