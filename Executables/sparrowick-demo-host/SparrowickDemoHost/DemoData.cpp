@@ -26,19 +26,20 @@ Task task(Key key, bool applies, std::optional<Task::NotApplicable> notApplicabl
 
 } // namespace
 
+// Leaves are named as the files and folders a Mac would show; the engine titles a leaf by its identifier.
 FakeCleaningEngine::Tree junkTree() {
     return FakeCleaningEngine::TreeBuilder(CleanupTreeKind::junk)
         .category(Category::systemJunk, "System Junk")
         .row("junk.system.user_caches", "User Cache Files", {.iconKey = "user_cache_files"})
-        .leaf("junk.system.user_caches.browser", 412 * megabytes, true)
-        .leaf("junk.system.user_caches.music", 96 * megabytes, true)
-        .leaf("junk.system.user_caches.editor", 23 * megabytes, true)
+        .leaf("com.example.browser", 412 * megabytes, true)
+        .leaf("com.example.music", 96 * megabytes, true)
+        .leaf("com.example.editor", 23 * megabytes, true)
         .row("junk.system.user_logs", "User Log Files", {.iconKey = "user_log_files"})
-        .leaf("junk.system.user_logs.diagnostics", 48 * megabytes, true)
-        .leaf("junk.system.user_logs.crash_reports", 7 * megabytes, true)
+        .leaf("DiagnosticReports", 48 * megabytes, true)
+        .leaf("com.example.editor.log", 7 * megabytes, true)
         .category(Category::trashBins, "Trash Bins")
         .row("junk.trash.user", "Trash", {.iconKey = "trash"})
-        .leaf("junk.trash.user.items", 1'250 * megabytes, true)
+        .leaf("Holiday Video.mov", 1'250 * megabytes, true)
         .build();
 }
 
@@ -46,9 +47,9 @@ FakeCleaningEngine::Tree leftoversTree() {
     return FakeCleaningEngine::TreeBuilder(CleanupTreeKind::applications)
         .category(Category::appLeftovers, "App Leftovers")
         .row("apps.leftovers.pixelsmith", "PixelSmith", {.bundleID = "com.example.pixelsmith"})
-        .leaf("apps.leftovers.pixelsmith.support", 184 * megabytes, true)
-        .leaf("apps.leftovers.pixelsmith.caches", 61 * megabytes, true)
-        .leaf("apps.leftovers.pixelsmith.preferences", 1 * megabytes, true)
+        .leaf("PixelSmith", 184 * megabytes, true)
+        .leaf("com.example.pixelsmith", 61 * megabytes, true)
+        .leaf("com.example.pixelsmith.plist", 1 * megabytes, true)
         .build();
 }
 

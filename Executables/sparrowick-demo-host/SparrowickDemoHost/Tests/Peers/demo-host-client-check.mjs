@@ -123,8 +123,9 @@ try {
       await call(eliciting, "select_items", { scan_id: scan.scan_id, deselect: [unticked.node_id] }),
       "scan",
     );
-    const untickedRow = selected.confirmation.rows.find((row) => row.node_id === unticked.node_id);
+    const untickedRow = selected.categories.find((row) => row.node_id === unticked.node_id);
     assert.equal(untickedRow.selection, "deselected");
+    assert.ok(!selected.confirmation.rows.some((row) => row.node_id === unticked.node_id));
 
     const stale = await call(eliciting, "clean_up", { scan_id: scan.scan_id });
     assert.equal(stale.isError, true);
