@@ -4,10 +4,9 @@
 #include <SparrowickDemoHost/DemoData.hpp>
 #include <SparrowickDemoHost/DemoHostCommandLine.hpp>
 
-#include <CapabilityFront/Cleanup/CleanOfferHistory.hpp>
+#include <CapabilityFront/Cleanup/CleanupHandlerSet.hpp>
 #include <CapabilityFront/Cleanup/CleanupHostProfile.hpp>
 #include <CapabilityFront/Cleanup/RunLedger.hpp>
-#include <CapabilityFront/Cleanup/ScanHandler.hpp>
 #include <CapabilityFront/System/GetPerformanceHandler.hpp>
 #include <CapabilityFront/System/PerformanceActionHandler.hpp>
 
@@ -56,10 +55,8 @@ handlers(const std::shared_ptr<CapabilityFront::FakeCleaningEngine>& engine,
     using AgentAbilitiesCore::CapabilityID;
     const auto& host = CleanupHostProfile::rSkill();
     const auto runLedger = std::make_shared<RunLedger>(counting("run-"));
-    std::vector<InAppCapabilityInvoker::Handler> list;
-    for (auto& scan : ScanHandler::all(engine, host, runLedger, std::make_shared<CleanOfferHistory>())) {
-        list.push_back(std::move(scan));
-    }
+    // No disk-space port: no answer carries a free-space line read from this machine's disk.
+    auto list = CleanupHandlerSet::make(engine, host, nullptr, runLedger, nullptr);
     // No usage port: the background items are listed without live figures.
     list.push_back(std::make_shared<GetPerformanceHandler>(performance, nullptr, host, runLedger,
                                                            &Platform::Foundation::Date::now, counting("perf-")));

@@ -1,8 +1,7 @@
 // Drives the staged skill server, which starts the demo host as its worker, with the official MCP client: a client
 // that declares elicitation and answers it by script cleans the demo data once and is refused once, and a client
-// without elicitation has its clean forwarded unasked. With the scope "scan" it checks only the listing, a call that
-// the worker answers as unavailable and a scan with its progress. Exits non-zero on any mismatch.
-// Usage: node demo-host-client-check.mjs <staged sparrowick-rskill> full|scan
+// without elicitation has its clean forwarded unasked. Exits non-zero on any mismatch.
+// Usage: node demo-host-client-check.mjs <staged sparrowick-rskill>
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -10,8 +9,7 @@ import { Client } from "@modelcontextprotocol/sdk/client/index.js";
 import { StdioClientTransport } from "@modelcontextprotocol/sdk/client/stdio.js";
 import { ElicitRequestSchema } from "@modelcontextprotocol/sdk/types.js";
 
-const [program, scope] = process.argv.slice(2);
-assert.ok(["full", "scan"].includes(scope), `unknown scope ${scope}`);
+const [program] = process.argv.slice(2);
 const manifest = JSON.parse(
   fs.readFileSync(path.join(path.dirname(program), "sparrowick-rskill.resources", "manifest.json"), "utf8"),
 );
@@ -66,9 +64,8 @@ function stderrShows(session, line) {
   });
 }
 
-async function call(session, name, args, options) {
-  const result = await session.client.callTool({ name, arguments: args }, undefined, options);
-  return result;
+function call(session, name, args, options) {
+  return session.client.callTool({ name, arguments: args }, undefined, options);
 }
 
 function succeeded(result, kind) {
@@ -113,68 +110,67 @@ try {
   assert.equal(status.isError, true);
   assert.ok(status.content[0].text.startsWith("[unavailable] "), status.content[0].text);
   await stderrShows(eliciting, "sparrowick-rskill: worker: started pid ");
+
+  // Scan, browse, untick one row, then clean: first without the selection's version, then with it.
   const scan = await scanJunk(eliciting);
-  if (scope === "full") {
-    // Browse, untick one row, then clean: first without the selection's version, then with it.
-    const rows = await topRows(eliciting, scan.scan_id);
-    assert.ok(rows.length >= 2, JSON.stringify(rows));
-    const [kept, unticked] = [rows[0], rows[rows.length - 1]];
-    const selected = succeeded(
-      await call(eliciting, "select_items", { scan_id: scan.scan_id, deselect: [unticked.node_id] }),
-      "scan",
-    );
-    const untickedRow = selected.categories.find((row) => row.node_id === unticked.node_id);
-    assert.equal(untickedRow.selection, "deselected");
-    assert.ok(!selected.confirmation.rows.some((row) => row.node_id === unticked.node_id));
+  const rows = await topRows(eliciting, scan.scan_id);
+  assert.ok(rows.length >= 2, JSON.stringify(rows));
+  const [kept, unticked] = [rows[0], rows[rows.length - 1]];
+  const selected = succeeded(
+    await call(eliciting, "select_items", { scan_id: scan.scan_id, deselect: [unticked.node_id] }),
+    "scan",
+  );
+  const untickedRow = selected.categories.find((row) => row.node_id === unticked.node_id);
+  assert.equal(untickedRow.selection, "deselected");
+  assert.ok(!selected.confirmation.rows.some((row) => row.node_id === unticked.node_id));
 
-    const stale = await call(eliciting, "clean_up", { scan_id: scan.scan_id });
-    assert.equal(stale.isError, true);
-    const staleText = stale.content[0].text;
-    assert.ok(staleText.startsWith("[selection_changed] "), staleText);
-    const version = staleText.match(/selection_version\W+([A-Za-z0-9._:-]+)/)?.[1];
-    assert.ok(version, staleText);
-    assert.equal(version, selected.confirmation.selection_version);
-    assert.deepEqual(eliciting.questions, []);
+  const stale = await call(eliciting, "clean_up", { scan_id: scan.scan_id });
+  assert.equal(stale.isError, true);
+  const staleText = stale.content[0].text;
+  assert.ok(staleText.startsWith("[selection_changed] "), staleText);
+  const version = staleText.match(/selection_version\W+([A-Za-z0-9._:-]+)/)?.[1];
+  assert.ok(version, staleText);
+  assert.equal(version, selected.confirmation.selection_version);
+  assert.deepEqual(eliciting.questions, []);
 
-    const cleaned = succeeded(
-      await call(eliciting, "clean_up", { scan_id: scan.scan_id, selection_version: version }),
-      "clean",
-    );
-    assert.equal(eliciting.questions.length, 1);
-    const [title, message] = eliciting.questions[0].split("\n\n");
-    assert.equal(title, cleanTitle);
-    assert.match(message, new RegExp(`^Sparrowick will delete ${kept.title} \\([^)]+\\) from your Mac\\.$`));
-    assert.ok(cleaned.freed_bytes > 0, JSON.stringify(cleaned));
-    assert.deepEqual(
-      cleaned.outcomes.map((outcome) => outcome.title),
-      [kept.title],
-    );
+  const cleaned = succeeded(
+    await call(eliciting, "clean_up", { scan_id: scan.scan_id, selection_version: version }),
+    "clean",
+  );
+  assert.equal(eliciting.questions.length, 1);
+  const [title, message] = eliciting.questions[0].split("\n\n");
+  assert.equal(title, cleanTitle);
+  assert.match(message, new RegExp(`^Sparrowick will delete ${kept.title} \\([^)]+\\) from your Mac\\.$`));
+  assert.ok(cleaned.freed_bytes > 0, JSON.stringify(cleaned));
+  assert.deepEqual(
+    cleaned.outcomes.map((outcome) => outcome.title),
+    [kept.title],
+  );
 
-    // A second scan and clean that the user declines removes nothing.
-    const again = await scanJunk(eliciting);
-    const declined = await call(eliciting, "clean_up", {
-      scan_id: again.scan_id,
-      selection_version: again.confirmation.selection_version,
-    });
-    assert.equal(eliciting.questions.length, 2);
-    assert.ok(eliciting.questions[1].startsWith(`${cleanTitle}\n\n`), eliciting.questions[1]);
-    assert.equal(declined.isError, true);
-    assert.ok(declined.content[0].text.includes(declinedText), declined.content[0].text);
-    assert.equal((await topRows(eliciting, again.scan_id)).length, rows.length);
-    assert.deepEqual(elicitingAnswers, []);
+  // A second scan and clean that the user declines removes nothing.
+  const again = await scanJunk(eliciting);
+  const declined = await call(eliciting, "clean_up", {
+    scan_id: again.scan_id,
+    selection_version: again.confirmation.selection_version,
+  });
+  assert.equal(eliciting.questions.length, 2);
+  assert.ok(eliciting.questions[1].startsWith(`${cleanTitle}\n\n`), eliciting.questions[1]);
+  assert.equal(declined.isError, true);
+  assert.ok(declined.content[0].text.includes(declinedText), declined.content[0].text);
+  assert.equal((await topRows(eliciting, again.scan_id)).length, rows.length);
+  assert.deepEqual(elicitingAnswers, []);
 
-    // Without elicitation the agent host confirms, as the tool declares: the clean goes ahead unasked.
-    const plainScan = await scanJunk(plain);
-    succeeded(
-      await call(plain, "clean_up", {
-        scan_id: plainScan.scan_id,
-        selection_version: plainScan.confirmation.selection_version,
-      }),
-      "clean",
-    );
-    await stderrShows(plain, leftToHostLine);
-    await stderrShows(plain, "sparrowick-rskill: worker: started pid ");
-  }
+  // Without elicitation the agent host confirms, as the tool declares: the clean goes ahead unasked.
+  const plainScan = await scanJunk(plain);
+  succeeded(
+    await call(plain, "clean_up", {
+      scan_id: plainScan.scan_id,
+      selection_version: plainScan.confirmation.selection_version,
+    }),
+    "clean",
+  );
+  await stderrShows(plain, leftToHostLine);
+  await stderrShows(plain, "sparrowick-rskill: worker: started pid ");
 } catch (error) {
   process.stderr.write(`The servers' standard error:\n${eliciting.errors}${plain.errors}`);
   throw error;
