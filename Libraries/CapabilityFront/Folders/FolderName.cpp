@@ -38,7 +38,15 @@ std::string FolderName::fold(std::string_view text) {
         }
         return lowered;
     }
-    return Unicode::lowercased(Unicode::canonicalComposition(text));
+    // Below U+0300 every scalar is its own composition (the combining marks start there), so such texts, the
+    // accented Latin names, are lowercased without the normalisation pass.
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        if (Unicode::detail::decodeScalar(text, offset) >= 0x300) {
+            return Unicode::lowercased(Unicode::canonicalComposition(text));
+        }
+    }
+    return Unicode::lowercased(text);
 }
 
 std::vector<std::string_view> FolderName::pieces(std::string_view path) {

@@ -24,18 +24,33 @@ static_assert(std::endian::native == std::endian::little, "words are read and wr
 constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
 constexpr std::uint64_t highBits = 0x8080808080808080ULL;
 
-/// Up to eight bytes of `text` from `offset`, zeros after its end.
-std::uint64_t word(std::string_view text, std::size_t offset) {
+/// `width` (1, 4 or 8) bytes of `text` from `offset`, in the low bytes of a word.
+template <std::size_t width> std::uint64_t word(std::string_view text, std::size_t offset) {
     std::uint64_t value = 0;
-    const std::size_t left = text.size() - offset;
-    if (left >= 8) {
-        std::memcpy(&value, text.data() + offset, 8);
-        return value;
-    }
-    for (std::size_t i = 0; i < left; ++i) {
-        value |= std::uint64_t{static_cast<unsigned char>(text[offset + i])} << (8 * i);
-    }
+    std::memcpy(&value, text.data() + offset, width);
     return value;
+}
+
+/// Calls `visit(offset, value, width)` on words that together cover `text`: 8-byte words, the last overlapping the
+/// one before; for shorter texts two overlapping 4-byte words, or single bytes. Overlaps visit bytes twice, which
+/// neither the tests nor the lowercasing mind.
+template <typename Visit> void forEachWord(std::string_view text, Visit visit) {
+    const std::size_t size = text.size();
+    if (size >= 8) {
+        for (std::size_t offset = 0; offset + 8 <= size; offset += 8) {
+            visit(offset, word<8>(text, offset), std::size_t{8});
+        }
+        if (size % 8 != 0) {
+            visit(size - 8, word<8>(text, size - 8), std::size_t{8});
+        }
+    } else if (size >= 4) {
+        visit(0, word<4>(text, 0), std::size_t{4});
+        visit(size - 4, word<4>(text, size - 4), std::size_t{4});
+    } else {
+        for (std::size_t offset = 0; offset < size; ++offset) {
+            visit(offset, word<1>(text, offset), std::size_t{1});
+        }
+    }
 }
 
 /// Whether a byte of `value` is a carriage return.
@@ -55,11 +70,10 @@ std::uint64_t asciiLowercased(std::uint64_t value) {
 bool isPlainASCII(std::string_view text) {
     std::uint64_t bits = 0;
     bool carriageReturn = false;
-    for (std::size_t offset = 0; offset < text.size(); offset += 8) {
-        const std::uint64_t value = word(text, offset);
+    forEachWord(text, [&](std::size_t, std::uint64_t value, std::size_t) {
         bits |= value;
         carriageReturn = carriageReturn || holdsCarriageReturn(value);
-    }
+    });
     return (bits & highBits) == 0 && (!carriageReturn || text.find("\r\n") == std::string_view::npos);
 }
 
@@ -307,16 +321,15 @@ std::optional<Closeness> closeness(std::string_view candidate, const FolderName&
     const std::string& own = name.ownName();
     if (candidate.size() <= 256 && isPlainASCII(own)) {
         // Plain ASCII on both sides: fold into a buffer and compare bytes, with nothing allocated.
-        std::array<char, 256 + 8> buffer; // written before it is read
+        std::array<char, 256> buffer; // written before it is read
         std::uint64_t bits = 0;
         bool carriageReturn = false;
-        for (std::size_t offset = 0; offset < candidate.size(); offset += 8) {
-            const std::uint64_t value = word(candidate, offset);
+        forEachWord(candidate, [&](std::size_t offset, std::uint64_t value, std::size_t width) {
             bits |= value;
             carriageReturn = carriageReturn || holdsCarriageReturn(value);
             const std::uint64_t lowered = asciiLowercased(value);
-            std::memcpy(buffer.data() + offset, &lowered, 8);
-        }
+            std::memcpy(buffer.data() + offset, &lowered, width);
+        });
         const std::string_view folded(buffer.data(), candidate.size());
         if ((bits & highBits) == 0 && (!carriageReturn || folded.find("\r\n") == std::string_view::npos)) {
             return closenessOf(Characters::plainText(folded), Characters::plainText(own));

@@ -106,6 +106,8 @@ TEST(FolderName, FoldingKeepsAccentsAndWidths) {
     EXPECT_EQ(FolderName::fold("\uff33ite"), "\uff53ite") << "a full-width letter is lowercased, not narrowed";
     EXPECT_EQ(FolderName::fold("R\u00c9SUM\u00c9S"), "r\u00e9sum\u00e9s");
     EXPECT_EQ(FolderName::fold("Node_Modules-2"), "node_modules-2");
+    EXPECT_EQ(FolderName::fold("\u00c5RHUS \u0130\u017d"), "\u00e5rhus i\u0307\u017e");
+    EXPECT_EQ(FolderName::fold("A\u030aRHUS"), "\u00e5rhus") << "a combining ring composes first";
 }
 
 TEST(FolderName, NamesAndIsExactly) {
