@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
 
@@ -135,12 +137,12 @@ TEST(ServerTests, AClosedConnectionEndsTheWaitForAnAnswer) {
 
 TEST(ServerTests, ACancelledCallEndsUnanswered) {
     auto server = makeServer();
-    std::atomic<bool> cancelled = false;
+    std::promise<void> cancelled;
     server.setRequestHandler("slow", [&](const std::optional<JSONValue>&, const RequestContext& context) {
         try {
             (void)context.sendRequest("client/never", JSONObject{});
         } catch (const Platform::Concurrency::CancellationError&) {
-            cancelled = true;
+            cancelled.set_value();
             throw;
         }
         return JSONValue(JSONObject{});
@@ -154,8 +156,9 @@ TEST(ServerTests, ACancelledCallEndsUnanswered) {
     client.send(R"({"jsonrpc":"2.0","id":8,"method":"ping"})");
     const auto next = client.next();
     EXPECT_EQ(*next.objectValue()->find("id"), JSONValue(8));
+    // The cancelled call may still be on its way out: a stop before it leaves would end it with the closed error.
+    EXPECT_EQ(cancelled.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
     server.stop();
-    EXPECT_TRUE(cancelled);
     while (auto rest = client.messages.next()) {
         EXPECT_EQ(rest->find(R"("id":7)"), std::string::npos) << *rest;
     }
