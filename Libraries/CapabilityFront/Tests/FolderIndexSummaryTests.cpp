@@ -2,6 +2,8 @@
 
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexDatabase.hpp>
 
+#include <Platform/SQLite/DatabaseError.hpp>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +96,44 @@ TEST_F(FolderIndexSummaryTest, ChildrenSplitAfterANonASCIIRoot) {
     EXPECT_EQ(children[1], ChildFolderSummary(store->folder(root + "/a")->id(), root + "/a", root, 10, 2));
     EXPECT_EQ(children[2].path(), root + "/d") << "equal sizes by name";
     EXPECT_TRUE(summary->largestParts().empty()) << "every row shares the summary's anchor";
+}
+
+TEST_F(FolderIndexSummaryTest, ChildrenWhoseRowsAreNotAdjacent) {
+    // By path "/r/c1-old" sorts between "/r/c1" and "/r/c1/x": the rows of c1 are not adjacent.
+    (void)store->upsertFolders(
+        {row("/r", 1), row("/r/c1", 1), row("/r/c1-old", 2), row("/r/c1/x", 4), row("/r/d/e", 8), row("/r/c1/x/y", 16)},
+        Date(), std::nullopt);
+    const auto summary = store->anchorSummary("/r", std::string("/r"), true);
+    ASSERT_TRUE(summary.has_value());
+    ASSERT_TRUE(summary->children().has_value());
+    EXPECT_EQ(*summary->children(), (std::vector<ChildFolderSummary>{
+                                        ChildFolderSummary(store->folder("/r/c1")->id(), "/r/c1",
+                                                           store->folder("/r/c1")->anchorPath(), 21, 3),
+                                        ChildFolderSummary(std::nullopt, "/r/d", std::nullopt, 8, 1),
+                                        ChildFolderSummary(store->folder("/r/c1-old")->id(), "/r/c1-old",
+                                                           store->folder("/r/c1-old")->anchorPath(), 2, 1),
+                                    }));
+    EXPECT_EQ(summary->folderCount(), 6);
+    EXPECT_EQ(summary->totalSizeBytes(), 32);
+}
+
+// Values the scanner never writes are folded as SQLite folds them: a real in an integer column makes its sum
+// real, and a sum past the 64-bit range fails as SQLite's does.
+TEST_F(FolderIndexSummaryTest, UnusualValuesFoldAsSQLiteDoes) {
+    (void)store->upsertFolders({row("/s", 1, 1), row("/s/a", 2, 2), row("/s/b", 3, 3)}, Date(), std::nullopt);
+    store->write(
+        [](Platform::SQLite::Database& db) { db.execute("UPDATE folders SET ext_code = 2.5 WHERE path = '/s/a'"); });
+    auto summary = store->anchorSummary("/s", std::nullopt, true);
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->extensionHistogram()[ExtensionBucket::code], 6) << "1 + 2.5 + 3, truncated";
+    EXPECT_EQ(summary->totalSizeBytes(), 6);
+    ASSERT_TRUE(summary->children().has_value());
+    EXPECT_EQ(summary->children()->size(), 2U);
+
+    store->write([](Platform::SQLite::Database& db) {
+        db.execute("UPDATE folders SET total_size_bytes = 9223372036854775807 WHERE path <> '/s'");
+    });
+    EXPECT_THROW((void)store->anchorSummary("/s", std::nullopt, true), Platform::SQLite::DatabaseError);
 }
 
 } // namespace
