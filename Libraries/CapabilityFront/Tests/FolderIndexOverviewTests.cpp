@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using namespace CapabilityFront;
@@ -82,6 +84,36 @@ TEST_F(FolderIndexOverviewTest, EmptyIndex) {
     const auto overview = empty.indexOverview(now, 91, "lineage");
     EXPECT_TRUE(overview.anchors().empty());
     EXPECT_FALSE(overview.hasPredictionOfModel());
+}
+
+// An anchor is a leaf unless another anchor starts with it, its trailing "/" trimmed, and a "/".
+TEST_F(FolderIndexOverviewTest, LeafAnchorsAmongTrailingSlashesAndLookAlikes) {
+    const std::vector<std::pair<std::string, std::string>> anchors = {
+        {"/l/1", "~/"},  {"/l/2", "~/a"},  {"/l/3", "/x"},  {"/l/4", "/x-1"},
+        {"/l/5", "/xa"}, {"/l/6", "/y//"}, {"/l/7", "/y/z"}};
+    std::vector<FolderScanRecord> rows;
+    for (const auto& [path, anchor] : anchors) {
+        rows.push_back(row(path, 1));
+    }
+    (void)store->upsertFolders(rows, Date(), std::nullopt);
+    store->write([&](Platform::SQLite::Database& db) {
+        for (const auto& [path, anchor] : anchors) {
+            db.execute("UPDATE folders SET anchor_path = ? WHERE path = ?", Platform::SQLite::arguments(anchor, path));
+        }
+    });
+    std::map<std::string, bool> leaves;
+    const auto overview = store->indexOverview(now, 1, "lineage");
+    for (const auto& anchor : overview.anchors()) {
+        leaves[anchor.anchorPath()] = anchor.isLeaf();
+    }
+    EXPECT_FALSE(leaves.at("~/")) << "~/a lies below it";
+    EXPECT_TRUE(leaves.at("~/a"));
+    EXPECT_TRUE(leaves.at("/x")) << "/x-1 and /xa only share its letters";
+    EXPECT_TRUE(leaves.at("/x-1"));
+    EXPECT_FALSE(leaves.at("/y//")) << "trimmed to /y, which /y/z lies below";
+    EXPECT_TRUE(leaves.at("/y/z"));
+    EXPECT_FALSE(leaves.at("/p"));
+    EXPECT_TRUE(leaves.at("/t"));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include <CapabilityFront/FolderIntelligenceIndexing/ExtensionBucket.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderRecordMapper.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 
 namespace CapabilityFront {
@@ -55,16 +57,38 @@ std::unordered_map<std::string, EventCounters> anchorActivity(Database& db, std:
     return activity;
 }
 
+/// An anchor is a leaf unless another anchor lies below it: one in [rtrim(A, "/") + "/", rtrim(A, "/") + "0") other
+/// than A. The groups hold every anchor of the index, so a binary search of their sorted paths answers what a
+/// correlated look-up per group would.
+void markNonLeaves(std::vector<AnchorGroup>& groups) {
+    std::vector<std::string_view> anchors;
+    anchors.reserve(groups.size());
+    for (const auto& group : groups) {
+        anchors.emplace_back(group.anchorPath);
+    }
+    std::sort(anchors.begin(), anchors.end());
+    std::string low;
+    for (auto& group : groups) {
+        std::string_view trimmed = group.anchorPath;
+        while (!trimmed.empty() && trimmed.back() == '/') {
+            trimmed.remove_suffix(1);
+        }
+        low.assign(trimmed).push_back('/');
+        // Every path from "P/" up to, not including, "P0" starts with "P/".
+        for (auto it = std::lower_bound(anchors.begin(), anchors.end(), std::string_view(low));
+             it != anchors.end() && it->starts_with(low); ++it) {
+            if (*it != group.anchorPath) {
+                group.isLeaf = false;
+                break;
+            }
+        }
+    }
+}
+
 std::vector<AnchorGroup> anchorGroups(Database& db) {
     static const std::string sql =
         "SELECT a.anchor_path, a.first_path, (SELECT id FROM folders WHERE path = a.first_path),\n"
         "       a.size, a.files, a.oldest, a.newest, a.last_event,\n"
-        "       NOT EXISTS (\n"
-        "           SELECT 1 FROM folders AS g\n"
-        "           WHERE g.anchor_path >= rtrim(a.anchor_path, '/') || '/' AND g.anchor_path < "
-        "rtrim(a.anchor_path, '/') || '0'\n"
-        "             AND g.anchor_path <> a.anchor_path\n"
-        "       ),\n"
         "       a.ext_code, a.ext_document, a.ext_media_image, a.ext_media_video, a.ext_media_audio,\n"
         "       a.ext_text, a.ext_compressed, a.ext_system, a.ext_app, a.ext_other\n"
         "FROM (\n"
@@ -91,12 +115,13 @@ std::vector<AnchorGroup> anchorGroups(Database& db) {
         }
         ExtensionHistogram histogram;
         for (std::size_t i = 0; i < allExtensionBuckets.size(); ++i) {
-            histogram[allExtensionBuckets[i]] = static_cast<std::ptrdiff_t>(integerAt(row, 9 + i));
+            histogram[allExtensionBuckets[i]] = static_cast<std::ptrdiff_t>(integerAt(row, 8 + i));
         }
-        groups.push_back({*anchor, integerAt(row, 8) != 0, integerAt(row, 2), *firstPath, integerAt(row, 3),
+        groups.push_back({*anchor, true, integerAt(row, 2), *firstPath, integerAt(row, 3),
                           static_cast<std::ptrdiff_t>(integerAt(row, 4)), histogram, dateAt(row, 5), dateAt(row, 6),
                           dateAt(row, 7)});
     }
+    markNonLeaves(groups);
     return groups;
 }
 
