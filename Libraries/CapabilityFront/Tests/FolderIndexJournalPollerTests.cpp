@@ -218,6 +218,25 @@ TEST_F(FolderIndexJournalPollerTest, CountsItemEventsOnTheirFolderInTheCurrentBu
     EXPECT_FALSE(policy->isMonitoredRoot(h + "/proj")) << "the run ended";
 }
 
+// File events of one folder meet directory events on it in the same counters; inside a bundle they count for the
+// bundle, and a file named like a bundle counts for itself.
+TEST_F(FolderIndexJournalPollerTest, FileAndFolderEventsShareTheirFolderCounters) {
+    fs::create_directories(h + "/proj/Tool.app/Contents");
+    fs::create_directories(h + "/proj/src");
+    record(h + "/proj/Tool.app/Contents/Info.plist", F::itemModified);
+    record(h + "/proj/src/x", F::itemInodeMetaMod);
+    record(h + "/proj/src/y", F::itemInodeMetaMod | F::itemIsDir);
+    record(h + "/proj/src/Helper.app", F::itemRenamed);
+    record(h + "/proj/src/z", F::itemRemoved);
+    record(h + "/proj/Tool.app/Contents/MacOS", F::itemRemoved);
+    (void)poll();
+    EXPECT_EQ(database->appended, (std::vector<EventBucketDelta>{
+                                      EventBucketDelta(h + "/proj/Tool.app", epoch, EventCounters{2, 1, 1, 0, 0}),
+                                      EventBucketDelta(h + "/proj/src", epoch, EventCounters{3, 0, 1, 0, 0}),
+                                      EventBucketDelta(h + "/proj/src/Helper.app", epoch, EventCounters{1, 0, 0, 1, 0}),
+                                  }));
+}
+
 TEST_F(FolderIndexJournalPollerTest, UntrustedHistoryMarksRootsAndSubtrees) {
     fs::create_directories(h + "/proj/Tool.app/Contents");
     struct Case {

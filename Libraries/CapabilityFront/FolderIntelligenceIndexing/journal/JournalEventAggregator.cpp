@@ -45,7 +45,7 @@ JournalEventAggregator::JournalEventAggregator(std::vector<std::string> monitore
       fileSizeProvider_(fileSizeProvider ? std::move(fileSizeProvider) : FileSizeProvider(&fileSize)),
       homeAndRunRoots_(policy_->homeAndRunRootPaths()) {}
 
-bool JournalEventAggregator::isHomeOrRunRoot(const std::string& path) const {
+bool JournalEventAggregator::isHomeOrRunRoot(std::string_view path) const {
     return std::find(homeAndRunRoots_.begin(), homeAndRunRoots_.end(), path) != homeAndRunRoots_.end();
 }
 
@@ -80,10 +80,10 @@ std::optional<std::string> JournalEventAggregator::atomicAncestorOrSelf(const st
     if (memo == atomicOfFolder_.end()) {
         std::string key(folder);
         auto answer = policy_->atomicAncestorOrSelf(key);
-        memo = atomicOfFolder_.emplace(std::move(key), std::move(answer)).first;
+        memo = atomicOfFolder_.emplace(std::move(key), FolderMemo{std::move(answer), std::nullopt, nullptr}).first;
     }
-    if (memo->second) {
-        return memo->second;
+    if (memo->second.atomic) {
+        return memo->second.atomic;
     }
     // Below a root that is not the item itself, the walk ends at the item: atomic or not.
     bool atomic = isDirectory ? policy_->isAtomic(path) : FolderKey::hasBundleSuffix(path);
@@ -141,17 +141,59 @@ void JournalEventAggregator::ingest(const FSEventsJournalRecord& record) {
             changedFolderPaths_.insert(record.path);
         }
     }
-    auto folder = countedFolder(record.path, (flags & F::itemIsDir) != 0);
-    if (!folder) {
+    if (!(flags & F::itemIsDir) && countFileEvent(record.path, *counted)) {
         return;
     }
-    auto entry = countersByFolder_.find(*folder);
+    if (auto folder = countedFolder(record.path, (flags & F::itemIsDir) != 0)) {
+        addCounters(*folder, *counted);
+    }
+}
+
+EventCounters& JournalEventAggregator::addCounters(std::string_view folder, const EventCounters& counted) {
+    auto entry = countersByFolder_.find(folder);
     if (entry != countersByFolder_.end()) {
-        addInto(entry->second, *counted); // a counted folder is in the changed set since its first event
-        return;
+        addInto(entry->second, counted); // a counted folder is in the changed set since its first event
+        return entry->second;
     }
-    countersByFolder_.emplace(*folder, *counted);
-    changedFolderPaths_.insert(std::move(*folder));
+    entry = countersByFolder_.emplace(std::string(folder), counted).first;
+    changedFolderPaths_.emplace(folder);
+    return entry->second;
+}
+
+bool JournalEventAggregator::countFileEvent(const std::string& path, const EventCounters& counted) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0 || path.ends_with('/') || isHomeOrRunRoot(path) ||
+        !isAtOrUnderMonitoredRoot(path)) {
+        return false;
+    }
+    const std::string_view folder = std::string_view(path).substr(0, slash);
+    auto memo = atomicOfFolder_.find(folder);
+    if (memo == atomicOfFolder_.end()) {
+        std::string key(folder);
+        auto answer = policy_->atomicAncestorOrSelf(key);
+        memo = atomicOfFolder_.emplace(std::move(key), FolderMemo{std::move(answer), std::nullopt, nullptr}).first;
+    }
+    FolderMemo& entry = memo->second;
+    if (entry.atomic) {
+        addCounters(*entry.atomic, counted); // events inside a bundle count for the bundle
+        return true;
+    }
+    if (FolderKey::hasBundleSuffix(path)) {
+        addCounters(path, counted);
+        return true;
+    }
+    if (!entry.countsHere) {
+        entry.countsHere = !isHomeOrRunRoot(folder) && !IndexPathPolicy::isGitInternal(folder);
+    }
+    if (!*entry.countsHere) {
+        return true; // counted nowhere
+    }
+    if (entry.counters) {
+        addInto(*entry.counters, counted);
+    } else {
+        entry.counters = &addCounters(folder, counted);
+    }
+    return true;
 }
 
 JournalAggregation JournalEventAggregator::finish() {
@@ -163,6 +205,7 @@ JournalAggregation JournalEventAggregator::finish() {
     std::sort(aggregation.deltas.begin(), aggregation.deltas.end(),
               [](const EventBucketDelta& a, const EventBucketDelta& b) { return a.folderPath() < b.folderPath(); });
     countersByFolder_.clear();
+    atomicOfFolder_.clear(); // its memos point into the counters
     aggregation.changedFolderPaths = std::move(changedFolderPaths_);
     aggregation.removedDirectoryPaths = std::move(removedDirectoryPaths_);
     aggregation.invalidatedPaths = std::move(invalidatedPaths_);

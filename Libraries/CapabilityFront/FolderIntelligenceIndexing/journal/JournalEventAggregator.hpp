@@ -80,7 +80,12 @@ private:
     /// answer: the outermost atomic folder above an item is its folder's, so one walk per folder serves all items.
     /// A file is never a repository (nothing lies below it), so only a folder is probed for one.
     [[nodiscard]] std::optional<std::string> atomicAncestorOrSelf(const std::string& path, bool isDirectory);
-    [[nodiscard]] bool isHomeOrRunRoot(const std::string& path) const;
+    [[nodiscard]] bool isHomeOrRunRoot(std::string_view path) const;
+    /// The counters of a counted folder with this record's added: a new folder joins the changed set.
+    EventCounters& addCounters(std::string_view folder, const EventCounters& counted);
+    /// What `countedFolder(path, false)` and `addCounters` do for a file path below a root that is no root and ends
+    /// in no "/", through its folder's memo; false for a path it leaves to them.
+    bool countFileEvent(const std::string& path, const EventCounters& counted);
     [[nodiscard]] bool isAtOrUnderMonitoredRoot(const std::string& path) const;
 
     std::vector<std::string> monitoredRootPaths_;
@@ -94,7 +99,14 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
     };
-    std::unordered_map<std::string, std::optional<std::string>, PathHash, std::equal_to<>> atomicOfFolder_;
+    /// Per folder of an item: its `atomicAncestorOrSelf` answer and, once a file in it counted there, its counters
+    /// (nodes of `countersByFolder_` keep their place), so a file's event costs one look-up.
+    struct FolderMemo {
+        std::optional<std::string> atomic;
+        std::optional<bool> countsHere; // none until asked: not the home folder, a root or inside "/.git"
+        EventCounters* counters = nullptr;
+    };
+    std::unordered_map<std::string, FolderMemo, PathHash, std::equal_to<>> atomicOfFolder_;
     std::unordered_map<std::string, EventCounters, PathHash, std::equal_to<>> countersByFolder_;
     std::unordered_set<std::string> changedFolderPaths_;
     std::unordered_set<std::string> removedDirectoryPaths_;
