@@ -29,8 +29,25 @@ using FolderInsightServiceAPI::OverviewFolder;
 using FolderInsightServiceAPI::OverviewParent;
 using Platform::Foundation::Data;
 using Platform::Foundation::Date;
-using Platform::Foundation::Unicode::lowercased;
 using namespace FolderIndexReaderSupport;
+
+namespace {
+
+/// Unicode lower case; ASCII text, every anchor of an ordinary index, is lowered byte by byte to the same result.
+std::string lowercased(std::string_view text) {
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return Platform::Foundation::Unicode::lowercased(text);
+    }
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+} // namespace
 
 /// Built overviews per day count and host answers. `lock` guards both maps and is held only to read or write one;
 /// a key's read lock is held from the look-up through the build to the store, so one key builds once at a time.
@@ -354,6 +371,16 @@ IndexOverview FolderIndexReader::buildOverview(std::ptrdiff_t activityDays, Date
                            [&](const std::string& protectedPath) { return protectedPath.starts_with(folder); });
     };
 
+    // Protection matters only when the folders cannot be read: asked once per anchor, then.
+    std::vector<char> lies(anchors.size(), 0);
+    std::vector<char> holds(anchors.size(), 0);
+    if (!canRead) {
+        for (std::size_t i = 0; i < anchors.size(); ++i) {
+            lies[i] = liesInProtected(expanded[i]) ? 1 : 0;
+            holds[i] = holdsProtected(expanded[i]) ? 1 : 0;
+        }
+    }
+
     std::vector<std::size_t> candidates;
     std::unordered_map<std::string, std::string> parentIDs;
     for (std::size_t i = 0; i < anchors.size(); ++i) {
@@ -361,7 +388,7 @@ IndexOverview FolderIndexReader::buildOverview(std::ptrdiff_t activityDays, Date
         if (anchor.isLeaf() || anchor.anchorPath() == "~/") {
             continue;
         }
-        if (!canRead && (liesInProtected(expanded[i]) || holdsProtected(expanded[i]))) {
+        if (lies[i] || holds[i]) {
             continue;
         }
         candidates.push_back(i);
@@ -393,8 +420,7 @@ IndexOverview FolderIndexReader::buildOverview(std::ptrdiff_t activityDays, Date
     std::vector<OverviewFolder> folders;
     for (std::size_t i = 0; i < anchors.size(); ++i) {
         const auto& anchor = anchors[i];
-        const bool isProtected = liesInProtected(expanded[i]) || (anchor.isLeaf() && holdsProtected(expanded[i]));
-        if (isProtected && !canRead) {
+        if (lies[i] || (anchor.isLeaf() && holds[i])) {
             uncounted += anchor.totalSizeBytes();
             continue;
         }
