@@ -120,6 +120,12 @@ BenchIndex& largeIndex() {
                 deltas.clear();
             }
         }
+        // The index lives for the whole run (its store is never closed), but its folder goes at exit.
+        static const std::filesystem::path root = made->root;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        });
         return made;
     }();
     return *index;
