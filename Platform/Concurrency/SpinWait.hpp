@@ -42,11 +42,12 @@ template <typename Ready> [[nodiscard]] bool spinUntil(Ready&& ready) {
         if (ready()) {
             return true;
         }
-        if (round % 32 == 0) {
+        if (round % 4 == 0) {
             if (std::chrono::steady_clock::now() >= deadline) {
                 return false;
             }
-            // Lets a thread runnable on this processor (perhaps the one awaited) go first.
+            // Every few polls, lets a thread runnable on this processor go first: on a busy machine it may be
+            // the one awaited, and polling without yielding measured several times slower there.
             std::this_thread::yield();
         }
     }
