@@ -27,6 +27,9 @@ struct IdleThread {
 struct Pool {
     std::mutex mutex;
     std::vector<IdleThread*> idle; // guarded by mutex; the most recently idle last
+    /// The one idle thread that polls: the most recently idle, which the next job goes to. Older ones sleep, so
+    /// that a burst of ended tasks leaves no crowd of threads polling for processors the busy ones need.
+    std::atomic<IdleThread*> poller = nullptr;
 };
 
 Pool& pool() {
@@ -46,10 +49,14 @@ void serve(std::move_only_function<void()> job) {
             return;
         }
         shared.idle.push_back(&self);
+        shared.poller.store(&self, std::memory_order_relaxed);
         // Tasks started one after another usually come within microseconds: polling first spares both sides a
         // sleep and a wake-up.
         lock.unlock();
-        (void)spinUntil([&] { return self.handed.load(std::memory_order_acquire); });
+        (void)spinUntil([&] {
+            return self.handed.load(std::memory_order_acquire) ||
+                   shared.poller.load(std::memory_order_relaxed) != &self;
+        });
         lock.lock();
         if (!self.wake.wait_for(lock, idleLimit, [&] { return self.handed.load(std::memory_order_relaxed); })) {
             // Nobody took this thread while the lock was free, so it is still listed.

@@ -8,10 +8,12 @@ namespace Platform::Concurrency {
 namespace detail {
 
 /// How long a thread about to sleep on a condition polls first. Waking a sleeping thread costs the waker a system
-/// call and the sleeper tens of microseconds before it runs again, while the work handed between two threads
-/// (a short task, one message) often ends within a few: a thread still polling takes the hand-over at once, and
-/// its waker finds nobody to wake. Short enough that an idle thread's polling is lost in the noise.
-inline constexpr auto spinLimit = std::chrono::microseconds(50);
+/// call and the sleeper a while before it runs again (about 50 microseconds measured on a virtual machine), while
+/// the work handed between two threads (a short task, one message) often ends within a few: a thread still
+/// polling takes the hand-over at once, and its waker finds nobody to wake. In a chain of hand-overs (a bridge
+/// call crosses five threads twice) one sleeper delays every later step past a shorter poll, so the limit outlasts
+/// a few wake-ups: 50 microseconds left the bridge calls five times slower than 200 did.
+inline constexpr auto spinLimit = std::chrono::microseconds(200);
 
 inline void relaxCPU() noexcept {
 #if defined(__x86_64__) || defined(__i386__)
@@ -25,7 +27,7 @@ inline void relaxCPU() noexcept {
 
 } // namespace detail
 
-/// Polls `ready` (cheap, lock-free: an atomic load) for a moment (about 50 microseconds); returns whether it came true.
+/// Polls `ready` (cheap, lock-free: an atomic load) for a moment (`spinLimit`); returns whether it came true.
 /// The caller then waits as it would have, checking its real condition under its lock, so a false or stale answer only
 /// costs the poll. Does not poll on a single processor, where the awaited thread could not run meanwhile.
 template <typename Ready> [[nodiscard]] bool spinUntil(Ready&& ready) {

@@ -15,6 +15,7 @@ struct WorkerThreads::Shared {
     std::deque<Executor::Job> jobs;         // guarded by mutex
     bool stopping = false;                  // guarded by mutex
     std::atomic<bool> news = false;         // set under mutex with a job or `stopping`; polled without it
+    std::atomic<bool> polling = false;      // one idle thread polls at a time; the others sleep at once
     std::vector<std::thread::id> workerIds; // guarded by mutex
 };
 
@@ -83,7 +84,10 @@ void WorkerThreads::work(const std::shared_ptr<Shared>& shared, QualityOfService
             // Jobs often come in quick succession: polling first spares both sides a sleep and a wake-up.
             shared->news.store(false, std::memory_order_relaxed);
             lock.unlock();
-            (void)spinUntil([&] { return shared->news.load(std::memory_order_acquire); });
+            if (!shared->polling.exchange(true, std::memory_order_relaxed)) {
+                (void)spinUntil([&] { return shared->news.load(std::memory_order_acquire); });
+                shared->polling.store(false, std::memory_order_relaxed);
+            }
             lock.lock();
         }
         shared->changed.wait(lock, [&] { return !shared->jobs.empty() || shared->stopping; });
