@@ -189,15 +189,20 @@ private:
     /// it waits for a callback already running.
     bool wait() {
         const std::stop_token token = TaskContext::current().cancellationToken();
-        // Producers often follow within microseconds (one message answering another): polling first spares
-        // both sides a sleep and a wake-up.
-        (void)spinUntil([&] { return news_.load(std::memory_order_acquire) || token.stop_requested(); });
         std::optional<std::stop_callback<Wake>> wake;
         if (token.stop_possible()) {
             wake.emplace(token, Wake{this});
         }
         std::unique_lock lock(mutex_);
+        // Counted as waiting while it polls too, so that a zero-sized buffer still hands it the next element.
         ++waiting_;
+        if (buffer_.empty() && !closed_) {
+            // Producers often follow within microseconds (one message answering another): polling first spares
+            // both sides a sleep and a wake-up.
+            lock.unlock();
+            (void)spinUntil([&] { return news_.load(std::memory_order_acquire) || token.stop_requested(); });
+            lock.lock();
+        }
         available_.wait(lock, [&] { return !buffer_.empty() || closed_ || token.stop_requested(); });
         --waiting_;
         return !buffer_.empty() || closed_;
