@@ -1,10 +1,12 @@
 #pragma once
 
 #include <Platform/Concurrency/Cancellation.hpp>
+#include <Platform/Concurrency/SpinWait.hpp>
 #include <Platform/Concurrency/StreamBuffering.hpp>
 #include <Platform/Concurrency/TaskContext.hpp>
 #include <Platform/Concurrency/Wait.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -61,6 +63,7 @@ public:
                 return {Kind::dropped, 0, std::move(element)};
             }
             wake = waiting_ > 0;
+            news_.store(true, std::memory_order_release);
         }
         if (wake) {
             available_.notify_one();
@@ -78,6 +81,7 @@ public:
                 return;
             }
             closed_ = true;
+            news_.store(true, std::memory_order_release);
             failure_ = std::move(failure);
             handler = std::exchange(onTermination_, nullptr);
         }
@@ -102,6 +106,7 @@ public:
                 return;
             }
             closed_ = true;
+            news_.store(true, std::memory_order_release);
             handler = std::exchange(onTermination_, nullptr);
         }
         available_.notify_all();
@@ -139,6 +144,7 @@ public:
         }
         std::unique_lock lock(mutex_);
         if (buffer_.empty() && !closed_) {
+            news_.store(false, std::memory_order_relaxed);
             lock.unlock();
             const bool ready = wait();
             lock.lock();
@@ -188,7 +194,15 @@ private:
             wake.emplace(token, Wake{this});
         }
         std::unique_lock lock(mutex_);
+        // Counted as waiting while it polls too, so that a zero-sized buffer still hands it the next element.
         ++waiting_;
+        if (buffer_.empty() && !closed_) {
+            // Producers often follow within microseconds (one message answering another): polling first spares
+            // both sides a sleep and a wake-up.
+            lock.unlock();
+            (void)spinUntil([&] { return news_.load(std::memory_order_acquire) || token.stop_requested(); });
+            lock.lock();
+        }
         available_.wait(lock, [&] { return !buffer_.empty() || closed_ || token.stop_requested(); });
         --waiting_;
         return !buffer_.empty() || closed_;
@@ -220,9 +234,12 @@ private:
     const BufferingPolicy policy_;
     std::mutex mutex_;
     std::condition_variable available_;
-    std::deque<T> buffer_;       // guarded by mutex_
-    std::size_t waiting_ = 0;    // guarded by mutex_: consumers inside next()
-    bool closed_ = false;        // guarded by mutex_: finished or cancelled; yields are refused
+    std::deque<T> buffer_;    // guarded by mutex_
+    std::size_t waiting_ = 0; // guarded by mutex_: consumers inside next()
+    bool closed_ = false;     // guarded by mutex_: finished or cancelled; yields are refused
+    /// Set under mutex_ by whatever may end the consumer's wait, cleared by the consumer before it waits; read
+    /// without the lock only to poll.
+    std::atomic<bool> news_ = false;
     bool consumerGone_ = false;  // guarded by mutex_
     std::exception_ptr failure_; // guarded by mutex_: thrown once after the buffer
     Handler onTermination_;      // guarded by mutex_; run once, outside the lock

@@ -3,9 +3,11 @@
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/SpareThreads.hpp>
+#include <Platform/Concurrency/SpinWait.hpp>
 #include <Platform/Concurrency/TaskContext.hpp>
 #include <Platform/Concurrency/Wait.hpp>
 
+#include <atomic>
 #include <concepts>
 #include <condition_variable>
 #include <exception>
@@ -55,34 +57,42 @@ public:
         {
             std::lock_guard lock(mutex_);
             result_ = std::move(result);
+            finished_.store(true, std::memory_order_release);
         }
-        finished_.notify_all();
+        finishedSignal_.notify_all();
     }
 
     /// Waits for the result. With `stopOnCancellation`, a cancellation of the waiting task ends the wait with
     /// `CancellationError`; otherwise the wait lasts until the task ends.
     const Result& wait(bool stopOnCancellation) const {
+        if (finished_.load(std::memory_order_acquire)) {
+            return *result_;
+        }
+        if (stopOnCancellation) {
+            const std::stop_token token = TaskContext::current().cancellationToken();
+            (void)spinUntil([&] { return finished_.load(std::memory_order_acquire) || token.stop_requested(); });
+        } else {
+            (void)spinUntil([&] { return finished_.load(std::memory_order_acquire); });
+        }
         std::unique_lock lock(mutex_);
         if (stopOnCancellation) {
-            if (!waitUnlessCancelled(finished_, lock, [&] { return result_.has_value(); })) {
+            if (!waitUnlessCancelled(finishedSignal_, lock, [&] { return result_.has_value(); })) {
                 throw CancellationError();
             }
         } else {
-            finished_.wait(lock, [&] { return result_.has_value(); });
+            finishedSignal_.wait(lock, [&] { return result_.has_value(); });
         }
         return *result_;
     }
 
-    [[nodiscard]] bool isFinished() const {
-        std::lock_guard lock(mutex_);
-        return result_.has_value();
-    }
+    [[nodiscard]] bool isFinished() const { return finished_.load(std::memory_order_acquire); }
 
 private:
     TaskContext context_;
     mutable std::mutex mutex_;
-    mutable std::condition_variable_any finished_;
-    std::optional<Result> result_; // guarded by mutex_; set once
+    mutable std::condition_variable_any finishedSignal_;
+    std::optional<Result> result_;       // guarded by mutex_; set once, then read without the lock
+    std::atomic<bool> finished_ = false; // set with result_
 };
 
 } // namespace detail

@@ -1,6 +1,9 @@
 #include <Platform/Concurrency/WorkerThreads.hpp>
 
+#include <Platform/Concurrency/SpinWait.hpp>
+
 #include <algorithm>
+#include <atomic>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,6 +14,8 @@ struct WorkerThreads::Shared {
     std::condition_variable changed;
     std::deque<Executor::Job> jobs;         // guarded by mutex
     bool stopping = false;                  // guarded by mutex
+    std::atomic<bool> news = false;         // set under mutex with a job or `stopping`; polled without it
+    std::atomic<bool> polling = false;      // one idle thread polls at a time; the others sleep at once
     std::vector<std::thread::id> workerIds; // guarded by mutex
 };
 
@@ -59,6 +64,7 @@ void WorkerThreads::enqueue(Executor::Job job) {
     {
         std::lock_guard lock(shared_->mutex);
         shared_->jobs.push_back(std::move(job));
+        shared_->news.store(true, std::memory_order_release);
     }
     shared_->changed.notify_one();
 }
@@ -74,6 +80,16 @@ void WorkerThreads::work(const std::shared_ptr<Shared>& shared, QualityOfService
     }
     std::unique_lock lock(shared->mutex);
     for (;;) {
+        if (shared->jobs.empty() && !shared->stopping) {
+            // Jobs often come in quick succession: polling first spares both sides a sleep and a wake-up.
+            shared->news.store(false, std::memory_order_relaxed);
+            lock.unlock();
+            if (!shared->polling.exchange(true, std::memory_order_relaxed)) {
+                (void)spinUntil([&] { return shared->news.load(std::memory_order_acquire); });
+                shared->polling.store(false, std::memory_order_relaxed);
+            }
+            lock.lock();
+        }
         shared->changed.wait(lock, [&] { return !shared->jobs.empty() || shared->stopping; });
         if (shared->jobs.empty()) {
             return;

@@ -6,6 +6,7 @@
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Concurrency/Duration.hpp>
+#include <Platform/Concurrency/Executor.hpp>
 #include <Platform/Foundation/DecodingError.hpp>
 #include <Platform/Foundation/EncodingError.hpp>
 
@@ -58,6 +59,22 @@ enum class HelloResult { ready, refused, failed, cancelled };
 struct HelloOutcome {
     HelloResult result;
     std::optional<BridgeUnservedReason> reason;
+};
+
+/// Runs the one job queued into it when asked, on the asking thread. A call's task runs on the thread of the
+/// `invoke` that waits for it anyway, which spares two thread hops a call; it is still a task of its own, which
+/// the caller's cancellation cancels and the next call waits for.
+class CallerThread final : public Platform::Concurrency::Executor {
+public:
+    void enqueue(Job job) override { job_ = std::move(job); }
+    void run() {
+        if (job_) {
+            std::exchange(job_, nullptr)();
+        }
+    }
+
+private:
+    Job job_;
 };
 
 /// One call, run on its own task.
@@ -301,14 +318,16 @@ BridgeInvocationOutcome CleanupBridgeClient::invoke(std::string capability, RSki
                                                     Progress progress, Ask ask,
                                                     std::function<void()> onWaitingForWorker) {
     CleanupBridgeCall call = CleanupBridgeCall::invoke(std::move(capability), std::move(arguments));
+    CallerThread callerThread;
     std::optional<Task<BridgeInvocationOutcome>> callTask;
     {
         auto guard = actor_.lock();
-        std::optional<Task<void>> previous = previousCall_;
+        std::optional<Task<BridgeInvocationOutcome>> previous = previousCall_;
         // The caller's own cancellation counts too: it may come before the handler below forwards it.
-        callTask.emplace([previous, caller = TaskContext::current(), call = std::move(call), transport = transport_,
-                          limits = limits_, log = log_, missed = missedFirstHellos_, progress = std::move(progress),
-                          ask = std::move(ask), onWaitingForWorker = std::move(onWaitingForWorker)] {
+        callTask = callerThread.submit([previous, caller = TaskContext::current(), call = std::move(call),
+                                        transport = transport_, limits = limits_, log = log_,
+                                        missed = missedFirstHellos_, progress = std::move(progress),
+                                        ask = std::move(ask), onWaitingForWorker = std::move(onWaitingForWorker)] {
             if (previous) {
                 uncancellable([&] { (void)previous->result(); });
             }
@@ -318,10 +337,14 @@ BridgeInvocationOutcome CleanupBridgeClient::invoke(std::string capability, RSki
             Session session(transport, limits, missed, log);
             return session.run(call, progress, ask, onWaitingForWorker);
         });
-        previousCall_.emplace([call = *callTask] { (void)uncancellable([&] { return call.result(); }); });
+        previousCall_ = callTask;
     }
     return Platform::Concurrency::withTaskCancellationHandler(
-        [&] { return uncancellable([&] { return callTask->value(); }); }, [&]() noexcept { callTask->cancel(); });
+        [&] {
+            callerThread.run();
+            return uncancellable([&] { return callTask->value(); });
+        },
+        [&]() noexcept { callTask->cancel(); });
 }
 
 } // namespace CleanupLinkCore

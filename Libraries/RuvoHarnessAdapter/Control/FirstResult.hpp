@@ -1,5 +1,8 @@
 #pragma once
 
+#include <Platform/Concurrency/SpinWait.hpp>
+
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <expected>
@@ -31,6 +34,7 @@ public:
                 return;
             }
             result_ = std::move(result);
+            isResolved_.store(true, std::memory_order_release);
         }
         resolved_.notify_all();
     }
@@ -40,6 +44,9 @@ public:
     /// Waits for the first result and returns its value or throws its error. The wait has no cancellation of its
     /// own: the callers' cancellation handlers resolve the box.
     [[nodiscard]] Value value() {
+        // A quick resolver usually answers within microseconds: polling first spares both sides a sleep and a
+        // wake-up.
+        (void)Platform::Concurrency::spinUntil([&] { return isResolved_.load(std::memory_order_acquire); });
         std::unique_lock lock(mutex_);
         resolved_.wait(lock, [&] { return result_.has_value(); });
         if (!*result_) {
@@ -51,7 +58,8 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable resolved_;
-    std::optional<Result> result_; // guarded by mutex_; set once, never replaced
+    std::optional<Result> result_;         // guarded by mutex_; set once, never replaced
+    std::atomic<bool> isResolved_ = false; // set with result_, polled without the lock
 };
 
 } // namespace RuvoHarnessAdapter
