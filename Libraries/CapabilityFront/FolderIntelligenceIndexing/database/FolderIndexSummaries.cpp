@@ -3,6 +3,7 @@
 
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderRecordMapper.hpp>
 
+#include <Platform/Foundation/JSONWriter.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
 #include <algorithm>
@@ -201,41 +202,7 @@ template <typename T, bool isMinimum> struct Extreme {
 /// Strict UTF-8 without NUL: text on which SQLite's character counting of substr and instr agrees with bytes cut
 /// at a "/" and with `Unicode::scalars`.
 bool isPlainUTF8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead != 0 && lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
+    return text.find('\0') == std::string_view::npos && Platform::Foundation::isValidUTF8(text);
 }
 
 /// ASCII without NUL: plain UTF-8 at a glance.
