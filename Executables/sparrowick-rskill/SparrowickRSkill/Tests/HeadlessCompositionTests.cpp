@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 
 namespace SparrowickRSkill {
@@ -102,18 +103,23 @@ TEST_F(HeadlessCompositionTest, HostURLIsFourLevelsUp) {
 TEST_F(HeadlessCompositionTest, NoWorkerStartsBeforeTheFirstCall) {
     const auto marker = root_ / "started";
     ::setenv("RSKILL_TEST_MARKER", marker.c_str(), 1);
-    std::mutex mutex;
-    std::vector<std::string> logged;
+    // The worker's reaper thread outlives the test and logs when the worker ends, so the lines it writes to are
+    // shared with it rather than local to the test.
+    struct Lines {
+        std::mutex mutex;
+        std::vector<std::string> lines;
+    };
+    const auto logged = std::make_shared<Lines>();
     const Platform::Foundation::Bundle skill(lay({.name = "lazy"}));
-    const auto client = HeadlessComposition::makeBridgeClient(skill, [&](const std::string& line) {
-        const std::lock_guard guard(mutex);
-        logged.push_back(line);
+    const auto client = HeadlessComposition::makeBridgeClient(skill, [logged](const std::string& line) {
+        const std::lock_guard guard(logged->mutex);
+        logged->lines.push_back(line);
     });
     ASSERT_NE(client, nullptr);
     EXPECT_FALSE(fs::exists(marker));
     {
-        const std::lock_guard guard(mutex);
-        EXPECT_TRUE(logged.empty());
+        const std::lock_guard guard(logged->mutex);
+        EXPECT_TRUE(logged->lines.empty());
     }
     // The stand-in worker speaks no bridge: the call is not served, but the worker was started for it.
     const auto outcome = client->invoke(
@@ -122,9 +128,10 @@ TEST_F(HeadlessCompositionTest, NoWorkerStartsBeforeTheFirstCall) {
     ::unsetenv("RSKILL_TEST_MARKER");
     EXPECT_FALSE(outcome.as<CleanupLinkCore::BridgeInvocationOutcome::Served>());
     EXPECT_TRUE(fs::exists(marker));
-    const std::lock_guard guard(mutex);
-    ASSERT_FALSE(logged.empty());
-    EXPECT_TRUE(std::ranges::any_of(logged, [](const auto& line) { return line.starts_with("worker: started pid "); }));
+    const std::lock_guard guard(logged->mutex);
+    ASSERT_FALSE(logged->lines.empty());
+    EXPECT_TRUE(
+        std::ranges::any_of(logged->lines, [](const auto& line) { return line.starts_with("worker: started pid "); }));
 }
 
 } // namespace
