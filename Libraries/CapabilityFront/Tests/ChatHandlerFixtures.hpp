@@ -25,6 +25,23 @@
 namespace ChatHandlerFixtures {
 
 using namespace CapabilityFront;
+
+/// Two junk rows with a ticked leaf each and an unticked Trash row: the tree the chat handler tests scan.
+inline FakeCleaningEngine::Tree junkAndTrashTree() {
+    using C = AgentAbilitiesCore::CleanupTreeCategory;
+    return FakeCleaningEngine::TreeBuilder(AgentAbilitiesCore::CleanupTreeKind::junk)
+        .category(C::systemJunk, "System Junk")
+        .row("caches", "User Cache Files", {.iconKey = "user_cache_files"})
+        .leaf("caches/a", 300, true)
+        .leaf("caches/b", 200)
+        .row("logs", "User Log Files", {.iconKey = "user_log_files"})
+        .leaf("logs/a", 50, true)
+        .category(C::trashBins, "Trash Bins")
+        .row("trash", "Trash", {.iconKey = "trash"})
+        .leaf("trash/a", 1000)
+        .build();
+}
+
 using AgentAbilitiesCore::CapabilityArgumentMap;
 using AgentAbilitiesCore::CapabilityFailure;
 using AgentAbilitiesCore::CapabilityJSON;

@@ -29,22 +29,8 @@ using Op = Engine::Operation;
 using Factory = ChatScanHandler (*)(std::shared_ptr<CleanupTreePort>, CleanupHostProfile,
                                     std::shared_ptr<CleanupScanLedger>, ChatScanHandler::Clock);
 
-Engine::Tree junkTree() {
-    return Engine::TreeBuilder(CleanupTreeKind::junk)
-        .category(C::systemJunk, "System Junk")
-        .row("caches", "User Cache Files", {.iconKey = "user_cache_files"})
-        .leaf("caches/a", 300, true)
-        .leaf("caches/b", 200)
-        .row("logs", "User Log Files", {.iconKey = "user_log_files"})
-        .leaf("logs/a", 50, true)
-        .category(C::trashBins, "Trash Bins")
-        .row("trash", "Trash", {.iconKey = "trash"})
-        .leaf("trash/a", 1000)
-        .build();
-}
-
 std::vector<Engine::Tree> everyTree() {
-    return {junkTree(),
+    return {junkAndTrashTree(),
             Engine::TreeBuilder(CleanupTreeKind::uninstaller)
                 .category(C::uninstaller, "Uninstaller")
                 .row("slack", "Slack")

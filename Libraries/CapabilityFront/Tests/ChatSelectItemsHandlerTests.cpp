@@ -17,20 +17,6 @@ using C = CleanupTreeCategory;
 using Engine = FakeCleaningEngine;
 using Op = Engine::Operation;
 
-Engine::Tree junkTree() {
-    return Engine::TreeBuilder(CleanupTreeKind::junk)
-        .category(C::systemJunk, "System Junk")
-        .row("caches", "User Cache Files", {.iconKey = "user_cache_files"})
-        .leaf("caches/a", 300, true)
-        .leaf("caches/b", 200)
-        .row("logs", "User Log Files", {.iconKey = "user_log_files"})
-        .leaf("logs/a", 50, true)
-        .category(C::trashBins, "Trash Bins")
-        .row("trash", "Trash", {.iconKey = "trash"})
-        .leaf("trash/a", 1000)
-        .build();
-}
-
 struct Rig {
     std::shared_ptr<Engine> engine = std::make_shared<Engine>(Engine::Configuration{.now = [] { return at(1e6); }});
     std::shared_ptr<RecordingPort> port = std::make_shared<RecordingPort>(engine);
@@ -39,7 +25,7 @@ struct Rig {
     std::string scanID;
 
     Rig() {
-        engine->addTree(junkTree());
+        engine->addTree(junkAndTrashTree());
         const auto scan =
             engine->scan({C::systemJunk, C::trashBins}, CleanupTreeItems::all, CleanupTreeFilters::none(), nullptr);
         scanID = scan->scanID;
