@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace Platform::Concurrency {
@@ -53,6 +54,20 @@ template <typename Ready> [[nodiscard]] bool spinUntil(Ready&& ready) {
             std::this_thread::yield();
         }
     }
+}
+
+/// Takes `mutex` for a section that lasts nanoseconds (a queue's push or pop), trying for a moment before sleeping
+/// on it: a plain lock that finds the mutex held puts the caller to sleep and makes the holder's unlock a system
+/// call to wake it, which costs both far more than the section. Two threads handing elements over one by one
+/// collide on nearly every element.
+[[nodiscard]] inline std::unique_lock<std::mutex> lockBriefly(std::mutex& mutex) {
+    for (unsigned round = 0; round < 64; ++round) {
+        if (mutex.try_lock()) {
+            return std::unique_lock(mutex, std::adopt_lock);
+        }
+        detail::relaxCPU();
+    }
+    return std::unique_lock(mutex);
 }
 
 } // namespace Platform::Concurrency

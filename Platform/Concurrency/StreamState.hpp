@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Platform/Concurrency/Cancellation.hpp>
+#include <Platform/Concurrency/RingQueue.hpp>
 #include <Platform/Concurrency/SpinWait.hpp>
 #include <Platform/Concurrency/StreamBuffering.hpp>
 #include <Platform/Concurrency/TaskContext.hpp>
@@ -8,7 +9,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -42,7 +42,7 @@ public:
         YieldResult<T> outcome{Kind::enqueued, 0, std::nullopt};
         bool wake = false;
         {
-            std::lock_guard lock(mutex_);
+            const auto lock = lockBriefly(mutex_);
             if (closed_) {
                 return {Kind::terminated, 0, std::nullopt};
             }
@@ -76,7 +76,7 @@ public:
     void finish(std::exception_ptr failure = nullptr) {
         Handler handler;
         {
-            std::lock_guard lock(mutex_);
+            const auto lock = std::unique_lock(mutex_);
             if (closed_) {
                 return;
             }
@@ -94,12 +94,12 @@ public:
     /// The consumer is gone: drops the buffer and ends the stream for producers.
     void cancel() {
         Handler handler;
-        std::deque<T> dropped;
+        RingQueue<T> dropped;
         // Only the consumer calls cancel, so its taken elements are its own to drop.
-        std::deque<T> droppedTaken = std::exchange(taken_, {});
+        RingQueue<T> droppedTaken = std::exchange(taken_, {});
         Producer droppedProducer = std::exchange(producer_, nullptr);
         {
-            std::lock_guard lock(mutex_);
+            const auto lock = std::unique_lock(mutex_);
             dropped.swap(buffer_);
             consumerGone_ = true;
             if (closed_) {
@@ -118,7 +118,7 @@ public:
     /// Installs the termination hook; runs it at once when the stream has already ended.
     void setOnTermination(Handler handler) {
         {
-            std::lock_guard lock(mutex_);
+            const auto lock = std::unique_lock(mutex_);
             if (!closed_) {
                 onTermination_ = std::move(handler);
                 return;
@@ -142,17 +142,14 @@ public:
         if (producer_) {
             return produce();
         }
-        std::unique_lock lock(mutex_);
-        if (buffer_.empty() && !closed_) {
-            news_.store(false, std::memory_order_relaxed);
+        // Declared before the lock so that it goes after the lock is released: removing it waits for a callback
+        // already running, which takes the lock itself.
+        std::optional<std::stop_callback<Wake>> wake;
+        auto lock = std::unique_lock(mutex_);
+        if (buffer_.empty() && !closed_ && !wait(lock, wake)) {
             lock.unlock();
-            const bool ready = wait();
-            lock.lock();
-            if (!ready) {
-                lock.unlock();
-                cancel();
-                return std::nullopt;
-            }
+            cancel();
+            return std::nullopt;
         }
         if (consumerGone_ && buffer_.empty()) {
             lock.unlock();
@@ -161,6 +158,9 @@ public:
         }
         if (!buffer_.empty()) {
             if (policy_.kind == BufferingPolicy::Kind::unbounded && buffer_.size() > 1) {
+                // The emptied queue goes back to the producers with its room, so that neither side allocates
+                // while the two keep pace; only the room of a past burst is given back.
+                taken_.trimIfEmpty(keptCapacity);
                 taken_.swap(buffer_);
                 lock.unlock();
                 return takeFront(taken_);
@@ -184,25 +184,21 @@ private:
         }
     };
 
-    /// Waits, without the lock on entry or return, until an element or the end arrives; false when the waiting
-    /// task was cancelled first. The stop callback lives outside the lock: it takes the lock itself, and removing
-    /// it waits for a callback already running.
-    bool wait() {
+    /// Waits, with `lock` held on entry and on return, until an element or the end arrives; false when the waiting
+    /// task was cancelled first. The stop callback is installed in `wake` while the lock is released.
+    bool wait(std::unique_lock<std::mutex>& lock, std::optional<std::stop_callback<Wake>>& wake) {
+        // Counted as waiting while it polls too, so that a zero-sized buffer still hands it the next element.
+        ++waiting_;
+        news_.store(false, std::memory_order_relaxed);
+        lock.unlock();
         const std::stop_token token = TaskContext::current().cancellationToken();
-        std::optional<std::stop_callback<Wake>> wake;
         if (token.stop_possible()) {
             wake.emplace(token, Wake{this});
         }
-        std::unique_lock lock(mutex_);
-        // Counted as waiting while it polls too, so that a zero-sized buffer still hands it the next element.
-        ++waiting_;
-        if (buffer_.empty() && !closed_) {
-            // Producers often follow within microseconds (one message answering another): polling first spares
-            // both sides a sleep and a wake-up.
-            lock.unlock();
-            (void)spinUntil([&] { return news_.load(std::memory_order_acquire) || token.stop_requested(); });
-            lock.lock();
-        }
+        // Producers often follow within microseconds (one message answering another): polling first spares both
+        // sides a sleep and a wake-up.
+        (void)spinUntil([&] { return news_.load(std::memory_order_acquire) || token.stop_requested(); });
+        lock = lockBriefly(mutex_);
         available_.wait(lock, [&] { return !buffer_.empty() || closed_ || token.stop_requested(); });
         --waiting_;
         return !buffer_.empty() || closed_;
@@ -225,16 +221,18 @@ private:
         return element;
     }
 
-    static T takeFront(std::deque<T>& queue) {
+    static T takeFront(RingQueue<T>& queue) {
         T element = std::move(queue.front());
         queue.pop_front();
         return element;
     }
 
+    static constexpr std::size_t keptCapacity = sizeof(T) >= 8192 ? 8 : 65536 / sizeof(T);
+
     const BufferingPolicy policy_;
     std::mutex mutex_;
     std::condition_variable available_;
-    std::deque<T> buffer_;    // guarded by mutex_
+    RingQueue<T> buffer_;     // guarded by mutex_
     std::size_t waiting_ = 0; // guarded by mutex_: consumers inside next()
     bool closed_ = false;     // guarded by mutex_: finished or cancelled; yields are refused
     /// Set under mutex_ by whatever may end the consumer's wait, cleared by the consumer before it waits; read
@@ -243,7 +241,7 @@ private:
     bool consumerGone_ = false;  // guarded by mutex_
     std::exception_ptr failure_; // guarded by mutex_: thrown once after the buffer
     Handler onTermination_;      // guarded by mutex_; run once, outside the lock
-    std::deque<T> taken_;        // the consumer's alone: elements taken from an unbounded buffer, in order
+    RingQueue<T> taken_;         // the consumer's alone: elements taken from an unbounded buffer, in order
     Producer producer_;          // the consumer's alone
 };
 

@@ -4,6 +4,7 @@
 #include <RuvoHarness/Model/UsageSnapshot.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -40,7 +41,7 @@ public:
     enum class Case { textDelta, messageComplete, retry };
 
     APIStreamEvent(TextDelta event) : event_(std::move(event)) {}
-    APIStreamEvent(MessageComplete event) : event_(std::move(event)) {}
+    APIStreamEvent(MessageComplete event) : event_(BoxedMessageComplete(std::move(event))) {}
     APIStreamEvent(Retry event) : event_(std::move(event)) {}
 
     [[nodiscard]] static APIStreamEvent textDelta(std::string text) { return TextDelta{std::move(text)}; }
@@ -55,13 +56,37 @@ public:
 
     [[nodiscard]] Case kind() const { return static_cast<Case>(event_.index()); }
     [[nodiscard]] const TextDelta* ifTextDelta() const { return std::get_if<TextDelta>(&event_); }
-    [[nodiscard]] const MessageComplete* ifMessageComplete() const { return std::get_if<MessageComplete>(&event_); }
+    [[nodiscard]] const MessageComplete* ifMessageComplete() const {
+        const auto* boxed = std::get_if<BoxedMessageComplete>(&event_);
+        return boxed ? boxed->value.get() : nullptr;
+    }
     [[nodiscard]] const Retry* ifRetry() const { return std::get_if<Retry>(&event_); }
 
     friend bool operator==(const APIStreamEvent&, const APIStreamEvent&) = default;
 
 private:
-    std::variant<TextDelta, MessageComplete, Retry> event_;
+    /// The finished message is held on the heap: it is large and comes once per call, while text deltas cross
+    /// between threads by the thousand and should move only what they hold.
+    struct BoxedMessageComplete {
+        explicit BoxedMessageComplete(MessageComplete event)
+            : value(std::make_unique<MessageComplete>(std::move(event))) {}
+        BoxedMessageComplete(const BoxedMessageComplete& other)
+            : value(other.value ? std::make_unique<MessageComplete>(*other.value) : nullptr) {}
+        BoxedMessageComplete(BoxedMessageComplete&&) noexcept = default;
+        BoxedMessageComplete& operator=(const BoxedMessageComplete& other) {
+            value = other.value ? std::make_unique<MessageComplete>(*other.value) : nullptr;
+            return *this;
+        }
+        BoxedMessageComplete& operator=(BoxedMessageComplete&&) noexcept = default;
+        ~BoxedMessageComplete() = default;
+        friend bool operator==(const BoxedMessageComplete& left, const BoxedMessageComplete& right) {
+            return left.value && right.value ? *left.value == *right.value : left.value == right.value;
+        }
+
+        std::unique_ptr<MessageComplete> value;
+    };
+
+    std::variant<TextDelta, BoxedMessageComplete, Retry> event_;
 };
 
 } // namespace RuvoHarness
