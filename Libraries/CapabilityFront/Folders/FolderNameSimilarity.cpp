@@ -77,30 +77,78 @@ bool isPlainASCII(std::string_view text) {
     return (bits & highBits) == 0 && (!carriageReturn || text.find("\r\n") == std::string_view::npos);
 }
 
+/// The bit of each byte value: letters of either case and digits a bit each, the rest shared. Texts whose sets differ
+/// in k bits of one side are at least k edits apart: an edit removes at most one character of either side, and equal
+/// characters share a bit. A text whose bytes all occur in another has a set inside the other's.
+constexpr std::array<std::uint64_t, 256> byteBits = [] {
+    std::array<std::uint64_t, 256> bits{};
+    for (unsigned byte = 0; byte < bits.size(); ++byte) {
+        const unsigned letter = byte | 0x20U;
+        const unsigned slot = letter >= 'a' && letter <= 'z' ? letter - 'a'
+                              : byte >= '0' && byte <= '9'   ? 26 + (byte - '0')
+                                                             : 36 + byte % 28;
+        bits[byte] = std::uint64_t{1} << slot;
+    }
+    return bits;
+}();
+
+/// The union of `byteBits` over the bytes of `text`.
+std::uint64_t byteSet(std::string_view text) {
+    std::uint64_t set = 0;
+    for (const char c : text) {
+        set |= byteBits[static_cast<unsigned char>(c)];
+    }
+    return set;
+}
+
+/// The bit of one character: its byte's for a single byte, else a mix of its bytes, so that equal characters share
+/// it whether their texts are plain or not.
+std::uint64_t characterBit(std::string_view cluster) {
+    const auto front = static_cast<unsigned char>(cluster.front());
+    const auto back = static_cast<unsigned char>(cluster.back());
+    if (cluster.size() == 1) {
+        return byteBits[front];
+    }
+    return std::uint64_t{1} << ((front * 31U + back * 7U + cluster.size()) & 63);
+}
+
+/// Whether more than `count` bits of `set` are set; clearing the lowest ones is cheaper than a portable popcount.
+bool moreBitsThan(std::uint64_t set, std::size_t count) {
+    for (std::size_t i = 0; i < count && set != 0; ++i) {
+        set &= set - 1;
+    }
+    return set != 0;
+}
+
 /// The characters of a folded text: its bytes, or its grapheme clusters when it is not plain ASCII.
 class Characters {
 public:
     Characters() = default;
     explicit Characters(std::string_view text) { assign(text); }
-    /// A text already known to be plain ASCII.
-    static Characters plainText(std::string_view text) {
-        Characters characters;
-        characters.text_ = text;
-        return characters;
-    }
-
     void assign(std::string_view text) {
         text_ = text;
         plain_ = isPlainASCII(text);
+        bytes_ = byteSet(text);
+        characters_ = bytes_;
         clusters_.clear();
-        if (!plain_ && !splitBelowCombiningMarks()) {
-            clusters_ = Unicode::graphemes(text);
+        if (!plain_) {
+            if (!splitBelowCombiningMarks()) {
+                clusters_ = Unicode::graphemes(text);
+            }
+            characters_ = 0;
+            for (const std::string_view cluster : clusters_) {
+                characters_ |= characterBit(cluster);
+            }
         }
     }
     [[nodiscard]] bool plain() const { return plain_; }
     [[nodiscard]] std::size_t count() const { return plain_ ? text_.size() : clusters_.size(); }
     [[nodiscard]] std::string_view text() const { return text_; }
     [[nodiscard]] std::span<const std::string_view> clusters() const { return clusters_; }
+    /// `byteSet` of the text.
+    [[nodiscard]] std::uint64_t bytes() const { return bytes_; }
+    /// The union of `characterBit` over the characters.
+    [[nodiscard]] std::uint64_t characters() const { return characters_; }
 
 private:
     /// Below U+0300 no scalar joins its neighbours (CR LF aside), so each is a cluster of its own and the text needs
@@ -121,8 +169,79 @@ private:
 
     std::string_view text_;
     bool plain_ = true;
+    std::uint64_t bytes_ = 0;
+    std::uint64_t characters_ = 0;
     std::vector<std::string_view> clusters_;
 };
+
+/// A text of one byte per character, measured as Characters measures a plain one.
+class ByteText {
+public:
+    explicit ByteText(std::string_view text) : text_(text), bytes_(byteSet(text)) {}
+
+    [[nodiscard]] static bool plain() { return true; }
+    [[nodiscard]] std::size_t count() const { return text_.size(); }
+    [[nodiscard]] std::string_view text() const { return text_; }
+    [[nodiscard]] std::uint64_t bytes() const { return bytes_; }
+    [[nodiscard]] std::uint64_t characters() const { return bytes_; }
+
+private:
+    std::string_view text_;
+    std::uint64_t bytes_;
+};
+
+/// Room for the texts the byte-wise path takes.
+using ByteBuffer = std::array<char, 256>;
+
+/// `text` with one byte per character, when each of its characters is one scalar below U+0100 and it holds no CR
+/// LF: ASCII as it is, the rest as Latin-1 bytes, lowercased when `fold` is set. Such a text is already composed and
+/// each scalar is a character of its own, so bytes compare as characters do. None for any other text, or a longer
+/// one than `out`.
+std::optional<std::string_view> byteCharacters(std::string_view text, bool fold, ByteBuffer& out) {
+    if (text.size() > out.size()) {
+        return std::nullopt;
+    }
+    std::uint64_t bits = 0;
+    bool carriageReturn = false;
+    forEachWord(text, [&](std::size_t offset, std::uint64_t value, std::size_t width) {
+        bits |= value;
+        carriageReturn = carriageReturn || holdsCarriageReturn(value);
+        if (fold) {
+            // Wrong for bytes at or above 0x80, but then the text is written again below.
+            const std::uint64_t lowered = asciiLowercased(value);
+            std::memcpy(out.data() + offset, &lowered, width);
+        }
+    });
+    if ((bits & highBits) == 0) {
+        const std::string_view ascii = fold ? std::string_view(out.data(), text.size()) : text;
+        if (carriageReturn && ascii.find("\r\n") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        return ascii;
+    }
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                return std::nullopt;
+            }
+            out[size++] = static_cast<char>(fold && byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+            continue;
+        }
+        // U+0080 to U+00FF: C2 or C3, then one continuation byte.
+        if ((byte != 0xC2 && byte != 0xC3) || i + 1 == text.size() ||
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        unsigned scalar = ((byte & 0x1FU) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3FU);
+        if (fold && scalar >= 0xC0 && scalar <= 0xDE && scalar != 0xD7) {
+            scalar += 0x20; // the Latin-1 capitals, À to Þ without ×
+        }
+        out[size++] = static_cast<char>(scalar);
+    }
+    return std::string_view(out.data(), size);
+}
 
 /// Levenshtein over two rows.
 template <typename A, typename B> std::size_t distance(const A& a, const B& b) {
@@ -189,10 +308,10 @@ template <typename A, typename B> std::size_t distanceWithin(const A& a, const B
     return previous[n];
 }
 
-/// False when the ASCII texts surely differ by more than `bound` edits: an edit changes the count of at most one
-/// character on each side, so the larger of the surpluses of each side's characters is at most the distance.
+/// False when the byte-per-character texts surely differ by more than `bound` edits: an edit changes the count of at
+/// most one character on each side, so the larger of the surpluses of each side's characters is at most the distance.
 bool mayBeWithin(std::string_view a, std::string_view b, std::size_t bound) {
-    std::array<std::int16_t, 128> counts{};
+    std::array<std::int16_t, 256> counts{};
     for (const char c : a) {
         ++counts[static_cast<unsigned char>(c)];
     }
@@ -214,37 +333,51 @@ bool mayBeWithin(std::string_view a, std::string_view b, std::size_t bound) {
     return std::max(surplus, shortfall) <= bound;
 }
 
+/// A plain text seen as clusters of one byte each, without a list of them.
+struct ByteClusters {
+    std::string_view text;
+    [[nodiscard]] std::size_t size() const { return text.size(); }
+    [[nodiscard]] std::string_view operator[](std::size_t i) const { return text.substr(i, 1); }
+};
+
 /// Calls `measure` with both texts as sequences of characters: bytes when both are plain, else clusters.
+template <typename Measure> std::size_t overCharacters(const ByteText& a, const ByteText& b, Measure measure) {
+    return measure(a.text(), b.text());
+}
 template <typename Measure> std::size_t overCharacters(const Characters& a, const Characters& b, Measure measure) {
     if (a.plain() && b.plain()) {
         return measure(a.text(), b.text());
     }
     if (a.plain() || b.plain()) {
         // One side is plain ASCII; its clusters are its bytes.
-        const Characters& plain = a.plain() ? a : b;
-        std::vector<std::string_view> split;
-        split.reserve(plain.count());
-        for (std::size_t i = 0; i < plain.count(); ++i) {
-            split.push_back(plain.text().substr(i, 1));
-        }
+        const ByteClusters split{a.plain() ? a.text() : b.text()};
         return a.plain() ? measure(split, b.clusters()) : measure(a.clusters(), split);
     }
     return measure(a.clusters(), b.clusters());
 }
 
-std::optional<Closeness> closenessOf(const Characters& candidate, const Characters& own) {
+template <typename A, typename B> std::optional<Closeness> closenessOf(const A& candidate, const B& own) {
     // Cheap tests first: lengths, equality and containment before any edit distance.
     if (own.count() < shortestName || candidate.count() < shortestName || candidate.text() == own.text()) {
         return std::nullopt;
     }
-    if (candidate.text().find(own.text()) != std::string_view::npos ||
-        own.text().find(candidate.text()) != std::string_view::npos) {
+    // Only the text with fewer bytes can lie inside the other, and only when the other holds all its bytes.
+    const bool ownInside = own.text().size() < candidate.text().size();
+    const std::string_view inner = ownInside ? own.text() : candidate.text();
+    const std::string_view outer = ownInside ? candidate.text() : own.text();
+    const std::uint64_t innerBytes = ownInside ? own.bytes() : candidate.bytes();
+    const std::uint64_t outerBytes = ownInside ? candidate.bytes() : own.bytes();
+    if (inner.size() < outer.size() && (innerBytes & ~outerBytes) == 0 && outer.find(inner) != std::string_view::npos) {
         return Closeness::holds;
     }
     const std::size_t longer = std::max(own.count(), candidate.count());
     const std::size_t shorter = std::min(own.count(), candidate.count());
     const std::size_t allowance = longer >= 6 ? 2 : 1;
     if (longer - shorter > allowance) {
+        return std::nullopt;
+    }
+    if (moreBitsThan(own.characters() & ~candidate.characters(), allowance) ||
+        moreBitsThan(candidate.characters() & ~own.characters(), allowance)) {
         return std::nullopt;
     }
     if (own.plain() && candidate.plain() && !mayBeWithin(own.text(), candidate.text(), allowance)) {
@@ -319,20 +452,12 @@ const Platform::Foundation::LocalizedStandardComparison& comparison() {
 
 std::optional<Closeness> closeness(std::string_view candidate, const FolderName& name) {
     const std::string& own = name.ownName();
-    if (candidate.size() <= 256 && isPlainASCII(own)) {
-        // Plain ASCII on both sides: fold into a buffer and compare bytes, with nothing allocated.
-        std::array<char, 256> buffer; // written before it is read
-        std::uint64_t bits = 0;
-        bool carriageReturn = false;
-        forEachWord(candidate, [&](std::size_t offset, std::uint64_t value, std::size_t width) {
-            bits |= value;
-            carriageReturn = carriageReturn || holdsCarriageReturn(value);
-            const std::uint64_t lowered = asciiLowercased(value);
-            std::memcpy(buffer.data() + offset, &lowered, width);
-        });
-        const std::string_view folded(buffer.data(), candidate.size());
-        if ((bits & highBits) == 0 && (!carriageReturn || folded.find("\r\n") == std::string_view::npos)) {
-            return closenessOf(Characters::plainText(folded), Characters::plainText(own));
+    // One byte per character on both sides, nearly every name: compare bytes, with nothing allocated.
+    ByteBuffer candidateBuffer; // written before it is read
+    ByteBuffer ownBuffer;       // written before it is read
+    if (const auto folded = byteCharacters(candidate, true, candidateBuffer)) {
+        if (const auto ownBytes = byteCharacters(own, false, ownBuffer)) {
+            return closenessOf(ByteText(*folded), ByteText(*ownBytes));
         }
     }
     MeasuredTexts& texts = MeasuredTexts::local();

@@ -1,9 +1,15 @@
 #include <CapabilityFront/Folders/FolderName.hpp>
 #include <CapabilityFront/Folders/FolderNameSimilarity.hpp>
 
+#include <Platform/Foundation/Unicode.hpp>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <optional>
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -222,6 +228,98 @@ TEST(FolderNameSimilarity, AnswersDoNotDependOnTheOrderOfCalls) {
     }
     EXPECT_EQ(byCandidate[0], Closeness::typo);
     EXPECT_EQ(byCandidate[requests.size() + 0], Closeness::holds);
+}
+
+// Closeness as the rule reads: folded candidate, grapheme counts, containment, then the full distance.
+std::optional<Closeness> plainCloseness(const std::string& candidate, const std::string& own) {
+    const std::string folded = FolderName::fold(candidate);
+    const std::size_t candidateCount = Platform::Foundation::Unicode::graphemeCount(folded);
+    const std::size_t ownCount = Platform::Foundation::Unicode::graphemeCount(own);
+    if (candidateCount < 3 || ownCount < 3 || folded == own) {
+        return std::nullopt;
+    }
+    if (folded.find(own) != std::string::npos || own.find(folded) != std::string::npos) {
+        return Closeness::holds;
+    }
+    const std::size_t longer = std::max(candidateCount, ownCount);
+    const std::size_t allowance = longer >= 6 ? 2 : 1;
+    if (longer - std::min(candidateCount, ownCount) > allowance) {
+        return std::nullopt;
+    }
+    if (FolderNameSimilarity::editDistance(folded, own) <= allowance) {
+        return Closeness::typo;
+    }
+    return std::nullopt;
+}
+
+TEST(FolderNameSimilarity, ClosenessAgreesWithThePlainRule) {
+    // Few letters, so that random names often come within a few edits, with every scalar of U+0080 to U+00FF in
+    // both cases, combining marks, line breaks and characters beyond Latin-1.
+    Strings alphabet{"a",      "b",      "e",      "s",          "A",
+                     "E",      "S",      " ",      "-",          "\r",
+                     "\n",     "\r\n",   "\u0301", "\u0308",     "\u0130",
+                     "\u0100", "\u0101", "\u03a3", "\U0001F4C1", "\U0001F468\u200D\U0001F469"};
+    for (char32_t scalar = 0x80; scalar <= 0xFF; ++scalar) {
+        alphabet.push_back({static_cast<char>(0xC0 | (scalar >> 6)), static_cast<char>(0x80 | (scalar & 0x3F))});
+    }
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    // Letters mostly from the first few entries, sometimes from the whole alphabet.
+    const auto character = [&] { return alphabet[pick(4) == 0 ? pick(alphabet.size()) : pick(9)]; };
+    std::size_t close = 0;
+    for (int round = 0; round < 4000; ++round) {
+        Strings pieces;
+        for (std::size_t i = 0, length = 1 + pick(9); i < length; ++i) {
+            pieces.push_back(character());
+        }
+        std::string request;
+        for (const auto& piece : pieces) {
+            request += piece;
+        }
+        const auto own = FolderName::make(request);
+        if (!own) {
+            continue;
+        }
+        for (int variant = 0; variant < 5; ++variant) {
+            // Up to three edits of the request's characters, some in other cases.
+            Strings edited = pieces;
+            for (std::size_t edit = 0, edits = pick(4); edit < edits; ++edit) {
+                const std::size_t at = pick(edited.size() + 1);
+                switch (pick(4)) {
+                case 0:
+                    edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(at), character());
+                    break;
+                case 1:
+                    if (at < edited.size()) {
+                        edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(at));
+                    }
+                    break;
+                case 2:
+                    if (at < edited.size()) {
+                        edited[at] = character();
+                    }
+                    break;
+                default:
+                    if (at < edited.size() && edited[at].size() == 1) {
+                        edited[at] = std::string(1, static_cast<char>(std::toupper(edited[at][0])));
+                    }
+                    break;
+                }
+            }
+            std::string candidate;
+            for (const auto& piece : edited) {
+                candidate += piece;
+            }
+            const auto expected = plainCloseness(candidate, own->ownName());
+            close += expected.has_value();
+            ASSERT_EQ(FolderNameSimilarity::closeness(candidate, *own), expected)
+                << "request \"" << request << "\", candidate \"" << candidate << "\"";
+        }
+    }
+    // The names come close often enough for the comparison to mean something.
+    EXPECT_GT(close, 2000U);
 }
 
 TEST(FolderNameSimilarity, EditDistance) {
