@@ -34,6 +34,11 @@ const fs::path& hundredFolders() {
                 std::ofstream(path / ("file-" + std::to_string(file) + (file % 2 ? ".txt" : ".jpg"))) << "data";
             }
         }
+        static const fs::path removed = made;
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(removed, ignored);
+        });
         return made;
     }();
     return root;
