@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -52,7 +53,7 @@ public:
                 oldest_ = values.modifiedAt;
             }
         }
-        ExtensionBucket bucket = classify(extensionOf(name));
+        ExtensionBucket bucket = bucketOf(extensionOf(name));
         ++histogram_[bucket];
         bytes_[static_cast<std::size_t>(bucket)] += size;
     }
@@ -76,6 +77,39 @@ public:
     }
 
 private:
+    /// An extension's bucket, with the last few classified kept: the files of a folder mostly share a handful.
+    ExtensionBucket bucketOf(std::string_view extension) {
+        if (extension.size() > Classified::longest) {
+            return classify(extension);
+        }
+        // The extension zero-padded into two words, which compare with its length in three steps.
+        std::array<std::uint64_t, 2> key{};
+        if (!extension.empty()) {
+            std::memcpy(key.data(), extension.data(), extension.size()); // no extension has no data at all
+        }
+        for (const Classified& known : classified_) {
+            if (known.size == extension.size() && known.key[0] == key[0] && known.key[1] == key[1]) {
+                return known.bucket;
+            }
+        }
+        Classified& slot = classified_[next_];
+        next_ = (next_ + 1) % classified_.size();
+        slot.key = key;
+        slot.size = extension.size();
+        slot.bucket = classify(extension);
+        return slot.bucket;
+    }
+
+    struct Classified {
+        static constexpr std::size_t longest = 15;
+        std::array<std::uint64_t, 2> key{};
+        /// Above `longest` while the slot is unused.
+        std::size_t size = longest + 1;
+        ExtensionBucket bucket = ExtensionBucket::other;
+    };
+    std::array<Classified, 4> classified_{};
+    std::size_t next_ = 0;
+
     std::ptrdiff_t files_ = 0;
     std::ptrdiff_t folders_ = 0;
     std::int64_t total_ = 0;

@@ -11,6 +11,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,34 @@ TEST_F(FolderStatReaderTest, APlainFolderCountsItsFilesAndEverySubfolderOneLevel
     EXPECT_EQ(bytes(*record, B::mediaImage), 30);
     EXPECT_TRUE(record->onDiskSizeBytes().has_value());
     EXPECT_TRUE(record->oldestChildModifiedAt() <= record->newestChildModifiedAt());
+}
+
+TEST_F(FolderStatReaderTest, FilesOfManyExtensionsEachCountInTheirOwnBucket) {
+    // More extensions than a folder's reading keeps classified, in every case, mixed, with names without one,
+    // extensions of 15 and 16 characters and two that differ only after their eighth.
+    const std::vector<std::string> extensions{
+        ".jpg", ".JPG", ".txt",       ".mp3",      ".Zip", ".pdf", "", ".cpp", ".abcdefghijklmno", ".abcdefghijklmnop",
+        ".app", ".jPg", ".framework", ".frameworx"};
+    fs::path p = h / "mixed";
+    ExtensionHistogram histogram;
+    std::map<B, std::int64_t> expectedBytes;
+    for (std::size_t i = 0; i < 3 * extensions.size(); ++i) {
+        const std::string& extension = extensions[(i * 5) % extensions.size()];
+        writeFile(p / ("f" + std::to_string(i) + extension), static_cast<std::int64_t>(i + 1));
+        const B bucket = classify(extension.empty() ? std::string_view{} : std::string_view(extension).substr(1));
+        ++histogram[bucket];
+        expectedBytes[bucket] += static_cast<std::int64_t>(i + 1);
+    }
+    writeFile(p / ".profile", 100);
+    ++histogram[B::other];
+    expectedBytes[B::other] += 100;
+    auto record = read(p.string());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->extensionHistogram(), histogram);
+    for (const auto& [bucket, value] : *record->extensionBytes()) {
+        EXPECT_EQ(value, expectedBytes[bucket]) << Platform::Foundation::rawValue(bucket);
+    }
+    EXPECT_EQ(histogram[B::mediaImage], 9) << "jpg in any case";
 }
 
 TEST_F(FolderStatReaderTest, ABundleCountsEveryFileInsideAndPutsItsBytesInItsOwnBucket) {
