@@ -5,14 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <new>
 
 namespace Platform::Foundation {
-
-namespace {
-
-constexpr std::size_t indexThreshold = 16;
-
-} // namespace
 
 JSONValue::JSONValue() noexcept : storage_(nullptr) {}
 JSONValue::JSONValue(std::nullptr_t) noexcept : storage_(nullptr) {}
@@ -168,23 +164,198 @@ std::size_t JSONValue::hash() const noexcept {
     return seed;
 }
 
-JSONObject::JSONObject(std::initializer_list<Member> members) {
-    members_.reserve(members.size());
-    for (const Member& member : members) {
-        insertOrAssign(member.first, member.second);
+static_assert(sizeof(JSONObject) % alignof(JSONObject::Member) == 0, "an object's own members follow it in its block");
+
+detail::Box<JSONObject>::Box(JSONObject value) {
+    void* block = ::operator new(sizeof(JSONObject));
+    try {
+        pointer_ = new (block) JSONObject(std::move(value));
+    } catch (...) {
+        ::operator delete(block);
+        throw;
     }
 }
 
+detail::Box<JSONObject> detail::Box<JSONObject>::withCapacity(std::size_t capacity) {
+    if (capacity > (std::numeric_limits<std::size_t>::max() - sizeof(JSONObject)) / sizeof(JSONObject::Member)) {
+        throw std::bad_alloc();
+    }
+    Box box;
+    void* block = ::operator new(sizeof(JSONObject) + capacity * sizeof(JSONObject::Member));
+    box.pointer_ = new (block) JSONObject();
+    box.pointer_->members_ = box.pointer_->ownBlock();
+    box.pointer_->capacity_ = capacity;
+    box.pointer_->inOwnBlock_ = true;
+    return box;
+}
+
+detail::Box<JSONObject>::Box(const Box& other) : Box(JSONObject(*other.pointer_)) {}
+
+detail::Box<JSONObject>& detail::Box<JSONObject>::operator=(const Box& other) {
+    if (this != &other) {
+        *this = Box(*other.pointer_);
+    }
+    return *this;
+}
+
+detail::Box<JSONObject>& detail::Box<JSONObject>::operator=(Box&& other) noexcept {
+    if (this != &other) {
+        Box taken(std::move(other));
+        std::swap(pointer_, taken.pointer_);
+    }
+    return *this;
+}
+
+detail::Box<JSONObject>::~Box() {
+    if (pointer_) {
+        pointer_->~JSONObject();
+        ::operator delete(pointer_);
+    }
+}
+
+JSONObject::JSONObject(std::initializer_list<Member> members) {
+    try {
+        reserve(members.size());
+        for (const Member& member : members) {
+            insertOrAssign(member.first, member.second);
+        }
+    } catch (...) {
+        destroyMembers();
+        releaseStorage();
+        throw;
+    }
+}
+
+JSONObject::JSONObject(const JSONObject& other) {
+    try {
+        reserve(other.size_);
+        for (const Member& member : other) {
+            new (members_ + size_) Member(member);
+            ++size_;
+        }
+        if (other.index_) {
+            index_ = std::make_unique<Index>(*other.index_);
+        }
+    } catch (...) {
+        destroyMembers();
+        releaseStorage();
+        throw;
+    }
+}
+
+JSONObject::JSONObject(JSONObject&& other) {
+    if (other.inOwnBlock_) {
+        // The block belongs to the other object's box, so its members move out one by one (without throwing, once
+        // the storage is there).
+        reserve(other.size_);
+        for (std::size_t position = 0; position < other.size_; ++position) {
+            new (members_ + position) Member(std::move(other.members_[position]));
+        }
+        size_ = other.size_;
+        index_ = std::move(other.index_);
+        other.destroyMembers();
+    } else {
+        members_ = std::exchange(other.members_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        index_ = std::move(other.index_);
+    }
+}
+
+JSONObject& JSONObject::operator=(const JSONObject& other) {
+    if (this != &other) {
+        JSONObject copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+JSONObject& JSONObject::operator=(JSONObject&& other) {
+    if (this != &other) {
+        // Taken first, as `other` may be nested inside one of this object's members.
+        JSONObject taken(std::move(other));
+        destroyMembers();
+        releaseStorage();
+        members_ = std::exchange(taken.members_, nullptr);
+        size_ = std::exchange(taken.size_, 0);
+        capacity_ = std::exchange(taken.capacity_, 0);
+        index_ = std::move(taken.index_);
+    }
+    return *this;
+}
+
+JSONObject::~JSONObject() {
+    destroyMembers();
+    releaseStorage();
+}
+
+void JSONObject::destroyMembers() noexcept {
+    for (std::size_t position = size_; position > 0; --position) {
+        members_[position - 1].~Member();
+    }
+    size_ = 0;
+    index_.reset();
+}
+
+void JSONObject::releaseStorage() noexcept {
+    if (!inOwnBlock_) {
+        ::operator delete(members_);
+    }
+    members_ = nullptr;
+    capacity_ = 0;
+    inOwnBlock_ = false;
+}
+
+void JSONObject::relocate(std::size_t capacity) {
+    if (capacity > std::numeric_limits<std::size_t>::max() / sizeof(Member)) {
+        throw std::bad_alloc();
+    }
+    auto* storage = static_cast<Member*>(::operator new(capacity * sizeof(Member)));
+    // Strings and values move without throwing.
+    for (std::size_t position = 0; position < size_; ++position) {
+        new (storage + position) Member(std::move(members_[position]));
+        members_[position].~Member();
+    }
+    if (!inOwnBlock_) {
+        ::operator delete(members_);
+    }
+    members_ = storage;
+    capacity_ = capacity;
+    inOwnBlock_ = false;
+}
+
+void JSONObject::reserve(std::size_t count) {
+    if (count > capacity_) {
+        relocate(count);
+    }
+}
+
+JSONValue& JSONObject::append(std::string key, JSONValue value) {
+    if (size_ == capacity_) {
+        relocate(capacity_ < 4 ? 4 : capacity_ * 2);
+    }
+    Member* member = new (members_ + size_) Member(std::move(key), std::move(value));
+    ++size_;
+    try {
+        indexMember(size_ - 1);
+    } catch (...) {
+        member->~Member();
+        --size_;
+        throw;
+    }
+    return member->second;
+}
+
 std::optional<std::size_t> JSONObject::indexOf(std::string_view key) const noexcept {
-    if (index_.empty()) {
-        for (std::size_t position = 0; position < members_.size(); ++position) {
+    if (!index_) {
+        for (std::size_t position = 0; position < size_; ++position) {
             if (members_[position].first == key) {
                 return position;
             }
         }
         return std::nullopt;
     }
-    auto [first, last] = index_.equal_range(std::hash<std::string_view>{}(key));
+    auto [first, last] = index_->equal_range(std::hash<std::string_view>{}(key));
     for (auto it = first; it != last; ++it) {
         if (members_[it->second].first == key) {
             return it->second;
@@ -194,17 +365,19 @@ std::optional<std::size_t> JSONObject::indexOf(std::string_view key) const noexc
 }
 
 void JSONObject::indexMember(std::size_t position) {
-    if (members_.size() < indexThreshold) {
+    if (size_ < indexThreshold) {
         return;
     }
-    if (index_.empty()) {
-        index_.reserve(members_.size() * 2);
-        for (std::size_t existing = 0; existing < members_.size(); ++existing) {
-            index_.emplace(std::hash<std::string_view>{}(members_[existing].first), existing);
+    if (!index_) {
+        auto index = std::make_unique<Index>();
+        index->reserve(size_ * 2);
+        for (std::size_t existing = 0; existing < size_; ++existing) {
+            index->emplace(std::hash<std::string_view>{}(members_[existing].first), existing);
         }
+        index_ = std::move(index);
         return;
     }
-    index_.emplace(std::hash<std::string_view>{}(members_[position].first), position);
+    index_->emplace(std::hash<std::string_view>{}(members_[position].first), position);
 }
 
 const JSONValue* JSONObject::find(std::string_view key) const noexcept {
@@ -222,24 +395,21 @@ void JSONObject::insertOrAssign(std::string key, JSONValue value) {
         members_[*position].second = std::move(value);
         return;
     }
-    members_.emplace_back(std::move(key), std::move(value));
-    indexMember(members_.size() - 1);
+    append(std::move(key), std::move(value));
 }
 
 JSONValue& JSONObject::slot(std::string_view key) {
     if (auto position = indexOf(key)) {
         return members_[*position].second;
     }
-    members_.emplace_back(std::string(key), JSONValue());
-    indexMember(members_.size() - 1);
-    return members_.back().second;
+    return append(std::string(key), JSONValue());
 }
 
 bool operator==(const JSONObject& a, const JSONObject& b) {
     if (a.size() != b.size()) {
         return false;
     }
-    for (const auto& [key, value] : a.members_) {
+    for (const auto& [key, value] : a) {
         const JSONValue* other = b.find(key);
         if (!other || !(*other == value)) {
             return false;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,28 @@ public:
 
 private:
     std::unique_ptr<T> pointer_;
+};
+
+/// An object's box can hold the object's first members in the same block, right after the object: a document's
+/// object, whose size the reader knows, then takes one allocation.
+template <> class Box<JSONObject> {
+public:
+    explicit Box(JSONObject value);
+    /// An empty object with room for `capacity` members in its own block.
+    static Box withCapacity(std::size_t capacity);
+    Box(const Box& other);
+    Box(Box&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
+    Box& operator=(const Box& other);
+    Box& operator=(Box&& other) noexcept;
+    ~Box();
+
+    JSONObject& operator*() const { return *pointer_; }
+    JSONObject* get() const { return pointer_; }
+
+private:
+    Box() = default;
+
+    JSONObject* pointer_ = nullptr;
 };
 
 } // namespace detail
@@ -108,10 +131,16 @@ private:
 class JSONObject {
 public:
     using Member = std::pair<std::string, JSONValue>;
-    using const_iterator = std::vector<Member>::const_iterator;
+    using const_iterator = const Member*;
 
-    JSONObject() = default;
+    JSONObject() noexcept = default;
     JSONObject(std::initializer_list<Member> members);
+    JSONObject(const JSONObject& other);
+    /// Takes `other`'s members and leaves it empty; members held in the block of `other`'s box are moved one by one.
+    JSONObject(JSONObject&& other);
+    JSONObject& operator=(const JSONObject& other);
+    JSONObject& operator=(JSONObject&& other);
+    ~JSONObject();
 
     [[nodiscard]] const JSONValue* find(std::string_view key) const noexcept;
     [[nodiscard]] JSONValue* find(std::string_view key) noexcept;
@@ -122,12 +151,12 @@ public:
     /// The value under `key`, appended as null when missing. Valid until the next insertion.
     [[nodiscard]] JSONValue& slot(std::string_view key);
 
-    [[nodiscard]] std::size_t size() const noexcept { return members_.size(); }
-    [[nodiscard]] bool empty() const noexcept { return members_.empty(); }
-    [[nodiscard]] const_iterator begin() const noexcept { return members_.begin(); }
-    [[nodiscard]] const_iterator end() const noexcept { return members_.end(); }
-    [[nodiscard]] const std::vector<Member>& members() const noexcept { return members_; }
-    void reserve(std::size_t count) { members_.reserve(count); }
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+    [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
+    [[nodiscard]] const_iterator begin() const noexcept { return members_; }
+    [[nodiscard]] const_iterator end() const noexcept { return members_ + size_; }
+    [[nodiscard]] std::span<const Member> members() const noexcept { return {members_, size_}; }
+    void reserve(std::size_t count);
 
     /// Equal as maps: the same keys with equal values, in any order.
     friend bool operator==(const JSONObject& a, const JSONObject& b);
@@ -135,13 +164,29 @@ public:
 private:
     friend class detail::JSONTreeBuilder;
     friend class detail::JSONTreeWriter;
+    friend class detail::Box<JSONObject>;
+
+    using Index = std::unordered_multimap<std::size_t, std::size_t>;
+    /// From this many members on, keys are looked up through `index_`.
+    static constexpr std::size_t indexThreshold = 16;
 
     [[nodiscard]] std::optional<std::size_t> indexOf(std::string_view key) const noexcept;
     void indexMember(std::size_t position);
+    /// Appends a member without looking for its key; the caller knows it is new.
+    JSONValue& append(std::string key, JSONValue value);
+    /// Moves the members to storage of `capacity`, which is at least `size_`.
+    void relocate(std::size_t capacity);
+    void destroyMembers() noexcept;
+    void releaseStorage() noexcept;
+    [[nodiscard]] Member* ownBlock() noexcept { return reinterpret_cast<Member*>(this + 1); }
 
-    std::vector<Member> members_;
+    Member* members_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     /// Key hash to member position; kept only once an object is large enough for linear search to hurt.
-    std::unordered_multimap<std::size_t, std::size_t> index_;
+    std::unique_ptr<Index> index_;
+    /// Whether `members_` is the room in this object's own box block, which the box frees.
+    bool inOwnBlock_ = false;
 };
 
 template <typename T> detail::Box<T>::Box(T value) : pointer_(std::make_unique<T>(std::move(value))) {}

@@ -378,7 +378,7 @@ private:
     }
 
     void object(const JSONObject& object, std::size_t depth) {
-        const auto& members = object.members_;
+        const auto members = object.members();
         if (members.empty()) {
             out_.put("{}", 2);
             return;
@@ -405,7 +405,7 @@ private:
 
     /// Pushes the positions of `members` in key order onto `order_`. Records of one type written one after another
     /// have the same keys in the same order at the same depth, so the last order found at each depth is tried first.
-    void sortedOrder(const std::vector<JSONObject::Member>& members, std::size_t depth) {
+    void sortedOrder(std::span<const JSONObject::Member> members, std::size_t depth) {
         const std::size_t base = order_.size();
         const std::size_t count = members.size();
         if (depth < remembered) {

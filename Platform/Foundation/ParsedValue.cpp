@@ -1,5 +1,7 @@
 #include <Platform/Foundation/ParsedValue.hpp>
 
+#include <new>
+#include <tuple>
 #include <unordered_map>
 
 namespace Platform::Foundation {
@@ -12,22 +14,28 @@ public:
     /// Fills `target`, which is null.
     static void build(const ParsedValue& source, JSONValue& target) {
         auto& storage = target.storage_;
-        switch (source.kind()) {
-        case JSONValue::Kind::null:
+        switch (source.type()) {
+        case 't':
+            storage.emplace<bool>(true);
             return;
-        case JSONValue::Kind::boolean:
-            storage.emplace<bool>(*source.boolValue());
+        case 'f':
+            storage.emplace<bool>(false);
             return;
-        case JSONValue::Kind::integer:
-            storage.emplace<std::int64_t>(*source.intValue());
+        case 'l':
+            storage.emplace<std::int64_t>(static_cast<std::int64_t>(source.unsignedBits()));
             return;
-        case JSONValue::Kind::number:
-            storage.emplace<double>(*source.doubleValue());
+        case 'u':
+        case 'd':
+            if (auto whole = source.intValue()) {
+                storage.emplace<std::int64_t>(*whole);
+            } else {
+                storage.emplace<double>(*source.doubleValue());
+            }
             return;
-        case JSONValue::Kind::string:
-            storage.emplace<std::string>(*source.stringValue());
+        case '"':
+            storage.emplace<std::string>(source.text());
             return;
-        case JSONValue::Kind::array: {
+        case '[': {
             JSONArray& array = *storage.emplace<Box<JSONArray>>(JSONArray());
             array.reserve(source.count());
             for (ParsedValue child = source.first(); !source.isEnd(child); child = child.next()) {
@@ -35,12 +43,21 @@ public:
             }
             return;
         }
-        case JSONValue::Kind::object: {
-            JSONObject& object = *storage.emplace<Box<JSONObject>>(JSONObject());
-            object.reserve(source.count());
-            // A repeated key keeps its first place and takes the last value.
+        case '{':
+            object(source, *storage.emplace<Box<JSONObject>>(Box<JSONObject>::withCapacity(source.count())));
+            return;
+        default:
+            return;
+        }
+    }
+
+private:
+    /// Fills `object`, which has room for every member of `source`. A repeated key keeps its first place and takes
+    /// the last value.
+    static void object(const ParsedValue& source, JSONObject& object) {
+        if (object.capacity_ >= JSONObject::indexThreshold) {
             for (ParsedValue key = source.first(); !source.isEnd(key); key = key.next().next()) {
-                JSONValue& slot = object.slot(*key.stringValue());
+                JSONValue& slot = object.slot(key.text());
                 if (!slot.isNull()) {
                     slot = JSONValue();
                 }
@@ -48,6 +65,33 @@ public:
             }
             return;
         }
+        // Small objects look for a repeated key among the earlier ones, as the object itself does, but only when a
+        // mark of its length and last byte has been seen before.
+        std::uint64_t seen = 0;
+        for (ParsedValue key = source.first(); !source.isEnd(key); key = key.next().next()) {
+            const std::string_view name = key.text();
+            const std::uint64_t mark =
+                std::uint64_t(1) << ((name.size() * 7 + (name.empty() ? 0 : static_cast<unsigned char>(name.back()))) &
+                                     63);
+            JSONValue* slot = nullptr;
+            if (seen & mark) {
+                for (std::size_t position = 0; position < object.size_; ++position) {
+                    JSONObject::Member& member = object.members_[position];
+                    if (member.first == name) {
+                        slot = &member.second;
+                        *slot = JSONValue();
+                        break;
+                    }
+                }
+            }
+            seen |= mark;
+            if (!slot) {
+                auto* member = new (object.members_ + object.size_)
+                    JSONObject::Member(std::piecewise_construct, std::forward_as_tuple(name), std::tuple<>());
+                ++object.size_;
+                slot = &member->second;
+            }
+            build(key.next(), *slot);
         }
     }
 };

@@ -153,6 +153,8 @@ public:
     [[nodiscard]] JSONValue materialize() const;
 
 private:
+    friend class JSONTreeBuilder;
+
     [[nodiscard]] ParsedValue at(std::size_t position) const noexcept { return {tape_, strings_, position}; }
     [[nodiscard]] char type() const noexcept { return static_cast<char>(tape_[position_] >> 56); }
     [[nodiscard]] std::uint64_t payload() const noexcept { return tape_[position_] & 0x00FFFFFFFFFFFFFFULL; }

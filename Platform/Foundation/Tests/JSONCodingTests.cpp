@@ -307,6 +307,23 @@ TEST(JSONCoding, ContainersStayValidWhileTheirParentGrows) {
     EXPECT_EQ(*value.objectValue()->find("list"), JSONValue(JSONArray{JSONObject{{"x", 1}}, 2}));
 }
 
+TEST(JSONCoding, ContainersIntoAReadTreeStayValidWhileTheirParentGrows) {
+    JSONValue value = JSONReader::read(R"({"first":{"kept":1},"list":[{"y":0}]})");
+    const JSONEncodingOptions options;
+    Encoder encoder(value, options);
+    auto c = encoder.container();
+    auto first = c.nestedContainer("first");
+    auto list = c.nestedUnkeyedContainer("list");
+    for (int i = 0; i < 40; ++i) {
+        c.encode("k" + std::to_string(i), i);
+    }
+    first.encode("late", true);
+    list.encode(2);
+    EXPECT_EQ(*value.objectValue()->find("first"), JSONValue(JSONObject{{"kept", 1}, {"late", true}}));
+    EXPECT_EQ(*value.objectValue()->find("list"), JSONValue(JSONArray{JSONObject{{"y", 0}}, 2}));
+    EXPECT_EQ(value.objectValue()->size(), 42U);
+}
+
 TEST(JSONCoding, CoderPathsAndErrorsReachCustomCoding) {
     struct Even {
         int value;

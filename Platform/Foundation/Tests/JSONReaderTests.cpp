@@ -74,6 +74,24 @@ TEST(JSONReader, KeepsItsRulesInsideLargeAndNestedDocuments) {
     const JSONValue repeated = JSONReader::read(R"({"a":{"x":1},"b":0,"a":2,"b":[3]})");
     EXPECT_EQ(repeated, JSONValue(JSONObject{{"a", 2}, {"b", JSONArray{3}}}));
     EXPECT_EQ(repeated.objectValue()->members()[1].first, "b");
+    // Below and beyond the size where an object indexes its keys; keys of one length, sharing first bytes, or empty.
+    for (const int distinct : {3, 15, 16, 17, 40}) {
+        std::string objectText = "{";
+        for (int key = 0; key < distinct; ++key) {
+            objectText +=
+                "\"k" + std::to_string(key % 10) + std::string(key / 10, 'x') + "\":" + std::to_string(key) + ",";
+        }
+        objectText += R"("":1,"k1":"late","":2,"k0":[0]})";
+        const JSONValue read = JSONReader::read(objectText);
+        const auto members = read.objectValue()->members();
+        ASSERT_EQ(members.size(), static_cast<std::size_t>(distinct + 1)) << distinct;
+        EXPECT_EQ(members[0].second, JSONValue(JSONArray{0})) << distinct;
+        EXPECT_EQ(members[1].second, JSONValue("late")) << distinct;
+        EXPECT_EQ(members[2].first, "k2") << distinct;
+        EXPECT_EQ(members.back().first, "") << distinct;
+        EXPECT_EQ(members.back().second, JSONValue(2)) << distinct;
+        EXPECT_EQ(*read.objectValue()->find("k1"), JSONValue("late")) << distinct;
+    }
 
     EXPECT_EQ(JSONReader::read("\xEF\xBB\xBF[1]"), JSONValue(JSONArray{1}));
     EXPECT_EQ(JSONReader::read(R"("\ud83d\ude00")"), JSONValue("\xF0\x9F\x98\x80"));
@@ -140,6 +158,45 @@ TEST(JSONValue, MoveAssignmentFromItsOwnElementIsSafe) {
     JSONValue copy = JSONObject{{"a", JSONObject{{"b", 1}}}};
     copy = *copy.objectValue()->find("a");
     EXPECT_EQ(copy, JSONValue(JSONObject{{"b", 1}}));
+}
+
+TEST(JSONValue, ReadObjectsMoveCopyAndGrowLikeBuiltOnes) {
+    const std::string text = R"({"a":{"b":[1,{"c":"a string too long to be kept inline"}],"d":null},"e":{}})";
+    const JSONValue expected =
+        JSONObject{{"a", JSONObject{{"b", JSONArray{1, JSONObject{{"c", "a string too long to be kept inline"}}}},
+                                    {"d", nullptr}}},
+                   {"e", JSONObject()}};
+
+    // An object keeps its address while the value holding it moves, and grows past the size it was read at.
+    JSONValue read = JSONReader::read(text);
+    JSONObject* inner = read.objectValue()->find("a")->objectValue();
+    JSONValue moved = std::move(read);
+    EXPECT_EQ(moved.objectValue()->find("a")->objectValue(), inner);
+    for (int i = 0; i < 20; ++i) {
+        inner->insertOrAssign("k" + std::to_string(i), i);
+    }
+    EXPECT_EQ(inner->size(), 22U);
+    EXPECT_EQ(*inner->find("k19"), JSONValue(19));
+    EXPECT_EQ(inner->members()[1].first, "d");
+
+    // Copies and objects moved out of a read tree hold their own members.
+    JSONValue source = JSONReader::read(text);
+    const JSONValue copy = source;
+    JSONObject taken = std::move(*source.objectValue());
+    EXPECT_EQ(JSONValue(taken), expected);
+    EXPECT_EQ(copy, expected);
+    EXPECT_TRUE(source.objectValue()->empty());
+    source.objectValue()->insertOrAssign("again", 1);
+    EXPECT_EQ(source, JSONValue(JSONObject{{"again", 1}}));
+
+    // An object assigned one of its own members, read or built.
+    JSONValue nested = JSONReader::read(text);
+    JSONObject& outer = *nested.objectValue();
+    outer = std::move(*outer.find("a")->objectValue());
+    EXPECT_EQ(nested, *expected.objectValue()->find("a"));
+    JSONObject built = *expected.objectValue();
+    built = *built.find("a")->objectValue();
+    EXPECT_EQ(JSONValue(built), *expected.objectValue()->find("a"));
 }
 
 TEST(JSONReader, AnEmptyViewWithoutStorageIsDataCorrupted) {
