@@ -290,8 +290,8 @@ JSONObject::~JSONObject() {
 }
 
 void JSONObject::destroyMembers() noexcept {
-    for (std::size_t position = size_; position > 0; --position) {
-        members_[position - 1].~Member();
+    for (std::size_t position = 0; position < size_; ++position) {
+        members_[position].~Member();
     }
     size_ = 0;
     index_.reset();
