@@ -2,6 +2,7 @@
 
 #include <Platform/Foundation/HashCombine.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -166,6 +167,15 @@ std::size_t JSONValue::hash() const noexcept {
 
 static_assert(sizeof(JSONObject) % alignof(JSONObject::Member) == 0, "an object's own members follow it in its block");
 
+namespace {
+
+/// glibc keeps freed blocks of up to 120 bytes aside, unmerged, and merges them all in one pass over scattered memory
+/// at the next large allocation or release; a larger block merges with its neighbours as it is freed, which, as a
+/// tree is destroyed in the order it was built, is the block freed just before. An object's block is never smaller.
+constexpr std::size_t smallestBlock = 121;
+
+} // namespace
+
 detail::Box<JSONObject>::Box(JSONObject value) {
     void* block = ::operator new(sizeof(JSONObject));
     try {
@@ -180,11 +190,12 @@ detail::Box<JSONObject> detail::Box<JSONObject>::withCapacity(std::size_t capaci
     if (capacity > (std::numeric_limits<std::size_t>::max() - sizeof(JSONObject)) / sizeof(JSONObject::Member)) {
         throw std::bad_alloc();
     }
+    const std::size_t size = std::max(sizeof(JSONObject) + capacity * sizeof(JSONObject::Member), smallestBlock);
     Box box;
-    void* block = ::operator new(sizeof(JSONObject) + capacity * sizeof(JSONObject::Member));
+    void* block = ::operator new(size);
     box.pointer_ = new (block) JSONObject();
     box.pointer_->members_ = box.pointer_->ownBlock();
-    box.pointer_->capacity_ = capacity;
+    box.pointer_->capacity_ = (size - sizeof(JSONObject)) / sizeof(JSONObject::Member);
     box.pointer_->inOwnBlock_ = true;
     return box;
 }

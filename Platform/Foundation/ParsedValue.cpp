@@ -1,5 +1,6 @@
 #include <Platform/Foundation/ParsedValue.hpp>
 
+#include <algorithm>
 #include <new>
 #include <tuple>
 #include <unordered_map>
@@ -37,7 +38,10 @@ public:
             return;
         case '[': {
             JSONArray& array = *storage.emplace<Box<JSONArray>>(JSONArray());
-            array.reserve(source.count());
+            // Room for at least four elements, 160 bytes, keeps the array past the allocator's small blocks, as
+            // an object's block is (see `Box<JSONObject>::withCapacity`).
+            const std::size_t count = source.count();
+            array.reserve(count == 0 ? 0 : std::max<std::size_t>(count, 4));
             for (ParsedValue child = source.first(); !source.isEnd(child); child = child.next()) {
                 build(child, array.emplace_back());
             }
