@@ -287,16 +287,22 @@ TEST(JSONCoding, UsesCodingSpecialisations) {
     EXPECT_EQ(tooShort.codingPathText(), "1.1");
 }
 
+/// Opens "first" and "list" in `c`, grows `c` by 40 members, writes into "first" and hands "list" back.
+auto writeAfterTheParentGrows(auto& c) {
+    auto first = c.nestedContainer("first");
+    auto list = c.nestedUnkeyedContainer("list");
+    for (int i = 0; i < 40; ++i) {
+        c.encode("k" + std::to_string(i), i);
+    }
+    first.encode("late", true);
+    return list;
+}
+
 TEST(JSONCoding, ContainersStayValidWhileTheirParentGrows) {
     struct Wide {
         void encode(Encoder& encoder) const {
             auto c = encoder.container();
-            auto first = c.nestedContainer("first");
-            auto list = c.nestedUnkeyedContainer("list");
-            for (int i = 0; i < 40; ++i) {
-                c.encode("k" + std::to_string(i), i);
-            }
-            first.encode("late", true);
+            auto list = writeAfterTheParentGrows(c);
             auto inner = list.nestedContainer();
             list.encode(2);
             inner.encode("x", 1);
@@ -312,12 +318,7 @@ TEST(JSONCoding, ContainersIntoAReadTreeStayValidWhileTheirParentGrows) {
     const JSONEncodingOptions options;
     Encoder encoder(value, options);
     auto c = encoder.container();
-    auto first = c.nestedContainer("first");
-    auto list = c.nestedUnkeyedContainer("list");
-    for (int i = 0; i < 40; ++i) {
-        c.encode("k" + std::to_string(i), i);
-    }
-    first.encode("late", true);
+    auto list = writeAfterTheParentGrows(c);
     list.encode(2);
     EXPECT_EQ(*value.objectValue()->find("first"), JSONValue(JSONObject{{"kept", 1}, {"late", true}}));
     EXPECT_EQ(*value.objectValue()->find("list"), JSONValue(JSONArray{JSONObject{{"y", 0}}, 2}));
