@@ -1,3 +1,5 @@
+#include "ChatHandlerFixtures.hpp"
+
 #include <CapabilityFront/Cleanup/CleanupSelectionVersion.hpp>
 #include <CapabilityFront/Testing/FakeCleaningEngine.hpp>
 
@@ -21,25 +23,11 @@ using Engine = FakeCleaningEngine;
 using Op = Engine::Operation;
 using Mark = CleanupTreeNode::Mark;
 
-Engine::Tree junkTree() {
-    return Engine::TreeBuilder(CleanupTreeKind::junk)
-        .category(C::systemJunk, "System Junk")
-        .row("caches", "User Cache Files", {.iconKey = "user_cache_files"})
-        .leaf("caches/a", 300, true)
-        .leaf("caches/b", 200)
-        .row("logs", "User Log Files", {.iconKey = "user_log_files"})
-        .leaf("logs/a", 50, true)
-        .category(C::trashBins, "Trash Bins")
-        .row("trash", "Trash", {.iconKey = "trash"})
-        .leaf("trash/a", 1000)
-        .build();
-}
-
 const CleanupTreeFilter cachesFilter{CleanupTreeFilter::Key::group, "user_caches"};
 
 TEST(FakeCleaningEngineTests, ScanRollsUpTheRecommendedTicks) {
     Engine engine({.now = [] { return Platform::Foundation::Date(1000); }});
-    engine.addTree(junkTree());
+    engine.addTree(ChatHandlerFixtures::junkAndTrashTree());
     std::vector<double> progress;
     const auto scan = engine.scan({C::systemJunk, C::trashBins}, CleanupTreeItems::all, CleanupTreeFilters::none(),
                                   [&progress](const CapabilityProgress& p) { progress.push_back(p.fraction()); });
@@ -75,7 +63,7 @@ TEST(FakeCleaningEngineTests, ScanRollsUpTheRecommendedTicks) {
 
 TEST(FakeCleaningEngineTests, LevelsPageAndFilter) {
     Engine engine;
-    const auto scanID = engine.storeScan(junkTree());
+    const auto scanID = engine.storeScan(ChatHandlerFixtures::junkAndTrashTree());
 
     const auto top = engine.level(scanID, std::nullopt, CleanupLevelReading(CleanupTreeView::all, 0, 1));
     ASSERT_TRUE(top);
@@ -119,7 +107,7 @@ TEST(FakeCleaningEngineTests, LevelsPageAndFilter) {
 
 TEST(FakeCleaningEngineTests, SelectChangesTheVersionAndStaleCleansAreRefused) {
     Engine engine;
-    const auto scanID = engine.storeScan(junkTree());
+    const auto scanID = engine.storeScan(ChatHandlerFixtures::junkAndTrashTree());
     const auto before = engine.selection(scanID);
     ASSERT_TRUE(before);
     EXPECT_EQ(before->version, CleanupSelectionVersion::make(scanID, {"caches/a", "logs/a"}));
@@ -160,7 +148,7 @@ TEST(FakeCleaningEngineTests, SelectChangesTheVersionAndStaleCleansAreRefused) {
 
 TEST(FakeCleaningEngineTests, ChangeSelectionResolvesEverythingFirst) {
     Engine engine;
-    const auto scanID = engine.storeScan(junkTree());
+    const auto scanID = engine.storeScan(ChatHandlerFixtures::junkAndTrashTree());
     const auto versionBefore = engine.selection(scanID)->version;
 
     const CleanupSelectionChange unknown(std::nullopt, {"trash"}, {"Nobody"}, CleanupRowSelection::all, std::nullopt,
@@ -197,8 +185,8 @@ TEST(FakeCleaningEngineTests, ChangeSelectionResolvesEverythingFirst) {
 
 TEST(FakeCleaningEngineTests, StoredLetGoAndExpiredScans) {
     Engine engine({.now = [] { return Platform::Foundation::Date(0); }, .cleanableSeconds = 60});
-    const auto first = engine.storeScan(junkTree());
-    const auto second = engine.storeScan(junkTree());
+    const auto first = engine.storeScan(ChatHandlerFixtures::junkAndTrashTree());
+    const auto second = engine.storeScan(ChatHandlerFixtures::junkAndTrashTree());
     auto stored = engine.storedScans();
     ASSERT_EQ(stored.size(), 2U);
     EXPECT_EQ(stored[0].scanID, first);
@@ -245,7 +233,7 @@ TEST(FakeCleaningEngineTests, MovesTitlesAndOpenApps) {
 
 TEST(FakeCleaningEngineTests, ScriptedAnswers) {
     Engine engine;
-    const auto scanID = engine.storeScan(junkTree());
+    const auto scanID = engine.storeScan(ChatHandlerFixtures::junkAndTrashTree());
     engine.scriptNext(Op::storedScan, {.failure = CapabilityFailure::busy()});
     EXPECT_EQ(engine.scan(scanID).error(), CapabilityFailure::busy());
     EXPECT_TRUE(engine.scan(scanID));
@@ -268,7 +256,7 @@ TEST(FakeCleaningEngineTests, ScriptedAnswers) {
 
 TEST(FakeCleaningEngineTests, TwoThreadsBrowseAndSelect) {
     Engine engine;
-    const auto scanID = engine.storeScan(junkTree());
+    const auto scanID = engine.storeScan(ChatHandlerFixtures::junkAndTrashTree());
     std::atomic<int> failures = 0;
     std::thread browser([&] {
         for (int round = 0; round < 200; ++round) {
