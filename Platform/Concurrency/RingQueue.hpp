@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-namespace Platform::Concurrency::detail {
+namespace Platform::Concurrency {
 
 /// A first-in first-out queue in one circular block that keeps its room once emptied, for queues that are filled
 /// and drained all the time. A deque allocates a block per element of over 512 bytes and frees it when the element
@@ -102,4 +102,4 @@ private:
     std::size_t size_ = 0;
 };
 
-} // namespace Platform::Concurrency::detail
+} // namespace Platform::Concurrency

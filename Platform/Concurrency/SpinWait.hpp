@@ -26,6 +26,13 @@ inline void relaxCPU() noexcept {
 #endif
 }
 
+/// Whether polling for another thread can pay: not on a single processor, where the awaited thread could not run
+/// meanwhile.
+[[nodiscard]] inline bool pollingPays() noexcept {
+    static const bool pays = std::thread::hardware_concurrency() > 1;
+    return pays;
+}
+
 } // namespace detail
 
 /// Polls `ready` (cheap, lock-free: an atomic load) for a moment (`spinLimit`); returns whether it came true.
@@ -35,8 +42,7 @@ template <typename Ready> [[nodiscard]] bool spinUntil(Ready&& ready) {
     if (ready()) {
         return true;
     }
-    static const bool worthwhile = std::thread::hardware_concurrency() > 1;
-    if (!worthwhile) {
+    if (!detail::pollingPays()) {
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + detail::spinLimit;

@@ -8,7 +8,9 @@
 #include <Platform/Concurrency/Wait.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -63,6 +65,7 @@ public:
                 return {Kind::dropped, 0, std::move(element)};
             }
             wake = waiting_ > 0;
+            pushes_.store(pushes_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
             news_.store(true, std::memory_order_release);
         }
         if (wake) {
@@ -162,9 +165,11 @@ public:
                 // while the two keep pace; only the room of a past burst is given back.
                 taken_.trimIfEmpty(keptCapacity);
                 taken_.swap(buffer_);
+                gathering_ = true;
                 lock.unlock();
                 return takeFront(taken_);
             }
+            gathering_ = false;
             return takeFront(buffer_);
         }
         if (auto failure = std::exchange(failure_, nullptr)) {
@@ -197,11 +202,46 @@ private:
         }
         // Producers often follow within microseconds (one message answering another): polling first spares both
         // sides a sleep and a wake-up.
-        (void)spinUntil([&] { return news_.load(std::memory_order_acquire) || token.stop_requested(); });
+        const auto entered = std::chrono::steady_clock::now();
+        if (spinUntil([&] { return news_.load(std::memory_order_acquire) || token.stop_requested(); }) &&
+            policy_.kind == BufferingPolicy::Kind::unbounded) {
+            gather(entered, token);
+        }
         lock = lockBriefly(mutex_);
         available_.wait(lock, [&] { return !buffer_.empty() || closed_ || token.stop_requested(); });
         --waiting_;
         return !buffer_.empty() || closed_;
+    }
+
+    /// While a producer streams elements faster than the consumer takes them one by one, each hand-over costs
+    /// both threads the lock's and the buffer's memory moving between their processors, several times the cost of
+    /// the element itself. So when an element arrives within `quickArrival` of the consumer starting to wait, or
+    /// its last take held several, the consumer lets more arrive before taking them all at once: it looks again
+    /// every `gatherWindow` (without touching the shared state meanwhile) until a window brings nothing,
+    /// `gatherCount` have arrived or `gatherLimit` has passed. A reply answering a request arrives alone after a
+    /// longer wait and is taken at once.
+    void gather(std::chrono::steady_clock::time_point entered, const std::stop_token& token) {
+        auto now = std::chrono::steady_clock::now();
+        if ((!gathering_ && now - entered > quickArrival) || !detail::pollingPays()) {
+            return;
+        }
+        const auto deadline = now + gatherLimit;
+        std::uint32_t seen = pushes_.load(std::memory_order_relaxed);
+        const std::uint32_t first = seen - 1;
+        for (;;) {
+            const auto windowEnd = now + gatherWindow;
+            do {
+                for (int round = 0; round < 8; ++round) {
+                    detail::relaxCPU();
+                }
+                now = std::chrono::steady_clock::now();
+            } while (now < windowEnd);
+            const std::uint32_t pushed = pushes_.load(std::memory_order_relaxed);
+            if (pushed == seen || pushed - first >= gatherCount || now >= deadline || token.stop_requested()) {
+                return;
+            }
+            seen = pushed;
+        }
     }
 
     std::optional<T> produce() {
@@ -227,6 +267,10 @@ private:
         return element;
     }
 
+    static constexpr auto quickArrival = std::chrono::microseconds(2);
+    static constexpr auto gatherWindow = std::chrono::microseconds(4);
+    static constexpr std::uint32_t gatherCount = 64;
+    static constexpr auto gatherLimit = std::chrono::microseconds(20);
     static constexpr std::size_t keptCapacity = sizeof(T) >= 8192 ? 8 : 65536 / sizeof(T);
 
     const BufferingPolicy policy_;
@@ -238,10 +282,13 @@ private:
     /// Set under mutex_ by whatever may end the consumer's wait, cleared by the consumer before it waits; read
     /// without the lock only to poll.
     std::atomic<bool> news_ = false;
+    /// Counts the elements pushed, modulo 2^32; written under mutex_, read without it only to gather.
+    std::atomic<std::uint32_t> pushes_ = 0;
     bool consumerGone_ = false;  // guarded by mutex_
     std::exception_ptr failure_; // guarded by mutex_: thrown once after the buffer
     Handler onTermination_;      // guarded by mutex_; run once, outside the lock
     RingQueue<T> taken_;         // the consumer's alone: elements taken from an unbounded buffer, in order
+    bool gathering_ = false;     // the consumer's alone: its last take held several elements
     Producer producer_;          // the consumer's alone
 };
 

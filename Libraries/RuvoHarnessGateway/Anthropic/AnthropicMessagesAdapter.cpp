@@ -51,9 +51,11 @@ Stream AnthropicMessagesAdapter::decode(SSEStream stream, const RuvoHarness::Mod
     std::optional<std::string> requestID = stream.requestID;
     return decodedStream(
         std::move(stream),
-        [aggregator = AnthropicStreamAggregator(), model,
-         requestID = std::move(requestID)](const SSEEvent& event, std::deque<APIStreamEvent>& out) mutable {
-            for (auto& output : aggregator.consume(event.event, event.data)) {
+        [aggregator = AnthropicStreamAggregator(), outputs = std::vector<AnthropicStreamAggregator::Output>(), model,
+         requestID = std::move(requestID)](const SSEEvent& event,
+                                           Platform::Concurrency::RingQueue<APIStreamEvent>& out) mutable {
+            aggregator.consume(event.event, event.data, outputs);
+            for (auto& output : outputs) {
                 if (auto* delta = std::get_if<AnthropicStreamAggregator::TextDelta>(&output)) {
                     out.push_back(APIStreamEvent::textDelta(std::move(delta->text)));
                 } else {
@@ -62,9 +64,10 @@ Stream AnthropicMessagesAdapter::decode(SSEStream stream, const RuvoHarness::Mod
                                                                   completion.usage(), completion.stopReason()));
                 }
             }
+            outputs.clear();
             return false;
         },
-        [](std::deque<APIStreamEvent>&) {});
+        [](Platform::Concurrency::RingQueue<APIStreamEvent>&) {});
 }
 
 bool AnthropicMessagesAdapter::isReasoningReplayRejection(const RuvoHarness::APIHTTPFailure& failure) const {

@@ -74,27 +74,28 @@ template <typename View> void appendString(std::string& target, const View& valu
 
 } // namespace
 
-std::vector<AnthropicStreamAggregator::Output>
-AnthropicStreamAggregator::consume(const std::optional<std::string>& event, std::string_view data) {
+void AnthropicStreamAggregator::consume(const std::optional<std::string>& event, std::string_view data,
+                                        std::vector<Output>& outputs) {
     const Foundation::detail::ParsedDocument document(data);
     if (const Foundation::JSONValue* tree = document.tree()) {
         if (!tree->objectValue() && !tree->arrayValue()) {
             throw Foundation::DecodingError::dataCorrupted({}, "The top-level value is not an object or array.");
         }
-        return apply(event, TreeView(tree));
+        apply(event, TreeView(tree), outputs);
+        return;
     }
     const auto kind = document.root().kind();
     if (kind != Foundation::JSONValue::Kind::object && kind != Foundation::JSONValue::Kind::array) {
         throw Foundation::DecodingError::dataCorrupted({}, "The top-level value is not an object or array.");
     }
-    return apply(event, TapeView(document.root()));
+    apply(event, TapeView(document.root()), outputs);
 }
 
 template <typename View>
-std::vector<AnthropicStreamAggregator::Output> AnthropicStreamAggregator::apply(const std::optional<std::string>& event,
-                                                                                const View& root) {
+void AnthropicStreamAggregator::apply(const std::optional<std::string>& event, const View& root,
+                                      std::vector<Output>& outputs) {
     if (!root.isObject()) {
-        return {};
+        return;
     }
     std::string_view type;
     if (const auto named = root.find("type").stringValue()) {
@@ -104,12 +105,13 @@ std::vector<AnthropicStreamAggregator::Output> AnthropicStreamAggregator::apply(
     }
 
     if (type == "content_block_delta") {
-        return applyDelta(root);
+        applyDelta(root, outputs);
+        return;
     }
     if (type == "message_start") {
         const View message = root.find("message");
         if (!message.isObject()) {
-            return {};
+            return;
         }
         if (const auto role = message.find("role").stringValue()) {
             if (*role == "user") {
@@ -125,7 +127,7 @@ std::vector<AnthropicStreamAggregator::Output> AnthropicStreamAggregator::apply(
         const auto index = root.find("index").intValue();
         const View block = root.find("content_block");
         if (!index || !block.isObject()) {
-            return {};
+            return;
         }
         BlockState state;
         const std::string_view blockType = block.find("type").stringValue().value_or(std::string_view());
@@ -151,22 +153,18 @@ std::vector<AnthropicStreamAggregator::Output> AnthropicStreamAggregator::apply(
         }
         mergeUsage(root.find("usage"));
     } else if (type == "message_stop") {
-        std::vector<Output> outputs;
         outputs.emplace_back(complete());
-        return outputs;
     } else if (type == "error") {
         const auto message = root.find("error").find("message").stringValue();
         throw AnthropicAggregatorError::serverError(message ? std::string(*message) : "Unknown server error");
     }
-    return {};
 }
 
-template <typename View>
-std::vector<AnthropicStreamAggregator::Output> AnthropicStreamAggregator::applyDelta(const View& root) {
+template <typename View> void AnthropicStreamAggregator::applyDelta(const View& root, std::vector<Output>& outputs) {
     const auto index = root.find("index").intValue();
     const View delta = root.find("delta");
     if (!index || !delta.isObject()) {
-        return {};
+        return;
     }
     const std::string_view deltaType = delta.find("type").stringValue().value_or(std::string_view());
     BlockKind newKind;
@@ -177,7 +175,7 @@ std::vector<AnthropicStreamAggregator::Output> AnthropicStreamAggregator::applyD
     } else if (deltaType == "thinking_delta" || deltaType == "signature_delta") {
         newKind = BlockKind::thinking;
     } else {
-        return {};
+        return;
     }
     auto [entry, inserted] = blocks_.try_emplace(*index);
     if (inserted) {
@@ -188,11 +186,10 @@ std::vector<AnthropicStreamAggregator::Output> AnthropicStreamAggregator::applyD
         const std::string_view text = delta.find("text").stringValue().value_or(std::string_view());
         state.text.append(text);
         if (text.empty()) {
-            return {};
+            return;
         }
-        std::vector<Output> outputs;
         outputs.emplace_back(TextDelta{std::string(text)});
-        return outputs;
+        return;
     }
     if (deltaType == "input_json_delta") {
         appendString(state.toolInputJson, delta.find("partial_json"));
@@ -201,7 +198,6 @@ std::vector<AnthropicStreamAggregator::Output> AnthropicStreamAggregator::applyD
     } else {
         state.signature = stringOrEmpty(delta.find("signature"));
     }
-    return {};
 }
 
 template <typename View> void AnthropicStreamAggregator::mergeUsage(const View& usage) {

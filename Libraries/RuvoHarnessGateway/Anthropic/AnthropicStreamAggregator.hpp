@@ -55,7 +55,13 @@ public:
 
     /// The outputs of one event (at most one). Throws `AnthropicAggregatorError`, or the JSON reader's
     /// `DecodingError` for data that is not a JSON object or array.
-    [[nodiscard]] std::vector<Output> consume(const std::optional<std::string>& event, std::string_view data);
+    [[nodiscard]] std::vector<Output> consume(const std::optional<std::string>& event, std::string_view data) {
+        std::vector<Output> outputs;
+        consume(event, data, outputs);
+        return outputs;
+    }
+    /// The same, appended to `outputs`, so that a caller reusing one list allocates nothing per event.
+    void consume(const std::optional<std::string>& event, std::string_view data, std::vector<Output>& outputs);
 
     enum class BlockKind { text, toolUse, thinking, redacted, other };
     struct BlockState {
@@ -69,8 +75,9 @@ public:
     };
 
 private:
-    template <typename View> std::vector<Output> apply(const std::optional<std::string>& event, const View& root);
-    template <typename View> std::vector<Output> applyDelta(const View& root);
+    template <typename View>
+    void apply(const std::optional<std::string>& event, const View& root, std::vector<Output>& outputs);
+    template <typename View> void applyDelta(const View& root, std::vector<Output>& outputs);
     template <typename View> void mergeUsage(const View& usage);
     [[nodiscard]] RuvoHarness::StreamCompletion complete() const;
 

@@ -35,13 +35,13 @@ Stream OpenAICompletionsAdapter::decode(SSEStream stream, const RuvoHarness::Mod
     auto aggregator = std::make_shared<OpenAIStreamAggregator>(model, stream.requestID);
     return decodedStream(
         std::move(stream),
-        [aggregator](const SSEEvent& event, std::deque<APIStreamEvent>& out) {
+        [aggregator](const SSEEvent& event, Platform::Concurrency::RingQueue<APIStreamEvent>& out) {
             for (auto& output : aggregator->handle(event.data)) {
                 out.push_back(std::move(output));
             }
             return aggregator->done();
         },
-        [aggregator](std::deque<APIStreamEvent>& out) {
+        [aggregator](Platform::Concurrency::RingQueue<APIStreamEvent>& out) {
             // Without "[DONE]" only a reply that saw its finish reason is complete; anything else was cut off.
             if (aggregator->finishReason()) {
                 for (auto& output : aggregator->finish()) {

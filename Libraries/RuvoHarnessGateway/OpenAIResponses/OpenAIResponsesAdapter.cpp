@@ -42,13 +42,13 @@ Stream OpenAIResponsesAdapter::decode(SSEStream stream, const RuvoHarness::Model
     return decodedStream(
         std::move(stream),
         [aggregator = OpenAIResponsesStreamAggregator(model, std::move(requestID))](
-            const SSEEvent& event, std::deque<APIStreamEvent>& out) mutable {
+            const SSEEvent& event, Platform::Concurrency::RingQueue<APIStreamEvent>& out) mutable {
             for (auto& output : aggregator.handle(event.data)) {
                 out.push_back(std::move(output));
             }
             return aggregator.done();
         },
-        [](std::deque<APIStreamEvent>&) {});
+        [](Platform::Concurrency::RingQueue<APIStreamEvent>&) {});
 }
 
 bool OpenAIResponsesAdapter::isReasoningReplayRejection(const RuvoHarness::APIHTTPFailure& failure) const {

@@ -8,9 +8,9 @@
 #include <Platform/Concurrency/AsyncThrowingStream.hpp>
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/RingQueue.hpp>
 
 #include <concepts>
-#include <deque>
 #include <optional>
 #include <utility>
 
@@ -22,8 +22,8 @@ namespace RuvoHarnessGateway {
 /// decoded stream drops the event stream, which stops the reading. A cancellation ends the decoded stream quietly;
 /// any other error ends it with that error, normalised.
 template <typename Step, typename End>
-requires std::invocable < Step&, const SSEEvent&, std::deque<RuvoHarness::APIStreamEvent>
-& > &&std::invocable<End&, std::deque<RuvoHarness::APIStreamEvent>&>
+requires std::invocable < Step&, const SSEEvent&, Platform::Concurrency::RingQueue<RuvoHarness::APIStreamEvent>
+& > &&std::invocable<End&, Platform::Concurrency::RingQueue<RuvoHarness::APIStreamEvent>&>
         Platform::Concurrency::AsyncThrowingStream<RuvoHarness::APIStreamEvent> decodedStream(SSEStream stream,
                                                                                               Step step, End end) {
     using RuvoHarness::APIStreamEvent;
@@ -31,7 +31,7 @@ requires std::invocable < Step&, const SSEEvent&, std::deque<RuvoHarness::APIStr
         Platform::Concurrency::AsyncThrowingStream<SSEEvent>::Iterator events;
         Step step;
         End end;
-        std::deque<APIStreamEvent> ready;
+        Platform::Concurrency::RingQueue<APIStreamEvent> ready;
         bool reading = true;
     };
     return Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>::unfolding(

@@ -8,10 +8,10 @@
 
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/RingQueue.hpp>
 #include <Platform/HTTP/ResponseBody.hpp>
 
 #include <cstdlib>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -111,7 +111,7 @@ public:
 private:
     std::shared_ptr<HTTP::ResponseBody> body_;
     SSEFramer framer_;
-    std::deque<SSEEvent> ready_;
+    Platform::Concurrency::RingQueue<SSEEvent> ready_;
     bool open_ = true;
 };
 

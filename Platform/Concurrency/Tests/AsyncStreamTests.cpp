@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -196,6 +198,30 @@ TEST(AsyncThrowingStreamTests, AnUnboundedStreamCrossesThreadsInOrderThenFails) 
     EXPECT_EQ(expected, 20000);
     EXPECT_EQ(iterator.next(), std::nullopt);
     producer.value();
+}
+
+TEST(AsyncStreamTests, BurstsWithPausesBetweenThemArriveWholeAndInOrder) {
+    // A consumer lets a stream's elements gather while they come quickly and takes a lone one at once: bursts and
+    // pauses move it between the two, and neither may lose, repeat or reorder an element.
+    auto [stream, continuation] = AsyncStream<int>::makeStream();
+    Task producer([continuation = continuation] {
+        int next = 0;
+        for (const int burst : {1, 500, 2, 1, 3000, 1, 64, 65, 1}) {
+            for (int i = 0; i < burst; ++i) {
+                continuation.yield(next++);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        continuation.finish();
+        return next;
+    });
+    auto iterator = stream.makeIterator();
+    const std::vector<int> values = drain(iterator);
+    const int produced = producer.value();
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(produced));
+    for (int i = 0; i < produced; ++i) {
+        ASSERT_EQ(values[static_cast<std::size_t>(i)], i);
+    }
 }
 
 TEST(AsyncThrowingStreamTests, ErrorFollowsTheBufferedElementsOnce) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-namespace Platform::Concurrency::detail {
+namespace Platform::Concurrency {
 namespace {
 
 /// A move-only element that counts the live ones, so that a slot destroyed twice or never shows.
@@ -74,4 +74,4 @@ TEST(RingQueueTests, EmptiedQueueKeepsItsRoomUntilTrimmed) {
 }
 
 } // namespace
-} // namespace Platform::Concurrency::detail
+} // namespace Platform::Concurrency
