@@ -1,13 +1,20 @@
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderFileSystem.hpp>
 
+#include <Platform/Concurrency/ConcurrentExecutor.hpp>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace CapabilityFront {
 
@@ -21,6 +28,71 @@ Platform::Foundation::Date date(std::int64_t seconds, std::int64_t nanoseconds) 
 [[noreturn]] void fail(const char* what, const std::string& path, int code) {
     throw std::filesystem::filesystem_error(what, path, std::error_code(code, std::generic_category()));
 }
+
+/// The entries of one part of a listing, statted by the listing thread with a few pool threads beside it: the
+/// reading is nearly all system calls, and those on one folder's entries run side by side in the kernel. Each
+/// thread takes the next entry not yet taken; a helper that starts after all were taken does nothing, so the
+/// folder's descriptor is not used once `statAll` has returned.
+class StatBatch : public std::enable_shared_from_this<StatBatch> {
+public:
+    struct Entry {
+        std::string name;
+        bool read;
+        FolderFileSystem::EntryValues values;
+    };
+    /// Entries per batch: bounds the names held and how long a cancellation waits for the statting.
+    static constexpr std::size_t capacity = 1024;
+
+    explicit StatBatch(int folder) : folder_(folder) { entries.reserve(capacity); }
+
+    void statAll() {
+        const std::size_t threads = std::min(maximumThreads, entries.size() / entriesPerThread);
+        for (std::size_t helper = 1; helper < threads; ++helper) {
+            Platform::Concurrency::ConcurrentExecutor::shared(Platform::Concurrency::QualityOfService::utility)
+                .enqueue([batch = shared_from_this()] { batch->statTaken(); });
+        }
+        statTaken();
+        for (std::size_t done = done_.load(std::memory_order_acquire); done != entries.size();
+             done = done_.load(std::memory_order_acquire)) {
+            done_.wait(done, std::memory_order_acquire);
+        }
+    }
+
+    std::vector<Entry> entries;
+
+private:
+    static constexpr std::size_t maximumThreads = 4;
+    static constexpr std::size_t entriesPerThread = 128;
+
+    void statTaken() {
+        std::size_t finished = 0;
+        for (std::size_t index = next_.fetch_add(1, std::memory_order_relaxed); index < entries.size();
+             index = next_.fetch_add(1, std::memory_order_relaxed)) {
+            stat(entries[index]);
+            ++finished;
+        }
+        if (finished > 0 && done_.fetch_add(finished, std::memory_order_acq_rel) + finished == entries.size()) {
+            done_.notify_all();
+        }
+    }
+
+    void stat(Entry& entry) const {
+        struct stat status {};
+        if (::fstatat(folder_, entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            return;
+        }
+        entry.read = true;
+        entry.values.isDirectory = S_ISDIR(status.st_mode);
+        entry.values.isSymbolicLink = S_ISLNK(status.st_mode);
+        entry.values.sizeBytes = static_cast<std::int64_t>(status.st_size);
+        entry.values.allocatedSizeBytes = static_cast<std::int64_t>(status.st_blocks) * 512;
+        entry.values.modifiedAt = date(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+    }
+
+    const int folder_;
+    std::atomic<std::size_t> next_ = 0;
+    std::atomic<std::size_t> done_ = 0;
+};
 
 } // namespace
 
@@ -48,23 +120,29 @@ void FolderFileSystem::listDirectory(const std::string& path, const EntryVisitor
         DIR* listing;
         ~Closer() { ::closedir(listing); }
     } closer{listing};
+    std::shared_ptr<StatBatch> batch;
+    const auto visitBatch = [&] {
+        batch->statAll();
+        for (StatBatch::Entry& entry : batch->entries) {
+            visit(entry.name, entry.read ? &entry.values : nullptr);
+        }
+        batch.reset();
+    };
     while (const dirent* entry = ::readdir(listing)) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") {
             continue;
         }
-        struct stat status {};
-        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            visit(name, nullptr);
-            continue;
+        if (!batch) {
+            batch = std::make_shared<StatBatch>(folder);
         }
-        EntryValues values;
-        values.isDirectory = S_ISDIR(status.st_mode);
-        values.isSymbolicLink = S_ISLNK(status.st_mode);
-        values.sizeBytes = static_cast<std::int64_t>(status.st_size);
-        values.allocatedSizeBytes = static_cast<std::int64_t>(status.st_blocks) * 512;
-        values.modifiedAt = date(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
-        visit(name, &values);
+        batch->entries.push_back({std::string(name), false, {}});
+        if (batch->entries.size() == StatBatch::capacity) {
+            visitBatch();
+        }
+    }
+    if (batch) {
+        visitBatch();
     }
 }
 

@@ -176,6 +176,37 @@ TEST_F(FolderStatReaderTest, LinksCountWithTheirOwnValues) {
     EXPECT_TRUE(read((h / "links" / "home-link").string()).has_value()) << "the existence test follows a link";
 }
 
+TEST_F(FolderStatReaderTest, ALargeFolderIsListedWholeInListingOrderWithEachEntrysOwnValues) {
+    // Large enough to be statted by several threads and in more than one part.
+    const fs::path p = h / "large";
+    for (int i = 0; i < 2500; ++i) {
+        writeFile(p / ("f" + std::to_string(i) + ".txt"), static_cast<std::size_t>(i % 13));
+    }
+    fs::create_directory(p / "sub");
+    fs::create_symlink(p / "f1.txt", p / "link");
+    std::vector<std::string> listed;
+    for (const auto& entry : fs::directory_iterator(p)) {
+        listed.push_back(entry.path().filename().string());
+    }
+    std::vector<std::string> visited;
+    FolderFileSystem().listDirectory(
+        p.string(), [&](std::string_view name, const FolderFileSystem::EntryValues* values) {
+            visited.emplace_back(name);
+            ASSERT_NE(values, nullptr) << name;
+            const fs::path entry = p / name;
+            EXPECT_EQ(values->isDirectory, fs::is_directory(fs::symlink_status(entry))) << name;
+            EXPECT_EQ(values->isSymbolicLink, fs::is_symlink(fs::symlink_status(entry))) << name;
+            if (name.starts_with('f')) {
+                EXPECT_EQ(values->sizeBytes, static_cast<std::int64_t>(fs::file_size(entry))) << name;
+            }
+        });
+    EXPECT_EQ(visited, listed) << "every entry once, in the listing's order";
+
+    const auto record = read(p.string());
+    EXPECT_EQ(record->directFileCount(), 2501);
+    EXPECT_EQ(record->subdirectoryCount(), 1);
+}
+
 TEST_F(FolderStatReaderTest, CancellationAndUnreadableFoldersThrow) {
     writeFile(h / "one/a.txt", 1);
     EXPECT_THROW(read((h / "one").string(), [] { return true; }), IndexWorkCancelled);
