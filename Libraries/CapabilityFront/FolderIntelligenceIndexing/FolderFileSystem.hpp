@@ -38,8 +38,9 @@ public:
     [[nodiscard]] virtual bool isDirectory(const std::string& path) const;
     /// `access(R_OK)`.
     [[nodiscard]] virtual bool isReadable(const std::string& path) const;
-    /// Visits the folder's entries (hidden ones too) in listing order; throws `std::filesystem::filesystem_error`
-    /// when the folder cannot be opened.
+    /// Visits the folder's entries (hidden ones too) in listing order, on the calling thread; throws
+    /// `std::filesystem::filesystem_error` when the folder cannot be opened. The entries are read in parts of up to
+    /// 1,024 before they are visited, those of a large folder by a few pool threads beside the caller.
     virtual void listDirectory(const std::string& path, const EntryVisitor& visit) const;
     /// The item's own creation (absent when the file system does not report it) and modification dates; throws
     /// `std::filesystem::filesystem_error` when they cannot be read.
