@@ -1,5 +1,5 @@
 // Server-sent-event framing: any body gives the same events however it is cut into reads, byte by byte included,
-// and every event's name and data are valid UTF-8.
+// and framed one event at a time, and every event's name and data are valid UTF-8.
 #include "FuzzCheck.hpp"
 
 #include <RuvoHarnessGateway/Streaming/SSEFramer.hpp>
@@ -56,6 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes.push_back(std::move(*last));
     }
     RUVO_FUZZ_CHECK(bytes == whole);
+
+    SSEFramer oneByOne;
+    std::vector<SSEEvent> single;
+    for (std::size_t used = 0; used < body.size();) {
+        std::size_t events = 0;
+        used += oneByOne.feedUntilEvent(body.substr(used), [&](SSEEvent event) {
+            single.push_back(std::move(event));
+            ++events;
+        });
+        RUVO_FUZZ_CHECK(events <= 1);
+    }
+    if (auto last = oneByOne.finish()) {
+        single.push_back(std::move(*last));
+    }
+    RUVO_FUZZ_CHECK(single == whole);
 
     for (const SSEEvent& event : whole) {
         RUVO_FUZZ_CHECK(isUTF8(event.data) && isUTF8(event.event.value_or("")));

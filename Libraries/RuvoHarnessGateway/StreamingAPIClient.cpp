@@ -14,6 +14,8 @@
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/HTTP/URLError.hpp>
 
+#include <atomic>
+
 namespace RuvoHarnessGateway {
 
 using RuvoHarness::APIError;
@@ -36,58 +38,131 @@ struct StreamingAPIClient::Collaborators {
 namespace {
 
 using Collaborators = StreamingAPIClient::Collaborators;
+using Decoded = Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>::Iterator;
 
-/// Builds, opens and decodes one attempt, forwarding its events; returns when the decoded stream ends.
-void runAttempt(const Collaborators& parts, const APIMessageRequest& request, const APICredentials& credentials,
-                const SpanHandle& attemptSpan, const Stream::Continuation& output) {
-    Platform::HTTP::URLRequest urlRequest =
-        parts.adapter->buildRequest(request, parts.configuration.baseURL, credentials);
-    for (const auto& [name, value] : parts.configuration.headers) {
-        urlRequest.setValue(value, name);
-    }
-    SSEStream opened = parts.transport->openStream(urlRequest);
-    auto decoded = parts.adapter->decode(std::move(opened), request.model).makeIterator();
-    while (auto event = decoded.next()) {
-        Platform::Concurrency::checkCancellation();
-        if (const auto* complete = event->ifMessageComplete()) {
-            if (const auto messageSpan = RHTracer::currentSpan.get()) {
-                messageSpan->setGenAiUsage(complete->usage);
-                if (complete->stopReason) {
-                    messageSpan->set(SpanAttributes::genAiResponseFinishReasons, *complete->stopReason);
-                }
-                messageSpan->recordInferenceOperationDetails(request.messages, &complete->message, request.systemPrompt,
-                                                             request.tools);
-            }
-            attemptSpan.setGenAiUsage(complete->usage);
+/// One call's attempts as a sequence of events, made one at a time by whichever thread owns it: the call's task
+/// until the caller starts reading, then the caller itself, so that the events of a long reply never cross between
+/// threads. Ends its spans as the call ends; abandoned unfinished, it ends them as a cancelled call.
+class CallRun {
+public:
+    CallRun(std::shared_ptr<const Collaborators> parts, APIMessageRequest request,
+            std::shared_ptr<const SpanHandle> span)
+        : parts_(std::move(parts)), request_(std::move(request)), span_(std::move(span)),
+          maxAttempts_(parts_->configuration.retry.maxRetries + 1) {}
+    CallRun(const CallRun&) = delete;
+    CallRun& operator=(const CallRun&) = delete;
+    ~CallRun() {
+        if (!ended_) {
+            endCancelled(std::make_exception_ptr(Platform::Concurrency::CancellationError()));
         }
-        (void)output.yield(std::move(*event));
     }
-}
 
-void runAttempts(const Collaborators& parts, APIMessageRequest request, const Stream::Continuation& output) {
-    const std::int64_t maxAttempts = parts.configuration.retry.maxRetries + 1;
-    APICredentials credentials = parts.authentication->currentCredentials();
-    bool credentialsRenewed = false;
-    bool reasoningStripped = false;
-    std::int64_t attemptIndex = 0;
-    std::int64_t attemptNumber = 1;
-
-    for (;;) {
-        const auto attempt = RHTracer::startSpan(RuvoHarness::SpanNames::apiStreamAttempt, nullptr, std::nullopt);
-        attempt->set(SpanAttributes::apiAttempt, attemptNumber);
-        attempt->set(SpanAttributes::apiMaxAttempts, maxAttempts);
-        if (credentialsRenewed) {
-            attempt->set(SpanAttributes::apiAuthRefreshed, true);
+    /// The next event; none once the call has ended, normally or by cancellation. Throws the error that ended it.
+    std::optional<APIStreamEvent> next() {
+        if (ended_) {
+            return std::nullopt;
         }
-        std::exception_ptr failure;
         try {
-            runAttempt(parts, request, credentials, *attempt, output);
-            attempt->endOk();
-            return;
+            return step();
+        } catch (const Platform::Concurrency::CancellationError&) {
+            endCancelled(std::current_exception());
+            return std::nullopt;
         } catch (...) {
-            failure = std::current_exception();
+            ended_ = true;
+            span_->endError(std::current_exception());
+            throw;
         }
+    }
 
+    /// Whether an attempt is open and being read.
+    [[nodiscard]] bool isReading() const { return decoded_.has_value(); }
+    [[nodiscard]] bool hasEnded() const { return ended_; }
+
+private:
+    std::optional<APIStreamEvent> step() {
+        for (;;) {
+            if (!decoded_) {
+                // Opening and recovering run under the call's span, as the request's encoding may read it.
+                std::optional<APIStreamEvent> retry;
+                RHTracer::currentSpan.withValue(span_, [&] { startAttempt(retry); });
+                if (retry) {
+                    return retry;
+                }
+                if (!decoded_) {
+                    continue;
+                }
+            }
+            std::optional<APIStreamEvent> event;
+            try {
+                event = decoded_->next();
+                // Also after the last event: a stream cut short by a cancellation ends quietly, but the call did
+                // not finish.
+                Platform::Concurrency::checkCancellation();
+            } catch (...) {
+                decoded_.reset();
+                const std::exception_ptr failure = std::current_exception();
+                if (auto retry = RHTracer::currentSpan.withValue(span_, [&] { return recover(failure); })) {
+                    return retry;
+                }
+                continue;
+            }
+            if (!event) {
+                decoded_.reset();
+                std::exchange(attempt_, nullptr)->endOk();
+                ended_ = true;
+                span_->endOk();
+                return std::nullopt;
+            }
+            if (const auto* complete = event->ifMessageComplete()) {
+                span_->setGenAiUsage(complete->usage);
+                if (complete->stopReason) {
+                    span_->set(SpanAttributes::genAiResponseFinishReasons, *complete->stopReason);
+                }
+                span_->recordInferenceOperationDetails(request_.messages, &complete->message, request_.systemPrompt,
+                                                       request_.tools);
+                attempt_->setGenAiUsage(complete->usage);
+            }
+            return event;
+        }
+    }
+
+    /// Starts the next attempt, after the back-off when one is due: opened, or failed with `retry` set when
+    /// the next one waits.
+    void startAttempt(std::optional<APIStreamEvent>& retry) {
+        if (wait_) {
+            parts_->clock->sleepFor(Platform::Concurrency::Duration::seconds(*std::exchange(wait_, {})));
+        }
+        if (!credentials_) {
+            credentials_ = parts_->authentication->currentCredentials();
+        }
+        attempt_ = RHTracer::startSpan(RuvoHarness::SpanNames::apiStreamAttempt, nullptr, std::nullopt);
+        attempt_->set(SpanAttributes::apiAttempt, attemptNumber_);
+        attempt_->set(SpanAttributes::apiMaxAttempts, maxAttempts_);
+        if (credentialsRenewed_) {
+            attempt_->set(SpanAttributes::apiAuthRefreshed, true);
+        }
+        try {
+            decoded_ = open();
+        } catch (...) {
+            retry = recover(std::current_exception());
+        }
+    }
+
+    /// Builds and opens one attempt.
+    Decoded open() {
+        Platform::HTTP::URLRequest urlRequest =
+            parts_->adapter->buildRequest(request_, parts_->configuration.baseURL, *credentials_);
+        for (const auto& [name, value] : parts_->configuration.headers) {
+            urlRequest.setValue(value, name);
+        }
+        SSEStream opened = parts_->transport->openStream(urlRequest);
+        return parts_->adapter->decode(std::move(opened), request_.model).makeIterator();
+    }
+
+    /// After the attempt failed with `failure`: nothing for an immediate repeat, the `retry` event for one after
+    /// the back-off (slept before the next attempt), or the error that ends the call, thrown.
+    std::optional<APIStreamEvent> recover(std::exception_ptr failure) {
+        const auto attempt = std::exchange(attempt_, nullptr);
         std::optional<double> serverWait;
         std::exception_ptr ifExhausted;
         try {
@@ -95,22 +170,22 @@ void runAttempts(const Collaborators& parts, APIMessageRequest request, const St
         } catch (const HTTPResponseFailure& http) {
             const RuvoHarness::APIHTTPFailure& refused = http.failure();
             attempt->set(SpanAttributes::httpStatus, refused.status);
-            if (!credentialsRenewed) {
-                if (auto renewed = parts.authentication->refresh(refused, credentials)) {
+            if (!credentialsRenewed_) {
+                if (auto renewed = parts_->authentication->refresh(refused, *credentials_)) {
                     attempt->endError(failure);
-                    credentials = std::move(*renewed);
-                    credentialsRenewed = true;
-                    continue;
+                    credentials_ = std::move(*renewed);
+                    credentialsRenewed_ = true;
+                    return std::nullopt;
                 }
             }
-            if (!reasoningStripped && parts.adapter->isReasoningReplayRejection(refused)) {
-                request = request.strippingReasoning();
+            if (!reasoningStripped_ && parts_->adapter->isReasoningReplayRejection(refused)) {
+                request_ = request_.strippingReasoning();
                 attempt->set(SpanAttributes::apiReasoningStrippedRetry, true);
                 attempt->endError(failure);
-                reasoningStripped = true;
-                continue;
+                reasoningStripped_ = true;
+                return std::nullopt;
             }
-            const RuvoHarness::APIErrorClassification verdict = parts.errorMapping->classify(refused);
+            const RuvoHarness::APIErrorClassification verdict = parts_->errorMapping->classify(refused);
             if (const auto* terminal = verdict.ifTerminal()) {
                 attempt->endError(terminal->error);
                 std::rethrow_exception(terminal->error);
@@ -134,17 +209,107 @@ void runAttempts(const Collaborators& parts, APIMessageRequest request, const St
         }
 
         attempt->endError(ifExhausted);
-        const double wait = parts.configuration.retry.delay(attemptIndex, serverWait);
-        if (attemptNumber >= maxAttempts) {
+        const double wait = parts_->configuration.retry.delay(attemptIndex_, serverWait);
+        if (attemptNumber_ >= maxAttempts_) {
             std::rethrow_exception(ifExhausted);
         }
-        (void)output.yield(
-            APIStreamEvent::retry(Platform::Core::describe(ifExhausted), attemptNumber, maxAttempts, wait));
-        parts.clock->sleepFor(Platform::Concurrency::Duration::seconds(wait));
-        attemptIndex = attemptNumber;
-        ++attemptNumber;
+        wait_ = wait;
+        attemptIndex_ = attemptNumber_;
+        ++attemptNumber_;
+        return APIStreamEvent::retry(Platform::Core::describe(ifExhausted), attemptIndex_, maxAttempts_, wait);
     }
+
+    /// A cancelled call: an open attempt ends with the cancellation, the call's span with its status untouched.
+    void endCancelled(const std::exception_ptr& cancellation) {
+        ended_ = true;
+        decoded_.reset();
+        if (const auto attempt = std::exchange(attempt_, nullptr)) {
+            attempt->endError(cancellation);
+        }
+        span_->end();
+    }
+
+    const std::shared_ptr<const Collaborators> parts_;
+    APIMessageRequest request_;
+    const std::shared_ptr<const SpanHandle> span_;
+    const std::int64_t maxAttempts_;
+    std::optional<APICredentials> credentials_;
+    bool credentialsRenewed_ = false;
+    bool reasoningStripped_ = false;
+    std::int64_t attemptIndex_ = 0;
+    std::int64_t attemptNumber_ = 1;
+    std::optional<double> wait_; // the back-off to sleep before the next attempt
+    std::shared_ptr<const SpanHandle> attempt_;
+    std::optional<Decoded> decoded_;
+    bool ended_ = false;
+};
+
+/// What the call's task and its reader share. The task opens the attempts, sleeps their back-offs and makes the
+/// events while nobody reads. Once the reader has asked for an event and an attempt is open, the task gives the run
+/// over at the end of an event: it sets `handedOver` and ends its buffer, which the reader empties before it makes
+/// the events itself. When the attempt the reader reads fails and a later one is due, a new task takes the run back.
+struct Call {
+    explicit Call(std::unique_ptr<CallRun> run) : run(std::move(run)) {}
+    std::unique_ptr<CallRun> run;
+    std::atomic<bool> readerStarted = false;
+    std::atomic<bool> handedOver = false;
+};
+
+/// Starts a task that runs `call` until it ends or the reader takes it over; returns the task's buffer.
+Stream::Iterator runInTask(const std::shared_ptr<Call>& call) {
+    auto [buffered, continuation] = Stream::makeStream();
+    Platform::Concurrency::Task<void> work([call, continuation]() {
+        std::exception_ptr failure;
+        try {
+            while (!call->readerStarted.load(std::memory_order_acquire) || !call->run->isReading()) {
+                auto event = call->run->next();
+                if (!event) {
+                    continuation.finish();
+                    return;
+                }
+                (void)continuation.yield(std::move(*event));
+            }
+            call->handedOver.store(true, std::memory_order_release);
+            continuation.finish();
+            return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Handed over outside the handler, so that the consumer holds the last reference to the error.
+        continuation.finish(std::move(failure));
+    });
+    continuation.onTermination([work](Platform::Concurrency::StreamTermination) { work.cancel(); });
+    return buffered.makeIterator();
 }
+
+/// The reader's side: the task's buffer, then, once handed over, the events it makes itself.
+class Reader {
+public:
+    explicit Reader(std::shared_ptr<Call> call) : call_(std::move(call)), buffered_(runInTask(call_)) {}
+
+    std::optional<APIStreamEvent> operator()() {
+        if (buffered_) {
+            call_->readerStarted.store(true, std::memory_order_release);
+            if (auto event = buffered_->next()) {
+                return event;
+            }
+            buffered_.reset();
+            if (!call_->handedOver.exchange(false, std::memory_order_acq_rel) || Platform::Concurrency::isCancelled()) {
+                return std::nullopt;
+            }
+        }
+        auto event = call_->run->next();
+        if (event && !call_->run->isReading() && !call_->run->hasEnded()) {
+            // A retry: its back-off and the next attempt run in a task again, as the caller may wait before asking.
+            buffered_ = runInTask(call_);
+        }
+        return event;
+    }
+
+private:
+    std::shared_ptr<Call> call_;
+    std::optional<Stream::Iterator> buffered_;
+};
 
 } // namespace
 
@@ -174,30 +339,8 @@ Stream StreamingAPIClient::streamMessage(APIMessageRequest request) {
         span->set(SpanAttributes::apiEndpointPath, path);
     }
 
-    auto [stream, continuation] = Stream::makeStream();
-    Platform::Concurrency::Task<void> work(
-        [collaborators = collaborators_, span, continuation, request = std::move(request)]() mutable {
-            RHTracer::currentSpan.withValue(span, [&] {
-                std::exception_ptr failure;
-                try {
-                    runAttempts(*collaborators, std::move(request), continuation);
-                    span->endOk();
-                    continuation.finish();
-                    return;
-                } catch (const Platform::Concurrency::CancellationError&) {
-                    span->end();
-                    continuation.finish();
-                    return;
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-                // Handed over outside the handler, so that the consumer holds the last reference to the error.
-                span->endError(failure);
-                continuation.finish(std::move(failure));
-            });
-        });
-    continuation.onTermination([work](Platform::Concurrency::StreamTermination) { work.cancel(); });
-    return stream;
+    return Stream::unfolding(
+        Reader(std::make_shared<Call>(std::make_unique<CallRun>(collaborators_, std::move(request), span))));
 }
 
 } // namespace RuvoHarnessGateway

@@ -29,7 +29,10 @@ public:
                        std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr);
 
     /// Returns at once; the work runs in a task of its own feeding an unbounded buffer, cancelled when the stream
-    /// ends for any reason. A cancelled call ends the stream without an error.
+    /// ends for any reason. Once the caller reads and an attempt is open, the task hands the reading over: the
+    /// caller takes what the buffer holds, then each further event is decoded on its own thread as it asks, so the
+    /// events of a long reply never pass between threads (a later attempt and its back-off run in a task again).
+    /// A cancelled call ends the stream without an error.
     [[nodiscard]] Platform::Concurrency::AsyncThrowingStream<RuvoHarness::APIStreamEvent>
     streamMessage(RuvoHarness::APIMessageRequest request) override;
 

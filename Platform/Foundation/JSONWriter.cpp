@@ -2,6 +2,8 @@
 
 #include <Platform/Foundation/EncodingError.hpp>
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -75,28 +77,7 @@ constexpr std::uint64_t hasByte(std::uint64_t word, char byte) noexcept {
 } // namespace
 
 bool isValidUTF8(std::string_view text) noexcept {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size) {
-        // Eight ASCII bytes at a time.
-        while (i + 8 <= size && (load(bytes + i) & highBits) == 0) {
-            i += 8;
-        }
-        if (i >= size) {
-            break;
-        }
-        if (bytes[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = sequenceLength(bytes, size, i);
-        if (length == 0) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
+    return simdjson::validate_utf8(text.data(), text.size());
 }
 
 namespace {

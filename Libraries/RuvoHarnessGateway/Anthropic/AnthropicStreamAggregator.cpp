@@ -1,4 +1,5 @@
 #include <RuvoHarnessGateway/Anthropic/AnthropicStreamAggregator.hpp>
+#include <RuvoHarnessGateway/Anthropic/AnthropicTextDeltaScan.hpp>
 
 #include <RuvoHarness/Model/APIError.hpp>
 #include <RuvoHarness/Model/AnthropicStopReason.hpp>
@@ -76,6 +77,11 @@ template <typename View> void appendString(std::string& target, const View& valu
 
 void AnthropicStreamAggregator::consume(const std::optional<std::string>& event, std::string_view data,
                                         std::vector<Output>& outputs) {
+    // Most events of a reply are text deltas in one compact form, read here without a parse.
+    if (const auto delta = detail::scanTextDelta(data, scratch_)) {
+        appendText(delta->index, delta->text, outputs);
+        return;
+    }
     const Foundation::detail::ParsedDocument document(data);
     if (const Foundation::JSONValue* tree = document.tree()) {
         if (!tree->objectValue() && !tree->arrayValue()) {
@@ -177,26 +183,32 @@ template <typename View> void AnthropicStreamAggregator::applyDelta(const View& 
     } else {
         return;
     }
-    auto [entry, inserted] = blocks_.try_emplace(*index);
-    if (inserted) {
-        entry->second.kind = newKind;
-    }
-    BlockState& state = entry->second;
     if (deltaType == "text_delta") {
-        const std::string_view text = delta.find("text").stringValue().value_or(std::string_view());
-        state.text.append(text);
-        if (text.empty()) {
-            return;
-        }
-        outputs.emplace_back(TextDelta{std::string(text)});
+        appendText(*index, delta.find("text").stringValue().value_or(std::string_view()), outputs);
         return;
     }
+    BlockState& state = block(*index, newKind);
     if (deltaType == "input_json_delta") {
         appendString(state.toolInputJson, delta.find("partial_json"));
     } else if (deltaType == "thinking_delta") {
         appendString(state.text, delta.find("thinking"));
     } else {
         state.signature = stringOrEmpty(delta.find("signature"));
+    }
+}
+
+AnthropicStreamAggregator::BlockState& AnthropicStreamAggregator::block(std::int64_t index, BlockKind kind) {
+    auto [entry, inserted] = blocks_.try_emplace(index);
+    if (inserted) {
+        entry->second.kind = kind;
+    }
+    return entry->second;
+}
+
+void AnthropicStreamAggregator::appendText(std::int64_t index, std::string_view text, std::vector<Output>& outputs) {
+    block(index, BlockKind::text).text.append(text);
+    if (!text.empty()) {
+        outputs.emplace_back(TextDelta{std::string(text)});
     }
 }
 

@@ -79,6 +79,10 @@ private:
     void apply(const std::optional<std::string>& event, const View& root, std::vector<Output>& outputs);
     template <typename View> void applyDelta(const View& root, std::vector<Output>& outputs);
     template <typename View> void mergeUsage(const View& usage);
+    /// The block at `index`, made of `kind` when it is new.
+    BlockState& block(std::int64_t index, BlockKind kind);
+    /// A text delta: appended to its block and handed out when not empty.
+    void appendText(std::int64_t index, std::string_view text, std::vector<Output>& outputs);
     [[nodiscard]] RuvoHarness::StreamCompletion complete() const;
 
     std::map<std::int64_t, BlockState> blocks_;
@@ -86,6 +90,7 @@ private:
     RuvoHarness::UsageSnapshot usage_;
     RuvoHarness::ConversationMessage::Role role_ = RuvoHarness::ConversationMessage::Role::assistant;
     std::optional<std::string> respondingModel_;
+    std::string scratch_; // a text delta's decoded text when it holds escapes
 };
 
 /// The error a decoding stream ends with: an `APIClientError` unchanged, any other error as

@@ -28,6 +28,17 @@ public:
             }
         });
     }
+    /// As `feed`, stopping after the first event; returns how many bytes were used. Framing a read one event at
+    /// a time lets each event's storage be freed before the next one is made.
+    template <typename OnEvent> [[nodiscard]] std::size_t feedUntilEvent(std::string_view bytes, OnEvent&& onEvent) {
+        return splitter_.feedUntil(bytes, [&](std::string_view line) {
+            auto event = handle(line);
+            if (event) {
+                onEvent(std::move(*event));
+            }
+            return event.has_value();
+        });
+    }
     /// Called once after the last byte.
     [[nodiscard]] std::optional<SSEEvent> finish();
 

@@ -17,7 +17,15 @@ public:
 
     /// Hands each line completed by `bytes` to `onLine` as a view valid during the call; the same lines as
     /// feeding the bytes one by one.
-    template <typename OnLine> void feed(std::string_view bytes, OnLine&& onLine);
+    template <typename OnLine> void feed(std::string_view bytes, OnLine&& onLine) {
+        (void)feedUntil(bytes, [&](std::string_view line) {
+            onLine(line);
+            return false;
+        });
+    }
+    /// As `feed`, stopping after the first line for which `onLine` returns true; returns how many bytes were
+    /// used. The rest is to be fed next, as the continuation of the stream.
+    template <typename OnLine> [[nodiscard]] std::size_t feedUntil(std::string_view bytes, OnLine&& onLine);
     /// As `flush`, by view.
     template <typename OnLine> void flush(OnLine&& onLine);
 
@@ -31,33 +39,47 @@ private:
     }
 
     std::string lineBuffer_;
+    /// The bytes just ahead that were checked together, up to and including an LF, and whether they were valid
+    /// UTF-8: valid, their lines need no check of their own. Kept across calls, as they are fed again next.
+    std::size_t checkedAhead_ = 0;
+    bool checkedValid_ = false;
 };
 
-template <typename OnLine> void SSELineSplitter::feed(std::string_view bytes, OnLine&& onLine) {
-    std::size_t end = bytes.find('\n');
-    if (end == std::string_view::npos) {
-        lineBuffer_.append(bytes);
-        return;
+template <typename OnLine> std::size_t SSELineSplitter::feedUntil(std::string_view bytes, OnLine&& onLine) {
+    std::size_t used = 0;
+    while (used < bytes.size()) {
+        const std::string_view rest = bytes.substr(used);
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos) {
+            lineBuffer_.append(rest);
+            checkedAhead_ = 0;
+            return bytes.size();
+        }
+        used += end + 1;
+        if (!lineBuffer_.empty()) {
+            // The line that began in an earlier read.
+            lineBuffer_.append(rest.substr(0, end));
+            const bool stop = onLine(finished(lineBuffer_));
+            lineBuffer_.clear(); // keeps its storage
+            checkedAhead_ = 0;
+            if (stop) {
+                return used;
+            }
+            continue;
+        }
+        if (checkedAhead_ < end + 1) {
+            // LF never occurs inside a multi-byte character, so when the lines wholly inside this read are valid
+            // UTF-8 together, each of them is, and one check serves them all.
+            checkedAhead_ = rest.rfind('\n') + 1;
+            checkedValid_ = isValidUTF8(rest.substr(0, checkedAhead_ - 1));
+        }
+        checkedAhead_ -= end + 1;
+        const std::string_view line = rest.substr(0, end);
+        if (onLine(checkedValid_ ? withoutTrailingCR(line) : finished(line))) {
+            return used;
+        }
     }
-    // The line that began in an earlier read.
-    if (lineBuffer_.empty()) {
-        onLine(finished(bytes.substr(0, end)));
-    } else {
-        lineBuffer_.append(bytes.substr(0, end));
-        onLine(finished(lineBuffer_));
-        lineBuffer_.clear(); // keeps its storage
-    }
-    bytes.remove_prefix(end + 1);
-    // The lines wholly inside this read: LF never occurs inside a multi-byte character, so when they are valid
-    // UTF-8 together, each of them is, and one check serves them all.
-    const std::size_t last = bytes.rfind('\n');
-    const bool allValid = last != std::string_view::npos && isValidUTF8(bytes.substr(0, last));
-    while ((end = bytes.find('\n')) != std::string_view::npos) {
-        const std::string_view line = bytes.substr(0, end);
-        onLine(allValid ? withoutTrailingCR(line) : finished(line));
-        bytes.remove_prefix(end + 1);
-    }
-    lineBuffer_.append(bytes);
+    return used;
 }
 
 template <typename OnLine> void SSELineSplitter::flush(OnLine&& onLine) {
@@ -66,6 +88,7 @@ template <typename OnLine> void SSELineSplitter::flush(OnLine&& onLine) {
     }
     onLine(finished(lineBuffer_));
     lineBuffer_.clear();
+    checkedAhead_ = 0;
 }
 
 } // namespace RuvoHarnessGateway

@@ -8,7 +8,6 @@
 
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
-#include <Platform/Concurrency/RingQueue.hpp>
 #include <Platform/HTTP/ResponseBody.hpp>
 
 #include <cstdlib>
@@ -67,7 +66,8 @@ std::string readErrorBody(HTTP::ResponseBody& body) {
     return replacingInvalidUTF8(bytes);
 }
 
-/// The events of an open body, framed as they are asked for. Going away cancels the transfer.
+/// The events of an open body, framed one at a time as they are asked for, so that each event's storage is
+/// freed before the next one is made. Going away cancels the transfer.
 class BodyReading {
 public:
     BodyReading(std::shared_ptr<HTTP::ResponseBody> body, SSEFramer::Logger logger)
@@ -84,34 +84,37 @@ public:
 
     std::optional<SSEEvent> next() {
         try {
-            while (ready_.empty() && open_) {
-                auto chunk = body_->next();
-                if (!chunk) {
-                    open_ = false;
-                    if (auto last = framer_.finish()) {
-                        ready_.push_back(std::move(*last));
+            std::optional<SSEEvent> event;
+            while (open_) {
+                if (used_ == chunk_.size()) {
+                    auto chunk = body_->next();
+                    if (!chunk) {
+                        open_ = false;
+                        return framer_.finish();
                     }
-                } else if (Platform::Concurrency::isCancelled()) {
-                    return std::nullopt;
-                } else {
-                    framer_.feed(*chunk, [&](SSEEvent event) { ready_.push_back(std::move(event)); });
+                    if (Platform::Concurrency::isCancelled()) {
+                        return std::nullopt;
+                    }
+                    chunk_ = std::move(*chunk);
+                    used_ = 0;
+                }
+                used_ += framer_.feedUntilEvent(std::string_view(chunk_).substr(used_),
+                                                [&](SSEEvent framed) { event = std::move(framed); });
+                if (event) {
+                    return event;
                 }
             }
         } catch (const Platform::Concurrency::CancellationError&) {
-            return std::nullopt;
         }
-        if (ready_.empty()) {
-            return std::nullopt;
-        }
-        SSEEvent event = std::move(ready_.front());
-        ready_.pop_front();
-        return event;
+        return std::nullopt;
     }
 
 private:
     std::shared_ptr<HTTP::ResponseBody> body_;
     SSEFramer framer_;
-    Platform::Concurrency::RingQueue<SSEEvent> ready_;
+    /// The read being framed and how much of it is used.
+    std::string chunk_;
+    std::size_t used_ = 0;
     bool open_ = true;
 };
 

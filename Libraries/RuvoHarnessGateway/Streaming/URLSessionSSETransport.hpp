@@ -12,9 +12,9 @@
 namespace RuvoHarnessGateway {
 
 /// The event-stream transport over a URL session. Opening returns once the response head has arrived; a success
-/// status gives a stream fed by a reader task of its own (inheriting the caller's task-local values), any other
-/// status an `HTTPResponseFailure` with at most 4097 bytes of the error body. Ending the stream for any reason
-/// cancels the reader and aborts the transfer.
+/// status gives a stream whose events are framed on the reader's thread as it asks, one at a time, from the chunks
+/// the transfer's own thread reads ahead; any other status an `HTTPResponseFailure` with at most 4097 bytes of the
+/// error body. Ending the stream for any reason aborts the transfer.
 ///
 /// Debug traces go to standard error when the environment holds "RUVO_DEBUG_REQUEST" (each request, never its
 /// headers) or "RUVO_DEBUG_SSE" (each line and event), read once at construction.

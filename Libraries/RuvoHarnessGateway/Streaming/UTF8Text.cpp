@@ -1,7 +1,6 @@
 #include <RuvoHarnessGateway/Streaming/UTF8Text.hpp>
 
-#include <cstdint>
-#include <cstring>
+#include <Platform/Foundation/JSONWriter.hpp>
 
 namespace RuvoHarnessGateway::detail {
 namespace {
@@ -48,41 +47,13 @@ std::size_t sequenceAt(const unsigned char* bytes, std::size_t size, std::size_t
 
 } // namespace
 
+std::size_t wellFormedSequenceAt(std::string_view bytes, std::size_t i) {
+    std::size_t consumed = 0;
+    return sequenceAt(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), i, consumed);
+}
+
 bool isValidUTF8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    while (i < size) {
-        // ASCII runs are checked 32 bytes, then 8 bytes, at a time.
-        while (i + 32 <= size) {
-            std::uint64_t words[4];
-            std::memcpy(words, bytes + i, 32);
-            if (((words[0] | words[1] | words[2] | words[3]) & highBits) != 0) {
-                break;
-            }
-            i += 32;
-        }
-        if (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            if ((word & highBits) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        if (bytes[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t consumed = 0;
-        const std::size_t length = sequenceAt(bytes, size, i, consumed);
-        if (length == 0) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
+    return Platform::Foundation::isValidUTF8(text);
 }
 
 std::string replacingInvalidUTF8(std::string_view text) {

@@ -1,4 +1,5 @@
 #include <RuvoHarnessGateway/Anthropic/AnthropicStreamAggregator.hpp>
+#include <RuvoHarnessGateway/Anthropic/AnthropicTextDeltaScan.hpp>
 
 #include <RuvoHarness/Model/APIError.hpp>
 #include <RuvoHarness/Model/ReasoningBlock.hpp>
@@ -88,6 +89,90 @@ TEST(AnthropicStreamAggregation, TextIsStreamedAndCollected) {
     EXPECT_EQ(done.stopReason(), "end_turn");
     EXPECT_EQ(done.respondingModel(), "claude-x");
     EXPECT_EQ(done.usage(), (UsageSnapshot{10, 25, 0, 0, 0}));
+}
+
+TEST(AnthropicStreamAggregation, TextDeltasReadTheSameInTheCompactFormAndAnyOther) {
+    // The compact form is read without a parse; every other form goes through the JSON reader.
+    struct Case {
+        std::string name;
+        std::string data;
+        std::vector<std::string> deltas;
+        bool compact;
+    };
+    const Case cases[] = {
+        {"plain",
+         R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"Hi"}})",
+         {"Hi"},
+         true},
+        {"simple escapes",
+         R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"a\"b\\c\/d\n\t\r\b\f"}})",
+         {"a\"b\\c/d\n\t\r\b\f"},
+         true},
+        {"multi-byte",
+         "{\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"type\":\"text_delta\",\"text\":"
+         "\"gel\xC3\xB6scht \xF0\x9F\x98\x80\"}}",
+         {"gel\xC3\xB6scht \xF0\x9F\x98\x80"},
+         true},
+        {"empty text", R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":""}})", {}, true},
+        {"a new index",
+         R"({"type":"content_block_delta","index":3,"delta":{"type":"text_delta","text":"x"}})",
+         {"x"},
+         true},
+        {"\\u escape",
+         R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"\u00e9\ud83d\ude00"}})",
+         {"\xC3\xA9\xF0\x9F\x98\x80"},
+         false},
+        {"spaces",
+         R"({"type": "content_block_delta", "index": 0, "delta": {"type": "text_delta", "text": "s"}})",
+         {"s"},
+         false},
+        {"other key order",
+         R"({"index":0,"type":"content_block_delta","delta":{"text":"o","type":"text_delta"}})",
+         {"o"},
+         false},
+        {"an extra key",
+         R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"e"},"x":1})",
+         {"e"},
+         false},
+        {"trailing space",
+         R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"t"}} )",
+         {"t"},
+         false},
+    };
+    for (const Case& c : cases) {
+        const Folded folded = fold({start, textStart(0), data(c.data), stop});
+        EXPECT_EQ(folded.deltas, c.deltas) << c.name;
+        std::string scratch;
+        EXPECT_EQ(detail::scanTextDelta(c.data, scratch).has_value(), c.compact) << c.name;
+    }
+
+    // Malformed texts in the compact shape are the JSON reader's to refuse.
+    const std::string malformed[] = {
+        R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"a"b"}})",
+        R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"a\"}})",
+        R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"\x"}})",
+        "{\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"type\":\"text_delta\",\"text\":\"\x01\"}}",
+        "{\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"type\":\"text_delta\",\"text\":\"\xC3\"}}",
+        R"({"type":"content_block_delta","index":01,"delta":{"type":"text_delta","text":"z"}})",
+    };
+    for (const std::string& text : malformed) {
+        std::string scratch;
+        EXPECT_FALSE(detail::scanTextDelta(text, scratch)) << text;
+        EXPECT_THROW((void)fold({data(text)}), Platform::Foundation::DecodingError) << text;
+    }
+    // Indexes the compact reader leaves to the JSON reader, which still takes them.
+    for (const std::string index : {"-1", "1234567890123456789", "2.0"}) {
+        const std::string text =
+            R"({"type":"content_block_delta","index":)" + index + R"(,"delta":{"type":"text_delta","text":"i"}})";
+        std::string scratch;
+        EXPECT_FALSE(detail::scanTextDelta(text, scratch)) << index;
+    }
+    std::string scratch;
+    const auto largest = detail::scanTextDelta(
+        R"({"type":"content_block_delta","index":999999999999999999,"delta":{"type":"text_delta","text":"i"}})",
+        scratch);
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->index, 999999999999999999);
 }
 
 TEST(AnthropicStreamAggregation, BlocksAreBuiltByKindInIndexOrder) {

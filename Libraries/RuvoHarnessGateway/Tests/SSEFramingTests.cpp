@@ -93,6 +93,32 @@ TEST(SSEFraming, EveryWayOfSplittingTheBodyGivesTheSameEvents) {
     }
 }
 
+TEST(SSEFraming, FramingOneEventAtATimeStopsRightAfterEachEvent) {
+    // Three events in one read, with a line that is not UTF-8 inside the second block, then a block cut by the read.
+    const std::string read = "event: e\ndata: 1\n\ndata: \xFF\ndata: 2\n\ndata: 3\n\ndata: 4";
+    SSEFramer framer;
+    std::vector<std::pair<std::size_t, SSEEvent>> seen;
+    std::size_t used = 0;
+    while (used < read.size()) {
+        std::optional<SSEEvent> event;
+        const std::size_t step = framer.feedUntilEvent(std::string_view(read).substr(used), [&](SSEEvent framed) {
+            EXPECT_FALSE(event);
+            event = std::move(framed);
+        });
+        used += step;
+        if (event) {
+            seen.emplace_back(used, std::move(*event));
+        }
+    }
+    const std::vector<std::pair<std::size_t, SSEEvent>> expected = {
+        {18, named("e", "1")}, {35, unnamed("2")}, {44, unnamed("3")}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(used, read.size());
+    std::optional<SSEEvent> last;
+    (void)framer.feedUntilEvent("\n\n", [&](SSEEvent event) { last = std::move(event); });
+    EXPECT_EQ(last, unnamed("4"));
+}
+
 TEST(SSEFraming, LineSplitterAlone) {
     SSELineSplitter splitter;
     EXPECT_EQ(splitter.feed('a'), std::nullopt);

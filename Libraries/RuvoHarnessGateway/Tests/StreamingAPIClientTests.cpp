@@ -129,6 +129,8 @@ private:
 class FakeAdapter final : public APIProviderAdapter {
 public:
     std::string endpointPath = "/v1/messages";
+    /// Decodes each event as it is asked for (text deltas only) instead of all of them at once.
+    bool lazy = false;
     mutable std::atomic<int> replayChecks = 0;
 
     std::string telemetrySystemName() const override { return "anthropic"; }
@@ -148,6 +150,13 @@ public:
         return built;
     }
     AsyncThrowingStream<APIStreamEvent> decode(SSEStream stream, const RuvoHarness::Model&) const override {
+        if (lazy) {
+            return AsyncThrowingStream<APIStreamEvent>::unfolding(
+                [events = stream.events.makeIterator()]() mutable -> std::optional<APIStreamEvent> {
+                    auto event = events.next();
+                    return event ? std::optional(APIStreamEvent::textDelta(event->data)) : std::nullopt;
+                });
+        }
         auto [events, continuation] = AsyncThrowingStream<APIStreamEvent>::makeStream();
         try {
             for (const SSEEvent& event : stream.events) {
@@ -520,6 +529,62 @@ TEST_F(StreamingClient, CancellationWhileWaitingEndsTheCallWithoutAnError) {
     EXPECT_EQ(message.status.code, StatusCode::unset);
     EXPECT_EQ(transport->requests().size(), 1u);
     EXPECT_LE(events.size(), 1u);
+}
+
+TEST_F(StreamingClient, AReaderThatStartsLateGetsWhatTheTaskMadeMeanwhile) {
+    auto streaming = client({Attempt::http(500), Attempt::reply()}, RetryPolicy{3, 0.0, 0.0});
+    auto stream = streaming.streamMessage(request());
+    // Nobody reads until the whole call has run in its task.
+    const SpanData message = spans->waitFor("api.stream_message");
+    EXPECT_EQ(message.status.code, StatusCode::ok);
+    std::vector<APIStreamEvent> events;
+    for (const APIStreamEvent& event : stream) {
+        events.push_back(event);
+    }
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_TRUE(events[0].ifRetry());
+    EXPECT_EQ(events[1], APIStreamEvent::textDelta("Hel"));
+    EXPECT_TRUE(events[3].ifMessageComplete());
+    ASSERT_EQ(attempts().size(), 2u);
+    EXPECT_EQ(attempts()[1].status.code, StatusCode::ok);
+}
+
+/// Opens one stream that hands out `events` and then never ends, until it is dropped.
+class OpenEndedTransport final : public SSETransport {
+public:
+    explicit OpenEndedTransport(std::vector<SSEEvent> events) : events_(std::move(events)) {}
+    SSEStream openStream(const URLRequest&) override {
+        auto [events, continuation] = AsyncThrowingStream<SSEEvent>::makeStream();
+        for (const SSEEvent& event : events_) {
+            (void)continuation.yield(event);
+        }
+        continuation.onTermination([this](Platform::Concurrency::StreamTermination) { dropped = true; });
+        held_.emplace(continuation);
+        return SSEStream{"req", std::move(events)};
+    }
+    std::atomic<bool> dropped = false;
+
+private:
+    std::vector<SSEEvent> events_;
+    std::optional<AsyncThrowingStream<SSEEvent>::Continuation> held_;
+};
+
+TEST_F(StreamingClient, AReaderThatStopsReadingEndsTheCallAsCancelled) {
+    adapter->lazy = true;
+    auto open = std::make_shared<OpenEndedTransport>(std::vector<SSEEvent>{{std::nullopt, "a"}, {std::nullopt, "b"}});
+    StreamingAPIClient streaming(
+        HTTPClientConfiguration{*Platform::Foundation::URL::parse("https://gateway.test"), {}, RetryPolicy::standard()},
+        adapter, authenticator, open, std::make_shared<DefaultAPIErrorMapper>(), clock);
+    {
+        auto iterator = streaming.streamMessage(request()).makeIterator();
+        EXPECT_EQ(iterator.next(), APIStreamEvent::textDelta("a"));
+        EXPECT_EQ(iterator.next(), APIStreamEvent::textDelta("b"));
+    }
+    const SpanData message = spans->waitFor("api.stream_message");
+    EXPECT_EQ(message.status.code, StatusCode::unset);
+    ASSERT_EQ(attempts().size(), 1u);
+    EXPECT_EQ(attempts()[0].status, Platform::Tracing::SpanStatus::error("The operation was cancelled."));
+    EXPECT_TRUE(open->dropped);
 }
 
 TEST_F(StreamingClient, AnEmptyEndpointPathIsNotRecorded) {
