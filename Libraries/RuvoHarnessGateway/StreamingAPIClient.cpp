@@ -76,7 +76,6 @@ public:
 
     /// Whether an attempt is open and being read.
     [[nodiscard]] bool isReading() const { return decoded_.has_value(); }
-    [[nodiscard]] bool hasEnded() const { return ended_; }
 
 private:
     std::optional<APIStreamEvent> step() {
@@ -209,14 +208,13 @@ private:
         }
 
         attempt->endError(ifExhausted);
-        const double wait = parts_->configuration.retry.delay(attemptIndex_, serverWait);
+        // The policy counts the failed attempt from 0.
+        const double wait = parts_->configuration.retry.delay(attemptNumber_ - 1, serverWait);
         if (attemptNumber_ >= maxAttempts_) {
             std::rethrow_exception(ifExhausted);
         }
         wait_ = wait;
-        attemptIndex_ = attemptNumber_;
-        ++attemptNumber_;
-        return APIStreamEvent::retry(Platform::Core::describe(ifExhausted), attemptIndex_, maxAttempts_, wait);
+        return APIStreamEvent::retry(Platform::Core::describe(ifExhausted), attemptNumber_++, maxAttempts_, wait);
     }
 
     /// A cancelled call: an open attempt ends with the cancellation, the call's span with its status untouched.
@@ -236,7 +234,6 @@ private:
     std::optional<APICredentials> credentials_;
     bool credentialsRenewed_ = false;
     bool reasoningStripped_ = false;
-    std::int64_t attemptIndex_ = 0;
     std::int64_t attemptNumber_ = 1;
     std::optional<double> wait_; // the back-off to sleep before the next attempt
     std::shared_ptr<const SpanHandle> attempt_;
@@ -299,7 +296,7 @@ public:
             }
         }
         auto event = call_->run->next();
-        if (event && !call_->run->isReading() && !call_->run->hasEnded()) {
+        if (event && event->ifRetry()) {
             // A retry: its back-off and the next attempt run in a task again, as the caller may wait before asking.
             buffered_ = runInTask(call_);
         }

@@ -57,47 +57,37 @@ std::optional<ScannedTextDelta> scanTextDelta(std::string_view data, std::string
     data.remove_prefix(middle.size());
 
     // `data` is now the string's contents, which must hold no unescaped quote (the tail took the closing one).
-    // Each character is checked as it is met: the data is mostly ASCII, with a few short sequences.
-    std::size_t plain = 0;
-    while (plain < data.size()) {
-        const auto byte = static_cast<unsigned char>(data[plain]);
-        if (byte == '"' || byte == '\\' || byte < 0x20) {
-            break;
-        }
-        if (byte < 0x80) {
-            ++plain;
-        } else if (const std::size_t length = wellFormedSequenceAt(data, plain)) {
-            plain += length;
-        } else {
+    // Each character is checked as it is met: the data is mostly ASCII, with a few short sequences. The text is
+    // copied only from its first escape on.
+    bool escaped = false;
+    for (std::size_t i = 0; i < data.size();) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (byte == '"' || byte < 0x20) {
             return std::nullopt;
         }
-    }
-    std::string_view text = data.substr(0, plain);
-    if (plain < data.size()) {
-        scratch.assign(text);
-        for (std::size_t i = plain; i < data.size();) {
-            const auto byte = static_cast<unsigned char>(data[i]);
-            if (byte == '"' || byte < 0x20) {
+        if (byte == '\\') {
+            const char decoded = i + 1 < data.size() ? unescaped(data[i + 1]) : 0;
+            if (decoded == 0) {
                 return std::nullopt;
             }
-            std::size_t length = 1;
-            if (byte == '\\') {
-                const char decoded = i + 1 < data.size() ? unescaped(data[i + 1]) : 0;
-                if (decoded == 0) {
-                    return std::nullopt;
-                }
-                scratch.push_back(decoded);
-                i += 2;
-                continue;
+            if (!escaped) {
+                scratch.assign(data.substr(0, i));
+                escaped = true;
             }
-            if (byte >= 0x80 && (length = wellFormedSequenceAt(data, i)) == 0) {
-                return std::nullopt;
-            }
-            scratch.append(data.substr(i, length));
-            i += length;
+            scratch.push_back(decoded);
+            i += 2;
+            continue;
         }
-        text = scratch;
+        const std::size_t length = byte < 0x80 ? 1 : wellFormedSequenceAt(data, i);
+        if (length == 0) {
+            return std::nullopt;
+        }
+        if (escaped) {
+            scratch.append(data.substr(i, length));
+        }
+        i += length;
     }
+    const std::string_view text = escaped ? std::string_view(scratch) : data;
     return ScannedTextDelta{index, text};
 }
 

@@ -1,6 +1,6 @@
 #include <RuvoHarnessGateway/Streaming/SSEFramer.hpp>
-#include <RuvoHarnessGateway/Streaming/UTF8Text.hpp>
 
+#include <Platform/Foundation/JSONWriter.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
 namespace RuvoHarnessGateway {
@@ -29,12 +29,12 @@ std::string_view trimmedName(std::string_view text) {
 } // namespace
 
 bool SSELineSplitter::isValidUTF8(std::string_view bytes) {
-    return detail::isValidUTF8(bytes);
+    return Platform::Foundation::isValidUTF8(bytes);
 }
 
 std::string_view SSELineSplitter::finished(std::string_view line) {
     line = withoutTrailingCR(line);
-    return detail::isValidUTF8(line) ? line : std::string_view();
+    return Platform::Foundation::isValidUTF8(line) ? line : std::string_view();
 }
 
 std::optional<std::string> SSELineSplitter::feed(char byte) {

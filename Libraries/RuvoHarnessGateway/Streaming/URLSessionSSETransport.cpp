@@ -8,6 +8,7 @@
 
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Foundation/JSONWriter.hpp>
 #include <Platform/HTTP/ResponseBody.hpp>
 
 #include <cstdlib>
@@ -34,16 +35,13 @@ void writeStandardError(std::string_view text) {
 }
 
 using detail::replacingInvalidUTF8;
-
-bool isValidText(std::string_view text) {
-    return detail::isValidUTF8(text);
-}
+using Platform::Foundation::isValidUTF8;
 
 /// The response's fields as text, duplicates joined by ", "; none when one is not valid UTF-8.
 std::optional<RuvoHarness::APIHTTPFailure::Headers> headerDictionary(const HTTP::HTTPHeaders& headers) {
     RuvoHarness::APIHTTPFailure::Headers result;
     for (const auto& [name, value] : headers.fields()) {
-        if (!isValidText(name) || !isValidText(value)) {
+        if (!isValidUTF8(name) || !isValidUTF8(value)) {
             return std::nullopt;
         }
         auto [entry, inserted] = result.emplace(name, value);

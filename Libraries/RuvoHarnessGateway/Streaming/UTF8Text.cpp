@@ -52,12 +52,8 @@ std::size_t wellFormedSequenceAt(std::string_view bytes, std::size_t i) {
     return sequenceAt(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), i, consumed);
 }
 
-bool isValidUTF8(std::string_view text) {
-    return Platform::Foundation::isValidUTF8(text);
-}
-
 std::string replacingInvalidUTF8(std::string_view text) {
-    if (isValidUTF8(text)) {
+    if (Platform::Foundation::isValidUTF8(text)) {
         return std::string(text);
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());

@@ -5,8 +5,6 @@
 
 namespace RuvoHarnessGateway::detail {
 
-/// Well-formed UTF-8: no overlong forms, surrogates or values past U+10FFFF.
-[[nodiscard]] bool isValidUTF8(std::string_view bytes);
 /// The length of the well-formed sequence that starts at `bytes[i]`, or 0 when none does.
 [[nodiscard]] std::size_t wellFormedSequenceAt(std::string_view bytes, std::size_t i);
 /// Each maximal ill-formed part becomes one U+FFFD, so a character cut short at the end becomes one.
