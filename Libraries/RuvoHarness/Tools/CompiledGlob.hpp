@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,11 +8,19 @@
 
 namespace RuvoHarness {
 
+class InterruptionSignal;
+
 /// One brace alternative of a glob, translated to an anchored ICU regular expression; the dialect the glob and
 /// grep tools share. "**/" stands for zero or more folders, "**" for anything, "*" and "?" stay inside one path
 /// component, a bracket class is copied as written ("^" negates, "!" does not).
+///
+/// The alternatives that `compile` makes are matched by a wildcard automaton that answers as ICU answers for the
+/// translated expression, in time linear in the name whatever the pattern; ICU itself runs only for what the
+/// automaton cannot express exactly (a bracket class beyond plain characters and ranges, a stray brace), under a
+/// time limit.
 class CompiledGlob {
 public:
+    /// Matched by ICU alone: the reference the automaton is held to.
     explicit CompiledGlob(std::string regex);
 
     /// Every alternative of `pattern`, in brace-expansion order.
@@ -28,19 +37,31 @@ public:
 
     [[nodiscard]] const std::string& regex() const { return regex_; }
     /// Whether the whole of `matchPath` matches; an expression that does not compile matches nothing.
-    [[nodiscard]] bool matches(std::string_view matchPath) const;
+    /// When ICU runs, a raised `signal` or a cancelled task stops it with `CancellationError`, and a match past
+    /// its time limit counts as no match.
+    [[nodiscard]] bool matches(std::string_view matchPath, const InterruptionSignal* signal = nullptr) const;
+    /// Whether the automaton answers for this alternative (otherwise ICU does).
+    [[nodiscard]] bool isAutomaton() const { return automaton_ != nullptr; }
 
     /// True when any of `globs` matches.
-    [[nodiscard]] static bool anyMatches(const std::vector<CompiledGlob>& globs, std::string_view matchPath);
+    [[nodiscard]] static bool anyMatches(const std::vector<CompiledGlob>& globs, std::string_view matchPath,
+                                         const InterruptionSignal* signal = nullptr);
+
+    /// How long one ICU match may run, in ICU's time-limit steps (about a millisecond each).
+    static constexpr std::int32_t icuTimeLimitSteps = 5000;
 
 private:
     struct Pattern;
+    struct Automaton;
+
+    CompiledGlob(std::string regex, std::shared_ptr<const Automaton> automaton);
 
     static void expandBraces(std::string_view pattern, std::vector<std::string>& result);
 
     std::string regex_;
-    /// Null when the expression does not compile.
+    /// Null when the expression does not compile or the automaton answers.
     std::shared_ptr<const Pattern> pattern_;
+    std::shared_ptr<const Automaton> automaton_;
 };
 
 } // namespace RuvoHarness

@@ -5,21 +5,29 @@
 #include <RuvoHarness/Tools/CompiledGlob.hpp>
 #include <RuvoHarness/Tools/FileTreeWalk.hpp>
 #include <RuvoHarness/Tools/InternalToolName.hpp>
+#include <RuvoHarness/Tools/RegexWatch.hpp>
 #include <RuvoHarness/Tools/TextFiles.hpp>
 #include <RuvoHarness/Tools/ToolArguments.hpp>
 #include <RuvoHarness/Tools/ToolExecutionContext.hpp>
 #include <RuvoHarness/Tools/ToolPathHelper.hpp>
 
+#include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Foundation/JSONWriter.hpp>
+
 #include <fmt/format.h>
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
+#include <cstring>
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace RuvoHarness {
 
@@ -29,31 +37,9 @@ namespace fs = std::filesystem;
 
 enum class Mode { content, filesWithMatches, count };
 
-/// One matching file: its text, where each line starts, and which lines match.
-struct MatchedFile {
-    std::string path;
-    std::string text;
-    /// Byte offset of each line's start, plus the end of the text.
-    std::vector<std::size_t> lineStarts;
-    std::vector<std::size_t> hits;
-
-    [[nodiscard]] std::size_t lineCount() const { return lineStarts.size() - 1; }
-    [[nodiscard]] std::string_view line(std::size_t index) const {
-        // The next start is one past this line's line feed, or one past the end for the last line.
-        const std::size_t begin = lineStarts[index];
-        return std::string_view(text).substr(begin, lineStarts[index + 1] - 1 - begin);
-    }
+struct UTextCloser {
+    void operator()(UText* text) const { utext_close(text); }
 };
-
-/// Byte offsets where the lines of `text` start, split at line feeds only; the piece after the last one is a line.
-std::vector<std::size_t> lineStarts(std::string_view text) {
-    std::vector<std::size_t> starts{0};
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
-        starts.push_back(at + 1);
-    }
-    starts.push_back(text.size() + 1);
-    return starts;
-}
 
 /// True when `pattern` has no group construct but "(?:" (so no lookaround and no inline flags) and no whole-text
 /// anchor; written conservatively, so an escaped "(" or "\\" may refuse a pattern that would do.
@@ -71,16 +57,21 @@ bool allowsSkipping(std::string_view pattern) {
     return true;
 }
 
+/// How a search of one file ended.
+enum class Searched { completed, stoppedByCaller, interrupted, timedOut };
+
 /// Finds the lines of a text that an expression matches, each line searched on its own (a region of the whole
-/// text with opaque bounds, so "^", "$" and lookaround stop at the line's ends).
+/// text with opaque bounds, so "^", "$" and lookaround stop at the line's ends). The text is read in place as
+/// UTF-8, so indexes are byte offsets.
 ///
 /// Without lookaround, inline flags or whole-text anchors, every match inside one line is also a match of the same
 /// expression in multiline mode over the whole text, starting at the same place. The leftmost whole-text match from
 /// a line's start therefore lies in the first line that can match, so the lines before it are skipped unsearched.
 class LineMatcher {
 public:
-    /// The expression's compile error as text, or the matcher.
-    static std::expected<LineMatcher, std::string> compile(const std::string& pattern, bool caseInsensitive) {
+    /// The expression's compile error as text, or the matcher; `watch` must outlive it.
+    static std::expected<LineMatcher, std::string> compile(const std::string& pattern, bool caseInsensitive,
+                                                           RegexWatch& watch) {
         const uint32_t flags = caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
         const icu::UnicodeString source = icu::UnicodeString::fromUTF8(pattern);
         UErrorCode status = U_ZERO_ERROR;
@@ -89,9 +80,10 @@ public:
         if (U_FAILURE(status)) {
             return std::unexpected(fmt::format("{} at offset {}", u_errorName(status), where.offset));
         }
-        LineMatcher matcher;
+        LineMatcher matcher(watch);
         matcher.line_.reset(line->matcher(status));
         matcher.linePattern_ = std::move(line);
+        watch.attach(*matcher.line_);
         if (allowsSkipping(pattern)) {
             UErrorCode wholeStatus = U_ZERO_ERROR;
             std::unique_ptr<icu::RegexPattern> whole(
@@ -99,40 +91,73 @@ public:
             if (U_SUCCESS(wholeStatus)) {
                 matcher.whole_.reset(whole->matcher(wholeStatus));
                 matcher.wholePattern_ = std::move(whole);
+                watch.attach(*matcher.whole_);
             }
         }
         return matcher;
     }
 
-    /// The 0-based indexes of the matching lines of `text`, split at line feeds.
-    std::vector<std::size_t> hits(const icu::UnicodeString& text) {
-        std::vector<std::size_t> result;
-        const int32_t length = text.length();
-        const char16_t* units = text.getBuffer();
-        auto lineEnd = [&](int32_t start) {
-            const char16_t* feed =
-                std::char_traits<char16_t>::find(units + start, static_cast<std::size_t>(length - start), u'\n');
-            return feed ? static_cast<int32_t>(feed - units) : length;
+    /// Calls `hit` with the 0-based index of each matching line of `text`, split at line feeds, in order, until it
+    /// returns false.
+    template <typename Hit> Searched hits(std::string_view text, Hit&& hit) {
+        watch_->restart();
+        const auto length = static_cast<int64_t>(text.size());
+        auto lineEnd = [&](int64_t start) {
+            if (start >= length) {
+                return length;
+            }
+            const void* feed = std::memchr(text.data() + start, '\n', static_cast<std::size_t>(length - start));
+            return feed ? static_cast<int64_t>(static_cast<const char*>(feed) - text.data()) : length;
         };
-        line_->reset(text);
-        int32_t lineStart = 0;
+        UErrorCode openStatus = U_ZERO_ERROR;
+        text_.reset(utext_openUTF8(text_.release(), text.data(), length, &openStatus));
+        if (U_FAILURE(openStatus)) {
+            return Searched::completed;
+        }
+        line_->reset(text_.get());
+        int64_t lineStart = 0;
         std::size_t lineIndex = 0;
-        auto checkLine = [&](int32_t end) {
+        std::optional<Searched> stop;
+        auto failed = [&](UErrorCode status) {
+            switch (watch_->stopOf(status)) {
+            case RegexWatch::Stop::interrupted:
+                stop = Searched::interrupted;
+                return true;
+            case RegexWatch::Stop::timedOut:
+                stop = Searched::timedOut;
+                return true;
+            case RegexWatch::Stop::none:
+                return false;
+            }
+            return false;
+        };
+        // False when the search ends here.
+        auto checkLine = [&](int64_t end) {
             UErrorCode status = U_ZERO_ERROR;
             line_->region(lineStart, end, status);
-            if (U_SUCCESS(status) && line_->find(status) && U_SUCCESS(status)) {
-                result.push_back(lineIndex);
+            const bool found = U_SUCCESS(status) && line_->find(status);
+            if (failed(status)) {
+                return false;
             }
+            if (found && U_SUCCESS(status) && !hit(lineIndex)) {
+                stop = Searched::stoppedByCaller;
+                return false;
+            }
+            return true;
         };
         if (whole_) {
-            whole_->reset(text);
+            whole_->reset(text_.get());
         }
         for (;;) {
             if (whole_) {
                 UErrorCode status = U_ZERO_ERROR;
-                if (!whole_->find(lineStart, status) || U_FAILURE(status)) {
+                const bool found = whole_->find(lineStart, status);
+                if (failed(status)) {
+                    return *stop;
+                }
+                if (!found || U_FAILURE(status)) {
                     // The empty piece after a final line feed is a line that multiline "^" never reaches.
-                    if (length > 0 && units[length - 1] == u'\n') {
+                    if (length > 0 && text.back() == '\n') {
                         while (lineEnd(lineStart) < length) {
                             lineStart = lineEnd(lineStart) + 1;
                             ++lineIndex;
@@ -141,77 +166,104 @@ public:
                     }
                     break;
                 }
-                const int32_t start = static_cast<int32_t>(whole_->start(status));
-                for (int32_t end = lineEnd(lineStart); end < start; end = lineEnd(lineStart)) {
+                const int64_t start = whole_->start64(status);
+                for (int64_t end = lineEnd(lineStart); end < start; end = lineEnd(lineStart)) {
                     lineStart = end + 1;
                     ++lineIndex;
                 }
             }
-            const int32_t end = lineEnd(lineStart);
-            checkLine(end);
-            if (end >= length) {
+            const int64_t end = lineEnd(lineStart);
+            if (!checkLine(end) || end >= length) {
                 break;
             }
             lineStart = end + 1;
             ++lineIndex;
         }
-        return result;
+        return stop.value_or(Searched::completed);
     }
 
 private:
-    LineMatcher() = default;
+    explicit LineMatcher(RegexWatch& watch) : watch_(&watch) {}
 
+    RegexWatch* watch_;
+    std::unique_ptr<UText, UTextCloser> text_;
     std::unique_ptr<icu::RegexPattern> linePattern_;
     std::unique_ptr<icu::RegexMatcher> line_;
     std::unique_ptr<icu::RegexPattern> wholePattern_;
     std::unique_ptr<icu::RegexMatcher> whole_;
 };
 
-std::string contentText(const std::vector<MatchedFile>& files, std::int64_t before, std::int64_t after,
-                        bool lineNumbers, std::int64_t limit) {
-    std::string text;
-    std::int64_t emitted = 0;
-    auto append = [&](std::string_view entry) {
-        if (!text.empty()) {
-            text += '\n';
-        }
-        text.append(entry);
-    };
-    for (const auto& file : files) {
+/// The content-mode entries, added file by file up to the head limit.
+class ContentText {
+public:
+    ContentText(std::int64_t before, std::int64_t after, bool lineNumbers, std::int64_t limit)
+        : before_(static_cast<std::size_t>(before)), after_(static_cast<std::size_t>(after)),
+          lineNumbers_(lineNumbers), limit_(limit) {}
+
+    [[nodiscard]] bool isFull() const { return emitted_ >= limit_; }
+    /// Hits beyond this many cannot show: each hit not yet printed adds at least one entry.
+    [[nodiscard]] std::size_t room() const { return static_cast<std::size_t>(limit_ - emitted_); }
+    [[nodiscard]] std::string take() { return std::move(text_); }
+
+    /// Adds the windows around `hits` (ascending line indexes) of the file `text`.
+    void add(const std::string& path, std::string_view text, const std::vector<std::size_t>& hits) {
+        // Lines are reached by a cursor that only moves forward: windows only grow past what was printed.
+        std::size_t cursorLine = 0;
+        std::size_t cursorOffset = 0;
+        auto line = [&](std::size_t index) {
+            for (; cursorLine < index; ++cursorLine) {
+                cursorOffset = text.find('\n', cursorOffset) + 1;
+            }
+            const std::size_t feed = text.find('\n', cursorOffset);
+            return text.substr(cursorOffset, feed == std::string_view::npos ? feed : feed - cursorOffset);
+        };
+        const auto lastIndex = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
         std::optional<std::size_t> lastPrinted;
-        const std::size_t lastIndex = file.lineCount() - 1;
-        for (const std::size_t hit : file.hits) {
-            const std::size_t start =
-                hit >= static_cast<std::size_t>(before) ? hit - static_cast<std::size_t>(before) : 0;
-            const std::size_t end =
-                lastIndex - hit <= static_cast<std::size_t>(after) ? lastIndex : hit + static_cast<std::size_t>(after);
+        for (const std::size_t hit : hits) {
+            const std::size_t start = hit >= before_ ? hit - before_ : 0;
+            const std::size_t end = lastIndex - hit <= after_ ? lastIndex : hit + after_;
             if (lastPrinted && *lastPrinted + 1 < start) {
                 append("--");
             }
-            for (std::size_t i = start; i <= end; ++i) {
-                if (lastPrinted && i <= *lastPrinted) {
-                    continue;
-                }
+            for (std::size_t i = std::max(start, lastPrinted ? *lastPrinted + 1 : 0); i <= end; ++i) {
                 lastPrinted = i;
                 const char separator = i == hit ? ':' : '-';
-                std::string entry = file.path;
+                std::string entry = path;
                 entry += separator;
-                if (lineNumbers) {
+                if (lineNumbers_) {
                     entry += std::to_string(i + 1);
                     entry += separator;
                 }
-                entry.append(file.line(i));
+                entry.append(line(i));
                 append(entry);
-                if (++emitted >= limit) {
-                    return text;
+                if (++emitted_ >= limit_) {
+                    return;
                 }
             }
         }
     }
-    return text;
-}
+
+private:
+    void append(std::string_view entry) {
+        if (!text_.empty()) {
+            text_ += '\n';
+        }
+        text_.append(entry);
+    }
+
+    std::size_t before_;
+    std::size_t after_;
+    bool lineNumbers_;
+    std::int64_t limit_;
+    std::int64_t emitted_ = 0;
+    std::string text_;
+};
 
 } // namespace
+
+GrepTool::GrepTool() : GrepTool(Settings{}) {}
+
+GrepTool::GrepTool(Settings settings) : settings_(settings) {}
 
 std::string GrepTool::name() const {
     return std::string(InternalToolName::grep);
@@ -271,61 +323,83 @@ ToolOutcome GrepTool::execute(const JSONValue::Object& arguments, const ToolExec
         return ToolOutcome::failure(ToolResultFailure::Kind::notFound, "Path not found: " + folderPath, true,
                                     std::nullopt);
     }
-    auto matcher = LineMatcher::compile(pattern, caseInsensitive);
+    RegexWatch watch(&context.interruptionSignal(), settings_.matchTimeLimitSteps);
+    auto matcher = LineMatcher::compile(pattern, caseInsensitive, watch);
     if (!matcher) {
         return ToolOutcome::failure(ToolResultFailure::Kind::validationFailure, "Invalid regex: " + matcher.error(),
                                     true, std::nullopt);
     }
     const auto globs = glob && !glob->empty() ? std::optional(CompiledGlob::compile(*glob)) : std::nullopt;
 
-    std::vector<MatchedFile> files;
-    icu::UnicodeString wide;
+    // Each file is searched and its part of the output made while it is mapped; only the text is kept. The output
+    // stops at the head limit, so once it is reached later files cannot change it.
+    ContentText content(before, after, lineNumbers, limit);
+    std::string listed;
+    std::int64_t listedCount = 0;
+    bool timedOut = false;
+    std::vector<std::size_t> hits;
     const auto walk = FileTreeWalk::open(folderPath);
     const bool walked = walk && walk->forEach(context.interruptionSignal(), [&](const FileTreeWalk::Item& item) {
+        if (timedOut || (mode == Mode::content ? content.isFull() : listedCount >= limit)) {
+            return;
+        }
         std::error_code flagError;
         // The entry itself, not what a link points to: links and special files are skipped.
         if (item.entry.symlink_status(flagError).type() != fs::file_type::regular || flagError) {
             return;
         }
-        if (globs && !CompiledGlob::anyMatches(*globs, item.matchPath)) {
+        if (globs && !CompiledGlob::anyMatches(*globs, item.matchPath, &context.interruptionSignal())) {
             return;
         }
-        auto text = TextFiles::readUTF8(item.entry.path());
-        if (!text) {
+        // Opened again to be mapped, and checked again on the descriptor: a file swapped since is skipped.
+        const auto mapped = TextFiles::MappedFile::open(item.entry.path(), settings_.maxFileBytes);
+        if (!mapped || !Platform::Foundation::isValidUTF8(mapped->bytes())) {
             return;
         }
-        // Matched in UTF-16, each line a region of the one converted text.
-        wide = icu::UnicodeString::fromUTF8(*text);
-        auto hits = matcher->hits(wide);
-        if (hits.empty()) {
+        const std::string_view text = mapped->bytes();
+        hits.clear();
+        std::size_t count = 0;
+        const std::size_t room = mode == Mode::content ? content.room() : 1;
+        const Searched searched = matcher->hits(text, [&](std::size_t line) {
+            ++count;
+            if (mode == Mode::content) {
+                hits.push_back(line);
+            }
+            return mode == Mode::count || count < room;
+        });
+        if (searched == Searched::interrupted) {
+            throw Platform::Concurrency::CancellationError();
+        }
+        if (searched == Searched::timedOut) {
+            timedOut = true;
             return;
         }
-        MatchedFile file{item.resolvedPath, std::move(*text), {}, std::move(hits)};
-        file.lineStarts = lineStarts(file.text);
-        if (!file.hits.empty()) {
-            files.push_back(std::move(file));
+        if (count == 0) {
+            return;
         }
+        if (mode == Mode::content) {
+            content.add(item.resolvedPath, text, hits);
+            return;
+        }
+        if (!listed.empty()) {
+            listed += '\n';
+        }
+        listed += item.resolvedPath;
+        if (mode == Mode::count) {
+            listed += ':' + std::to_string(count);
+        }
+        ++listedCount;
     });
     if (!walked) {
         return ToolOutcome::failure(ToolResultFailure::Kind::unknown, "Failed to enumerate " + folderPath, true,
                                     std::nullopt);
     }
-
-    std::string text;
-    if (mode == Mode::content) {
-        text = contentText(files, before, after, lineNumbers, limit);
-    } else {
-        const std::size_t shown = std::min(files.size(), static_cast<std::size_t>(limit));
-        for (std::size_t i = 0; i < shown; ++i) {
-            if (i > 0) {
-                text += '\n';
-            }
-            text += files[i].path;
-            if (mode == Mode::count) {
-                text += ':' + std::to_string(files[i].hits.size());
-            }
-        }
+    if (timedOut) {
+        return ToolOutcome::failure(ToolResultFailure::Kind::validationFailure,
+                                    "The pattern " + pattern + " took too long to match", true, std::nullopt);
     }
+
+    const std::string text = mode == Mode::content ? content.take() : std::move(listed);
     return ToolOutcome::success(text.empty() ? "(no matches)" : text, std::nullopt);
 }
 

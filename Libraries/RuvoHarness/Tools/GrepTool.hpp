@@ -2,19 +2,35 @@
 
 #include <RuvoHarness/Tools/BaseTool.hpp>
 
+#include <cstdint>
+
 namespace RuvoHarness {
 
 /// Searches the UTF-8 text files below a folder with an ICU regular expression, line by line, and reports the
 /// matching lines with optional context, the matching files, or a count per file.
 class GrepTool final : public BaseTool {
 public:
+    struct Settings {
+        /// Larger files are skipped rather than mapped.
+        std::uint64_t maxFileBytes = std::uint64_t{512} << 20;
+        /// How long the matches of one file may run, in ICU's time-limit steps (about a millisecond each).
+        std::int32_t matchTimeLimitSteps = 5000;
+    };
+
+    GrepTool();
+    explicit GrepTool(Settings settings);
+
     [[nodiscard]] std::string name() const override;
     [[nodiscard]] std::string description() const override;
     [[nodiscard]] JSONValue inputSchema() const override;
-    /// Throws `ToolArgumentError` for a bad `pattern` and `CancellationError` when interrupted during the walk.
+    /// Throws `ToolArgumentError` for a bad `pattern` and `CancellationError` when interrupted during the walk or a
+    /// match; a match past its time limit is a failure.
     [[nodiscard]] ToolOutcome execute(const JSONValue::Object& arguments,
                                       const ToolExecutionContext& context) const override;
     [[nodiscard]] bool isReadOnly(const JSONValue::Object&) const override { return true; }
+
+private:
+    Settings settings_;
 };
 
 } // namespace RuvoHarness

@@ -9,6 +9,8 @@
 #include <RuvoHarness/Tools/ToolPathHelper.hpp>
 #include <RuvoHarness/Tools/ToolSessionState.hpp>
 
+#include <Platform/Foundation/JSONWriter.hpp>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -85,8 +87,10 @@ std::string numbered(std::size_t number, std::string_view line) {
 
 } // namespace
 
-ReadTool::ReadTool()
-    : unsupportedDocumentTypes_{
+ReadTool::ReadTool() : ReadTool(Settings{}) {}
+
+ReadTool::ReadTool(Settings settings)
+    : settings_(settings), unsupportedDocumentTypes_{
           UniformType("application/rtf"),
           UniformType::pdf(),
           UniformType::image(),
@@ -155,34 +159,41 @@ ToolOutcome ReadTool::execute(const JSONValue::Object& arguments, const ToolExec
     const std::size_t start = offset >= 2 ? static_cast<std::size_t>(offset - 1) : 0;
     const std::int64_t limit = std::max<std::int64_t>(1, optionalInt(arguments, "limit").value_or(2000));
 
-    const auto text = TextFiles::readUTF8(path);
-    if (!text) {
-        return ToolOutcome::failure(ToolResultFailure::Kind::unknown, "Failed to read " + path + ": " + text.error(),
+    auto mapped = TextFiles::MappedFile::open(path, settings_.maxFileBytes);
+    if (mapped && !Platform::Foundation::isValidUTF8(mapped->bytes())) {
+        mapped = std::unexpected(std::string("The file is not valid UTF-8 text"));
+    }
+    if (!mapped) {
+        return ToolOutcome::failure(ToolResultFailure::Kind::unknown, "Failed to read " + path + ": " + mapped.error(),
                                     true, std::nullopt);
     }
     // Recorded before the window is cut: a read past the end still counts as a read.
     context.session().recordRead(path);
 
-    std::vector<std::string_view> lines;
-    const std::string_view whole = *text;
-    for (std::size_t begin = 0;;) {
+    // Lines are split at line feeds and the piece after the last one is a line; only the window is visited.
+    const std::string_view whole = mapped->bytes();
+    std::size_t begin = 0;
+    std::size_t index = 0;
+    for (; index < start; ++index) {
         const std::size_t feed = whole.find('\n', begin);
-        lines.push_back(whole.substr(begin, feed == std::string_view::npos ? std::string_view::npos : feed - begin));
         if (feed == std::string_view::npos) {
             break;
         }
         begin = feed + 1;
     }
-    const std::size_t lower = std::min(start, lines.size());
-    const std::size_t upper = static_cast<std::uint64_t>(limit) >= lines.size() - lower
-                                  ? lines.size()
-                                  : lower + static_cast<std::size_t>(limit);
     std::string output;
-    for (std::size_t i = lower; i < upper; ++i) {
-        if (i > lower) {
-            output += '\n';
+    if (index == start) {
+        for (std::int64_t taken = 0; taken < limit; ++taken, ++index) {
+            const std::size_t feed = whole.find('\n', begin);
+            if (taken > 0) {
+                output += '\n';
+            }
+            output += numbered(index + 1, whole.substr(begin, feed == std::string_view::npos ? feed : feed - begin));
+            if (feed == std::string_view::npos) {
+                break;
+            }
+            begin = feed + 1;
         }
-        output += numbered(i + 1, lines[i]);
     }
     return ToolOutcome::success(std::move(output), std::nullopt);
 }

@@ -5,6 +5,7 @@
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/UniformType.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,13 @@ public:
         std::string ext_;
     };
 
+    struct Settings {
+        /// Larger files fail to read rather than be mapped.
+        std::uint64_t maxFileBytes = std::uint64_t{512} << 20;
+    };
+
     ReadTool();
+    explicit ReadTool(Settings settings);
 
     [[nodiscard]] std::string name() const override;
     [[nodiscard]] std::string description() const override;
@@ -48,6 +55,7 @@ public:
     [[nodiscard]] static std::optional<Platform::Foundation::UniformType> typeOfExtension(std::string_view ext);
 
 private:
+    Settings settings_;
     std::vector<Platform::Foundation::UniformType> unsupportedDocumentTypes_;
 };
 

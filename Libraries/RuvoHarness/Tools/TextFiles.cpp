@@ -6,8 +6,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,21 +47,88 @@ private:
     int fd_;
 };
 
-} // namespace
-
-std::expected<std::string, std::string> readBytes(const std::filesystem::path& path) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
+/// Opens `path` for reading without blocking and checks on the descriptor what it is, so a file swapped after a
+/// caller looked at it is judged as it now is.
+std::expected<std::uint64_t, std::string> openRegular(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                                      int& fd) {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return std::unexpected(systemError(errno));
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        return std::unexpected(systemError(errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
         return std::unexpected(systemError(EISDIR));
     }
-    std::string bytes;
-    if (info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (!S_ISREG(info.st_mode)) {
+        return std::unexpected(std::string("not a regular file"));
     }
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > maxBytes) {
+        return std::unexpected(tooLargeDescription(size, maxBytes));
+    }
+    return size;
+}
+
+} // namespace
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+    if (this != &other) {
+        if (data_) {
+            ::munmap(data_, size_);
+        }
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+MappedFile::~MappedFile() {
+    if (data_) {
+        ::munmap(data_, size_);
+    }
+}
+
+std::expected<MappedFile, std::string> MappedFile::open(const std::filesystem::path& path, std::uint64_t maxBytes) {
+    int fd = -1;
+    const auto size = openRegular(path, maxBytes, fd);
+    const Descriptor file(fd);
+    if (!size) {
+        return std::unexpected(size.error());
+    }
+    if (*size == 0) {
+        return MappedFile();
+    }
+    if (*size > std::numeric_limits<std::size_t>::max()) {
+        return std::unexpected(tooLargeDescription(*size, std::numeric_limits<std::size_t>::max()));
+    }
+    const auto length = static_cast<std::size_t>(*size);
+    void* data = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, file.get(), 0);
+    if (data == MAP_FAILED) {
+        return std::unexpected(systemError(errno));
+    }
+    ::madvise(data, length, MADV_SEQUENTIAL);
+    return MappedFile(data, length);
+}
+
+std::string tooLargeDescription(std::uint64_t size, std::uint64_t maxBytes) {
+    return fmt::format("the file is {} bytes, over the limit of {} bytes", size, maxBytes);
+}
+
+std::expected<std::string, std::string> readBytes(const std::filesystem::path& path, std::uint64_t maxBytes) {
+    int fd = -1;
+    const auto size = openRegular(path, maxBytes, fd);
+    const Descriptor file(fd);
+    if (!size) {
+        return std::unexpected(size.error());
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(*size));
     char buffer[65536];
     for (;;) {
         const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
@@ -71,19 +142,40 @@ std::expected<std::string, std::string> readBytes(const std::filesystem::path& p
             break;
         }
         bytes.append(buffer, static_cast<std::size_t>(count));
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() > maxBytes) {
+            return std::unexpected(tooLargeDescription(bytes.size(), maxBytes));
+        }
     }
     return bytes;
 }
 
-std::expected<std::string, std::string> readUTF8(const std::filesystem::path& path) {
-    auto bytes = readBytes(path);
+std::expected<std::string, std::string> readUTF8(const std::filesystem::path& path, std::uint64_t maxBytes) {
+    auto bytes = readBytes(path, maxBytes);
     if (bytes && !Platform::Foundation::isValidUTF8(*bytes)) {
         return std::unexpected(std::string("The file is not valid UTF-8 text"));
     }
     return bytes;
 }
 
-std::expected<void, std::string> writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
+std::expected<void, std::string> writeAtomically(const std::filesystem::path& requested, std::string_view bytes) {
+    // Through a link, the file it leads to is replaced beside itself; replacing the link would leave its target as
+    // it was.
+    std::filesystem::path path = requested;
+    struct stat link {};
+    if (::lstat(requested.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(requested.c_str(), nullptr), &std::free);
+        if (!resolved) {
+            const int error = errno;
+            if (error != ENOENT) {
+                return std::unexpected(systemError(error));
+            }
+            std::error_code ignored;
+            return std::unexpected("the link's target " + std::filesystem::read_symlink(requested, ignored).string() +
+                                   " does not exist");
+        }
+        path = resolved.get();
+    }
     // A new name beside the file, made with the usual permissions (the kernel applies the umask); a file being
     // replaced keeps its own.
     std::string temporary;
