@@ -3,6 +3,7 @@
 #include <RuvoHarness/Tools/GlobTool.hpp>
 #include <RuvoHarness/Tools/GrepTool.hpp>
 #include <RuvoHarness/Tools/InterruptionSignal.hpp>
+#include <RuvoHarness/Tools/ReadTool.hpp>
 #include <RuvoHarness/Tools/ToolExecutionContext.hpp>
 #include <RuvoHarness/Tools/ToolRegistry.hpp>
 #include <RuvoHarness/Tools/ToolSessionState.hpp>
@@ -21,7 +22,7 @@ namespace {
 using namespace RuvoHarness;
 namespace fs = std::filesystem;
 
-/// 10,000 files of 20 KB (200 MB) in 100 folders, made once per run and removed at exit; one line in a hundred
+/// 20,000 files of 10 KB (200 MB) in 100 folders, made once per run and removed at exit; one line in a hundred
 /// holds "needle" and a number.
 const fs::path& tree() {
     static const fs::path root = [] {
@@ -30,11 +31,11 @@ const fs::path& tree() {
         for (int folder = 0; folder < 100; ++folder) {
             const fs::path dir = path / fmt::format("dir{:03}", folder);
             fs::create_directories(dir);
-            for (int file = 0; file < 100; ++file) {
+            for (int file = 0; file < 200; ++file) {
                 std::string text;
-                text.reserve(20 * 1024);
-                for (int n = 0; text.size() < 20 * 1024; ++n) {
-                    text += n % 100 == 42 ? fmt::format("needle {} found here\n", folder * 100 + file) : line;
+                text.reserve(10 * 1024);
+                for (int n = 0; text.size() < 10 * 1024; ++n) {
+                    text += n % 100 == 42 ? fmt::format("needle {} found here\n", folder * 200 + file) : line;
                 }
                 std::ofstream(dir / fmt::format("file{:03}.{}", file, file % 2 ? "txt" : "log")) << text;
             }
@@ -52,6 +53,12 @@ ToolExecutionContext context(const fs::path& cwd) {
                                 std::make_shared<const ToolConcurrencyConfig>(ToolConcurrencyConfig::defaultConfig()));
 }
 
+long peakResidentKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 void runQuietly(const std::string& command) {
     if (std::system((command + " > /dev/null").c_str()) < 0) {
         std::abort();
@@ -60,11 +67,13 @@ void runQuietly(const std::string& command) {
 
 void BM_GrepToolCount(benchmark::State& state) {
     const auto ctx = context(tree());
+    const long before = peakResidentKilobytes();
     for (auto _ : state) {
         auto outcome =
             GrepTool().execute({{"pattern", "needle \\d+"}, {"output_mode", "count"}, {"head_limit", 100000}}, ctx);
         benchmark::DoNotOptimize(outcome);
     }
+    state.counters["peakGrowthMB"] = static_cast<double>(peakResidentKilobytes() - before) / 1e3;
     state.SetBytesProcessed(state.iterations() * 200LL * 1024 * 1024);
 }
 BENCHMARK(BM_GrepToolCount)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -77,6 +86,39 @@ void BM_GNUGrepCount(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 200LL * 1024 * 1024);
 }
 BENCHMARK(BM_GNUGrepCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// One 400 MB file of short lines, made once per run and removed at exit.
+const fs::path& largeFile() {
+    static const fs::path file = [] {
+        fs::path path = fs::temp_directory_path() / fmt::format("ruvo-bench-large-{}.txt", ::getpid());
+        std::string block;
+        for (int n = 0; block.size() < 1024 * 1024; ++n) {
+            block += fmt::format("line {} of a large log file, with some words after it\n", n);
+        }
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t written = 0; written < 400u * 1024 * 1024; written += block.size()) {
+            out << block;
+        }
+        std::atexit([] { fs::remove(fs::temp_directory_path() / fmt::format("ruvo-bench-large-{}.txt", ::getpid())); });
+        return path;
+    }();
+    return file;
+}
+
+// The default window of 2000 lines: the whole file is still checked as UTF-8.
+void BM_ReadToolFirstWindow(benchmark::State& state) {
+    const auto ctx = context(fs::temp_directory_path());
+    const ReadTool tool;
+    const std::string path = largeFile().string();
+    const long before = peakResidentKilobytes();
+    for (auto _ : state) {
+        auto outcome = tool.execute({{"file_path", path}}, ctx);
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.counters["peakGrowthMB"] = static_cast<double>(peakResidentKilobytes() - before) / 1e3;
+    state.SetBytesProcessed(state.iterations() * 400LL * 1024 * 1024);
+}
+BENCHMARK(BM_ReadToolFirstWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GlobTool(benchmark::State& state) {
     const auto ctx = context(tree());
@@ -94,12 +136,6 @@ void BM_FindByName(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FindByName)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-long peakResidentKilobytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // About 15 MB of output held whole: memory should grow by the output and not by a multiple of it.
 void BM_ShellSeq(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 
 namespace RuvoHarness {
 namespace {
@@ -80,6 +81,39 @@ TEST(CompiledGlobTests, TranslationAndMatching) {
         EXPECT_EQ(CompiledGlob::anyMatches(CompiledGlob::compile(c.pattern), c.path), c.matches)
             << c.pattern << " on " << c.path;
     }
+}
+
+// The automaton answers exactly as ICU answers for the translated expression.
+TEST(CompiledGlobTests, TheAutomatonAgreesWithTheTranslationRunByICU) {
+    std::mt19937 random(20261227);
+    const std::string_view globLetters = "ab/*?[]^-!.{},\\\n";
+    const std::string_view nameLetters = "ab/.-!*[]\n\r";
+    auto text = [&](std::string_view letters, std::size_t longest) {
+        std::string result(std::uniform_int_distribution<std::size_t>(0, longest)(random), ' ');
+        for (auto& c : result) {
+            c = letters[std::uniform_int_distribution<std::size_t>(0, letters.size() - 1)(random)];
+        }
+        return result;
+    };
+    std::size_t byAutomaton = 0;
+    std::size_t alternatives = 0;
+    for (int round = 0; round < 100000; ++round) {
+        const std::string glob = text(globLetters, 8);
+        const std::string name = text(nameLetters, 8);
+        const auto compiled = CompiledGlob::compile(glob);
+        const auto expanded = CompiledGlob::expandBraces(glob);
+        ASSERT_EQ(compiled.size(), expanded.size());
+        for (std::size_t i = 0; i < compiled.size(); ++i) {
+            ++alternatives;
+            byAutomaton += compiled[i].isAutomaton() ? 1 : 0;
+            const CompiledGlob reference(CompiledGlob::translate(expanded[i]));
+            ASSERT_EQ(compiled[i].regex(), reference.regex());
+            ASSERT_EQ(compiled[i].matches(name), reference.matches(name))
+                << "glob \"" << expanded[i] << "\" on \"" << name << "\"";
+        }
+    }
+    // Only stray braces and unusual classes are left to ICU.
+    EXPECT_GT(byAutomaton, alternatives / 2);
 }
 
 struct Tree {

@@ -69,6 +69,12 @@ protected:
         server.server().Get("/downgrade", [this](const httplib::Request&, httplib::Response& response) {
             response.set_redirect(server.url("/page", "http"), 301);
         });
+        server.server().Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+                static const std::string block(64 * 1024, 'x');
+                return sink.write(block.data(), block.size());
+            });
+        });
         server.server().Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
             arrived.fire();
             (void)release.wait();
@@ -214,6 +220,29 @@ TEST_F(WebFetchToolTests, AFailedFetchNeverServesAStaleFile) {
     fs::last_write_time(cacheFile(address), fs::file_time_type::clock::now() - std::chrono::minutes(10));
     EXPECT_EQ(failureOf(fetch(address)).message(), "HTTP 503: " + address);
     EXPECT_EQ(TextFiles::readUTF8(cacheFile(address)).value(), "old text");
+}
+
+TEST_F(WebFetchToolTests, AnEndlessBodyFailsAtTheLimitAndLeavesTheCacheAsItWas) {
+    const WebFetchTool bounded(
+        std::make_shared<const Platform::HTTP::URLSession>([this] {
+            auto configuration = WebFetchTool::sessionConfiguration();
+            configuration.certificateAuthoritiesFile = certificates.caFile();
+            return configuration;
+        }()),
+        tool.cacheDirectory(), [this] { return Date::now().addingTimeInterval(offset.load()); }, std::size_t{1} << 20);
+    const std::string address = url("/endless");
+    const auto failure = failureOf(bounded.execute({{"url", address}}, parts.context()));
+    EXPECT_EQ(failure.kind(), ToolResultFailure::Kind::externalServiceError);
+    EXPECT_TRUE(failure.recoverable());
+    EXPECT_EQ(failure.message(), "Fetch failed: the response is larger than the limit of 1048576 bytes");
+    EXPECT_FALSE(fs::exists(cacheFile(address)));
+
+    fs::create_directories(tool.cacheDirectory().filePath());
+    ASSERT_TRUE(TextFiles::writeAtomically(cacheFile(address), "old text"));
+    fs::last_write_time(cacheFile(address), fs::file_time_type::clock::now() - std::chrono::minutes(10));
+    EXPECT_EQ(failureOf(bounded.execute({{"url", address}}, parts.context())).message(), failure.message());
+    EXPECT_EQ(TextFiles::readUTF8(cacheFile(address)).value(), "old text");
+    EXPECT_EQ(std::distance(fs::directory_iterator(tool.cacheDirectory().filePath()), fs::directory_iterator()), 1);
 }
 
 TEST_F(WebFetchToolTests, AnUnwritableCacheIsIgnored) {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -57,21 +58,49 @@ std::string lossyUTF8(std::string_view bytes) {
     return text;
 }
 
-/// One output stream of the child: every byte in arrival order.
+/// The length of the longest prefix of `bytes` that does not end inside a UTF-8 sequence.
+std::size_t completeSequencesLength(std::string_view bytes) {
+    const std::size_t size = bytes.size();
+    for (std::size_t back = 1; back <= 4 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80) {
+            continue;
+        }
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
+/// One output stream of the child: every byte in arrival order, up to the limit.
 struct Stream {
     int fd;
+    std::size_t limit;
     std::string buffer;
     bool open = true;
+    /// Set once bytes past the limit arrived; later bytes are read and dropped.
+    bool overflowed = false;
 };
 
-/// Reads what `stream` has now; returns the bytes read by this call.
+/// Reads what `stream` has now; returns the bytes kept by this call.
 std::string_view readAvailable(Stream& stream) {
     const std::size_t before = stream.buffer.size();
     char chunk[65536];
     for (;;) {
         const ssize_t count = ::read(stream.fd, chunk, sizeof chunk);
         if (count > 0) {
-            stream.buffer.append(chunk, static_cast<std::size_t>(count));
+            if (stream.overflowed) {
+                continue;
+            }
+            const auto size = static_cast<std::size_t>(count);
+            if (stream.buffer.size() + size <= stream.limit) {
+                stream.buffer.append(chunk, size);
+                continue;
+            }
+            // Cut back to a whole character: a stream that is not valid UTF-8 whole would be lost entirely.
+            stream.buffer.append(chunk, stream.limit - stream.buffer.size());
+            stream.buffer.resize(completeSequencesLength(stream.buffer));
+            stream.overflowed = true;
             continue;
         }
         if (count < 0 && errno == EINTR) {
@@ -234,9 +263,27 @@ ToolOutcome BashTool::runShell(const std::string& command, const std::filesystem
 
     const FileDescriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     std::atomic<bool> cancelled = false;
-    Stream out{child->standardOutput(), {}};
-    Stream err{child->standardError(), {}};
+    Stream out{child->standardOutput(), settings_.outputLimitBytes, {}};
+    Stream err{child->standardError(), settings_.outputLimitBytes, {}};
     bool exited = false;
+    // Output past the limit ends the group as the watchdog would; the kill comes from a task of its own.
+    std::optional<Platform::Concurrency::Task<void>> limitKill;
+    auto stopAtLimit = [&] {
+        if (limitKill || (!out.overflowed && !err.overflowed)) {
+            return;
+        }
+        child->signalGroup(SIGTERM);
+        limitKill.emplace(Platform::Concurrency::Task<void>::detached([child, clock = clock_] {
+            try {
+                clock->sleepFor(Duration::seconds(std::int64_t{2}));
+            } catch (const Platform::Concurrency::CancellationError&) {
+                return;
+            }
+            if (child->isRunning()) {
+                child->signalGroup(SIGKILL);
+            }
+        }));
+    };
 
     // Reads both pipes until the leader has ended (or, with `stopOnCancel`, the call is cancelled), reporting
     // progress; with a `deadline` it only drains, until both pipes are closed or the deadline has passed.
@@ -286,6 +333,9 @@ ToolOutcome BashTool::runShell(const std::string& command, const std::filesystem
                     }
                 }
             }
+            if (!deadline) {
+                stopAtLimit();
+            }
             if (!exited && !child->isRunning()) {
                 exited = true;
             }
@@ -319,12 +369,16 @@ ToolOutcome BashTool::runShell(const std::string& command, const std::filesystem
         pump(false, std::nullopt);
     }
     // A time limit or an interrupt ends the whole group; a shell that ended by itself leaves its survivors alone.
-    if (cancelled || signalled->load()) {
+    if (cancelled || signalled->load() || limitKill) {
         child->signalGroup(SIGKILL);
     }
     const int status = child->wait();
     watchdog.cancel();
     (void)watchdog.result();
+    if (limitKill) {
+        limitKill->cancel();
+        (void)limitKill->result();
+    }
     // Survivors may hold the pipes open: read on only for a short grace.
     pump(false, Steady::now() + settings_.drainGrace);
 
@@ -333,6 +387,10 @@ ToolOutcome BashTool::runShell(const std::string& command, const std::filesystem
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? WTERMSIG(status) : status;
     std::string text = combinedOutput(out.buffer, err.buffer);
+    if (out.overflowed || err.overflowed) {
+        text += "\n[output limit reached; the command was stopped]";
+        return ToolOutcome::failure(Kind::unknown, std::move(text), true, std::nullopt);
+    }
     if (code == 0) {
         return ToolOutcome::success(std::move(text), std::nullopt);
     }

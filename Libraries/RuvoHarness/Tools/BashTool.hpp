@@ -20,8 +20,8 @@ class UserInteractionDelegate;
 
 /// Runs one shell command in a login zsh with a stripped-down environment, in a process group of its own. A
 /// command the model did not mark as safe (`required_escalation` anything but false) runs only after the user
-/// confirms it. New complete output lines go out as progress; a time limit ends the group with SIGTERM and, 2
-/// seconds later, SIGKILL.
+/// confirms it. New complete output lines go out as progress; a time limit, or output past the output limit, ends
+/// the group with SIGTERM and, 2 seconds later, SIGKILL.
 class BashTool final : public BaseTool {
 public:
     struct Settings {
@@ -32,6 +32,8 @@ public:
         std::string startupFolder = "/var/empty";
         /// How long the pipes are still read after the shell has ended, for output of processes it left behind.
         std::chrono::milliseconds drainGrace{200};
+        /// How many bytes of each output stream are kept; past it the command is ended as the time limit ends it.
+        std::size_t outputLimitBytes = std::size_t{64} << 20;
         /// The environment of this program, where SSH_AUTH_SOCK is looked up.
         std::function<std::optional<std::string>(const char*)> environment;
     };

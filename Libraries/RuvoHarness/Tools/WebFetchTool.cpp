@@ -85,12 +85,12 @@ std::string decodedBody(std::string bytes) {
 }
 
 WebFetchTool::WebFetchTool(std::shared_ptr<const Platform::HTTP::URLSession> session, std::optional<URL> cacheDirectory,
-                           WallClock now)
+                           WallClock now, std::size_t maxBodyBytes)
     : session_(session ? std::move(session)
                        : std::make_shared<const Platform::HTTP::URLSession>(sessionConfiguration())),
       cacheDirectory_(cacheDirectory ? std::move(*cacheDirectory)
                                      : Paths::cacheDir().appendingPathComponent("web_fetch", true)),
-      now_(now ? std::move(now) : WallClock(&Date::now)) {}
+      now_(now ? std::move(now) : WallClock(&Date::now)), maxBodyBytes_(maxBodyBytes) {}
 
 Platform::HTTP::URLSessionConfiguration WebFetchTool::sessionConfiguration() {
     Platform::HTTP::URLSessionConfiguration configuration;
@@ -185,6 +185,11 @@ ToolOutcome WebFetchTool::execute(const JSONValue::Object& arguments, const Tool
         auto transfer = session_->bytes(makeFetchRequest(*url));
         response = std::move(transfer.response);
         while (auto chunk = transfer.body.next()) {
+            if (chunk->size() > maxBodyBytes_ - bytes.size()) {
+                transfer.body.cancel();
+                return serviceFailure("Fetch failed: the response is larger than the limit of " +
+                                      std::to_string(maxBodyBytes_) + " bytes");
+            }
             bytes += *chunk;
         }
     } catch (const URLError& error) {

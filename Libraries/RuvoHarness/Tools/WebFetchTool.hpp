@@ -7,6 +7,7 @@
 #include <Platform/HTTP/URLRequest.hpp>
 #include <Platform/HTTP/URLSession.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,12 +26,15 @@ public:
     static constexpr std::int64_t defaultMaxChars = 10000;
     static constexpr std::int64_t minimumMaxChars = 100;
     static constexpr double cacheLifetime = 300;
+    static constexpr std::size_t defaultMaxBodyBytes = std::size_t{32} << 20;
 
     /// A null session is replaced by one made with `sessionConfiguration()`; an absent folder by the data folder's
-    /// "cache"/"web_fetch", taken now. The folder is created only when a page is cached.
+    /// "cache"/"web_fetch", taken now. The folder is created only when a page is cached. A response body longer
+    /// than `maxBodyBytes` is not read on: the fetch fails.
     explicit WebFetchTool(std::shared_ptr<const Platform::HTTP::URLSession> session = nullptr,
                           std::optional<Platform::Foundation::URL> cacheDirectory = std::nullopt,
-                          WallClock now = &Platform::Foundation::Date::now);
+                          WallClock now = &Platform::Foundation::Date::now,
+                          std::size_t maxBodyBytes = defaultMaxBodyBytes);
 
     /// Nothing kept between requests; 30 s idle, 60 s in all; https alone for the request and every redirect.
     [[nodiscard]] static Platform::HTTP::URLSessionConfiguration sessionConfiguration();
@@ -63,6 +67,7 @@ private:
     std::shared_ptr<const Platform::HTTP::URLSession> session_;
     Platform::Foundation::URL cacheDirectory_;
     WallClock now_;
+    std::size_t maxBodyBytes_;
 };
 
 /// Body bytes as UTF-8 when they are well formed, else as ISO Latin-1.
