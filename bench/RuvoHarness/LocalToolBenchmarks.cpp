@@ -78,6 +78,18 @@ void BM_GrepToolCount(benchmark::State& state) {
 }
 BENCHMARK(BM_GrepToolCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same search with no leading text to look for first: every file goes through the matcher.
+void BM_GrepToolCountWithoutLeadingText(benchmark::State& state) {
+    const auto ctx = context(tree());
+    for (auto _ : state) {
+        auto outcome =
+            GrepTool().execute({{"pattern", "(?:needle) \\d+"}, {"output_mode", "count"}, {"head_limit", 100000}}, ctx);
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.SetBytesProcessed(state.iterations() * 200LL * 1024 * 1024);
+}
+BENCHMARK(BM_GrepToolCountWithoutLeadingText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_GNUGrepCount(benchmark::State& state) {
     const std::string command = fmt::format("grep -r -c -P 'needle \\d+' '{}'", tree().string());
     for (auto _ : state) {

@@ -118,7 +118,7 @@ TEST_F(Bounded, FilesThatAreNotRegularOrTooLargeFailToReadWithoutBlocking) {
 
     // Grep passes over what it cannot read, and an edit of what is not a file fails at its read.
     folder.write("hit.txt", "zero\n");
-    EXPECT_EQ(successText(run(GrepTool(GrepTool::Settings{4, 5000}), {{"pattern", "zero|two"}})), "(no matches)");
+    EXPECT_EQ(successText(run(GrepTool(GrepTool::Settings{4, 5000, 0}), {{"pattern", "zero|two"}})), "(no matches)");
     parts.session->recordRead(fifo);
     EXPECT_EQ(failureOf(run(EditTool(), {{"file_path", fifo}, {"old_string", "a"}, {"new_string", "b"}})).message(),
               "Failed to read " + fifo + ": not a regular file");
@@ -161,7 +161,8 @@ TEST_F(Bounded, EditAndWriteThroughALinkChangeItsTargetAndKeepTheLink) {
     };
     for (const auto& c : cases) {
         parts.session->recordRead(c.path);
-        const auto edited = failureOf(run(EditTool(), {{"file_path", c.path}, {"old_string", "a"}, {"new_string", "b"}}));
+        const auto edited =
+            failureOf(run(EditTool(), {{"file_path", c.path}, {"old_string", "a"}, {"new_string", "b"}}));
         EXPECT_EQ(edited.message(), "Failed to read " + c.path + ": " + c.readDescription);
         const auto written = failureOf(run(WriteTool(), {{"file_path", c.path}, {"content", "x"}}));
         EXPECT_EQ(written.message(), "Failed to write " + c.path + ": " + c.writeDescription);
@@ -178,7 +179,7 @@ TEST_F(Bounded, ARunawayMatchEndsOnInterruptOrAtItsTimeLimit) {
     pthread_t thread{};
     auto answer = started(
         [&] {
-            const ToolOutcome never = run(GrepTool(GrepTool::Settings{std::uint64_t{1} << 20, INT32_MAX}), arguments);
+            const ToolOutcome never = run(GrepTool(GrepTool::Settings{std::uint64_t{1} << 20, INT32_MAX, 0}), arguments);
             return never;
         },
         &thread);
@@ -189,7 +190,8 @@ TEST_F(Bounded, ARunawayMatchEndsOnInterruptOrAtItsTimeLimit) {
 
     ContextParts fresh;
     fresh.cwd = folder.path();
-    const auto failure = failureOf(GrepTool(GrepTool::Settings{std::uint64_t{1} << 20, 20}).execute(arguments, fresh.context()));
+    const GrepTool limited(GrepTool::Settings{std::uint64_t{1} << 20, 20});
+    const auto failure = failureOf(limited.execute(arguments, fresh.context()));
     EXPECT_EQ(failure.kind(), Kind::validationFailure);
     EXPECT_TRUE(failure.recoverable());
     EXPECT_EQ(failure.message(), "The pattern ^(a+)+$ took too long to match");

@@ -141,8 +141,34 @@ TEST(GrepToolTests, SkippingLinesFindsWhatLineByLineSearchFinds) {
             JSONValue::Object arguments{{"path", "case"}, {"-n", true}};
             arguments["pattern"] = pattern;
             const std::string skipping = search.text(arguments);
+            // Matched in place rather than in a UTF-16 copy.
+            GrepTool::Settings inPlace;
+            inPlace.convertedFileBytes = 0;
+            EXPECT_EQ(successText(GrepTool(inPlace).execute(arguments, search.parts.context())), skipping)
+                << "text " << t << ", pattern " << pattern;
             arguments["pattern"] = std::string(pattern) + "(?=)";
             EXPECT_EQ(skipping, search.text(arguments)) << "text " << t << ", pattern " << pattern;
+            EXPECT_EQ(successText(GrepTool(inPlace).execute(arguments, search.parts.context())), skipping)
+                << "text " << t << ", pattern " << pattern;
+        }
+    }
+}
+
+// A pattern that starts with plain text is looked for by that text first; wrapped in a group it is not.
+TEST(GrepToolTests, LookingForTheLeadingTextFindsWhatTheMatcherFinds) {
+    const Search search;
+    search.folder.write("p/a.txt", "needle 12\nneedle x\n  needle 7 needle 8\nneedles\nneedl\n\nab abbbc ac\nabd\n");
+    search.folder.write("p/b.txt", "x-y\nfoo bar\n foo bar\nneedle 3");
+    search.folder.write("p/c.txt", "abc\nabcd\nabd\n\xC3\xA9t\xC3\xA9 needle 9\n");
+    const char* patterns[] = {"needle \\d+", "needle", "needles?", "ab+c", "abc?d", "^foo bar", "x-y", "ab*",
+                              "needle \\d$", "needle (?:x|\\d)", "ne{2}dle", "needle\\b"};
+    for (const char* pattern : patterns) {
+        for (const char* mode : {"content", "count"}) {
+            JSONValue::Object arguments{{"path", "p"}, {"-C", 1}, {"output_mode", mode}};
+            arguments["pattern"] = pattern;
+            const std::string filtered = search.text(arguments);
+            arguments["pattern"] = "(?:" + std::string(pattern) + ")";
+            EXPECT_EQ(filtered, search.text(arguments)) << pattern << " in " << mode;
         }
     }
 }

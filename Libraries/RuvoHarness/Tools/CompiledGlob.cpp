@@ -69,8 +69,9 @@ struct CompiledGlob::Automaton {
                 return !isLineTerminator(c);
             case Accepts::inClass:
             case Accepts::notInClass: {
-                const bool inside = std::any_of(ranges.begin(), ranges.end(),
-                                                [c](const auto& range) { return c >= range.first && c <= range.second; });
+                const bool inside = std::any_of(ranges.begin(), ranges.end(), [c](const auto& range) {
+                    return c >= range.first && c <= range.second;
+                });
                 return inside == (accepts == Accepts::inClass);
             }
             }
@@ -85,7 +86,9 @@ struct CompiledGlob::Automaton {
     [[nodiscard]] bool matches(std::string_view name) const;
 
 private:
-    void addOne(Accepts accepts, char32_t codePoint = 0) { steps.push_back({Step::Kind::one, accepts, codePoint, {}, 0}); }
+    void addOne(Accepts accepts, char32_t codePoint = 0) {
+        steps.push_back({Step::Kind::one, accepts, codePoint, {}, 0});
+    }
     void addRepeat(Accepts accepts) { steps.push_back({Step::Kind::repeat, accepts, 0, {}, 0}); }
     /// A class copied as written, when it holds only plain characters and ranges of letters or digits.
     bool addClass(std::string_view body);

@@ -18,14 +18,17 @@
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <expected>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,31 @@ bool allowsSkipping(std::string_view pattern) {
     return true;
 }
 
+/// A text that every match of `pattern` begins with, found conservatively: the run of plain characters the pattern
+/// starts with (after a "^"), without a last character that a quantifier makes optional. Empty when there is none
+/// of two bytes or more, or when an alternation might make another beginning possible.
+std::string requiredPrefix(std::string_view pattern) {
+    if (pattern.find('|') != std::string_view::npos) {
+        return {};
+    }
+    if (pattern.starts_with('^')) {
+        pattern.remove_prefix(1);
+    }
+    auto plain = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view(" _-,:;=/'\"<>!@%&~`").find(c) != std::string_view::npos;
+    };
+    std::size_t length = 0;
+    while (length < pattern.size() && plain(pattern[length])) {
+        ++length;
+    }
+    const bool quantified = length < pattern.size() && std::string_view("?*{").find(pattern[length]) != std::string_view::npos;
+    if (quantified && length > 0) {
+        --length;
+    }
+    return length >= 2 ? std::string(pattern.substr(0, length)) : std::string();
+}
+
 /// How a search of one file ended.
 enum class Searched { completed, stoppedByCaller, interrupted, timedOut };
 
@@ -71,7 +99,7 @@ class LineMatcher {
 public:
     /// The expression's compile error as text, or the matcher; `watch` must outlive it.
     static std::expected<LineMatcher, std::string> compile(const std::string& pattern, bool caseInsensitive,
-                                                           RegexWatch& watch) {
+                                                           RegexWatch& watch, std::size_t convertedLimit) {
         const uint32_t flags = caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
         const icu::UnicodeString source = icu::UnicodeString::fromUTF8(pattern);
         UErrorCode status = U_ZERO_ERROR;
@@ -80,7 +108,11 @@ public:
         if (U_FAILURE(status)) {
             return std::unexpected(fmt::format("{} at offset {}", u_errorName(status), where.offset));
         }
-        LineMatcher matcher(watch);
+        LineMatcher matcher(watch, convertedLimit);
+        // Case folding can match other bytes than the prefix's own.
+        if (!caseInsensitive) {
+            matcher.prefix_ = requiredPrefix(pattern);
+        }
         matcher.line_.reset(line->matcher(status));
         matcher.linePattern_ = std::move(line);
         watch.attach(*matcher.line_);
@@ -101,16 +133,40 @@ public:
     /// returns false.
     template <typename Hit> Searched hits(std::string_view text, Hit&& hit) {
         watch_->restart();
+        // ICU matches UTF-16 held whole markedly faster than UTF-8 read through a text adapter, so a small file
+        // is converted into a buffer that is kept for the next; a large one is matched in place.
+        if (prefix_.empty() && text.size() <= convertedLimit_) {
+            wide_.resize(text.size());
+            UErrorCode status = U_ZERO_ERROR;
+            int32_t length = 0;
+            u_strFromUTF8(wide_.data(), static_cast<int32_t>(wide_.size()), &length, text.data(),
+                          static_cast<int32_t>(text.size()), &status);
+            if (U_SUCCESS(status)) {
+                return scan(std::u16string_view(wide_.data(), static_cast<std::size_t>(length)), hit);
+            }
+        }
+        return scan(text, hit);
+    }
+
+private:
+    LineMatcher(RegexWatch& watch, std::size_t convertedLimit) : watch_(&watch), convertedLimit_(convertedLimit) {}
+
+    template <typename Unit, typename Hit> Searched scan(std::basic_string_view<Unit> text, Hit& hit) {
         const auto length = static_cast<int64_t>(text.size());
         auto lineEnd = [&](int64_t start) {
             if (start >= length) {
                 return length;
             }
-            const void* feed = std::memchr(text.data() + start, '\n', static_cast<std::size_t>(length - start));
-            return feed ? static_cast<int64_t>(static_cast<const char*>(feed) - text.data()) : length;
+            const Unit* feed =
+                std::char_traits<Unit>::find(text.data() + start, static_cast<std::size_t>(length - start), Unit('\n'));
+            return feed ? static_cast<int64_t>(feed - text.data()) : length;
         };
         UErrorCode openStatus = U_ZERO_ERROR;
-        text_.reset(utext_openUTF8(text_.release(), text.data(), length, &openStatus));
+        if constexpr (std::is_same_v<Unit, char>) {
+            text_.reset(utext_openUTF8(text_.release(), text.data(), length, &openStatus));
+        } else {
+            text_.reset(utext_openUChars(text_.release(), text.data(), length, &openStatus));
+        }
         if (U_FAILURE(openStatus)) {
             return Searched::completed;
         }
@@ -145,6 +201,34 @@ public:
             }
             return true;
         };
+        if constexpr (std::is_same_v<Unit, char>) {
+            if (!prefix_.empty()) {
+                // Only lines holding the prefix can match: each is found by a byte search and matched on its own.
+                std::size_t counted = 0;
+                const std::boyer_moore_horspool_searcher searcher(prefix_.begin(), prefix_.end());
+                for (std::size_t from = 0;;) {
+                    const auto found =
+                        std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), searcher);
+                    if (found == text.end()) {
+                        break;
+                    }
+                    const auto at = static_cast<std::size_t>(found - text.begin());
+                    const std::size_t feed = text.rfind('\n', at);
+                    const std::size_t start = feed == std::string_view::npos || feed < from ? from : feed + 1;
+                    const auto begin = text.begin();
+                    lineIndex += static_cast<std::size_t>(std::count(begin + static_cast<std::ptrdiff_t>(counted),
+                                                                     begin + static_cast<std::ptrdiff_t>(start), '\n'));
+                    counted = start;
+                    lineStart = static_cast<int64_t>(start);
+                    const int64_t end = lineEnd(lineStart);
+                    if (!checkLine(end) || end >= length) {
+                        break;
+                    }
+                    from = static_cast<std::size_t>(end) + 1;
+                }
+                return stop.value_or(Searched::completed);
+            }
+        }
         if (whole_) {
             whole_->reset(text_.get());
         }
@@ -182,11 +266,12 @@ public:
         return stop.value_or(Searched::completed);
     }
 
-private:
-    explicit LineMatcher(RegexWatch& watch) : watch_(&watch) {}
-
     RegexWatch* watch_;
+    std::size_t convertedLimit_;
+    /// Bytes every match begins with; empty when none is known.
+    std::string prefix_;
     std::unique_ptr<UText, UTextCloser> text_;
+    std::u16string wide_;
     std::unique_ptr<icu::RegexPattern> linePattern_;
     std::unique_ptr<icu::RegexMatcher> line_;
     std::unique_ptr<icu::RegexPattern> wholePattern_;
@@ -324,7 +409,7 @@ ToolOutcome GrepTool::execute(const JSONValue::Object& arguments, const ToolExec
                                     std::nullopt);
     }
     RegexWatch watch(&context.interruptionSignal(), settings_.matchTimeLimitSteps);
-    auto matcher = LineMatcher::compile(pattern, caseInsensitive, watch);
+    auto matcher = LineMatcher::compile(pattern, caseInsensitive, watch, settings_.convertedFileBytes);
     if (!matcher) {
         return ToolOutcome::failure(ToolResultFailure::Kind::validationFailure, "Invalid regex: " + matcher.error(),
                                     true, std::nullopt);

@@ -7,7 +7,8 @@
 namespace RuvoHarness {
 
 /// Searches the UTF-8 text files below a folder with an ICU regular expression, line by line, and reports the
-/// matching lines with optional context, the matching files, or a count per file.
+/// matching lines with optional context, the matching files, or a count per file. Each file is mapped and searched on
+/// its own; one that is not regular, not UTF-8 or over the size limit is skipped.
 class GrepTool final : public BaseTool {
 public:
     struct Settings {
@@ -15,6 +16,8 @@ public:
         std::uint64_t maxFileBytes = std::uint64_t{512} << 20;
         /// How long the matches of one file may run, in ICU's time-limit steps (about a millisecond each).
         std::int32_t matchTimeLimitSteps = 5000;
+        /// Files up to this size are matched in a UTF-16 copy, which ICU matches faster; larger ones in place.
+        std::size_t convertedFileBytes = std::size_t{4} << 20;
     };
 
     GrepTool();

@@ -14,7 +14,8 @@
 namespace RuvoHarness {
 
 /// Reads a window of numbered lines from a plain-text file and records the file as read in the session. Document,
-/// image and audio-visual formats are refused by their extension before anything is read.
+/// image and audio-visual formats are refused by their extension before anything is read; only a regular file up to
+/// the size limit is read, mapped rather than copied.
 class ReadTool final : public BaseTool {
 public:
     /// The tool's own error, thrown for a refused format.
