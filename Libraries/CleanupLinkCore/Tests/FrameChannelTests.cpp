@@ -92,7 +92,8 @@ TEST(FrameChannel, DribbledAndInterruptedFramesArriveWhole) {
     ::close(pair.peer);
     ::close(control[0]);
 
-    const std::set<int> before(frameReaderThreads().begin(), frameReaderThreads().end());
+    const std::vector<int> threads = frameReaderThreads();
+    const std::set<int> before(threads.begin(), threads.end());
     auto channel = FrameChannel::make(pair.local);
     Recorder recorder;
     startRecording(*channel, recorder);
@@ -269,12 +270,16 @@ TEST(FrameChannel, CloseEndsTheChannelOnce) {
 
 TEST(FrameChannel, ReaderThreadCarriesItsName) {
     EXPECT_EQ(FrameChannel::readerThreadName, "com.dravix.CleanupBridge.frames.read");
-    const auto before = frameReaderThreads();
+    // Told by thread ids: a reader of an earlier test may still be ending meanwhile.
+    const std::vector<int> threads = frameReaderThreads();
+    const std::set<int> before(threads.begin(), threads.end());
     SocketPair pair;
     auto channel = FrameChannel::make(pair.local);
     Recorder recorder;
     startRecording(*channel, recorder);
-    EXPECT_TRUE(eventually([&] { return frameReaderThreads().size() > before.size(); }));
+    EXPECT_TRUE(eventually([&] {
+        return std::ranges::any_of(frameReaderThreads(), [&](int thread) { return !before.contains(thread); });
+    }));
     channel->close();
     ASSERT_TRUE(recorder.waitForEvents(1));
     ::close(pair.peer);
