@@ -122,6 +122,49 @@ TEST(FrameChannel, DribbledAndInterruptedFramesArriveWhole) {
     ::sigaction(SIGUSR1, &previous, nullptr);
 }
 
+// The kernel names the writer of every read once either end has asked for credentials, which the channel does as
+// it is made; a frame is named only when all its reads name one process.
+TEST(FrameChannel, EachFrameNamesItsSender) {
+    SocketPair pair;
+    const auto writeFromChild = [&](const std::string& bytes) {
+        const pid_t child = forkPeer([&] {
+            if (::write(pair.peer, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+                ::_exit(1);
+            }
+        });
+        reap(child);
+        return child;
+    };
+    const auto write = [&](const std::string& bytes) {
+        ASSERT_EQ(::write(pair.peer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    };
+    write(makeFrame("before anyone asked"));
+    auto channel = FrameChannel::make(pair.local);
+    write(makeFrame("from here"));
+    const pid_t child = writeFromChild(makeFrame("from a child"));
+    const std::string mixed = makeFrame("header from here, payload from a child");
+    write(mixed.substr(0, 4));
+    (void)writeFromChild(mixed.substr(4));
+    write(makeFrame(""));
+
+    Recorder recorder;
+    channel->startReading(
+        [&](std::string payload, FrameSender sender) {
+            const std::string from = !sender                 ? "none"
+                                     : *sender == ::getpid() ? "this process"
+                                     : *sender == child      ? "child"
+                                                             : "other";
+            recorder.frame(payload + ": " + from);
+        },
+        [&] { recorder.event("closed"); });
+    ASSERT_TRUE(recorder.waitForFrames(5));
+    EXPECT_EQ(recorder.frames(),
+              (std::vector<std::string>{"before anyone asked: none", "from here: this process", "from a child: child",
+                                        "header from here, payload from a child: none", ": this process"}));
+    ::close(pair.peer);
+    ASSERT_TRUE(recorder.waitForEvents(1));
+}
+
 TEST(FrameChannel, StreamsThatEndBadlyDeliverNothing) {
     struct Case {
         const char* name;
