@@ -183,12 +183,13 @@ TEST(CleanupBridgeServer, AFrameFromAnotherSenderLeavesTheConnectionUntrusted) {
         SCOPED_TRACE(testCase.name);
         const auto question = BridgeQuestion::quitApps({"Mail"});
         std::atomic<bool> stranger{false};
-        std::atomic<bool> answer{true};
+        // Shared: the call may return only after the server that cancelled it is gone.
+        const auto answers = std::make_shared<Recorder>();
         {
             Fixture fixture(
-                [&](const auto& call, const auto&, const auto& ask) {
+                [answers, question](const auto& call, const auto&, const auto& ask) {
                     if (call.capability == "asks") {
-                        answer = ask(question);
+                        answers->event(ask(question) ? "yes" : "no");
                     }
                     return BridgeInvocationResult("ok", nullptr, false);
                 },
@@ -228,7 +229,8 @@ TEST(CleanupBridgeServer, AFrameFromAnotherSenderLeavesTheConnectionUntrusted) {
                 contains(fixture.log.events(), "bridge: cancel " + firstText + " requested by " + second.uuidString()));
             EXPECT_FALSE(contains(fixture.log.events(), "bridge: answer yes for " + firstText));
         }
-        EXPECT_FALSE(answer.load());
+        ASSERT_TRUE(answers->waitForEvents(1));
+        EXPECT_EQ(answers->events(), std::vector<std::string>{"no"});
     }
 }
 
