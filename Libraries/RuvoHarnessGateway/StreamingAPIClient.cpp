@@ -14,7 +14,14 @@
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/HTTP/URLError.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace RuvoHarnessGateway {
 
@@ -33,9 +40,85 @@ struct StreamingAPIClient::Collaborators {
     std::shared_ptr<SSETransport> transport;
     std::shared_ptr<const RuvoHarness::APIErrorMapping> errorMapping;
     std::shared_ptr<const Platform::Concurrency::Clock> clock;
+    /// Why the base URL may carry no credentials; none when it may.
+    std::optional<std::string> clearTextRefusal;
 };
 
 namespace {
+
+bool isLoopbackHost(std::string host) {
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (host == "localhost" || host == "::1" || host == "[::1]") {
+        return true;
+    }
+    in_addr address{};
+    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+std::optional<std::string> clearTextRefusal(const Platform::Foundation::URL& baseURL) {
+    std::string scheme = baseURL.scheme();
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string host = baseURL.host().value_or("");
+    if (scheme == "https" || (scheme == "http" && isLoopbackHost(host))) {
+        return std::nullopt;
+    }
+    return "credentials are sent only over https or to a loopback host, not over " + scheme + " to " +
+           (host.empty() ? "a URL without a host" : host);
+}
+
+void replaceAll(std::string& text, const std::string& secret) {
+    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 10)) {
+        text.replace(at, secret.size(), "[redacted]");
+    }
+}
+
+/// `failure` with every occurrence of the secrets in its texts replaced; other errors unchanged.
+std::exception_ptr redacted(const std::exception_ptr& failure, const std::vector<std::string>& secrets) {
+    const auto redact = [&](std::string text) {
+        for (const auto& secret : secrets) {
+            replaceAll(text, secret);
+        }
+        return text;
+    };
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HTTPResponseFailure& http) {
+        RuvoHarness::APIHTTPFailure answer = http.failure();
+        answer.body = redact(std::move(answer.body));
+        return answer.body == http.failure().body ? failure : std::make_exception_ptr(HTTPResponseFailure(answer));
+    } catch (const APIError& error) {
+        if (const auto* answer = error.failure()) {
+            RuvoHarness::APIHTTPFailure copy = *answer;
+            copy.body = redact(std::move(copy.body));
+            return copy.body == answer->body ? failure : std::make_exception_ptr(APIError::unhandledResponse(copy));
+        }
+        const std::string message = redact(*error.message());
+        if (message == *error.message()) {
+            return failure;
+        }
+        switch (error.kind()) {
+        case APIError::Case::authentication:
+            return std::make_exception_ptr(APIError::authentication(message));
+        case APIError::Case::permissionDenied:
+            return std::make_exception_ptr(APIError::permissionDenied(message));
+        case APIError::Case::rateLimit:
+            return std::make_exception_ptr(APIError::rateLimit(message));
+        case APIError::Case::quotaExceeded:
+            return std::make_exception_ptr(APIError::quotaExceeded(message));
+        case APIError::Case::requestFailed:
+            return std::make_exception_ptr(APIError::requestFailed(message));
+        case APIError::Case::invalidResponse:
+            return std::make_exception_ptr(APIError::invalidResponse(message));
+        case APIError::Case::network:
+            return std::make_exception_ptr(APIError::network(message));
+        case APIError::Case::unhandledResponse:
+            break;
+        }
+        return failure;
+    } catch (...) {
+        return failure;
+    }
+}
 
 using Collaborators = StreamingAPIClient::Collaborators;
 using Decoded = Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>::Iterator;
@@ -131,8 +214,12 @@ private:
         if (wait_) {
             parts_->clock->sleepFor(Platform::Concurrency::Duration::seconds(*std::exchange(wait_, {})));
         }
+        if (parts_->clearTextRefusal) {
+            throw APIError::requestFailed(*parts_->clearTextRefusal);
+        }
         if (!credentials_) {
             credentials_ = parts_->authentication->currentCredentials();
+            noteSent(*credentials_);
         }
         attempt_ = RHTracer::startSpan(RuvoHarness::SpanNames::apiStreamAttempt, nullptr, std::nullopt);
         attempt_->set(SpanAttributes::apiAttempt, attemptNumber_);
@@ -161,6 +248,7 @@ private:
     /// After the attempt failed with `failure`: nothing for an immediate repeat, the `retry` event for one after
     /// the back-off (slept before the next attempt), or the error that ends the call, thrown.
     std::optional<APIStreamEvent> recover(std::exception_ptr failure) {
+        failure = redacted(failure, sentSecrets_);
         const auto attempt = std::exchange(attempt_, nullptr);
         std::optional<double> serverWait;
         std::exception_ptr ifExhausted;
@@ -173,6 +261,7 @@ private:
                 if (auto renewed = parts_->authentication->refresh(refused, *credentials_)) {
                     attempt->endError(failure);
                     credentials_ = std::move(*renewed);
+                    noteSent(*credentials_);
                     credentialsRenewed_ = true;
                     return std::nullopt;
                 }
@@ -217,6 +306,12 @@ private:
         return APIStreamEvent::retry(Platform::Core::describe(ifExhausted), attemptNumber_++, maxAttempts_, wait);
     }
 
+    void noteSent(const APICredentials& credentials) {
+        if (!credentials.apiKey.empty()) {
+            sentSecrets_.push_back(credentials.apiKey);
+        }
+    }
+
     /// A cancelled call: an open attempt ends with the cancellation, the call's span with its status untouched.
     void endCancelled(const std::exception_ptr& cancellation) {
         ended_ = true;
@@ -232,6 +327,7 @@ private:
     const std::shared_ptr<const SpanHandle> span_;
     const std::int64_t maxAttempts_;
     std::optional<APICredentials> credentials_;
+    std::vector<std::string> sentSecrets_; // every key the call has sent, redacted from what the provider answers
     bool credentialsRenewed_ = false;
     bool reasoningStripped_ = false;
     std::int64_t attemptNumber_ = 1;
@@ -322,9 +418,10 @@ StreamingAPIClient::StreamingAPIClient(HTTPClientConfiguration configuration,
     if (!clock) {
         clock = Platform::Concurrency::ContinuousClock::shared();
     }
+    auto refusal = clearTextRefusal(configuration.baseURL);
     collaborators_ = std::make_shared<const Collaborators>(
         Collaborators{std::move(configuration), std::move(adapter), std::move(authentication), std::move(transport),
-                      std::move(errorMapping), std::move(clock)});
+                      std::move(errorMapping), std::move(clock), std::move(refusal)});
 }
 
 Stream StreamingAPIClient::streamMessage(APIMessageRequest request) {

@@ -19,6 +19,10 @@ namespace RuvoHarnessGateway {
 /// after the policy's back-off, announced as `retry` events. The call is traced as "api.stream_message" under the
 /// caller's current span, each attempt as "api.stream_attempt" under it. Serves concurrent calls; keeps nothing
 /// between them.
+///
+/// Credentials travel only over https, or over http to a loopback host (tests, local proxies): a call to any other
+/// base URL fails before its first attempt. The credential a call sent is replaced by "[redacted]" wherever a
+/// provider's answer echoes it, before the text reaches an error, an event or a span.
 class StreamingAPIClient final : public RuvoHarness::APIClient {
 public:
     /// Without a transport, one over a session of the standard settings (60 s idle, 600 s in all). The clock

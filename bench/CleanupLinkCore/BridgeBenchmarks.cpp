@@ -124,7 +124,7 @@ void BM_SequentialCallsInMemory(benchmark::State& state) {
     CleanupBridgeServer server(
         pair.server(), std::make_shared<Testing::FakeCapabilityBridgePort>(),
         std::make_shared<Testing::FakeBridgeEnablementProvider>(), [](const std::string&) {},
-        [] { return std::nullopt; }, clock);
+        [] { return std::nullopt; }, nullptr, clock);
     server.start();
     CleanupBridgeClient client(pair.client(), HelloLimits(2.0, 45.0, 5.0, 3, clock), [](const std::string&) {});
     for (auto _ : state) {

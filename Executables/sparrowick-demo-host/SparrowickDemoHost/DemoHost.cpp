@@ -86,13 +86,20 @@ int DemoHost::serveWorker(int descriptor, const Log& log) const {
     const auto requirement = CodeCheck::CodeRequirement::make(
         CodeCheck::requirement(RSkillContractCore::RSkillIdentity::dravixTeamID).value_or(""),
         expectedSkillServer().string());
+    // The skill server is the parent that started this worker: it must have made the socket pair, run the expected
+    // program, and be the sender of every frame, so that no other process holding its end is served.
+    const pid_t skillServer = ::getppid();
     std::latch ended(1);
     {
         CleanupLinkCore::CleanupBridgeServer server(
             std::make_shared<CleanupLinkCore::SocketPairServerTransport>(
                 CleanupLinkCore::FrameChannel::make(descriptor), [&ended] { ended.count_down(); }),
-            capabilityPort(), std::make_shared<AlwaysEnabled>(), log, [descriptor, requirement] {
-                return CodeCheck::failure(CodeCheck::CreatorOf{descriptor}, ::getppid(), requirement);
+            capabilityPort(), std::make_shared<AlwaysEnabled>(), log,
+            [descriptor, skillServer, requirement] {
+                return CodeCheck::failure(CodeCheck::CreatorOf{descriptor}, skillServer, requirement);
+            },
+            [skillServer](CleanupLinkCore::FrameSender sender) {
+                return CodeCheck::failure(CodeCheck::SentBy{sender}, skillServer);
             });
         server.start();
         ended.wait();

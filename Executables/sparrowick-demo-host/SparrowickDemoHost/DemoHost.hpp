@@ -34,7 +34,7 @@ public:
 
     /// Serves the bridge on `descriptor`, which it owns from then on, until the skill server closes its end, and
     /// answers the process's exit status. Calls are served only for a skill server that runs the expected program
-    /// as this user; access is always enabled.
+    /// as this user, and only from frames it sent itself; access is always enabled.
     [[nodiscard]] int serveWorker(int descriptor, const Log& log) const;
 
     /// The skill server the peer check expects: "sparrowick-rskill" in the folder of this program's file; empty,

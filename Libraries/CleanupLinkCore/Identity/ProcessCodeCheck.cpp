@@ -93,6 +93,16 @@ std::optional<std::string> failure(CreatorOf socket, pid_t expectedPID, const Co
     return checkProcess(expectedPID, requirement, fmt::format("pid {}", expectedPID));
 }
 
+std::optional<std::string> failure(SentBy sender, pid_t expectedPID) {
+    if (!sender.pid) {
+        return std::string("the message came without its sender's credentials");
+    }
+    if (*sender.pid != expectedPID) {
+        return fmt::format("the message was sent by pid {}, not by pid {}", *sender.pid, expectedPID);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> failure(Executable executable, const CodeRequirement& requirement) {
     if (!requirement.executable) {
         return "the code requirement does not parse";

@@ -39,6 +39,10 @@ struct CodeRequirement {
 struct CreatorOf {
     int descriptor;
 };
+/// The process that the kernel names as the sender of a message; none when it named none.
+struct SentBy {
+    std::optional<pid_t> pid;
+};
 /// An open executable, checked before it is run from that very descriptor.
 struct Executable {
     int descriptor;
@@ -49,6 +53,9 @@ struct Executable {
 /// None when the socket's peer credentials name `expectedPID` and that process passes `failure(pid:)`.
 [[nodiscard]] std::optional<std::string> failure(CreatorOf socket, pid_t expectedPID,
                                                  const CodeRequirement& requirement);
+/// None when the message was sent by `expectedPID`, the peer that `failure(socket:)` checked: a process that holds
+/// the checked peer's socket, passed on or inherited, is told apart by what it sends.
+[[nodiscard]] std::optional<std::string> failure(SentBy sender, pid_t expectedPID);
 /// None when the descriptor refers to the expected executable.
 [[nodiscard]] std::optional<std::string> failure(Executable executable, const CodeRequirement& requirement);
 

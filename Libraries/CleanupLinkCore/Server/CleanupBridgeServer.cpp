@@ -34,12 +34,16 @@ namespace {
 
 struct Data {
     std::string bytes;
+    FrameSender sender;
 };
 struct ClientArrived {};
 struct ClientLeft {};
 using Inbound = std::variant<Data, ClientArrived, ClientLeft>;
 using Inbox = AsyncStream<Inbound>;
-using Outbox = AsyncStream<CleanupBridgeMessage>;
+/// Ends the connection once everything queued before it has been sent.
+struct CloseConnection {};
+using Outbound = std::variant<CleanupBridgeMessage, CloseConnection>;
+using Outbox = AsyncStream<Outbound>;
 
 double clamped(double fraction) {
     if (!std::isfinite(fraction) || fraction <= 0) {
@@ -60,22 +64,36 @@ BridgeInvocationResult refusal(const RSkillErrorCode& code) {
 class CleanupBridgeServer::Requests : public std::enable_shared_from_this<Requests> {
 public:
     Requests(std::shared_ptr<CapabilityBridgePort> capabilities, std::shared_ptr<BridgeEnablementProviding> enablement,
-             Log log, PeerCheck peerCheck, std::shared_ptr<const Platform::Concurrency::Clock> clock)
+             Log log, PeerCheck peerCheck, SenderCheck senderCheck,
+             std::shared_ptr<const Platform::Concurrency::Clock> clock)
         : capabilities_(std::move(capabilities)), enablement_(std::move(enablement)), log_(std::move(log)),
-          peerCheck_(std::move(peerCheck)), clock_(std::move(clock)) {}
+          peerCheck_(std::move(peerCheck)), senderCheck_(std::move(senderCheck)), clock_(std::move(clock)) {}
 
-    void receive(const std::string& bytes, const Outbox::Continuation& outbox) {
+    void receive(const std::string& bytes, FrameSender sender, const Outbox::Continuation& outbox) {
+        const bool fromStranger = refusesSender(sender);
         std::optional<CleanupBridgeMessage> decoded;
         try {
             decoded = CleanupBridgeMessage::decode(bytes);
         } catch (const Platform::Foundation::DecodingError& error) {
             log_("bridge: ignored a malformed message: " + error.description());
+            if (fromStranger) {
+                outbox.yield(CloseConnection{});
+            }
             return;
         }
         const CleanupBridgeMessage& message = *decoded;
         if (const auto* hello = message.as<CleanupBridgeMessage::Hello>()) {
             log_("bridge: hello from a client speaking contract " + std::to_string(hello->contract));
             outbox.yield(CleanupBridgeMessage::Hello{});
+        } else if (fromStranger) {
+            // Neither a cancel nor an answer of a stranger reaches the checked client's calls.
+            if (const auto* request = message.as<CleanupBridgeMessage::Request>();
+                request != nullptr && std::holds_alternative<CleanupBridgeCall::Invoke>(request->call.value())) {
+                log_("bridge: invoke refused, the client is not trusted");
+                outbox.yield(
+                    CleanupBridgeMessage::InvocationResult{request->id, refusal(RSkillErrorCode::untrustedCaller)});
+            }
+            outbox.yield(CloseConnection{});
         } else if (const auto* request = message.as<CleanupBridgeMessage::Request>()) {
             if (const auto* cancel = std::get_if<CleanupBridgeCall::Cancel>(&request->call.value())) {
                 const std::lock_guard lock(mutex_);
@@ -105,6 +123,21 @@ public:
         }
         const std::lock_guard lock(mutex_);
         untrusted_ = std::move(reason);
+    }
+
+    /// Whether the frame comes from anyone but the checked client; such a frame leaves the connection untrusted.
+    bool refusesSender(FrameSender sender) {
+        if (!senderCheck_) {
+            return false;
+        }
+        std::optional<std::string> reason = senderCheck_(sender);
+        if (!reason) {
+            return false;
+        }
+        log_("bridge: the client is not trusted: " + *reason);
+        const std::lock_guard lock(mutex_);
+        untrusted_ = std::move(reason);
+        return true;
     }
 
     void clientLeft() {
@@ -251,6 +284,7 @@ private:
     const std::shared_ptr<BridgeEnablementProviding> enablement_;
     const Log log_;
     const PeerCheck peerCheck_;
+    const SenderCheck senderCheck_;
     const std::shared_ptr<const Platform::Concurrency::Clock> clock_;
 
     std::mutex mutex_;
@@ -269,11 +303,12 @@ struct CleanupBridgeServer::Session {
 CleanupBridgeServer::CleanupBridgeServer(std::shared_ptr<BridgeServerTransport> transport,
                                          std::shared_ptr<CapabilityBridgePort> capabilities,
                                          std::shared_ptr<BridgeEnablementProviding> enablement, Log log,
-                                         PeerCheck peerCheck, std::shared_ptr<const Platform::Concurrency::Clock> clock)
+                                         PeerCheck peerCheck, SenderCheck senderCheck,
+                                         std::shared_ptr<const Platform::Concurrency::Clock> clock)
     : transport_(std::move(transport)),
-      requests_(
-          std::make_shared<Requests>(std::move(capabilities), std::move(enablement), log, std::move(peerCheck),
-                                     clock ? std::move(clock) : Platform::Concurrency::ContinuousClock::shared())),
+      requests_(std::make_shared<Requests>(
+          std::move(capabilities), std::move(enablement), log, std::move(peerCheck), std::move(senderCheck),
+          clock ? std::move(clock) : Platform::Concurrency::ContinuousClock::shared())),
       log_(std::move(log)),
       session_(
           std::make_unique<RuvoFoundationExtensions::Atomic<std::optional<std::shared_ptr<Session>>>>(std::nullopt)) {}
@@ -306,7 +341,7 @@ void CleanupBridgeServer::start() {
     Task<void> reader([requests = requests_, stream = inbound.stream, outbox = outbound.continuation] {
         for (const Inbound& value : stream) {
             if (const auto* data = std::get_if<Data>(&value)) {
-                requests->receive(data->bytes, outbox);
+                requests->receive(data->bytes, data->sender, outbox);
             } else if (std::holds_alternative<ClientArrived>(value)) {
                 requests->checkPeer();
             } else {
@@ -315,10 +350,15 @@ void CleanupBridgeServer::start() {
         }
     });
     Task<void> writer([transport = transport_, log = log_, stream = outbound.stream] {
-        for (const CleanupBridgeMessage& message : stream) {
+        for (const Outbound& outbound : stream) {
+            const auto* message = std::get_if<CleanupBridgeMessage>(&outbound);
+            if (message == nullptr) {
+                transport->stop();
+                continue;
+            }
             std::string error;
             try {
-                const auto sent = transport->send(message.encode());
+                const auto sent = transport->send(message->encode());
                 if (!sent) {
                     error = sent.error().description();
                 }
@@ -335,15 +375,18 @@ void CleanupBridgeServer::start() {
             (*current)->tasks = {reader, writer};
         }
     });
-    transport_->start([inbox = inbound.continuation](std::string payload) { inbox.yield(Data{std::move(payload)}); },
-                      [inbox = inbound.continuation, log = log_](bool connected) {
-                          log(std::string("bridge: client ") + (connected ? "connected" : "disconnected"));
-                          if (connected) {
-                              inbox.yield(ClientArrived{});
-                          } else {
-                              inbox.yield(ClientLeft{});
-                          }
-                      });
+    transport_->start(
+        [inbox = inbound.continuation](std::string payload, FrameSender sender) {
+            inbox.yield(Data{std::move(payload), sender});
+        },
+        [inbox = inbound.continuation, log = log_](bool connected) {
+            log(std::string("bridge: client ") + (connected ? "connected" : "disconnected"));
+            if (connected) {
+                inbox.yield(ClientArrived{});
+            } else {
+                inbox.yield(ClientLeft{});
+            }
+        });
     log_("bridge: listening");
 }
 

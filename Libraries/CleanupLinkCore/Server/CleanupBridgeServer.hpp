@@ -3,6 +3,7 @@
 #include <CleanupLinkCore/Server/BridgeEnablementProviding.hpp>
 #include <CleanupLinkCore/Server/CapabilityBridgePort.hpp>
 #include <CleanupLinkCore/Transport/BridgeServerTransport.hpp>
+#include <CleanupLinkCore/Transport/FrameSender.hpp>
 
 #include <RuvoFoundationExtensions/Atomic.hpp>
 
@@ -22,12 +23,17 @@ namespace CleanupLinkCore {
 /// Frames are handled one at a time, in arrival order.
 ///
 /// Calls are served only for a client that passed the peer check, which runs once whenever a client connects; a
-/// refused or unchecked client still gets hellos, and every call of it gets an `untrusted_caller` result.
+/// refused or unchecked client still gets hellos, and every call of it gets an `untrusted_caller` result. The
+/// sender check then runs for every frame: a frame from anyone but the checked client makes the connection
+/// untrusted; it is answered only when it is a hello, an `invoke` among such frames gets `untrusted_caller`, and the
+/// connection is closed after any other one, once what was queued before has been sent.
 class CleanupBridgeServer {
 public:
     using Log = std::function<void(const std::string& line)>;
     /// Why the connected client is refused, or none when it is trusted.
     using PeerCheck = std::function<std::optional<std::string>()>;
+    /// Why a frame from `sender` is refused, or none when it comes from the checked client.
+    using SenderCheck = std::function<std::optional<std::string>(FrameSender sender)>;
 
     /// Questions wait for their answer this long, in seconds, on `clock`.
     static constexpr double answerTimeout = 300;
@@ -35,7 +41,7 @@ public:
     CleanupBridgeServer(std::shared_ptr<BridgeServerTransport> transport,
                         std::shared_ptr<CapabilityBridgePort> capabilities,
                         std::shared_ptr<BridgeEnablementProviding> enablement, Log log, PeerCheck peerCheck,
-                        std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr);
+                        SenderCheck senderCheck, std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr);
     /// Stops serving and waits for the reader, the writer and the cancellation of the running calls.
     ~CleanupBridgeServer();
     CleanupBridgeServer(const CleanupBridgeServer&) = delete;

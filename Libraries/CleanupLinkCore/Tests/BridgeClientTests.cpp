@@ -129,7 +129,7 @@ struct Fixture {
 
     Fixture() {
         pair.server()->start(
-            [this](std::string payload) {
+            [this](std::string payload, FrameSender) {
                 received.frame(payload);
                 Script current;
                 {

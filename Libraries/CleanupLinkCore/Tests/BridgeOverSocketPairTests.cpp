@@ -5,8 +5,10 @@
 #include <CleanupLinkCore/Server/CleanupBridgeServer.hpp>
 #include <CleanupLinkCore/Testing/FakeBridgeEnablementProvider.hpp>
 #include <CleanupLinkCore/Testing/FakeCapabilityBridgePort.hpp>
+#include <CleanupLinkCore/Transport/FrameReading.hpp>
 #include <CleanupLinkCore/Transport/SocketPairClientTransport.hpp>
 #include <CleanupLinkCore/Transport/SocketPairServerTransport.hpp>
+#include <CleanupLinkCore/Wire/CleanupBridgeMessage.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
 
@@ -28,6 +30,8 @@ extern char** environ;
 namespace CleanupLinkCore {
 namespace {
 
+using Platform::Foundation::UUID;
+
 constexpr const char* workerVariable = "CLEANUP_LINK_CORE_TESTS_BRIDGE_WORKER";
 
 // Started with the variable naming the executable it expects of its parent, this test program is a bridge worker
@@ -39,13 +43,15 @@ constexpr const char* workerVariable = "CLEANUP_LINK_CORE_TESTS_BRIDGE_WORKER";
     }
     const auto requirement =
         ProcessCodeCheck::CodeRequirement::make(*ProcessCodeCheck::requirement("A1B2C3D4E5"), expected);
+    const pid_t parent = ::getppid();
     Testing::Latch ended;
     {
         CleanupBridgeServer server(
             std::make_shared<SocketPairServerTransport>(FrameChannel::make(3), [&] { ended.open(); }),
             std::make_shared<Testing::FakeCapabilityBridgePort>(),
             std::make_shared<Testing::FakeBridgeEnablementProvider>(), [](const std::string&) {},
-            [&] { return ProcessCodeCheck::failure(ProcessCodeCheck::CreatorOf{3}, ::getppid(), requirement); });
+            [&] { return ProcessCodeCheck::failure(ProcessCodeCheck::CreatorOf{3}, parent, requirement); },
+            [&](FrameSender sender) { return ProcessCodeCheck::failure(ProcessCodeCheck::SentBy{sender}, parent); });
         server.start();
         ended.wait();
     }
@@ -56,6 +62,30 @@ std::string ownExecutable() {
     return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
+/// Starts this test program as a worker with `end` as its descriptor 3; answers its pid.
+pid_t startWorker(int end, const std::string& expectedParent) {
+    std::vector<std::string> variables{std::string(workerVariable) + "=" + expectedParent};
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        variables.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (auto& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = ownExecutable();
+    char* argv[] = {program.data(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::dup2(end, 3) != 3) { // dup2 clears close-on-exec on the copy
+            ::_exit(126);
+        }
+        ::execve(program.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
 /// Starts this test program as a worker on one end of a new socket pair, the way the skill server's launcher does.
 SocketPairClientTransport::Open launcher(std::string expectedParent) {
     return [expectedParent]() -> std::expected<WorkerConnection, WorkerStartFailure> {
@@ -63,25 +93,7 @@ SocketPairClientTransport::Open launcher(std::string expectedParent) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
             return std::unexpected(WorkerStartFailure::socketPairFailed);
         }
-        std::vector<std::string> variables{std::string(workerVariable) + "=" + expectedParent};
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            variables.emplace_back(*entry);
-        }
-        std::vector<char*> envp;
-        for (auto& variable : variables) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        std::string program = ownExecutable();
-        char* argv[] = {program.data(), nullptr};
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::dup2(ends[1], 3) != 3) { // dup2 clears close-on-exec on the copy
-                ::_exit(126);
-            }
-            ::execve(program.c_str(), argv, envp.data());
-            ::_exit(127);
-        }
+        const pid_t pid = startWorker(ends[1], expectedParent);
         ::close(ends[1]);
         if (pid < 0) {
             ::close(ends[0]);
@@ -119,6 +131,48 @@ TEST(BridgeOverSocketPair, AWorkerServesTheParentItExpects) {
             EXPECT_EQ(outcome, BridgeInvocationOutcome::served(testCase.result)) << outcome.description();
         }
     }
+}
+
+// The parent made the pair and runs the expected program, so the peer check passes; a child that holds the parent's
+// end is still no client: its call is refused and the worker closes the link.
+TEST(BridgeOverSocketPair, AnotherProcessOnTheParentsEndIsRefused) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const int enabled = 1;
+    ASSERT_EQ(::setsockopt(ends[0], SOL_SOCKET, SO_PASSCRED, &enabled, sizeof enabled), 0);
+    const pid_t worker = startWorker(ends[1], ownExecutable());
+    ASSERT_GT(worker, 0);
+    ::close(ends[1]);
+
+    const UUID id = *UUID::parse("6F1C2A3B-9D4E-4F50-8A61-72B83C94D0E5");
+    const std::string frames =
+        makeFrame(CleanupBridgeMessage(CleanupBridgeMessage::Hello{}).encode()) +
+        makeFrame(
+            CleanupBridgeMessage(CleanupBridgeMessage::Request{id, CleanupBridgeCall::invoke("scan_junk", nullptr)})
+                .encode());
+    const pid_t stranger = ::fork();
+    if (stranger == 0) {
+        const bool written = ::write(ends[0], frames.data(), frames.size()) == static_cast<ssize_t>(frames.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ASSERT_GT(stranger, 0);
+
+    DescriptorByteSource source(ends[0]);
+    std::vector<CleanupBridgeMessage> replies;
+    while (const auto payload = readFrame(source)) {
+        replies.push_back(CleanupBridgeMessage::decode(*payload));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(stranger, &status, 0), stranger);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(::waitpid(worker, &status, 0), worker);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the worker ends with its link";
+    EXPECT_EQ(replies, (std::vector<CleanupBridgeMessage>{
+                           CleanupBridgeMessage::Hello{},
+                           CleanupBridgeMessage::InvocationResult{
+                               id, BridgeInvocationResult::failure("untrusted_caller",
+                                                                   "This rSkill only serves its declared hosts.")}}));
 }
 
 } // namespace

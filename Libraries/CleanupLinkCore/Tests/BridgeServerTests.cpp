@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -45,18 +48,20 @@ struct Fixture {
 
     explicit Fixture(
         FakeCapabilityBridgePort::Script script = {}, std::shared_ptr<FakeBridgeEnablementProvider> provider = nullptr,
-        CleanupBridgeServer::PeerCheck peerCheck = [] { return std::nullopt; })
+        CleanupBridgeServer::PeerCheck peerCheck = [] { return std::nullopt; },
+        CleanupBridgeServer::SenderCheck senderCheck = nullptr)
         : port(std::make_shared<FakeCapabilityBridgePort>(std::move(script))),
           enablement(provider ? std::move(provider) : std::make_shared<FakeBridgeEnablementProvider>()),
           server(std::make_unique<CleanupBridgeServer>(
               pair.server(), port, enablement, [this](const std::string& line) { log.event(line); },
-              std::move(peerCheck), clock)) {}
+              std::move(peerCheck), std::move(senderCheck), clock)) {}
     ~Fixture() { server.reset(); }
 
     void startAndConnect() {
         server->start();
         ASSERT_TRUE(pair.client()
-                        ->connect([this](std::string payload) { received.frame(std::move(payload)); }, [] {})
+                        ->connect([this](std::string payload) { received.frame(std::move(payload)); },
+                                  [this] { received.event("connection lost"); })
                         .has_value());
         ASSERT_TRUE(waitForLine("bridge: client connected"));
     }
@@ -152,6 +157,80 @@ TEST(CleanupBridgeServer, RefusedCalls) {
         if (testCase.peerRefusal) {
             EXPECT_TRUE(contains(lines, "bridge: the client is not trusted: " + *testCase.peerRefusal));
         }
+    }
+}
+
+// Another process that holds the checked client's end speaks: what it sends never reaches a call, and the link is
+// closed behind anything but a hello.
+TEST(CleanupBridgeServer, AFrameFromAnotherSenderLeavesTheConnectionUntrusted) {
+    const std::string reason = "the message was sent by pid 9, not by pid 7";
+    const Message refused = Message::InvocationResult{
+        second, BridgeInvocationResult::failure("untrusted_caller", "This rSkill only serves its declared hosts.")};
+    struct Case {
+        const char* name;
+        Message frame;
+        std::vector<Message> replies;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"hello", Message::Hello{4}, {Message::Hello{4}}, false},
+        {"invoke", Message::Request{second, CleanupBridgeCall::invoke("scan_junk", JSONObject{})}, {refused}, true},
+        {"cancel", Message::Request{second, CleanupBridgeCall::cancel(first)}, {}, true},
+        {"answer", Message::Answer{first, true}, {}, true},
+        {"malformed", Message::Hello{4}, {}, true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto question = BridgeQuestion::quitApps({"Mail"});
+        std::atomic<bool> stranger{false};
+        // Shared: the call may return only after the server that cancelled it is gone.
+        const auto answers = std::make_shared<Recorder>();
+        {
+            Fixture fixture(
+                [answers, question](const auto& call, const auto&, const auto& ask) {
+                    if (call.capability == "asks") {
+                        answers->event(ask(question) ? "yes" : "no");
+                    }
+                    return BridgeInvocationResult("ok", nullptr, false);
+                },
+                nullptr, [] { return std::nullopt; },
+                [&](FrameSender sender) -> std::optional<std::string> {
+                    if (stranger) {
+                        return reason;
+                    }
+                    EXPECT_EQ(sender, ::getpid()) << "an in-memory frame comes from this process";
+                    return std::nullopt;
+                });
+            fixture.startAndConnect();
+            fixture.sendInvoke(first, "asks");
+            ASSERT_EQ(fixture.messages(1)[0], Message(Message::Question{first, question}));
+
+            stranger = true;
+            if (std::string(testCase.name) == "malformed") {
+                ASSERT_TRUE(fixture.pair.client()->send("{").has_value());
+            } else {
+                fixture.send(testCase.frame);
+            }
+            ASSERT_TRUE(fixture.waitForLine("bridge: the client is not trusted: " + reason));
+            if (testCase.closes) {
+                ASSERT_TRUE(fixture.received.waitForEvents(1));
+            } else {
+                stranger = false;
+                fixture.sendInvoke(second);
+            }
+            auto replies = testCase.replies;
+            if (!testCase.closes) {
+                replies.push_back(refused); // the connection stays untrusted
+            }
+            const auto messages = fixture.messages(1 + replies.size());
+            EXPECT_EQ(std::vector<Message>(messages.begin() + 1, messages.end()), replies);
+            EXPECT_EQ(fixture.port->calls().size(), 1U);
+            EXPECT_FALSE(
+                contains(fixture.log.events(), "bridge: cancel " + firstText + " requested by " + second.uuidString()));
+            EXPECT_FALSE(contains(fixture.log.events(), "bridge: answer yes for " + firstText));
+        }
+        ASSERT_TRUE(answers->waitForEvents(1));
+        EXPECT_EQ(answers->events(), std::vector<std::string>{"no"});
     }
 }
 

@@ -92,7 +92,8 @@ TEST(FrameChannel, DribbledAndInterruptedFramesArriveWhole) {
     ::close(pair.peer);
     ::close(control[0]);
 
-    const std::set<int> before(frameReaderThreads().begin(), frameReaderThreads().end());
+    const std::vector<int> threads = frameReaderThreads();
+    const std::set<int> before(threads.begin(), threads.end());
     auto channel = FrameChannel::make(pair.local);
     Recorder recorder;
     startRecording(*channel, recorder);
@@ -119,6 +120,49 @@ TEST(FrameChannel, DribbledAndInterruptedFramesArriveWhole) {
     EXPECT_EQ(recorder.events(), std::vector<std::string>{"closed"});
     EXPECT_GT(interruptions.load(), 0);
     ::sigaction(SIGUSR1, &previous, nullptr);
+}
+
+// The kernel names the writer of every read once either end has asked for credentials, which the channel does as
+// it is made; a frame is named only when all its reads name one process.
+TEST(FrameChannel, EachFrameNamesItsSender) {
+    SocketPair pair;
+    const auto writeFromChild = [&](const std::string& bytes) {
+        const pid_t child = forkPeer([&] {
+            if (::write(pair.peer, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+                ::_exit(1);
+            }
+        });
+        reap(child);
+        return child;
+    };
+    const auto write = [&](const std::string& bytes) {
+        ASSERT_EQ(::write(pair.peer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    };
+    write(makeFrame("before anyone asked"));
+    auto channel = FrameChannel::make(pair.local);
+    write(makeFrame("from here"));
+    const pid_t child = writeFromChild(makeFrame("from a child"));
+    const std::string mixed = makeFrame("header from here, payload from a child");
+    write(mixed.substr(0, 4));
+    (void)writeFromChild(mixed.substr(4));
+    write(makeFrame(""));
+
+    Recorder recorder;
+    channel->startReading(
+        [&](std::string payload, FrameSender sender) {
+            const std::string from = !sender                 ? "none"
+                                     : *sender == ::getpid() ? "this process"
+                                     : *sender == child      ? "child"
+                                                             : "other";
+            recorder.frame(payload + ": " + from);
+        },
+        [&] { recorder.event("closed"); });
+    ASSERT_TRUE(recorder.waitForFrames(5));
+    EXPECT_EQ(recorder.frames(),
+              (std::vector<std::string>{"before anyone asked: none", "from here: this process", "from a child: child",
+                                        "header from here, payload from a child: none", ": this process"}));
+    ::close(pair.peer);
+    ASSERT_TRUE(recorder.waitForEvents(1));
 }
 
 TEST(FrameChannel, StreamsThatEndBadlyDeliverNothing) {
@@ -269,12 +313,16 @@ TEST(FrameChannel, CloseEndsTheChannelOnce) {
 
 TEST(FrameChannel, ReaderThreadCarriesItsName) {
     EXPECT_EQ(FrameChannel::readerThreadName, "com.dravix.CleanupBridge.frames.read");
-    const auto before = frameReaderThreads();
+    // Told by thread ids: a reader of an earlier test may still be ending meanwhile.
+    const std::vector<int> threads = frameReaderThreads();
+    const std::set<int> before(threads.begin(), threads.end());
     SocketPair pair;
     auto channel = FrameChannel::make(pair.local);
     Recorder recorder;
     startRecording(*channel, recorder);
-    EXPECT_TRUE(eventually([&] { return frameReaderThreads().size() > before.size(); }));
+    EXPECT_TRUE(eventually([&] {
+        return std::ranges::any_of(frameReaderThreads(), [&](int thread) { return !before.contains(thread); });
+    }));
     channel->close();
     ASSERT_TRUE(recorder.waitForEvents(1));
     ::close(pair.peer);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace CleanupLinkCore {
 namespace {
 
@@ -21,7 +23,10 @@ struct Pair {
 
     void startServer() {
         transport.server()->start(
-            [this](std::string payload) { recorder.event("server got " + payload); },
+            [this](std::string payload, FrameSender sender) {
+                EXPECT_EQ(sender, ::getpid()) << "both ends are in this process";
+                recorder.event("server got " + payload);
+            },
             [this](bool connected) { recorder.event(connected ? "server true" : "server false"); });
     }
     std::expected<ConnectedWorker, WorkerStartFailure> connect(const std::string& name = "client") {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/socket.h>
@@ -42,19 +46,31 @@ std::string ownExecutable() {
     return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
-std::size_t openDescriptorCount() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        ++count;
+/// The numbers of this process's open descriptors, without the one that lists them.
+std::set<int> openDescriptors() {
+    std::set<int> numbers;
+    DIR* listing = ::opendir("/proc/self/fd");
+    EXPECT_NE(listing, nullptr);
+    if (listing == nullptr) {
+        return numbers;
     }
-    return count;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != ::dirfd(listing)) {
+            numbers.insert(std::atoi(entry->d_name));
+        }
+    }
+    ::closedir(listing);
+    return numbers;
 }
 
-/// Runs `check` and fails the test when it leaves a descriptor open.
+/// Runs `check` and fails the test when it leaves a descriptor open. Descriptors are told by their numbers, so
+/// that another test's thread closing one of its own meanwhile changes nothing.
 std::optional<std::string> counted(const std::function<std::optional<std::string>()>& check) {
-    const std::size_t before = openDescriptorCount();
+    const std::set<int> before = openDescriptors();
     auto result = check();
-    EXPECT_EQ(openDescriptorCount(), before) << "a descriptor was left open";
+    std::vector<int> left;
+    std::ranges::set_difference(openDescriptors(), before, std::back_inserter(left));
+    EXPECT_EQ(left, std::vector<int>{}) << "a descriptor was left open";
     return result;
 }
 

@@ -46,13 +46,16 @@ TEST(SocketPairServerTransport, ReportsTheClientAroundThePayloads) {
         const std::thread::id caller = std::this_thread::get_id();
         std::atomic<bool> trueOnCaller = false;
         SocketPairServerTransport transport(FrameChannel::make(local), [&] { recorder.event("onClosed"); });
-        transport.start([&](std::string payload) { recorder.event("frame " + payload); },
-                        [&](bool connected) {
-                            if (connected) {
-                                trueOnCaller = std::this_thread::get_id() == caller;
-                            }
-                            recorder.event(connected ? "true" : "false");
-                        });
+        transport.start(
+            [&](std::string payload, FrameSender sender) {
+                recorder.event("frame " + payload + (sender == ::getpid() ? " from here" : ""));
+            },
+            [&](bool connected) {
+                if (connected) {
+                    trueOnCaller = std::this_thread::get_id() == caller;
+                }
+                recorder.event(connected ? "true" : "false");
+            });
         EXPECT_EQ(recorder.events(), std::vector<std::string>{"true"});
         EXPECT_TRUE(trueOnCaller);
         writeFrame(peer, "one");
@@ -65,7 +68,7 @@ TEST(SocketPairServerTransport, ReportsTheClientAroundThePayloads) {
             ::close(peer);
         }
         ASSERT_TRUE(recorder.waitForEvents(4));
-        EXPECT_EQ(recorder.events(), (std::vector<std::string>{"true", "frame one", "false", "onClosed"}));
+        EXPECT_EQ(recorder.events(), (std::vector<std::string>{"true", "frame one from here", "false", "onClosed"}));
         EXPECT_EQ(transport.send("late"), std::unexpected(BridgeTransportError::notConnected()));
         if (stopped) {
             ::close(peer);

@@ -2,6 +2,7 @@
 
 #include <CleanupLinkCore/Transport/BridgeClientTransport.hpp>
 #include <CleanupLinkCore/Transport/BridgeTransportError.hpp>
+#include <CleanupLinkCore/Transport/FrameSender.hpp>
 
 #include <expected>
 #include <functional>
@@ -14,9 +15,9 @@ class BridgeServerTransport {
 public:
     virtual ~BridgeServerTransport() = default;
 
-    /// Begins receiving: each payload goes to `onMessage`; `onConnectionChange` hears true when a client is
-    /// connected and false when it is gone.
-    virtual void start(PayloadHandler onMessage, std::function<void(bool connected)> onConnectionChange) = 0;
+    /// Begins receiving: each payload goes to `onMessage` with its sender; `onConnectionChange` hears true when a
+    /// client is connected and false when it is gone.
+    virtual void start(SentPayloadHandler onMessage, std::function<void(bool connected)> onConnectionChange) = 0;
     /// Sends one payload as one frame; blocks until done.
     [[nodiscard]] virtual std::expected<void, BridgeTransportError> send(std::string_view payload) = 0;
     /// Ends the link.

@@ -19,8 +19,12 @@ std::shared_ptr<FrameChannel> FrameChannel::make(int descriptor) {
     return std::shared_ptr<FrameChannel>(new FrameChannel(descriptor));
 }
 
-// Linux has no per-socket option against SIGPIPE: every write passes MSG_NOSIGNAL instead.
-FrameChannel::FrameChannel(int descriptor) : descriptor_(descriptor), state_(State{}) {}
+// Linux has no per-socket option against SIGPIPE: every write passes MSG_NOSIGNAL instead. The result of asking for
+// credentials is ignored: a receiver that requires them refuses frames without.
+FrameChannel::FrameChannel(int descriptor) : descriptor_(descriptor), state_(State{}) {
+    const int enabled = 1;
+    (void)::setsockopt(descriptor_, SOL_SOCKET, SO_PASSCRED, &enabled, sizeof enabled);
+}
 
 FrameChannel::~FrameChannel() {
     if (!state_.value().isReleased) {
@@ -33,6 +37,12 @@ bool FrameChannel::isClosed() const {
 }
 
 void FrameChannel::startReading(std::function<void(std::string)> onFrame, std::function<void()> onClosed) {
+    startReading(SentPayloadHandler(
+                     [onFrame = std::move(onFrame)](std::string payload, FrameSender) { onFrame(std::move(payload)); }),
+                 std::move(onClosed));
+}
+
+void FrameChannel::startReading(SentPayloadHandler onFrame, std::function<void()> onClosed) {
     bool start = false;
     state_.mutate([&](State& state) {
         if (!state.isClosed && !state.isReading) {
@@ -50,10 +60,10 @@ void FrameChannel::startReading(std::function<void(std::string)> onFrame, std::f
     }).detach();
 }
 
-void FrameChannel::readLoop(const std::function<void(std::string)>& onFrame, const std::function<void()>& onClosed) {
+void FrameChannel::readLoop(const SentPayloadHandler& onFrame, const std::function<void()>& onClosed) {
     DescriptorByteSource source(descriptor_);
     while (auto payload = readFrame(source)) {
-        onFrame(std::move(*payload));
+        onFrame(std::move(*payload), source.takeSender());
     }
     state_.mutate([](State& state) { state.isClosed = true; });
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CleanupLinkCore/Transport/BridgeTransportError.hpp>
+#include <CleanupLinkCore/Transport/FrameSender.hpp>
 
 #include <RuvoFoundationExtensions/Atomic.hpp>
 
@@ -22,7 +23,9 @@ public:
     /// The reader thread's name; Linux keeps its first 15 bytes.
     static constexpr std::string_view readerThreadName = "com.dravix.CleanupBridge.frames.read";
 
-    /// Takes ownership of `descriptor`.
+    /// Takes ownership of `descriptor`, and asks the kernel to attach the sender's credentials to what either end
+    /// writes from now on (`SO_PASSCRED`), so that frames this channel sends carry them even to a peer that has not
+    /// asked yet.
     [[nodiscard]] static std::shared_ptr<FrameChannel> make(int descriptor);
     /// Closes the descriptor unless the channel already has.
     ~FrameChannel();
@@ -33,6 +36,8 @@ public:
     /// error, or a header above the limit), closes the descriptor and calls `onClosed` once. Does nothing on a
     /// closed channel or one that reads already.
     void startReading(std::function<void(std::string payload)> onFrame, std::function<void()> onClosed);
+    /// As above, each payload with its sender.
+    void startReading(SentPayloadHandler onFrame, std::function<void()> onClosed);
 
     /// Writes one whole frame. `deliveryFailed` for a payload above the limit (nothing written, the channel stays
     /// open) and for a write error; `notConnected` on a closed channel. A write that fails after part of the frame
@@ -53,7 +58,7 @@ private:
     };
 
     explicit FrameChannel(int descriptor);
-    void readLoop(const std::function<void(std::string)>& onFrame, const std::function<void()>& onClosed);
+    void readLoop(const SentPayloadHandler& onFrame, const std::function<void()>& onClosed);
     /// Marks the channel closed and shuts down (reading) or closes (idle) the descriptor; `descriptorLock_` is held.
     void closeHoldingDescriptorLock();
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace CleanupLinkCore {
@@ -27,8 +28,29 @@ bool readExactly(ByteSource& source, std::span<std::uint8_t> buffer) {
 
 std::size_t DescriptorByteSource::readSome(std::span<std::uint8_t> buffer) {
     for (;;) {
-        const ssize_t count = ::read(descriptor_, buffer.data(), buffer.size());
+        iovec vector{buffer.data(), buffer.size()};
+        // Room for the credentials alone: descriptors passed along do not fit, and the kernel closes them.
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+        msghdr message{};
+        message.msg_iov = &vector;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t count = ::recvmsg(descriptor_, &message, MSG_CMSG_CLOEXEC);
         if (count > 0) {
+            std::optional<pid_t> sender;
+            for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+                if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_CREDENTIALS &&
+                    header->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+                    ucred credentials{};
+                    std::memcpy(&credentials, CMSG_DATA(header), sizeof credentials);
+                    // Bytes written before either end asked for credentials carry pid 0.
+                    if (credentials.pid > 0) {
+                        sender = credentials.pid;
+                    }
+                }
+            }
+            note(sender);
             return static_cast<std::size_t>(count);
         }
         if (count < 0 && errno == EINTR) {
@@ -36,6 +58,22 @@ std::size_t DescriptorByteSource::readSome(std::span<std::uint8_t> buffer) {
         }
         return 0;
     }
+}
+
+void DescriptorByteSource::note(std::optional<pid_t> sender) {
+    if (!hasRead_) {
+        hasRead_ = true;
+        sender_ = sender;
+    } else if (sender_ != sender) {
+        sender_.reset();
+    }
+}
+
+std::optional<pid_t> DescriptorByteSource::takeSender() {
+    const auto sender = hasRead_ ? sender_ : std::nullopt;
+    hasRead_ = false;
+    sender_.reset();
+    return sender;
 }
 
 std::size_t MemoryByteSource::readSome(std::span<std::uint8_t> buffer) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace CleanupLinkCore {
 
 /// Frames: a 4-byte big-endian payload length, then the payload.
@@ -20,14 +22,24 @@ public:
     [[nodiscard]] virtual std::size_t readSome(std::span<std::uint8_t> buffer) = 0;
 };
 
-/// Reads a descriptor, repeating reads that a signal interrupts.
+/// Reads a socket, repeating reads that a signal interrupts, and notes the sender that the kernel names in the
+/// credentials of each read (attached once `SO_PASSCRED` is set on either end). The kernel never joins bytes of
+/// different senders in one read.
 class DescriptorByteSource final : public ByteSource {
 public:
     explicit DescriptorByteSource(int descriptor) : descriptor_(descriptor) {}
     [[nodiscard]] std::size_t readSome(std::span<std::uint8_t> buffer) override;
 
+    /// The one process that sent all that was read since the last call; none when nothing was read, a read came
+    /// without credentials, or the reads name different processes. Starts over.
+    [[nodiscard]] std::optional<pid_t> takeSender();
+
 private:
+    void note(std::optional<pid_t> sender);
+
     int descriptor_;
+    bool hasRead_ = false;
+    std::optional<pid_t> sender_; // of every read since the last `takeSender`
 };
 
 /// Reads bytes held in memory, for fuzzing and tests.

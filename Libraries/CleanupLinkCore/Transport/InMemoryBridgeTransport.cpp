@@ -5,12 +5,14 @@
 #include <mutex>
 #include <string>
 
+#include <unistd.h>
+
 namespace CleanupLinkCore {
 
 class InMemoryBridgeTransport::Link {
 public:
     struct State {
-        PayloadHandler serverOnMessage;
+        SentPayloadHandler serverOnMessage;
         std::function<void(bool)> serverOnConnectionChange;
         PayloadHandler clientOnMessage;
         std::function<void()> clientOnConnectionLoss;
@@ -80,7 +82,8 @@ void InMemoryBridgeTransport::dropConnection() {
     });
 }
 
-void InMemoryBridgeTransport::Server::start(PayloadHandler onMessage, std::function<void(bool)> onConnectionChange) {
+void InMemoryBridgeTransport::Server::start(SentPayloadHandler onMessage,
+                                            std::function<void(bool)> onConnectionChange) {
     link_->change([&](Link::State& state) -> Job {
         state.serverOnMessage = std::move(onMessage);
         state.serverOnConnectionChange = std::move(onConnectionChange);
@@ -153,7 +156,7 @@ std::expected<void, BridgeTransportError> InMemoryBridgeTransport::Client::send(
         state.clientSentCount += 1;
         return [handler = state.serverOnMessage, bytes = std::string(payload)]() mutable {
             if (handler) {
-                handler(std::move(bytes));
+                handler(std::move(bytes), ::getpid());
             }
         };
     });

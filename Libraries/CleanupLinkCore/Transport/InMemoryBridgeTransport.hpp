@@ -18,8 +18,8 @@ public:
     class Server final : public BridgeServerTransport {
     public:
         explicit Server(std::shared_ptr<Link> link) : link_(std::move(link)) {}
-        /// Stores both callbacks; delivers nothing, also with a client connected.
-        void start(PayloadHandler onMessage, std::function<void(bool connected)> onConnectionChange) override;
+        /// Stores both callbacks; delivers nothing, also with a client connected. Payloads come from this process.
+        void start(SentPayloadHandler onMessage, std::function<void(bool connected)> onConnectionChange) override;
         [[nodiscard]] std::expected<void, BridgeTransportError> send(std::string_view payload) override;
         /// Forgets its callbacks; a connected client hears its loss.
         void stop() override;

@@ -17,7 +17,7 @@ public:
         : channel_(std::move(channel)), onClosed_(std::move(onClosed)) {}
 
     /// Reports a connected client at once, then reads.
-    void start(PayloadHandler onMessage, std::function<void(bool connected)> onConnectionChange) override;
+    void start(SentPayloadHandler onMessage, std::function<void(bool connected)> onConnectionChange) override;
     [[nodiscard]] std::expected<void, BridgeTransportError> send(std::string_view payload) override {
         return channel_->send(payload);
     }

@@ -8,7 +8,7 @@ namespace CleanupLinkCore {
 using Platform::Concurrency::SerialGate;
 using Platform::Concurrency::TaskContext;
 
-void SocketPairServerTransport::start(PayloadHandler onMessage, std::function<void(bool)> onConnectionChange) {
+void SocketPairServerTransport::start(SentPayloadHandler onMessage, std::function<void(bool)> onConnectionChange) {
     onConnectionChange(true);
     channel_->startReading(std::move(onMessage), [onConnectionChange, onClosed = onClosed_] {
         onConnectionChange(false);

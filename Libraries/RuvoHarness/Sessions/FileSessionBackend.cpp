@@ -133,10 +133,65 @@ Date modificationDate(const fs::path& path) {
                                            static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
 }
 
+/// The name `writeFileAtomically` gives its temporary file: "." + a session file's name + ".tmp-" + a UUID.
+bool isTemporaryName(const std::string& name) {
+    constexpr std::string_view marker = ".json.tmp-";
+    const std::size_t at = name.rfind(marker);
+    return name.size() > 1 && name.front() == '.' && at != std::string::npos && at > 1 &&
+           Platform::Foundation::UUID::parse(std::string_view(name).substr(at + marker.size()));
+}
+
+void writeStandardErrorLine(const std::string& line) {
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        const ssize_t count = ::write(STDERR_FILENO, rest.data(), rest.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(count));
+    }
+}
+
 } // namespace
 
-FileSessionBackend::FileSessionBackend(Platform::Foundation::URL baseDir, Now now)
-    : baseDir_(std::move(baseDir)), now_(std::move(now)) {}
+FileSessionBackend::FileSessionBackend(Platform::Foundation::URL baseDir, Now now, Log log)
+    : baseDir_(std::move(baseDir)), now_(std::move(now)), log_(std::move(log)) {
+    removeStaleTemporaryFiles();
+}
+
+void FileSessionBackend::removeStaleTemporaryFiles() const {
+    const fs::path folder = baseDir_.filePath();
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error) {
+        return; // no folder yet, or none to read: nothing was left in it
+    }
+    const double cutoff = now_().timeIntervalSince1970() - staleTemporaryAge;
+    std::size_t removed = 0;
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::path path = entries->path();
+        struct stat info {};
+        if (!isTemporaryName(path.filename().string()) || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        const double modified =
+            static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
+        if (modified < cutoff && ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+        if (error) {
+            break;
+        }
+    }
+    if (removed > 0) {
+        const std::string line = "[sessions] debug: removed " + std::to_string(removed) +
+                                 " stale temporary file(s) from " + folder.string() + "\n";
+        log_ ? log_(line) : writeStandardErrorLine(line);
+    }
+}
 
 std::string FileSessionBackend::fileName(std::string_view sessionID) {
     return Paths::sessionFolderName(sessionID) + ".json";

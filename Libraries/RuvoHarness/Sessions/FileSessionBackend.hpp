@@ -17,9 +17,17 @@ namespace RuvoHarness {
 class FileSessionBackend final : public SessionBackend {
 public:
     using Now = std::function<Platform::Foundation::Date()>;
+    using Log = std::function<void(const std::string& line)>;
 
-    /// `now` stamps "savedAt"; the system clock unless a test gives its own.
-    explicit FileSessionBackend(Platform::Foundation::URL baseDir, Now now = Platform::Foundation::Date::now);
+    /// A writer's temporary files are this old, in seconds, before the backend takes them for leftovers.
+    static constexpr double staleTemporaryAge = 60;
+
+    /// `now` stamps "savedAt" and ages temporary files; the system clock unless a test gives its own. Removes the
+    /// temporary files of its own writes that a killed writer left in `baseDir` and that are older than
+    /// `staleTemporaryAge`, and says how many in a debug line to `log` (standard error unless given); session
+    /// files are left alone.
+    explicit FileSessionBackend(Platform::Foundation::URL baseDir, Now now = Platform::Foundation::Date::now,
+                                Log log = nullptr);
 
     [[nodiscard]] const Platform::Foundation::URL& baseDir() const { return baseDir_; }
 
@@ -46,8 +54,11 @@ public:
     static constexpr Platform::Foundation::Date distantPast = Platform::Foundation::Date::distantPast();
 
 private:
+    void removeStaleTemporaryFiles() const;
+
     Platform::Foundation::URL baseDir_;
     Now now_;
+    Log log_;
 };
 
 } // namespace RuvoHarness

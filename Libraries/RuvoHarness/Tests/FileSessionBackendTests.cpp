@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 
 namespace RuvoHarness {
 namespace {
@@ -239,6 +240,114 @@ TEST_F(FileSessionBackendTests, AWriterKilledMidWriteLeavesTheLastWholeFile) {
         EXPECT_TRUE(name == "s.json" || name.starts_with(".s.json.tmp-")) << name;
     }
     EXPECT_EQ(backend.list().size(), 1U);
+}
+
+/// Creates `name` in `folder`, last changed `age` seconds before now.
+void leave(const fs::path& folder, const std::string& name, double age) {
+    fs::create_directories(folder);
+    const fs::path path = folder / name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "{", 1), 1);
+    ::close(fd);
+    const double when = Date::now().timeIntervalSince1970() - age;
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(when);
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(FileSessionBackendTests, OpeningRemovesItsOwnTemporaryFilesOlderThanAMinute) {
+    const std::string uuid = Platform::Foundation::UUID::random().uuidString();
+    struct Case {
+        std::string name;
+        double age;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".s.json.tmp-" + uuid, 61, true},
+        {".other session.json.tmp-" + uuid, 3600, true},
+        {".s.json.tmp-" + Platform::Foundation::UUID::random().uuidString(), 30, false}, // a writer may be at it
+        {"s.json", 3600, false},
+        {".s.json.tmp-not-a-uuid", 3600, false},
+        {".notes.txt.tmp-" + uuid, 3600, false},
+        {"s.json.tmp-" + uuid, 3600, false},
+        {".s.json.undecodable-" + uuid, 3600, false},
+    };
+    for (const auto& testCase : cases) {
+        leave(baseDir, testCase.name, testCase.age);
+    }
+    fs::create_directories(baseDir / (".d.json.tmp-" + uuid));
+
+    std::vector<std::string> lines;
+    const FileSessionBackend opened(URL::fileURL(baseDir, true), Date::now,
+                                    [&](const std::string& line) { lines.push_back(line); });
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(fs::exists(baseDir / testCase.name), !testCase.removed) << testCase.name;
+    }
+    EXPECT_TRUE(fs::is_directory(baseDir / (".d.json.tmp-" + uuid)));
+    EXPECT_EQ(lines, std::vector<std::string>{"[sessions] debug: removed 2 stale temporary file(s) from " +
+                                              baseDir.string() + "\n"});
+
+    lines.clear();
+    const FileSessionBackend again(URL::fileURL(baseDir, true), Date::now,
+                                   [&](const std::string& line) { lines.push_back(line); });
+    EXPECT_TRUE(lines.empty()) << "nothing removed, nothing said";
+    const FileSessionBackend missing(URL::fileURL(folder.path() / "none", true), Date::now,
+                                     [&](const std::string& line) { lines.push_back(line); });
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(fs::exists(folder.path() / "none"));
+}
+
+// Writers killed at random moments leave temporary files; the next open a minute later removes every one of them
+// and leaves each session whole.
+TEST_F(FileSessionBackendTests, TemporaryFilesOfKilledWritersAreGoneAfterTheNextOpen) {
+    std::mt19937 random(7);
+    const std::string bulk(512 * 1024, 'x');
+    std::size_t leftovers = 0;
+    for (int round = 0; round < 50; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            FileSessionBackend writer(URL::fileURL(baseDir, true));
+            const std::string session = "s" + std::to_string(round % 3);
+            for (int number = 1;; ++number) {
+                writer.appendMessages({user(round * 1000 + number, {text(bulk)})}, session);
+                if (number == 1) {
+                    (void)!::write(ready[1], "r", 1);
+                }
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(ready[0]);
+    }
+    for (const auto& name : namesInBaseDir()) {
+        leftovers += name.find(".tmp-") != std::string::npos ? 1 : 0;
+    }
+    SCOPED_TRACE(std::to_string(leftovers) + " temporary files were left");
+
+    std::vector<std::string> lines;
+    const FileSessionBackend opened(
+        URL::fileURL(baseDir, true), [] { return Date(Date::now().timeIntervalSinceReferenceDate() + 61); },
+        [&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(namesInBaseDir(), (std::vector<std::string>{"s0.json", "s1.json", "s2.json"}));
+    EXPECT_EQ(lines.size(), leftovers > 0 ? 1U : 0U);
+    for (const char* session : {"s0", "s1", "s2"}) {
+        testing::internal::CaptureStderr();
+        const auto record = backend.load(session);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_TRUE(record) << session;
+        EXPECT_FALSE(record->payload.messages.empty());
+    }
 }
 
 } // namespace

@@ -207,12 +207,13 @@ TEST(AnthropicAdapter, EndingsOfADecodedStream) {
     };
     for (const auto& c : cases) {
         Provider provider({c.body});
-        auto client = provider.client("", APICredentials{"k", APICredentials::Bearer{}});
+        // A key that no provider text contains: the client redacts the key it sent from every error.
+        auto client = provider.client("", APICredentials{"sk-test-key", APICredentials::Bearer{}});
         const Outcome outcome = drain(client.streamMessage(request({})));
         EXPECT_EQ(outcome.events.size(), c.events) << c.name;
         EXPECT_EQ(outcome.error.substr(0, c.error.size()), c.error) << c.name;
         EXPECT_EQ(outcome.error.empty(), c.error.empty()) << c.name;
-        EXPECT_EQ(provider.requests().at(0).get_header_value("Authorization"), "Bearer k");
+        EXPECT_EQ(provider.requests().at(0).get_header_value("Authorization"), "Bearer sk-test-key");
     }
 }
 

@@ -404,6 +404,66 @@ TEST_F(StreamingClient, RenewedCredentialsRepeatAtOnceAndOnlyOnce) {
     EXPECT_TRUE(flag(attempts()[1], "api.auth_refreshed"));
 }
 
+// Every key the call sent, the first and the renewed one, is replaced wherever the provider echoes it: in the
+// retry's message, in the error and in the spans; the rest of the text stays.
+TEST_F(StreamingClient, EchoedCredentialsAreRedacted) {
+    authenticator = std::make_shared<FakeAuthenticator>(std::set<int>{401});
+    auto streaming = client({Attempt::http(429, "slow for first"), Attempt::http(401, "first expired"),
+                             Attempt::http(401, "neither renewed nor first")});
+    const Outcome outcome = run(streaming);
+    ASSERT_EQ(outcome.retries().size(), 1u);
+    EXPECT_EQ(outcome.retries()[0].message, "Rate limited: slow for [redacted]");
+    EXPECT_EQ(outcome.errorText(), "Authentication failed: neither [redacted] nor [redacted]");
+    std::vector<std::string> statuses;
+    for (const auto& span : attempts()) {
+        statuses.push_back(span.status.description);
+    }
+    statuses.push_back(spans->named("api.stream_message").at(0).status.description);
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Rate limited: slow for [redacted]", "HTTP 401: [redacted] expired",
+                                                  "Authentication failed: neither [redacted] nor [redacted]",
+                                                  "Authentication failed: neither [redacted] nor [redacted]"}));
+}
+
+// Only https, or http to a loopback host, carries credentials; any other base URL fails before the first attempt.
+TEST_F(StreamingClient, CredentialsTravelOnlyOverHTTPSOrToALoopbackHost) {
+    struct Case {
+        const char* url;
+        std::optional<std::string> refusal;
+    };
+    const Case cases[] = {
+        {"https://gateway.test", std::nullopt},
+        {"HTTPS://gateway.test", std::nullopt},
+        {"http://127.0.0.1:8080/v1", std::nullopt},
+        {"http://127.8.9.10", std::nullopt},
+        {"http://localhost:9", std::nullopt},
+        {"http://[::1]:9", std::nullopt},
+        {"http://192.0.2.1:9", "not over http to 192.0.2.1"},
+        {"http://localhost.example:9", "not over http to localhost.example"},
+        {"http://127.0.0.1.example", "not over http to 127.0.0.1.example"},
+        {"ftp://127.0.0.1", "not over ftp to 127.0.0.1"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.url);
+        transport = std::make_shared<ScriptedTransport>(std::vector<Attempt>{Attempt::reply()});
+        StreamingAPIClient streaming(
+            HTTPClientConfiguration{*Platform::Foundation::URL::parse(testCase.url), {}, RetryPolicy::standard()},
+            adapter, authenticator, transport, std::make_shared<DefaultAPIErrorMapper>(), clock);
+        const Outcome outcome = run(streaming);
+        if (testCase.refusal) {
+            EXPECT_EQ(outcome.errorText(),
+                      "Request failed: credentials are sent only over https or to a loopback host, " +
+                          *testCase.refusal);
+            EXPECT_TRUE(transport->requests().empty());
+            EXPECT_TRUE(attempts().empty());
+        } else {
+            EXPECT_FALSE(outcome.error) << outcome.errorText();
+            EXPECT_EQ(transport->requests().size(), 1u);
+        }
+        spans = std::make_shared<SpanLog>();
+        SetUp();
+    }
+}
+
 TEST_F(StreamingClient, RenewalAndRetriesKeepTheRenewedFlagOnEveryLaterAttempt) {
     authenticator = std::make_shared<FakeAuthenticator>(std::set<int>{401});
     auto streaming = client({Attempt::http(500), Attempt::http(401), Attempt::http(500), Attempt::reply()});

@@ -7,10 +7,25 @@
 #include <RuvoHarness/Model/APIError.hpp>
 #include <RuvoHarness/Model/TextBlock.hpp>
 
+#include <Platform/Tracing/RecordingTracerProvider.hpp>
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace RuvoHarnessGateway {
 namespace {
@@ -189,6 +204,231 @@ TEST(RoutingClient, AVendorWithoutAKeyFailsBeforeAnyAttempt) {
     EXPECT_EQ(drain(onlyOpenAI->streamMessage(request())).error,
               "Authentication failed: No API key configured for Anthropic");
     EXPECT_TRUE(recorder.requests().empty());
+}
+
+/// The text of every span that ended while it was registered: names, status descriptions and string attributes.
+class SpanTexts final : public Platform::Tracing::SpanProcessor {
+public:
+    SpanTexts() = default;
+    bool isStartRequired() const override { return false; }
+    bool isEndRequired() const override { return true; }
+    void onStart(const Platform::Tracing::SpanData&) override {}
+    void onEnd(const Platform::Tracing::SpanData& span) override {
+        std::lock_guard lock(mutex_);
+        ++count_;
+        text_ += span.name + "\n" + span.status.description + "\n";
+        const auto add = [&](const Platform::Tracing::Attributes& attributes) {
+            for (const auto& [key, value] : attributes) {
+                if (const auto* string = std::get_if<std::string>(&value)) {
+                    text_ += key + "=" + *string + "\n";
+                }
+            }
+        };
+        add(span.attributes);
+        for (const auto& event : span.events) {
+            add(event.attributes);
+        }
+    }
+    void shutdown() override {}
+    void forceFlush() override {}
+    std::string text() const {
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+    int count() const {
+        std::lock_guard lock(mutex_);
+        return count_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::string text_; // guarded by mutex_
+    int count_ = 0;    // guarded by mutex_
+};
+
+/// Registers `spans` as the tracer's destination and turns the transport's request and event logging on, writing
+/// standard error into a file, for one scope.
+class Recording {
+public:
+    Recording() {
+        Platform::Tracing::TracerProvider::registerGlobal(
+            std::make_shared<Platform::Tracing::RecordingTracerProvider>(spans));
+        ::setenv("RUVO_DEBUG_REQUEST", "1", 1);
+        ::setenv("RUVO_DEBUG_SSE", "1", 1);
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        char name[] = "/tmp/wire-clients-log-XXXXXX";
+        file_ = ::mkstemp(name);
+        ::unlink(name);
+        ::dup2(file_, STDERR_FILENO);
+    }
+    ~Recording() {
+        restore();
+        ::close(file_);
+        Platform::Tracing::TracerProvider::registerGlobal(nullptr);
+        ::unsetenv("RUVO_DEBUG_REQUEST");
+        ::unsetenv("RUVO_DEBUG_SSE");
+    }
+    /// What was logged so far; standard error is the test's own again from here on.
+    std::string log() {
+        restore();
+        std::string text;
+        char buffer[4096];
+        ssize_t count = 0;
+        for (off_t at = 0; (count = ::pread(file_, buffer, sizeof buffer, at)) > 0; at += count) {
+            text.append(buffer, static_cast<std::size_t>(count));
+        }
+        return text;
+    }
+
+    std::shared_ptr<SpanTexts> spans = std::make_shared<SpanTexts>();
+
+private:
+    void restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(std::exchange(saved_, -1));
+        }
+    }
+    int saved_ = -1;
+    int file_ = -1;
+};
+
+constexpr const char* namespaceAddress = "10.11.12.13";
+
+/// Runs `body` on a thread of its own in a new network namespace whose loopback interface is up and also answers
+/// for `namespaceAddress`; threads it starts stay there. False, without running it, where no namespace can be made.
+bool inNetworkNamespace(const std::function<void()>& body) {
+    bool made = false;
+    std::thread([&] {
+        if (::unshare(CLONE_NEWNET) != 0) {
+            return;
+        }
+        const int control = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ifreq request{};
+        std::strcpy(request.ifr_name, "lo");
+        bool up = control >= 0 && ::ioctl(control, SIOCGIFFLAGS, &request) == 0;
+        request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
+        up = up && ::ioctl(control, SIOCSIFFLAGS, &request) == 0;
+        ifreq alias{};
+        std::strcpy(alias.ifr_name, "lo:1");
+        auto* address = reinterpret_cast<sockaddr_in*>(&alias.ifr_addr);
+        address->sin_family = AF_INET;
+        ::inet_pton(AF_INET, namespaceAddress, &address->sin_addr);
+        up = up && ::ioctl(control, SIOCSIFADDR, &alias) == 0;
+        if (control >= 0) {
+            ::close(control);
+        }
+        ASSERT_TRUE(up) << "the namespace's loopback interface could not be set up";
+        made = true;
+        body();
+    }).join();
+    return made;
+}
+
+// Keys never travel in the clear: a base URL over http to a host that is not loopback fails before any request,
+// naming the scheme and host and never the key. Where a network namespace can be made, a server really listens on
+// such an address; elsewhere only the URL is checked.
+TEST(WireClients, KeysAreNeverSentOverPlainHTTPToAnotherHost) {
+    const std::string key = "sk-wire-secret-7Q2";
+    const auto check = [&](const std::string& baseURL, const std::function<std::size_t()>& received) {
+        const auto routed = [](WireShape shape) { return [shape](const RuvoHarness::Model&) { return shape; }; };
+        struct Case {
+            const char* name;
+            std::shared_ptr<RuvoHarness::APIClient> client;
+        };
+        const Case cases[] = {
+            {"anthropic", std::make_shared<AnthropicClient>(key, webURL(baseURL))},
+            {"openai", std::make_shared<OpenAICompatibleClient>(key, webURL(baseURL))},
+            {"routed responses",
+             RoutingAPIClient::standard({key, key}, webURL(baseURL), std::nullopt, ReasoningMode::auto_(), nullptr,
+                                        std::nullopt, routed(WireShape::openAIResponses))},
+            {"routed messages",
+             RoutingAPIClient::standard({key, key}, webURL(baseURL), std::nullopt, ReasoningMode::auto_(), nullptr,
+                                        std::nullopt, routed(WireShape::anthropicMessages))},
+        };
+        for (const auto& testCase : cases) {
+            SCOPED_TRACE(testCase.name);
+            Recording recording;
+            const Outcome outcome = drain(testCase.client->streamMessage(request()));
+            const std::string log = recording.log();
+            EXPECT_EQ(outcome.error, "Request failed: credentials are sent only over https or to a loopback host, "
+                                     "not over http to " +
+                                         std::string(webURL(baseURL).host().value_or("?")));
+            EXPECT_TRUE(outcome.events.empty());
+            EXPECT_GT(recording.spans->count(), 0);
+            EXPECT_EQ(recording.spans->text().find(key), std::string::npos) << recording.spans->text();
+            EXPECT_EQ(log.find(key), std::string::npos) << log;
+            EXPECT_EQ(log.find("[request]"), std::string::npos) << "nothing was sent: " << log;
+        }
+        EXPECT_EQ(received(), 0u);
+    };
+
+    const bool inNamespace = inNetworkNamespace([&] {
+        httplib::Server server;
+        std::atomic<std::size_t> posts = 0;
+        server.Post(".*", [&](const httplib::Request&, httplib::Response& response) {
+            ++posts;
+            response.set_content("", "text/event-stream");
+        });
+        server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("up", "text/plain");
+        });
+        const int port = server.bind_to_any_port(namespaceAddress);
+        ASSERT_GT(port, 0);
+        std::thread listening([&] { server.listen_after_bind(); });
+        // The address serves: what the clients refuse is the scheme, not an unreachable host.
+        httplib::Client probe(namespaceAddress, port);
+        const auto answer = probe.Get("/");
+        EXPECT_TRUE(answer && answer->status == 200 && answer->body == "up");
+        check("http://" + std::string(namespaceAddress) + ":" + std::to_string(port) + "/gw",
+              [&] { return posts.load(); });
+        while (!server.is_running()) {
+            std::this_thread::yield();
+        }
+        server.stop();
+        listening.join();
+    });
+    if (!inNamespace) {
+        check("http://192.0.2.1:9/gw", [] { return std::size_t{0}; });
+    }
+}
+
+// A provider that echoes the key in its refusal: the error, the log lines and the spans show "[redacted]" in its
+// place and the rest of the text as it was.
+TEST(WireClients, AnEchoedKeyIsRedacted) {
+    const std::string key = "sk-echo-secret-91";
+    Platform::HTTP::Testing::LoopbackServer loopback;
+    loopback.server().Post(".*", [&](const httplib::Request& request, httplib::Response& response) {
+        std::string sent = request.get_header_value("x-api-key");
+        if (sent.empty()) {
+            sent = request.get_header_value("Authorization").substr(std::strlen("Bearer "));
+        }
+        response.status = 401;
+        response.set_content(R"({"error":{"message":"Incorrect API key provided: )" + sent + R"(. Check )" + sent +
+                                 R"(."}})",
+                             "application/json");
+    });
+    loopback.start();
+    struct Case {
+        const char* name;
+        std::shared_ptr<RuvoHarness::APIClient> client;
+    };
+    const Case cases[] = {
+        {"anthropic", std::make_shared<AnthropicClient>(key, webURL(loopback.url("")))},
+        {"openai", std::make_shared<OpenAICompatibleClient>(key, webURL(loopback.url("/v1")))},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Recording recording;
+        const Outcome outcome = drain(testCase.client->streamMessage(request()));
+        const std::string log = recording.log();
+        EXPECT_EQ(outcome.error, "Authentication failed: Incorrect API key provided: [redacted]. Check [redacted].");
+        EXPECT_NE(recording.spans->text().find("[redacted]"), std::string::npos) << recording.spans->text();
+        EXPECT_EQ(recording.spans->text().find(key), std::string::npos) << recording.spans->text();
+        EXPECT_EQ(log.find(key), std::string::npos) << log;
+    }
 }
 
 /// A client whose stream the test drives.

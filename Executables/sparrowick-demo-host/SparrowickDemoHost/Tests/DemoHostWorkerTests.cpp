@@ -52,6 +52,18 @@ struct Ended {
     std::string errors;
 };
 
+/// Reads `descriptor` to its end and closes it.
+std::string readAll(int descriptor) {
+    std::string text;
+    char buffer[512];
+    ssize_t count = 0;
+    while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(descriptor);
+    return text;
+}
+
 /// Runs the program to its end and answers its exit status and what it wrote to standard error.
 Ended run(const std::vector<std::string>& arguments, int descriptor3 = -1) {
     int pipe[2];
@@ -59,12 +71,7 @@ Ended run(const std::vector<std::string>& arguments, int descriptor3 = -1) {
     const pid_t pid = start(DEMO_HOST_PROGRAM, arguments, descriptor3, pipe[1]);
     ::close(pipe[1]);
     Ended ended;
-    char buffer[512];
-    ssize_t count = 0;
-    while ((count = ::read(pipe[0], buffer, sizeof buffer)) > 0) {
-        ended.errors.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(pipe[0]);
+    ended.errors = readAll(pipe[0]);
     int status = 0;
     EXPECT_EQ(::waitpid(pid, &status, 0), pid);
     ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -143,6 +150,57 @@ TEST(DemoHostWorker, OnlyTheSkillServerBesideItIsServed) {
             << outcome.description();
     }
     fs::remove_all(folder);
+}
+
+// A process makes the pair, starts the staged worker, hands its end to a child and then runs the staged skill server,
+// so the worker's check of its parent passes. The child's call is still refused: its frames are the child's.
+TEST(DemoHostWorker, AProcessHandedTheSkillServersEndIsRefused) {
+    const std::string staged = STAGED_PROGRAMS;
+    int input[2];
+    int output[2];
+    int errors[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+    std::vector<std::string> arguments{HANDOVER_PEER, staged + "/sparrowick-rskill", staged + "/sparrowick-demo-host"};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t peer = ::fork();
+    if (peer == 0) {
+        if (::dup2(input[0], 0) != 0 || ::dup2(output[1], 1) != 1 || ::dup2(errors[1], 2) != 2) {
+            ::_exit(126);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(peer, 0);
+    for (const int descriptor : {input[0], output[1], errors[1]}) {
+        ::close(descriptor);
+    }
+    // The child and the worker hold the output until they end; the skill server ends with its input.
+    const std::string outcome = readAll(output[0]);
+    ::close(input[1]);
+    const std::string log = readAll(errors[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(peer, &status, 0), peer);
+
+    EXPECT_EQ(outcome,
+              BridgeInvocationOutcome::served(CleanupLinkCore::BridgeInvocationResult::failure(
+                                                  "untrusted_caller", "This rSkill only serves its declared hosts."))
+                      .description() +
+                  "\n");
+    EXPECT_NE(log.find("sparrowick-demo-host: bridge: the client is not trusted: the message was sent by pid "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("sparrowick-demo-host: bridge: invoke refused, the client is not trusted\n"), std::string::npos)
+        << log;
+    // The parent passed its own check: the refusal is the frames' alone, and no call started.
+    EXPECT_EQ(log.find("not trusted: the socket"), std::string::npos) << log;
+    EXPECT_EQ(log.find("does not satisfy the requirement"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" started\n"), std::string::npos) << log;
 }
 
 } // namespace
