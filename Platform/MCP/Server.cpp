@@ -9,6 +9,8 @@
 #include <Platform/Foundation/EncodingError.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace Platform::MCP {
@@ -21,8 +23,10 @@ namespace detail {
 /// One run of a server on one transport: the handlers it was started with and the write lock.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(std::shared_ptr<Transport> transport, std::map<std::string, Server::RequestHandler, std::less<>> handlers)
-        : transport_(std::move(transport)), handlers_(std::move(handlers)) {}
+    Session(std::shared_ptr<Transport> transport, std::map<std::string, Server::RequestHandler, std::less<>> handlers,
+            std::size_t maximumRunning)
+        : transport_(std::move(transport)), handlers_(std::move(handlers)),
+          maximumRunning_(std::max<std::size_t>(maximumRunning, 1)) {}
 
     /// Encodes outside the lock, then writes the whole message under it.
     void send(JSONRPCMessage message) {
@@ -104,27 +108,30 @@ public:
     }
 
     void run(const Concurrency::AsyncThrowingStream<std::string>& stream) {
-        std::vector<std::pair<RequestID, Concurrency::Task<void>>> calls;
+        std::vector<Concurrency::Task<void>> workers;
         try {
             auto messages = stream.makeIterator();
             while (auto text = messages.next()) {
-                std::erase_if(calls, [](const auto& call) { return call.second.isFinished(); });
+                std::erase_if(workers, [](const auto& worker) { return worker.isFinished(); });
                 auto message = JSONRPCMessage::decode(*text);
                 if (!message) {
                     trySend(std::move(message.error()));
                     continue;
                 }
-                if (const auto* request = std::get_if<JSONRPCRequest>(&message->value())) {
-                    if (request->method == "initialize") {
-                        noteInitialize(request->params);
+                if (auto* request = std::get_if<JSONRPCRequest>(&message->value())) {
+                    if (request->method == "initialize" || request->method == "ping") {
+                        // Answered at once by the server itself, never behind the calls.
+                        if (request->method == "initialize") {
+                            noteInitialize(request->params);
+                        }
+                        answer(*request);
+                    } else if (enqueue(std::move(*request))) {
+                        workers.emplace_back(
+                            Concurrency::Task<void>::child([session = shared_from_this()] { session->work(); }));
                     }
-                    calls.emplace_back(
-                        request->id, Concurrency::Task<void>::child([session = shared_from_this(), request = *request] {
-                            session->answer(request);
-                        }));
                 } else if (const auto* notification = std::get_if<JSONRPCNotification>(&message->value())) {
                     if (notification->method == "notifications/cancelled") {
-                        cancel(calls, notification->params);
+                        cancel(notification->params);
                     }
                 } else if (const auto* response = std::get_if<JSONRPCResponse>(&message->value())) {
                     resolve(response->id, response->result);
@@ -149,12 +156,58 @@ public:
         }
         // At the end of the input the requests already read still get their answers, as when a client pipes in its
         // requests and closes; a stop cancels them, with this task, and these waits end as they do.
-        for (const auto& [id, call] : calls) {
-            (void)call.result();
+        for (const auto& worker : workers) {
+            (void)worker.result();
         }
     }
 
 private:
+    /// A request read and not yet answered: waiting in the queue, or running under `context`.
+    struct Call {
+        std::uint64_t serial;
+        RequestID id;
+        Concurrency::TaskContext context;
+    };
+
+    /// Queues `request`; true when no worker is free for it and a new one is to start.
+    bool enqueue(JSONRPCRequest request) {
+        std::lock_guard lock(stateMutex_);
+        queue_.push_back(std::move(request));
+        if (workers_ >= maximumRunning_) {
+            return false;
+        }
+        ++workers_;
+        return true;
+    }
+
+    /// Answers queued requests one at a time, each in a child context of its own that its cancellation cancels,
+    /// until the queue is empty or the session is stopped.
+    void work() {
+        const auto worker = Concurrency::TaskContext::current();
+        for (;;) {
+            std::optional<JSONRPCRequest> request;
+            const auto context = worker.child();
+            std::uint64_t serial = 0;
+            {
+                std::lock_guard lock(stateMutex_);
+                if (queue_.empty() || worker.isCancelled()) {
+                    --workers_;
+                    return;
+                }
+                request.emplace(std::move(queue_.front()));
+                queue_.pop_front();
+                serial = nextCall_++;
+                running_.push_back({serial, request->id, context});
+            }
+            {
+                const Concurrency::TaskContext::Scope scope(context);
+                answer(*request);
+            }
+            std::lock_guard lock(stateMutex_);
+            std::erase_if(running_, [&](const Call& call) { return call.serial == serial; });
+        }
+    }
+
     /// Takes the waiter of `id` out; false when nobody waits for it any more.
     bool settle(std::int64_t id) {
         std::lock_guard lock(stateMutex_);
@@ -188,18 +241,26 @@ private:
         }
     }
 
-    static void cancel(std::vector<std::pair<RequestID, Concurrency::Task<void>>>& calls,
-                       const std::optional<JSONValue>& params) {
+    /// A queued call leaves the queue without running; a running one is cancelled.
+    void cancel(const std::optional<JSONValue>& params) {
         const JSONObject* object = params ? params->objectValue() : nullptr;
         const JSONValue* requestID = object ? object->find("requestId") : nullptr;
         const auto id = requestID ? RequestID::from(*requestID) : std::nullopt;
         if (!id) {
             return;
         }
-        for (const auto& [callID, task] : calls) {
-            if (callID == *id) {
-                task.cancel();
+        std::vector<Concurrency::TaskContext> cancelled;
+        {
+            std::lock_guard lock(stateMutex_);
+            std::erase_if(queue_, [&](const JSONRPCRequest& request) { return request.id == *id; });
+            for (const auto& call : running_) {
+                if (call.id == *id) {
+                    cancelled.push_back(call.context);
+                }
             }
+        }
+        for (const auto& context : cancelled) {
+            context.cancel();
         }
     }
 
@@ -212,6 +273,11 @@ private:
     std::map<std::int64_t, Concurrency::CheckedContinuation<JSONValue>> pending_; // guarded by stateMutex_
     std::int64_t nextRequestID_ = 1;                                              // guarded by stateMutex_
     bool closed_ = false;                                                         // guarded by stateMutex_
+    const std::size_t maximumRunning_;
+    std::deque<JSONRPCRequest> queue_; // guarded by stateMutex_
+    std::vector<Call> running_;        // guarded by stateMutex_
+    std::size_t workers_ = 0;          // guarded by stateMutex_
+    std::uint64_t nextCall_ = 0;       // guarded by stateMutex_
 };
 
 } // namespace detail
@@ -238,6 +304,11 @@ Server::~Server() {
 void Server::setRequestHandler(std::string method, RequestHandler handler) {
     std::lock_guard lock(mutex_);
     handlers_.insert_or_assign(std::move(method), std::move(handler));
+}
+
+void Server::setMaximumRunningRequests(std::size_t count) {
+    std::lock_guard lock(mutex_);
+    maximumRunningRequests_ = count;
 }
 
 void Server::setListToolsHandler(ListToolsHandler handler) {
@@ -286,7 +357,7 @@ void Server::start(std::shared_ptr<Transport> transport) {
         "ping", [](const std::optional<JSONValue>&, const RequestContext&) { return JSONValue(JSONObject{}); });
 
     auto stream = transport->messages();
-    auto session = std::make_shared<detail::Session>(transport, std::move(handlers));
+    auto session = std::make_shared<detail::Session>(transport, std::move(handlers), maximumRunningRequests_);
     transport_ = std::move(transport);
     loop_.emplace([session, stream] { session->run(stream); });
 }

@@ -9,6 +9,7 @@
 #include <Platform/Foundation/JSONValue.hpp>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,9 +71,12 @@ private:
 /// reply. Answers to the server's own requests go to their waiting callers. Text that is no JSON gets a parse error
 /// (-32700) with a null identifier.
 ///
-/// Threads: one read loop per start; each request runs as a child task of it, so calls overlap and answer in the
-/// order they finish. Whole messages are written under one mutex, which no handler runs under. The handlers are
-/// taken when the server starts and read-only while it runs.
+/// Threads: one read loop per start, which answers "initialize" and "ping" itself so that they never wait behind
+/// calls. Every other request joins a queue in arrival order, and at most `maximumRunningRequests` of them run at
+/// once, each on a worker that is a child task of the loop; calls overlap and answer in the order they finish. A
+/// cancelled request that is still queued leaves the queue without running. Whole messages are written under one
+/// mutex, which no handler runs under. The handlers and the bound are taken when the server starts and read-only
+/// while it runs.
 class Server {
 public:
     using RequestHandler = std::function<Foundation::JSONValue(const std::optional<Foundation::JSONValue>& params,
@@ -85,6 +89,9 @@ public:
     static constexpr std::array<std::string_view, 4> supportedProtocolVersions{"2025-11-25", "2025-06-18", "2025-03-26",
                                                                                "2024-11-05"};
 
+    /// How many requests run at once unless set otherwise.
+    static constexpr std::size_t defaultMaximumRunningRequests = 16;
+
     Server(Implementation info, std::optional<std::string> instructions, ServerCapabilities capabilities);
     /// Stops the server.
     ~Server();
@@ -94,6 +101,8 @@ public:
     /// Registers (or replaces) the handler of `method`; takes effect at the next start. A handler answers with the
     /// result, or throws `MCPError` to answer that error; any other error answers "Internal error" (-32603).
     void setRequestHandler(std::string method, RequestHandler handler);
+    /// The bound on requests running at once (at least 1); takes effect at the next start.
+    void setMaximumRunningRequests(std::size_t count);
     /// "tools/list"; its parameters are read for the handler.
     void setListToolsHandler(ListToolsHandler handler);
     /// "tools/call"; parameters without a string "name" answer "Invalid params" (-32602).
@@ -116,7 +125,8 @@ private:
     const ServerCapabilities capabilities_;
 
     std::mutex mutex_;
-    Handlers handlers_;                           // guarded by mutex_
+    Handlers handlers_;                                                // guarded by mutex_
+    std::size_t maximumRunningRequests_ = defaultMaximumRunningRequests; // guarded by mutex_
     std::shared_ptr<Transport> transport_;        // guarded by mutex_
     std::optional<Concurrency::Task<void>> loop_; // guarded by mutex_
 };

@@ -1,5 +1,9 @@
 #include <Platform/RSkillManifest/Manifest.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
 namespace Platform::RSkillManifest {
 
 using Foundation::JSONArray;
@@ -160,6 +164,27 @@ const JSONObject& requiredObject(const JSONValue* value, const std::string& what
     return *value->objectValue();
 }
 
+/// "major.minor.patch", each a decimal number without sign or leading zero.
+std::optional<SemanticVersion> semanticVersion(std::string_view text) {
+    std::int64_t parts[3] = {0, 0, 0};
+    for (std::size_t index = 0; index < 3; ++index) {
+        const auto end = index < 2 ? text.find('.') : text.size();
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const auto digits = text.substr(0, end);
+        if (digits.empty() || digits.size() > 18 || (digits.size() > 1 && digits.front() == '0') ||
+            !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+            return std::nullopt;
+        }
+        for (const char digit : digits) {
+            parts[index] = parts[index] * 10 + (digit - '0');
+        }
+        text.remove_prefix(index < 2 ? end + 1 : end);
+    }
+    return SemanticVersion{parts[0], parts[1], parts[2]};
+}
+
 Manifest::ToolDeclaration readTool(const JSONValue& json) {
     const JSONObject& object = requiredObject(&json, "a tool");
     Manifest::ToolDeclaration tool;
@@ -201,6 +226,13 @@ Manifest Manifest::read(const JSONValue& json) {
     manifest.identifier = requiredText(object, "identifier", "the manifest");
     manifest.hostAppBundleIdentifier = requiredText(object, "hostAppBundleIdentifier", "the manifest");
     manifest.teamIdentifier = requiredText(object, "teamIdentifier", "the manifest");
+    if (const auto version = optionalText(object, "version", "the manifest")) {
+        const auto read = semanticVersion(*version);
+        if (!read) {
+            throw ManifestReadError("the version \"" + *version + "\" is no major.minor.patch version");
+        }
+        manifest.version = *read;
+    }
     manifest.displayName = optionalText(object, "displayName", "the manifest");
     const JSONValue* tools = member(object, "tools");
     if (tools) {

@@ -115,8 +115,9 @@ struct Manifest {
 
     [[nodiscard]] JSONValue json() const;
 
-    /// Reads the identity, the display name and the tools of a manifest's JSON form; the other fields stay unset.
-    /// Throws `ManifestReadError` when `json` is no manifest.
+    /// Reads the identity, the version (0.0.0 when absent), the display name and the tools of a manifest's JSON
+    /// form; the other fields stay unset. Throws `ManifestReadError` when `json` is no manifest or its version is
+    /// no "major.minor.patch".
     [[nodiscard]] static Manifest read(const JSONValue& json);
 
     friend bool operator==(const Manifest&, const Manifest&) = default;

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace Platform::SkillServer {
@@ -35,21 +37,62 @@ void writeAll(int descriptor, std::string_view bytes) {
     }
 }
 
-/// Progress for a call that carries a progress token; a write to a closed connection is dropped.
+/// Progress for a call that carries a progress token; a write to a closed connection is dropped. The values of one
+/// token must rise strictly, across all of its steps: a report that would not rise is dropped, or, when it carries
+/// a message, sent a small step above the last value (without a total once it passes the total).
 class TokenProgressReporter final : public RSkillProgressReporter {
 public:
     TokenProgressReporter(MCP::RequestContext context, JSONValue token)
-        : context_(std::move(context)), token_(std::move(token)) {}
+        : channel_(std::make_shared<Channel>(std::move(context), std::move(token))) {}
 
     std::shared_ptr<Step> begin(const std::string& /*title*/, bool throttled) override {
-        return std::make_shared<TokenStep>(context_, token_, throttled);
+        return std::make_shared<TokenStep>(channel_, throttled);
     }
 
 private:
+    /// The token's notifications, with the last value sent.
+    class Channel {
+    public:
+        static constexpr double total = 1.0;
+        static constexpr double nudge = 0.001;
+
+        Channel(MCP::RequestContext context, JSONValue token)
+            : context_(std::move(context)), token_(std::move(token)) {}
+
+        /// Sends `value` (with the total when `withTotal`) when it rises; a message goes out in any case.
+        void send(double value, bool withTotal, std::optional<std::string> message) {
+            // The lock is held across the write so that values leave in the order they were chosen.
+            std::lock_guard lock(mutex_);
+            if (last_ && value <= *last_) {
+                if (!message) {
+                    return;
+                }
+                // Kept to three decimals, so that agent hosts show what a person would write.
+                value = std::round((*last_ + nudge) * 1000) / 1000;
+            }
+            last_ = value;
+            const std::optional<double> shownTotal =
+                withTotal && value <= total ? std::optional<double>(total) : std::nullopt;
+            try {
+                context_.sendNotification("notifications/progress",
+                                          MCP::ProgressNotification{token_, value, shownTotal, std::move(message)}
+                                              .json());
+            } catch (...) {
+                // The agent host is gone or the text cannot be written; progress is not worth failing a call.
+            }
+        }
+
+    private:
+        const MCP::RequestContext context_;
+        const JSONValue token_;
+        std::mutex mutex_;
+        std::optional<double> last_; // guarded by mutex_
+    };
+
     class TokenStep final : public Step {
     public:
-        TokenStep(MCP::RequestContext context, JSONValue token, bool throttled)
-            : context_(std::move(context)), token_(std::move(token)), throttled_(throttled) {}
+        TokenStep(std::shared_ptr<Channel> channel, bool throttled)
+            : channel_(std::move(channel)), throttled_(throttled) {}
 
         void update(double fraction) override {
             fraction = std::clamp(fraction, 0.0, 1.0);
@@ -62,7 +105,7 @@ private:
                 last_ = fraction;
                 sent_ = true;
             }
-            notify(MCP::ProgressNotification{token_, fraction, 1.0, std::nullopt});
+            channel_->send(fraction, true, std::nullopt);
         }
 
         void activity(const std::string& text) override {
@@ -71,28 +114,18 @@ private:
                 std::lock_guard lock(mutex_);
                 fraction = last_;
             }
-            notify(MCP::ProgressNotification{token_, fraction, std::nullopt, text});
+            channel_->send(fraction, false, text);
         }
 
     private:
-        void notify(const MCP::ProgressNotification& notification) {
-            try {
-                context_.sendNotification("notifications/progress", notification.json());
-            } catch (...) {
-                // The agent host is gone or the text cannot be written; progress is not worth failing a call.
-            }
-        }
-
-        const MCP::RequestContext context_;
-        const JSONValue token_;
+        const std::shared_ptr<Channel> channel_;
         const bool throttled_;
         std::mutex mutex_;
         double last_ = 0;   // guarded by mutex_
         bool sent_ = false; // guarded by mutex_
     };
 
-    const MCP::RequestContext context_;
-    const JSONValue token_;
+    const std::shared_ptr<Channel> channel_;
 };
 
 bool declaresElicitation(const MCP::RequestContext& context) {

@@ -54,7 +54,9 @@ FakeCleaningEngine::Tree leftoversTree() {
 }
 
 std::shared_ptr<FakeCleaningEngine> cleaningEngine() {
-    auto engine = std::make_shared<FakeCleaningEngine>();
+    // A clean sticks for the life of the worker, and a scan narrowed to apps is narrowed.
+    auto engine = std::make_shared<FakeCleaningEngine>(
+        FakeCleaningEngine::Configuration{.remembersRemovals = true, .narrowsToApps = true});
     engine->addTree(junkTree());
     engine->addTree(leftoversTree());
     return engine;
@@ -92,8 +94,9 @@ std::shared_ptr<CapabilityFront::FakePerformancePort> performancePort() {
          .program = "/Library/Application Support/CloudBox/Updater",
          .argumentCount = 1},
     };
-    return std::make_shared<CapabilityFront::FakePerformancePort>(std::move(tasks), std::move(loginItems),
-                                                                  std::move(backgroundItems));
+    return std::make_shared<CapabilityFront::FakePerformancePort>(
+        std::move(tasks), std::move(loginItems), std::move(backgroundItems),
+        CapabilityFront::FakePerformancePort::Configuration{.actsOnItsLists = true});
 }
 
 } // namespace SparrowickDemoHost::DemoData

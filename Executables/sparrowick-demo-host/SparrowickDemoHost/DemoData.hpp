@@ -6,8 +6,9 @@
 #include <memory>
 
 /// The one fixed demo Mac the stand-in host serves, made anew at every start: junk (user caches, user logs, the
-/// Trash), one removed app's leftovers, two login items, one background item and the maintenance tasks. Only names
-/// and sizes: nothing refers to a file of this machine.
+/// Trash), one removed app's leftovers, two login items, one background item and the maintenance tasks. Cleans,
+/// moves and removals change it until the worker ends. Only names and sizes: nothing refers to a file of this
+/// machine.
 namespace SparrowickDemoHost::DemoData {
 
 /// System junk (user caches and logs) and the Trash, all recommended.

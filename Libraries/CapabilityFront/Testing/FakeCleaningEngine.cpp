@@ -1,6 +1,7 @@
 #include <CapabilityFront/Testing/FakeCleaningEngine.hpp>
 
 #include <CapabilityFront/Cleanup/CleanupSelectionVersion.hpp>
+#include <CapabilityFront/Cleanup/CleanupTreeGroup.hpp>
 #include <CapabilityFront/Cleanup/ResultSchemaMapper.hpp>
 
 #include <Platform/Foundation/JSONWriter.hpp>
@@ -185,6 +186,10 @@ bool passes(const Row& row, const std::optional<CleanupTreeFilter>& filter) {
     }
     const auto group = row.facts.iconKey ? ResultSchemaMapper::junkGroup(*row.facts.iconKey) : std::nullopt;
     return group && rawValue(*group) == filter->value;
+}
+
+std::optional<CleanupTreeGroup> groupOf(const Row& row) {
+    return row.facts.iconKey ? ResultSchemaMapper::junkGroup(*row.facts.iconKey) : std::nullopt;
 }
 
 std::vector<CleanupTreeCategory> categoriesOf(const Tree& tree) {
@@ -410,18 +415,40 @@ CleanupTreePort::Result<CleanupTreeScan> FakeCleaningEngine::runScan(Operation o
             return std::unexpected(CapabilityFailure::unavailable("Nothing here can be scanned.", false));
         }
         Tree tree{source->kind, {}, source->apps, source->removal};
+        const bool narrowsApps = configuration_.narrowsToApps && !filters.apps.empty();
+        std::set<std::string> matched;
         for (auto category : source->categories) {
             if (std::ranges::find(categories, category.category) == categories.end()) {
                 continue;
             }
             if (!filters.groups.empty()) {
                 std::erase_if(category.rows, [&](const Row& row) {
-                    const auto group =
-                        row.facts.iconKey ? ResultSchemaMapper::junkGroup(*row.facts.iconKey) : std::nullopt;
+                    const auto group = groupOf(row);
                     return !group || std::ranges::find(filters.groups, *group) == filters.groups.end();
                 });
             }
+            if (narrowsApps) {
+                for (auto& row : category.rows) {
+                    if (const auto group = groupOf(row); group && takesApps(*group)) {
+                        std::erase_if(row.leaves, [&](const Leaf& leaf) {
+                            const bool named = std::ranges::find(filters.apps, leaf.id) != filters.apps.end();
+                            if (named) {
+                                matched.insert(leaf.id);
+                            }
+                            return !named;
+                        });
+                    }
+                }
+                std::erase_if(category.rows, [](const Row& row) { return row.leaves.empty(); });
+            }
             tree.categories.push_back(std::move(category));
+        }
+        if (narrowsApps) {
+            CleanupTreeScan::Apps apps;
+            for (const auto& name : filters.apps) {
+                (matched.contains(name) ? apps.found : apps.notFound).push_back(name);
+            }
+            tree.apps = std::move(apps);
         }
         const auto scanID = keep(std::move(tree), filters, startsWithNothingTicked);
         scan = snapshot(scans_.at(scanID));
@@ -796,6 +823,7 @@ CleanupTreePort::Result<CleanupTreeCleanResult> FakeCleaningEngine::runClean(Ope
         }
         result.scanID = scanID;
         result.scanned = categoriesOf(stored.tree);
+        std::map<std::string, std::set<std::string>> removed;
         for (auto& category : stored.tree.categories) {
             const auto total = tally(category, stored.ticked);
             if (total.ticked.count == 0) {
@@ -806,7 +834,13 @@ CleanupTreePort::Result<CleanupTreeCleanResult> FakeCleaningEngine::runClean(Ope
                 if (freed > 0) {
                     result.freedRows[row.title] += freed;
                 }
-                std::erase_if(row.leaves, [&](const Leaf& leaf) { return stored.ticked.contains(leaf.id); });
+                std::erase_if(row.leaves, [&](const Leaf& leaf) {
+                    if (!stored.ticked.contains(leaf.id)) {
+                        return false;
+                    }
+                    removed[row.id].insert(leaf.id);
+                    return true;
+                });
             }
             std::erase_if(category.rows, [](const Row& row) { return row.leaves.empty(); });
             result.outcomes.push_back(
@@ -814,11 +848,30 @@ CleanupTreePort::Result<CleanupTreeCleanResult> FakeCleaningEngine::runClean(Ope
             result.freed += total.ticked.bytes;
         }
         stored.ticked.clear();
+        if (configuration_.remembersRemovals) {
+            forget(removed);
+        }
     }
     if (progress) {
         progress(CapabilityProgress(1, "cleaning"));
     }
     return result;
+}
+
+void FakeCleaningEngine::forget(const std::map<std::string, std::set<std::string>>& removed) {
+    for (auto& tree : trees_) {
+        for (auto& category : tree.categories) {
+            std::erase_if(category.rows, [&](Row& row) {
+                const auto found = removed.find(row.id);
+                if (found == removed.end()) {
+                    return false;
+                }
+                std::erase_if(row.leaves, [&](const Leaf& leaf) { return found->second.contains(leaf.id); });
+                // A moved row goes whole, even one without leaves.
+                return row.leaves.empty() || found->second.empty();
+            });
+        }
+    }
 }
 
 CleanupTreePort::Result<CleanupTreeCleanResult>
@@ -859,16 +912,22 @@ CleanupTreePort::Result<CleanupTreeMoveResult> FakeCleaningEngine::move(const st
         }
         result.rows.push_back(std::move(row));
     }
+    std::map<std::string, std::set<std::string>> removed;
     for (auto& category : stored.tree.categories) {
         std::erase_if(category.rows, [&](const Row& row) {
             if (!moved.contains(row.id)) {
                 return false;
             }
+            auto& gone = removed[row.id];
             for (const auto& leaf : row.leaves) {
                 stored.ticked.erase(leaf.id);
+                gone.insert(leaf.id);
             }
             return true;
         });
+    }
+    if (configuration_.remembersRemovals) {
+        forget(removed);
     }
     return result;
 }

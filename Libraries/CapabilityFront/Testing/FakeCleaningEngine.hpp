@@ -117,6 +117,12 @@ public:
         std::function<Platform::Foundation::Date()> now = Platform::Foundation::Date::now;
         /// How long a scan can be cleaned.
         double cleanableSeconds = 3600;
+        /// Cleans and moves also take their leaves and rows out of the added trees, so later scans no longer find
+        /// them.
+        bool remembersRemovals = false;
+        /// A scan narrowed to apps keeps, in the groups that take apps, only the leaves titled by a named app, and
+        /// answers its own app facts (names that matched nothing are not found) in place of the tree's.
+        bool narrowsToApps = false;
     };
 
     FakeCleaningEngine() = default;
@@ -185,6 +191,8 @@ private:
     Result<CleanupTreeScan> runScan(Operation operation, const Categories& categories,
                                     const CleanupTreeFilters& filters, bool startsWithNothingTicked,
                                     const ProgressSink& progress);
+    /// Takes the leaves `removed` names by row out of every added tree, and rows left without leaves.
+    void forget(const std::map<std::string, std::set<std::string>>& removed);
     Result<CleanupTreeCleanResult> runClean(Operation operation, const std::string& scanID,
                                             const std::string& expectedVersion, const ProgressSink& progress);
     // The members below are called with `mutex_` held.

@@ -2,6 +2,7 @@
 
 #include <Platform/Foundation/Coding.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace CapabilityFront {
@@ -9,9 +10,27 @@ namespace CapabilityFront {
 using AgentAbilitiesCore::PerformanceTaskKey;
 using Status = AgentAbilitiesCore::ResultSchemaV2::Clean::Outcome::Status;
 
+namespace {
+
+using Outcome = FakePerformancePort::Outcome;
+using Reason = FakePerformancePort::Reason;
+
+void fail(Outcome& outcome, Reason::Kind kind) {
+    outcome.status = Status::failed;
+    outcome.freedBytes = 0;
+    outcome.reason = Reason{.kind = kind};
+}
+
+} // namespace
+
 FakePerformancePort::FakePerformancePort(std::vector<Task> tasks, std::vector<PerformanceItem> loginItems,
                                          std::vector<PerformanceItem> backgroundItems)
-    : tasks_(std::move(tasks)), loginItems_(std::move(loginItems)), backgroundItems_(std::move(backgroundItems)) {}
+    : FakePerformancePort(std::move(tasks), std::move(loginItems), std::move(backgroundItems), Configuration{}) {}
+
+FakePerformancePort::FakePerformancePort(std::vector<Task> tasks, std::vector<PerformanceItem> loginItems,
+                                         std::vector<PerformanceItem> backgroundItems, Configuration configuration)
+    : configuration_(configuration), tasks_(std::move(tasks)), loginItems_(std::move(loginItems)),
+      backgroundItems_(std::move(backgroundItems)) {}
 
 std::vector<PerformancePort::Task> FakePerformancePort::maintenanceTasks() {
     const std::lock_guard lock(mutex_);
@@ -53,6 +72,9 @@ PerformancePort::RunResult FakePerformancePort::runMaintenanceTasks(const std::v
                 if (task.key == key) {
                     outcome.title = task.title;
                     outcome.freedBytes = task.estimatedBytes.value_or(0);
+                    if (configuration_.actsOnItsLists && !task.applies) {
+                        fail(outcome, Reason::Kind::notApplicable);
+                    }
                     break;
                 }
             }
@@ -69,12 +91,17 @@ PerformancePort::RunResult FakePerformancePort::removePerformanceItems(const std
         const std::lock_guard lock(mutex_);
         for (const auto& id : ids) {
             Outcome outcome{.id = id, .title = id};
+            bool listed = false;
             for (const auto* list : {&loginItems_, &backgroundItems_}) {
                 for (const auto& item : *list) {
                     if (item.id == id) {
                         outcome.title = item.name;
+                        listed = true;
                     }
                 }
+            }
+            if (configuration_.actsOnItsLists && !listed) {
+                fail(outcome, Reason::Kind::notFound);
             }
             planned.push_back(std::move(outcome));
         }
@@ -85,6 +112,7 @@ PerformancePort::RunResult FakePerformancePort::removePerformanceItems(const std
 PerformancePort::RunResult FakePerformancePort::run(Call call, std::vector<Outcome> planned,
                                                     const ProgressSink& progress) {
     PerformanceRun result;
+    const bool removes = call.operation == Operation::removeItems;
     {
         const std::lock_guard lock(mutex_);
         calls_.push_back(std::move(call));
@@ -102,8 +130,18 @@ PerformancePort::RunResult FakePerformancePort::run(Call call, std::vector<Outco
                 outcome.status = Status::failed;
                 outcome.freedBytes = 0;
                 outcome.reason = failing->second;
-            } else if (const auto freed = freed_.find(outcome.id); freed != freed_.end()) {
+            } else if (const auto freed = freed_.find(outcome.id);
+                       freed != freed_.end() && outcome.status != Status::failed) {
                 outcome.freedBytes = freed->second;
+            }
+        }
+        if (configuration_.actsOnItsLists && removes) {
+            for (auto* list : {&loginItems_, &backgroundItems_}) {
+                std::erase_if(*list, [&](const PerformanceItem& item) {
+                    return std::ranges::any_of(planned, [&](const Outcome& outcome) {
+                        return outcome.id == item.id && outcome.status == Status::succeeded;
+                    });
+                });
             }
         }
         result.outcomes = std::move(planned);

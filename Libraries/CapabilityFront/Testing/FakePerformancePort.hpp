@@ -31,9 +31,17 @@ public:
     using Outcome = AgentAbilitiesCore::ResultSchemaV2::PerformanceAction::Outcome;
     using Reason = AgentAbilitiesCore::ResultSchemaV2::PerformanceAction::Reason;
 
+    struct Configuration {
+        /// Runs act on the lists as a real Mac would: a removed item leaves its list, an id on neither list fails
+        /// not found, and a listed task that does not apply fails not applicable.
+        bool actsOnItsLists = false;
+    };
+
     FakePerformancePort() = default;
     FakePerformancePort(std::vector<Task> tasks, std::vector<PerformanceItem> loginItems,
                         std::vector<PerformanceItem> backgroundItems);
+    FakePerformancePort(std::vector<Task> tasks, std::vector<PerformanceItem> loginItems,
+                        std::vector<PerformanceItem> backgroundItems, Configuration configuration);
 
     std::vector<Task> maintenanceTasks() override;
     std::vector<PerformanceItem> loginItems() override;
@@ -63,6 +71,7 @@ public:
 private:
     RunResult run(Call call, std::vector<Outcome> planned, const ProgressSink& progress);
 
+    const Configuration configuration_{};
     mutable std::mutex mutex_;
     std::vector<Task> tasks_;
     std::vector<PerformanceItem> loginItems_;

@@ -231,6 +231,65 @@ TEST(FakeCleaningEngineTests, MovesTitlesAndOpenApps) {
     EXPECT_EQ(engine.openApps(scanID), (std::vector<std::string>{"Mail"}));
 }
 
+TEST(FakeCleaningEngineTests, RemembersCleansAndMovesWhenSetTo) {
+    Engine engine({.remembersRemovals = true});
+    engine.addTree(ChatHandlerFixtures::junkAndTrashTree());
+    engine.addTree(Engine::TreeBuilder(CleanupTreeKind::applications)
+                       .category(C::installers, "Installers")
+                       .row("editor", "Editor")
+                       .leaf("editor/app", 4000)
+                       .row("viewer", "Viewer")
+                       .leaf("viewer/app", 300)
+                       .build());
+    const std::vector<C> junk{C::systemJunk, C::trashBins};
+    const auto first = engine.scan(junk, CleanupTreeItems::all, CleanupTreeFilters::none(), nullptr);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(engine.clean(first->scanID, engine.selection(first->scanID)->version, nullptr));
+    const auto second = engine.scan(junk, CleanupTreeItems::all, CleanupTreeFilters::none(), nullptr);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->totalSize(), first->totalSize() - 350);
+    // The logs row lost its only leaf, so it is gone; the caches row keeps its unticked leaf.
+    ASSERT_EQ(second->categories[0].children.size(), 1U);
+    EXPECT_EQ(second->categories[0].children[0].children.size(), 1U);
+
+    const auto installers = engine.scan({C::installers}, CleanupTreeItems::all, CleanupTreeFilters::none(), nullptr);
+    ASSERT_TRUE(engine.move(installers->scanID, {"editor"}, CleanupTreeMoveDestination::applications));
+    EXPECT_EQ(engine.scan({C::installers}, CleanupTreeItems::all, CleanupTreeFilters::none(), nullptr)->totalSize(),
+              300);
+
+    // By default a clean changes only its own scan.
+    Engine plain;
+    plain.addTree(ChatHandlerFixtures::junkAndTrashTree());
+    const auto scan = plain.scan(junk, CleanupTreeItems::all, CleanupTreeFilters::none(), nullptr);
+    ASSERT_TRUE(plain.clean(scan->scanID, plain.selection(scan->scanID)->version, nullptr));
+    EXPECT_EQ(plain.scan(junk, CleanupTreeItems::all, CleanupTreeFilters::none(), nullptr)->totalSize(), 1550);
+}
+
+TEST(FakeCleaningEngineTests, NarrowsGroupsThatTakeAppsToTheNamedApps) {
+    Engine engine({.narrowsToApps = true});
+    engine.addTree(ChatHandlerFixtures::junkAndTrashTree());
+    auto filters = CleanupTreeFilters::none();
+    filters.groups = {CleanupTreeGroup::userCaches};
+    filters.apps = {"caches/b", "Nonexistent App"};
+    const auto named = engine.scan({C::systemJunk}, CleanupTreeItems::all, filters, nullptr);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->totalSize(), 200);
+    ASSERT_TRUE(named->apps);
+    EXPECT_EQ(named->apps->found, std::vector<std::string>{"caches/b"});
+    EXPECT_EQ(named->apps->notFound, std::vector<std::string>{"Nonexistent App"});
+
+    filters.apps = {"Nonexistent App"};
+    const auto nothing = engine.scan({C::systemJunk}, CleanupTreeItems::all, filters, nullptr);
+    ASSERT_TRUE(nothing);
+    EXPECT_EQ(nothing->totalSize(), 0);
+    EXPECT_EQ(nothing->selectedSize(), 0);
+    EXPECT_EQ(nothing->apps->notFound, std::vector<std::string>{"Nonexistent App"});
+
+    // Without names the tree's own app facts stay.
+    filters.apps.clear();
+    EXPECT_FALSE(engine.scan({C::systemJunk}, CleanupTreeItems::all, filters, nullptr)->apps.has_value());
+}
+
 TEST(FakeCleaningEngineTests, ScriptedAnswers) {
     Engine engine;
     const auto scanID = engine.storeScan(ChatHandlerFixtures::junkAndTrashTree());

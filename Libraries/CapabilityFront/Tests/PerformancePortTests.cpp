@@ -115,6 +115,44 @@ TEST(FakePerformancePort, RunsAnswerScriptedOutcomesStopsAndFailures) {
     EXPECT_EQ(calls[3].operation, Operation::removeItems);
 }
 
+TEST(FakePerformancePort, ActingOnItsListsRemovesItemsAndFailsUnknownOrInapplicableOnes) {
+    auto inapplicable = Performance::Task(PerformanceTaskKey::thinLocalSnapshots, "Thin", false,
+                                          Performance::Task::NotApplicable::noLocalSnapshots, false, std::nullopt,
+                                          std::nullopt, std::nullopt);
+    FakePerformancePort port({task(PerformanceTaskKey::freeUpRAM, "RAM", 4096), inapplicable},
+                             {item("login.a", "Alpha")}, {item("background.b", "Beta")}, {.actsOnItsLists = true});
+
+    const auto tasks = port.runMaintenanceTasks({PerformanceTaskKey::freeUpRAM, PerformanceTaskKey::thinLocalSnapshots},
+                                                {});
+    ASSERT_TRUE(tasks.has_value());
+    EXPECT_EQ(tasks->outcomes,
+              (std::vector<FakePerformancePort::Outcome>{
+                  {.id = "free_up_ram", .title = "RAM", .freedBytes = 4096},
+                  {.id = "thin_local_snapshots",
+                   .title = "Thin",
+                   .status = Status::failed,
+                   .reason = Reason{.kind = Reason::Kind::notApplicable}}}));
+
+    const auto removed = port.removePerformanceItems({"login.a", "login.missing"}, {});
+    ASSERT_TRUE(removed.has_value());
+    EXPECT_EQ(removed->outcomes, (std::vector<FakePerformancePort::Outcome>{
+                                     {.id = "login.a", .title = "Alpha"},
+                                     {.id = "login.missing",
+                                      .title = "login.missing",
+                                      .status = Status::failed,
+                                      .reason = Reason{.kind = Reason::Kind::notFound}}}));
+    EXPECT_TRUE(port.loginItems().empty());
+    EXPECT_EQ(port.backgroundItems().size(), 1U);
+    const auto again = port.removePerformanceItems({"login.a"}, {});
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->outcomes[0].reason, Reason{.kind = Reason::Kind::notFound});
+
+    // Without the setting a removal leaves the lists as they are.
+    FakePerformancePort scripted({}, {item("login.a", "Alpha")}, {});
+    ASSERT_TRUE(scripted.removePerformanceItems({"login.a", "login.missing"}, {}).has_value());
+    EXPECT_EQ(scripted.loginItems().size(), 1U);
+}
+
 TEST(FakeBackgroundItemUsagePort, AnswersItsMapAndLogsTheItemsAsked) {
     FakeBackgroundItemUsagePort port(std::nullopt);
     EXPECT_FALSE(port.usage({item("background.a", "A")}, 4).has_value());

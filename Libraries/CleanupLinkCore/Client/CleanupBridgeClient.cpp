@@ -1,6 +1,11 @@
 #include <CleanupLinkCore/Client/CleanupBridgeClient.hpp>
 
+#include <CleanupLinkCore/Transport/FrameReading.hpp>
 #include <CleanupLinkCore/Wire/CleanupBridgeMessage.hpp>
+
+#include <AgentAbilitiesCore/Catalog/CapabilityFailure.hpp>
+#include <AgentAbilitiesCore/Catalog/CapabilityHost.hpp>
+#include <AgentAbilitiesCore/Catalog/CapabilityResponse.hpp>
 
 #include <Platform/Concurrency/AsyncStream.hpp>
 #include <Platform/Concurrency/Cancellation.hpp>
@@ -13,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -225,7 +231,26 @@ private:
         const std::string kind(call.kindWord());
         const UUID id = UUID::random();
         const std::string idText = id.uuidString();
-        if (auto sent = send(CleanupBridgeMessage::Request{id, call}); !sent.empty()) {
+        std::string payload;
+        std::string sent;
+        try {
+            payload = CleanupBridgeMessage(CleanupBridgeMessage::Request{id, call}).encode();
+        } catch (const Platform::Foundation::EncodingError& error) {
+            sent = error.description();
+        }
+        if (sent.empty() && payload.size() > maximumFramePayloadSize) {
+            // The channel would refuse the frame before writing a byte: the link and the worker's scans are as
+            // they were, so this is the caller's input at fault and not a lost worker.
+            auto refused = oversizeRefusal(payload.size());
+            log_("bridge: " + kind + " " + idText + " not sent: its request of " + std::to_string(payload.size()) +
+                 " bytes is too large");
+            return BridgeInvocationOutcome::served(std::move(refused));
+        }
+        if (sent.empty()) {
+            const auto delivered = transport_->send(payload);
+            sent = delivered ? std::string() : delivered.error().description();
+        }
+        if (!sent.empty()) {
             log_("bridge: could not send the request: " + sent);
             log_("bridge: the worker terminated mid-call (before the request was sent)");
             return BridgeInvocationOutcome::lost(false);
@@ -287,6 +312,15 @@ private:
                 return BridgeInvocationOutcome::served(result->result);
             }
         }
+    }
+
+    /// The invalid-input answer for a request of `size` bytes that no frame can carry.
+    static BridgeInvocationResult oversizeRefusal(std::size_t size) {
+        const auto failure = AgentAbilitiesCore::CapabilityFailure::invalidInput(
+            "arguments", fmt::format("they are too large to send to Sparrowick ({} bytes encoded, at most {})", size,
+                                     maximumFramePayloadSize));
+        const AgentAbilitiesCore::CapabilityResponse response(failure, AgentAbilitiesCore::CapabilityHost::rSkill);
+        return {response.text(), response.structured(), response.isError()};
     }
 
     /// Encodes and sends `message`; the error's description, or empty when it went out.

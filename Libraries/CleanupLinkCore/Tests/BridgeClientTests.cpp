@@ -1,6 +1,7 @@
 #include "BridgeTestSupport.hpp"
 
 #include <CleanupLinkCore/Client/CleanupBridgeClient.hpp>
+#include <CleanupLinkCore/Transport/FrameReading.hpp>
 #include <CleanupLinkCore/Transport/InMemoryBridgeTransport.hpp>
 #include <CleanupLinkCore/Wire/CleanupBridgeMessage.hpp>
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -365,6 +367,30 @@ TEST(CleanupBridgeClient, HelloFailures) {
         EXPECT_EQ(fixture.log.events(), testCase.lines);
         EXPECT_EQ(fixture.transport->operations(), testCase.operations);
     }
+}
+
+TEST(CleanupBridgeClient, ARequestTooLargeForAFrameIsInvalidInputAndTheNextCallGoesThrough) {
+    Fixture fixture;
+    const JSONObject huge{{"apps", std::string(maximumFramePayloadSize, 'x')}};
+    const auto refused = Task<Outcome>([&] { return fixture.client.invoke("scan_junk", huge, {}, {}, {}); }).value();
+    const auto* served = refused.as<Outcome::Served>();
+    ASSERT_NE(served, nullptr) << refused.description();
+    EXPECT_TRUE(served->result.isError);
+    EXPECT_TRUE(served->result.text.starts_with("[invalid_input] Invalid arguments: they are too large"))
+        << served->result.text;
+    const auto* code = served->result.structured.objectValue()->find("code");
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(*code, Platform::Foundation::JSONValue("invalid_input"));
+    EXPECT_FALSE(std::ranges::any_of(fixture.log.events(), [](const std::string& line) {
+        return line.find("terminated") != std::string::npos;
+    }));
+
+    EXPECT_EQ(fixture.call().value(), Outcome::served(BridgeInvocationResult("ok", nullptr, false)));
+    std::size_t requests = 0;
+    for (const auto& message : fixture.messages()) {
+        requests += message.as<Message::Request>() ? 1 : 0;
+    }
+    EXPECT_EQ(requests, 1U);
 }
 
 TEST(CleanupBridgeClient, RelayKeepsToItsOwnRequest) {

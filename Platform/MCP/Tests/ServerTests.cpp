@@ -12,9 +12,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <future>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -162,6 +165,108 @@ TEST(ServerTests, ACancelledCallEndsUnanswered) {
     while (auto rest = client.messages.next()) {
         EXPECT_EQ(rest->find(R"("id":7)"), std::string::npos) << *rest;
     }
+}
+
+/// The "Threads:" count of this process.
+std::size_t threadCount() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("Threads:")) {
+            return std::stoul(line.substr(8));
+        }
+    }
+    return 0;
+}
+
+TEST(ServerTests, PipelinedCallsRunBoundedQueueInOrderAndAQueuedCancelledCallNeverRuns) {
+    constexpr int callCount = 3000;
+    constexpr std::size_t bound = Server::defaultMaximumRunningRequests;
+    int input[2];
+    int output[2];
+    ASSERT_EQ(::pipe(input), 0);
+    ASSERT_EQ(::pipe(output), 0);
+
+    // The first calls hold their workers until the ping after the cancellation is answered, so the cancelled
+    // call is still queued when the cancellation is read.
+    std::promise<void> opened;
+    const std::shared_future<void> gate = opened.get_future().share();
+    std::atomic<std::size_t> running = 0;
+    std::atomic<std::size_t> mostRunning = 0;
+    std::atomic<std::size_t> mostThreads = 0;
+    std::mutex seenMutex;
+    std::set<std::int64_t> seen;
+    auto server = makeServer();
+    server.setCallToolHandler([&](const CallToolRequest& request, const RequestContext& context) {
+        const auto now = ++running;
+        for (auto most = mostRunning.load(); now > most && !mostRunning.compare_exchange_weak(most, now);) {
+        }
+        for (auto threads = threadCount(), most = mostThreads.load();
+             threads > most && !mostThreads.compare_exchange_weak(most, threads);) {
+        }
+        {
+            std::lock_guard lock(seenMutex);
+            seen.insert(*std::get_if<std::int64_t>(&context.requestID().value()));
+        }
+        gate.wait();
+        --running;
+        return CallToolResult{{{request.name}}, std::nullopt, std::nullopt};
+    });
+
+    std::thread writer([&] {
+        std::string text;
+        for (int id = 1; id <= callCount; ++id) {
+            text += R"({"jsonrpc":"2.0","id":)" + std::to_string(id) +
+                    R"(,"method":"tools/call","params":{"name":"echo","arguments":{}}})"
+                    "\n";
+        }
+        text += R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":3000}})"
+                "\n"
+                R"({"jsonrpc":"2.0","id":"ping","method":"ping"})"
+                "\n";
+        for (std::size_t written = 0; written < text.size();) {
+            const auto count = ::write(input[1], text.data() + written, text.size() - written);
+            ASSERT_GT(count, 0);
+            written += static_cast<std::size_t>(count);
+        }
+    });
+    std::set<std::string> answered;
+    std::thread reader([&] {
+        std::string pending;
+        char buffer[65536];
+        ssize_t count = 0;
+        while (answered.size() < callCount && (count = ::read(output[0], buffer, sizeof buffer)) > 0) {
+            pending.append(buffer, static_cast<std::size_t>(count));
+            for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+                const auto message = JSONReader::read(pending.substr(0, end));
+                pending.erase(0, end + 1);
+                const auto id = Platform::Foundation::JSONWriter::write(*message.objectValue()->find("id"));
+                if (id == R"("ping")") {
+                    opened.set_value();
+                }
+                answered.insert(id);
+            }
+        }
+    });
+    const auto before = threadCount();
+    server.start(std::make_shared<StdioTransport>(input[0], output[1]));
+    writer.join();
+    reader.join();
+    ::close(input[1]);
+    server.wait();
+    server.stop();
+    ::close(input[0]);
+    ::close(output[0]);
+    ::close(output[1]);
+
+    EXPECT_EQ(answered.size(), static_cast<std::size_t>(callCount)); // every call but the cancelled one, and the ping
+    EXPECT_FALSE(answered.contains("3000"));
+    EXPECT_TRUE(answered.contains("2999"));
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(callCount - 1));
+    EXPECT_FALSE(seen.contains(3000));
+    EXPECT_EQ(mostRunning.load(), bound);
+    // The read loop and the input reader beside the workers.
+    EXPECT_LE(mostThreads.load(), before + bound + 2);
 }
 
 } // namespace

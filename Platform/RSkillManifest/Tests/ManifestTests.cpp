@@ -88,7 +88,20 @@ TEST(ManifestTests, ReadingGivesBackTheToolsAndRefusesWhatIsNoManifest) {
     made.tools({declaration, tool("b")});
     const Manifest read = Manifest::read(made.manifest().json());
     EXPECT_EQ(read.identifier, "com.example.host.RSkill");
+    EXPECT_EQ(read.version, made.manifest().version);
     EXPECT_EQ(read.tools, made.manifest().tools);
+
+    const auto versioned = [](std::string_view version) {
+        return Platform::Foundation::JSONReader::read(
+            std::string(R"({"identifier":"a","hostAppBundleIdentifier":"b","teamIdentifier":"c","version":)") +
+            std::string(version) + "}");
+    };
+    EXPECT_EQ(Manifest::read(versioned(R"("1.10.0")")).version, (SemanticVersion{1, 10, 0}));
+    EXPECT_EQ(Manifest::read(versioned(R"("0.0.12")")).version, (SemanticVersion{0, 0, 12}));
+    for (const char* version : {R"("1.0")", R"("1.0.0.0")", R"("1.0.0-beta")", R"("01.0.0")", R"("1..0")",
+                                R"("v1.0.0")", R"("-1.0.0")", R"("")", R"(1)", R"("1.0.99999999999999999999")"}) {
+        EXPECT_THROW((void)Manifest::read(versioned(version)), ManifestReadError) << version;
+    }
 
     for (const char* text : {R"([])", R"({"identifier":"a"})",
                              R"({"identifier":"a","hostAppBundleIdentifier":"b","teamIdentifier":"c","tools":{}})",

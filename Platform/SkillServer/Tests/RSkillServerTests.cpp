@@ -24,7 +24,17 @@ class EchoHandling final : public RSkillToolHandling {
 public:
     ToolCallOutcome handle(const std::string& toolName, std::string_view arguments,
                            const ToolCallContext& context) const override {
-        if (context.progress) {
+        if (context.progress && arguments.find("steps") != std::string_view::npos) {
+            // Two steps that each run from 0 to 1, as a scan and then a clean do.
+            for (const auto* name : {"first", "second"}) {
+                auto step = context.progress->begin(name, false);
+                step->update(0);
+                step->activity(name);
+                step->update(0.5);
+                step->update(1);
+                step->activity(name);
+            }
+        } else if (context.progress) {
             auto step = context.progress->begin(toolName, false);
             step->activity("starting");
             step->update(0.5);
@@ -171,7 +181,27 @@ TEST(RSkillServerTests, ProgressGoesOutOnlyWithAToken) {
     EXPECT_EQ(notes,
               (std::vector<JSONValue>{JSONReader::read(R"({"progressToken":"t","progress":0,"message":"starting"})"),
                                       JSONReader::read(R"({"progressToken":"t","progress":0.5,"total":1})"),
-                                      JSONReader::read(R"({"progressToken":"t","progress":0.5,"message":"half"})")}));
+                                      JSONReader::read(R"({"progressToken":"t","progress":0.501,"message":"half"})")}));
+}
+
+TEST(RSkillServerTests, ProgressRisesStrictlyAcrossStepsAndLeavesTheTotalOutPastIt) {
+    Session session(false);
+    std::vector<JSONValue> notes;
+    (void)session.request("tools/call", R"({"name":"echo","arguments":{"steps":2},"_meta":{"progressToken":7}})",
+                          &notes);
+    const auto note = [](std::string_view fields) {
+        return JSONReader::read(std::string(R"({"progressToken":7,)") + std::string(fields) + "}");
+    };
+    EXPECT_EQ(notes, (std::vector<JSONValue>{
+                         note(R"("progress":0,"total":1)"),
+                         note(R"("progress":0.001,"message":"first")"),
+                         note(R"("progress":0.5,"total":1)"),
+                         note(R"("progress":1,"total":1)"),
+                         note(R"("progress":1.001,"message":"first")"),
+                         // The second step's fractions do not rise above what was sent: only its messages go out.
+                         note(R"("progress":1.002,"message":"second")"),
+                         note(R"("progress":1.003,"message":"second")"),
+                     }));
 }
 
 TEST(RSkillServerTests, BundledConfigurationReadsTheManifestOrSaysWhy) {

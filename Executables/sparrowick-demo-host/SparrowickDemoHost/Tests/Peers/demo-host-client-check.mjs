@@ -1,6 +1,7 @@
 // Drives the staged skill server, which starts the demo host as its worker, with the official MCP client: a client
-// that declares elicitation and answers it by script cleans the demo data once and is refused once, and a client
-// without elicitation has its clean forwarded unasked. Exits non-zero on any mismatch.
+// that declares elicitation and answers it by script cleans the demo data once (a new scan no longer finds it) and
+// is refused once, and a client without elicitation has its clean forwarded unasked. Every call's progress rises
+// strictly. Exits non-zero on any mismatch.
 // Usage: node demo-host-client-check.mjs <staged sparrowick-rskill>
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -64,8 +65,23 @@ function stderrShows(session, line) {
   });
 }
 
-function call(session, name, args, options) {
-  return session.client.callTool({ name, arguments: args }, undefined, options);
+/// Calls a tool with a progress token and checks that the values of its progress notifications rise strictly,
+/// those refused for arriving with the answer included; `session.reports` keeps them for the caller.
+async function call(session, name, args) {
+  const reports = [];
+  const result = await session.client.callTool({ name, arguments: args }, undefined, {
+    onprogress: (progress) => reports.push(progress),
+  });
+  await new Promise((resolve) => setImmediate(resolve));
+  const refused = session.refusedReports.splice(0);
+  session.reports = [...reports, ...refused.map(({ params: { progress, total, message } }) => ({ progress, total, message }))];
+  for (let index = 1; index < session.reports.length; ++index) {
+    assert.ok(session.reports[index].progress > session.reports[index - 1].progress, `${name}: ${JSON.stringify(session.reports)}`);
+  }
+  for (const report of session.reports) {
+    assert.ok(report.progress >= 0 && (report.total === undefined || report.progress <= report.total), JSON.stringify(report));
+  }
+  return result;
 }
 
 function succeeded(result, kind) {
@@ -75,16 +91,8 @@ function succeeded(result, kind) {
 }
 
 async function scanJunk(session) {
-  const reports = [];
-  const result = await call(session, "scan_junk", {}, { onprogress: (progress) => reports.push(progress) });
-  await new Promise((resolve) => setImmediate(resolve));
-  const scan = succeeded(result, "scan");
-  const seen = [
-    ...reports,
-    ...session.refusedReports.splice(0).map(({ params: { progress, total, message } }) => ({ progress, total, message })),
-  ];
-  assert.ok(seen.length > 0, "scan_junk reported no progress");
-  for (const report of seen) assert.ok(report.progress >= 0 && report.progress <= 1, JSON.stringify(report));
+  const scan = succeeded(await call(session, "scan_junk", {}), "scan");
+  assert.ok(session.reports.length > 0, "scan_junk reported no progress");
   return scan;
 }
 
@@ -104,6 +112,7 @@ try {
   );
   const cleanUp = listed.tools.find((tool) => tool.name === "clean_up");
   assert.equal(cleanUp.annotations.destructiveHint, true);
+  assert.equal(eliciting.client.getServerVersion().version, manifest.version);
 
   // The demo host has no handler for the status: the worker, past its peer check, answers unavailable.
   const status = await call(eliciting, "get_status", {});
@@ -147,8 +156,21 @@ try {
     [kept.title],
   );
 
-  // A second scan and clean that the user declines removes nothing.
+  // The clean sticks: a new scan no longer finds what it removed.
   const again = await scanJunk(eliciting);
+  assert.equal(again.total_size_bytes, scan.total_size_bytes - cleaned.freed_bytes);
+  const keptAgain = again.categories.find((row) => row.node_id === kept.node_id);
+  assert.ok(!keptAgain || keptAgain.size_bytes === 0, JSON.stringify(keptAgain));
+
+  // Arguments too large for the bridge are the caller's invalid input: the worker and its scans stay.
+  const huge = await call(eliciting, "browse_scan", { scan_id: again.scan_id, node_id: "x".repeat(4 * 1024 * 1024) });
+  assert.equal(huge.isError, true);
+  assert.ok(huge.content[0].text.startsWith("[invalid_input] Invalid arguments: "), huge.content[0].text.slice(0, 300));
+  const againRows = await topRows(eliciting, again.scan_id);
+  assert.ok(!againRows.some((row) => row.node_id === kept.node_id && row.size_bytes > 0), JSON.stringify(againRows));
+  assert.ok(!eliciting.errors.includes("terminated mid-call"), eliciting.errors);
+
+  // A second clean that the user declines removes nothing.
   const declined = await call(eliciting, "clean_up", {
     scan_id: again.scan_id,
     selection_version: again.confirmation.selection_version,
@@ -157,8 +179,25 @@ try {
   assert.ok(eliciting.questions[1].startsWith(`${cleanTitle}\n\n`), eliciting.questions[1]);
   assert.equal(declined.isError, true);
   assert.ok(declined.content[0].text.includes(declinedText), declined.content[0].text);
-  assert.equal((await topRows(eliciting, again.scan_id)).length, rows.length);
+  assert.deepEqual(await topRows(eliciting, again.scan_id), againRows);
   assert.deepEqual(elicitingAnswers, []);
+
+  // A scan narrowed to an app that has nothing there says so and selects nothing of the other apps.
+  const unknownApp = await call(plain, "scan_junk", { groups: ["user_caches"], apps: ["Nonexistent App"] });
+  assert.equal(unknownApp.isError, false, unknownApp.content[0].text);
+  assert.ok(
+    unknownApp.content[0].text.includes(
+      '"Nonexistent App" \u2014 not found in the scanned groups: it has nothing there, or is not on this Mac.',
+    ),
+    unknownApp.content[0].text,
+  );
+  assert.equal(unknownApp.structuredContent.selected_size_bytes ?? 0, 0, JSON.stringify(unknownApp.structuredContent));
+
+  // A login item that is not there is not removed, and the answer says so.
+  const missing = await call(plain, "remove_performance_items", { items: ["login.does.not.exist"] });
+  const missingText = missing.content[0].text;
+  assert.ok(missingText.includes("Removed 0 of 1 login items."), missingText);
+  assert.ok(missingText.split("\n").some((line) => line.endsWith(": not found")), missingText);
 
   // Without elicitation the agent host confirms, as the tool declares: the clean goes ahead unasked.
   const plainScan = await scanJunk(plain);
