@@ -123,7 +123,9 @@ private:
 }
 
 /// The slow reader for what simdjson refuses as a number: integers beyond 64 bits become doubles here, and the
-/// malformed or overflowing numbers it also refuses fail with its own description.
+/// malformed or overflowing numbers it also refuses fail with its own description. It also reads the documents
+/// simdjson finds too deep, because simdjson counts an empty innermost container one level short of one that holds a
+/// value; this reader counts every container alike against `maximumDepth`.
 JSONValue readWithEvents(std::string_view text) {
     Builder builder;
     bool parsed = false;
@@ -183,6 +185,11 @@ void returnParser(std::unique_ptr<Parser> parser) {
 } // namespace
 
 detail::ParsedDocument::ParsedDocument(std::string_view text) : parser_(takeParser()) {
+    // A raw NUL is never JSON. Refused here, it cannot end the text early for either parser and hide what follows.
+    if (text.find('\0') != std::string_view::npos) {
+        returnParser(std::move(parser_));
+        fail("Unescaped NUL character.");
+    }
     // A leading byte-order mark is skipped, as the event reader does.
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
@@ -200,12 +207,11 @@ detail::ParsedDocument::ParsedDocument(std::string_view text) : parser_(takePars
     returnParser(std::move(parser_));
     switch (error) {
     case simdjson::NUMBER_ERROR:
+    case simdjson::DEPTH_ERROR:
         tree_ = readWithEvents(text);
         return;
     case simdjson::MEMALLOC:
         throw std::bad_alloc();
-    case simdjson::DEPTH_ERROR:
-        fail("Too many nested arrays or objects.");
     default:
         fail(simdjson::error_message(error));
     }

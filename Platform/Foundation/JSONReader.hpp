@@ -8,7 +8,8 @@ namespace Platform::Foundation {
 
 /// Reads one JSON document. Whole numbers inside the signed 64-bit range become integers however they are written
 /// (3, 3.0, 3e0); every other number becomes a double (9223372036854775808 too). Duplicate keys keep the last value.
-/// Throws `DecodingError` (data corrupted) for malformed text, invalid UTF-8 and nesting deeper than `maximumDepth`.
+/// Throws `DecodingError` (data corrupted) for malformed text (a raw NUL byte anywhere included), invalid UTF-8 and
+/// more than `maximumDepth` nested arrays and objects.
 class JSONReader {
 public:
     static constexpr std::size_t maximumDepth = 512;

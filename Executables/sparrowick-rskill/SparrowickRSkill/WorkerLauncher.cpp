@@ -3,6 +3,7 @@
 #include <CleanupLinkCore/Transport/FrameChannel.hpp>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 extern char** environ;
@@ -75,16 +77,27 @@ bool openGate(int gate) {
     return written == 1;
 }
 
-/// In the child, between fork and exec: async-signal-safe calls only.
-[[noreturn]] void runGatedChild(int childEnd, int executable, int gateRead, char* const* argv, char* const* envp) {
-    const auto putNull = [](int target, int flags) {
+/// In the child: writes the current error number to the report pipe and exits, so the parent hears why it could not
+/// start. Async-signal-safe.
+[[noreturn]] void failChild(int report) {
+    const int error = errno;
+    while (::write(report, &error, sizeof error) == -1 && errno == EINTR) {
+    }
+    ::_exit(127);
+}
+
+/// In the child, between fork and exec: async-signal-safe calls only. `report` is close-on-exec, so a successful
+/// exec closes it and the parent reads end of file; every failure writes its error number there instead.
+[[noreturn]] void runGatedChild(int childEnd, int executable, int gateRead, int report, char* const* argv,
+                                char* const* envp) {
+    const auto putNull = [report](int target, int flags) {
         const int opened = ::open("/dev/null", flags);
         if (opened < 0) {
-            ::_exit(127);
+            failChild(report);
         }
         if (opened != target) {
             if (::dup2(opened, target) < 0) {
-                ::_exit(127);
+                failChild(report);
             }
             ::close(opened);
         }
@@ -93,11 +106,11 @@ bool openGate(int gate) {
     putNull(1, O_WRONLY);
     // The sources sit at 10 and above, so these never overwrite one another.
     if (::dup2(childEnd, 3) < 0 || ::fcntl(3, F_SETFD, 0) < 0 || ::dup3(executable, 4, O_CLOEXEC) < 0 ||
-        ::dup3(gateRead, 5, O_CLOEXEC) < 0) {
-        ::_exit(127);
+        ::dup3(gateRead, 5, O_CLOEXEC) < 0 || ::dup3(report, 6, O_CLOEXEC) < 0) {
+        failChild(report);
     }
-    if (::close_range(6, ~0U, 0) < 0) {
-        for (int descriptor = 6; descriptor < 65536; ++descriptor) {
+    if (::close_range(7, ~0U, 0) < 0) {
+        for (int descriptor = 7; descriptor < 65536; ++descriptor) {
             ::close(descriptor);
         }
     }
@@ -107,10 +120,24 @@ bool openGate(int gate) {
         count = ::read(5, &byte, 1);
     } while (count == -1 && errno == EINTR);
     if (count != 1) {
+        // Refused: the parent is not listening for a report.
         ::_exit(127);
     }
     ::fexecve(4, argv, envp);
-    ::_exit(127);
+    failChild(6);
+}
+
+/// The child's report after its gate opened: none once it has executed the worker, else the error that stopped it.
+std::optional<int> startError(int report) {
+    int error = 0;
+    ssize_t count = -1;
+    do {
+        count = ::read(report, &error, sizeof error);
+    } while (count == -1 && errno == EINTR);
+    if (count == static_cast<ssize_t>(sizeof error)) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -145,41 +172,41 @@ std::optional<WorkerLauncher::Spawned> WorkerLauncher::spawn(int childEnd) const
     auto envp = pointers(environment);
 
     int gate[2] = {-1, -1};
-    int lifted[3] = {-1, -1, -1};
+    int report[2] = {-1, -1};
+    int lifted[4] = {-1, -1, -1, -1};
     const auto release = [&] {
         closeDescriptor(gate[0]);
+        closeDescriptor(report[1]);
         for (auto& descriptor : lifted) {
             closeDescriptor(descriptor);
         }
     };
-    if (::pipe2(gate, O_CLOEXEC) < 0) {
-        const int error = errno;
+    const auto fail = [&](int error) {
+        release();
+        closeDescriptor(gate[1]);
+        closeDescriptor(report[0]);
         closeDescriptor(executable);
         return cannotStart(error);
+    };
+    if (::pipe2(gate, O_CLOEXEC) < 0 || ::pipe2(report, O_CLOEXEC) < 0) {
+        return fail(errno);
     }
-    const int sources[3] = {childEnd, executable, gate[0]};
-    for (int index = 0; index < 3; ++index) {
+    const int sources[4] = {childEnd, executable, gate[0], report[1]};
+    for (int index = 0; index < 4; ++index) {
         lifted[index] = ::fcntl(sources[index], F_DUPFD_CLOEXEC, liftBase);
         if (lifted[index] < 0) {
-            const int error = errno;
-            release();
-            closeDescriptor(gate[1]);
-            closeDescriptor(executable);
-            return cannotStart(error);
+            return fail(errno);
         }
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
-        runGatedChild(lifted[0], lifted[1], lifted[2], argv.data(), envp.data());
+        runGatedChild(lifted[0], lifted[1], lifted[2], lifted[3], argv.data(), envp.data());
     }
-    const int forkError = errno;
-    release();
     if (pid < 0) {
-        closeDescriptor(gate[1]);
-        closeDescriptor(executable);
-        return cannotStart(forkError);
+        return fail(errno);
     }
-    return Spawned{pid, executable, gate[1]};
+    release();
+    return Spawned{pid, executable, gate[1], report[0]};
 }
 
 WorkerLauncher::Launched WorkerLauncher::launch() const {
@@ -204,6 +231,7 @@ WorkerLauncher::Launched WorkerLauncher::launch() const {
              "): " + *refused);
         process->terminate();
         closeDescriptor(spawned->gate);
+        closeDescriptor(spawned->report);
         process->startReaper();
         closeDescriptor(parentEnd);
         return std::unexpected(WorkerStartFailure::codeCheckFailed);
@@ -211,6 +239,18 @@ WorkerLauncher::Launched WorkerLauncher::launch() const {
     // A child gone before the byte is collected and logged by its reaper; the channel then ends at once.
     (void)openGate(spawned->gate);
     closeDescriptor(spawned->gate);
+    // Blocks only until the child has executed the worker or failed to: it never waits on anything else.
+    const auto error = startError(spawned->report);
+    closeDescriptor(spawned->report);
+    if (error) {
+        log_("worker: cannot start " + executable_.filename().string() + " (" + std::strerror(*error) + ")");
+        // The child exits right after its report and never ran the worker; it is collected here, not reported.
+        int status = 0;
+        while (::waitpid(spawned->pid, &status, 0) == -1 && errno == EINTR) {
+        }
+        closeDescriptor(parentEnd);
+        return std::unexpected(WorkerStartFailure::spawnFailed);
+    }
     log_("worker: started pid " + std::to_string(spawned->pid));
     process->startReaper();
     auto channel = CleanupLinkCore::FrameChannel::make(parentEnd);

@@ -21,7 +21,8 @@ namespace SparrowickRSkill {
 /// Linux has no suspended spawn: the child is forked with the executable already open, sits on a gate pipe with
 /// only its final descriptors, and runs `fexecve` of that very descriptor once the parent has checked it and
 /// written the gate byte. So the file that was checked is the one that runs; a path opened again could have been
-/// replaced in between. A refused child is killed while it still waits at the gate.
+/// replaced in between. A refused child is killed while it still waits at the gate. A child that cannot execute the
+/// worker writes its error number to a close-on-exec report pipe, so `launch` answers `spawnFailed` for it.
 class WorkerLauncher {
 public:
     using Log = WorkerProcess::Log;
@@ -47,6 +48,8 @@ public:
         int executable;
         /// The gate's write end: one byte lets the child run, end of file makes it exit unrun.
         int gate;
+        /// The report's read end: end of file once the child has executed the worker, else its error number.
+        int report;
     };
     /// Forks the gated child with `childEnd` as its descriptor 3; none (logged) when that fails.
     [[nodiscard]] std::optional<Spawned> spawn(int childEnd) const;

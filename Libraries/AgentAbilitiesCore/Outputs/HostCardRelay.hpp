@@ -24,8 +24,9 @@ class HostCardPresenting : public CleanupConfirmationCardPresenting, public Fold
 ///
 /// The lock guards only the presenter slot: an operation copies the presenter under it and calls the copy after
 /// releasing it, so a presenter may call the relay or `attach` from inside an operation, and a running operation
-/// keeps its presenter even when another is attached. Operations run on the calling task's own thread; handlers
-/// never call from the main thread.
+/// keeps its presenter even when another is attached. Each operation leaves the caller's thread first and runs as a
+/// child task of the caller, which waits for it; a caller on the main thread waits by running the main run loop, so
+/// the loop goes on while the user decides.
 class HostCardRelay final : public HostCardPresenting {
 public:
     using Action = std::function<void()>;

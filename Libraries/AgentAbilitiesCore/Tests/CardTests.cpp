@@ -1,11 +1,15 @@
 #include <AgentAbilitiesCore/Outputs/HostCardRelay.hpp>
 
+#include <Platform/Concurrency/MainRunLoop.hpp>
 #include <Platform/Foundation/Coding.hpp>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <latch>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,6 +299,66 @@ TEST(HostCardRelayTests, APresenterMayCallTheRelayFromInside) {
     EXPECT_TRUE(relay->confirm(card("x")));
     EXPECT_EQ(first->calls, (std::vector<std::string>{"confirm x -> none", "redraw again"}));
     EXPECT_EQ(second->calls, (std::vector<std::string>{"progress " + UUID{}.uuidString() + " 1.000000"}));
+}
+
+TEST(HostCardRelayTests, OperationsLeaveTheCallersThread) {
+    const auto relay = std::make_shared<HostCardRelay>([] {}, [] { return true; });
+    const auto presenter = std::make_shared<RecordingPresenter>(true);
+    std::mutex mutex;
+    std::vector<std::thread::id> presented;
+    presenter->inside = [&] {
+        const std::scoped_lock guard(mutex);
+        presented.push_back(std::this_thread::get_id());
+    };
+    relay->attach(presenter);
+    ASSERT_TRUE(Platform::Concurrency::MainRunLoop::main().isMainThread());
+    EXPECT_TRUE(relay->confirm(card("main")));
+    std::thread::id other;
+    std::thread caller([&] {
+        other = std::this_thread::get_id();
+        EXPECT_TRUE(relay->confirm(card("other")));
+    });
+    caller.join();
+    ASSERT_EQ(presented.size(), 2u);
+    EXPECT_NE(presented[0], std::this_thread::get_id());
+    EXPECT_NE(presented[1], other);
+    EXPECT_EQ(presenter->calls, (std::vector<std::string>{"confirm main -> none", "confirm other -> none"}));
+}
+
+TEST(HostCardRelayTests, OnTheMainThreadTheLoopRunsWhileThePresenterWaits) {
+    using Platform::Concurrency::MainRunLoop;
+    auto& loop = MainRunLoop::main();
+    ASSERT_TRUE(loop.isMainThread());
+    const auto relay = std::make_shared<HostCardRelay>([] {}, [] { return true; });
+    const auto presenter = std::make_shared<RecordingPresenter>(true);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool decided = false;
+    bool otherWorkRan = false;
+    // The presenter puts the card on the main thread and waits there for the user's decision. The bound only keeps
+    // a relay that blocks the loop from hanging the run.
+    presenter->inside = [&] {
+        loop.enqueue([&] {
+            EXPECT_TRUE(loop.isMainThread());
+            const std::scoped_lock guard(mutex);
+            otherWorkRan = true;
+        });
+        loop.enqueue([&] {
+            EXPECT_TRUE(loop.isMainThread());
+            {
+                const std::scoped_lock guard(mutex);
+                decided = true;
+            }
+            changed.notify_all();
+        });
+        std::unique_lock guard(mutex);
+        EXPECT_TRUE(changed.wait_for(guard, std::chrono::minutes(2), [&] { return decided; }));
+    };
+    relay->attach(presenter);
+    EXPECT_TRUE(relay->confirm(card("waits")));
+    const std::scoped_lock guard(mutex);
+    EXPECT_TRUE(decided);
+    EXPECT_TRUE(otherWorkRan);
 }
 
 } // namespace

@@ -93,7 +93,7 @@ CapabilityResult CleanUpHandler::handle(const CapabilityInvocation&, const Capab
     }
     std::optional<std::string> note;
     const auto& access = host_.fullDiskAccess();
-    if (access && !access->isGranted()) {
+    if (access && !access->granted()) {
         if (const auto tree = port_->scan(*scanID)) {
             const PermissionWork work(tree->scanned, tree->filters, true);
             const auto askedList =

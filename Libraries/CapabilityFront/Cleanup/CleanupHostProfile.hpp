@@ -58,6 +58,9 @@ public:
         std::string app;
         /// Asked afresh each time; must be safe to call from several threads at once.
         std::function<bool()> isGranted;
+
+        /// What `isGranted` answers now; an unset test counts as not granted. Read the test only through this.
+        [[nodiscard]] bool granted() const { return isGranted && isGranted(); }
     };
 
     static constexpr std::size_t rSkillTextBudget = 8192;

@@ -1,6 +1,7 @@
 #include <CapabilityFront/Cleanup/CleanupSummaries.hpp>
 
 #include <CapabilityFront/Cleanup/CleanupTexts.hpp>
+#include <CapabilityFront/SaturatingSum.hpp>
 
 #include <AgentAbilitiesCore/Catalog/CleanupTreeCategory.hpp>
 
@@ -253,7 +254,7 @@ std::optional<std::string> nextCleanupSizeText(const CleanupTreeScan& cleaned,
     bool any = false;
     for (const auto& other : cleaned.apps->others) {
         if (other.rowCount > 0) {
-            sum += other.size;
+            sum = saturatingSum(sum, other.size);
             any = true;
         }
     }

@@ -302,7 +302,7 @@ PermissionWork::PermissionWork(const std::vector<CleanupTreeCategory>& categorie
 
 std::vector<PermissionWork::Notice> PermissionWork::notices(bool cleaning, const CleanupHostProfile& host) const {
     const auto& access = host.fullDiskAccess();
-    if (!access || (access->isGranted && access->isGranted())) {
+    if (!access || access->granted()) {
         return {};
     }
     std::vector<std::optional<Loss>> losses;

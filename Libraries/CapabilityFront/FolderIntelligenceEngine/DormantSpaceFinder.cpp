@@ -2,6 +2,7 @@
 
 #include <CapabilityFront/FolderIntelligenceEngine/FolderDescriber.hpp>
 #include <CapabilityFront/FolderIntelligenceEngine/FolderRule.hpp>
+#include <CapabilityFront/SaturatingSum.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 #include <Platform/Foundation/ValueEquality.hpp>
 
@@ -173,8 +174,8 @@ DormantFolder describeCandidate(const OverviewParent* parent, const Folders& fol
     }
     Confidence confidence = Confidence::sure;
     for (const auto* folder : folders) {
-        sizeBytes += folder->totalSizeBytes();
-        fileCount += folder->fileCount();
+        sizeBytes = saturatingSum(sizeBytes, folder->totalSizeBytes());
+        fileCount = saturatingSum(fileCount, folder->fileCount());
         if (const auto& newest = folder->newestFileModifiedAt()) {
             latest = std::max(latest, newest->timeIntervalSinceReferenceDate());
         }
@@ -265,7 +266,7 @@ DormantSpace find(const IndexOverview& overview, std::int64_t minimumSizeBytes, 
     }
     for (auto& entry : entries) {
         for (const auto* folder : entry.folders) {
-            entry.sizeBytes += folder->totalSizeBytes();
+            entry.sizeBytes = saturatingSum(entry.sizeBytes, folder->totalSizeBytes());
         }
     }
     // The minimum applies to whole candidates: small dormant children can add up to a large parent.
@@ -292,9 +293,9 @@ DormantSpace find(const IndexOverview& overview, std::int64_t minimumSizeBytes, 
     std::int64_t totalSizeBytes = 0;
     std::int64_t otherSizeBytes = 0;
     for (std::size_t index = 0; index < entries.size(); ++index) {
-        totalSizeBytes += entries[index].sizeBytes;
+        totalSizeBytes = saturatingSum(totalSizeBytes, entries[index].sizeBytes);
         if (index >= 10) {
-            otherSizeBytes += entries[index].sizeBytes;
+            otherSizeBytes = saturatingSum(otherSizeBytes, entries[index].sizeBytes);
         }
     }
     const auto count = static_cast<std::ptrdiff_t>(entries.size());

@@ -9,7 +9,8 @@ namespace CapabilityFront {
 
 /// The host's hook for index events. Called from the index work queue (step outcomes, step failures, health) and
 /// from the service's lifecycle queue (unavailable models, the outcome of a start on enabling), so an
-/// implementation must accept calls from both.
+/// implementation must accept calls from both. A reporter must not call back into the service from its callbacks:
+/// the service's operations wait for the lifecycle queue, and one called from it throws `ConcurrencyMisuseError`.
 class FolderIntelligenceReporterType {
 public:
     /// Success, or the error that stopped the start.

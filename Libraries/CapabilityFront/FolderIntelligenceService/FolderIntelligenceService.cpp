@@ -3,16 +3,20 @@
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderIndexDatabaseError.hpp>
 #include <CapabilityFront/FolderIntelligenceService/FolderIndexDeleteError.hpp>
 
-#include <Platform/Concurrency/CheckedContinuation.hpp>
+#include <Platform/Concurrency/ConcurrencyMisuseError.hpp>
 #include <Platform/Core/Error.hpp>
 
+#include <condition_variable>
+#include <exception>
+#include <expected>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace CapabilityFront {
 
 using FolderInsightServiceAPI::FolderPrediction;
 using FolderInsightServiceAPI::FolderPredictionResult;
-using Platform::Concurrency::CheckedContinuation;
 
 namespace {
 
@@ -99,24 +103,50 @@ void FolderIntelligenceService::subscribe(Platform::Concurrency::AsyncStream<boo
 
 template <typename Body> auto FolderIntelligenceService::onLifecycleQueue(Body body) -> std::invoke_result_t<Body&> {
     using T = std::invoke_result_t<Body&>;
-    return Platform::Concurrency::withCheckedThrowingContinuation<T>([&](CheckedContinuation<T> continuation) {
-        lifecycleQueue_->enqueue([self = shared_from_this(), body = std::move(body), continuation]() mutable {
-            typename CheckedContinuation<T>::Result result;
-            try {
-                if constexpr (std::is_void_v<T>) {
-                    body();
-                } else {
-                    result = body();
-                }
-            } catch (...) {
-                result = std::unexpected(std::current_exception());
+    using Result = std::expected<T, std::exception_ptr>;
+    // The caller blocks until the body ran on the queue, so a call from the queue itself would wait for ever.
+    if (lifecycleQueue_->isCurrent()) {
+        throw Platform::Concurrency::ConcurrencyMisuseError(
+            "FolderIntelligenceService was called from its own lifecycle queue; a reporter must not call back into "
+            "the service from its callbacks");
+    }
+    // A cancelled caller still waits: every body runs, and its caller hears how it ended, not that it gave up.
+    struct Handover {
+        std::mutex lock;
+        std::condition_variable ended;
+        std::optional<Result> result; // guarded by lock
+    };
+    const auto handover = std::make_shared<Handover>();
+    lifecycleQueue_->enqueue([self = shared_from_this(), body = std::move(body), handover]() mutable {
+        Result result;
+        try {
+            if constexpr (std::is_void_v<T>) {
+                body();
+            } else {
+                result = body();
             }
-            // Let go before the caller resumes, so that the service, its queue among it, is released on the
-            // caller's thread rather than on the queue's own.
-            self.reset();
-            continuation.resumeWith(std::move(result));
-        });
+        } catch (...) {
+            result = std::unexpected(std::current_exception());
+        }
+        // Let go before the caller resumes, so that the service, its queue among it, is released on the
+        // caller's thread rather than on the queue's own.
+        self.reset();
+        {
+            const std::lock_guard guard(handover->lock);
+            handover->result = std::move(result);
+        }
+        handover->ended.notify_all();
     });
+    std::unique_lock guard(handover->lock);
+    handover->ended.wait(guard, [&] { return handover->result.has_value(); });
+    Result result = std::move(*handover->result);
+    guard.unlock();
+    if (!result) {
+        std::rethrow_exception(result.error());
+    }
+    if constexpr (!std::is_void_v<T>) {
+        return std::move(*result);
+    }
 }
 
 void FolderIntelligenceService::startParts() {

@@ -24,7 +24,10 @@ namespace CapabilityFront {
 /// The host's entry to folder intelligence: the background index, switched on and off by an enablement stream
 /// and by `start()` and `stop()`, and the predictions about folders. Every start, stop, statistics read, immediate
 /// scan or poll and deletion runs one at a time on the service's lifecycle queue while its caller waits; the
-/// prediction reads run on the caller's thread and never build the parts.
+/// prediction reads run on the caller's thread and never build the parts. Each of those operations completes only
+/// after its body ran: a cancellation of the caller neither ends the wait nor stops the body, and the caller gets
+/// the body's result or error. Called from the lifecycle queue itself (a reporter's callback), they throw
+/// `ConcurrencyMisuseError` instead of waiting for ever.
 class FolderIntelligenceService : public std::enable_shared_from_this<FolderIntelligenceService> {
 public:
     using InstalledApps = FolderPredictionPipeline::InstalledApps;

@@ -192,7 +192,7 @@ CapabilityResult DescribeFoldersHandler::handle(const AgentAbilitiesCore::Capabi
     }
     const auto& [answers, appNames] = *work;
 
-    if (fullDiskAccess_ && !fullDiskAccess_->isGranted()) {
+    if (fullDiskAccess_ && !fullDiskAccess_->granted()) {
         const auto asked = arguments.strings("permissions_asked").value_or(std::vector<std::string>{});
         const auto fullDiskAccessName =
             std::string(AgentAbilitiesCore::ResultSchemaV2::PermissionNotice::fullDiskAccessName);

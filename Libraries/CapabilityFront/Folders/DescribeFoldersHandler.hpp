@@ -42,6 +42,9 @@ public:
         std::string app;
         /// Whether it is granted now; called from any thread.
         std::function<bool()> isGranted;
+
+        /// What `isGranted` answers now; an unset test counts as not granted. Read the test only through this.
+        [[nodiscard]] bool granted() const { return isGranted && isGranted(); }
     };
 
     /// One requested folder, with its position in the request counted from 0.

@@ -238,6 +238,25 @@ TEST(CleanUpHandlerTests, FullDiskAccessNoteFollowsOnlyASuccessfulClean) {
     EXPECT_EQ(output(plain).outline->find("Full Disk Access"), std::string::npos);
 }
 
+TEST(CleanUpHandlerTests, UnsetAccessTestCountsAsNotGranted) {
+    // The same answers as a test that says "not granted": the refusal first, then the clean with its note.
+    const CleanupHostProfile hosts[] = {withAccess(false),
+                                        CleanupHostProfile::rSkill(CleanupHostProfile::FullDiskAccess{"Sparrowick", {}})};
+    std::vector<std::string> answers;
+    for (const auto& host : hosts) {
+        Fixture fixture;
+        fixture.scanID = fixture.engine->storeScan(downloadsTree());
+        const auto refused = fixture.call(fixture.withVersion(fixture.version()), host);
+        ASSERT_NE(refused.failure(), nullptr);
+        EXPECT_EQ(refused.failure()->code(), "permission_required");
+        const auto asked = R"({"scan_id":")" + fixture.scanID + R"(","permissions_asked":["full_disk_access"])";
+        const auto cleaned = fixture.call(asked + R"(,"selection_version":")" + fixture.version() + R"("})", host);
+        ASSERT_NE(cleaned.payload(), nullptr);
+        answers.push_back(refused.failure()->message() + "\n" + *output(cleaned).outline);
+    }
+    EXPECT_EQ(answers[1], answers[0]);
+}
+
 TEST(CleanUpHandlerTests, RunLedgerGetsOneStepPerCleanOfAStepScan) {
     struct Case {
         std::string name;

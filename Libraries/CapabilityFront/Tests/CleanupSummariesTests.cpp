@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bitset>
+#include <limits>
 
 namespace {
 
@@ -151,6 +152,30 @@ TEST(CleanupSummariesTests, NextCleanupKinds) {
     EXPECT_EQ(nextCleanupSizeText(scanOf({C::systemJunk}), sizes), std::nullopt);
     withOthers.apps->others = {{"Logs", 0, 3}};
     EXPECT_EQ(nextCleanupSizeText(withOthers, sizes), std::nullopt) << "below 1 byte";
+}
+
+TEST(CleanupSummariesTests, NextCleanupSizeHoldsAtTheSixtyFourBitLimit) {
+    using Others = CleanupTreeScan::Apps::Others;
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* name;
+        std::vector<Others> others;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"exactly the limit", {{"Caches", max - 1, 1}, {"Logs", 1, 1}}, std::to_string(max) + " B"},
+        {"past the limit", {{"Caches", max, 1}, {"Logs", max, 1}, {"Saved", 5, 1}}, std::to_string(max) + " B"},
+        {"a group without rows does not count", {{"Caches", max, 1}, {"Logs", max, 0}}, std::to_string(max) + " B"},
+        {"below the lower limit", {{"Caches", min, 1}, {"Logs", -1, 1}}, std::nullopt},
+        {"back from the lower limit", {{"Caches", min, 1}, {"Logs", max, 1}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto scan = scanOf({C::systemJunk}, filters([](auto& f) { f.apps = {"Notes"}; }));
+        scan.apps = CleanupTreeScan::Apps{};
+        scan.apps->others = c.others;
+        EXPECT_EQ(nextCleanupSizeText(scan, sizes), c.text) << c.name;
+    }
 }
 
 TEST(CleanupSummariesTests, OffersOfEveryKind) {

@@ -447,6 +447,8 @@ TEST(DescribeFoldersHandler, FullDiskAccessStep) {
         std::optional<bool> granted;
         std::optional<CapabilityJSON> asked;
         std::optional<std::vector<std::string>> categories;
+        /// Access described without its test, which counts as not granted.
+        bool testUnset = false;
     };
     const std::vector<Case> cases{
         {{locked, described}, {"~/Archive/Locked", "Documents"}, false, std::nullopt, {{"Locked"}}},
@@ -461,12 +463,17 @@ TEST(DescribeFoldersHandler, FullDiskAccessStep) {
         {{locked, described}, {"~/Archive/Locked", "Documents"}, true, std::nullopt, std::nullopt},
         {{locked, described}, {"~/Archive/Locked", "Documents"}, std::nullopt, std::nullopt, std::nullopt},
         {{described}, {"Documents"}, false, std::nullopt, std::nullopt},
+        {{locked, described}, {"~/Archive/Locked", "Documents"}, std::nullopt, std::nullopt, {{"Locked"}}, true},
+        {{described}, {"Documents"}, std::nullopt, std::nullopt, std::nullopt, true},
     };
     for (const Case& c : cases) {
         Harness harness;
         if (c.granted) {
             harness.fullDiskAccess =
                 DescribeFoldersHandler::FullDiskAccess{"Sparrowick", [g = *c.granted] { return g; }};
+        }
+        if (c.testUnset) {
+            harness.fullDiskAccess = DescribeFoldersHandler::FullDiskAccess{"Sparrowick", {}};
         }
         harness.reader->answersValue = c.answers;
         CapabilityArgumentMap arguments{{"folders", list(c.folders)}};

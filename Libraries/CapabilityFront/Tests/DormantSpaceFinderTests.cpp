@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace CapabilityFront;
@@ -235,6 +237,47 @@ TEST(DormantSpaceFinder, CandidateSharesKindOwnerToolsAndTheLeastSureConfidence)
 TEST(DormantSpaceFinder, EmptyOverview) {
     const auto space = DormantSpaceFinder::find(overview({}), 0, now);
     EXPECT_EQ(space, DormantSpace({}, 0, 0, 0, 0, 5'000'000, 12'345, 60, "about 2 months"));
+}
+
+TEST(DormantSpaceFinder, SumsHoldAtTheSixtyFourBitLimit) {
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> lone;
+        /// Dormant children of one collapsing parent, each with this many files too.
+        std::vector<std::int64_t> children;
+        std::int64_t largest;
+        std::int64_t other;
+        std::int64_t total;
+    };
+    const Case cases[] = {
+        {"exactly the limit", {max - 1, 1}, {}, max - 1, 0, max},
+        {"two at the limit", {max, max}, {}, max, 0, max},
+        {"beyond the ten listed", std::vector<std::int64_t>(13, max / 2), {}, max / 2, max, max},
+        {"one candidate's children", {}, {max / 2, max / 2, max / 2}, max, 0, max},
+    };
+    for (const Case& c : cases) {
+        std::vector<Folder> folders;
+        for (std::size_t index = 0; index < c.lone.size(); ++index) {
+            folders.push_back(dormantFolder("d" + std::to_string(index), c.lone[index]));
+        }
+        for (std::size_t index = 0; index < c.children.size(); ++index) {
+            Folder child = dormantFolder("c" + std::to_string(index), c.children[index], "p");
+            child.files = static_cast<std::ptrdiff_t>(c.children[index]);
+            folders.push_back(child);
+        }
+        Parent parent;
+        parent.childCount = static_cast<std::ptrdiff_t>(c.children.size());
+        const auto space = DormantSpaceFinder::find(
+            overview(folders, c.children.empty() ? std::vector<Parent>{} : std::vector<Parent>{parent}), 0, now);
+        ASSERT_FALSE(space.folders().empty()) << c.name;
+        EXPECT_EQ(space.folders().front().sizeBytes(), c.largest) << c.name;
+        EXPECT_EQ(space.otherSizeBytes(), c.other) << c.name;
+        EXPECT_EQ(space.totalSizeBytes(), c.total) << c.name;
+        if (!c.children.empty()) {
+            EXPECT_EQ(space.folders().front().fileCount(), max) << c.name;
+        }
+    }
 }
 
 } // namespace

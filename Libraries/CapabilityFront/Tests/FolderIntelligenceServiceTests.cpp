@@ -5,7 +5,9 @@
 #include <CapabilityFront/FolderIntelligenceService/FolderIntelligenceService.hpp>
 #include <CapabilityFront/FolderIntelligenceService/FolderPredictionPayloads.hpp>
 
+#include <Platform/Concurrency/ConcurrencyMisuseError.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Concurrency/Task.hpp>
 #include <Platform/SQLite/Database.hpp>
 #include <Platform/SecretStore/InMemorySecretStore.hpp>
 
@@ -44,6 +46,7 @@ public:
         }
     }
     void stop() noexcept override {
+        ++stopsEntered;
         if (stopGate.valid()) {
             stopGate.wait();
         }
@@ -59,6 +62,33 @@ public:
     std::vector<std::string> events;
     std::atomic<bool> failStart = false;
     std::shared_future<void> stopGate;
+    std::atomic<int> stopsEntered = 0;
+};
+
+/// Calls the service back from the callback of a start on enabling, and records how that call ended.
+class ReenteringReporter final : public FolderIntelligenceReporterType {
+public:
+    void indexStepDidFinish(IndexingOrchestrator::Step, const IndexStepOutcome&) override {}
+    void indexStepDidFail(IndexingOrchestrator::Step, std::exception_ptr) override {}
+    void predictionModelsUnavailable(std::exception_ptr) override {}
+    void indexHealthDidUpdate(const FolderIndexHealth&) override {}
+    void enablingStartDidFinish(StartOutcome) override {
+        std::string outcome;
+        try {
+            (void)service.lock()->isRunning();
+            outcome = "answered";
+        } catch (const Platform::Concurrency::ConcurrencyMisuseError& error) {
+            outcome = error.description();
+        }
+        const std::lock_guard guard(lock);
+        outcomes.push_back(std::move(outcome));
+        changed.notify_all();
+    }
+
+    std::weak_ptr<FolderIntelligenceService> service;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> outcomes; // guarded by lock
 };
 
 class FolderIntelligenceServiceTest : public testing::Test {
@@ -265,6 +295,49 @@ TEST_F(FolderIntelligenceServiceTest, DeletingRemovesTheFilesAndRestartsWhatShou
     indexer->failStart = false;
     enable(false);
     enable(true);
+    EXPECT_TRUE(service->isRunning());
+}
+
+TEST_F(FolderIntelligenceServiceTest, ACancelledCallerWaitsForItsOperationAndHearsHowItEnded) {
+    makeService(fakeParts());
+    enable(true);
+    EXPECT_TRUE(service->start());
+    writeIndexFile();
+    // The lifecycle queue is held in a stop while two callers queue behind it and are cancelled.
+    std::promise<void> release;
+    indexer->stopGate = release.get_future().share();
+    auto stopping = std::async(std::launch::async, [&] { service->stop(); });
+    while (indexer->stopsEntered == 0) {
+        std::this_thread::yield();
+    }
+    const Platform::Concurrency::Task<void> deleting([&] { service->deleteIndex(); });
+    const Platform::Concurrency::Task<void> scanning([&] { service->runFullScanNow(); });
+    deleting.cancel();
+    scanning.cancel();
+    release.set_value();
+    stopping.get();
+    // The deletion ran and says so; the scan ran after the stop and reports its own error, not the cancellation.
+    EXPECT_TRUE(deleting.result().has_value());
+    EXPECT_FALSE(std::filesystem::exists(databaseFile()));
+    EXPECT_EQ(errorOf<FolderIndexDatabaseError>([&] { scanning.value(); }), FolderIndexDatabaseError::notOpen());
+    EXPECT_FALSE(service->isRunning());
+}
+
+TEST_F(FolderIntelligenceServiceTest, AReporterThatCallsBackIsRefusedInsteadOfDeadlocking) {
+    const auto reentering = std::make_shared<ReenteringReporter>();
+    auto [stream, continuation] = Platform::Concurrency::AsyncStream<bool>::makeStream();
+    service = FolderIntelligenceService::make(std::move(stream), databaseInfo, fakeParts(), reentering, sink);
+    reentering->service = service;
+    EXPECT_FALSE(service->start()); // requested, and started once enabled
+    continuation.yield(true);
+    std::unique_lock guard(reentering->lock);
+    // The bound only keeps a deadlocked queue from hanging the run.
+    ASSERT_TRUE(reentering->changed.wait_for(guard, std::chrono::minutes(1),
+                                             [&] { return !reentering->outcomes.empty(); }));
+    EXPECT_EQ(reentering->outcomes,
+              (std::vector<std::string>{"FolderIntelligenceService was called from its own lifecycle queue; a "
+                                        "reporter must not call back into the service from its callbacks"}));
+    guard.unlock();
     EXPECT_TRUE(service->isRunning());
 }
 

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -243,6 +245,42 @@ TEST_F(IndexTickSchedulerTest, TheHandlerMayStopAndRestartItsScheduler) {
     ticks.waitFor(2);
     scheduler.onTick(nullptr);
     EXPECT_EQ(ticks.count(), 2);
+}
+
+TEST_F(IndexTickSchedulerTest, TicksNeverOverlapAcrossARestart) {
+    // A repeating task stands for the serial timer queue; what must hold is that one tick at a time runs.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0;
+    int mostAtOnce = 0;
+    bool release = false;
+    scheduler.onTick([&] {
+        {
+            std::unique_lock guard(mutex);
+            ++running;
+            mostAtOnce = std::max(mostAtOnce, running);
+            changed.notify_all();
+            // The first tick holds on until the restart's own first tick has had every chance to start.
+            changed.wait(guard, [&] { return release; });
+            --running;
+        }
+        ticks.add();
+    });
+    scheduler.start();
+    {
+        std::unique_lock guard(mutex);
+        changed.wait(guard, [&] { return running == 1; });
+    }
+    std::thread restarting([&] { scheduler.start(); });
+    restarting.join();
+    {
+        const std::scoped_lock guard(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    ticks.waitFor(2);
+    const std::scoped_lock guard(mutex);
+    EXPECT_EQ(mostAtOnce, 1);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -285,6 +286,23 @@ TEST_F(IndexingOrchestratorTest, OneTickIsOutstandingAtMostAndStopCancelsIt) {
     scheduler->tick();
     executor->waitUntilIdle();
     EXPECT_EQ(journal.entries().size(), 2u) << "a stopped orchestrator ignores ticks";
+}
+
+TEST_F(IndexingOrchestratorTest, ATickOnlyQueuesItsWorkOnTheIndexWorkQueue) {
+    // Whatever thread ticks, the steps run on the index work queue, never on the ticking thread.
+    std::mutex mutex;
+    std::vector<std::thread::id> scanThreads;
+    scanner->behaviour = [&](Scope) {
+        const std::scoped_lock guard(mutex);
+        scanThreads.push_back(std::this_thread::get_id());
+    };
+    orchestrator->start();
+    executor->waitUntilIdle();
+    const std::scoped_lock guard(mutex);
+    ASSERT_FALSE(scanThreads.empty());
+    for (const auto& thread : scanThreads) {
+        EXPECT_NE(thread, std::this_thread::get_id());
+    }
 }
 
 TEST_F(IndexingOrchestratorTest, RunNowClearsItsTimeEvenWhenStoppedAndQueuesOnlyWhenRunning) {

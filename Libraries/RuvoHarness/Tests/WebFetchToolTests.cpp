@@ -310,6 +310,7 @@ TEST(WebFetchTool, HTMLBecomesText) {
          "\xC3\xA9 &#55296; &#99999999999999999999; &#xE9; &#1114112;"},
         {"named entities", "&copy;&reg;&hellip;&mdash;&ndash;&quot;&#39;&apos;",
          "\xC2\xA9\xC2\xAE\xE2\x80\xA6\xE2\x80\x94\xE2\x80\x93\"''"},
+        {"a named entity inside another is decoded once", "&amp;lt;b&amp;gt; &amp;amp;", "&lt;b&gt; &amp;"},
         {"nbsp at a line end is stripped", "<p>word&nbsp;</p>", "word"},
         {"five empty lines become one", "a\n\n\n\n\n\nb", "a\n\nb"},
         {"lines trimmed of blanks and tabs", "  \t a \xE3\x80\x80\n\tb  ", "a\nb"},

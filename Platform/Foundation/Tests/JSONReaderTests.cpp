@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 using namespace Platform::Foundation;
 
 namespace {
@@ -34,9 +37,24 @@ TEST(JSONReader, ClassifiesNumbersByValue) {
 }
 
 TEST(JSONReader, FailsMalformedInputAsDataCorrupted) {
-    const char* cases[] = {"",         "{",     "[1,]", "{\"a\":1,}", "tru",    "\"\xC3\x28\"",
-                           "\"\xFF\"", "1e400", "01",   "{\"a\" 1}",  "[1] [2]"};
-    for (const char* text : cases) {
+    using namespace std::string_view_literals;
+    // A raw NUL is never JSON, wherever it stands, and must not end the text early for either parser.
+    const std::string_view cases[] = {"",
+                                      "{",
+                                      "[1,]",
+                                      "{\"a\":1,}",
+                                      "tru",
+                                      "\"\xC3\x28\"",
+                                      "\"\xFF\"",
+                                      "1e400",
+                                      "01",
+                                      "{\"a\" 1}",
+                                      "[1] [2]",
+                                      "1\0x"sv,
+                                      "{\"a\":18446744073709551616}\0{\"x\":1}"sv,
+                                      "\"a\0b\""sv,
+                                      "[1]\0"sv};
+    for (const std::string_view text : cases) {
         try {
             (void)JSONReader::read(text);
             ADD_FAILURE() << text << " was read";
@@ -103,8 +121,32 @@ TEST(JSONReader, KeepsItsRulesInsideLargeAndNestedDocuments) {
 TEST(JSONReader, LimitsNestingInsteadOfExhaustingTheStack) {
     const std::string deep(100000, '[');
     EXPECT_THROW((void)JSONReader::read(deep + std::string(100000, ']')), DecodingError);
-    const std::string allowed = std::string(JSONReader::maximumDepth, '[') + std::string(JSONReader::maximumDepth, ']');
-    EXPECT_NO_THROW((void)JSONReader::read(allowed));
+    // The limit counts containers, whatever the innermost one holds; a number beyond 64 bits takes the slow reader.
+    constexpr std::size_t limit = JSONReader::maximumDepth;
+    const auto arrays = [](std::size_t depth, std::string_view inner) {
+        return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
+    };
+    const auto objects = [](std::size_t depth, std::string_view inner) {
+        std::string text;
+        for (std::size_t level = 0; level < depth; ++level) {
+            text += inner.empty() && level + 1 == depth ? "{" : R"({"k":)";
+        }
+        return text + std::string(inner) + std::string(depth, '}');
+    };
+    for (const std::string_view inner : {"", "1", "18446744073709551616"}) {
+        for (const auto& nest : {std::function<std::string(std::size_t, std::string_view)>(arrays),
+                                 std::function<std::string(std::size_t, std::string_view)>(objects)}) {
+            EXPECT_NO_THROW((void)JSONReader::read(nest(limit, inner))) << "inner " << inner;
+            EXPECT_THROW((void)JSONReader::read(nest(limit + 1, inner)), DecodingError) << "inner " << inner;
+        }
+    }
+    const JSONValue deepest = JSONReader::read(arrays(limit, "1"));
+    const JSONValue* value = &deepest;
+    for (std::size_t level = 0; level < limit; ++level) {
+        ASSERT_TRUE(value->arrayValue()) << level;
+        value = &value->arrayValue()->at(0);
+    }
+    EXPECT_EQ(*value, JSONValue(1));
 }
 
 TEST(JSONValue, ComparesStructurallyAndObjectsAsMaps) {

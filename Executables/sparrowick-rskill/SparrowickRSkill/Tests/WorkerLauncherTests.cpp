@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -209,6 +210,42 @@ TEST(WorkerLauncher, MissingExecutableIsASpawnFailure) {
     EXPECT_EQ(connection.error(), WorkerStartFailure::spawnFailed);
     EXPECT_THAT(recorder.lines(), ElementsAre("worker: cannot start Worker (No such file or directory)"));
     EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST(WorkerLauncher, ExecutableThatCannotRunIsASpawnFailure) {
+    // Both open and pass the check; only the exec of the checked descriptor fails, after the gate opens.
+    struct Case {
+        const char* name;
+        std::filesystem::perms permissions;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"NotExecutable", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+         "Permission denied"},
+        {"NotAProgram", std::filesystem::perms::owner_all, "Exec format error"},
+    };
+    const auto folder = std::filesystem::temp_directory_path() / ("rskill-unrunnable-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        const auto path = folder / c.name;
+        {
+            std::ofstream file(path, std::ios::binary);
+            file << std::string(64, '\x7f');
+        }
+        std::filesystem::permissions(path, c.permissions);
+        Recorder recorder;
+        Signals signals;
+        const WorkerLauncher launcher(path, allowAll(), recorder.log(), signals.function());
+        const auto before = openDescriptors();
+        const auto connection = launcher.launch();
+        ASSERT_FALSE(connection.has_value()) << c.name;
+        EXPECT_EQ(connection.error(), WorkerStartFailure::spawnFailed) << c.name;
+        EXPECT_THAT(recorder.lines(), ElementsAre(std::string("worker: cannot start ") + c.name + " (" + c.error + ")"))
+            << c.name;
+        EXPECT_EQ(openDescriptors(), before) << c.name;
+        EXPECT_EQ(signals.count(), 0u) << c.name;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WorkerProcess, TerminateAfterTheReapSendsNothing) {
