@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -63,6 +64,31 @@ std::uint64_t load(const unsigned char* bytes) noexcept {
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
     return word;
+}
+
+/// The last `count` (1 to 7) bytes of a string in a word, in the places `load` would put them, the rest filled with
+/// a byte that needs no escape. Built from whole loads: a word stored byte by byte and read back at once would stall
+/// on the store.
+std::uint64_t loadTail(const unsigned char* bytes, std::size_t count) noexcept {
+    constexpr std::uint64_t plain = lowBits * 'a';
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word;
+        if (count >= 4) {
+            std::uint32_t low;
+            std::uint32_t high;
+            std::memcpy(&low, bytes, sizeof low);
+            std::memcpy(&high, bytes + count - 4, sizeof high);
+            word = low | (std::uint64_t{high} << (8 * (count - 4)));
+        } else {
+            word = bytes[0] | (std::uint64_t{bytes[count / 2]} << (8 * (count / 2))) |
+                   (std::uint64_t{bytes[count - 1]} << (8 * (count - 1)));
+        }
+        return word | (plain << (8 * count));
+    } else {
+        std::uint64_t word = plain;
+        std::memcpy(&word, bytes, count);
+        return word;
+    }
 }
 
 /// Non-zero when some byte of `word` is below `limit` (at most 0x80).
@@ -250,49 +276,52 @@ private:
                 .ptr);
     }
 
-    /// One pass: plain runs are copied whole, UTF-8 sequences checked where they stand.
-    void string(std::string_view text) {
+    /// One pass over eight bytes at a time: each word is stored whole and the cursor moves past its plain bytes, up
+    /// to the first byte that needs an escape or a UTF-8 check, which is handled where it stands.
+    /// `separator`, when not 0, is written first, and `colon` writes ':' after the text: a compact member's comma,
+    /// key and colon then take one capacity check.
+    void string(std::string_view text, char separator = 0, bool colon = false) {
         static constexpr char hex[] = "0123456789abcdef";
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
         const std::size_t size = text.size();
-        // Every byte takes at most six characters ("\u00XX").
-        char* at = out_.reserve(size * 6 + 2);
+        // Every byte takes at most six characters ("\u00XX"); the slack lets a whole word be stored at any point.
+        char* at = out_.reserve(size * 6 + 12);
+        if (separator != 0) {
+            *at++ = separator;
+        }
         *at++ = '"';
         const bool slashes = options_.escapesSlashes;
-        std::size_t plainStart = 0;
         std::size_t i = 0;
         while (i < size) {
-            // Eight plain bytes at a time: ASCII with nothing to escape.
-            while (i + 8 <= size) {
-                const std::uint64_t word = load(bytes + i);
-                if ((word & highBits) | hasByteBelow(word, 0x20) | hasByte(word, '"') | hasByte(word, '\\') |
-                    (slashes ? hasByte(word, '/') : 0)) {
-                    break;
-                }
-                i += 8;
-            }
-            if (i >= size) {
-                break;
-            }
-            const char need = escapeTable[bytes[i]];
-            if (need == 0) {
-                ++i;
+            const std::size_t available = size - i;
+            const std::uint64_t word = available >= 8 ? load(bytes + i) : loadTail(bytes + i, available);
+            const std::uint64_t special = (word & highBits) | hasByteBelow(word, 0x20) | hasByte(word, '"') |
+                                          hasByte(word, '\\') | (slashes ? hasByte(word, '/') : 0);
+            std::memcpy(at, &word, sizeof word);
+            if (special == 0) {
+                const std::size_t step = std::min<std::size_t>(available, 8);
+                i += step;
+                at += step;
                 continue;
             }
+            // The lowest flagged byte is exact: the borrows that can flag a plain byte only run upwards from it.
+            const std::size_t plain = static_cast<std::size_t>(std::endian::native == std::endian::little
+                                                                   ? std::countr_zero(special)
+                                                                   : std::countl_zero(special)) /
+                                      8;
+            i += plain;
+            at += plain;
+            const char need = escapeTable[bytes[i]];
             if (need == 2) {
                 const std::size_t length = sequenceLength(bytes, size, i);
                 if (length == 0) {
                     fail("Unable to encode text that is not valid UTF-8.");
                 }
+                std::memcpy(at, bytes + i, length);
+                at += length;
                 i += length;
                 continue;
             }
-            if (need == 3 && !slashes) {
-                ++i;
-                continue;
-            }
-            std::memcpy(at, text.data() + plainStart, i - plainStart);
-            at += i - plainStart;
             *at++ = '\\';
             if (need == 1) {
                 *at++ = 'u';
@@ -303,11 +332,12 @@ private:
             } else {
                 *at++ = need == 3 ? '/' : need;
             }
-            plainStart = ++i;
+            ++i;
         }
-        std::memcpy(at, text.data() + plainStart, size - plainStart);
-        at += size - plainStart;
         *at++ = '"';
+        if (colon) {
+            *at++ = ':';
+        }
         out_.advance(at);
     }
 
@@ -338,18 +368,16 @@ private:
     }
 
     void member(const JSONObject::Member& member, bool first, std::size_t depth) {
-        if (!first) {
-            out_.put(',');
-        }
-        if (options_.prettyPrinted) {
-            out_.indent(depth + 1);
-        }
         try {
-            string(member.first);
             if (options_.prettyPrinted) {
+                if (!first) {
+                    out_.put(',');
+                }
+                out_.indent(depth + 1);
+                string(member.first);
                 out_.put(" : ", 3);
             } else {
-                out_.put(':');
+                string(member.first, first ? 0 : ',', true);
             }
             value(member.second, depth + 1);
         } catch (WriteFailure& failure) {
@@ -385,21 +413,26 @@ private:
     }
 
     /// Pushes the positions of `members` in key order onto `order_`. Records of one type written one after another
-    /// have the same keys in the same order at the same depth, so the last order found at each depth is tried first.
+    /// have the same keys in the same order at the same depth, so the last order found at each depth is tried first:
+    /// keys are unique, so an order under which they strictly ascend is the sorted one, and checking that takes one
+    /// comparison per member, most decided by the first byte.
     void sortedOrder(std::span<const JSONObject::Member> members, std::size_t depth) {
         const std::size_t base = order_.size();
         const std::size_t count = members.size();
         if (depth < remembered) {
-            if (shapes_.size() <= depth) {
-                shapes_.resize(depth + 1);
+            if (lastOrders_.size() <= depth) {
+                lastOrders_.resize(depth + 1);
             }
-            const Shape& shape = shapes_[depth];
-            if (shape.keys.size() == count && std::equal(members.begin(), members.end(), shape.keys.begin(),
-                                                         [](const JSONObject::Member& member, std::string_view key) {
-                                                             return member.first == key;
-                                                         })) {
-                order_.insert(order_.end(), shape.order.begin(), shape.order.end());
-                return;
+            const std::vector<std::uint32_t>& last = lastOrders_[depth];
+            if (last.size() == count) {
+                bool ascending = true;
+                for (std::size_t i = 1; i < count && ascending; ++i) {
+                    ascending = keyBefore(members[last[i - 1]].first, members[last[i]].first);
+                }
+                if (ascending) {
+                    order_.insert(order_.end(), last.begin(), last.end());
+                    return;
+                }
             }
         }
         for (std::size_t i = 0; i < count; ++i) {
@@ -408,12 +441,7 @@ private:
         std::sort(order_.begin() + static_cast<std::ptrdiff_t>(base), order_.end(),
                   [&](std::uint32_t a, std::uint32_t b) { return keyBefore(members[a].first, members[b].first); });
         if (depth < remembered) {
-            Shape& shape = shapes_[depth];
-            shape.keys.clear();
-            for (const auto& member : members) {
-                shape.keys.emplace_back(member.first);
-            }
-            shape.order.assign(order_.begin() + static_cast<std::ptrdiff_t>(base), order_.end());
+            lastOrders_[depth].assign(order_.begin() + static_cast<std::ptrdiff_t>(base), order_.end());
         }
     }
 
@@ -425,18 +453,13 @@ private:
         return a < b;
     }
 
-    /// The keys of the object last sorted at one depth, in their order there, and their sorted positions; the keys
-    /// refer into the value being written, which outlives the writer.
-    struct Shape {
-        std::vector<std::string_view> keys;
-        std::vector<std::uint32_t> order;
-    };
+    /// The sorted positions of the object last sorted at each depth.
     static constexpr std::size_t remembered = 32;
 
     const JSONEncodingOptions& options_;
     Output& out_;
     std::vector<std::uint32_t> order_;
-    std::vector<Shape> shapes_;
+    std::vector<std::vector<std::uint32_t>> lastOrders_;
 };
 
 } // namespace detail

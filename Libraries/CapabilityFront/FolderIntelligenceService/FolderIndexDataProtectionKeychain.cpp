@@ -23,10 +23,13 @@ std::optional<Platform::Foundation::Data> FolderIndexDataProtectionKeychain::rea
     const SecretLookup lookup = store_->lookup(baseQuery());
     switch (lookup.status) {
     case SecretLookup::Status::found:
-        if (lookup.bytes && lookup.bytes->size() == keyLength) {
-            return lookup.bytes;
+        if (!lookup.bytes) {
+            break;
         }
-        break;
+        if (lookup.bytes->size() != keyLength) {
+            throw FolderIndexKeyError::invalidKeyLength(lookup.bytes->size(), keyLength);
+        }
+        return lookup.bytes;
     case SecretLookup::Status::notFound:
         return std::nullopt;
     case SecretLookup::Status::unavailable:

@@ -28,9 +28,9 @@ public:
 
     /// The attributes reading and adding share.
     [[nodiscard]] Platform::SecretStore::GenericPasswordAttributes baseQuery() const;
-    /// The stored key, or none when there is no item. Throws `FolderIndexKeyError` when the store cannot answer, and
-    /// for an item that holds no bytes or not exactly 32 of them: a short or empty key would leave the index weakly
-    /// keyed or unencrypted, so such an item is refused rather than used or replaced.
+    /// The stored key, or none when there is no item. Throws `FolderIndexKeyError` when the store cannot answer or the
+    /// item holds no bytes, and its `invalidKeyLength` case for an item that does not hold exactly 32: a short or empty
+    /// key would leave the index weakly keyed or unencrypted, so such an item is refused rather than used or replaced.
     [[nodiscard]] std::optional<Platform::Foundation::Data> read() const;
     /// Stores `key`; an item stored before stays as it is and counts as success. Throws `FolderIndexKeyError`.
     void add(const Platform::Foundation::Data& key) const;

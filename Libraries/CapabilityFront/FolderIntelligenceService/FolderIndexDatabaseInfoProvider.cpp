@@ -58,6 +58,8 @@ Data FolderIndexDatabaseInfoProvider::databaseKey() const {
     std::optional<Data> stored;
     try {
         stored = storedKey_();
+    } catch (const FolderIndexKeyError&) {
+        throw;
     } catch (...) {
         throw unavailable();
     }
@@ -74,6 +76,8 @@ Data FolderIndexDatabaseInfoProvider::databaseKey() const {
     try {
         storeKey_(fresh);
         stored = storedKey_();
+    } catch (const FolderIndexKeyError&) {
+        throw;
     } catch (...) {
         throw unavailable();
     }

@@ -79,41 +79,69 @@ TEST(FolderIndexKey, RacingFirstUsesEndWithOneKey) {
     EXPECT_EQ(fixture.store->items().front().secret, keys.front());
 }
 
-TEST(FolderIndexKey, UnreadableItemsAndStoresGiveKeychainUnavailableAndStoreNothing) {
-    struct Case {
-        const char* label;
-        std::optional<Data> stored; // none: an item without bytes
-        bool unavailable = false;
-    };
-    const std::vector<Case> cases = {
-        {"no bytes", std::nullopt},
-        {"empty", Data()},
-        {"16 bytes", Data(std::vector<std::uint8_t>(16, 7))},
-        {"33 bytes", Data(std::vector<std::uint8_t>(33, 7))},
-    };
-    for (const auto& c : cases) {
-        KeyFixture fixture;
-        fixture.store->insert({{service, "IndexKey", std::nullopt}, c.stored, "old"});
-        EXPECT_THROW((void)fixture.provider.databaseKey(), FolderIndexKeyError) << c.label;
-        EXPECT_EQ(fixture.generated, 0) << c.label;
-        EXPECT_EQ(fixture.store->addCount(), 0u) << c.label;
-        EXPECT_EQ(fixture.store->items().front().secret, c.stored) << c.label;
+/// The error `databaseKey()` throws, or none when it returns.
+std::optional<FolderIndexKeyError> keyError(const FolderIndexDatabaseInfoProvider& provider) {
+    try {
+        (void)provider.databaseKey();
+    } catch (const FolderIndexKeyError& error) {
+        return error;
     }
+    return std::nullopt;
+}
+
+TEST(FolderIndexKey, UnreadableItemsAndStoresGiveKeychainUnavailableAndStoreNothing) {
+    KeyFixture noBytes;
+    noBytes.store->insert({{service, "IndexKey", std::nullopt}, std::nullopt, "old"});
+    EXPECT_EQ(keyError(noBytes.provider), FolderIndexKeyError::keychainUnavailable());
+    EXPECT_EQ(noBytes.generated, 0);
+    EXPECT_EQ(noBytes.store->addCount(), 0u);
+    EXPECT_EQ(noBytes.store->items().front().secret, std::nullopt);
 
     KeyFixture locked;
     locked.store->setUnavailable(true);
-    EXPECT_THROW((void)locked.provider.databaseKey(), FolderIndexKeyError);
+    EXPECT_EQ(keyError(locked.provider), FolderIndexKeyError::keychainUnavailable());
     EXPECT_EQ(locked.generated, 0);
 
     KeyFixture failingAdd;
     failingAdd.store->setAddFails(true);
-    EXPECT_THROW((void)failingAdd.provider.databaseKey(), FolderIndexKeyError);
+    EXPECT_EQ(keyError(failingAdd.provider), FolderIndexKeyError::keychainUnavailable());
     EXPECT_TRUE(failingAdd.store->items().empty());
 
     KeyFixture noRandom;
     noRandom.generatorWorks = false;
-    EXPECT_THROW((void)noRandom.provider.databaseKey(), FolderIndexKeyError);
+    EXPECT_EQ(keyError(noRandom.provider), FolderIndexKeyError::keychainUnavailable());
     EXPECT_EQ(noRandom.store->addCount(), 0u);
+}
+
+TEST(FolderIndexKey, AStoredKeyOfAnyLengthButThirtyTwoIsRefusedWithItsLengthAndKept) {
+    struct Case {
+        std::size_t length;
+        std::optional<std::string> description; // none: the key is used
+    };
+    const std::vector<Case> cases = {
+        {0, "The stored index key is 0 bytes long; expected 32 bytes"},
+        {16, "The stored index key is 16 bytes long; expected 32 bytes"},
+        {31, "The stored index key is 31 bytes long; expected 32 bytes"},
+        {32, std::nullopt},
+        {33, "The stored index key is 33 bytes long; expected 32 bytes"},
+    };
+    for (const auto& c : cases) {
+        KeyFixture fixture;
+        const Data stored(std::vector<std::uint8_t>(c.length, 7));
+        fixture.store->insert({{service, "IndexKey", std::nullopt}, stored, "old"});
+        if (c.description) {
+            const std::optional<FolderIndexKeyError> error = keyError(fixture.provider);
+            ASSERT_TRUE(error) << c.length;
+            EXPECT_EQ(*error, FolderIndexKeyError::invalidKeyLength(c.length, 32)) << c.length;
+            EXPECT_EQ(error->kind(), FolderIndexKeyError::Case::invalidKeyLength) << c.length;
+            EXPECT_EQ(error->description(), *c.description);
+        } else {
+            EXPECT_EQ(fixture.provider.databaseKey(), stored);
+        }
+        EXPECT_EQ(fixture.generated, 0) << c.length;
+        EXPECT_EQ(fixture.store->addCount(), 0u) << c.length;
+        EXPECT_EQ(fixture.store->items().front().secret, stored) << c.length;
+    }
 }
 
 TEST(FolderIndexKey, TheAccessGroupIsSentOnlyWhenGiven) {
@@ -129,13 +157,18 @@ TEST(FolderIndexKey, TheAccessGroupIsSentOnlyWhenGiven) {
     EXPECT_EQ(reader.read(), std::nullopt);
 }
 
-TEST(FolderIndexKey, ErrorsHaveOneCaseEach) {
+TEST(FolderIndexKey, ErrorsCompareAndHashByCaseAndLengths) {
     EXPECT_EQ(FolderIndexKeyError::keychainUnavailable(), FolderIndexKeyError::keychainUnavailable());
+    EXPECT_EQ(FolderIndexKeyError::keychainUnavailable().description(), "keychainUnavailable");
+    EXPECT_NE(FolderIndexKeyError::invalidKeyLength(0, 32), FolderIndexKeyError::keychainUnavailable());
+    EXPECT_NE(FolderIndexKeyError::invalidKeyLength(31, 32), FolderIndexKeyError::invalidKeyLength(33, 32));
     EXPECT_EQ(FolderIndexDeleteError::outsideAppContainer(), FolderIndexDeleteError::outsideAppContainer());
     EXPECT_EQ(std::unordered_set<FolderIndexKeyError>(
-                  {FolderIndexKeyError::keychainUnavailable(), FolderIndexKeyError::keychainUnavailable()})
+                  {FolderIndexKeyError::keychainUnavailable(), FolderIndexKeyError::keychainUnavailable(),
+                   FolderIndexKeyError::invalidKeyLength(31, 32), FolderIndexKeyError::invalidKeyLength(31, 32),
+                   FolderIndexKeyError::invalidKeyLength(33, 32)})
                   .size(),
-              1u);
+              3u);
 }
 
 TEST(FolderIndexLocation, TheDatabaseLiesInTheFolderIntelligenceFolderAndIsNotMade) {

@@ -103,11 +103,16 @@ TEST(ToolCallPoolTests, LimitsOfZeroRunOneCallAtATimeInToolUseOrder) {
     EXPECT_EQ(pool.maxConcurrentCallsPerTool().at("Agent"), 1);
     PoolRun run(pool, {call("c0", "Agent"), call("c1", "Read"), call("c2", "Agent")});
 
-    for (const std::string id : {"c0", "c1", "c2"}) {
-        run.latches.awaitArrivals(run.latches.arrived().size() + 1);
-        EXPECT_EQ(run.latches.arrived().back(), id);
-        EXPECT_EQ(run.startedSorted().size(), run.latches.arrived().size()) << "a second call started early";
-        run.latches.open(id);
+    // Counts are absolute: the next call may arrive before the loop reads the arrivals, so a count taken from the
+    // current arrivals could wait for one that never comes.
+    const std::vector<std::string> order{"c0", "c1", "c2"};
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        run.latches.awaitArrivals(index + 1);
+        const std::vector<std::string> arrived = run.latches.arrived();
+        EXPECT_EQ(arrived.size(), index + 1) << "a second call started early";
+        EXPECT_EQ(arrived.back(), order[index]);
+        EXPECT_EQ(run.startedSorted().size(), index + 1) << "a second call started early";
+        run.latches.open(order[index]);
     }
     EXPECT_EQ(run.task->value().size(), 3U);
     EXPECT_EQ(run.completed, (std::vector<std::string>{"c0", "c1", "c2"}));

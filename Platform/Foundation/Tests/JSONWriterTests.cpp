@@ -152,6 +152,42 @@ TEST(JSONWriter, EscapesAndChecksAtEveryPositionOfLongText) {
     EXPECT_EQ(JSONWriter::write(JSONArray{plain}), "[\"" + plain + "\"]");
 }
 
+TEST(JSONWriter, EscapesAndChecksAtEveryPositionOfShortText) {
+    // Every length around one and two words, so that each way of reading a string's last bytes meets each kind of
+    // byte at each place.
+    struct Case {
+        std::string character;
+        std::string escaped; // "/" bare
+    };
+    const Case cases[] = {
+        {"\"", "\\\""},
+        {"\\", "\\\\"},
+        {"/", "/"},
+        {"\t", "\\t"},
+        {"\x1F", "\\u001f"},
+        {std::string(1, '\0'), "\\u0000"},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\xE2\x82\xAC", "\xE2\x82\xAC"},
+    };
+    const std::string plain = "abcdefghijklmnopq";
+    for (std::size_t length = 0; length <= plain.size(); ++length) {
+        const std::string head = plain.substr(0, length);
+        EXPECT_EQ(JSONWriter::write(head), "\"" + head + "\"");
+        for (std::size_t at = 0; at <= length; ++at) {
+            for (const Case& c : cases) {
+                const std::string text = head.substr(0, at) + c.character + head.substr(at);
+                EXPECT_EQ(JSONWriter::write(text, {.escapesSlashes = false}),
+                          "\"" + head.substr(0, at) + c.escaped + head.substr(at) + "\"")
+                    << length << " " << at;
+            }
+            EXPECT_EQ(JSONWriter::write(head.substr(0, at) + "/" + head.substr(at)),
+                      "\"" + head.substr(0, at) + "\\/" + head.substr(at) + "\"");
+            EXPECT_THROW((void)JSONWriter::write(head.substr(0, at) + "\xE2\x82" + head.substr(at)), EncodingError)
+                << length << " " << at;
+        }
+    }
+}
+
 TEST(JSONWriter, SortsEachObjectOfARunOfSimilarRecords) {
     // Objects at one depth with the same keys in the same order, in another order, with one key more or other keys.
     const JSONValue rows = JSONArray{
