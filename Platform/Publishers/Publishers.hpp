@@ -17,4 +17,5 @@
 #include <Platform/Publishers/Published.hpp>
 #include <Platform/Publishers/Sequence.hpp>
 #include <Platform/Publishers/TestScheduler.hpp>
+#include <Platform/Publishers/NotificationCenter.hpp>
 #include <Platform/Publishers/UIScheduler.hpp>
