@@ -42,14 +42,12 @@ public:
 
     /// Subscribes with closures; the subscription lasts until the answer is cancelled or destroyed, or completes.
     [[nodiscard]] AnyCancellable sink(ReceiveCompletion receiveCompletion, ReceiveValue receiveValue) const {
-        auto sink = std::make_shared<detail::Sink<Output, Failure>>(std::move(receiveCompletion),
-                                                                     std::move(receiveValue));
+        auto sink =
+            std::make_shared<detail::Sink<Output, Failure>>(std::move(receiveCompletion), std::move(receiveValue));
         erased().subscribe(sink);
         return AnyCancellable(std::shared_ptr<Cancellable>(std::move(sink)));
     }
-    [[nodiscard]] AnyCancellable sink(ReceiveValue receiveValue) const
-    requires std::same_as<Failure, Never>
-    {
+    [[nodiscard]] AnyCancellable sink(ReceiveValue receiveValue) const requires std::same_as<Failure, Never> {
         return sink(nullptr, std::move(receiveValue));
     }
 
@@ -59,9 +57,8 @@ public:
     [[nodiscard]] auto map(Transform transform) const
         -> AnyPublisher<std::decay_t<std::invoke_result_t<Transform&, const Output&>>, Failure> {
         using Out = std::decay_t<std::invoke_result_t<Transform&, const Output&>>;
-        return detail::lift<Out, Failure>(erased(), [transform = std::move(transform)](auto& relay, const Output& v) {
-            relay.send(transform(v));
-        });
+        return detail::lift<Out, Failure>(
+            erased(), [transform = std::move(transform)](auto& relay, const Output& v) { relay.send(transform(v)); });
     }
 
     /// As `map`; an error thrown by `transform` fails the subscription and cancels the upstream.
@@ -103,9 +100,7 @@ public:
     }
 
     template <typename NewFailure>
-    [[nodiscard]] AnyPublisher<Output, NewFailure> setFailureType() const
-    requires std::same_as<Failure, Never>
-    {
+    [[nodiscard]] AnyPublisher<Output, NewFailure> setFailureType() const requires std::same_as<Failure, Never> {
         return detail::lift<Output, NewFailure>(
             erased(), [](auto& relay, const Output& v) { relay.send(v); },
             [](auto& relay, const Completion<Never>&) { relay.complete(Completion<NewFailure>::finished()); });
@@ -124,11 +119,12 @@ public:
     }
 
     template <typename Predicate> [[nodiscard]] AnyPublisher<Output, Failure> filter(Predicate isIncluded) const {
-        return detail::lift<Output, Failure>(erased(), [isIncluded = std::move(isIncluded)](auto& relay, const Output& v) {
-            if (isIncluded(v)) {
-                relay.send(v);
-            }
-        });
+        return detail::lift<Output, Failure>(erased(),
+                                             [isIncluded = std::move(isIncluded)](auto& relay, const Output& v) {
+                                                 if (isIncluded(v)) {
+                                                     relay.send(v);
+                                                 }
+                                             });
     }
 
     /// A failure becomes `value` followed by the finish.
@@ -161,23 +157,21 @@ public:
     }
 
     /// Drops a value equal to the one before it.
-    [[nodiscard]] AnyPublisher<Output, Failure> removeDuplicates() const
-    requires std::equality_comparable<Output>
-    {
+    [[nodiscard]] AnyPublisher<Output, Failure> removeDuplicates() const requires std::equality_comparable<Output> {
         return removeDuplicates([](const Output& a, const Output& b) { return a == b; });
     }
     /// Drops a value for which `isDuplicate(previous, value)` holds.
     template <typename IsDuplicate>
     [[nodiscard]] AnyPublisher<Output, Failure> removeDuplicates(IsDuplicate isDuplicate) const {
-        return detail::lift<Output, Failure>(
-            erased(), [isDuplicate = std::move(isDuplicate), last = std::optional<Output>()](auto& relay,
-                                                                                             const Output& v) mutable {
-                if (last && isDuplicate(*last, v)) {
-                    return;
-                }
-                last = v;
-                relay.send(v);
-            });
+        return detail::lift<Output, Failure>(erased(),
+                                             [isDuplicate = std::move(isDuplicate),
+                                              last = std::optional<Output>()](auto& relay, const Output& v) mutable {
+                                                 if (last && isDuplicate(*last, v)) {
+                                                     return;
+                                                 }
+                                                 last = v;
+                                                 relay.send(v);
+                                             });
     }
 
     [[nodiscard]] AnyPublisher<Output, Failure> dropFirst(std::size_t count = 1) const {
@@ -259,29 +253,27 @@ public:
     /// Values of this and the others as they come; finishes when all have, fails at the first failure.
     template <typename... Others>
     requires(sizeof...(Others) >= 1 && sizeof...(Others) <= 2)
-    [[nodiscard]] AnyPublisher<Output, Failure> merge(const Others&... others) const {
+        [[nodiscard]] AnyPublisher<Output, Failure> merge(const Others&... others) const {
         return detail::merge<Output, Failure>(
             std::vector<AnyPublisher<Output, Failure>>{erased(), others.eraseToAnyPublisher()...});
     }
 
     /// Tuples of the values in the same position; finishes when an upstream has finished with nothing left to pair.
     template <typename... Others>
-    requires(sizeof...(Others) >= 1 && sizeof...(Others) <= 2)
-    [[nodiscard]] auto zip(const Others&... others) const {
+    requires(sizeof...(Others) >= 1 && sizeof...(Others) <= 2) [[nodiscard]] auto zip(const Others&... others) const {
         return detail::zip<Failure>(erased(), others.eraseToAnyPublisher()...);
     }
 
     /// Tuples of the latest values once each has one; finishes when all have.
     template <typename... Others>
     requires(sizeof...(Others) >= 1 && sizeof...(Others) <= 3)
-    [[nodiscard]] auto combineLatest(const Others&... others) const {
+        [[nodiscard]] auto combineLatest(const Others&... others) const {
         return detail::combineLatest<Failure>(erased(), others.eraseToAnyPublisher()...);
     }
 
     /// The values of the publishers `transform` makes, at most `maxPublishers` subscribed at once; the other
     /// upstream values wait their turn. An inner failure fails the whole; the finish waits for the inner ones.
-    template <typename Transform>
-    [[nodiscard]] auto flatMap(std::size_t maxPublishers, Transform transform) const {
+    template <typename Transform> [[nodiscard]] auto flatMap(std::size_t maxPublishers, Transform transform) const {
         return detail::flatMap(erased(), maxPublishers, std::move(transform));
     }
     template <typename Transform> [[nodiscard]] auto flatMap(Transform transform) const {

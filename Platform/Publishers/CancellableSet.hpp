@@ -41,6 +41,8 @@ private:
     std::vector<AnyCancellable> members_; // guarded by mutex_
 };
 
-inline void AnyCancellable::store(CancellableSet& set) { set.insert(std::move(*this)); }
+inline void AnyCancellable::store(CancellableSet& set) {
+    set.insert(std::move(*this));
+}
 
 } // namespace Platform::Publishers

@@ -13,9 +13,10 @@ public:
     template <typename Make>
     requires std::is_invocable_v<Make&>
     explicit Deferred(Make make)
-        : AnyPublisher<Output, Failure>([make = std::move(make)](const SubscriberPtr<Output, Failure>& subscriber) mutable {
-              make().eraseToAnyPublisher().subscribe(subscriber);
-          }) {}
+        : AnyPublisher<Output, Failure>(
+              [make = std::move(make)](const SubscriberPtr<Output, Failure>& subscriber) mutable {
+                  make().eraseToAnyPublisher().subscribe(subscriber);
+              }) {}
 };
 
 } // namespace Platform::Publishers

@@ -33,14 +33,14 @@ private:
 
 void fireRepeating(std::shared_ptr<Executor> executor, std::shared_ptr<detail::TimedAction> action,
                    Scheduler::Instant when, Scheduler::Duration interval) {
-    detail::scheduleOnTimerThread(when, [executor = std::move(executor), action = std::move(action), when,
-                                         interval]() mutable {
-        if (action->isCancelled()) {
-            return;
-        }
-        executor->enqueue([action] { action->run(); });
-        fireRepeating(std::move(executor), std::move(action), when + interval, interval);
-    });
+    detail::scheduleOnTimerThread(
+        when, [executor = std::move(executor), action = std::move(action), when, interval]() mutable {
+            if (action->isCancelled()) {
+                return;
+            }
+            executor->enqueue([action] { action->run(); });
+            fireRepeating(std::move(executor), std::move(action), when + interval, interval);
+        });
 }
 
 } // namespace
@@ -61,9 +61,13 @@ AnyScheduler DispatchQueueScheduler::global(Concurrency::QualityOfService qualit
     return std::make_shared<DispatchQueueScheduler>(std::make_shared<SharedPool>(quality));
 }
 
-Scheduler::Instant DispatchQueueScheduler::now() const { return Concurrency::ContinuousClock::shared()->now(); }
+Scheduler::Instant DispatchQueueScheduler::now() const {
+    return Concurrency::ContinuousClock::shared()->now();
+}
 
-void DispatchQueueScheduler::schedule(Action action) { executor_->enqueue(std::move(action)); }
+void DispatchQueueScheduler::schedule(Action action) {
+    executor_->enqueue(std::move(action));
+}
 
 AnyCancellable DispatchQueueScheduler::schedule(Instant after, Action action) {
     auto timed = std::make_shared<detail::TimedAction>(std::move(action));

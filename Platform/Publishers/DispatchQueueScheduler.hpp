@@ -19,12 +19,11 @@ public:
     /// The main thread's queue (`MainActor::executor()`, looked up at each use).
     [[nodiscard]] static AnyScheduler main();
     /// A new serial queue whose thread is named `label`.
-    [[nodiscard]] static AnyScheduler serial(std::string label,
-                                             Concurrency::QualityOfService quality =
-                                                 Concurrency::QualityOfService::unspecified);
+    [[nodiscard]] static AnyScheduler
+    serial(std::string label, Concurrency::QualityOfService quality = Concurrency::QualityOfService::unspecified);
     /// The shared concurrent pool of `quality`.
-    [[nodiscard]] static AnyScheduler global(Concurrency::QualityOfService quality =
-                                                 Concurrency::QualityOfService::unspecified);
+    [[nodiscard]] static AnyScheduler
+    global(Concurrency::QualityOfService quality = Concurrency::QualityOfService::unspecified);
 
     [[nodiscard]] Instant now() const override;
     void schedule(Action action) override;

@@ -75,7 +75,7 @@ private:
 
     std::weak_ptr<NotificationCenter> self_;
     std::mutex mutex_;
-    std::uint64_t nextID_ = 1;                        // guarded by mutex_
+    std::uint64_t nextID_ = 1;                         // guarded by mutex_
     std::vector<std::shared_ptr<Observer>> observers_; // guarded by mutex_
 };
 

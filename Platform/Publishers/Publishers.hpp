@@ -12,10 +12,10 @@
 #include <Platform/Publishers/Future.hpp>
 #include <Platform/Publishers/ImmediateScheduler.hpp>
 #include <Platform/Publishers/Just.hpp>
+#include <Platform/Publishers/NotificationCenter.hpp>
 #include <Platform/Publishers/ObservableObjectPublisher.hpp>
 #include <Platform/Publishers/PassthroughSubject.hpp>
 #include <Platform/Publishers/Published.hpp>
 #include <Platform/Publishers/Sequence.hpp>
 #include <Platform/Publishers/TestScheduler.hpp>
-#include <Platform/Publishers/NotificationCenter.hpp>
 #include <Platform/Publishers/UIScheduler.hpp>

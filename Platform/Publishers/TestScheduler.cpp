@@ -34,7 +34,9 @@ void TestScheduler::enqueue(Instant when, Entry entry) {
     scheduled_.emplace(Key{when, nextSequence_++}, std::move(entry));
 }
 
-void TestScheduler::advance(Duration by) { advance(now() + by); }
+void TestScheduler::advance(Duration by) {
+    advance(now() + by);
+}
 
 void TestScheduler::advance(Instant to) {
     while (runNext(to)) {

@@ -13,7 +13,9 @@ AnyScheduler UIScheduler::shared() {
     return scheduler;
 }
 
-Scheduler::Instant UIScheduler::now() const { return DispatchQueueScheduler::main().now(); }
+Scheduler::Instant UIScheduler::now() const {
+    return DispatchQueueScheduler::main().now();
+}
 
 void UIScheduler::schedule(Action action) {
     if (Concurrency::MainActor::isCurrent()) {

@@ -90,16 +90,15 @@ private:
 
 template <typename Output, typename Failure>
 AnyPublisher<Output, Failure> merge(std::vector<AnyPublisher<Output, Failure>> upstreams) {
-    return AnyPublisher<Output, Failure>::fromSubscribe(
-        [upstreams = std::move(upstreams)](const SubscriberPtr<Output, Failure>& downstream) {
-            auto state = std::make_shared<MergeState<Output, Failure>>(downstream, upstreams.size());
-            downstream->receiveSubscription(state);
-            for (std::size_t i = 0; i < upstreams.size(); ++i) {
-                upstreams[i].subscribe(
-                    std::make_shared<InnerSubscriber<Output, Failure, MergeState<Output, Failure>, std::size_t>>(
-                        state, i));
-            }
-        });
+    return AnyPublisher<Output, Failure>::fromSubscribe([upstreams = std::move(upstreams)](
+                                                            const SubscriberPtr<Output, Failure>& downstream) {
+        auto state = std::make_shared<MergeState<Output, Failure>>(downstream, upstreams.size());
+        downstream->receiveSubscription(state);
+        for (std::size_t i = 0; i < upstreams.size(); ++i) {
+            upstreams[i].subscribe(
+                std::make_shared<InnerSubscriber<Output, Failure, MergeState<Output, Failure>, std::size_t>>(state, i));
+        }
+    });
 }
 
 template <std::size_t I> using Index = std::integral_constant<std::size_t, I>;
@@ -144,7 +143,7 @@ private:
         }
     }
 
-    std::tuple<std::deque<Outputs>...> buffers_;     // inside jobs only
+    std::tuple<std::deque<Outputs>...> buffers_;      // inside jobs only
     std::array<bool, sizeof...(Outputs)> finished_{}; // inside jobs only
 };
 
@@ -193,7 +192,7 @@ auto combining(std::index_sequence<Is...>, Upstreams... upstreams) {
             downstream->receiveSubscription(state);
             (std::get<Is>(upstreams).subscribe(
                  std::make_shared<InnerSubscriber<typename Upstreams::OutputType, Failure, S, Index<Is>>>(state,
-                                                                                                     Index<Is>())),
+                                                                                                          Index<Is>())),
              ...);
         });
 }

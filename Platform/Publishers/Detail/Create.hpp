@@ -70,8 +70,8 @@ private:
 
     SerialSubscriber<Output, Failure> downstream_;
     std::mutex mutex_;
-    Phase phase_ = Phase::running;  // guarded by mutex_
-    AnyCancellable cancellable_;    // guarded by mutex_
+    Phase phase_ = Phase::running; // guarded by mutex_
+    AnyCancellable cancellable_;   // guarded by mutex_
 };
 
 /// The subscriber a `create` body is handed; copies send to the same subscription, from any thread.

@@ -23,7 +23,14 @@ public:
         draining_ = true;
         for (;;) {
             lock.unlock();
-            deliver(event);
+            try {
+                deliver(event);
+            } catch (...) {
+                // The events still queued go out with the next offer.
+                lock.lock();
+                draining_ = false;
+                throw;
+            }
             lock.lock();
             if (pending_.empty()) {
                 break;

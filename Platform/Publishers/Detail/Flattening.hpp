@@ -25,9 +25,7 @@ template <typename Output, typename Failure> class FlatteningBase : public Cance
 public:
     explicit FlatteningBase(SubscriberPtr<Output, Failure> downstream) : downstream_(std::move(downstream)) {}
 
-    void innerSubscription(OuterTag, std::shared_ptr<Cancellable> subscription) {
-        outer_.set(std::move(subscription));
-    }
+    void innerSubscription(OuterTag, std::shared_ptr<Cancellable> subscription) { outer_.set(std::move(subscription)); }
     void innerSubscription(std::uint64_t id, std::shared_ptr<Cancellable> subscription) {
         std::shared_ptr<SubscriptionSlot> slot;
         {
@@ -111,7 +109,7 @@ protected:
 
 private:
     std::mutex mutex_;
-    std::uint64_t nextID_ = 0;                                        // guarded by mutex_
+    std::uint64_t nextID_ = 0;                                          // guarded by mutex_
     std::map<std::uint64_t, std::shared_ptr<SubscriptionSlot>> inners_; // guarded by mutex_
 };
 
@@ -183,8 +181,8 @@ private:
 
     const std::size_t maxPublishers_;
     Transform transform_;
-    std::size_t active_ = 0;   // inside jobs only
-    std::deque<In> waiting_;   // inside jobs only
+    std::size_t active_ = 0;     // inside jobs only
+    std::deque<In> waiting_;     // inside jobs only
     bool outerFinished_ = false; // inside jobs only
 };
 
@@ -221,8 +219,8 @@ public:
             this->cancelInners(id);
             current_ = id;
             publisher.eraseToAnyPublisher().subscribe(
-                std::make_shared<InnerSubscriber<Output, Failure, SwitchState, std::uint64_t>>(
-                    this->shared_from_this(), id));
+                std::make_shared<InnerSubscriber<Output, Failure, SwitchState, std::uint64_t>>(this->shared_from_this(),
+                                                                                               id));
         });
     }
     void innerCompletion(OuterTag, const Completion<Failure>& completion) {
@@ -319,8 +317,8 @@ template <typename Upstream, typename Handler> auto catchError(Upstream upstream
     using NewFailure = typename Replacement::FailureType;
     using State = CatchState<Output, Failure, Replacement, Handler>;
     return AnyPublisher<Output, NewFailure>::fromSubscribe(
-        [upstream = std::move(upstream), handler = std::move(handler)](
-            const SubscriberPtr<Output, NewFailure>& downstream) {
+        [upstream = std::move(upstream),
+         handler = std::move(handler)](const SubscriberPtr<Output, NewFailure>& downstream) {
             auto state = std::make_shared<State>(downstream, handler);
             downstream->receiveSubscription(state);
             upstream.subscribe(std::make_shared<InnerSubscriber<Output, Failure, State, OuterTag>>(state, OuterTag()));

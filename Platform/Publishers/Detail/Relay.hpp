@@ -86,16 +86,16 @@ private:
 
 /// Forwards a completion unchanged; the usual `OnCompletion`.
 struct ForwardCompletion {
-    template <typename R, typename C> void operator()(R& relay, const C& completion) const { relay.complete(completion); }
+    template <typename R, typename C> void operator()(R& relay, const C& completion) const {
+        relay.complete(completion);
+    }
 };
 
 struct NoState {};
 struct Flag {
     bool seen = false;
 };
-template <typename T> struct Held {
-    std::optional<T> last;
-};
+template <typename T> struct Held { std::optional<T> last; };
 /// Sends `value` before anything from the upstream.
 template <typename T> struct Prefix {
     T value;

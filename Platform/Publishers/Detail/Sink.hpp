@@ -15,8 +15,7 @@ namespace Platform::Publishers::detail {
 /// The subscriber behind `sink`: calls its closures one at a time, stops at a completion or a cancel, and lets go
 /// of its closures and its upstream subscription as soon as it stops. A cancel from another thread while a closure
 /// runs lets that call end and releases the closures after it; no call starts once `cancel()` has returned.
-template <typename Output, typename Failure>
-class Sink final : public Subscriber<Output, Failure>, public Cancellable {
+template <typename Output, typename Failure> class Sink final : public Subscriber<Output, Failure>, public Cancellable {
 public:
     using ReceiveValue = std::function<void(const Output&)>;
     using ReceiveCompletion = std::function<void(const Completion<Failure>&)>;

@@ -11,8 +11,7 @@ namespace Platform::Publishers::detail {
 /// A scheduled action that its cancellable can stop and let go of, even while a run of it is queued.
 class TimedAction {
 public:
-    explicit TimedAction(Scheduler::Action action)
-        : action_(std::make_shared<Scheduler::Action>(std::move(action))) {}
+    explicit TimedAction(Scheduler::Action action) : action_(std::make_shared<Scheduler::Action>(std::move(action))) {}
 
     /// Runs the action unless cancelled; the action itself runs without the lock.
     void run() {

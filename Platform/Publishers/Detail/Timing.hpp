@@ -72,7 +72,9 @@ template <typename Upstream> auto delay(Upstream upstream, Concurrency::Duration
 /// What the timed operators share: a subscriber of the upstream and the downstream's subscription, with one job
 /// order for upstream events and timer firings. Its state is touched inside jobs only.
 template <typename Output, typename Failure, typename Derived>
-class TimedState : public Subscriber<Output, Failure>, public Cancellable, public std::enable_shared_from_this<Derived> {
+class TimedState : public Subscriber<Output, Failure>,
+                   public Cancellable,
+                   public std::enable_shared_from_this<Derived> {
 public:
     TimedState(SubscriberPtr<Output, Failure> downstream, AnyScheduler scheduler, Concurrency::Duration interval)
         : downstream_(std::move(downstream)), scheduler_(std::move(scheduler)), interval_(interval) {}
@@ -161,9 +163,9 @@ protected:
     const AnyScheduler scheduler_;
     const Concurrency::Duration interval_;
     std::atomic<bool> cancelled_ = false;
-    bool done_ = false;              // inside jobs only
-    AnyCancellable timer_;           // inside jobs only
-    std::uint64_t generation_ = 0;   // inside jobs only
+    bool done_ = false;            // inside jobs only
+    AnyCancellable timer_;         // inside jobs only
+    std::uint64_t generation_ = 0; // inside jobs only
 };
 
 template <typename Output, typename Failure>
@@ -232,8 +234,8 @@ public:
         held_ = value;
         timerSet_ = true;
         const auto now = this->scheduler_.now();
-        const auto when = !lastDelivery_ || now - *lastDelivery_ >= this->interval_ ? now
-                                                                                    : *lastDelivery_ + this->interval_;
+        const auto when =
+            !lastDelivery_ || now - *lastDelivery_ >= this->interval_ ? now : *lastDelivery_ + this->interval_;
         this->setTimer(when, [](ThrottleState& self) {
             self.timerSet_ = false;
             if (auto value = std::exchange(self.held_, std::nullopt)) {
@@ -249,9 +251,9 @@ public:
 
 private:
     const bool latest_;
-    std::optional<Output> held_;                                // inside jobs only
-    std::optional<Concurrency::Clock::Instant> lastDelivery_;    // inside jobs only
-    bool timerSet_ = false;                                     // inside jobs only
+    std::optional<Output> held_;                              // inside jobs only
+    std::optional<Concurrency::Clock::Instant> lastDelivery_; // inside jobs only
+    bool timerSet_ = false;                                   // inside jobs only
 };
 
 template <template <typename, typename> class State, typename Upstream, typename... Extra>
@@ -259,18 +261,17 @@ auto timed(Upstream upstream, Concurrency::Duration interval, AnyScheduler sched
     using Output = typename Upstream::OutputType;
     using Failure = typename Upstream::FailureType;
     using S = State<Output, Failure>;
-    return AnyPublisher<Output, Failure>::fromSubscribe(
-        [upstream = std::move(upstream), interval, scheduler,
-         extra = std::make_tuple(extra...)](const SubscriberPtr<Output, Failure>& downstream) {
-            auto state = std::apply(
-                [&](const auto&... more) { return std::make_shared<S>(downstream, scheduler, interval, more...); },
-                extra);
-            downstream->receiveSubscription(state);
-            if constexpr (requires { state->start(); }) {
-                state->start();
-            }
-            upstream.subscribe(state);
-        });
+    return AnyPublisher<Output, Failure>::fromSubscribe([upstream = std::move(upstream), interval, scheduler,
+                                                         extra = std::make_tuple(extra...)](
+                                                            const SubscriberPtr<Output, Failure>& downstream) {
+        auto state = std::apply(
+            [&](const auto&... more) { return std::make_shared<S>(downstream, scheduler, interval, more...); }, extra);
+        downstream->receiveSubscription(state);
+        if constexpr (requires { state->start(); }) {
+            state->start();
+        }
+        upstream.subscribe(state);
+    });
 }
 
 template <typename Upstream>

@@ -119,9 +119,8 @@ TEST(Combining, FlatMapOfOneStartsTheNextRequestAfterTheFirstFinishes) {
 
 TEST(Combining, FlatMapForwardsAnInnerFailure) {
     PassthroughSubject<int, TestError> requests;
-    Recorder recorder(requests.flatMap(1, [](int v) {
-        return Fail<int, TestError>(TestError{v}).eraseToAnyPublisher();
-    }));
+    Recorder recorder(
+        requests.flatMap(1, [](int v) { return Fail<int, TestError>(TestError{v}).eraseToAnyPublisher(); }));
     requests.send(5);
     ASSERT_TRUE(recorder.failed());
     EXPECT_EQ(recorder.completion->error().code, 5);

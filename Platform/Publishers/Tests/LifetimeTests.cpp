@@ -13,8 +13,7 @@ struct Token {};
 AnyCancellable subscribeHolding(const PassthroughSubject<int>& subject, std::weak_ptr<Token>& watch) {
     auto token = std::make_shared<Token>();
     watch = token;
-    return subject.map([token](int v) { return v; })
-        .sink([token](const Completion<Never>&) {}, [token](const int&) {});
+    return subject.map([token](int v) { return v; }).sink([token](const Completion<Never>&) {}, [token](const int&) {});
 }
 
 TEST(Lifetimes, ClosuresAreReleasedOnCancel) {
@@ -71,9 +70,8 @@ TEST(Lifetimes, TimedOperatorsLetGoOnCancel) {
     std::weak_ptr<Token> watch;
     auto token = std::make_shared<Token>();
     watch = token;
-    auto cancellable = subject.debounce(Testing::ms(10), scheduler)
-                           .timeout(Testing::ms(100), scheduler)
-                           .sink([token](const int&) {});
+    auto cancellable =
+        subject.debounce(Testing::ms(10), scheduler).timeout(Testing::ms(100), scheduler).sink([token](const int&) {});
     token.reset();
     subject.send(1);
     cancellable.cancel();

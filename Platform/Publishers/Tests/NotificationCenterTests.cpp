@@ -17,9 +17,11 @@ TEST(Notifications, ObserversMatchByNameAndObjectUntilTheirTokenGoes) {
     auto center = NotificationCenter::make();
     int object = 0, other = 0;
     std::vector<std::string> log;
-    auto byName = center->addObserver("a", nullptr, nullptr, [&](const Notification& n) { log.push_back("name " + n.name); });
+    auto byName =
+        center->addObserver("a", nullptr, nullptr, [&](const Notification& n) { log.push_back("name " + n.name); });
     auto byObject = center->addObserver("a", &object, nullptr, [&](const Notification&) { log.push_back("object"); });
-    auto any = center->addObserver(std::nullopt, nullptr, nullptr, [&](const Notification& n) { log.push_back("any " + n.name); });
+    auto any = center->addObserver(std::nullopt, nullptr, nullptr,
+                                   [&](const Notification& n) { log.push_back("any " + n.name); });
     center->post("a", &object);
     center->post("a", &other);
     center->post("b");
@@ -36,8 +38,9 @@ TEST(Notifications, MainQueueObserversRunThroughTheRunLoop) {
     auto& loop = Concurrency::MainRunLoop::main();
     loop.runUntilIdle();
     std::vector<bool> onMain;
-    auto token = center->addObserver("n", nullptr, &Concurrency::MainActor::executor(),
-                                     [&](const Notification&) { onMain.push_back(Concurrency::MainActor::isCurrent()); });
+    auto token = center->addObserver("n", nullptr, &Concurrency::MainActor::executor(), [&](const Notification&) {
+        onMain.push_back(Concurrency::MainActor::isCurrent());
+    });
     std::thread([&] { center->post("n"); }).join();
     EXPECT_TRUE(onMain.empty());
     loop.runUntilIdle();

@@ -17,7 +17,9 @@ struct TestError {
     friend bool operator==(const TestError&, const TestError&) = default;
 };
 
-AnyPublisher<int> numbers(std::vector<int> values) { return Publishers::sequence<int>(std::move(values)); }
+AnyPublisher<int> numbers(std::vector<int> values) {
+    return Publishers::sequence<int>(std::move(values));
+}
 
 TEST(Operators, ValueOperatorsOverASequence) {
     struct Case {

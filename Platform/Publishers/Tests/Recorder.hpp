@@ -8,8 +8,12 @@
 
 namespace Platform::Publishers::Testing {
 
-inline Concurrency::Duration ms(std::int64_t count) { return Concurrency::Duration::milliseconds(count); }
-inline Scheduler::Instant at(std::int64_t milliseconds) { return Scheduler::Instant{ms(milliseconds)}; }
+inline Concurrency::Duration ms(std::int64_t count) {
+    return Concurrency::Duration::milliseconds(count);
+}
+inline Scheduler::Instant at(std::int64_t milliseconds) {
+    return Scheduler::Instant{ms(milliseconds)};
+}
 
 /// Subscribes to a publisher and keeps what it delivers, with the scheduler time of each value when given one.
 template <typename Output, typename Failure = Never> struct Recorder {

@@ -31,11 +31,14 @@ TEST(TestSchedulerOrder, RunsDueActionsInTimeThenSchedulingOrder) {
     std::vector<std::string> log;
     CancellableSet timers;
     scheduler->schedule(at(20), [&] { log.push_back("b@20"); }).store(timers);
-    scheduler->schedule(at(10), [&] {
-        log.push_back("a@10");
-        scheduler->schedule(at(20), [&] { log.push_back("c@20"); }).store(timers);
-        scheduler->schedule([&] { log.push_back("now@10"); });
-    }).store(timers);
+    scheduler
+        ->schedule(at(10),
+                   [&] {
+                       log.push_back("a@10");
+                       scheduler->schedule(at(20), [&] { log.push_back("c@20"); }).store(timers);
+                       scheduler->schedule([&] { log.push_back("now@10"); });
+                   })
+        .store(timers);
     scheduler->schedule(at(30), [&] { log.push_back("late"); }).store(timers);
     auto cancelled = scheduler->schedule(at(15), [&] { log.push_back("cancelled"); });
     cancelled.cancel();
@@ -137,8 +140,9 @@ TEST(TimedOperators, TimeoutCountsFromSubscriptionAndRestartsAfterEachValue) {
             error = [] { return TestError{8}; };
         }
         std::optional<Scheduler::Instant> endedAt;
-        auto timedOut = subject.timeout(ms(100), scheduler, error)
-                            .handleEvents({.receiveCompletion = [&](auto&) { endedAt = scheduler->now(); }});
+        auto timedOut = subject.timeout(ms(100), scheduler, error).handleEvents({.receiveCompletion = [&](auto&) {
+            endedAt = scheduler->now();
+        }});
         Recorder recorder(timedOut, scheduler);
         sendAt(scheduler, subject, {{60, 1}, {150, 2}}, timers);
         scheduler->advance(at(249));
