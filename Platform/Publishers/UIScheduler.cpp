@@ -1,5 +1,6 @@
 #include <Platform/Publishers/UIScheduler.hpp>
 
+#include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Publishers/DispatchQueueScheduler.hpp>
 
@@ -14,7 +15,7 @@ AnyScheduler UIScheduler::shared() {
 }
 
 Scheduler::Instant UIScheduler::now() const {
-    return DispatchQueueScheduler::main().now();
+    return Concurrency::ContinuousClock::shared()->now();
 }
 
 void UIScheduler::schedule(Action action) {
