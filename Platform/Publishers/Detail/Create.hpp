@@ -10,7 +10,8 @@
 namespace Platform::Publishers::detail {
 
 /// One subscription of a `create` publisher.
-template <typename Output, typename Failure> class CreateState final : public Cancellable {
+template <typename Output, typename Failure>
+class CreateState final : public Cancellable, public std::enable_shared_from_this<CreateState<Output, Failure>> {
 public:
     explicit CreateState(SubscriberPtr<Output, Failure> downstream) : downstream_(std::move(downstream)) {}
 
@@ -57,9 +58,7 @@ public:
             }
         }
     }
-    void start() { downstream_.receiveSubscription(std::static_pointer_cast<Cancellable>(shared())); }
-    std::shared_ptr<CreateState> shared() { return self_.lock(); }
-    std::weak_ptr<CreateState> self_;
+    void start() { downstream_.receiveSubscription(this->shared_from_this()); }
 
 private:
     enum class Phase { running, completed, cancelled };
@@ -88,7 +87,6 @@ private:
 template <typename Body, typename Output, typename Failure>
 void runCreate(const Body& body, const SubscriberPtr<Output, Failure>& subscriber) {
     auto state = std::make_shared<CreateState<Output, Failure>>(subscriber);
-    state->self_ = state;
     state->start();
     state->adopt(body(CreateSubscriber<Output, Failure>(state)));
 }

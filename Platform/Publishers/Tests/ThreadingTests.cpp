@@ -151,3 +151,39 @@ TEST(Schedulers, SerialQueueThreadIsNamedByItsLabel) {
 
 } // namespace
 } // namespace Platform::Publishers
+
+namespace Platform::Publishers {
+namespace {
+
+TEST(Threading, CombiningOperatorsSerialiseUpstreamsOnDifferentThreads) {
+    constexpr int perSender = 2000;
+    PassthroughSubject<int> a, b;
+    // One count of calls in progress per subscriber: two subscribers may well run at once.
+    std::atomic<int> insideMerge = 0, insideLatest = 0;
+    std::atomic<bool> overlapped = false;
+    int merged = 0;
+    int latest = 0;
+    auto guard = [&](std::atomic<int>& inside, int& count) {
+        if (inside.fetch_add(1) != 0) {
+            overlapped = true;
+        }
+        ++count;
+        inside.fetch_sub(1);
+    };
+    auto mergeSink = a.merge(b).sink([&](const int&) { guard(insideMerge, merged); });
+    auto latestSink = a.combineLatest(b).sink([&](const std::tuple<int, int>&) { guard(insideLatest, latest); });
+    auto send = [](const PassthroughSubject<int>& subject) {
+        for (int i = 0; i < perSender; ++i) {
+            subject.send(i);
+        }
+    };
+    std::thread first(send, a), second(send, b);
+    first.join();
+    second.join();
+    EXPECT_FALSE(overlapped.load());
+    EXPECT_EQ(merged, 2 * perSender);
+    EXPECT_GT(latest, 0);
+}
+
+} // namespace
+} // namespace Platform::Publishers
