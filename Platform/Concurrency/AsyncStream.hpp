@@ -55,6 +55,14 @@ public:
         build(Continuation(consumer_->state));
     }
 
+    /// A stream with no producer of its own: each `next()` calls `produce` on the consumer's thread. Nothing from
+    /// `produce` ends the stream. Ending the iteration early destroys `produce` with what it holds.
+    [[nodiscard]] static AsyncStream unfolding(std::move_only_function<std::optional<T>()> produce) {
+        auto state = std::make_shared<detail::StreamState<T>>(BufferingPolicy::unbounded());
+        state->setProducer(std::move(produce));
+        return AsyncStream(std::move(state));
+    }
+
     /// Starts the one iteration of this stream.
     [[nodiscard]] Iterator makeIterator() const { return Iterator(consumer_); }
     typename Iterator::Cursor begin() const { return typename Iterator::Cursor(makeIterator()); }

@@ -1,0 +1,86 @@
+#include "Recorder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Platform::Publishers {
+namespace {
+
+using Testing::Recorder;
+
+TEST(Subjects, PassthroughSendsToCurrentSubscribersOnly) {
+    PassthroughSubject<int> subject;
+    subject.send(1);
+    Recorder first(subject);
+    subject.send(2);
+    Recorder second(subject);
+    subject.send(3);
+    subject.send(Completion<Never>::finished());
+    subject.send(4);
+    Recorder late(subject);
+    EXPECT_EQ(first.values, (std::vector<int>{2, 3}));
+    EXPECT_EQ(second.values, (std::vector<int>{3}));
+    EXPECT_TRUE(first.finished());
+    EXPECT_TRUE(late.values.empty());
+    EXPECT_TRUE(late.finished());
+    EXPECT_EQ(subject.subscriberCount(), 0U);
+}
+
+TEST(Subjects, CancelledSubscriberLeavesTheSubject) {
+    PassthroughSubject<int> subject;
+    Recorder recorder(subject);
+    EXPECT_EQ(subject.subscriberCount(), 1U);
+    subject.send(1);
+    recorder.cancellable.cancel();
+    subject.send(2);
+    EXPECT_EQ(recorder.values, std::vector<int>{1});
+    EXPECT_EQ(subject.subscriberCount(), 0U);
+}
+
+TEST(Subjects, CurrentValueGivesTheCurrentFirstAndRepeatsEqualValues) {
+    CurrentValueSubject<int> subject(1);
+    Recorder first(subject);
+    subject.send(1);
+    subject.send(2);
+    EXPECT_EQ(subject.value(), 2);
+    Recorder second(subject);
+    subject.send(2);
+    EXPECT_EQ(first.values, (std::vector<int>{1, 1, 2, 2}));
+    EXPECT_EQ(second.values, (std::vector<int>{2, 2}));
+    Recorder distinct(subject.removeDuplicates());
+    subject.send(2);
+    subject.send(3);
+    EXPECT_EQ(distinct.values, (std::vector<int>{2, 3}));
+}
+
+TEST(Subjects, SendFromInsideASubscriberIsDeliveredAfterTheCurrentDelivery) {
+    PassthroughSubject<int> subject;
+    std::vector<std::string> log;
+    auto first = subject.sink([&](const int& v) {
+        log.push_back("a" + std::to_string(v));
+        if (v == 1) {
+            subject.send(2);
+        }
+    });
+    auto second = subject.sink([&](const int& v) { log.push_back("b" + std::to_string(v)); });
+    subject.send(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
+}
+
+TEST(Subjects, PublishedDeliversCurrentThenEveryAssignment) {
+    Published<std::string> name("a");
+    ObservableObjectPublisher objectWillChange;
+    std::vector<std::string> log;
+    auto changes = objectWillChange.sink([&](const std::monostate&) { log.push_back("will change"); });
+    auto values = name.publisher().sink([&](const std::string& v) { log.push_back(v); });
+    objectWillChange.send();
+    name.set("a");
+    name.set("b");
+    EXPECT_EQ(name.get(), "b");
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "will change", "a", "b"}));
+}
+
+} // namespace
+} // namespace Platform::Publishers
