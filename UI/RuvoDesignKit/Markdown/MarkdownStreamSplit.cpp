@@ -3,6 +3,7 @@
 #include <RuvoDesignKit/Markdown/MarkdownCharacters.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownCodeSpans.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace RuvoDesignKit::MarkdownStreamSplit {
@@ -328,8 +329,8 @@ bool extends(std::string_view lastText, std::string_view newText) {
 } // namespace
 
 Segmentation scan(std::string_view text, std::size_t from, ScanState state) {
-    const bool pendingHasContent =
-        state.segmentStart < from && Characters::hasNonWhitespace(text.substr(state.segmentStart, from - state.segmentStart));
+    const std::size_t start = state.segmentStart;
+    const bool pendingHasContent = start < from && Characters::hasNonWhitespace(text.substr(start, from - start));
     return scanLines(text, from, std::move(state), pendingHasContent);
 }
 

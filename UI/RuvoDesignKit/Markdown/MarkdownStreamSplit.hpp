@@ -9,8 +9,8 @@
 // The split of a streaming reply into settled segments, whose rendering can no longer change, and a live tail.
 // A settled segment ends at a blank line outside fenced code, or just before a list item outside fenced code.
 // Scanning resumes at the last line that was not yet final when the new text extends the old one (`resume`), so an
-// update costs the new text and the last line, not the pending region or the whole reply. Offsets are bytes on character boundaries;
-// counts are characters (extended grapheme clusters).
+// update costs the new text and the last line, not the pending region or the whole reply. Offsets are bytes on
+// character boundaries; counts are characters (extended grapheme clusters).
 namespace RuvoDesignKit::MarkdownStreamSplit {
 
 struct Segment {
