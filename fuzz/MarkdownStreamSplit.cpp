@@ -1,6 +1,6 @@
 // The streamed-reply split: segments and tail rebuild the text, counts are characters, no segment is blank, and
 // resuming over any chunking (cuts inside a character included) gives what a fresh scan gives; the stabilised tail
-// never draws an empty text.
+// never draws an empty text, and made from a segmentation it is the one made from its tail alone.
 #include "FuzzCheck.hpp"
 
 #include <RuvoDesignKit/Markdown/MarkdownStreamSplit.hpp>
@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         last = prefix;
         if (text.size() <= 256 || end == text.size()) {
             RUVO_FUZZ_CHECK(resumed == Split::scan(prefix, 0, Split::ScanState{}));
+            RUVO_FUZZ_CHECK(Split::stabilizedTail(resumed) == Split::stabilizedTail(resumed.tail));
         }
     }
     RUVO_FUZZ_CHECK(resumed == fresh);

@@ -54,7 +54,7 @@ void streamSplitOverChunks(benchmark::State& state) {
             const std::string_view text = std::string_view(reply).substr(0, end);
             segmentation = Split::resume(last, std::move(segmentation), text);
             last = text;
-            if (const auto tail = Split::stabilizedTail(segmentation.tail)) {
+            if (const auto tail = Split::stabilizedTail(segmentation)) {
                 drawn += tail->size();
             }
         }
@@ -88,8 +88,9 @@ std::vector<std::string> replyTokens(ReplyShape shape, std::size_t tokens) {
     return result;
 }
 
-/// One reply streamed token by token, `resume` called after each; the counter is the time per token.
-void streamSplitPerToken(benchmark::State& state, ReplyShape shape) {
+/// One reply streamed token by token, `resume` called after each (and the tail stabilised for drawing when
+/// `drawTail`); the counter is the time per token.
+void streamSplitPerToken(benchmark::State& state, ReplyShape shape, bool drawTail) {
     const auto tokens = replyTokens(shape, static_cast<std::size_t>(state.range(0)));
     std::string reply;
     for (const auto& token : tokens) {
@@ -104,6 +105,9 @@ void streamSplitPerToken(benchmark::State& state, ReplyShape shape) {
             const std::string_view text = std::string_view(reply).substr(0, end);
             segmentation = Split::resume(last, std::move(segmentation), text);
             last = text;
+            if (drawTail) {
+                benchmark::DoNotOptimize(Split::stabilizedTail(segmentation));
+            }
         }
         benchmark::DoNotOptimize(segmentation);
     }
@@ -111,17 +115,32 @@ void streamSplitPerToken(benchmark::State& state, ReplyShape shape) {
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(streamSplitPerToken, codeBlock, ReplyShape::codeBlock)
+BENCHMARK_CAPTURE(streamSplitPerToken, codeBlock, ReplyShape::codeBlock, false)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(streamSplitPerToken, paragraph, ReplyShape::paragraph)
+BENCHMARK_CAPTURE(streamSplitPerToken, codeBlockAndTail, ReplyShape::codeBlock, true)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(streamSplitPerToken, mixed, ReplyShape::mixed)
+BENCHMARK_CAPTURE(streamSplitPerToken, paragraph, ReplyShape::paragraph, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(streamSplitPerToken, paragraphAndTail, ReplyShape::paragraph, true)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(streamSplitPerToken, mixed, ReplyShape::mixed, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(streamSplitPerToken, mixedAndTail, ReplyShape::mixed, true)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -61,17 +61,23 @@ bool endsInsideFence(std::string_view text) {
 }
 
 std::string hideLink(std::string_view text) {
+    // An opener before the last line feed has that line feed in its destination, which leaves the text unchanged;
+    // so only the last line is searched.
+    const std::size_t lastFeed = Characters::findLast(text, '\n', text.size());
+    const std::size_t lastLine = lastFeed == npos ? 0 : lastFeed + 1;
+    const std::string_view line = text.substr(lastLine);
     std::size_t opener = npos;
-    for (std::size_t end = text.size(); end > 0;) {
-        const std::size_t found = text.rfind("](", end - 1);
-        if (found == npos) {
+    for (std::size_t end = line.size(); end > 0;) {
+        const std::size_t inLine = line.rfind("](", end - 1);
+        if (inLine == npos) {
             break;
         }
+        const std::size_t found = lastLine + inLine;
         if (Characters::isLoneByte(text, found) && Characters::isLoneByte(text, found + 1)) {
             opener = found;
             break;
         }
-        end = found;
+        end = inLine;
     }
     if (opener == npos) {
         return std::string(text);
@@ -219,22 +225,40 @@ bool startsList(std::string_view line, bool atSegmentStart) {
 
 namespace {
 
+/// What the stabilised tail needs of the pending region's complete lines: whether they were all read from its
+/// start, and whether one of them starts a table.
+struct PendingLines {
+    bool known = false;
+    bool hasTable = false;
+
+    /// The table search of the stabilised tail, one line further; a table that it finds ends the search.
+    void add(std::string_view line, LineKind kind) {
+        if (!hasTable && kind == LineKind::outsideFence) {
+            const std::string_view lineRest = rest(line);
+            hasTable = Characters::isCharacter(lineRest, 0, '|') || isDelimiterRow(lineRest);
+        }
+    }
+};
+
 /// Scans the lines from `from` on. `pendingHasContent` tells whether the pending region before `from` holds a
-/// character that is not white space; `reusedTail` is the text from `reusedTailStart` to some earlier end of `text`,
-/// moved in so that the new tail is extended rather than copied again.
+/// character that is not white space, `pendingLines` what is known of its lines; `reusedTail` is the text from
+/// `reusedTailStart` to some earlier end of `text`, moved in so that the new tail is extended rather than copied.
 Segmentation scanLines(std::string_view text, std::size_t from, ScanState state, bool pendingHasContent,
-                       std::string reusedTail = {}, std::size_t reusedTailStart = npos) {
+                       PendingLines pendingLines, std::string reusedTail = {}, std::size_t reusedTailStart = npos) {
     auto close = [&](std::size_t end) {
         const std::string_view pending = text.substr(state.segmentStart, end - state.segmentStart);
         state.settledLength += Characters::count(pending);
         state.segments.push_back(Segment{std::string(pending), state.seamContinuesList});
         pendingHasContent = false;
+        // A segment never ends inside a fence, so the next region starts with none open.
+        pendingLines = PendingLines{true, false};
     };
     auto consumeLine = [&](std::size_t lineStart, std::size_t lineEnd) {
         const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
         const bool terminated = lineEnd < text.size();
         const std::size_t nextLine = terminated ? lineEnd + 1 : text.size();
-        if (state.fence.consume(line) != LineKind::outsideFence) {
+        const LineKind kind = state.fence.consume(line);
+        if (kind != LineKind::outsideFence) {
             // Fence lines only join the pending region.
         } else if (terminated && Characters::isBlankOnly(line)) {
             if (pendingHasContent) {
@@ -263,8 +287,11 @@ Segmentation scanLines(std::string_view text, std::size_t from, ScanState state,
             state.inList = false;
         }
         // A line feed ends every character, so the pending region holds content when one of its lines does.
-        if (state.segmentStart <= lineStart && !pendingHasContent) {
-            pendingHasContent = Characters::hasNonWhitespace(line);
+        if (state.segmentStart <= lineStart) {
+            if (!pendingHasContent) {
+                pendingHasContent = Characters::hasNonWhitespace(line);
+            }
+            pendingLines.add(line, kind);
         }
     };
     auto progressAt = [&](std::size_t lineStart) {
@@ -280,6 +307,8 @@ Segmentation scanLines(std::string_view text, std::size_t from, ScanState state,
         progress.segmentCount = state.segments.size();
         progress.segmentStart = state.segmentStart;
         progress.settledLength = state.settledLength;
+        progress.pendingLinesKnown = pendingLines.known;
+        progress.pendingHasTable = pendingLines.hasTable;
         return progress;
     };
 
@@ -331,7 +360,8 @@ bool extends(std::string_view lastText, std::string_view newText) {
 Segmentation scan(std::string_view text, std::size_t from, ScanState state) {
     const std::size_t start = state.segmentStart;
     const bool pendingHasContent = start < from && Characters::hasNonWhitespace(text.substr(start, from - start));
-    return scanLines(text, from, std::move(state), pendingHasContent);
+    const PendingLines pendingLines{start == from && !state.fence.open, false};
+    return scanLines(text, from, std::move(state), pendingHasContent, pendingLines);
 }
 
 Segmentation resume(std::string_view lastText, Segmentation last, std::string_view newText) {
@@ -359,7 +389,8 @@ Segmentation resume(std::string_view lastText, Segmentation last, std::string_vi
             state.seamContinuesList = progress.seamContinuesList;
             state.regionStartsInList = progress.regionStartsInList;
             state.settledLength = progress.settledLength;
-            return scanLines(newText, progress.lineStart, std::move(state), progress.pendingHasContent,
+            const PendingLines pendingLines{progress.pendingLinesKnown, progress.pendingHasTable};
+            return scanLines(newText, progress.lineStart, std::move(state), progress.pendingHasContent, pendingLines,
                              std::move(tail), tailStart);
         }
     }
@@ -412,6 +443,30 @@ std::optional<std::string> stabilizedTail(std::string_view tail) {
         }
         return shown + (endsInsideFence(before) ? std::string(before) : hideLink(before));
     }
+}
+
+std::optional<std::string> stabilizedTail(const Segmentation& segmentation) {
+    const ScanProgress& progress = segmentation.progress;
+    const std::string_view tail = segmentation.tail;
+    // Known only when no provisional verdict moved the tail and the scan read every complete line of it.
+    if (!progress.known || !progress.pendingLinesKnown || progress.pendingHasTable ||
+        progress.segmentCount != segmentation.segments.size() || progress.segmentStart != segmentation.settledOffset ||
+        progress.lineStart < progress.segmentStart || progress.textSize != progress.segmentStart + tail.size()) {
+        return stabilizedTail(tail);
+    }
+    const std::string_view lastLine = tail.substr(progress.lineStart - progress.segmentStart);
+    FenceTracker fence = progress.fence;
+    if (!lastLine.empty() && fence.consume(lastLine) == LineKind::outsideFence) {
+        const std::string_view lineRest = rest(lastLine);
+        if (Characters::isCharacter(lineRest, 0, '|') || isDelimiterRow(lineRest)) {
+            return stabilizedTail(tail);
+        }
+    }
+    std::string result = fence.open ? std::string(tail) : closeEmphasis(hideLink(tail));
+    if (result.empty()) {
+        return std::nullopt;
+    }
+    return result;
 }
 
 } // namespace RuvoDesignKit::MarkdownStreamSplit

@@ -65,6 +65,10 @@ struct ScanProgress {
     std::size_t segmentCount = 0;
     std::size_t segmentStart = 0;
     std::size_t settledLength = 0;
+    /// The lines of the pending region up to `lineStart` were all read from its start, with no fence open there.
+    bool pendingLinesKnown = false;
+    /// Among those lines, one starts a table (as the stabilised tail finds tables).
+    bool pendingHasTable = false;
 
     friend bool operator==(const ScanProgress&, const ScanProgress&) { return true; }
 };
@@ -117,5 +121,9 @@ struct ScanState {
 /// its header and delimiter rows, a link still being typed shows its label, an emphasis opened on the last line is
 /// closed.
 [[nodiscard]] std::optional<std::string> stabilizedTail(std::string_view tail);
+
+/// `stabilizedTail(segmentation.tail)`, made from what the scan learnt about the tail's complete lines, so that only
+/// its last line is read again.
+[[nodiscard]] std::optional<std::string> stabilizedTail(const Segmentation& segmentation);
 
 } // namespace RuvoDesignKit::MarkdownStreamSplit

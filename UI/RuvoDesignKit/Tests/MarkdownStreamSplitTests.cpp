@@ -89,6 +89,11 @@ TEST(MarkdownStreamSplit, ResumingOverDeltasThatSplitALineEqualsAFreshScan) {
         {"Para\n", "\n", "\n- a\n-", " b\n\n"},
         {"a\r", "\n\r\n", "b\n\nc"},
         {"   \n", "\n\n", "x\n\n"},
+        // The stabilised tail over the same deltas: tables, fences, links and emphasis on the last line.
+        {"Intro\n| a | b", " |\n|---", "|---|\n| 1 ", "| 2 |\nafter **bo", "ld"},
+        {"```js\nlet a = **b", "\n```\nSee [the docs](do", "cs/x", ") and *it"},
+        {"Text\n|---", "|\nmore [a\nb](c", "\n"},
+        {"- a\n- b ~~", "~\n~~~", "\n\n__x"},
     };
     for (const auto& deltas : cases) {
         std::string text;
@@ -101,6 +106,7 @@ TEST(MarkdownStreamSplit, ResumingOverDeltasThatSplitALineEqualsAFreshScan) {
             last = text;
             EXPECT_EQ(segmentation, fresh(text));
             EXPECT_EQ(segmentation.settledOffset, fresh(text).settledOffset);
+            EXPECT_EQ(stabilizedTail(segmentation), stabilizedTail(segmentation.tail));
         }
     }
 }
