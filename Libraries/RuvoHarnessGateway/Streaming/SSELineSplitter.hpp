@@ -49,7 +49,8 @@ template <typename OnLine> std::size_t SSELineSplitter::feedUntil(std::string_vi
     std::size_t used = 0;
     while (used < bytes.size()) {
         const std::string_view rest = bytes.substr(used);
-        const std::size_t end = rest.find('\n');
+        // Every event ends in an empty line: it is found without a call.
+        const std::size_t end = rest.front() == '\n' ? 0 : rest.find('\n', 1);
         if (end == std::string_view::npos) {
             lineBuffer_.append(rest);
             checkedAhead_ = 0;
