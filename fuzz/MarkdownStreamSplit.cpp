@@ -1,5 +1,6 @@
 // The streamed-reply split: segments and tail rebuild the text, counts are characters, no segment is blank, and
-// resuming at any character boundary gives what a fresh scan gives; the stabilised tail never draws an empty text.
+// resuming over any chunking (cuts inside a character included) gives what a fresh scan gives; the stabilised tail
+// never draws an empty text, and made from a segmentation it is the one made from its tail alone.
 #include "FuzzCheck.hpp"
 
 #include <RuvoDesignKit/Markdown/MarkdownStreamSplit.hpp>
@@ -48,6 +49,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         resumed = Split::resume(last, std::move(resumed), prefix);
         last = prefix;
         RUVO_FUZZ_CHECK(resumed == Split::scan(prefix, 0, Split::ScanState{}));
+    }
+    RUVO_FUZZ_CHECK(resumed == fresh);
+
+    // A stream's deltas may also split a character: feed scalars in runs whose lengths come from the text's own
+    // bytes, checking every step of a short text and the last step of any.
+    std::size_t end = 0;
+    std::size_t byte = 0;
+    last = {};
+    resumed = {};
+    while (end < text.size()) {
+        std::size_t scalars = 1 + static_cast<unsigned char>(text[byte++ % text.size()]) % 4;
+        while (scalars > 0 && end < text.size()) {
+            ++end;
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+                ++end;
+            }
+            --scalars;
+        }
+        const auto prefix = text.substr(0, end);
+        resumed = Split::resume(last, std::move(resumed), prefix);
+        last = prefix;
+        if (text.size() <= 256 || end == text.size()) {
+            RUVO_FUZZ_CHECK(resumed == Split::scan(prefix, 0, Split::ScanState{}));
+            RUVO_FUZZ_CHECK(Split::stabilizedTail(resumed) == Split::stabilizedTail(resumed.tail));
+        }
     }
     RUVO_FUZZ_CHECK(resumed == fresh);
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,7 +54,7 @@ void streamSplitOverChunks(benchmark::State& state) {
             const std::string_view text = std::string_view(reply).substr(0, end);
             segmentation = Split::resume(last, std::move(segmentation), text);
             last = text;
-            if (const auto tail = Split::stabilizedTail(segmentation.tail)) {
+            if (const auto tail = Split::stabilizedTail(segmentation)) {
                 drawn += tail->size();
             }
         }
@@ -63,6 +64,87 @@ void streamSplitOverChunks(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
 }
 BENCHMARK(streamSplitOverChunks)->Unit(benchmark::kMillisecond);
+
+enum class ReplyShape { codeBlock, paragraph, mixed };
+
+/// `tokens` tokens of 4 bytes: inside one fenced code block, in one paragraph with no blank line, or in a reply
+/// whose paragraphs and lists end at blank lines. Lines break every 16 tokens.
+std::vector<std::string> replyTokens(ReplyShape shape, std::size_t tokens) {
+    std::vector<std::string> result;
+    result.reserve(tokens + 1);
+    if (shape == ReplyShape::codeBlock) {
+        result.emplace_back("```\n");
+    }
+    for (std::size_t index = 0; index < tokens; ++index) {
+        const bool lineEnd = index % 16 == 15;
+        if (shape == ReplyShape::mixed && index % 64 == 63) {
+            result.emplace_back("ok\n\n");
+        } else if (shape == ReplyShape::mixed && index % 64 == 32) {
+            result.emplace_back("\n- a");
+        } else {
+            result.emplace_back(lineEnd ? "tok\n" : "tok ");
+        }
+    }
+    return result;
+}
+
+/// One reply streamed token by token, `resume` called after each (and the tail stabilised for drawing when
+/// `drawTail`); the counter is the time per token.
+void streamSplitPerToken(benchmark::State& state, ReplyShape shape, bool drawTail) {
+    const auto tokens = replyTokens(shape, static_cast<std::size_t>(state.range(0)));
+    std::string reply;
+    for (const auto& token : tokens) {
+        reply += token;
+    }
+    for (auto _ : state) {
+        std::string_view last;
+        Split::Segmentation segmentation;
+        std::size_t end = 0;
+        for (const auto& token : tokens) {
+            end += token.size();
+            const std::string_view text = std::string_view(reply).substr(0, end);
+            segmentation = Split::resume(last, std::move(segmentation), text);
+            last = text;
+            if (drawTail) {
+                benchmark::DoNotOptimize(Split::stabilizedTail(segmentation));
+            }
+        }
+        benchmark::DoNotOptimize(segmentation);
+    }
+    state.counters["perToken"] = benchmark::Counter(static_cast<double>(tokens.size()),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(streamSplitPerToken, codeBlock, ReplyShape::codeBlock, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(streamSplitPerToken, codeBlockAndTail, ReplyShape::codeBlock, true)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(streamSplitPerToken, paragraph, ReplyShape::paragraph, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(streamSplitPerToken, paragraphAndTail, ReplyShape::paragraph, true)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(streamSplitPerToken, mixed, ReplyShape::mixed, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(streamSplitPerToken, mixedAndTail, ReplyShape::mixed, true)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void codeRangesOfReply(benchmark::State& state) {
     const auto reply = longReply();

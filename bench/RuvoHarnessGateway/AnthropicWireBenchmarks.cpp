@@ -21,7 +21,7 @@ using namespace RuvoHarnessGateway;
 const std::string& replyBody() {
     static const std::string body = [] {
         std::string text = "event: message_start\ndata: {\"type\":\"message_start\",\"message\":{\"id\":\"msg_1\","
-                           "\"role\":\"assistant\",\"model\":\"m\",\"usage\":{\"input_tokens\":10,"
+                           "\"role\":\"assistant\",\"model\":\"m\",\"content\":[],\"usage\":{\"input_tokens\":10,"
                            "\"output_tokens\":1}}}\n\n"
                            "event: content_block_start\ndata: {\"type\":\"content_block_start\",\"index\":0,"
                            "\"content_block\":{\"type\":\"text\",\"text\":\"\"}}\n\n";

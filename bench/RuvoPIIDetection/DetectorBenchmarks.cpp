@@ -1,8 +1,11 @@
 #include <RuvoPIIDetection/ChatTextFilter.hpp>
+#include <RuvoPIIDetection/Detectors/CapitalizedCyrillicNameDetector.hpp>
+#include <RuvoPIIDetection/Detectors/DataDetectorBasedDetector.hpp>
 #include <RuvoPIIDetection/Detectors/FilenameDetector.hpp>
 #include <RuvoPIIDetection/Detectors/HomeDirectoryDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IBANDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
+#include <RuvoPIIDetection/Detectors/NERDetector.hpp>
 #include <RuvoPIIDetection/Detectors/PathDetector.hpp>
 #include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
 #include <RuvoPIIDetection/Detectors/SecretDetector.hpp>
@@ -86,5 +89,88 @@ void filteredChatText(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(filteredChatText)->Unit(benchmark::kMillisecond);
+
+/// Texts shaped against the detectors: long runs that a pattern could try from every offset, or that a detector
+/// could read again for every candidate inside them.
+const std::vector<std::pair<std::string, std::string>>& adversarialUnits() {
+    static const std::vector<std::pair<std::string, std::string>> units{
+        {"digits", "1"},
+        {"spacedDigits", "1 "},
+        {"dashedDigits", "12-"},
+        {"hexColons", "a:"},
+        {"dottedNumbers", "1."},
+        {"letters", "a"},
+        {"capitalised", "Aa "},
+        {"cyrillicNames", "\u041E\u043B\u0435\u043D\u0430 "},
+        {"slashes", "/a"},
+        {"homeRepeats", "/home/jane"},
+        {"tildes", "~/"},
+        {"dots", "a."},
+        {"ats", "a@"},
+        {"ibanLike", "GB82 "},
+        {"secretLike", "ghp_"},
+        {"idLike", "AB1"},
+        {"plus", "+1 "},
+        {"urls", "http://a"},
+        {"marks", "a\u0301"},
+    };
+    return units;
+}
+
+std::string adversarialText(std::size_t shape, std::size_t kilobytes) {
+    const std::string& unit = adversarialUnits()[shape].second;
+    std::string text;
+    while (text.size() + unit.size() <= kilobytes * 1024) {
+        text += unit;
+    }
+    return text;
+}
+
+std::vector<std::shared_ptr<const PIIDetector>> everyDetector() {
+    auto detectors = sevenDetectors();
+    detectors.push_back(std::make_shared<NERDetector>());
+    detectors.push_back(std::make_shared<DataDetectorBasedDetector>(CheckingType::date | CheckingType::address |
+                                                                    CheckingType::link | CheckingType::phoneNumber));
+    detectors.push_back(std::make_shared<CapitalizedCyrillicNameDetector>());
+    return detectors;
+}
+
+/// Every detector over one adversarial shape (first argument) of 1, 10 or 100 KB (second); the counter is the time
+/// per KB, which stays flat when every detector is linear.
+void adversarialText(benchmark::State& state) {
+    const auto shape = static_cast<std::size_t>(state.range(0));
+    const auto kilobytes = static_cast<std::size_t>(state.range(1));
+    state.SetLabel(adversarialUnits()[shape].first);
+    const auto detectors = everyDetector();
+    const std::string text = adversarialText(shape, kilobytes);
+    for (auto _ : state) {
+        std::size_t hits = 0;
+        for (const auto& detector : detectors) {
+            hits += detector->detect(text).size();
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["perKB"] = benchmark::Counter(static_cast<double>(kilobytes),
+                                                 benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+BENCHMARK(adversarialText)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 18, 1), {1, 10, 100}})
+    ->Unit(benchmark::kMillisecond);
+
+/// Each detector alone (first argument, by its place in `everyDetector`) over each adversarial shape of 10 KB, to
+/// find the one that costs.
+void adversarialDetector(benchmark::State& state) {
+    const auto detector = everyDetector()[static_cast<std::size_t>(state.range(0))];
+    const auto shape = static_cast<std::size_t>(state.range(1));
+    state.SetLabel(std::string(detector->name()) + " " + adversarialUnits()[shape].first);
+    const std::string text = adversarialText(shape, 10);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(detector->detect(text).size());
+    }
+}
+BENCHMARK(adversarialDetector)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), benchmark::CreateDenseRange(0, 18, 1)})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -22,6 +22,10 @@ public:
     [[nodiscard]] std::optional<SSEEvent> feed(char byte);
     /// Hands every event that `bytes` completes to `onEvent`, in order.
     template <typename OnEvent> void feed(std::string_view bytes, OnEvent&& onEvent) {
+        if (!logger_) {
+            splitter_.feed(bytes, [&](std::string_view line) { (void)assembler_.consume(line, onEvent); });
+            return;
+        }
         splitter_.feed(bytes, [&](std::string_view line) {
             if (auto event = handle(line)) {
                 onEvent(std::move(*event));
@@ -31,6 +35,9 @@ public:
     /// As `feed`, stopping after the first event; returns how many bytes were used. Framing a read one event at
     /// a time lets each event's storage be freed before the next one is made.
     template <typename OnEvent> [[nodiscard]] std::size_t feedUntilEvent(std::string_view bytes, OnEvent&& onEvent) {
+        if (!logger_) {
+            return splitter_.feedUntil(bytes, [&](std::string_view line) { return assembler_.consume(line, onEvent); });
+        }
         return splitter_.feedUntil(bytes, [&](std::string_view line) {
             auto event = handle(line);
             if (event) {

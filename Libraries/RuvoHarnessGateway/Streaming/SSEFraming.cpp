@@ -3,6 +3,8 @@
 #include <Platform/Foundation/JSONWriter.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
+#include <cstring>
+
 namespace RuvoHarnessGateway {
 namespace {
 
@@ -49,15 +51,31 @@ std::optional<std::string> SSELineSplitter::flush() {
     return line;
 }
 
-std::optional<SSEEvent> SSEAssembler::endBlock() {
-    std::optional<SSEEvent> event;
-    if (hasData_) {
-        event.emplace(SSEEvent{std::move(event_), std::move(data_)});
+const std::optional<std::string>* SSEEventName::known(std::string_view name) {
+    // Told apart by length first: each length has one or two names.
+    static const std::optional<std::string> names[] = {
+        "content_block_delta", "content_block_start", "content_block_stop", "message_start",
+        "message_delta",       "message_stop",        "ping",               "error",
+    };
+    const auto is = [&](const std::optional<std::string>& known) {
+        return std::memcmp(name.data(), known->data(), name.size()) == 0 ? &known : nullptr;
+    };
+    switch (name.size()) {
+    case 19:
+        return name[14] == 'd' ? is(names[0]) : is(names[1]);
+    case 18:
+        return is(names[2]);
+    case 13:
+        return name[8] == 's' ? is(names[3]) : is(names[4]);
+    case 12:
+        return is(names[5]);
+    case 4:
+        return is(names[6]);
+    case 5:
+        return is(names[7]);
+    default:
+        return nullptr;
     }
-    event_.reset();
-    data_.clear();
-    hasData_ = false;
-    return event;
 }
 
 std::string_view SSEAssembler::trimmingWhitespace(std::string_view text) {

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace RuvoHarnessGateway {
 
@@ -38,6 +45,21 @@ private:
         return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
     }
 
+    /// Finds the LFs of one read in order. Lines are short, so it marks the LFs of 64 bytes at a time and takes
+    /// them off the mark instead of searching again for each line.
+    class LineEnds {
+    public:
+        explicit LineEnds(std::string_view bytes) : bytes_(bytes) {}
+        /// The first LF at or after `from`, which does not go back between calls; npos when there is none.
+        [[nodiscard]] std::size_t next(std::size_t from);
+
+    private:
+        std::string_view bytes_;
+        /// The LFs among the 64 bytes from `block_`.
+        std::size_t block_ = std::string_view::npos;
+        std::uint64_t mask_ = 0;
+    };
+
     std::string lineBuffer_;
     /// The bytes just ahead that were checked together, up to and including an LF, and whether they were valid
     /// UTF-8: valid, their lines need no check of their own. Kept across calls, as they are fed again next.
@@ -47,9 +69,11 @@ private:
 
 template <typename OnLine> std::size_t SSELineSplitter::feedUntil(std::string_view bytes, OnLine&& onLine) {
     std::size_t used = 0;
+    LineEnds lineEnds(bytes);
     while (used < bytes.size()) {
         const std::string_view rest = bytes.substr(used);
-        const std::size_t end = rest.find('\n');
+        const std::size_t lineEnd = lineEnds.next(used);
+        const std::size_t end = lineEnd == std::string_view::npos ? lineEnd : lineEnd - used;
         if (end == std::string_view::npos) {
             lineBuffer_.append(rest);
             checkedAhead_ = 0;
@@ -80,6 +104,36 @@ template <typename OnLine> std::size_t SSELineSplitter::feedUntil(std::string_vi
         }
     }
     return used;
+}
+
+inline std::size_t SSELineSplitter::LineEnds::next(std::size_t from) {
+#if defined(__SSE2__)
+    while (from < bytes_.size()) {
+        if (from < block_ || from - block_ >= 64) {
+            if (bytes_.size() - from < 64) {
+                const void* found = std::memchr(bytes_.data() + from, '\n', bytes_.size() - from);
+                return found == nullptr ? std::string_view::npos
+                                        : static_cast<std::size_t>(static_cast<const char*>(found) - bytes_.data());
+            }
+            block_ = from;
+            const __m128i lf = _mm_set1_epi8('\n');
+            mask_ = 0;
+            for (int part = 0; part < 4; ++part) {
+                const auto* at = reinterpret_cast<const __m128i*>(bytes_.data() + from + 16 * part); // NOLINT
+                const int lfs = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), lf));
+                mask_ |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(lfs)) << (16 * part);
+            }
+        }
+        const std::uint64_t ahead = mask_ >> (from - block_);
+        if (ahead != 0) {
+            return from + static_cast<std::size_t>(std::countr_zero(ahead));
+        }
+        from = block_ + 64;
+    }
+    return std::string_view::npos;
+#else
+    return bytes_.find('\n', from);
+#endif
 }
 
 template <typename OnLine> void SSELineSplitter::flush(OnLine&& onLine) {

@@ -80,6 +80,17 @@ TEST(SSEFraming, EveryWayOfSplittingTheBodyGivesTheSameEvents) {
          "event: d\xC3\xA9j\xC3\xA0\ndata: \xF0\x9F\x98\x80 \xE2\x82\xAC\n\n",
          {named("d\xC3\xA9j\xC3\xA0", "\xF0\x9F\x98\x80 \xE2\x82\xAC")}},
         {"empty body", "", {}},
+        {"provider names, padded and not",
+         "event:content_block_delta\ndata: 1\n\nevent:  ping \r\ndata: 2\n\nevent: \tmessage_stop\t\ndata: 3\n\n",
+         {named("content_block_delta", "1"), named("ping", "2"), named("message_stop", "3")}},
+        {"near provider names",
+         "event: pin\ndata: 1\n\nevent: content_block_deltas\ndata: 2\n\nevent: message_stArt\ndata: 3\n\n",
+         {named("pin", "1"), named("content_block_deltas", "2"), named("message_stArt", "3")}},
+        {"lines about 64 bytes long",
+         "data: " + std::string(56, 'a') + "\ndata: " + std::string(57, 'b') + "\ndata: " + std::string(58, 'c') +
+             "\n\ndata: " + std::string(130, 'd') + "\n\n",
+         {unnamed(std::string(56, 'a') + "\n" + std::string(57, 'b') + "\n" + std::string(58, 'c')),
+          unnamed(std::string(130, 'd'))}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(framed(c.body, {}), c.expected) << c.name;

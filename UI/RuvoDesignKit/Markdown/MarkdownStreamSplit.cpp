@@ -3,6 +3,7 @@
 #include <RuvoDesignKit/Markdown/MarkdownCharacters.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownCodeSpans.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace RuvoDesignKit::MarkdownStreamSplit {
@@ -60,17 +61,23 @@ bool endsInsideFence(std::string_view text) {
 }
 
 std::string hideLink(std::string_view text) {
+    // An opener before the last line feed has that line feed in its destination, which leaves the text unchanged;
+    // so only the last line is searched.
+    const std::size_t lastFeed = Characters::findLast(text, '\n', text.size());
+    const std::size_t lastLine = lastFeed == npos ? 0 : lastFeed + 1;
+    const std::string_view line = text.substr(lastLine);
     std::size_t opener = npos;
-    for (std::size_t end = text.size(); end > 0;) {
-        const std::size_t found = text.rfind("](", end - 1);
-        if (found == npos) {
+    for (std::size_t end = line.size(); end > 0;) {
+        const std::size_t inLine = line.rfind("](", end - 1);
+        if (inLine == npos) {
             break;
         }
+        const std::size_t found = lastLine + inLine;
         if (Characters::isLoneByte(text, found) && Characters::isLoneByte(text, found + 1)) {
             opener = found;
             break;
         }
-        end = found;
+        end = inLine;
     }
     if (opener == npos) {
         return std::string(text);
@@ -216,25 +223,45 @@ bool startsList(std::string_view line, bool atSegmentStart) {
     return line[0] == '1' && (line[1] == '.' || line[1] == ')');
 }
 
-Segmentation scan(std::string_view text, std::size_t from, ScanState state) {
+namespace {
+
+/// What the stabilised tail needs of the pending region's complete lines: whether they were all read from its
+/// start, and whether one of them starts a table.
+struct PendingLines {
+    bool known = false;
+    bool hasTable = false;
+
+    /// The table search of the stabilised tail, one line further; a table that it finds ends the search.
+    void add(std::string_view line, LineKind kind) {
+        if (!hasTable && kind == LineKind::outsideFence) {
+            const std::string_view lineRest = rest(line);
+            hasTable = Characters::isCharacter(lineRest, 0, '|') || isDelimiterRow(lineRest);
+        }
+    }
+};
+
+/// Scans the lines from `from` on. `pendingHasContent` tells whether the pending region before `from` holds a
+/// character that is not white space, `pendingLines` what is known of its lines; `reusedTail` is the text from
+/// `reusedTailStart` to some earlier end of `text`, moved in so that the new tail is extended rather than copied.
+Segmentation scanLines(std::string_view text, std::size_t from, ScanState state, bool pendingHasContent,
+                       PendingLines pendingLines, std::string reusedTail = {}, std::size_t reusedTailStart = npos) {
     auto close = [&](std::size_t end) {
         const std::string_view pending = text.substr(state.segmentStart, end - state.segmentStart);
         state.settledLength += Characters::count(pending);
         state.segments.push_back(Segment{std::string(pending), state.seamContinuesList});
+        pendingHasContent = false;
+        // A segment never ends inside a fence, so the next region starts with none open.
+        pendingLines = PendingLines{true, false};
     };
-    auto pendingHasContent = [&](std::size_t end) {
-        return state.segmentStart < end &&
-               Characters::hasNonWhitespace(text.substr(state.segmentStart, end - state.segmentStart));
-    };
-    forEachLine(text, from, [&](std::size_t lineStart, std::size_t lineEnd) {
+    auto consumeLine = [&](std::size_t lineStart, std::size_t lineEnd) {
         const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
         const bool terminated = lineEnd < text.size();
         const std::size_t nextLine = terminated ? lineEnd + 1 : text.size();
-        if (state.fence.consume(line) != LineKind::outsideFence) {
-            return true;
-        }
-        if (terminated && Characters::isBlankOnly(line)) {
-            if (pendingHasContent(nextLine)) {
+        const LineKind kind = state.fence.consume(line);
+        if (kind != LineKind::outsideFence) {
+            // Fence lines only join the pending region.
+        } else if (terminated && Characters::isBlankOnly(line)) {
+            if (pendingHasContent) {
                 close(nextLine);
                 state.segmentStart = nextLine;
                 state.seamContinuesList = false;
@@ -242,7 +269,7 @@ Segmentation scan(std::string_view text, std::size_t from, ScanState state) {
             }
             state.inList = false;
         } else if (state.inList) {
-            if (MarkdownCodeSpans::isListItemLine(line) && pendingHasContent(lineStart)) {
+            if (MarkdownCodeSpans::isListItemLine(line) && pendingHasContent) {
                 close(lineStart);
                 state.segmentStart = lineStart;
                 state.seamContinuesList = true;
@@ -250,7 +277,7 @@ Segmentation scan(std::string_view text, std::size_t from, ScanState state) {
             }
         } else if (startsList(line, lineStart == state.segmentStart)) {
             state.inList = true;
-            if (pendingHasContent(lineStart)) {
+            if (pendingHasContent) {
                 close(lineStart);
                 state.segmentStart = lineStart;
             }
@@ -259,31 +286,113 @@ Segmentation scan(std::string_view text, std::size_t from, ScanState state) {
         } else {
             state.inList = false;
         }
-        return true;
-    });
+        // A line feed ends every character, so the pending region holds content when one of its lines does.
+        if (state.segmentStart <= lineStart) {
+            if (!pendingHasContent) {
+                pendingHasContent = Characters::hasNonWhitespace(line);
+            }
+            pendingLines.add(line, kind);
+        }
+    };
+    auto progressAt = [&](std::size_t lineStart) {
+        ScanProgress progress;
+        progress.textSize = text.size();
+        progress.lineStart = lineStart;
+        progress.known = true;
+        progress.inList = state.inList;
+        progress.pendingHasContent = pendingHasContent;
+        progress.seamContinuesList = state.seamContinuesList;
+        progress.regionStartsInList = state.regionStartsInList;
+        progress.fence = state.fence;
+        progress.segmentCount = state.segments.size();
+        progress.segmentStart = state.segmentStart;
+        progress.settledLength = state.settledLength;
+        progress.pendingLinesKnown = pendingLines.known;
+        progress.pendingHasTable = pendingLines.hasTable;
+        return progress;
+    };
+
+    ScanProgress progress;
+    std::size_t lineStart = from;
+    while (true) {
+        if (lineStart >= text.size()) {
+            progress = progressAt(text.size());
+            break;
+        }
+        const std::size_t lineEnd = Characters::lineEnd(text, lineStart);
+        if (lineEnd == text.size()) {
+            // The last line's verdict stands only until more text arrives.
+            progress = progressAt(lineStart);
+            consumeLine(lineStart, lineEnd);
+            break;
+        }
+        consumeLine(lineStart, lineEnd);
+        lineStart = lineEnd + 1;
+    }
+
     Segmentation result;
     result.segments = std::move(state.segments);
-    result.tail = std::string(text.substr(state.segmentStart));
+    const std::size_t reusedEnd = reusedTailStart == npos ? npos : reusedTailStart + reusedTail.size();
+    if (reusedTailStart != npos && state.segmentStart >= reusedTailStart && state.segmentStart < reusedEnd &&
+        reusedEnd <= text.size()) {
+        result.tail = std::move(reusedTail);
+        result.tail.erase(0, state.segmentStart - reusedTailStart);
+        result.tail.append(text.substr(reusedEnd));
+    } else {
+        result.tail = std::string(text.substr(state.segmentStart));
+    }
     result.tailContinuesList = state.seamContinuesList;
     result.tailStartsInList = state.regionStartsInList;
     result.settledLength = state.settledLength;
     result.settledOffset = state.segmentStart;
+    result.progress = progress;
     return result;
 }
 
+/// Whether `newText` begins with `lastText`; a caller that grows one buffer passes views of the same bytes.
+bool extends(std::string_view lastText, std::string_view newText) {
+    return newText.size() >= lastText.size() &&
+           (newText.data() == lastText.data() || newText.substr(0, lastText.size()) == lastText);
+}
+
+} // namespace
+
+Segmentation scan(std::string_view text, std::size_t from, ScanState state) {
+    const std::size_t start = state.segmentStart;
+    const bool pendingHasContent = start < from && Characters::hasNonWhitespace(text.substr(start, from - start));
+    const PendingLines pendingLines{start == from && !state.fence.open, false};
+    return scanLines(text, from, std::move(state), pendingHasContent, pendingLines);
+}
+
 Segmentation resume(std::string_view lastText, Segmentation last, std::string_view newText) {
-    if (newText == lastText) {
+    if (newText.size() == lastText.size() && extends(lastText, newText)) {
         return last;
     }
-    if (!lastText.empty() && newText.starts_with(lastText) && last.settledOffset <= newText.size()) {
-        ScanState state;
-        state.segments = std::move(last.segments);
-        state.inList = last.tailStartsInList;
-        state.segmentStart = last.settledOffset;
-        state.seamContinuesList = last.tailContinuesList;
-        state.regionStartsInList = last.tailStartsInList;
-        state.settledLength = last.settledLength;
-        return scan(newText, last.settledOffset, std::move(state));
+    const ScanProgress& progress = last.progress;
+    if (!lastText.empty() && extends(lastText, newText) && progress.known && progress.textSize == lastText.size() &&
+        progress.segmentCount <= last.segments.size() && progress.lineStart <= lastText.size()) {
+        // Take back what the last line's provisional verdict settled, then go on from that line.
+        std::string tail = std::move(last.tail);
+        std::size_t tailStart = last.settledOffset;
+        while (last.segments.size() > progress.segmentCount) {
+            std::string segmentText = std::move(last.segments.back().text);
+            last.segments.pop_back();
+            tailStart -= std::min(tailStart, segmentText.size());
+            tail = std::move(segmentText.append(tail));
+        }
+        if (tailStart == progress.segmentStart && tailStart + tail.size() == lastText.size()) {
+            ScanState state;
+            state.fence = progress.fence;
+            state.segments = std::move(last.segments);
+            state.inList = progress.inList;
+            state.segmentStart = progress.segmentStart;
+            state.seamContinuesList = progress.seamContinuesList;
+            state.regionStartsInList = progress.regionStartsInList;
+            state.settledLength = progress.settledLength;
+            const PendingLines pendingLines{progress.pendingLinesKnown, progress.pendingHasTable};
+            return scanLines(newText, progress.lineStart, std::move(state), progress.pendingHasContent, pendingLines,
+                             std::move(tail), tailStart);
+        }
     }
     return scan(newText, 0, ScanState{});
 }
@@ -334,6 +443,30 @@ std::optional<std::string> stabilizedTail(std::string_view tail) {
         }
         return shown + (endsInsideFence(before) ? std::string(before) : hideLink(before));
     }
+}
+
+std::optional<std::string> stabilizedTail(const Segmentation& segmentation) {
+    const ScanProgress& progress = segmentation.progress;
+    const std::string_view tail = segmentation.tail;
+    // Known only when no provisional verdict moved the tail and the scan read every complete line of it.
+    if (!progress.known || !progress.pendingLinesKnown || progress.pendingHasTable ||
+        progress.segmentCount != segmentation.segments.size() || progress.segmentStart != segmentation.settledOffset ||
+        progress.lineStart < progress.segmentStart || progress.textSize != progress.segmentStart + tail.size()) {
+        return stabilizedTail(tail);
+    }
+    const std::string_view lastLine = tail.substr(progress.lineStart - progress.segmentStart);
+    FenceTracker fence = progress.fence;
+    if (!lastLine.empty() && fence.consume(lastLine) == LineKind::outsideFence) {
+        const std::string_view lineRest = rest(lastLine);
+        if (Characters::isCharacter(lineRest, 0, '|') || isDelimiterRow(lineRest)) {
+            return stabilizedTail(tail);
+        }
+    }
+    std::string result = fence.open ? std::string(tail) : closeEmphasis(hideLink(tail));
+    if (result.empty()) {
+        return std::nullopt;
+    }
+    return result;
 }
 
 } // namespace RuvoDesignKit::MarkdownStreamSplit

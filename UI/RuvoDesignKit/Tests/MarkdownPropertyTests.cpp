@@ -49,6 +49,7 @@ TEST(MarkdownProperties, EveryPrefixResumedEqualsAFreshScan) {
             last = prefix;
             const auto fresh = scan(prefix, 0, ScanState{});
             ASSERT_EQ(segmentation, fresh) << "prefix of " << end << " bytes";
+            ASSERT_EQ(stabilizedTail(segmentation), stabilizedTail(segmentation.tail)) << "prefix of " << end;
             ASSERT_EQ(rebuilt(segmentation), prefix);
             std::size_t characters = 0;
             for (const auto& segment : segmentation.segments) {

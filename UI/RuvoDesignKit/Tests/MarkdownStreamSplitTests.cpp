@@ -78,6 +78,39 @@ TEST(MarkdownStreamSplit, ResumingExtendsTheSettledPart) {
     EXPECT_EQ(resume(second, after, "Other\n\nText"), fresh("Other\n\nText"));
 }
 
+TEST(MarkdownStreamSplit, ResumingOverDeltasThatSplitALineEqualsAFreshScan) {
+    // Each case is a reply cut into deltas; the last line's verdict must be taken back when a delta changes it.
+    const std::vector<std::vector<std::string>> cases = {
+        {"Note\n- ", "\u0301x\n- b\n"},  // a mark joins the space after the marker: no list item
+        {"Note\n- ", "\u200Dx\n- b\n"},  // so does a zero-width joiner
+        {"Note\n1.", " one\n2. two"},      // the item becomes one only with its blank
+        {"Text\n- a\n- ", "\u0301\n"},     // inside a list
+        {"```\ncode\n\n", "```", "\n\nafter"},
+        {"Para\n", "\n", "\n- a\n-", " b\n\n"},
+        {"a\r", "\n\r\n", "b\n\nc"},
+        {"   \n", "\n\n", "x\n\n"},
+        // The stabilised tail over the same deltas: tables, fences, links and emphasis on the last line.
+        {"Intro\n| a | b", " |\n|---", "|---|\n| 1 ", "| 2 |\nafter **bo", "ld"},
+        {"```js\nlet a = **b", "\n```\nSee [the docs](do", "cs/x", ") and *it"},
+        {"Text\n|---", "|\nmore [a\nb](c", "\n"},
+        {"- a\n- b ~~", "~\n~~~", "\n\n__x"},
+    };
+    for (const auto& deltas : cases) {
+        std::string text;
+        std::string last;
+        Segmentation segmentation;
+        for (const auto& delta : deltas) {
+            text += delta;
+            SCOPED_TRACE(text);
+            segmentation = resume(last, std::move(segmentation), text);
+            last = text;
+            EXPECT_EQ(segmentation, fresh(text));
+            EXPECT_EQ(segmentation.settledOffset, fresh(text).settledOffset);
+            EXPECT_EQ(stabilizedTail(segmentation), stabilizedTail(segmentation.tail));
+        }
+    }
+}
+
 TEST(MarkdownStreamSplit, FenceTrackerOpensAndCloses) {
     struct Step {
         const char* line;
