@@ -1,5 +1,6 @@
 // Every hit of every detector lies inside the text, starts and ends on grapheme boundaries, and carries the text of
-// its range (the home folder's own spelling for a home-folder hit); the editor's findings never overlap.
+// its range (the home folder's own spelling for a home-folder hit); the editor's findings never overlap; and every
+// detector gives the same hits without its prefilters.
 #include "FuzzCheck.hpp"
 
 #include <RuvoPIIDetection/Detectors/CapitalizedCyrillicNameDetector.hpp>
@@ -10,6 +11,7 @@
 #include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
 #include <RuvoPIIDetection/Detectors/NERDetector.hpp>
 #include <RuvoPIIDetection/Detectors/PathDetector.hpp>
+#include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
 #include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
 #include <RuvoPIIDetection/Detectors/SecretDetector.hpp>
 #include <RuvoPIIDetection/PIIEditor.hpp>
@@ -47,7 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     boundary[text.size()] = true;
     for (const auto& detector : detectors) {
-        for (const auto& match : detector->detect(text)) {
+        const auto hits = detector->detect(text);
+        Prefilters::enabled = false;
+        const auto plain = detector->detect(text);
+        Prefilters::enabled = true;
+        RUVO_FUZZ_CHECK(hits == plain);
+        for (const auto& match : hits) {
             const auto [lower, upper] = match.range;
             RUVO_FUZZ_CHECK(lower < upper && upper <= text.size());
             RUVO_FUZZ_CHECK(boundary[lower] && boundary[upper]);

@@ -11,18 +11,37 @@ namespace {
 
 struct TypePatterns {
     PIIType type;
-    std::vector<std::string> patterns;
+    std::vector<PatternSource> patterns;
 };
+
+/// A number that starts a word.
+bool startsNumber(std::u16string_view units, std::size_t position) {
+    return StartTests::isDigitLike(StartTests::at(units, position)) && StartTests::mayStartWord(units, position);
+}
+
+/// A hexadecimal digit that starts a word.
+bool startsHex(std::u16string_view units, std::size_t position) {
+    return StartTests::isHexLike(StartTests::at(units, position)) && StartTests::mayStartWord(units, position);
+}
+
+/// "::" after a word character: `\b` before a colon needs a word character in front.
+bool startsDoubleColon(std::u16string_view units, std::size_t position) {
+    return position > 0 && StartTests::at(units, position) == u':' && StartTests::at(units, position + 1) == u':' &&
+           (units[position - 1] >= 0x80 || StartTests::isASCIIWord(units[position - 1]));
+}
 
 const std::vector<TypePatterns>& patternTable() {
     static const std::vector<TypePatterns> table{
-        {PIIType::socialSecurityNumber, {R"(\b\d{3}[-\s]?\d{2}[-\s]?\d{4}\b)"}},
-        {PIIType::creditCardNumber, {R"(\b(?:\d{4}[-\s]?){3}\d{4}\b)", R"(\b\d{13,19}\b)"}},
+        {PIIType::socialSecurityNumber, {{R"(\b\d{3}[-\s]?\d{2}[-\s]?\d{4}\b)", startsNumber}}},
+        {PIIType::creditCardNumber,
+         {{R"(\b(?:\d{4}[-\s]?){3}\d{4}\b)", startsNumber}, {R"(\b\d{13,19}\b)", startsNumber}}},
         {PIIType::ipAddress,
-         {R"(\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\b)",
-          R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)",
-          R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)"}},
-        {PIIType::macAddress, {R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)"}},
+         {{R"(\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\b)",
+           startsNumber},
+          {R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", startsHex},
+          {R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)", startsHex},
+          {R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)", startsDoubleColon}}},
+        {PIIType::macAddress, {{R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)", startsHex}}},
     };
     return table;
 }

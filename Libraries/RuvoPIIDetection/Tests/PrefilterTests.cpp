@@ -1,0 +1,110 @@
+// The prefilters only skip work: with them and without them every detector gives the same hits, on texts shaped
+// against the patterns and on random mixtures of the pieces the patterns look for.
+#include <RuvoPIIDetection/Detectors/CapitalizedCyrillicNameDetector.hpp>
+#include <RuvoPIIDetection/Detectors/DataDetectorBasedDetector.hpp>
+#include <RuvoPIIDetection/Detectors/FilenameDetector.hpp>
+#include <RuvoPIIDetection/Detectors/HomeDirectoryDetector.hpp>
+#include <RuvoPIIDetection/Detectors/IBANDetector.hpp>
+#include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
+#include <RuvoPIIDetection/Detectors/NERDetector.hpp>
+#include <RuvoPIIDetection/Detectors/PathDetector.hpp>
+#include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
+#include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
+#include <RuvoPIIDetection/Detectors/SecretDetector.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace RuvoPIIDetection;
+
+std::vector<std::shared_ptr<const PIIDetector>> everyDetector() {
+    return {
+        std::make_shared<RegexDetector>(),
+        std::make_shared<HomeDirectoryDetector>("/home/jane"),
+        std::make_shared<PathDetector>(),
+        std::make_shared<FilenameDetector>(),
+        std::make_shared<SecretDetector>(),
+        std::make_shared<IBANDetector>(),
+        std::make_shared<IDNumberDetector>(),
+        std::make_shared<NERDetector>(),
+        std::make_shared<DataDetectorBasedDetector>(CheckingType::date | CheckingType::address | CheckingType::link |
+                                                    CheckingType::phoneNumber),
+        std::make_shared<CapitalizedCyrillicNameDetector>(),
+    };
+}
+
+std::vector<PIIMatch> plainHits(const PIIDetector& detector, std::string_view text) {
+    Prefilters::enabled = false;
+    auto hits = detector.detect(text);
+    Prefilters::enabled = true;
+    return hits;
+}
+
+void expectSameHits(const std::vector<std::shared_ptr<const PIIDetector>>& detectors, const std::string& text) {
+    for (const auto& detector : detectors) {
+        const auto filtered = detector->detect(text);
+        const auto plain = plainHits(*detector, text);
+        if (filtered != plain) {
+            ADD_FAILURE() << detector->name() << " differs on \"" << text << "\": " << filtered.size() << " hits with "
+                          << "the prefilters, " << plain.size() << " without";
+        }
+    }
+}
+
+/// Pieces the patterns start with, stop at or fold to, and characters outside ASCII that are digits, word
+/// characters, marks or fold to ASCII letters ("ſ", the Kelvin sign, a ligature).
+const std::vector<std::string>& pieces() {
+    static const std::vector<std::string> all{
+        "1",      "0",       "9",      "4111",  " ",      "-",         ".",       ":",        "::",     "/",
+        "@",      "a",       "e",      "f",     "h",      "w",         "x",       "A",        "K",      "G",
+        "B",      "s",       "k",      "_",     "+",      "=",         "%",       ",",        "~",      "(",
+        ")",      "[",       "]",      "\"",    "'",      "\u00AB",    "\u00BB",  "\u201C",   "\u201D", "\n",
+        "\t",     "\r\n",    "\u017F", "\u212A", "\uFB00", "\u0663",    "\uFF11",  "\u0301",   "\u200D", "\u00E9",
+        "\u041E", "\u043B", "\u00A0", "\U0001F600", "\xFF", "www.",      "http://", "HTTPS://", "ftp://", "sk-",
+        "ghp_",   "AKIA",    "xoxb-",  "eyJ",   ".pdf",   ".DOCX",     ".tar.gz", "Jan",      "Sept",   "Street",
+        "GB82",   "password", " is ",  "token ", "/home/jane", "123456", "2024-01-02", "12/31/2024", "+1 ",
+        "555-0100", "00:1A:2B", "192.168.", "\u017Fept", "\u212Aey",
+    };
+    return all;
+}
+
+TEST(Prefilters, ChangeNoHitOnAdversarialShapes) {
+    const auto detectors = everyDetector();
+    const std::vector<std::string> units{
+        "1",      "1 ",     "12-",    "a:",   "1.",     "a",  "Aa ", "\u041E\u043B\u0435\u043D\u0430 ", "/a",
+        "/home/jane", "~/", "a.",    "a@",   "GB82 ", "ghp_", "AB1", "+1 ", "http://a", "a\u0301",
+        "a.pdf.",  "ab@c.", "b@cd.ef ", "1:",    "f:",   "www.",  "sk-a", "Jan 1 ", "ab1", "a-",
+    };
+    for (const auto& unit : units) {
+        for (const std::size_t bytes : {std::size_t{1}, std::size_t{64}, std::size_t{700}}) {
+            std::string text;
+            while (text.size() + unit.size() <= bytes || text.empty()) {
+                text += unit;
+            }
+            expectSameHits(detectors, text);
+            expectSameHits(detectors, "x " + text + " y");
+        }
+    }
+}
+
+TEST(Prefilters, ChangeNoHitOnRandomTexts) {
+    const auto detectors = everyDetector();
+    std::mt19937 random(116);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces().size() - 1);
+    std::uniform_int_distribution<int> length(1, 40);
+    for (int round = 0; round < 1500; ++round) {
+        std::string text;
+        for (int count = length(random); count > 0; --count) {
+            text += pieces()[piece(random)];
+        }
+        expectSameHits(detectors, text);
+    }
+}
+
+} // namespace
