@@ -1,6 +1,7 @@
 // Every hit of every detector lies inside the text, starts and ends on grapheme boundaries, and carries the text of
 // its range (the home folder's own spelling for a home-folder hit); the editor's findings never overlap; and every
-// detector gives the same hits without its prefilters.
+// detector gives the same hits without its prefilters, the file names the same as the patterns without their
+// look-ahead.
 #include "FuzzCheck.hpp"
 
 #include <RuvoPIIDetection/Detectors/CapitalizedCyrillicNameDetector.hpp>
@@ -9,6 +10,7 @@
 #include <RuvoPIIDetection/Detectors/HomeDirectoryDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IBANDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
+#include <RuvoPIIDetection/Detectors/KnownFileExtensions.hpp>
 #include <RuvoPIIDetection/Detectors/NERDetector.hpp>
 #include <RuvoPIIDetection/Detectors/PathDetector.hpp>
 #include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
@@ -24,6 +26,22 @@
 
 namespace Unicode = Platform::Foundation::Unicode;
 using namespace RuvoPIIDetection;
+
+namespace {
+
+const PatternMatcher& plainFilenamePatterns() {
+    static const PatternMatcher matcher(
+        std::vector<std::string>{
+            "[\"\u201C\u00AB'][^\"\u201C\u201D\u00AB\u00BB'\\n]{1,120}\\.(?:" + KnownFileExtensions::alternation() +
+                ")[\"\u201D\u00BB']",
+            R"((?<![\w/@.\-])[\w\-()\[\]]+(?:\.[\w\-]+)*\.(?:)" + KnownFileExtensions::alternation() +
+                R"()(?![\w/]))",
+        },
+        PatternMatcher::Options::caseInsensitive);
+    return matcher;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first line is the home folder, the rest the text.
@@ -67,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    const FilenameDetector filenames;
+    RUVO_FUZZ_CHECK(filenames.detect(text) == plainFilenamePatterns().scan(text, PIIType::filename, filenames.name()));
     const auto settled = PIIEditor(detectors).detectPII(text);
     for (std::size_t index = 1; index < settled.size(); ++index) {
         RUVO_FUZZ_CHECK(settled[index - 1].range.upperBound <= settled[index].range.lowerBound);

@@ -6,6 +6,7 @@
 #include <RuvoPIIDetection/Detectors/HomeDirectoryDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IBANDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
+#include <RuvoPIIDetection/Detectors/KnownFileExtensions.hpp>
 #include <RuvoPIIDetection/Detectors/NERDetector.hpp>
 #include <RuvoPIIDetection/Detectors/PathDetector.hpp>
 #include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
@@ -46,7 +47,24 @@ std::vector<PIIMatch> plainHits(const PIIDetector& detector, std::string_view te
     return hits;
 }
 
+/// The file-name patterns as they were before their look-ahead, to check that it changes no hit.
+const PatternMatcher& plainFilenamePatterns() {
+    static const PatternMatcher matcher(
+        std::vector<std::string>{
+            "[\"\u201C\u00AB'][^\"\u201C\u201D\u00AB\u00BB'\\n]{1,120}\\.(?:" + KnownFileExtensions::alternation() +
+                ")[\"\u201D\u00BB']",
+            R"((?<![\w/@.\-])[\w\-()\[\]]+(?:\.[\w\-]+)*\.(?:)" + KnownFileExtensions::alternation() +
+                R"()(?![\w/]))",
+        },
+        PatternMatcher::Options::caseInsensitive);
+    return matcher;
+}
+
 void expectSameHits(const std::vector<std::shared_ptr<const PIIDetector>>& detectors, const std::string& text) {
+    const FilenameDetector filenames;
+    if (filenames.detect(text) != plainFilenamePatterns().scan(text, PIIType::filename, filenames.name())) {
+        ADD_FAILURE() << "the file-name patterns differ on \"" << text << "\"";
+    }
     for (const auto& detector : detectors) {
         const auto filtered = detector->detect(text);
         const auto plain = plainHits(*detector, text);
@@ -69,7 +87,8 @@ const std::vector<std::string>& pieces() {
         "\u041E", "\u043B", "\u00A0", "\U0001F600", "\xFF", "www.",      "http://", "HTTPS://", "ftp://", "sk-",
         "ghp_",   "AKIA",    "xoxb-",  "eyJ",   ".pdf",   ".DOCX",     ".tar.gz", "Jan",      "Sept",   "Street",
         "GB82",   "password", " is ",  "token ", "/home/jane", "123456", "2024-01-02", "12/31/2024", "+1 ",
-        "555-0100", "00:1A:2B", "192.168.", "\u017Fept", "\u212Aey",
+        "555-0100", "00:1A:2B", "192.168.", "\u017Fept", "\u212Aey", ".\u017Fh", ".ti\uFB00", ".\uFB01g", ".SH",
+        ".photoslibrary", ".7z", "a.b", "\u00DF",
     };
     return all;
 }
@@ -79,7 +98,7 @@ TEST(Prefilters, ChangeNoHitOnAdversarialShapes) {
     const std::vector<std::string> units{
         "1",      "1 ",     "12-",    "a:",   "1.",     "a",  "Aa ", "\u041E\u043B\u0435\u043D\u0430 ", "/a",
         "/home/jane", "~/", "a.",    "a@",   "GB82 ", "ghp_", "AB1", "+1 ", "http://a", "a\u0301",
-        "a.pdf.",  "ab@c.", "b@cd.ef ", "1:",    "f:",   "www.",  "sk-a", "Jan 1 ", "ab1", "a-",
+        "a.pdf.",  "ab@c.", "b@cd.ef ", "ab.", "ab.pdf-", "\"a.pdf\" ", "'a.b.c", "a.\u017Fh ", "1:",    "f:",   "www.",  "sk-a", "Jan 1 ", "ab1", "a-",
     };
     for (const auto& unit : units) {
         for (const std::size_t bytes : {std::size_t{1}, std::size_t{64}, std::size_t{700}}) {
