@@ -5,6 +5,8 @@
 #include <RuvoPIIDetection/PIIType.hpp>
 
 #include <unicode/regex.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <atomic>
 #include <initializer_list>
@@ -40,16 +42,23 @@ namespace Prefilters {
 inline std::atomic<bool> enabled{true};
 } // namespace Prefilters
 
-/// Building blocks of start filters, over UTF-16 units. Each leans to yes: a unit outside ASCII passes wherever its
-/// properties (word character, digit, case folding) could matter.
+/// Building blocks of start filters, over UTF-16 units. Each leans to yes where a unit alone cannot tell (half of a
+/// surrogate pair, a word character outside ASCII before a `\b`).
 namespace StartTests {
 constexpr bool isASCIIWord(char16_t unit) {
     return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
            unit == u'_';
 }
-constexpr bool isDigitLike(char16_t unit) { return (unit >= u'0' && unit <= u'9') || unit >= 0x80; }
-constexpr bool isHexLike(char16_t unit) {
-    return isDigitLike(unit) || (unit >= u'a' && unit <= u'f') || (unit >= u'A' && unit <= u'F');
+/// A unit that may begin a `\d` (`\p{Nd}`).
+inline bool isDigitLike(char16_t unit) {
+    if (unit < 0x80) {
+        return unit >= u'0' && unit <= u'9';
+    }
+    return U16_IS_SURROGATE(unit) || u_charType(unit) == U_DECIMAL_DIGIT_NUMBER;
+}
+/// `[0-9a-fA-F]`, also without case: no character outside ASCII folds to one of them.
+constexpr bool isHex(char16_t unit) {
+    return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') || (unit >= u'A' && unit <= u'F');
 }
 /// False where `\b` cannot hold before a word character at `position`: the unit before is an ASCII word character.
 constexpr bool mayStartWord(std::u16string_view units, std::size_t position) {

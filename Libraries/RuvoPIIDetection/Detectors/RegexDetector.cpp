@@ -21,7 +21,7 @@ bool startsNumber(std::u16string_view units, std::size_t position) {
 
 /// A hexadecimal digit that starts a word.
 bool startsHex(std::u16string_view units, std::size_t position) {
-    return StartTests::isHexLike(StartTests::at(units, position)) && StartTests::mayStartWord(units, position);
+    return StartTests::isHex(StartTests::at(units, position)) && StartTests::mayStartWord(units, position);
 }
 
 /// "::" after a word character: `\b` before a colon needs a word character in front.

@@ -59,13 +59,20 @@ bool startsLongToken(std::u16string_view units, std::size_t position) {
     return end - position == 32;
 }
 
-/// The first two letters of a keyword in any case. A unit outside ASCII passes, for "пароль" and for the
-/// characters that fold to ASCII letters ("ſ" to "s").
+/// The first two letters of a keyword in any case. Of the characters outside ASCII only "ſ" matches one of them
+/// without case ("ſ" is "s"); one whose folding starts with a letter goes on with a mark, which no keyword's second
+/// letter matches.
 bool startsKeyword(std::u16string_view units, std::size_t position) {
     const char16_t first = StartTests::at(units, position);
     const char16_t second = StartTests::at(units, position + 1);
+    if (first == u'\u043F' || first == u'\u041F') {
+        return second == u'\u0430' || second == u'\u0410';
+    }
+    if (first == u'\u017F') {
+        return second == u'e' || second == u'E';
+    }
     if (first >= 0x80 || second >= 0x80) {
-        return first != 0 && second != 0;
+        return false;
     }
     const auto lower = [](char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; };
     const char16_t pair[] = {lower(first), lower(second)};

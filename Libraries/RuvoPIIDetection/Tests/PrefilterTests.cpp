@@ -88,7 +88,8 @@ const std::vector<std::string>& pieces() {
         "ghp_",   "AKIA",    "xoxb-",  "eyJ",   ".pdf",   ".DOCX",     ".tar.gz", "Jan",      "Sept",   "Street",
         "GB82",   "password", " is ",  "token ", "/home/jane", "123456", "2024-01-02", "12/31/2024", "+1 ",
         "555-0100", "00:1A:2B", "192.168.", "\u017Fept", "\u212Aey", ".\u017Fh", ".ti\uFB00", ".\uFB01g", ".SH",
-        ".photoslibrary", ".7z", "a.b", "\u00DF",
+        ".photoslibrary", ".7z", "a.b", "\u00DF", "\u043F\u0430\u0440\u043E\u043B\u044C", "\u041F\u0410",
+        "\u017Fecret", "\u017FEPT", "\u01F0an", "\u1E96ttp", "\u0660\u0661",
     };
     return all;
 }
