@@ -27,6 +27,17 @@ bool startsNumber(std::u16string_view units, std::size_t position) {
     return StartTests::isDigitLike(StartTests::at(units, position)) && StartTests::mayStartWord(units, position);
 }
 
+/// Four digits and a hyphen, starting a word; a digit beyond the first plane takes two units, so after one of those
+/// the hyphen may lie further on.
+bool startsISODate(std::u16string_view units, std::size_t position) {
+    if (!StartTests::startsDigits(units, position, 4) || !StartTests::mayStartWord(units, position)) {
+        return false;
+    }
+    const auto digits = units.substr(position, 4);
+    return StartTests::at(units, position + 4) == u'-' ||
+           std::any_of(digits.begin(), digits.end(), [](char16_t unit) { return U16_IS_SURROGATE(unit); });
+}
+
 /// The first two letters of a month's name in any case. Of the characters outside ASCII only "ſ" matches one of
 /// them without case ("ſ" is "s"); one whose folding starts with a letter goes on with a mark ("ǰ" is "j" and a
 /// caron), which no month's second letter matches.
@@ -84,7 +95,7 @@ bool startsEmail(std::u16string_view units, std::size_t position) {
 std::vector<PatternSource> datePatterns() {
     const std::string names(months);
     return {
-        {R"(\b\d{4}-\d{2}-\d{2}\b)", startsNumber},
+        {R"(\b\d{4}-\d{2}-\d{2}\b)", startsISODate},
         {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumber},
         {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonth},
         {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsNumber},

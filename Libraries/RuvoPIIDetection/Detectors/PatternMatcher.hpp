@@ -60,6 +60,18 @@ inline bool isDigitLike(char16_t unit) {
 constexpr bool isHex(char16_t unit) {
     return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') || (unit >= u'A' && unit <= u'F');
 }
+/// `count` units from `position` that may each begin a `\d`.
+inline bool startsDigits(std::u16string_view units, std::size_t position, std::size_t count) {
+    if (position + count > units.size()) {
+        return false;
+    }
+    for (std::size_t index = position; index < position + count; ++index) {
+        if (!isDigitLike(units[index])) {
+            return false;
+        }
+    }
+    return true;
+}
 /// False where `\b` cannot hold before a word character at `position`: the unit before is an ASCII word character.
 constexpr bool mayStartWord(std::u16string_view units, std::size_t position) {
     return position == 0 || !isASCIIWord(units[position - 1]);

@@ -90,6 +90,7 @@ const std::vector<std::string>& pieces() {
         "555-0100", "00:1A:2B", "192.168.", "\u017Fept", "\u212Aey", ".\u017Fh", ".ti\uFB00", ".\uFB01g", ".SH",
         ".photoslibrary", ".7z", "a.b", "\u00DF", "\u043F\u0430\u0440\u043E\u043B\u044C", "\u041F\u0410",
         "\u017Fecret", "\u017FEPT", "\u01F0an", "\u1E96ttp", "\u0660\u0661",
+        "\U0001D7CE\U0001D7CF", "2024-", "1a:", "ab:", "12:", "12-",
     };
     return all;
 }
