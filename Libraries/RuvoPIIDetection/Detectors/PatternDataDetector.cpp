@@ -54,9 +54,13 @@ bool startsMonth(std::u16string_view units, std::size_t position) {
         return false;
     }
     const auto lower = [](char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; };
-    const char16_t pair[] = {lower(first), lower(second)};
     constexpr std::u16string_view starts = u"ja fe ma ap au ju se oc no de";
-    return first != u' ' && starts.find(std::u16string_view(pair, 2)) != std::u16string_view::npos;
+    for (std::size_t index = 0; index < starts.size(); index += 3) {
+        if (lower(first) == starts[index] && lower(second) == starts[index + 1]) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool startsWebLink(std::u16string_view units, std::size_t position) {
