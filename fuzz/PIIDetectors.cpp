@@ -1,5 +1,7 @@
 // Every hit of every detector lies inside the text, starts and ends on grapheme boundaries, and carries the text of
-// its range (the home folder's own spelling for a home-folder hit); the editor's findings never overlap.
+// its range (the home folder's own spelling for a home-folder hit); the editor's findings never overlap; and every
+// detector gives the same hits without its prefilters, the file names the same as the patterns without their
+// look-ahead.
 #include "FuzzCheck.hpp"
 
 #include <RuvoPIIDetection/Detectors/CapitalizedCyrillicNameDetector.hpp>
@@ -8,8 +10,10 @@
 #include <RuvoPIIDetection/Detectors/HomeDirectoryDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IBANDetector.hpp>
 #include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
+#include <RuvoPIIDetection/Detectors/KnownFileExtensions.hpp>
 #include <RuvoPIIDetection/Detectors/NERDetector.hpp>
 #include <RuvoPIIDetection/Detectors/PathDetector.hpp>
+#include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
 #include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
 #include <RuvoPIIDetection/Detectors/SecretDetector.hpp>
 #include <RuvoPIIDetection/PIIEditor.hpp>
@@ -22,6 +26,22 @@
 
 namespace Unicode = Platform::Foundation::Unicode;
 using namespace RuvoPIIDetection;
+
+namespace {
+
+const PatternMatcher& plainFilenamePatterns() {
+    static const PatternMatcher matcher(
+        std::vector<std::string>{
+            "[\"\u201C\u00AB'][^\"\u201C\u201D\u00AB\u00BB'\\n]{1,120}\\.(?:" + KnownFileExtensions::alternation() +
+                ")[\"\u201D\u00BB']",
+            R"((?<![\w/@.\-])[\w\-()\[\]]+(?:\.[\w\-]+)*\.(?:)" + KnownFileExtensions::alternation() +
+                R"()(?![\w/]))",
+        },
+        PatternMatcher::Options::caseInsensitive);
+    return matcher;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first line is the home folder, the rest the text.
@@ -47,7 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     boundary[text.size()] = true;
     for (const auto& detector : detectors) {
-        for (const auto& match : detector->detect(text)) {
+        const auto hits = detector->detect(text);
+        Prefilters::enabled = false;
+        const auto plain = detector->detect(text);
+        Prefilters::enabled = true;
+        RUVO_FUZZ_CHECK(hits == plain);
+        for (const auto& match : hits) {
             const auto [lower, upper] = match.range;
             RUVO_FUZZ_CHECK(lower < upper && upper <= text.size());
             RUVO_FUZZ_CHECK(boundary[lower] && boundary[upper]);
@@ -60,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    const FilenameDetector filenames;
+    RUVO_FUZZ_CHECK(filenames.detect(text) == plainFilenamePatterns().scan(text, PIIType::filename, filenames.name()));
     const auto settled = PIIEditor(detectors).detectPII(text);
     for (std::size_t index = 1; index < settled.size(); ++index) {
         RUVO_FUZZ_CHECK(settled[index - 1].range.upperBound <= settled[index].range.lowerBound);

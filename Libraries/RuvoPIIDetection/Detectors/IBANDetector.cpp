@@ -9,8 +9,21 @@ namespace RuvoPIIDetection {
 
 namespace Unicode = Platform::Foundation::Unicode;
 
+namespace {
+
+/// Two capital letters starting a word.
+bool startsCountryCode(std::u16string_view units, std::size_t position) {
+    const auto capital = [](char16_t unit) { return unit >= u'A' && unit <= u'Z'; };
+    return capital(StartTests::at(units, position)) && capital(StartTests::at(units, position + 1)) &&
+           StartTests::mayStartWord(units, position);
+}
+
+} // namespace
+
 IBANDetector::IBANDetector()
-    : candidates_({R"(\b[A-Z]{2}\d{2}(?: ?[A-Z0-9]{4}){2,7}(?: ?[A-Z0-9]{1,3})?\b)"}, PatternMatcher::Options::none) {}
+    : candidates_(std::vector<PatternSource>{{R"(\b[A-Z]{2}\d{2}(?: ?[A-Z0-9]{4}){2,7}(?: ?[A-Z0-9]{1,3})?\b)",
+                                              startsCountryCode}},
+                  PatternMatcher::Options::none) {}
 
 std::vector<PIIMatch> IBANDetector::detect(std::string_view text) const {
     std::vector<PIIMatch> hits;

@@ -1,9 +1,23 @@
 #include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
 
 namespace RuvoPIIDetection {
+namespace {
+
+/// A letter or number after none of `\w.,`.
+bool startsNumber(std::u16string_view units, std::size_t position) {
+    const char16_t unit = StartTests::at(units, position);
+    if (!StartTests::isDigitLike(unit) && !((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z'))) {
+        return false;
+    }
+    const char16_t before = position > 0 ? units[position - 1] : u' ';
+    return !StartTests::isASCIIWord(before) && before != u'.' && before != u',';
+}
+
+} // namespace
 
 IDNumberDetector::IDNumberDetector()
-    : numbers_({R"((?<![\w.,])[A-Za-z]{0,3}\d{6,}(?![\w]))"}, PatternMatcher::Options::none) {}
+    : numbers_(std::vector<PatternSource>{{R"((?<![\w.,])[A-Za-z]{0,3}\d{6,}(?![\w]))", startsNumber}},
+               PatternMatcher::Options::none) {}
 
 std::vector<PIIMatch> IDNumberDetector::detect(std::string_view text) const {
     if (text.empty()) {

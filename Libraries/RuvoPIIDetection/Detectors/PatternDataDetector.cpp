@@ -7,6 +7,7 @@
 #include <phonenumbers/phonenumberutil.h>
 
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <utility>
@@ -22,13 +23,86 @@ constexpr std::uint64_t supportedKinds =
 constexpr std::string_view months = "January|February|March|April|May|June|July|August|September|October|November|"
                                     "December|Jan|Feb|Mar|Apr|Jun|Jul|Aug|Sept|Sep|Oct|Nov|Dec";
 
-std::vector<std::string> datePatterns() {
+bool startsNumber(std::u16string_view units, std::size_t position) {
+    return StartTests::isDigitLike(StartTests::at(units, position)) && StartTests::mayStartWord(units, position);
+}
+
+/// Four digits and a hyphen, starting a word; a digit beyond the first plane takes two units, so after one of those
+/// the hyphen may lie further on.
+bool startsISODate(std::u16string_view units, std::size_t position) {
+    if (!StartTests::startsDigits(units, position, 4) || !StartTests::mayStartWord(units, position)) {
+        return false;
+    }
+    const auto digits = units.substr(position, 4);
+    return StartTests::at(units, position + 4) == u'-' ||
+           std::any_of(digits.begin(), digits.end(), [](char16_t unit) { return U16_IS_SURROGATE(unit); });
+}
+
+/// The first two letters of a month's name in any case. Of the characters outside ASCII only "ſ" matches one of
+/// them without case ("ſ" is "s"); one whose folding starts with a letter goes on with a mark ("ǰ" is "j" and a
+/// caron), which no month's second letter matches.
+bool startsMonth(std::u16string_view units, std::size_t position) {
+    if (!StartTests::mayStartWord(units, position)) {
+        return false;
+    }
+    const char16_t first = StartTests::at(units, position);
+    const char16_t second = StartTests::at(units, position + 1);
+    if (first == u'\u017F') {
+        return second == u'e' || second == u'E';
+    }
+    if (first >= 0x80 || second >= 0x80) {
+        return false;
+    }
+    const auto lower = [](char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; };
+    constexpr std::u16string_view starts = u"ja fe ma ap au ju se oc no de";
+    for (std::size_t index = 0; index < starts.size(); index += 3) {
+        if (lower(first) == starts[index] && lower(second) == starts[index + 1]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool startsWebLink(std::u16string_view units, std::size_t position) {
+    const char16_t unit = StartTests::at(units, position);
+    return (unit == u'h' || unit == u'H' || unit == u'f' || unit == u'F') && StartTests::mayStartWord(units, position);
+}
+
+/// "w" after none of `\w./@`.
+bool startsWWWHost(std::u16string_view units, std::size_t position) {
+    const char16_t unit = StartTests::at(units, position);
+    if (unit != u'w' && unit != u'W') {
+        return false;
+    }
+    const char16_t before = position > 0 ? units[position - 1] : u' ';
+    return !StartTests::isASCIIWord(before) && before != u'.' && before != u'/' && before != u'@';
+}
+
+constexpr bool isEmailLocal(char16_t unit) {
+    return StartTests::isASCIIWord(unit) || unit == u'.' || unit == u'%' || unit == u'+' || unit == u'-';
+}
+
+/// The first of a run of local-part characters that ends at an "@", after none of `\w.%+-`. Only a run's first
+/// character passes, so each run is read once.
+bool startsEmail(std::u16string_view units, std::size_t position) {
+    if (position >= units.size() || !isEmailLocal(units[position]) ||
+        (position > 0 && isEmailLocal(units[position - 1]))) {
+        return false;
+    }
+    std::size_t end = position;
+    while (end < units.size() && isEmailLocal(units[end])) {
+        ++end;
+    }
+    return end < units.size() && units[end] == u'@';
+}
+
+std::vector<PatternSource> datePatterns() {
     const std::string names(months);
     return {
-        R"(\b\d{4}-\d{2}-\d{2}\b)",
-        R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)",
-        R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)",
-        R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)",
+        {R"(\b\d{4}-\d{2}-\d{2}\b)", startsISODate},
+        {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumber},
+        {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonth},
+        {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsNumber},
     };
 }
 
@@ -39,6 +113,17 @@ std::size_t linkEnd(std::string_view text, TextRange range) {
         --end;
     }
     return end;
+}
+
+/// Every number the phone matcher finds holds a decimal digit (`\p{Nd}`); without one it need not run.
+bool hasDecimalDigit(const ScanText& text) {
+    const icu::UnicodeString& units = text.utf16();
+    for (std::int32_t index = 0; index < units.length(); index = units.moveIndex32(index, 1)) {
+        if (u_isdigit(units.char32At(index))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -57,12 +142,17 @@ std::shared_ptr<const PatternDataDetector> PatternDataDetector::make(std::uint64
 
 PatternDataDetector::PatternDataDetector(std::uint64_t enabledTypes, std::string phoneRegion)
     : enabledTypes_(enabledTypes), phoneRegion_(std::move(phoneRegion)),
-      webLinks_({R"(\b(?:https?|ftp)://[^\s<>"]+)"}, PatternMatcher::Options::caseInsensitive),
-      wwwHosts_({R"((?<![\w./@])www\.[^\s<>"]+)"}, PatternMatcher::Options::caseInsensitive),
-      emails_({R"((?<![\w.%+\-])[A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,}\b)"}, PatternMatcher::Options::none),
+      webLinks_(std::vector<PatternSource>{{R"(\b(?:https?|ftp)://[^\s<>"]+)", startsWebLink}},
+                PatternMatcher::Options::caseInsensitive),
+      wwwHosts_(std::vector<PatternSource>{{R"((?<![\w./@])www\.[^\s<>"]+)", startsWWWHost}},
+                PatternMatcher::Options::caseInsensitive),
+      emails_(std::vector<PatternSource>{{R"((?<![\w.%+\-])[A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,}\b)",
+                                          startsEmail}},
+              PatternMatcher::Options::none),
       dates_(datePatterns(), PatternMatcher::Options::caseInsensitive),
       addresses_(
-          {R"(\b\d{1,5} (?:\p{Lu}\p{Ll}+ ){1,4}(?:Street|St|Avenue|Ave|Road|Rd|Lane|Boulevard|Drive|Way|Place)\b(?:, \p{Lu}\p{Ll}+(?: \p{Lu}\p{Ll}+)*)?(?:,? \d{5}\b)?)"},
+          std::vector<PatternSource>{{R"(\b\d{1,5} (?:\p{Lu}\p{Ll}+ ){1,4}(?:Street|St|Avenue|Ave|Road|Rd|Lane|Boulevard|Drive|Way|Place)\b(?:, \p{Lu}\p{Ll}+(?: \p{Lu}\p{Ll}+)*)?(?:,? \d{5}\b)?)",
+                                      startsNumber}},
           PatternMatcher::Options::none) {}
 
 std::string PatternDataDetector::defaultPhoneRegion() {
@@ -102,7 +192,7 @@ std::vector<DataDetectorResult> PatternDataDetector::results(std::string_view te
             found.push_back({CheckingType::address, hit.range, std::nullopt});
         }
     }
-    if (enabledTypes_ & CheckingType::phoneNumber) {
+    if ((enabledTypes_ & CheckingType::phoneNumber) && (!Prefilters::enabled || hasDecimalDigit(scanned))) {
         using namespace i18n::phonenumbers;
         const std::string copy(text);
         PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), copy, phoneRegion_, PhoneNumberMatcher::VALID, 100);

@@ -1,5 +1,7 @@
 #include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
 
+#include <type_traits>
+
 namespace RuvoPIIDetection {
 namespace {
 
@@ -8,14 +10,21 @@ std::vector<CompiledPattern> compile(const auto& sources, PatternMatcher::Option
     std::vector<CompiledPattern> compiled;
     compiled.reserve(sources.size());
     for (const auto& source : sources) {
-        const std::string_view view(source);
+        StartFilter start = nullptr;
+        std::string_view view;
+        if constexpr (std::is_same_v<std::decay_t<decltype(source)>, PatternSource>) {
+            view = source.pattern;
+            start = source.start;
+        } else {
+            view = source;
+        }
         UParseError parseError;
         UErrorCode status = U_ZERO_ERROR;
         std::shared_ptr<const icu::RegexPattern> regex(icu::RegexPattern::compile(
             icu::UnicodeString::fromUTF8(icu::StringPiece(view.data(), static_cast<std::int32_t>(view.size()))), flags,
             parseError, status));
         if (U_SUCCESS(status) && regex) {
-            compiled.push_back({std::move(regex), std::string(view)});
+            compiled.push_back({std::move(regex), std::string(view), start});
         }
     }
     return compiled;
@@ -27,6 +36,9 @@ PatternMatcher::PatternMatcher(std::initializer_list<std::string_view> patterns,
     : patterns_(compile(patterns, options)) {}
 
 PatternMatcher::PatternMatcher(const std::vector<std::string>& patterns, Options options)
+    : patterns_(compile(patterns, options)) {}
+
+PatternMatcher::PatternMatcher(const std::vector<PatternSource>& patterns, Options options)
     : patterns_(compile(patterns, options)) {}
 
 std::vector<PIIMatch> PatternMatcher::scan(const ScanText& text, PIIType type, std::string_view detectorName) const {

@@ -11,18 +11,56 @@ namespace {
 
 struct TypePatterns {
     PIIType type;
-    std::vector<std::string> patterns;
+    std::vector<PatternSource> patterns;
 };
+
+/// A number that starts a word.
+bool startsNumber(std::u16string_view units, std::size_t position) {
+    return StartTests::isDigitLike(StartTests::at(units, position)) && StartTests::mayStartWord(units, position);
+}
+
+/// A word that starts with `Count` digits.
+template <std::size_t Count> bool startsDigits(std::u16string_view units, std::size_t position) {
+    return StartTests::startsDigits(units, position, Count) && StartTests::mayStartWord(units, position);
+}
+
+/// One to four hexadecimal digits and a colon, starting a word.
+bool startsHexGroup(std::u16string_view units, std::size_t position) {
+    if (!StartTests::mayStartWord(units, position)) {
+        return false;
+    }
+    std::size_t end = position;
+    while (end < units.size() && end - position < 4 && StartTests::isHex(units[end])) {
+        ++end;
+    }
+    return end > position && StartTests::at(units, end) == u':';
+}
+
+/// Two hexadecimal digits and a colon or a hyphen, starting a word.
+bool startsHexPair(std::u16string_view units, std::size_t position) {
+    const char16_t separator = StartTests::at(units, position + 2);
+    return StartTests::isHex(StartTests::at(units, position)) && StartTests::isHex(StartTests::at(units, position + 1)) &&
+           (separator == u':' || separator == u'-') && StartTests::mayStartWord(units, position);
+}
+
+/// "::" after a word character: `\b` before a colon needs a word character in front.
+bool startsDoubleColon(std::u16string_view units, std::size_t position) {
+    return position > 0 && StartTests::at(units, position) == u':' && StartTests::at(units, position + 1) == u':' &&
+           (units[position - 1] >= 0x80 || StartTests::isASCIIWord(units[position - 1]));
+}
 
 const std::vector<TypePatterns>& patternTable() {
     static const std::vector<TypePatterns> table{
-        {PIIType::socialSecurityNumber, {R"(\b\d{3}[-\s]?\d{2}[-\s]?\d{4}\b)"}},
-        {PIIType::creditCardNumber, {R"(\b(?:\d{4}[-\s]?){3}\d{4}\b)", R"(\b\d{13,19}\b)"}},
+        {PIIType::socialSecurityNumber, {{R"(\b\d{3}[-\s]?\d{2}[-\s]?\d{4}\b)", startsDigits<3>}}},
+        {PIIType::creditCardNumber,
+         {{R"(\b(?:\d{4}[-\s]?){3}\d{4}\b)", startsDigits<4>}, {R"(\b\d{13,19}\b)", startsDigits<13>}}},
         {PIIType::ipAddress,
-         {R"(\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\b)",
-          R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)",
-          R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)"}},
-        {PIIType::macAddress, {R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)"}},
+         {{R"(\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\b)",
+           startsNumber},
+          {R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", startsHexGroup},
+          {R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)", startsHexGroup},
+          {R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)", startsDoubleColon}}},
+        {PIIType::macAddress, {{R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)", startsHexPair}}},
     };
     return table;
 }

@@ -25,23 +25,86 @@ bool looksSecret(std::string_view value) {
     });
 }
 
+/// A key's fixed prefix at `position`, starting a word.
+template <std::size_t N> bool startsKey(std::u16string_view units, std::size_t position, const char16_t (&prefix)[N]) {
+    return units.substr(position).starts_with(std::u16string_view(prefix, N - 1)) &&
+           StartTests::mayStartWord(units, position);
+}
+
+bool startsSKKey(std::u16string_view units, std::size_t position) {
+    return (startsKey(units, position, u"sk-") || startsKey(units, position, u"pk-") ||
+            startsKey(units, position, u"rk-"));
+}
+bool startsGitHubKey(std::u16string_view units, std::size_t position) { return startsKey(units, position, u"gh"); }
+bool startsAWSKey(std::u16string_view units, std::size_t position) { return startsKey(units, position, u"AKIA"); }
+bool startsSlackKey(std::u16string_view units, std::size_t position) { return startsKey(units, position, u"xox"); }
+bool startsJSONWebToken(std::u16string_view units, std::size_t position) {
+    return startsKey(units, position, u"eyJ");
+}
+
+constexpr bool isTokenCharacter(char16_t unit) {
+    return StartTests::isASCIIWord(unit) || unit == u'-' || unit == u'+' || unit == u'/' || unit == u'=';
+}
+
+/// The first of a run of at least 32 token characters. Only a run's first character passes, so each run is read
+/// once.
+bool startsLongToken(std::u16string_view units, std::size_t position) {
+    if (position > 0 && isTokenCharacter(units[position - 1])) {
+        return false;
+    }
+    std::size_t end = position;
+    while (end < units.size() && end - position < 32 && isTokenCharacter(units[end])) {
+        ++end;
+    }
+    return end - position == 32;
+}
+
+/// The first two letters of a keyword in any case. Of the characters outside ASCII only "ſ" matches one of them
+/// without case ("ſ" is "s"); one whose folding starts with a letter goes on with a mark, which no keyword's second
+/// letter matches.
+bool startsKeyword(std::u16string_view units, std::size_t position) {
+    const char16_t first = StartTests::at(units, position);
+    const char16_t second = StartTests::at(units, position + 1);
+    if (first == u'\u043F' || first == u'\u041F') {
+        return second == u'\u0430' || second == u'\u0410';
+    }
+    if (first == u'\u017F') {
+        return second == u'e' || second == u'E';
+    }
+    if (first >= 0x80 || second >= 0x80) {
+        return false;
+    }
+    const auto lower = [](char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; };
+    constexpr std::u16string_view starts = u"pa pw to se ap";
+    for (std::size_t index = 0; index < starts.size(); index += 3) {
+        if (lower(first) == starts[index] && lower(second) == starts[index + 1]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 SecretDetector::SecretDetector()
     : keys_(
-          {
-              R"(\b(?:sk|pk|rk)-[A-Za-z0-9_\-]{8,})",
-              R"(\bgh[pousr]_[A-Za-z0-9]{20,})",
-              R"(\bAKIA[A-Z0-9]{16}\b)",
-              R"(\bxox[baprs]-[A-Za-z0-9\-]{10,})",
-              R"(\beyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,})",
-              R"((?<![A-Za-z0-9_\-+/=])(?=[A-Za-z0-9_\-+/=]*\d)(?=[A-Za-z0-9_\-+/=]*[A-Za-z])[A-Za-z0-9_\-+/=]{32,}(?![A-Za-z0-9_\-+/=]))",
+          std::vector<PatternSource>{
+              {R"(\b(?:sk|pk|rk)-[A-Za-z0-9_\-]{8,})", startsSKKey},
+              {R"(\bgh[pousr]_[A-Za-z0-9]{20,})", startsGitHubKey},
+              {R"(\bAKIA[A-Z0-9]{16}\b)", startsAWSKey},
+              {R"(\bxox[baprs]-[A-Za-z0-9\-]{10,})", startsSlackKey},
+              {R"(\beyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,})", startsJSONWebToken},
+              {R"((?<![A-Za-z0-9_\-+/=])(?=[A-Za-z0-9_\-+/=]*\d)(?=[A-Za-z0-9_\-+/=]*[A-Za-z])[A-Za-z0-9_\-+/=]{32,}(?![A-Za-z0-9_\-+/=]))",
+               startsLongToken},
           },
           PatternMatcher::Options::none),
-      afterSeparator_(
-          {R"((?:password|passwd|pwd|passcode|пароль|token|secret|api[ _-]?key)\s*(?:\bis\b|=|:)\s*([^\s,;]+))"},
-          PatternMatcher::Options::caseInsensitive),
-      afterKeyword_({R"((?:password|passwd|pwd|passcode|пароль|token|secret|api[ _-]?key)\s+([^\s,;]+))"},
+      afterSeparator_(std::vector<PatternSource>{{R"((?:password|passwd|pwd|passcode|пароль|token|secret|api[ _-]?key))"
+                                                  R"(\s*(?:\bis\b|=|:)\s*([^\s,;]+))",
+                                                  startsKeyword}},
+                      PatternMatcher::Options::caseInsensitive),
+      afterKeyword_(std::vector<PatternSource>{{R"((?:password|passwd|pwd|passcode|пароль|token|secret|api[ _-]?key))"
+                                                R"(\s+([^\s,;]+))",
+                                                startsKeyword}},
                     PatternMatcher::Options::caseInsensitive) {}
 
 std::vector<PIIMatch> SecretDetector::detect(std::string_view text) const {

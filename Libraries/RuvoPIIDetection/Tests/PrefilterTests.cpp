@@ -1,0 +1,131 @@
+// The prefilters only skip work: with them and without them every detector gives the same hits, on texts shaped
+// against the patterns and on random mixtures of the pieces the patterns look for.
+#include <RuvoPIIDetection/Detectors/CapitalizedCyrillicNameDetector.hpp>
+#include <RuvoPIIDetection/Detectors/DataDetectorBasedDetector.hpp>
+#include <RuvoPIIDetection/Detectors/FilenameDetector.hpp>
+#include <RuvoPIIDetection/Detectors/HomeDirectoryDetector.hpp>
+#include <RuvoPIIDetection/Detectors/IBANDetector.hpp>
+#include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
+#include <RuvoPIIDetection/Detectors/KnownFileExtensions.hpp>
+#include <RuvoPIIDetection/Detectors/NERDetector.hpp>
+#include <RuvoPIIDetection/Detectors/PathDetector.hpp>
+#include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
+#include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
+#include <RuvoPIIDetection/Detectors/SecretDetector.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace RuvoPIIDetection;
+
+std::vector<std::shared_ptr<const PIIDetector>> everyDetector() {
+    return {
+        std::make_shared<RegexDetector>(),
+        std::make_shared<HomeDirectoryDetector>("/home/jane"),
+        std::make_shared<PathDetector>(),
+        std::make_shared<FilenameDetector>(),
+        std::make_shared<SecretDetector>(),
+        std::make_shared<IBANDetector>(),
+        std::make_shared<IDNumberDetector>(),
+        std::make_shared<NERDetector>(),
+        std::make_shared<DataDetectorBasedDetector>(CheckingType::date | CheckingType::address | CheckingType::link |
+                                                    CheckingType::phoneNumber),
+        std::make_shared<CapitalizedCyrillicNameDetector>(),
+    };
+}
+
+std::vector<PIIMatch> plainHits(const PIIDetector& detector, std::string_view text) {
+    Prefilters::enabled = false;
+    auto hits = detector.detect(text);
+    Prefilters::enabled = true;
+    return hits;
+}
+
+/// The file-name patterns as they were before their look-ahead, to check that it changes no hit.
+const PatternMatcher& plainFilenamePatterns() {
+    static const PatternMatcher matcher(
+        std::vector<std::string>{
+            "[\"\u201C\u00AB'][^\"\u201C\u201D\u00AB\u00BB'\\n]{1,120}\\.(?:" + KnownFileExtensions::alternation() +
+                ")[\"\u201D\u00BB']",
+            R"((?<![\w/@.\-])[\w\-()\[\]]+(?:\.[\w\-]+)*\.(?:)" + KnownFileExtensions::alternation() +
+                R"()(?![\w/]))",
+        },
+        PatternMatcher::Options::caseInsensitive);
+    return matcher;
+}
+
+void expectSameHits(const std::vector<std::shared_ptr<const PIIDetector>>& detectors, const std::string& text) {
+    const FilenameDetector filenames;
+    if (filenames.detect(text) != plainFilenamePatterns().scan(text, PIIType::filename, filenames.name())) {
+        ADD_FAILURE() << "the file-name patterns differ on \"" << text << "\"";
+    }
+    for (const auto& detector : detectors) {
+        const auto filtered = detector->detect(text);
+        const auto plain = plainHits(*detector, text);
+        if (filtered != plain) {
+            ADD_FAILURE() << detector->name() << " differs on \"" << text << "\": " << filtered.size() << " hits with "
+                          << "the prefilters, " << plain.size() << " without";
+        }
+    }
+}
+
+/// Pieces the patterns start with, stop at or fold to, and characters outside ASCII that are digits, word
+/// characters, marks or fold to ASCII letters ("ſ", the Kelvin sign, a ligature).
+const std::vector<std::string>& pieces() {
+    static const std::vector<std::string> all{
+        "1",      "0",       "9",      "4111",  " ",      "-",         ".",       ":",        "::",     "/",
+        "@",      "a",       "e",      "f",     "h",      "w",         "x",       "A",        "K",      "G",
+        "B",      "s",       "k",      "_",     "+",      "=",         "%",       ",",        "~",      "(",
+        ")",      "[",       "]",      "\"",    "'",      "\u00AB",    "\u00BB",  "\u201C",   "\u201D", "\n",
+        "\t",     "\r\n",    "\u017F", "\u212A", "\uFB00", "\u0663",    "\uFF11",  "\u0301",   "\u200D", "\u00E9",
+        "\u041E", "\u043B", "\u00A0", "\U0001F600", "\xFF", "www.",      "http://", "HTTPS://", "ftp://", "sk-",
+        "ghp_",   "AKIA",    "xoxb-",  "eyJ",   ".pdf",   ".DOCX",     ".tar.gz", "Jan",      "Sept",   "Street",
+        "GB82",   "password", " is ",  "token ", "/home/jane", "123456", "2024-01-02", "12/31/2024", "+1 ",
+        "555-0100", "00:1A:2B", "192.168.", "\u017Fept", "\u212Aey", ".\u017Fh", ".ti\uFB00", ".\uFB01g", ".SH",
+        ".photoslibrary", ".7z", "a.b", "\u00DF", "\u043F\u0430\u0440\u043E\u043B\u044C", "\u041F\u0410",
+        "\u017Fecret", "\u017FEPT", "\u01F0an", "\u1E96ttp", "\u0660\u0661",
+        "\U0001D7CE\U0001D7CF", "2024-", "1a:", "ab:", "12:", "12-",
+    };
+    return all;
+}
+
+TEST(Prefilters, ChangeNoHitOnAdversarialShapes) {
+    const auto detectors = everyDetector();
+    const std::vector<std::string> units{
+        "1",      "1 ",     "12-",    "a:",   "1.",     "a",  "Aa ", "\u041E\u043B\u0435\u043D\u0430 ", "/a",
+        "/home/jane", "~/", "a.",    "a@",   "GB82 ", "ghp_", "AB1", "+1 ", "http://a", "a\u0301",
+        "a.pdf.",  "ab@c.", "b@cd.ef ", "ab.", "ab.pdf-", "\"a.pdf\" ", "'a.b.c", "a.\u017Fh ", "1:",    "f:",   "www.",  "sk-a", "Jan 1 ", "ab1", "a-",
+    };
+    for (const auto& unit : units) {
+        for (const std::size_t bytes : {std::size_t{1}, std::size_t{64}, std::size_t{700}}) {
+            std::string text;
+            while (text.size() + unit.size() <= bytes || text.empty()) {
+                text += unit;
+            }
+            expectSameHits(detectors, text);
+            expectSameHits(detectors, "x " + text + " y");
+        }
+    }
+}
+
+TEST(Prefilters, ChangeNoHitOnRandomTexts) {
+    const auto detectors = everyDetector();
+    std::mt19937 random(116);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces().size() - 1);
+    std::uniform_int_distribution<int> length(1, 40);
+    for (int round = 0; round < 1500; ++round) {
+        std::string text;
+        for (int count = length(random); count > 0; --count) {
+            text += pieces()[piece(random)];
+        }
+        expectSameHits(detectors, text);
+    }
+}
+
+} // namespace
