@@ -17,11 +17,13 @@
 #include <fmt/format.h>
 
 #include <unicode/regex.h>
+#include <unicode/uniset.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <cstring>
 #include <expected>
@@ -60,29 +62,156 @@ bool allowsSkipping(std::string_view pattern) {
     return true;
 }
 
-/// A text that every match of `pattern` begins with, found conservatively: the run of plain characters the pattern
-/// starts with (after a "^"), without a last character that a quantifier makes optional. Empty when there is none
-/// of two bytes or more, or when an alternation might make another beginning possible.
-std::string requiredPrefix(std::string_view pattern) {
-    if (pattern.find('|') != std::string_view::npos) {
+/// A text that every match of `pattern` contains, found conservatively: the longest run of plain characters outside
+/// groups and classes, without a last character that a quantifier makes optional. Empty when there is none, or when
+/// an alternation, an inline flag, a quoted run or a numeric or named escape might make the run mean something else.
+std::string requiredLiteral(std::string_view pattern) {
+    if (pattern.find('|') != std::string_view::npos || pattern.find("[]") != std::string_view::npos ||
+        pattern.find("[^]") != std::string_view::npos) {
         return {};
     }
-    if (pattern.starts_with('^')) {
-        pattern.remove_prefix(1);
+    for (std::size_t at = pattern.find("(?"); at != std::string_view::npos; at = pattern.find("(?", at + 2)) {
+        if (pattern.substr(at, 3) != "(?:") {
+            return {};
+        }
     }
     auto plain = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                std::string_view(" _-,:;=/'\"<>!@%&~`").find(c) != std::string_view::npos;
     };
-    std::size_t length = 0;
-    while (length < pattern.size() && plain(pattern[length])) {
-        ++length;
+    std::string best;
+    std::string run;
+    auto endRun = [&](bool optionalLast) {
+        if (optionalLast && !run.empty()) {
+            run.pop_back();
+        }
+        if (run.size() > best.size()) {
+            best = run;
+        }
+        run.clear();
+    };
+    int depth = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (depth == 0 && plain(c)) {
+            run += c;
+            continue;
+        }
+        // "+" keeps at least one of what it repeats.
+        endRun(depth == 0 && (c == '?' || c == '*' || c == '{'));
+        if (c == '\\') {
+            if (i + 1 < pattern.size() &&
+                std::string_view("0123456789xuUNpPcQEk").find(pattern[i + 1]) != std::string_view::npos) {
+                return {};
+            }
+            ++i;
+        } else if (c == '{') {
+            // A counted quantifier's digits are no text.
+            const std::size_t close = pattern.find('}', i);
+            if (close == std::string_view::npos) {
+                return {};
+            }
+            i = close;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == '[') {
+            // A class, nested sets and escapes included, is skipped whole.
+            int nesting = 1;
+            for (++i; i < pattern.size() && nesting > 0; ++i) {
+                if (pattern[i] == '\\') {
+                    ++i;
+                } else if (pattern[i] == '[') {
+                    ++nesting;
+                } else if (pattern[i] == ']') {
+                    --nesting;
+                }
+            }
+            --i;
+        }
     }
-    const bool quantified = length < pattern.size() && std::string_view("?*{").find(pattern[length]) != std::string_view::npos;
-    if (quantified && length > 0) {
-        --length;
+    endRun(false);
+    return best;
+}
+
+/// The ASCII characters that some other character folds to (a KELVIN SIGN to "k", a LONG S to "s", a ligature to
+/// letters): a case-insensitive match of a literal holding one may span bytes that an ASCII search misses.
+const std::array<bool, 128>& foldsBeyondASCII() {
+    static const std::array<bool, 128> table = [] {
+        std::array<bool, 128> found{};
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeSet changing(icu::UnicodeString(u"[:Changes_When_Casefolded:]"), status);
+        for (int32_t range = 0; U_SUCCESS(status) && range < changing.getRangeCount(); ++range) {
+            for (UChar32 c = changing.getRangeStart(range); c <= changing.getRangeEnd(range); ++c) {
+                if (c < 128) {
+                    continue;
+                }
+                icu::UnicodeString folded(c);
+                folded.foldCase();
+                for (int32_t k = 0; k < folded.length(); ++k) {
+                    const char16_t unit = folded.charAt(k);
+                    if (unit < 128) {
+                        found[unit] = true;
+                        // Either case of a letter matches it.
+                        if (unit >= 'a' && unit <= 'z') {
+                            found[unit - 'a' + 'A'] = true;
+                        }
+                    }
+                }
+            }
+        }
+        if (U_FAILURE(status)) {
+            found.fill(true);
+        }
+        return found;
+    }();
+    return table;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// Finds `literal` in `text` from `from`: as bytes, or ignoring ASCII case; npos when absent.
+std::size_t findLiteral(std::string_view text, std::size_t from, const std::string& literal, bool ignoreCase) {
+    if (from >= text.size()) {
+        return std::string_view::npos;
     }
-    return length >= 2 ? std::string(pattern.substr(0, length)) : std::string();
+    const char* base = text.data();
+    if (!ignoreCase) {
+        const void* found = ::memmem(base + from, text.size() - from, literal.data(), literal.size());
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - base) : std::string_view::npos;
+    }
+    // `literal` is lower case here; its first character is looked for in both cases.
+    const char lower = literal[0];
+    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
+    const char* end = base + text.size();
+    auto next = [end](char c, const char* at) {
+        const void* found = at < end ? std::memchr(at, c, static_cast<std::size_t>(end - at)) : nullptr;
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* nextLower = next(lower, base + from);
+    const char* nextUpper = lower == upper ? end : next(upper, base + from);
+    for (;;) {
+        const char* at = std::min(nextLower, nextUpper);
+        if (static_cast<std::size_t>(end - at) < literal.size()) {
+            return std::string_view::npos;
+        }
+        bool same = true;
+        for (std::size_t k = 1; k < literal.size() && same; ++k) {
+            same = asciiLower(at[k]) == literal[k];
+        }
+        if (same) {
+            return static_cast<std::size_t>(at - base);
+        }
+        if (nextLower == at) {
+            nextLower = next(lower, at + 1);
+        }
+        if (nextUpper == at) {
+            nextUpper = next(upper, at + 1);
+        }
+    }
 }
 
 /// How a search of one file ended.
@@ -109,9 +238,23 @@ public:
             return std::unexpected(fmt::format("{} at offset {}", u_errorName(status), where.offset));
         }
         LineMatcher matcher(watch, convertedLimit);
-        // Case folding can match other bytes than the prefix's own.
-        if (!caseInsensitive) {
-            matcher.prefix_ = requiredPrefix(pattern);
+        matcher.literal_ = requiredLiteral(pattern);
+        matcher.ignoreCase_ = caseInsensitive;
+        if (caseInsensitive) {
+            // Case folding can match other bytes than a character's own where another character folds to it: the
+            // filter is the longest run of the literal without such characters, matched ignoring ASCII case.
+            const auto& beyond = foldsBeyondASCII();
+            std::string best;
+            std::string run;
+            for (const char c : matcher.literal_ + '\x7f') {
+                if (c == '\x7f' || beyond[static_cast<unsigned char>(c)]) {
+                    best = run.size() > best.size() ? run : best;
+                    run.clear();
+                } else {
+                    run += asciiLower(c);
+                }
+            }
+            matcher.literal_ = std::move(best);
         }
         matcher.line_.reset(line->matcher(status));
         matcher.linePattern_ = std::move(line);
@@ -135,7 +278,7 @@ public:
         watch_->restart();
         // ICU matches UTF-16 held whole markedly faster than UTF-8 read through a text adapter, so a small file
         // is converted into a buffer that is kept for the next; a large one is matched in place.
-        if (prefix_.empty() && text.size() <= convertedLimit_) {
+        if (literal_.empty() && text.size() <= convertedLimit_) {
             wide_.resize(text.size());
             UErrorCode status = U_ZERO_ERROR;
             int32_t length = 0;
@@ -202,17 +345,14 @@ private:
             return true;
         };
         if constexpr (std::is_same_v<Unit, char>) {
-            if (!prefix_.empty()) {
-                // Only lines holding the prefix can match: each is found by a byte search and matched on its own.
+            if (!literal_.empty()) {
+                // Only lines holding the literal can match: each is found by a byte search and matched on its own.
                 std::size_t counted = 0;
-                const std::boyer_moore_horspool_searcher searcher(prefix_.begin(), prefix_.end());
                 for (std::size_t from = 0;;) {
-                    const auto found =
-                        std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), searcher);
-                    if (found == text.end()) {
+                    const std::size_t at = findLiteral(text, from, literal_, ignoreCase_);
+                    if (at == std::string_view::npos) {
                         break;
                     }
-                    const auto at = static_cast<std::size_t>(found - text.begin());
                     const std::size_t feed = text.rfind('\n', at);
                     const std::size_t start = feed == std::string_view::npos || feed < from ? from : feed + 1;
                     const auto begin = text.begin();
@@ -268,8 +408,9 @@ private:
 
     RegexWatch* watch_;
     std::size_t convertedLimit_;
-    /// Bytes every match begins with; empty when none is known.
-    std::string prefix_;
+    /// Bytes every match contains (in lower case when case is ignored); empty when none is known.
+    std::string literal_;
+    bool ignoreCase_ = false;
     std::unique_ptr<UText, UTextCloser> text_;
     std::u16string wide_;
     std::unique_ptr<icu::RegexPattern> linePattern_;
