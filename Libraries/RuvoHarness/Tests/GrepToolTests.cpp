@@ -268,6 +268,51 @@ TEST(GrepToolTests, FilteredSearchCountsWhatPlainMatchingCounts) {
     }
 }
 
+// Files searched on several threads come back in the walk's order: every mode, head limit and context gives what
+// one thread gives.
+TEST(GrepToolTests, ThePoolKeepsTheWalkOrderAndTheHeadLimit) {
+    const Search search;
+    std::ptrdiff_t hits = 0;
+    for (int file = 0; file < 120; ++file) {
+        std::string text;
+        for (int line = 0; line < 30; ++line) {
+            const bool hit = (line * 7 + file) % 11 == 0;
+            hits += hit ? 1 : 0;
+            text += hit ? "a hit " + std::to_string(line) + "\n" : "filler\n";
+        }
+        search.folder.write("many/d" + std::to_string(file % 3) + "/f" + std::to_string(file) + ".txt", text);
+    }
+    GrepTool::Settings one;
+    one.threads = 1;
+    GrepTool::Settings four;
+    four.threads = 4;
+    for (const char* mode : {"content", "count", "files_with_matches"}) {
+        for (const int limit : {1, 7, 250, 100000}) {
+            for (const int context : {0, 2}) {
+                JSONValue::Object arguments{
+                    {"path", "many"}, {"pattern", "hit \\d"}, {"output_mode", mode}, {"head_limit", limit}, {"-C", context}};
+                const std::string alone = successText(GrepTool(one).execute(arguments, search.parts.context()));
+                EXPECT_EQ(successText(GrepTool(four).execute(arguments, search.parts.context())), alone)
+                    << mode << ", limit " << limit << ", context " << context;
+                if (limit == 100000 && context == 0) {
+                    std::ptrdiff_t shown = 0;
+                    for (std::size_t at = alone.find(":a hit"); at != std::string::npos;
+                         at = alone.find(":a hit", at + 1)) {
+                        ++shown;
+                    }
+                    // Content also holds a "--" between the windows of a file; the others one line a file.
+                    EXPECT_EQ(std::string(mode) == "content" ? shown : std::count(alone.begin(), alone.end(), '\n') + 1,
+                              std::string(mode) == "content" ? hits : 120)
+                        << mode;
+                }
+            }
+        }
+    }
+    search.parts.signal->raise(false);
+    EXPECT_THROW((void)GrepTool(four).execute({{"path", "many"}, {"pattern", "hit"}}, search.parts.context()),
+                 Platform::Concurrency::CancellationError);
+}
+
 /// `grep -H -n -P` run on one file, for the cases where both agree. On purpose the tool differs elsewhere: it
 /// separates distant hits with "--" also without context, treats the empty piece after a final line feed as a line,
 /// and keeps "-" on a hit printed as an earlier hit's trailing context.
