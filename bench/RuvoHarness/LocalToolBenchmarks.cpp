@@ -22,20 +22,22 @@ namespace {
 using namespace RuvoHarness;
 namespace fs = std::filesystem;
 
-/// 20,000 files of 10 KB (200 MB) in 100 folders, made once per run and removed at exit; one line in a hundred
-/// holds "needle" and a number.
+/// 20,000 files of 10 KB (200 MB) in 200 folders, made once per run and removed at exit; one line in a hundred
+/// holds "needle" and a number, one in fifty an error code.
 const fs::path& tree() {
     static const fs::path root = [] {
         fs::path path = fs::temp_directory_path() / fmt::format("ruvo-bench-tree-{}", ::getpid());
-        std::string line = "The quick brown fox jumps over the lazy dog; caches and logs pile up over time.\n";
-        for (int folder = 0; folder < 100; ++folder) {
+        const std::string line = "The quick brown fox jumps over the lazy dog; caches and logs pile up over time.\n";
+        for (int folder = 0; folder < 200; ++folder) {
             const fs::path dir = path / fmt::format("dir{:03}", folder);
             fs::create_directories(dir);
-            for (int file = 0; file < 200; ++file) {
+            for (int file = 0; file < 100; ++file) {
                 std::string text;
                 text.reserve(10 * 1024);
                 for (int n = 0; text.size() < 10 * 1024; ++n) {
-                    text += n % 100 == 42 ? fmt::format("needle {} found here\n", folder * 200 + file) : line;
+                    text += n % 100 == 42  ? fmt::format("needle {} found here\n", folder * 100 + file)
+                            : n % 50 == 7 ? fmt::format("an error code {} was logged \n", n * 37 + file)
+                                          : line;
                 }
                 std::ofstream(dir / fmt::format("file{:03}.{}", file, file % 2 ? "txt" : "log")) << text;
             }
@@ -65,39 +67,79 @@ void runQuietly(const std::string& command) {
     }
 }
 
-void BM_GrepToolCount(benchmark::State& state) {
+/// Runs a search program with its output in a file: with its output on /dev/null GNU grep stops at a file's first
+/// match, even when counting.
+void runToFile(const std::string& command) {
+    static const std::string out = (fs::temp_directory_path() / fmt::format("ruvo-bench-out-{}", ::getpid())).string();
+    if (std::system(fmt::format("{} > '{}'", command, out).c_str()) < 0) {
+        std::abort();
+    }
+}
+
+constexpr std::int64_t treeBytes = 200LL * 1024 * 1024;
+constexpr const char* literal = "needle";
+constexpr const char* regex = "err[a-z]+ code [0-9]+5 ";
+
+void grepTool(benchmark::State& state, const char* pattern, const char* mode) {
     const auto ctx = context(tree());
+    GrepTool::Settings settings;
+    settings.threads = static_cast<std::size_t>(state.range(0));
+    const GrepTool tool(settings);
+    std::size_t bytes = 0;
     const long before = peakResidentKilobytes();
     for (auto _ : state) {
-        auto outcome =
-            GrepTool().execute({{"pattern", "needle \\d+"}, {"output_mode", "count"}, {"head_limit", 100000}}, ctx);
+        auto outcome = tool.execute({{"pattern", pattern}, {"output_mode", mode}, {"head_limit", 10000000}}, ctx);
+        bytes = outcome.content().size();
         benchmark::DoNotOptimize(outcome);
     }
+    state.counters["outputKB"] = static_cast<double>(bytes) / 1e3;
     state.counters["peakGrowthMB"] = static_cast<double>(peakResidentKilobytes() - before) / 1e3;
-    state.SetBytesProcessed(state.iterations() * 200LL * 1024 * 1024);
+    state.SetBytesProcessed(state.iterations() * treeBytes);
 }
-BENCHMARK(BM_GrepToolCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same search with no leading text to look for first: every file goes through the matcher.
-void BM_GrepToolCountWithoutLeadingText(benchmark::State& state) {
-    const auto ctx = context(tree());
+void peer(benchmark::State& state, const std::string& options, const char* pattern) {
+    const std::string command = fmt::format("{} '{}' '{}'", options, pattern, tree().string());
     for (auto _ : state) {
-        auto outcome =
-            GrepTool().execute({{"pattern", "(?:needle) \\d+"}, {"output_mode", "count"}, {"head_limit", 100000}}, ctx);
-        benchmark::DoNotOptimize(outcome);
+        runToFile(command);
     }
-    state.SetBytesProcessed(state.iterations() * 200LL * 1024 * 1024);
+    state.SetBytesProcessed(state.iterations() * treeBytes);
 }
-BENCHMARK(BM_GrepToolCountWithoutLeadingText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_GNUGrepCount(benchmark::State& state) {
-    const std::string command = fmt::format("grep -r -c -P 'needle \\d+' '{}'", tree().string());
-    for (auto _ : state) {
-        runQuietly(command);
-    }
-    state.SetBytesProcessed(state.iterations() * 200LL * 1024 * 1024);
+// The argument is the number of threads.
+void BM_GrepToolLiteralCount(benchmark::State& state) { grepTool(state, literal, "count"); }
+BENCHMARK(BM_GrepToolLiteralCount)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_GrepToolRegexCount(benchmark::State& state) { grepTool(state, regex, "count"); }
+BENCHMARK(BM_GrepToolRegexCount)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_GrepToolLiteralContent(benchmark::State& state) { grepTool(state, literal, "content"); }
+BENCHMARK(BM_GrepToolLiteralContent)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_GrepToolRegexContent(benchmark::State& state) { grepTool(state, regex, "content"); }
+BENCHMARK(BM_GrepToolRegexContent)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+// No required literal: every line goes through the matcher.
+void BM_GrepToolNoLiteralCount(benchmark::State& state) { grepTool(state, "(?:needle) \\d+", "count"); }
+BENCHMARK(BM_GrepToolNoLiteralCount)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GNUGrepLiteralCount(benchmark::State& state) { peer(state, "grep -r -c -F", literal); }
+BENCHMARK(BM_GNUGrepLiteralCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_GNUGrepRegexCount(benchmark::State& state) { peer(state, "grep -r -c -E", regex); }
+BENCHMARK(BM_GNUGrepRegexCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_GNUGrepLiteralContent(benchmark::State& state) { peer(state, "grep -r -n -F", literal); }
+BENCHMARK(BM_GNUGrepLiteralContent)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_GNUGrepRegexContent(benchmark::State& state) { peer(state, "grep -r -n -E", regex); }
+BENCHMARK(BM_GNUGrepRegexContent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ripgrep on one thread and on all (0); absent, it fails quickly and says so on stderr.
+void BM_RipgrepLiteralCount(benchmark::State& state) {
+    peer(state, fmt::format("rg -j{} -c -F", state.range(0)), literal);
 }
-BENCHMARK(BM_GNUGrepCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RipgrepLiteralCount)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_RipgrepRegexCount(benchmark::State& state) { peer(state, fmt::format("rg -j{} -c", state.range(0)), regex); }
+BENCHMARK(BM_RipgrepRegexCount)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_RipgrepLiteralContent(benchmark::State& state) {
+    peer(state, fmt::format("rg -j{} -n -F", state.range(0)), literal);
+}
+BENCHMARK(BM_RipgrepLiteralContent)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_RipgrepRegexContent(benchmark::State& state) { peer(state, fmt::format("rg -j{} -n", state.range(0)), regex); }
+BENCHMARK(BM_RipgrepRegexContent)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// One 400 MB file of short lines, made once per run and removed at exit.
 const fs::path& largeFile() {

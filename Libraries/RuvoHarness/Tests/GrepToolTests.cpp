@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/regex.h>
+
 #include <cstdio>
+#include <random>
+#include <set>
 #include <memory>
 
 namespace RuvoHarness {
@@ -171,6 +175,142 @@ TEST(GrepToolTests, LookingForTheLeadingTextFindsWhatTheMatcherFinds) {
             EXPECT_EQ(filtered, search.text(arguments)) << pattern << " in " << mode;
         }
     }
+}
+
+/// The count of matching lines of `text` (split at every line feed), each matched on its own by ICU.
+std::size_t plainCount(const std::string& pattern, bool ignoreCase, const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where{};
+    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
+        icu::UnicodeString::fromUTF8(pattern), ignoreCase ? UREGEX_CASE_INSENSITIVE : 0, where, status));
+    std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(status));
+    std::size_t count = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t feed = text.find('\n', start);
+        const icu::UnicodeString line = icu::UnicodeString::fromUTF8(
+            std::string_view(text).substr(start, feed == std::string::npos ? feed : feed - start));
+        matcher->reset(line);
+        count += matcher->find(status) ? 1 : 0;
+        if (feed == std::string::npos) {
+            return count;
+        }
+        start = feed + 1;
+    }
+}
+
+// Random expressions over random texts rich in characters that fold onto ASCII letters: whatever the search looks
+// for first, it counts what a plain line-by-line match counts.
+TEST(GrepToolTests, FilteredSearchCountsWhatPlainMatchingCounts) {
+    const Search search;
+    const char* pieces[] = {"k", "K", "\u212A", "s", "S", "\u017F", "\u00DF", "ss", "\uFB06", "st", "ne", "needle",
+                            "NEEDLE", " ", "\n", "\n", "1", "42", "-", "\u00E9", "i", "\u0130", "fl", "\uFB02"};
+    const char* tokens[] = {"k",      "s",   "ss",   "st",  "needle", "NeEdLe", "ne", "ed", "fl", "i",     "42",
+                            " ",      "-",   ".",    "\\d", "[a-z]",  "[kK]",   "?",  "*",  "+",  "{1,2}", "^",
+                            "$",      "(?:", ")",    "|",   "\\s",    "\\w+",   "e",  "l",  "1",  "\u00E9"};
+    std::mt19937 random(116);
+    auto pick = [&](auto& array) { return std::string(array[random() % std::size(array)]); };
+    for (int round = 0; round < 150; ++round) {
+        std::vector<std::string> texts(3);
+        for (std::string& text : texts) {
+            for (int n = static_cast<int>(random() % 40); n > 0; --n) {
+                text += pick(pieces);
+            }
+        }
+        std::string pattern;
+        int open = 0;
+        for (int n = 1 + static_cast<int>(random() % 6); n > 0; --n) {
+            std::string token = pick(tokens);
+            open += token == "(?:" ? 1 : token == ")" ? -1 : 0;
+            if (open < 0) {
+                open = 0;
+                continue;
+            }
+            pattern += token;
+        }
+        pattern += std::string(static_cast<std::size_t>(open), ')');
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError where{};
+        if (std::unique_ptr<icu::RegexPattern>(
+                icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(pattern), 0, where, status)) == nullptr ||
+            U_FAILURE(status)) {
+            continue;
+        }
+        fs::remove_all(search.folder.path() / "r");
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+            search.folder.write("r/" + std::to_string(t) + ".txt", texts[t]);
+        }
+        for (const bool ignoreCase : {false, true}) {
+            // The walk's order is the folder's, so lines are compared as sets.
+            std::set<std::string> expected;
+            for (std::size_t t = 0; t < texts.size(); ++t) {
+                if (const std::size_t count = plainCount(pattern, ignoreCase, texts[t])) {
+                    expected.insert(
+                        fs::weakly_canonical(search.folder.path() / "r" / (std::to_string(t) + ".txt")).string() + ":" +
+                        std::to_string(count));
+                }
+            }
+            JSONValue::Object arguments{{"path", "r"}, {"output_mode", "count"}, {"-i", ignoreCase}};
+            arguments["pattern"] = pattern;
+            GrepTool::Settings inPlace;
+            inPlace.convertedFileBytes = 0;
+            for (const auto& settings : {GrepTool::Settings{}, inPlace}) {
+                const std::string text = successText(GrepTool(settings).execute(arguments, search.parts.context()));
+                std::set<std::string> found;
+                for (std::size_t start = 0; text != "(no matches)" && start <= text.size();) {
+                    const std::size_t feed = std::min(text.find('\n', start), text.size());
+                    found.insert(text.substr(start, feed - start));
+                    start = feed + 1;
+                }
+                EXPECT_EQ(found, expected)
+                    << "pattern " << pattern << (ignoreCase ? " -i" : "");
+            }
+        }
+    }
+}
+
+// Files searched on several threads come back in the walk's order: every mode, head limit and context gives what
+// one thread gives.
+TEST(GrepToolTests, ThePoolKeepsTheWalkOrderAndTheHeadLimit) {
+    const Search search;
+    std::ptrdiff_t hits = 0;
+    for (int file = 0; file < 120; ++file) {
+        std::string text;
+        for (int line = 0; line < 30; ++line) {
+            const bool hit = (line * 7 + file) % 11 == 0;
+            hits += hit ? 1 : 0;
+            text += hit ? "a hit " + std::to_string(line) + "\n" : "filler\n";
+        }
+        search.folder.write("many/d" + std::to_string(file % 3) + "/f" + std::to_string(file) + ".txt", text);
+    }
+    GrepTool::Settings one;
+    one.threads = 1;
+    GrepTool::Settings four;
+    four.threads = 4;
+    for (const char* mode : {"content", "count", "files_with_matches"}) {
+        for (const int limit : {1, 7, 250, 100000}) {
+            for (const int context : {0, 2}) {
+                JSONValue::Object arguments{
+                    {"path", "many"}, {"pattern", "hit \\d"}, {"output_mode", mode}, {"head_limit", limit}, {"-C", context}};
+                const std::string alone = successText(GrepTool(one).execute(arguments, search.parts.context()));
+                EXPECT_EQ(successText(GrepTool(four).execute(arguments, search.parts.context())), alone)
+                    << mode << ", limit " << limit << ", context " << context;
+                if (limit == 100000 && context == 0) {
+                    std::ptrdiff_t shown = 0;
+                    for (std::size_t at = alone.find(":a hit"); at != std::string::npos;
+                         at = alone.find(":a hit", at + 1)) {
+                        ++shown;
+                    }
+                    // Content also holds a "--" between the windows of a file; the others one line a file.
+                    EXPECT_EQ(std::string(mode) == "content" ? shown : std::count(alone.begin(), alone.end(), '\n') + 1,
+                              std::string(mode) == "content" ? hits : 120)
+                        << mode;
+                }
+            }
+        }
+    }
+    search.parts.signal->raise(false);
+    EXPECT_THROW((void)GrepTool(four).execute({{"path", "many"}, {"pattern", "hit"}}, search.parts.context()),
+                 Platform::Concurrency::CancellationError);
 }
 
 /// `grep -H -n -P` run on one file, for the cases where both agree. On purpose the tool differs elsewhere: it

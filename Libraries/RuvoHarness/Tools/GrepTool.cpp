@@ -4,6 +4,7 @@
 
 #include <RuvoHarness/Tools/CompiledGlob.hpp>
 #include <RuvoHarness/Tools/FileTreeWalk.hpp>
+#include <RuvoHarness/Tools/InterruptionSignal.hpp>
 #include <RuvoHarness/Tools/InternalToolName.hpp>
 #include <RuvoHarness/Tools/RegexWatch.hpp>
 #include <RuvoHarness/Tools/TextFiles.hpp>
@@ -12,16 +13,24 @@
 #include <RuvoHarness/Tools/ToolPathHelper.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/TaskContext.hpp>
 #include <Platform/Foundation/JSONWriter.hpp>
 
 #include <fmt/format.h>
 
 #include <unicode/regex.h>
+#include <unicode/uniset.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <thread>
+#include <mutex>
+#include <exception>
+#include <deque>
+#include <condition_variable>
+#include <array>
 #include <functional>
 #include <cstring>
 #include <expected>
@@ -60,29 +69,156 @@ bool allowsSkipping(std::string_view pattern) {
     return true;
 }
 
-/// A text that every match of `pattern` begins with, found conservatively: the run of plain characters the pattern
-/// starts with (after a "^"), without a last character that a quantifier makes optional. Empty when there is none
-/// of two bytes or more, or when an alternation might make another beginning possible.
-std::string requiredPrefix(std::string_view pattern) {
-    if (pattern.find('|') != std::string_view::npos) {
+/// A text that every match of `pattern` contains, found conservatively: the longest run of plain characters outside
+/// groups and classes, without a last character that a quantifier makes optional. Empty when there is none, or when
+/// an alternation, an inline flag, a quoted run or a numeric or named escape might make the run mean something else.
+std::string requiredLiteral(std::string_view pattern) {
+    if (pattern.find('|') != std::string_view::npos || pattern.find("[]") != std::string_view::npos ||
+        pattern.find("[^]") != std::string_view::npos) {
         return {};
     }
-    if (pattern.starts_with('^')) {
-        pattern.remove_prefix(1);
+    for (std::size_t at = pattern.find("(?"); at != std::string_view::npos; at = pattern.find("(?", at + 2)) {
+        if (pattern.substr(at, 3) != "(?:") {
+            return {};
+        }
     }
     auto plain = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                std::string_view(" _-,:;=/'\"<>!@%&~`").find(c) != std::string_view::npos;
     };
-    std::size_t length = 0;
-    while (length < pattern.size() && plain(pattern[length])) {
-        ++length;
+    std::string best;
+    std::string run;
+    auto endRun = [&](bool optionalLast) {
+        if (optionalLast && !run.empty()) {
+            run.pop_back();
+        }
+        if (run.size() > best.size()) {
+            best = run;
+        }
+        run.clear();
+    };
+    int depth = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (depth == 0 && plain(c)) {
+            run += c;
+            continue;
+        }
+        // "+" keeps at least one of what it repeats.
+        endRun(depth == 0 && (c == '?' || c == '*' || c == '{'));
+        if (c == '\\') {
+            if (i + 1 < pattern.size() &&
+                std::string_view("0123456789xuUNpPcQEk").find(pattern[i + 1]) != std::string_view::npos) {
+                return {};
+            }
+            ++i;
+        } else if (c == '{') {
+            // A counted quantifier's digits are no text.
+            const std::size_t close = pattern.find('}', i);
+            if (close == std::string_view::npos) {
+                return {};
+            }
+            i = close;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == '[') {
+            // A class, nested sets and escapes included, is skipped whole.
+            int nesting = 1;
+            for (++i; i < pattern.size() && nesting > 0; ++i) {
+                if (pattern[i] == '\\') {
+                    ++i;
+                } else if (pattern[i] == '[') {
+                    ++nesting;
+                } else if (pattern[i] == ']') {
+                    --nesting;
+                }
+            }
+            --i;
+        }
     }
-    const bool quantified = length < pattern.size() && std::string_view("?*{").find(pattern[length]) != std::string_view::npos;
-    if (quantified && length > 0) {
-        --length;
+    endRun(false);
+    return best;
+}
+
+/// The ASCII characters that some other character folds to (a KELVIN SIGN to "k", a LONG S to "s", a ligature to
+/// letters): a case-insensitive match of a literal holding one may span bytes that an ASCII search misses.
+const std::array<bool, 128>& foldsBeyondASCII() {
+    static const std::array<bool, 128> table = [] {
+        std::array<bool, 128> found{};
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeSet changing(icu::UnicodeString(u"[:Changes_When_Casefolded:]"), status);
+        for (int32_t range = 0; U_SUCCESS(status) && range < changing.getRangeCount(); ++range) {
+            for (UChar32 c = changing.getRangeStart(range); c <= changing.getRangeEnd(range); ++c) {
+                if (c < 128) {
+                    continue;
+                }
+                icu::UnicodeString folded(c);
+                folded.foldCase();
+                for (int32_t k = 0; k < folded.length(); ++k) {
+                    const char16_t unit = folded.charAt(k);
+                    if (unit < 128) {
+                        found[unit] = true;
+                        // Either case of a letter matches it.
+                        if (unit >= 'a' && unit <= 'z') {
+                            found[unit - 'a' + 'A'] = true;
+                        }
+                    }
+                }
+            }
+        }
+        if (U_FAILURE(status)) {
+            found.fill(true);
+        }
+        return found;
+    }();
+    return table;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// Finds `literal` in `text` from `from`: as bytes, or ignoring ASCII case; npos when absent.
+std::size_t findLiteral(std::string_view text, std::size_t from, const std::string& literal, bool ignoreCase) {
+    if (from >= text.size()) {
+        return std::string_view::npos;
     }
-    return length >= 2 ? std::string(pattern.substr(0, length)) : std::string();
+    const char* base = text.data();
+    if (!ignoreCase) {
+        const void* found = ::memmem(base + from, text.size() - from, literal.data(), literal.size());
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - base) : std::string_view::npos;
+    }
+    // `literal` is lower case here; its first character is looked for in both cases.
+    const char lower = literal[0];
+    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
+    const char* end = base + text.size();
+    auto next = [end](char c, const char* at) {
+        const void* found = at < end ? std::memchr(at, c, static_cast<std::size_t>(end - at)) : nullptr;
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* nextLower = next(lower, base + from);
+    const char* nextUpper = lower == upper ? end : next(upper, base + from);
+    for (;;) {
+        const char* at = std::min(nextLower, nextUpper);
+        if (static_cast<std::size_t>(end - at) < literal.size()) {
+            return std::string_view::npos;
+        }
+        bool same = true;
+        for (std::size_t k = 1; k < literal.size() && same; ++k) {
+            same = asciiLower(at[k]) == literal[k];
+        }
+        if (same) {
+            return static_cast<std::size_t>(at - base);
+        }
+        if (nextLower == at) {
+            nextLower = next(lower, at + 1);
+        }
+        if (nextUpper == at) {
+            nextUpper = next(upper, at + 1);
+        }
+    }
 }
 
 /// How a search of one file ended.
@@ -109,9 +245,23 @@ public:
             return std::unexpected(fmt::format("{} at offset {}", u_errorName(status), where.offset));
         }
         LineMatcher matcher(watch, convertedLimit);
-        // Case folding can match other bytes than the prefix's own.
-        if (!caseInsensitive) {
-            matcher.prefix_ = requiredPrefix(pattern);
+        matcher.literal_ = requiredLiteral(pattern);
+        matcher.ignoreCase_ = caseInsensitive;
+        if (caseInsensitive) {
+            // Case folding can match other bytes than a character's own where another character folds to it: the
+            // filter is the longest run of the literal without such characters, matched ignoring ASCII case.
+            const auto& beyond = foldsBeyondASCII();
+            std::string best;
+            std::string run;
+            for (const char c : matcher.literal_ + '\x7f') {
+                if (c == '\x7f' || beyond[static_cast<unsigned char>(c)]) {
+                    best = run.size() > best.size() ? run : best;
+                    run.clear();
+                } else {
+                    run += asciiLower(c);
+                }
+            }
+            matcher.literal_ = std::move(best);
         }
         matcher.line_.reset(line->matcher(status));
         matcher.linePattern_ = std::move(line);
@@ -135,7 +285,7 @@ public:
         watch_->restart();
         // ICU matches UTF-16 held whole markedly faster than UTF-8 read through a text adapter, so a small file
         // is converted into a buffer that is kept for the next; a large one is matched in place.
-        if (prefix_.empty() && text.size() <= convertedLimit_) {
+        if (literal_.empty() && text.size() <= convertedLimit_) {
             wide_.resize(text.size());
             UErrorCode status = U_ZERO_ERROR;
             int32_t length = 0;
@@ -202,17 +352,14 @@ private:
             return true;
         };
         if constexpr (std::is_same_v<Unit, char>) {
-            if (!prefix_.empty()) {
-                // Only lines holding the prefix can match: each is found by a byte search and matched on its own.
+            if (!literal_.empty()) {
+                // Only lines holding the literal can match: each is found by a byte search and matched on its own.
                 std::size_t counted = 0;
-                const std::boyer_moore_horspool_searcher searcher(prefix_.begin(), prefix_.end());
                 for (std::size_t from = 0;;) {
-                    const auto found =
-                        std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), searcher);
-                    if (found == text.end()) {
+                    const std::size_t at = findLiteral(text, from, literal_, ignoreCase_);
+                    if (at == std::string_view::npos) {
                         break;
                     }
-                    const auto at = static_cast<std::size_t>(found - text.begin());
                     const std::size_t feed = text.rfind('\n', at);
                     const std::size_t start = feed == std::string_view::npos || feed < from ? from : feed + 1;
                     const auto begin = text.begin();
@@ -268,8 +415,9 @@ private:
 
     RegexWatch* watch_;
     std::size_t convertedLimit_;
-    /// Bytes every match begins with; empty when none is known.
-    std::string prefix_;
+    /// Bytes every match contains (in lower case when case is ignored); empty when none is known.
+    std::string literal_;
+    bool ignoreCase_ = false;
     std::unique_ptr<UText, UTextCloser> text_;
     std::u16string wide_;
     std::unique_ptr<icu::RegexPattern> linePattern_;
@@ -278,20 +426,20 @@ private:
     std::unique_ptr<icu::RegexMatcher> whole_;
 };
 
-/// The content-mode entries, added file by file up to the head limit.
+/// The content-mode entries of one file: its windows, each "--" separated from the last when they do not touch,
+/// up to a number of entries.
 class ContentText {
 public:
-    ContentText(std::int64_t before, std::int64_t after, bool lineNumbers, std::int64_t limit)
+    ContentText(std::int64_t before, std::int64_t after, bool lineNumbers, std::size_t limit)
         : before_(static_cast<std::size_t>(before)), after_(static_cast<std::size_t>(after)),
           lineNumbers_(lineNumbers), limit_(limit) {}
 
-    [[nodiscard]] bool isFull() const { return emitted_ >= limit_; }
-    /// Hits beyond this many cannot show: each hit not yet printed adds at least one entry.
-    [[nodiscard]] std::size_t room() const { return static_cast<std::size_t>(limit_ - emitted_); }
-    [[nodiscard]] std::string take() { return std::move(text_); }
-
-    /// Adds the windows around `hits` (ascending line indexes) of the file `text`.
-    void add(const std::string& path, std::string_view text, const std::vector<std::size_t>& hits) {
+    /// The windows around `hits` (ascending line indexes) of the file `text`: entries and "--" separators, which no
+    /// entry can equal as every entry begins with the path.
+    [[nodiscard]] std::vector<std::string> windows(const std::string& path, std::string_view text,
+                                                   const std::vector<std::size_t>& hits) const {
+        std::vector<std::string> entries;
+        std::size_t emitted = 0;
         // Lines are reached by a cursor that only moves forward: windows only grow past what was printed.
         std::size_t cursorLine = 0;
         std::size_t cursorOffset = 0;
@@ -308,7 +456,7 @@ public:
             const std::size_t start = hit >= before_ ? hit - before_ : 0;
             const std::size_t end = lastIndex - hit <= after_ ? lastIndex : hit + after_;
             if (lastPrinted && *lastPrinted + 1 < start) {
-                append("--");
+                entries.emplace_back("--");
             }
             for (std::size_t i = std::max(start, lastPrinted ? *lastPrinted + 1 : 0); i <= end; ++i) {
                 lastPrinted = i;
@@ -320,28 +468,37 @@ public:
                     entry += separator;
                 }
                 entry.append(line(i));
-                append(entry);
-                if (++emitted_ >= limit_) {
-                    return;
+                entries.push_back(std::move(entry));
+                if (++emitted >= limit_) {
+                    return entries;
                 }
             }
         }
+        return entries;
     }
 
 private:
-    void append(std::string_view entry) {
-        if (!text_.empty()) {
-            text_ += '\n';
-        }
-        text_.append(entry);
-    }
-
     std::size_t before_;
     std::size_t after_;
     bool lineNumbers_;
-    std::int64_t limit_;
-    std::int64_t emitted_ = 0;
-    std::string text_;
+    std::size_t limit_;
+};
+
+/// What the search of one file gave.
+struct FileResult {
+    Searched searched = Searched::completed;
+    std::size_t count = 0;
+    /// Content mode: the file's entries.
+    std::vector<std::string> entries;
+    std::exception_ptr error;
+};
+
+/// A file handed to the pool, with the most entries its output can still add.
+struct FileJob {
+    std::size_t index = 0;
+    std::string path;
+    std::string resolvedPath;
+    std::size_t room = 0;
 };
 
 } // namespace
@@ -416,16 +573,163 @@ ToolOutcome GrepTool::execute(const JSONValue::Object& arguments, const ToolExec
     }
     const auto globs = glob && !glob->empty() ? std::optional(CompiledGlob::compile(*glob)) : std::nullopt;
 
-    // Each file is searched and its part of the output made while it is mapped; only the text is kept. The output
-    // stops at the head limit, so once it is reached later files cannot change it.
-    ContentText content(before, after, lineNumbers, limit);
-    std::string listed;
-    std::int64_t listedCount = 0;
+    // The walk hands files to a small pool of threads, each with its own matcher, and takes their results back in
+    // the walk's order; a file's part of the output is made while it is mapped, and only that part is kept. The
+    // output stops at the head limit, so once it is reached later files cannot change it and are not searched.
+    const std::size_t workerCount = std::max<std::size_t>(
+        1, std::min<std::size_t>(settings_.threads, std::max(1U, std::thread::hardware_concurrency())));
+    const std::size_t window = workerCount * 16;
+    const ContentText windows(before, after, lineNumbers, static_cast<std::size_t>(limit));
+    const InterruptionSignal& signal = context.interruptionSignal();
+    const Platform::Concurrency::TaskContext task = Platform::Concurrency::TaskContext::current();
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<FileJob> jobs;                     // guarded by lock
+    std::deque<std::optional<FileResult>> done;   // guarded by lock: results from `consumed` on, in walk order
+    std::size_t pushed = 0;                       // guarded by lock: files handed to the pool
+    std::size_t consumed = 0;                     // guarded by lock: results taken back
+    bool walkEnded = false;                       // guarded by lock
+    bool stopped = false;                         // guarded by lock
+
+    auto work = [&] {
+        const Platform::Concurrency::TaskContext::Scope scope(task);
+        RegexWatch ownWatch(&signal, settings_.matchTimeLimitSteps);
+        auto own = LineMatcher::compile(pattern, caseInsensitive, ownWatch, settings_.convertedFileBytes);
+        std::vector<std::size_t> lineHits;
+        for (;;) {
+            FileJob job;
+            {
+                std::unique_lock guard(lock);
+                changed.wait(guard, [&] { return stopped || !jobs.empty() || walkEnded; });
+                if (stopped || jobs.empty()) {
+                    return;
+                }
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            FileResult result;
+            try {
+                // Opened again to be mapped, and checked again on the descriptor: a file swapped since is skipped.
+                const auto mapped = TextFiles::MappedFile::open(job.path, settings_.maxFileBytes);
+                if (mapped && Platform::Foundation::isValidUTF8(mapped->bytes())) {
+                    const std::string_view text = mapped->bytes();
+                    lineHits.clear();
+                    const std::size_t room = mode == Mode::content ? job.room : 1;
+                    result.searched = own->hits(text, [&](std::size_t line) {
+                        ++result.count;
+                        if (mode == Mode::content) {
+                            lineHits.push_back(line);
+                        }
+                        return mode == Mode::count || result.count < room;
+                    });
+                    if (mode == Mode::content && result.count > 0 && result.searched != Searched::interrupted &&
+                        result.searched != Searched::timedOut) {
+                        result.entries = windows.windows(job.resolvedPath, text, lineHits);
+                    }
+                }
+            } catch (...) {
+                result.error = std::current_exception();
+            }
+            {
+                const std::lock_guard guard(lock);
+                done[job.index - consumed] = std::move(result);
+            }
+            changed.notify_all();
+        }
+    };
+
+    std::string output;
+    std::int64_t emitted = 0;
     bool timedOut = false;
-    std::vector<std::size_t> hits;
+    auto isFull = [&] { return timedOut || emitted >= limit; };
+    auto append = [&](std::string_view entry) {
+        if (!output.empty()) {
+            output += '\n';
+        }
+        output.append(entry);
+    };
+    // Adds one file's result to the output; throws what the file's search threw.
+    auto take = [&](const std::string& resolvedPath, FileResult& result) {
+        if (result.error) {
+            std::rethrow_exception(result.error);
+        }
+        if (result.searched == Searched::interrupted) {
+            throw Platform::Concurrency::CancellationError();
+        }
+        if (result.searched == Searched::timedOut) {
+            timedOut = true;
+            return;
+        }
+        if (result.count == 0 || isFull()) {
+            return;
+        }
+        if (mode == Mode::content) {
+            for (const std::string& entry : result.entries) {
+                if (emitted >= limit) {
+                    break;
+                }
+                append(entry);
+                emitted += entry == "--" ? 0 : 1;
+            }
+            return;
+        }
+        append(mode == Mode::count ? resolvedPath + ':' + std::to_string(result.count) : resolvedPath);
+        ++emitted;
+    };
+    std::deque<std::string> pendingPaths; // the resolved paths of the results not yet taken back
+    // Takes back the results that are ready, in order; with `all`, waits for every one handed out.
+    auto collect = [&](std::unique_lock<std::mutex>& guard, bool all, std::size_t keep) {
+        for (;;) {
+            while (!done.empty() && done.front()) {
+                FileResult result = std::move(*done.front());
+                done.pop_front();
+                ++consumed;
+                const std::string path = std::move(pendingPaths.front());
+                pendingPaths.pop_front();
+                guard.unlock();
+                take(path, result);
+                guard.lock();
+                if (isFull()) {
+                    stopped = true;
+                    changed.notify_all();
+                    return;
+                }
+            }
+            // Once the output is full, the files still out are not waited for.
+            if (isFull() || (all ? done.empty() : done.size() <= keep)) {
+                return;
+            }
+            changed.wait(guard);
+        }
+    };
+
+    std::vector<std::jthread> threads;
+    // Stops and joins the pool however the search ends, a thrown cancellation included.
+    struct PoolStop {
+        std::mutex& lock;
+        std::condition_variable& changed;
+        bool& stopped;
+        std::vector<std::jthread>& threads;
+        ~PoolStop() {
+            {
+                const std::lock_guard guard(lock);
+                stopped = true;
+            }
+            changed.notify_all();
+            threads.clear();
+        }
+    } poolStop{lock, changed, stopped, threads};
+    // The pool starts with the second file: a search of one file runs on the calling thread.
+    auto startPool = [&] {
+        for (std::size_t i = 0; i < workerCount; ++i) {
+            threads.emplace_back(work);
+        }
+    };
+
     const auto walk = FileTreeWalk::open(folderPath);
-    const bool walked = walk && walk->forEach(context.interruptionSignal(), [&](const FileTreeWalk::Item& item) {
-        if (timedOut || (mode == Mode::content ? content.isFull() : listedCount >= limit)) {
+    const bool walked = walk && walk->forEach(signal, [&](const FileTreeWalk::Item& item) {
+        if (isFull()) {
             return;
         }
         std::error_code flagError;
@@ -433,48 +737,36 @@ ToolOutcome GrepTool::execute(const JSONValue::Object& arguments, const ToolExec
         if (item.entry.symlink_status(flagError).type() != fs::file_type::regular || flagError) {
             return;
         }
-        if (globs && !CompiledGlob::anyMatches(*globs, item.matchPath, &context.interruptionSignal())) {
+        if (globs && !CompiledGlob::anyMatches(*globs, item.matchPath, &signal)) {
             return;
         }
-        // Opened again to be mapped, and checked again on the descriptor: a file swapped since is skipped.
-        const auto mapped = TextFiles::MappedFile::open(item.entry.path(), settings_.maxFileBytes);
-        if (!mapped || !Platform::Foundation::isValidUTF8(mapped->bytes())) {
+        std::unique_lock guard(lock);
+        // Results are bounded: the walk waits while too many are out.
+        collect(guard, false, window);
+        if (isFull()) {
             return;
         }
-        const std::string_view text = mapped->bytes();
-        hits.clear();
-        std::size_t count = 0;
-        const std::size_t room = mode == Mode::content ? content.room() : 1;
-        const Searched searched = matcher->hits(text, [&](std::size_t line) {
-            ++count;
-            if (mode == Mode::content) {
-                hits.push_back(line);
-            }
-            return mode == Mode::count || count < room;
-        });
-        if (searched == Searched::interrupted) {
-            throw Platform::Concurrency::CancellationError();
+        jobs.push_back(FileJob{pushed++, item.entry.path().string(), item.resolvedPath,
+                               static_cast<std::size_t>(limit - emitted)});
+        done.emplace_back();
+        pendingPaths.push_back(item.resolvedPath);
+        guard.unlock();
+        if (threads.empty() && pushed > 1) {
+            startPool();
         }
-        if (searched == Searched::timedOut) {
-            timedOut = true;
-            return;
-        }
-        if (count == 0) {
-            return;
-        }
-        if (mode == Mode::content) {
-            content.add(item.resolvedPath, text, hits);
-            return;
-        }
-        if (!listed.empty()) {
-            listed += '\n';
-        }
-        listed += item.resolvedPath;
-        if (mode == Mode::count) {
-            listed += ':' + std::to_string(count);
-        }
-        ++listedCount;
+        changed.notify_one();
     });
+    if (walked) {
+        std::unique_lock guard(lock);
+        walkEnded = true;
+        changed.notify_all();
+        if (threads.empty()) {
+            guard.unlock();
+            work();
+            guard.lock();
+        }
+        collect(guard, true, 0);
+    }
     if (!walked) {
         return ToolOutcome::failure(ToolResultFailure::Kind::unknown, "Failed to enumerate " + folderPath, true,
                                     std::nullopt);
@@ -484,8 +776,7 @@ ToolOutcome GrepTool::execute(const JSONValue::Object& arguments, const ToolExec
                                     "The pattern " + pattern + " took too long to match", true, std::nullopt);
     }
 
-    const std::string text = mode == Mode::content ? content.take() : std::move(listed);
-    return ToolOutcome::success(text.empty() ? "(no matches)" : text, std::nullopt);
+    return ToolOutcome::success(output.empty() ? "(no matches)" : output, std::nullopt);
 }
 
 } // namespace RuvoHarness

@@ -18,6 +18,8 @@ public:
         std::int32_t matchTimeLimitSteps = 5000;
         /// Files up to this size are matched in a UTF-16 copy, which ICU matches faster; larger ones in place.
         std::size_t convertedFileBytes = std::size_t{4} << 20;
+        /// Files are read and matched on up to this many threads (no more than the machine has).
+        std::size_t threads = 4;
     };
 
     GrepTool();
