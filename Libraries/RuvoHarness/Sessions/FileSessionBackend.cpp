@@ -77,8 +77,7 @@ const Platform::Foundation::JSONEncoder& sessionFileEncoder() {
     return encoder;
 }
 
-void reportUndecodable(const fs::path& path) {
-    const std::string line = "[sessions] failed to decode " + path.string() + "; ignoring\n";
+void writeStandardErrorLine(const std::string& line) {
     std::string_view rest = line;
     while (!rest.empty()) {
         const ssize_t count = ::write(STDERR_FILENO, rest.data(), rest.size());
@@ -90,6 +89,10 @@ void reportUndecodable(const fs::path& path) {
         }
         rest.remove_prefix(static_cast<std::size_t>(count));
     }
+}
+
+void reportUndecodable(const fs::path& path) {
+    writeStandardErrorLine("[sessions] failed to decode " + path.string() + "; ignoring\n");
 }
 
 /// What is found at a session file's path.
@@ -139,20 +142,6 @@ bool isTemporaryName(const std::string& name) {
     const std::size_t at = name.rfind(marker);
     return name.size() > 1 && name.front() == '.' && at != std::string::npos && at > 1 &&
            Platform::Foundation::UUID::parse(std::string_view(name).substr(at + marker.size()));
-}
-
-void writeStandardErrorLine(const std::string& line) {
-    std::string_view rest = line;
-    while (!rest.empty()) {
-        const ssize_t count = ::write(STDERR_FILENO, rest.data(), rest.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return;
-        }
-        rest.remove_prefix(static_cast<std::size_t>(count));
-    }
 }
 
 } // namespace
