@@ -4,6 +4,7 @@
 #include <Platform/Publishers/AnyPublisher.hpp>
 #include <Platform/Publishers/AnyScheduler.hpp>
 #include <Platform/Publishers/CancellableSet.hpp>
+#include <Platform/Publishers/CurrentValuePublished.hpp>
 #include <Platform/Publishers/CurrentValueSubject.hpp>
 #include <Platform/Publishers/Deferred.hpp>
 #include <Platform/Publishers/DispatchQueueScheduler.hpp>
