@@ -26,4 +26,26 @@ PreferenceTable::publisher(const std::string& name) {
     return found->second.eraseToAnyPublisher();
 }
 
+void PreferenceTable::deliverPending() {
+    while (true) {
+        std::optional<std::pair<Subject, std::optional<Foundation::JSONValue>>> next;
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty()) {
+                delivering_ = false;
+                return;
+            }
+            next.emplace(std::move(pending_.front()));
+            pending_.pop_front();
+        }
+        try {
+            next->first.send(next->second);
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            delivering_ = false;
+            throw;
+        }
+    }
+}
+
 } // namespace Platform::Preferences::detail

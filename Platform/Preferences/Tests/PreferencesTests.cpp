@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 using namespace Platform::Preferences;
@@ -24,6 +27,19 @@ std::filesystem::path freshFolder() {
     std::filesystem::create_directories(folder);
     return folder;
 }
+
+// Removes the test's folders when the binary ends.
+struct TemporaryFolders : ::testing::Environment {
+    void TearDown() override {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), error)) {
+            if (entry.path().filename().string().starts_with("ruvo-preferences-" + std::to_string(::getpid()) + "-")) {
+                std::filesystem::remove_all(entry.path(), error);
+            }
+        }
+    }
+};
+[[maybe_unused]] auto* const temporaryFolders = ::testing::AddGlobalTestEnvironment(new TemporaryFolders);
 
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream stream(file);
@@ -103,6 +119,52 @@ TYPED_TEST(PreferenceStorageContract, AValueOfAnotherTypeReadsAsTheDefault) {
     EXPECT_EQ(property<std::optional<bool>>(storage, "key", true).value(), true);
     storage->setStoredValue("negative", JSONValue(-1));
     EXPECT_EQ(property<std::uint64_t>(storage, "negative", 9).value(), 9u);
+}
+
+TYPED_TEST(PreferenceStorageContract, ConcurrentWritersLeaveSubscribersOnTheStoredValue) {
+    auto storage = this->make();
+    auto count = property<std::int64_t>(storage, "count");
+    std::mutex mutex;
+    std::vector<std::int64_t> seen;
+    auto cancellable = count.publisher().sink([&](std::int64_t value) {
+        std::lock_guard lock(mutex);
+        seen.push_back(value);
+    });
+    {
+        std::vector<std::jthread> writers;
+        for (std::int64_t writer = 0; writer < 4; ++writer) {
+            writers.emplace_back([&, writer] {
+                for (std::int64_t step = 1; step <= 50; ++step) {
+                    count.setValue(writer * 1000 + step);
+                    (void)count.value();
+                }
+            });
+        }
+    }
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(seen.size(), 201u);
+    EXPECT_EQ(seen.back(), count.value());
+    // Each writer's own values arrive in the order it wrote them.
+    std::map<std::int64_t, std::int64_t> lastStep;
+    for (auto value : std::span(seen).subspan(1)) {
+        EXPECT_GT(value % 1000, lastStep[value / 1000]);
+        lastStep[value / 1000] = value % 1000;
+    }
+}
+
+TYPED_TEST(PreferenceStorageContract, AWriteFromInsideASubscriberIsDeliveredAfterTheCurrentOne) {
+    auto storage = this->make();
+    auto count = property<std::int64_t>(storage, "count");
+    std::vector<std::int64_t> seen;
+    auto cancellable = count.publisher().sink([&](std::int64_t value) {
+        seen.push_back(value);
+        if (value == 1) {
+            count.setValue(2);
+        }
+    });
+    count.setValue(1);
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{0, 1, 2}));
+    EXPECT_EQ(count.value(), 2);
 }
 
 TYPED_TEST(PreferenceStorageContract, PublisherSendsTheCurrentValueThenEachChange) {
