@@ -20,7 +20,8 @@ struct CommonSettingsKeys {
     inline static const PreferenceKey<bool> cloudManagerModuleWasRun{"cloudManagerModuleWasRun"};
     inline static const PreferenceKey<bool> customThemes{"customThemes"};
     inline static const PreferenceKey<bool> enableSmartInsights{"enableSmartInsights"};
-    inline static const PreferenceKey<bool> isExploreGlimvardRecommendationCompleted{"isExploreGlimvardRecommendationCompleted"};
+    inline static const PreferenceKey<bool> isExploreGlimvardRecommendationCompleted{
+        "isExploreGlimvardRecommendationCompleted"};
     inline static const PreferenceKey<bool> isExtendedLoggingEnabled{"isExtendedLoggingEnabled"};
     inline static const PreferenceKey<bool> isSystemApplicationsIgnored{"isSystemApplicationsIgnored"};
     inline static const PreferenceKey<std::optional<Foundation::Date>> lastActiveDate{"lastActiveDate"};
@@ -34,10 +35,12 @@ struct CommonSettingsKeys {
 
     struct Notifications {
         inline static const PreferenceKey<bool> remoteFetchPaused{"Notifications.remoteFetchPaused"};
-        inline static const PreferenceKey<std::map<std::string, bool>> appInstallOverrides{"Notifications.appInstallOverrides"};
+        inline static const PreferenceKey<std::map<std::string, bool>> appInstallOverrides{
+            "Notifications.appInstallOverrides"};
         inline static const PreferenceKey<bool> modalWebInspectorEnabled{"Notifications.modalWebInspectorEnabled"};
         inline static const PreferenceKey<bool> modalDebugOverrideEnabled{"Notifications.modalDebugOverrideEnabled"};
-        inline static const PreferenceKey<std::optional<std::string>> modalDebugOverrideFolderPath{"Notifications.modalDebugOverrideFolderPath"};
+        inline static const PreferenceKey<std::optional<std::string>> modalDebugOverrideFolderPath{
+            "Notifications.modalDebugOverrideFolderPath"};
         inline static const PreferenceKey<double> autoModalReadinessTimeout{"Notifications.autoModalReadinessTimeout"};
     };
 
@@ -50,19 +53,24 @@ struct CommonSettingsKeys {
     };
 
     struct ExternalDrives {
-        inline static const PreferenceKey<bool> isAutomaticCleanupOnEjectionEnabled{"ExternalDrives.isAutomaticCleanupOnEjectionEnabled"};
+        inline static const PreferenceKey<bool> isAutomaticCleanupOnEjectionEnabled{
+            "ExternalDrives.isAutomaticCleanupOnEjectionEnabled"};
         inline static const PreferenceKey<bool> isLargeDriveScanEnabled{"ExternalDrives.isLargeDriveScanEnabled"};
-        inline static const PreferenceKey<bool> isMountNotificationsEnabled{"ExternalDrives.isMountNotificationsEnabled"};
+        inline static const PreferenceKey<bool> isMountNotificationsEnabled{
+            "ExternalDrives.isMountNotificationsEnabled"};
     };
 
     struct Malware {
         inline static const PreferenceKey<bool> isArchivesMalwareScanEnabled{"Malware.isArchivesMalwareScanEnabled"};
         inline static const PreferenceKey<bool> isDMGScanEnabled{"Malware.isDMGScanEnabled"};
-        inline static const PreferenceKey<bool> isDownloadediCloudFilesExcludedFromScan{"Malware.isDownloadediCloudFilesExcludedFromScan"};
+        inline static const PreferenceKey<bool> isDownloadediCloudFilesExcludedFromScan{
+            "Malware.isDownloadediCloudFilesExcludedFromScan"};
         inline static const PreferenceKey<bool> isEmailMalwareScanEnabled{"Malware.isEmailMalwareScanEnabled"};
-        inline static const PreferenceKey<bool> isExternalDrivesMalwareScanEnabled{"Malware.isExternalDrivesMalwareScanEnabled"};
+        inline static const PreferenceKey<bool> isExternalDrivesMalwareScanEnabled{
+            "Malware.isExternalDrivesMalwareScanEnabled"};
         inline static const PreferenceKey<bool> isMalwareMonitorEnabled{"Malware.isMalwareMonitorEnabled"};
-        inline static const PreferenceKey<bool> isMalwareBackgroundScanEnabled{"Malware.isMalwareBackgroundScanEnabled"};
+        inline static const PreferenceKey<bool> isMalwareBackgroundScanEnabled{
+            "Malware.isMalwareBackgroundScanEnabled"};
         inline static const PreferenceKey<std::string> malwareScanMode{"Malware.malwareScanMode"};
     };
 
@@ -71,7 +79,8 @@ struct CommonSettingsKeys {
     };
 
     struct Glimvard {
-        inline static const PreferenceKey<std::optional<bool>> lastSavedGlimvardRTPValue{"Glimvard.lastSavedGlimvardRTPValue"};
+        inline static const PreferenceKey<std::optional<bool>> lastSavedGlimvardRTPValue{
+            "Glimvard.lastSavedGlimvardRTPValue"};
         inline static const PreferenceKey<bool> dailyTunePromoShown{"Glimvard.dailyTunePromoShown"};
         inline static const PreferenceKey<bool> crossPromoOpened{"Glimvard.crossPromoOpened"};
         inline static const PreferenceKey<bool> crossPromoClosed{"Glimvard.crossPromoClosed"};

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <span>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <unistd.h>
 
@@ -20,9 +20,9 @@ using Platform::Foundation::JSONValue;
 namespace {
 
 std::filesystem::path freshFolder() {
-    auto folder = std::filesystem::temp_directory_path() /
-                  ("ruvo-preferences-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    auto folder =
+        std::filesystem::temp_directory_path() / ("ruvo-preferences-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -46,8 +46,8 @@ std::string readFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(stream), {}};
 }
 
-template <typename T> PreferenceProperty<T> property(std::shared_ptr<PreferenceStorageType> storage, std::string name,
-                                                     T defaultValue = {}) {
+template <typename T>
+PreferenceProperty<T> property(std::shared_ptr<PreferenceStorageType> storage, std::string name, T defaultValue = {}) {
     return PreferenceProperty<T>(std::move(storage), PreferenceKey<T>{std::move(name), std::move(defaultValue)});
 }
 
@@ -64,8 +64,8 @@ protected:
         }
     }
 };
-using Storages = ::testing::Types<InMemoryPreferenceStorage, JSONFilePreferenceStorage,
-                                  Testing::RecordingPreferenceStorage>;
+using Storages =
+    ::testing::Types<InMemoryPreferenceStorage, JSONFilePreferenceStorage, Testing::RecordingPreferenceStorage>;
 TYPED_TEST_SUITE(PreferenceStorageContract, Storages);
 
 TYPED_TEST(PreferenceStorageContract, EveryValueTypeReadsBackWhatWasWritten) {
@@ -237,8 +237,7 @@ TEST(SettingsStorageProvider, ConfiguresOncePostsAndServesTheKeys) {
 
     int posts = 0;
     auto token = Platform::Publishers::NotificationCenter::defaultCenter().addObserver(
-        std::string(SettingsStorageProvider::configuredNotification), nullptr, nullptr,
-        [&](const auto&) { ++posts; });
+        std::string(SettingsStorageProvider::configuredNotification), nullptr, nullptr, [&](const auto&) { ++posts; });
     provider.configure(std::make_shared<InMemoryPreferenceStorage>());
     EXPECT_TRUE(provider.isConfigured());
     EXPECT_EQ(posts, 1);
