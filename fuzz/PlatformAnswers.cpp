@@ -11,6 +11,7 @@
 namespace {
 
 using namespace DravixPlatformService;
+using namespace Platform::NetLink;
 
 class DroppingSink final : public Platform::OSLog::LogSink {
 public:

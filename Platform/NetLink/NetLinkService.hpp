@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace DravixPlatformService {
+namespace Platform::NetLink {
 
 /// One request of the request service: URL, method and an already encoded JSON body.
 struct NetLinkRequest {
@@ -71,4 +71,4 @@ private:
     Validator validate_;
 };
 
-} // namespace DravixPlatformService
+} // namespace Platform::NetLink

@@ -1,9 +1,9 @@
-#include <DravixPlatformService/NetLinkService.hpp>
+#include <Platform/NetLink/NetLinkService.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/HTTP/URLError.hpp>
 
-namespace DravixPlatformService {
+namespace Platform::NetLink {
 
 void URLSessionNetLinkService::defaultValidator(const NetLinkResponse& response) {
     const std::int64_t status = response.statusCode.value_or(0);
@@ -44,4 +44,4 @@ NetLinkResponse URLSessionNetLinkService::data(const NetLinkRequest& request, co
     return response;
 }
 
-} // namespace DravixPlatformService
+} // namespace Platform::NetLink
