@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -49,18 +50,6 @@ std::string contents(const std::filesystem::path& path) {
     return text.str();
 }
 
-/// Sends `chunks` one by one, each only after the client took the one before, so each arrives on its own.
-void serveChunks(httplib::Response& response, std::vector<std::string> chunks) {
-    response.set_chunked_content_provider("application/octet-stream",
-                                          [chunks = std::move(chunks)](std::size_t, httplib::DataSink& sink) {
-                                              for (const auto& chunk : chunks) {
-                                                  sink.write(chunk.data(), chunk.size());
-                                              }
-                                              sink.done();
-                                              return true;
-                                          });
-}
-
 NetLinkServiceError refusal(const std::function<void()>& call) {
     try {
         call();
@@ -96,12 +85,31 @@ protected:
             response.status = 500;
         });
         loopback.server().Get("/chunks", [](const httplib::Request&, httplib::Response& response) {
-            serveChunks(response, {"first-", "second-", "third"});
+            response.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+                for (const auto& chunk : {"first-", "second-", "third"}) {
+                    sink.write(chunk, std::char_traits<char>::length(chunk));
+                }
+                sink.done();
+                return true;
+            });
+        });
+        // Each chunk goes out only once the client has taken the one before, so each reaches the callback alone.
+        loopback.server().Get("/paced", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+                for (std::size_t index = 0; index < pacedChunks.size(); ++index) {
+                    if (index > 0 && !taken[index - 1].wait()) {
+                        return false;
+                    }
+                    sink.write(pacedChunks[index].data(), pacedChunks[index].size());
+                }
+                sink.done();
+                return true;
+            });
         });
         loopback.server().Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
             response.set_chunked_content_provider("text/plain", [this](std::size_t offset, httplib::DataSink& sink) {
                 if (offset == 0) {
-                    sink.write("partial", 7);
+                    sink.write("p", 1); // one byte: the idle check measures an average rate
                     stalled.fire();
                     return true;
                 }
@@ -122,15 +130,19 @@ protected:
         return URLSessionNetLinkService(configuration, URLSessionNetLinkService::defaultValidator, folder.path());
     }
 
+    const std::vector<std::string> pacedChunks{"first-", "second-", "third"};
     DownloadFolder folder;
     Signal stalled, release;
+    std::array<Signal, 3> taken;
     LoopbackServer loopback; // after what its handlers use, so it stops first
 };
 
 TEST_F(NetLinkLoopback, DataAnswersTheBodyAndAppliesTheConfigurator) {
     auto netLink = service();
     const auto response = netLink.data({loopback.url("/ok"), NetLinkRequest::Method::get, std::nullopt},
-                                       [](HTTP::URLRequest& outgoing) { outgoing.setValue("Bearer t", "Authorization"); });
+                                       [](HTTP::URLRequest& outgoing) {
+                                           outgoing.setValue("Bearer t", "Authorization");
+                                       });
     EXPECT_EQ(response.statusCode, 200);
     EXPECT_EQ(response.body, "{\"ok\":true,\"auth\":\"Bearer t\"}");
 }
@@ -160,16 +172,15 @@ TEST_F(NetLinkLoopback, RefusedStatusesCarryStatusAndBody) {
 TEST_F(NetLinkLoopback, TheDataCallbackGetsEveryChunkInOrder) {
     auto netLink = service();
     std::vector<std::string> chunks;
-    const auto response = netLink.data({loopback.url("/chunks"), NetLinkRequest::Method::get, std::nullopt}, {},
-                                       [&](std::string_view chunk) { chunks.emplace_back(chunk); });
-    std::string joined;
-    for (const auto& chunk : chunks) {
-        EXPECT_FALSE(chunk.empty());
-        joined += chunk;
-    }
-    // The network may merge chunks, never reorder or drop them.
-    EXPECT_EQ(joined, "first-second-third");
-    EXPECT_EQ(response.body, joined);
+    const auto response = netLink.data({loopback.url("/paced"), NetLinkRequest::Method::get, std::nullopt}, {},
+                                       [&](std::string_view chunk) {
+                                           chunks.emplace_back(chunk);
+                                           if (chunks.size() <= taken.size()) {
+                                               taken[chunks.size() - 1].fire();
+                                           }
+                                       });
+    EXPECT_EQ(chunks, pacedChunks);
+    EXPECT_EQ(response.body, "first-second-third");
 }
 
 TEST_F(NetLinkLoopback, DownloadStreamsIntoANewFileInItsFolder) {
