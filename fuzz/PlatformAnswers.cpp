@@ -7,10 +7,12 @@
 #include <Platform/OSLog/LogSink.hpp>
 
 #include <charconv>
+#include <stdexcept>
 
 namespace {
 
 using namespace DravixPlatformService;
+using namespace Platform::NetLink;
 
 class DroppingSink final : public Platform::OSLog::LogSink {
 public:
@@ -23,10 +25,13 @@ public:
 class CannedService final : public NetLinkServiceType {
 public:
     CannedService(int status, std::string body) : status_(status), body_(std::move(body)) {}
-    NetLinkResponse data(const NetLinkRequest&, const RequestConfigurator&) override {
+    NetLinkResponse data(const NetLinkRequest&, const RequestConfigurator&, const DataReceiver&) override {
         NetLinkResponse response{status_, body_};
         URLSessionNetLinkService::defaultValidator(response);
         return response;
+    }
+    Platform::Foundation::URL download(const NetLinkRequest&, const RequestConfigurator&) override {
+        throw std::logic_error("the platform answers never download");
     }
 
 private:

@@ -140,7 +140,7 @@ auto DravixPlatformService::State::authorized(ActorLock::Guard& guard, DravixPla
 DravixPlatformService::DravixPlatformService(Configuration configuration, CredentialReader credential,
                                              CredentialChangesMaker credentialChanges)
     : DravixPlatformService(
-          PlatformAPI(std::move(configuration), std::make_shared<URLSessionNetLinkService>(
+          PlatformAPI(std::move(configuration), std::make_shared<Platform::NetLink::URLSessionNetLinkService>(
                                                     Platform::HTTP::URLSessionConfiguration::defaultConfiguration())),
           std::move(credential), std::move(credentialChanges)) {}
 

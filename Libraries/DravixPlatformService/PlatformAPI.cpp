@@ -25,6 +25,10 @@ using Platform::Foundation::JSONObject;
 using Platform::Foundation::JSONValue;
 using Platform::Foundation::URL;
 using Platform::HTTP::URLError;
+using Platform::NetLink::NetLinkRequest;
+using Platform::NetLink::NetLinkResponse;
+using Platform::NetLink::NetLinkServiceError;
+using Platform::NetLink::RequestConfigurator;
 using Method = NetLinkRequest::Method;
 
 struct ExchangeAnswer {
@@ -256,8 +260,9 @@ struct PlatformAPI::Call {
     }
 };
 
-PlatformAPI::PlatformAPI(Configuration configuration, std::shared_ptr<NetLinkServiceType> netLinkService,
-                         DateSource now, std::shared_ptr<Platform::OSLog::Logger> logger)
+PlatformAPI::PlatformAPI(Configuration configuration,
+                         std::shared_ptr<Platform::NetLink::NetLinkServiceType> netLinkService, DateSource now,
+                         std::shared_ptr<Platform::OSLog::Logger> logger)
     : configuration_(std::move(configuration)), netLinkService_(std::move(netLinkService)), now_(std::move(now)),
       logger_(std::move(logger)) {}
 

@@ -6,11 +6,11 @@
 #include <DravixPlatformService/Configuration.hpp>
 #include <DravixPlatformService/CreditBalances.hpp>
 #include <DravixPlatformService/DravixPlatformError.hpp>
-#include <DravixPlatformService/NetLinkService.hpp>
 #include <DravixPlatformService/PlatformAccessToken.hpp>
 #include <DravixPlatformService/WinterCampaignRegistration.hpp>
 
 #include <Platform/Foundation/URL.hpp>
+#include <Platform/NetLink/NetLinkService.hpp>
 #include <Platform/OSLog/Logger.hpp>
 
 #include <functional>
@@ -42,7 +42,7 @@ public:
         std::string requestName;
     };
 
-    PlatformAPI(Configuration configuration, std::shared_ptr<NetLinkServiceType> netLinkService,
+    PlatformAPI(Configuration configuration, std::shared_ptr<Platform::NetLink::NetLinkServiceType> netLinkService,
                 DateSource now = Platform::Foundation::Date::now,
                 std::shared_ptr<Platform::OSLog::Logger> logger = defaultLogger());
 
@@ -67,7 +67,7 @@ private:
     struct Call;
 
     Configuration configuration_;
-    std::shared_ptr<NetLinkServiceType> netLinkService_;
+    std::shared_ptr<Platform::NetLink::NetLinkServiceType> netLinkService_;
     DateSource now_;
     std::shared_ptr<Platform::OSLog::Logger> logger_;
 };

@@ -170,7 +170,7 @@ inline PlatformAPI makeAPI(const Platform::Foundation::URL& host, const std::sha
                            const std::shared_ptr<RecordingLogSink>& sink) {
     return PlatformAPI(
         Configuration{host, "app-1"},
-        std::make_shared<URLSessionNetLinkService>(Platform::HTTP::URLSessionConfiguration{}),
+        std::make_shared<Platform::NetLink::URLSessionNetLinkService>(Platform::HTTP::URLSessionConfiguration{}),
         [date] { return date->now(); }, std::make_shared<Platform::OSLog::Logger>("test", "DravixPlatform", sink));
 }
 
