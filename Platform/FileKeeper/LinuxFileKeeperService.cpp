@@ -91,8 +91,8 @@ struct SizingWalk {
 
 } // namespace
 
-std::optional<std::vector<std::string>> LinuxFileKeeperService::contentsOfDirectoryAtPath(const std::string& path,
-                                                                                          std::exception_ptr* error) const {
+std::optional<std::vector<std::string>>
+LinuxFileKeeperService::contentsOfDirectoryAtPath(const std::string& path, std::exception_ptr* error) const {
     DirectoryHandle directory(::opendir(path.c_str()));
     if (!directory) {
         fail(error, "list folder", path, errno);

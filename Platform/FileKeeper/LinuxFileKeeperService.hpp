@@ -17,8 +17,8 @@ public:
     /// The kernel's and the boot loader's folders (/proc, /sys, /dev, /boot) and everything inside them.
     [[nodiscard]] bool isProtectedFolderAtPath(const std::string& path) const override;
     [[nodiscard]] std::optional<Foundation::Date> modificationDateAtPath(const std::string& path) const override;
-    [[nodiscard]] std::optional<FileAttributes> attributesOfItemAtPath(const std::string& path,
-                                                                       std::exception_ptr* error = nullptr) const override;
+    [[nodiscard]] std::optional<FileAttributes>
+    attributesOfItemAtPath(const std::string& path, std::exception_ptr* error = nullptr) const override;
     bool createDirectoryAt(const Foundation::URL& url, bool withIntermediateDirectories,
                            std::exception_ptr* error = nullptr) override;
     [[nodiscard]] std::optional<Foundation::Data> dataAt(const Foundation::URL& url,

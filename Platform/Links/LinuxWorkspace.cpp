@@ -58,8 +58,9 @@ bool showItems(const std::vector<Foundation::URL>& urls) {
     }
     std::unique_ptr<sd_bus, BusCloser> bus(raw);
     sd_bus_message* message = nullptr;
-    if (sd_bus_message_new_method_call(bus.get(), &message, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                                       "org.freedesktop.FileManager1", "ShowItems") < 0) {
+    if (sd_bus_message_new_method_call(bus.get(), &message, "org.freedesktop.FileManager1",
+                                       "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+                                       "ShowItems") < 0) {
         return false;
     }
     bool built = sd_bus_message_open_container(message, 'a', "s") >= 0;

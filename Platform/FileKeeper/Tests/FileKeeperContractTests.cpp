@@ -120,7 +120,8 @@ TYPED_TEST(FileKeeperContract, ExistenceFollowsLinks) {
         bool directory;
     };
     for (const Case& c : {Case{"file", true, false}, Case{"folder", true, true}, Case{"toFile", true, false},
-                          Case{"toFolder", true, true}, Case{"dangling", false, false}, Case{"missing", false, false}}) {
+                          Case{"toFolder", true, true}, Case{"dangling", false, false},
+                          Case{"missing", false, false}}) {
         auto& keeper = tree.keeper();
         bool isDirectory = !c.directory;
         EXPECT_EQ(keeper.fileExistsAtPath(tree.path(c.relative)), c.exists) << c.relative;

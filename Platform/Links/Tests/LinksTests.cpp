@@ -78,7 +78,9 @@ public:
                                "printf '%s\\0' \"$@\" > \"$LINKS_STUB_OUT/.call-$$\"\n"
                                "mv \"$LINKS_STUB_OUT/.call-$$\" \"$LINKS_STUB_OUT/call-$$\"\n"
                                "if [ -n \"$LINKS_STUB_HOLD\" ]; then\n"
-                               "  while [ ! -e \"$LINKS_STUB_HOLD\" ] && [ -d \"$LINKS_STUB_OUT\" ]; do sleep 0.01; done\n"
+                               "  while [ ! -e \"$LINKS_STUB_HOLD\" ] && [ -d \"$LINKS_STUB_OUT\" ]; do\n"
+                               "    sleep 0.01\n"
+                               "  done\n"
                                "fi\n";
         fs::permissions(stub, fs::perms::owner_all);
         const char* path = std::getenv("PATH");
