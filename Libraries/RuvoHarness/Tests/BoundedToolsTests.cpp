@@ -125,6 +125,23 @@ TEST_F(Bounded, FilesThatAreNotRegularOrTooLargeFailToReadWithoutBlocking) {
     EXPECT_LT(peakResidentKilobytes() - before, 100 * 1024);
 }
 
+TEST_F(Bounded, SmallFilesReadIntoAReusedBufferGiveTheSameBytesAsAMapping) {
+    std::string scratch;
+    const std::string big(5000, 'b');
+    // Longest first, so a shorter file after it must not show the earlier bytes.
+    for (const std::string& text : {big, std::string("short\n"), std::string(), std::string(4096, 'x')}) {
+        const std::string path = folder.write("f" + std::to_string(text.size()) + ".txt", text);
+        const auto read = TextFiles::MappedFile::open(path, 1 << 20, scratch, 4096);
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read->bytes(), text);
+        EXPECT_EQ(TextFiles::MappedFile::open(path, 1 << 20)->bytes(), text);
+    }
+    const std::string path = folder.write("limit.txt", big);
+    EXPECT_EQ(TextFiles::MappedFile::open(path, 4999, scratch, 1 << 20).error(),
+              "the file is 5000 bytes, over the limit of 4999 bytes");
+    EXPECT_EQ(TextFiles::MappedFile::open(folder / "none.txt", 10, scratch, 10).error(), "No such file or directory");
+}
+
 TEST_F(Bounded, EditAndWriteThroughALinkChangeItsTargetAndKeepTheLink) {
     const std::string target = folder.write("real/target.txt", "alpha beta\n");
     const std::string link = folder / "link.txt";

@@ -221,6 +221,9 @@ std::size_t findLiteral(std::string_view text, std::size_t from, const std::stri
     }
 }
 
+/// Files up to this size are read into a buffer kept per thread rather than mapped.
+constexpr std::size_t readFileBytes = 1 << 20;
+
 /// How a search of one file ended.
 enum class Searched { completed, stoppedByCaller, interrupted, timedOut };
 
@@ -597,6 +600,7 @@ ToolOutcome GrepTool::execute(const JSONValue::Object& arguments, const ToolExec
         RegexWatch ownWatch(&signal, settings_.matchTimeLimitSteps);
         auto own = LineMatcher::compile(pattern, caseInsensitive, ownWatch, settings_.convertedFileBytes);
         std::vector<std::size_t> lineHits;
+        std::string scratch;
         for (;;) {
             FileJob job;
             {
@@ -611,7 +615,8 @@ ToolOutcome GrepTool::execute(const JSONValue::Object& arguments, const ToolExec
             FileResult result;
             try {
                 // Opened again to be mapped, and checked again on the descriptor: a file swapped since is skipped.
-                const auto mapped = TextFiles::MappedFile::open(job.path, settings_.maxFileBytes);
+                const auto mapped =
+                    TextFiles::MappedFile::open(job.path, settings_.maxFileBytes, scratch, readFileBytes);
                 if (mapped && Platform::Foundation::isValidUTF8(mapped->bytes())) {
                     const std::string_view text = mapped->bytes();
                     lineHits.clear();

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -75,21 +76,23 @@ std::expected<std::uint64_t, std::string> openRegular(const std::filesystem::pat
 } // namespace
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      mapped_(std::exchange(other.mapped_, false)) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     if (this != &other) {
-        if (data_) {
+        if (mapped_) {
             ::munmap(data_, size_);
         }
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
+        mapped_ = std::exchange(other.mapped_, false);
     }
     return *this;
 }
 
 MappedFile::~MappedFile() {
-    if (data_) {
+    if (mapped_) {
         ::munmap(data_, size_);
     }
 }
@@ -113,7 +116,49 @@ std::expected<MappedFile, std::string> MappedFile::open(const std::filesystem::p
         return std::unexpected(systemError(errno));
     }
     ::madvise(data, length, MADV_SEQUENTIAL);
-    return MappedFile(data, length);
+    return MappedFile(data, length, true);
+}
+
+std::expected<MappedFile, std::string> MappedFile::open(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                                        std::string& scratch, std::size_t scratchLimit) {
+    int fd = -1;
+    const auto size = openRegular(path, maxBytes, fd);
+    const Descriptor file(fd);
+    if (!size) {
+        return std::unexpected(size.error());
+    }
+    if (*size > scratchLimit) {
+        return open(path, maxBytes);
+    }
+    // One byte more than the size, so a file that grew since is seen and held to the limit.
+    scratch.resize(static_cast<std::size_t>(*size) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == scratch.size()) {
+            if (filled > maxBytes) {
+                return std::unexpected(tooLargeDescription(filled, maxBytes));
+            }
+            scratch.resize(std::min<std::size_t>(scratch.size() * 2, static_cast<std::size_t>(
+                                                                          std::min<std::uint64_t>(maxBytes + 1,
+                                                                                                  SIZE_MAX))));
+        }
+        const ssize_t count = ::read(file.get(), scratch.data() + filled, scratch.size() - filled);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::unexpected(systemError(errno));
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(count);
+    }
+    if (filled > maxBytes) {
+        return std::unexpected(tooLargeDescription(filled, maxBytes));
+    }
+    scratch.resize(filled);
+    return MappedFile(filled == 0 ? nullptr : scratch.data(), filled, false);
 }
 
 std::string tooLargeDescription(std::uint64_t size, std::uint64_t maxBytes) {

@@ -26,13 +26,21 @@ public:
     [[nodiscard]] static std::expected<MappedFile, std::string> open(const std::filesystem::path& path,
                                                                      std::uint64_t maxBytes);
 
+    /// As `open`, but a file of at most `scratchLimit` bytes is read into `scratch` (its capacity kept for the next
+    /// file) instead of mapped: mapping and unmapping many small files from several threads at once serialises on
+    /// the address space's lock. `scratch` must outlive the result and not change while it is used.
+    [[nodiscard]] static std::expected<MappedFile, std::string>
+    open(const std::filesystem::path& path, std::uint64_t maxBytes, std::string& scratch, std::size_t scratchLimit);
+
     [[nodiscard]] std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
 
 private:
-    MappedFile(void* data, std::size_t size) : data_(data), size_(size) {}
+    MappedFile(void* data, std::size_t size, bool mapped) : data_(data), size_(size), mapped_(mapped) {}
 
     void* data_ = nullptr;
     std::size_t size_ = 0;
+    /// False when the bytes lie in a caller's buffer.
+    bool mapped_ = false;
 };
 
 /// The reason a file of `size` bytes is refused under `maxBytes`.
