@@ -10,9 +10,9 @@ AnalyticsEvent AnalyticsEvent::buildEvent(std::string category, std::string acti
                                           std::vector<KeyValueType> info,
                                           std::map<std::string, std::string> eventParameters,
                                           std::map<std::string, AnalyticsParameterValue> customParameters) {
-    return AnalyticsEvent{std::move(category),        std::move(action), std::move(screenName),
-                          std::move(label),           std::move(label2), std::move(value),
-                          std::move(info),            std::move(eventParameters), std::move(customParameters)};
+    return AnalyticsEvent{std::move(category), std::move(action),          std::move(screenName),
+                          std::move(label),    std::move(label2),          std::move(value),
+                          std::move(info),     std::move(eventParameters), std::move(customParameters)};
 }
 
 std::string describe(const AnalyticsEvent& event) {

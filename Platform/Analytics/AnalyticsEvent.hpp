@@ -24,8 +24,7 @@ struct AnalyticsEvent {
 
     [[nodiscard]] static AnalyticsEvent buildEvent(std::string category, std::string action,
                                                    std::optional<std::string> screenName,
-                                                   std::optional<std::string> label,
-                                                   std::optional<std::string> label2,
+                                                   std::optional<std::string> label, std::optional<std::string> label2,
                                                    std::optional<std::string> value, std::vector<KeyValueType> info,
                                                    std::map<std::string, std::string> eventParameters,
                                                    std::map<std::string, AnalyticsParameterValue> customParameters);

@@ -23,9 +23,7 @@ struct CustomDimension {
     [[nodiscard]] static CustomDimension insightShown(bool value) { return flag("insight_shown", value); }
     [[nodiscard]] static CustomDimension removalType(std::string value) { return {"removal_type", std::move(value)}; }
     [[nodiscard]] static CustomDimension gmailEntry(std::string value) { return {"gmail_entry", std::move(value)}; }
-    [[nodiscard]] static CustomDimension connectEntry(std::string value) {
-        return {"connect_entry", std::move(value)};
-    }
+    [[nodiscard]] static CustomDimension connectEntry(std::string value) { return {"connect_entry", std::move(value)}; }
     [[nodiscard]] static CustomDimension testBranch(std::string value) { return {"test_branch", std::move(value)}; }
     [[nodiscard]] static CustomDimension ctaDestination(std::string value) {
         return {"cta_destination", std::move(value)};

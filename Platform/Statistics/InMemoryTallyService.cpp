@@ -15,12 +15,10 @@ public:
         std::int64_t total = 0;
         {
             std::lock_guard lock(mutex_);
-            auto [slot, inserted] = counters_.try_emplace(std::string(counter), 0);
-            total = slot->second += amount;
+            total = counters_.try_emplace(std::string(counter), 0).first->second += amount;
         }
-        LogKit::logDebug(category_, [&] {
-            return fmt::format("{} {} +{} = {}", module_.description(), counter, amount, total);
-        });
+        LogKit::logDebug(category_,
+                         [&] { return fmt::format("{} {} {:+} = {}", module_.description(), counter, amount, total); });
     }
 
     [[nodiscard]] std::map<std::string, std::int64_t> counters() const {

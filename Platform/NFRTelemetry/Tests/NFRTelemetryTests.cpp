@@ -19,8 +19,8 @@ using Entry = Testing::RecordingNFRPipelineTracker::Entry;
 namespace {
 
 NFRTelemetryEvent sampleEvent() {
-    return NFRTelemetryEvent{"email_cleanup", 1700000000.5, "cleanup_finished", "fail", "", true, "remove", 7066,
-                             2.25, 12, "a=1;b=2", 40};
+    return NFRTelemetryEvent{
+        "email_cleanup", 1700000000.5, "cleanup_finished", "fail", "", true, "remove", 7066, 2.25, 12, "a=1;b=2", 40};
 }
 
 } // namespace
