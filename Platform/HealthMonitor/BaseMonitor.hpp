@@ -6,11 +6,12 @@
 #include <Platform/Publishers/PassthroughSubject.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 namespace Platform::HealthMonitor {
 
@@ -48,9 +49,10 @@ public:
     [[nodiscard]] std::optional<Report> report() {
         return performSync([this] { return buildReport(); });
     }
-    /// Sends after each update block that answered true, on the monitor's executor; ask `report()` for the report.
-    [[nodiscard]] Publishers::AnyPublisher<std::monostate, Publishers::Never> reportDidChange() const {
-        return reportChanged_.eraseToAnyPublisher();
+    /// Sends the number of changes so far after each update block that answered true, on the monitor's executor;
+    /// ask `report()` for the report.
+    [[nodiscard]] Publishers::AnyPublisher<std::uint64_t, Publishers::Never> reportDidChange() const {
+        return changes_->subject.eraseToAnyPublisher();
     }
 
 protected:
@@ -78,9 +80,9 @@ protected:
     /// Queues `block` on the monitor's executor; its answer says whether the report changed. The block may outlive
     /// the monitor's callers, so it holds the monitor weakly and answers false once the monitor is gone.
     void performAsyncUpdate(std::move_only_function<bool()> block) {
-        executor_.enqueue([block = std::move(block), changed = reportChanged_]() mutable {
+        executor_.enqueue([block = std::move(block), changes = changes_]() mutable {
             if (block()) {
-                changed.send(std::monostate());
+                changes->subject.send(++changes->count);
             }
         });
     }
@@ -89,8 +91,15 @@ protected:
     const DateProvider dateProvider;
 
 private:
+    /// Shared with the queued update jobs, which may run after the monitor is gone.
+    struct Changes {
+        Publishers::PassthroughSubject<std::uint64_t> subject;
+        /// Touched only on the executor.
+        std::uint64_t count = 0;
+    };
+
     std::atomic<bool> monitoring_ = false;
-    Publishers::PassthroughSubject<std::monostate> reportChanged_;
+    const std::shared_ptr<Changes> changes_ = std::make_shared<Changes>();
     // Declared last, so destroyed first: it runs what is still queued, jobs that hold only their own captures.
     detail::MonitorExecutor executor_;
 };

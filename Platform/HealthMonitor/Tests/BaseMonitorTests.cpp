@@ -112,8 +112,8 @@ TEST(BaseMonitor, PerformSyncHandsBackTheBlocksError) {
 
 TEST(BaseMonitor, AsyncUpdatesRunOneAtATimeInOrderAndSignalChanges) {
     TestMonitor monitor([] { return Date(5); });
-    std::atomic<int> changes = 0;
-    auto subscription = monitor.reportDidChange().sink([&](const std::monostate&) { ++changes; });
+    std::vector<std::uint64_t> changes; // written on the executor, read after a synchronous call
+    auto subscription = monitor.reportDidChange().sink([&](const std::uint64_t& count) { changes.push_back(count); });
 
     std::vector<int> order;
     for (int i = 0; i < 5; ++i) {
@@ -138,7 +138,7 @@ TEST(BaseMonitor, AsyncUpdatesRunOneAtATimeInOrderAndSignalChanges) {
     // The report is queued behind every update above.
     EXPECT_EQ(monitor.report(), (TestReport{Date(5), 1000}));
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(changes.load(), 3);
+    EXPECT_EQ(changes, (std::vector<std::uint64_t>{1, 2, 3}));
 }
 
 TEST(BaseMonitor, DatesComeFromTheSystemClockUnlessInjected) {
@@ -157,7 +157,7 @@ TEST(BaseMonitor, UpdatesStillQueuedWhenTheMonitorGoesFindItGone) {
     std::atomic<int> ran = 0;
     std::atomic<int> changes = 0;
     auto monitor = std::make_shared<TestMonitor>();
-    auto subscription = monitor->reportDidChange().sink([&](const std::monostate&) { ++changes; });
+    auto subscription = monitor->reportDidChange().sink([&](const std::uint64_t&) { ++changes; });
     // Holds the executor until the monitor's destructor has begun, so every update below runs after it.
     std::promise<void> gate;
     monitor->onDestroy = [&gate] { gate.set_value(); };
