@@ -1,11 +1,10 @@
 #pragma once
 
+#include <Platform/NFRTelemetry/NFRTelemetryEvent.hpp>
+
 namespace RuvoModuleInterface {
 
-/// A non-functional telemetry event of the host's telemetry library. The module only carries it to the host; the
-/// composition root gives it its fields.
-struct NFRTelemetryEvent {
-    friend bool operator==(const NFRTelemetryEvent&, const NFRTelemetryEvent&) = default;
-};
+/// The host telemetry library's event record; the module only carries it to the host.
+using NFRTelemetryEvent = Platform::NFRTelemetry::NFRTelemetryEvent;
 
 } // namespace RuvoModuleInterface
