@@ -1,0 +1,72 @@
+#pragma once
+
+#include <Platform/Publishers/AnyPublisher.hpp>
+#include <Platform/TreeNodes/NodePropertyType.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform::TreeNodes {
+
+/// A node of a tree. Nodes are owned through `std::shared_ptr`; a parent owns its children and each child refers to
+/// its parent weakly. Nodes are made, changed and read on the main thread only.
+class Node {
+public:
+    using Nodes = std::vector<std::shared_ptr<Node>>;
+
+    explicit Node(std::string name);
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    virtual ~Node();
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    /// The node this one is a child of; none once it was removed or its parent is gone. Not owning.
+    [[nodiscard]] Node* parent() const { return parent_; }
+
+    /// What the node carries that follows its children; subclasses append theirs to the base's list.
+    [[nodiscard]] virtual std::vector<std::shared_ptr<NodePropertyType>> nodeProperties() const;
+    /// The text a search matches; the name unless overridden.
+    [[nodiscard]] virtual std::string searchableDescription() const;
+
+    /// The children in child order; none for a node that cannot have children.
+    [[nodiscard]] virtual Nodes children() const;
+    /// Removes those of `nodes` that are children of this node and of its child type, in one batch.
+    virtual void removeChildNodes(const Nodes& nodes);
+
+    /// One list per batch of children added, in the order added.
+    [[nodiscard]] Publishers::AnyPublisher<Nodes, Publishers::Never> onChildAdded() const;
+    /// One list per batch of children removed.
+    [[nodiscard]] Publishers::AnyPublisher<Nodes, Publishers::Never> onChildRemoved() const;
+
+protected:
+    /// Links `added` (already stored by the caller) to this node: parents, properties, then the publishers.
+    void didAddChildren(const Nodes& added);
+    /// Unlinks `removed` (already dropped by the caller) from this node.
+    void didRemoveChildren(const Nodes& removed);
+    /// Clears the parent of a child that this node drops without a removal (its own destruction).
+    static void forgetParent(Node& child) { child.parent_ = nullptr; }
+
+private:
+    struct Subjects;
+
+    std::vector<std::shared_ptr<NodePropertyType>> distinctProperties() const;
+    Subjects& subjects() const;
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    // Made on first use: most leaves are never observed.
+    mutable std::unique_ptr<Subjects> subjects_;
+};
+
+/// The first property of `node` of type `P`, or none.
+template <typename P> [[nodiscard]] std::shared_ptr<P> findProperty(const Node& node) {
+    for (auto& property : node.nodeProperties()) {
+        if (auto typed = std::dynamic_pointer_cast<P>(property)) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Platform::TreeNodes

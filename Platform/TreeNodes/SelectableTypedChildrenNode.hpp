@@ -1,0 +1,32 @@
+#pragma once
+
+#include <Platform/TreeNodes/Selectable.hpp>
+#include <Platform/TreeNodes/TypedChildrenNode.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform::TreeNodes {
+
+/// A typed-children node that owns a selection following its children (empty while it has none).
+template <typename Child> class SelectableTypedChildrenNode : public TypedChildrenNode<Child>, public Selectable {
+public:
+    explicit SelectableTypedChildrenNode(std::string name)
+        : TypedChildrenNode<Child>(std::move(name)), selection_(std::make_shared<Selection>()) {
+        selection_->followChildren();
+    }
+
+    [[nodiscard]] Selection& selection() const override { return *selection_; }
+    /// The base's properties followed by the selection.
+    [[nodiscard]] std::vector<std::shared_ptr<NodePropertyType>> nodeProperties() const override {
+        auto properties = TypedChildrenNode<Child>::nodeProperties();
+        properties.push_back(selection_);
+        return properties;
+    }
+
+private:
+    std::shared_ptr<Selection> selection_;
+};
+
+} // namespace Platform::TreeNodes
