@@ -1,0 +1,83 @@
+#include <Platform/RichText/FontconfigFontSystem.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Platform::RichText::FontconfigFontSystem;
+using Platform::RichText::FontWeight;
+
+// Installed by fonts-dejavu-core.
+const std::filesystem::path dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+TEST(FontconfigFontSystem, TheMonospacedDesignIsDejaVuSansMonoWithTheMonospaceTrait) {
+    const FontconfigFontSystem fonts;
+    const auto font = fonts.monospacedSystemFont(13, FontWeight::regular);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->familyName(), "DejaVu Sans Mono");
+    EXPECT_EQ(font->postScriptName(), "DejaVuSansMono");
+    EXPECT_EQ(font->pointSize(), 13);
+    EXPECT_EQ(font->weight(), FontWeight::regular);
+    EXPECT_TRUE(font->traits().monospace);
+    EXPECT_FALSE(font->traits().bold);
+
+    const auto semibold = fonts.monospacedSystemFont(13, FontWeight::semibold);
+    ASSERT_NE(semibold, nullptr);
+    EXPECT_TRUE(semibold->traits().bold);
+    EXPECT_TRUE(semibold->traits().monospace);
+}
+
+TEST(FontconfigFontSystem, SystemFontsCarryTheirSizeAndTheBoldTraitByWeight) {
+    const FontconfigFontSystem fonts;
+    const auto regular = fonts.systemFont(15, FontWeight::regular);
+    ASSERT_NE(regular, nullptr);
+    EXPECT_FALSE(regular->familyName().empty());
+    EXPECT_EQ(regular->pointSize(), 15);
+    EXPECT_FALSE(regular->traits().bold);
+    EXPECT_FALSE(regular->traits().monospace);
+
+    const auto bold = fonts.boldSystemFont(22);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(bold->familyName(), regular->familyName());
+    EXPECT_EQ(bold->pointSize(), 22);
+    EXPECT_TRUE(bold->traits().bold);
+    EXPECT_NE(bold->postScriptName(), regular->postScriptName());
+}
+
+TEST(FontconfigFontSystem, ADescriptorNamesTheSameFaceAtAnotherSizeAndAMissingFamilyNone) {
+    const FontconfigFontSystem fonts;
+    const auto code = fonts.monospacedSystemFont(13, FontWeight::regular);
+    ASSERT_NE(code, nullptr);
+    const auto larger = fonts.font(code->descriptor().withSize(17.5));
+    ASSERT_NE(larger, nullptr);
+    EXPECT_EQ(larger->postScriptName(), code->postScriptName());
+    EXPECT_EQ(larger->pointSize(), 17.5);
+
+    const auto italic = fonts.font(code->descriptor().withItalic(true));
+    ASSERT_NE(italic, nullptr);
+    EXPECT_TRUE(italic->traits().italic);
+
+    EXPECT_EQ(fonts.font({"No Such Family Anywhere", 13, FontWeight::regular, false}), nullptr);
+}
+
+TEST(FontconfigFontSystem, TheUserFixedPitchFontIsTheMonospaceMatch) {
+    const FontconfigFontSystem fonts;
+    const auto font = fonts.userFixedPitchFont(12);
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->traits().monospace);
+    EXPECT_EQ(font->pointSize(), 12);
+}
+
+TEST(FontconfigFontSystem, FontsWithoutAMonospacedFaceGiveNoMonospacedDesignNorFixedPitchFont) {
+    ASSERT_TRUE(std::filesystem::exists(dejaVuSans));
+    const FontconfigFontSystem fonts({dejaVuSans});
+    EXPECT_EQ(fonts.monospacedSystemFont(13, FontWeight::regular), nullptr);
+    EXPECT_EQ(fonts.userFixedPitchFont(13), nullptr);
+    const auto system = fonts.systemFont(13, FontWeight::regular);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->familyName(), "DejaVu Sans");
+}
+
+} // namespace
