@@ -4,12 +4,21 @@
 #   [PRIVATE_LINKS <targets...>]
 #   [TEST_LINKS <targets...>] extra dependencies of the test executable
 #   [TSAN]                    its tests also run under ThreadSanitizer
-#   [STATIC])                 a static library (the program's own code) in place of a shared one
+#   [STATIC]                  a static library (the program's own code) in place of a shared one
+#   [WIDGETS]                 its Widgets/ folders hold a Qt side (below)
+#   [WIDGETS_LINKS <targets...>]) public dependencies of the Qt side beyond <Name> and Qt)
 #
 # Sources are every .cpp below the library folder outside Tests/; tests are every .cpp in Tests/ and build into
 # <Name>Tests, registered with ctest under the prefix "<Name>.". Tests read their fixtures through RUVO_TEST_DIR.
+#
+# Under WIDGETS the Widgets/ folders, at any depth, build into <Name>Widgets, which links <Name>, Qt6::Widgets and
+# Qt6::Svg with AUTOMOC; <Name> itself never sees Qt. Widgets/Tests/ build into <Name>WidgetsTests (prefix
+# "<Name>Widgets.", label unit: Qt is not built with ThreadSanitizer), run offscreen on the widget test fixture.
+# Widgets/Testing/ holds such a fixture: it builds into <Name>WidgetsTesting for the tests of every view library.
+# The ThreadSanitizer build skips the Qt side.
 function(ruvo_library name)
-    cmake_parse_arguments(ARG "TSAN;STATIC" "INCLUDE_BASE" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "TSAN;STATIC;WIDGETS" "INCLUDE_BASE" "LINKS;PRIVATE_LINKS;TEST_LINKS;WIDGETS_LINKS"
+                          ${ARGN})
     set(dir ${CMAKE_CURRENT_SOURCE_DIR})
     if(NOT ARG_INCLUDE_BASE)
         get_filename_component(ARG_INCLUDE_BASE ${dir} DIRECTORY)
@@ -19,6 +28,20 @@ function(ruvo_library name)
     list(FILTER sources EXCLUDE REGEX "^${dir}/Tests/")
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.hpp)
     list(FILTER headers EXCLUDE REGEX "^${dir}/Tests/")
+    if(ARG_WIDGETS)
+        set(widgets_sources ${sources})
+        set(widgets_headers ${headers})
+        list(FILTER sources EXCLUDE REGEX "^${dir}/(.*/)?Widgets/")
+        list(FILTER headers EXCLUDE REGEX "^${dir}/(.*/)?Widgets/")
+        list(FILTER widgets_sources INCLUDE REGEX "^${dir}/(.*/)?Widgets/")
+        list(FILTER widgets_headers INCLUDE REGEX "^${dir}/(.*/)?Widgets/")
+        set(testing_sources ${widgets_sources})
+        set(testing_headers ${widgets_headers})
+        list(FILTER widgets_sources EXCLUDE REGEX "/Widgets/(Tests|Testing)/")
+        list(FILTER widgets_headers EXCLUDE REGEX "/Widgets/(Tests|Testing)/")
+        list(FILTER testing_sources INCLUDE REGEX "/Widgets/Testing/")
+        list(FILTER testing_headers INCLUDE REGEX "/Widgets/Testing/")
+    endif()
 
     set(kind SHARED)
     if(ARG_STATIC)
@@ -33,6 +56,10 @@ function(ruvo_library name)
         add_library(${name} INTERFACE ${headers})
         target_include_directories(${name} INTERFACE ${ARG_INCLUDE_BASE})
         target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+    endif()
+
+    if(ARG_WIDGETS AND NOT RUVO_TSAN_ONLY)
+        ruvo_widgets_targets()
     endif()
 
     file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/Tests/*.cpp)
@@ -53,6 +80,38 @@ function(ruvo_library name)
     gtest_discover_tests(${name}Tests TEST_PREFIX "${name}." PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
     set_property(GLOBAL APPEND PROPERTY RUVO_TEST_TARGETS ${name}Tests)
 endfunction()
+
+# The Qt side of ruvo_library(... WIDGETS): its library, its fixture library and its tests.
+macro(ruvo_widgets_targets)
+    set(widgets ${name}Widgets)
+    add_library(${widgets} ${kind} ${widgets_sources} ${widgets_headers})
+    target_include_directories(${widgets} PUBLIC ${ARG_INCLUDE_BASE})
+    target_link_libraries(${widgets} PUBLIC ${name} ${ARG_WIDGETS_LINKS} Qt6::Widgets Qt6::Svg)
+    set_target_properties(${widgets} PROPERTIES AUTOMOC ON)
+
+    if(RUVO_BUILD_TESTS AND testing_sources)
+        add_library(${widgets}Testing STATIC ${testing_sources} ${testing_headers})
+        target_link_libraries(${widgets}Testing PUBLIC ${widgets} Qt6::Test GTest::gmock GTest::gtest)
+        set_target_properties(${widgets}Testing PROPERTIES AUTOMOC ON)
+        set_property(GLOBAL PROPERTY RUVO_WIDGETS_FIXTURE ${widgets}Testing)
+    endif()
+
+    file(GLOB_RECURSE widgets_test_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(FILTER widgets_test_sources INCLUDE REGEX "^${dir}/(.*/)?Widgets/Tests/[^/]*\\.cpp$")
+    get_property(fixture GLOBAL PROPERTY RUVO_WIDGETS_FIXTURE)
+    if(RUVO_BUILD_TESTS AND widgets_test_sources)
+        if(NOT fixture)
+            message(FATAL_ERROR "${name}: widget tests need the widget test fixture (Platform/Views) added before")
+        endif()
+        add_executable(${widgets}Tests ${widgets_test_sources})
+        # The fixture brings the test program's main, which sets up the offscreen application.
+        target_link_libraries(${widgets}Tests PRIVATE ${widgets} ${fixture} ${ARG_TEST_LINKS} Qt6::Test)
+        target_compile_definitions(${widgets}Tests PRIVATE RUVO_TEST_DIR="${dir}/Widgets/Tests")
+        set_target_properties(${widgets}Tests PROPERTIES AUTOMOC ON)
+        gtest_discover_tests(${widgets}Tests TEST_PREFIX "${widgets}." PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
+        set_property(GLOBAL APPEND PROPERTY RUVO_TEST_TARGETS ${widgets}Tests)
+    endif()
+endmacro()
 
 # ruvo_benchmark(<name> <sources...> LINKS <targets...>)
 function(ruvo_benchmark name)

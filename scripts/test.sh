@@ -39,6 +39,8 @@ run_suite() {
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Widget tests run on Qt's offscreen platform, with no display or virtual X server.
+export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 # The official SDKs of the peer tests, when Node.js is present: the provider SDKs that read the gateway's recorded
 # streams and the MCP client that drives the MCP server.

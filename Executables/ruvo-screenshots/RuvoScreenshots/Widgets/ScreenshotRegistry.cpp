@@ -1,0 +1,87 @@
+#include <RuvoScreenshots/Widgets/ScreenshotRegistry.hpp>
+
+#include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
+
+#include <Platform/Views/Widgets/ColorSchemePalette.hpp>
+
+#include <QApplication>
+#include <QLayout>
+#include <QPixmap>
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace RuvoScreenshots {
+
+using Platform::Views::ColorScheme;
+using Platform::Views::ScreenshotEntry;
+
+std::vector<ScreenshotEntry> registeredViews() {
+    std::vector<ScreenshotEntry> entries;
+    entries.push_back(toolkitSample());
+    return entries;
+}
+
+namespace {
+
+void settle() {
+    for (int pass = 0; pass < 20; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+std::filesystem::path render(const ScreenshotEntry& entry, ColorScheme scheme, const std::filesystem::path& folder) {
+    const char* schemeName = scheme == ColorScheme::dark ? "dark" : "light";
+    // Views that read the colour scheme themselves see the same one as the palette.
+    setenv("RUVO_COLOR_SCHEME", schemeName, 1);
+    Platform::Views::applyColorScheme(scheme);
+    auto widget = entry.build();
+    widget->resize(entry.size);
+    widget->show();
+    if (auto* layout = widget->layout()) {
+        layout->activate();
+    }
+    settle();
+    const auto path = folder / (entry.name + "-" + schemeName + ".png");
+    if (!widget->grab().save(QString::fromStdString(path.string()), "PNG")) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    widget.reset();
+    settle();
+    return path;
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> renderScreenshots(const std::vector<ScreenshotEntry>& entries,
+                                                     const std::filesystem::path& folder,
+                                                     const std::vector<std::string>& names) {
+    std::vector<const ScreenshotEntry*> chosen;
+    for (const auto& name : names) {
+        auto found = std::ranges::find(entries, name, &ScreenshotEntry::name);
+        if (found == entries.end()) {
+            throw std::runtime_error("no view named " + name);
+        }
+        chosen.push_back(&*found);
+    }
+    if (names.empty()) {
+        for (const auto& entry : entries) {
+            chosen.push_back(&entry);
+        }
+    }
+    std::filesystem::create_directories(folder);
+    std::vector<std::filesystem::path> written;
+    for (const auto* entry : chosen) {
+        for (auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+            written.push_back(render(*entry, scheme, folder));
+        }
+    }
+    unsetenv("RUVO_COLOR_SCHEME");
+    Platform::Views::applyColorScheme(ColorScheme::light);
+    return written;
+}
+
+} // namespace RuvoScreenshots

@@ -1,0 +1,154 @@
+#include <Platform/Views/Animation.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace Platform::Views {
+
+namespace {
+
+constexpr double settleTolerance = 0.001;
+
+/// The y of the cubic Bézier timing curve through (0, 0), (x1, y1), (x2, y2), (1, 1) at the given x.
+double timingCurve(double x1, double y1, double x2, double y2, double x) {
+    auto coordinate = [](double p1, double p2, double s) {
+        double inverse = 1 - s;
+        return 3 * inverse * inverse * s * p1 + 3 * inverse * s * s * p2 + s * s * s;
+    };
+    // x grows with s on a timing curve, so bisection finds the parameter; 60 halvings reach double precision.
+    double low = 0;
+    double high = 1;
+    for (int step = 0; step < 60; ++step) {
+        double middle = (low + high) / 2;
+        (coordinate(x1, x2, middle) < x ? low : high) = middle;
+    }
+    return coordinate(y1, y2, (low + high) / 2);
+}
+
+} // namespace
+
+Animation::Animation(Kind kind, double duration, double response, double dampingFraction, double blendDuration)
+    : kind_(kind), duration_(std::max(duration, 0.0)), response_(response), dampingFraction_(dampingFraction),
+      blendDuration_(blendDuration) {
+    if (kind_ == Kind::spring) {
+        response_ = std::max(response_, 1e-3);
+        dampingFraction_ = std::max(dampingFraction_, 0.0);
+        duration_ = settleTime();
+    }
+}
+
+Animation Animation::linear(double duration) {
+    return {Kind::linear, duration, 0, 0, 0};
+}
+Animation Animation::easeIn(double duration) {
+    return {Kind::easeIn, duration, 0, 0, 0};
+}
+Animation Animation::easeOut(double duration) {
+    return {Kind::easeOut, duration, 0, 0, 0};
+}
+Animation Animation::easeInOut(double duration) {
+    return {Kind::easeInOut, duration, 0, 0, 0};
+}
+Animation Animation::spring(double response, double dampingFraction, double blendDuration) {
+    return {Kind::spring, 0, response, dampingFraction, blendDuration};
+}
+Animation Animation::defaultAnimation() {
+    return easeInOut(0.35);
+}
+
+double Animation::duration() const {
+    return duration_;
+}
+
+double Animation::progress(double seconds) const {
+    if (seconds <= 0) {
+        return 0;
+    }
+    if (kind_ == Kind::spring) {
+        return 1 + springOffset(seconds);
+    }
+    if (seconds >= duration_) {
+        return 1;
+    }
+    double x = seconds / duration_;
+    switch (kind_) {
+    case Kind::linear:
+        return x;
+    case Kind::easeIn:
+        return timingCurve(0.42, 0, 1, 1, x);
+    case Kind::easeOut:
+        return timingCurve(0, 0, 0.58, 1, x);
+    case Kind::easeInOut:
+        return timingCurve(0.42, 0, 0.58, 1, x);
+    case Kind::spring:
+        break;
+    }
+    return 1;
+}
+
+double Animation::springOffset(double t) const {
+    // x'' + 2ζω₀x' + ω₀²x = 0 with x(0) = -1, x'(0) = 0.
+    const double omega = 2 * std::numbers::pi / response_;
+    const double zeta = dampingFraction_;
+    if (zeta < 1) {
+        const double damped = omega * std::sqrt(1 - zeta * zeta);
+        const double b = -zeta * omega / damped;
+        return std::exp(-zeta * omega * t) * (-std::cos(damped * t) + b * std::sin(damped * t));
+    }
+    if (zeta == 1) {
+        return -(1 + omega * t) * std::exp(-omega * t);
+    }
+    const double root = std::sqrt(zeta * zeta - 1);
+    const double r1 = -omega * (zeta - root);
+    const double r2 = -omega * (zeta + root);
+    const double c1 = r2 / (r1 - r2);
+    const double c2 = -r1 / (r1 - r2);
+    return c1 * std::exp(r1 * t) + c2 * std::exp(r2 * t);
+}
+
+double Animation::settleTime() const {
+    const double omega = 2 * std::numbers::pi / response_;
+    const double zeta = dampingFraction_;
+    // Judged on the progress as callers see it, rounding included.
+    auto outside = [this](double t) { return std::abs(progress(t) - 1) > settleTolerance; };
+    // A time from which the offset provably stays inside: the decay envelope for an oscillating spring; for one
+    // that does not oscillate the offset shrinks steadily, so the first time inside will do.
+    double bound = 0;
+    if (zeta < 1) {
+        if (zeta == 0) {
+            return std::numeric_limits<double>::infinity();
+        }
+        const double damped = omega * std::sqrt(1 - zeta * zeta);
+        const double amplitude = std::hypot(1.0, zeta * omega / damped);
+        bound = std::log(amplitude / settleTolerance) / (zeta * omega);
+    } else {
+        bound = response_;
+        while (outside(bound)) {
+            bound *= 2;
+        }
+    }
+    // The last time outside before the bound, found on a fine grid and refined by bisection.
+    const int steps = 4000;
+    const double step = bound / steps;
+    int last = steps;
+    while (last > 0 && !outside(last * step)) {
+        --last;
+    }
+    if (last == steps) {
+        return bound;
+    }
+    double low = last * step;
+    double high = low + step;
+    if (!outside(low)) {
+        return 0;
+    }
+    for (int i = 0; i < 60; ++i) {
+        double middle = (low + high) / 2;
+        (outside(middle) ? low : high) = middle;
+    }
+    return high;
+}
+
+} // namespace Platform::Views

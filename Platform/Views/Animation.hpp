@@ -1,0 +1,47 @@
+#pragma once
+
+namespace Platform::Views {
+
+/// How a change moves from its old value to its new one over time: a timing curve over a duration, or a spring.
+/// Times are seconds; progress runs from 0 to 1, and a spring may pass 1 on the way.
+class Animation {
+public:
+    enum class Kind { linear, easeIn, easeOut, easeInOut, spring };
+
+    [[nodiscard]] static Animation linear(double duration);
+    [[nodiscard]] static Animation easeIn(double duration);
+    [[nodiscard]] static Animation easeOut(double duration);
+    [[nodiscard]] static Animation easeInOut(double duration);
+    /// A unit-mass damped spring of stiffness (2π ÷ response)² and damping 4π × dampingFraction ÷ response.
+    /// `blendDuration` is kept for the widget side, which blends a spring that replaces another.
+    [[nodiscard]] static Animation spring(double response = 0.55, double dampingFraction = 0.825,
+                                          double blendDuration = 0);
+    /// Ease-in-out over 0.35 s.
+    [[nodiscard]] static Animation defaultAnimation();
+
+    /// How far the change has come `seconds` after its start: 0 before it, 1 from `duration()` on for a curve.
+    [[nodiscard]] double progress(double seconds) const;
+    /// The curve's duration; for a spring, the time from which it stays within 0.001 of 1.
+    [[nodiscard]] double duration() const;
+
+    [[nodiscard]] Kind kind() const { return kind_; }
+    [[nodiscard]] double response() const { return response_; }
+    [[nodiscard]] double dampingFraction() const { return dampingFraction_; }
+    [[nodiscard]] double blendDuration() const { return blendDuration_; }
+
+    friend bool operator==(const Animation&, const Animation&) = default;
+
+private:
+    Animation(Kind kind, double duration, double response, double dampingFraction, double blendDuration);
+    /// The spring's offset from its target at `seconds`, starting at -1 and at rest.
+    [[nodiscard]] double springOffset(double seconds) const;
+    [[nodiscard]] double settleTime() const;
+
+    Kind kind_;
+    double duration_;
+    double response_;
+    double dampingFraction_;
+    double blendDuration_;
+};
+
+} // namespace Platform::Views

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Platform::Views {
+
+enum class LayoutDirection { leftToRight, rightToLeft };
+
+} // namespace Platform::Views
