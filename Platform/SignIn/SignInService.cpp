@@ -103,12 +103,19 @@ constexpr std::string_view failurePage = "The sign-in did not complete. You can 
 void run(const std::shared_ptr<SignInService::Flow>& flow, const Request& request) {
     const PKCE pkce = PKCE::make();
     const std::string state = randomURLSafeText(16);
-    LoopbackRedirectListener listener(request.configuration.redirectPath);
+    // Closed before the handler runs, so that no one answers the redirect address once the sign-in has ended.
+    std::optional<LoopbackRedirectListener> listener(std::in_place, request.configuration.redirectPath);
+    const std::string redirectURI = listener->redirectURI();
     struct Detach {
         SignInService::Flow& flow;
         ~Detach() { flow.attach(nullptr); }
     } detach{*flow};
-    if (!flow->attach(&listener)) {
+    const auto closeListener = [&] {
+        flow->attach(nullptr);
+        listener.reset();
+    };
+    if (!flow->attach(&*listener)) {
+        closeListener();
         flow->finish(nullptr, SignInError::cancelled());
         return;
     }
@@ -116,7 +123,7 @@ void run(const std::shared_ptr<SignInService::Flow>& flow, const Request& reques
     std::vector<std::pair<std::string, std::string>> parameters{
         {"response_type", "code"},
         {"client_id", request.credentials.clientID},
-        {"redirect_uri", listener.redirectURI()},
+        {"redirect_uri", redirectURI},
         {"scope", joined(request.scopes)},
         {"state", state},
         {"code_challenge", pkce.codeChallenge},
@@ -131,13 +138,14 @@ void run(const std::shared_ptr<SignInService::Flow>& flow, const Request& reques
     auto workspace =
         request.configuration.workspace ? request.configuration.workspace : std::make_shared<Links::LinuxWorkspace>();
     if (!page || !workspace->open(*page)) {
+        closeListener();
         flow->finish(nullptr, generalError(browserOpenError, "The sign-in page could not be opened in a browser."));
         return;
     }
 
     std::shared_ptr<const SignInError> refused;
     std::string code;
-    const auto redirect = listener.waitForRedirect([&](std::string_view query) -> LoopbackRedirectListener::Reply {
+    const auto redirect = listener->waitForRedirect([&](std::string_view query) -> LoopbackRedirectListener::Reply {
         const auto received = parseQueryParameters(query);
         if (!received) {
             refused = generalError(invalidAuthorizationResponse, "The sign-in redirect's parameters are malformed.");
@@ -165,6 +173,7 @@ void run(const std::shared_ptr<SignInService::Flow>& flow, const Request& reques
         code = receivedCode->second;
         return {302, request.successURL.absoluteString(), "Signed in.\n"};
     });
+    closeListener();
     if (!redirect || flow->isCancelled()) {
         flow->finish(nullptr, SignInError::cancelled());
         return;
@@ -177,7 +186,7 @@ void run(const std::shared_ptr<SignInService::Flow>& flow, const Request& reques
     auto tokens = requestTokens(request.configuration.tokenEndpoint,
                                 {{"grant_type", "authorization_code"},
                                  {"code", code},
-                                 {"redirect_uri", listener.redirectURI()},
+                                 {"redirect_uri", redirectURI},
                                  {"client_id", request.credentials.clientID},
                                  {"client_secret", request.credentials.clientSecret},
                                  {"code_verifier", pkce.codeVerifier}},
