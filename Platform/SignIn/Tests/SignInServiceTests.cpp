@@ -221,32 +221,20 @@ TEST_F(SignInFlow, failedSignInsGiveTheirErrorIdentities) {
         std::string_view domain;
         int code;
         const char* responseError; // the "error" of the error response, when one is carried
+        bool exchanged;            // whether the code reached the token endpoint
     };
+    // clang-format off
     const std::vector<Case> cases{
-        {"missing scope", {{"grantedScope", emailScope}}, false, 302, signInErrorDomain, -2, nullptr},
-        {"access denied",
-         {{"authorizeError", "access_denied"}},
-         false,
-         200,
-         oauthAuthorizationErrorDomain,
-         -4,
-         "access_denied"},
-        {"wrong state", {}, true, 400, oauthGeneralErrorDomain, -12, nullptr},
-        {"wrong state over an error",
-         {{"authorizeError", "access_denied"}},
-         true,
-         400,
-         oauthGeneralErrorDomain,
-         -12,
-         nullptr},
-        {"refused exchange",
-         {{"tokenError", "invalid_grant"}},
-         false,
-         302,
-         oauthTokenErrorDomain,
-         -10,
-         "invalid_grant"},
+        {"missing scope", {{"grantedScope", emailScope}}, false, 302, signInErrorDomain, -2, nullptr, true},
+        {"access denied", {{"authorizeError", "access_denied"}}, false, 200, oauthAuthorizationErrorDomain, -4,
+         "access_denied", false},
+        {"wrong state", {}, true, 400, oauthGeneralErrorDomain, -12, nullptr, false},
+        {"wrong state over an error", {{"authorizeError", "access_denied"}}, true, 400, oauthGeneralErrorDomain, -12,
+         nullptr, false},
+        {"refused exchange", {{"tokenError", "invalid_grant"}}, false, 302, oauthTokenErrorDomain, -10,
+         "invalid_grant", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(server_->setScenario(c.scenario));
@@ -278,6 +266,7 @@ TEST_F(SignInFlow, failedSignInsGiveTheirErrorIdentities) {
         } else {
             EXPECT_FALSE(result->error->errorResponse());
         }
+        EXPECT_EQ(server_->lastTokenRequest() != "{}", c.exchanged) << server_->lastTokenRequest();
     }
 }
 

@@ -5,7 +5,7 @@
 //   grantedScope   the scope granted at the code exchange (default: the scope asked for)
 //   authorizeError an "error" sent to the redirect address in place of a code
 //   tokenError     an "error" the token endpoint answers with status 400
-// GET /last-token-request answers the form of the latest token request.
+// GET /last-token-request answers the form of the latest token request since then ({} for none).
 import { randomUUID } from 'node:crypto';
 import http from 'node:http';
 import { OAuth2Issuer, OAuth2Service } from 'oauth2-mock-server';
@@ -49,6 +49,7 @@ const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     if (url.pathname === '/scenario') {
         scenario = Object.fromEntries(url.searchParams);
+        lastTokenRequest = {};
         res.writeHead(204).end();
         return;
     }
