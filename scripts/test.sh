@@ -40,7 +40,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
-# The official SDKs of the peer tests, when Node.js is present: the provider SDKs that read the gateway's recorded
+# The npm peers of the tests, when Node.js is present: the official provider SDKs that read the gateway's recorded
 # streams, the MCP client that drives the MCP server, and the mock authorization server of the sign-in tests.
 if command -v npm >/dev/null 2>&1; then
     mkdir -p "$root/build"
