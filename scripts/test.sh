@@ -42,11 +42,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Widget tests run on Qt's offscreen platform, with no display or virtual X server.
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
-# The official SDKs of the peer tests, when Node.js is present: the provider SDKs that read the gateway's recorded
-# streams and the MCP client that drives the MCP server.
+# The npm peers of the tests, when Node.js is present: the official provider SDKs that read the gateway's recorded
+# streams, the MCP client that drives the MCP server, and the mock authorization server of the sign-in tests.
 if command -v npm >/dev/null 2>&1; then
     mkdir -p "$root/build"
     step "$root/build/test-peers.log" npm ci --no-audit --no-fund --prefix "$root/Libraries/RuvoHarnessGateway/Tests/Peers"
+    step "$root/build/test-peers-signin.log" npm ci --no-audit --no-fund --prefix "$root/Platform/SignIn/Tests/Peers"
 fi
 run_suite asan address
 run_suite tsan thread -DRUVO_TSAN_ONLY=ON -DRUVO_BUILD_BENCH=OFF
