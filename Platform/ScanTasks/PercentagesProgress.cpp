@@ -5,8 +5,7 @@
 
 namespace Platform::ScanTasks {
 
-PercentagesProgress::PercentagesProgress(double estimatedPercentages)
-    : estimated_(estimatedPercentages), value_(0.0) {}
+PercentagesProgress::PercentagesProgress(double estimatedPercentages) : estimated_(estimatedPercentages), value_(0.0) {}
 
 void PercentagesProgress::setCurrentValue(double value) {
     double next = estimated_ > 0 && std::isfinite(value) ? std::clamp(value / estimated_, 0.0, 1.0) : 0.0;

@@ -24,8 +24,7 @@ public:
     using InputType = Input;
 
     TypedTask(std::string name, Input value, Progress progress)
-        : name_(std::move(name)), value_(std::move(value)),
-          progressable_(std::make_unique<CountableProgress>(0)),
+        : name_(std::move(name)), value_(std::move(value)), progressable_(std::make_unique<CountableProgress>(0)),
           controllable_(std::make_unique<ControlObject>()),
           taskProgressable_(std::make_unique<TaskProgressSubject<Progress>>(std::move(progress))) {}
 

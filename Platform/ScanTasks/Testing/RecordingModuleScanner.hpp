@@ -54,8 +54,8 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::vector<std::string> calls_;      // guarded by mutex_
-    std::function<void()> completion_;    // guarded by mutex_
+    std::vector<std::string> calls_;   // guarded by mutex_
+    std::function<void()> completion_; // guarded by mutex_
 };
 
 } // namespace Platform::ScanTasks::Testing

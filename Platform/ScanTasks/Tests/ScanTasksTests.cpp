@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
