@@ -32,11 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (const auto& inlineIntent = run.attributes.inlinePresentationIntent) {
             RUVO_FUZZ_CHECK(!inlineIntent->isEmpty());
+            // Breaks with nothing between them join into one run, as equal runs always do.
             if (inlineIntent->contains(RichText::InlinePresentationIntent::softBreak)) {
-                RUVO_FUZZ_CHECK(run.text == " ");
+                RUVO_FUZZ_CHECK(run.text.find_first_not_of(' ') == std::string_view::npos);
             }
             if (inlineIntent->contains(RichText::InlinePresentationIntent::lineBreak)) {
-                RUVO_FUZZ_CHECK(run.text == "\n");
+                RUVO_FUZZ_CHECK(run.text.find_first_not_of('\n') == std::string_view::npos);
             }
         }
     }
