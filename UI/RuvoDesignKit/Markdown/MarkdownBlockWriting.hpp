@@ -32,8 +32,7 @@ public:
                                          MarkdownRenderContext& context) = 0;
     /// Paragraphs, headings, list items and block quotes (alerts included); `components` in parser order. The pass
     /// sets `precedingBlock` afterwards.
-    virtual void writeGeneralBlock(const Runs& runs, const Components& components,
-                                   MarkdownRenderContext& context) = 0;
+    virtual void writeGeneralBlock(const Runs& runs, const Components& components, MarkdownRenderContext& context) = 0;
     /// Adds one table cell to the builder.
     virtual void writeTableCell(const Runs& runs, const Platform::RichText::PresentationIntent::IntentType& cell,
                                 const Components& components, MarkdownTableBuilder& builder) = 0;

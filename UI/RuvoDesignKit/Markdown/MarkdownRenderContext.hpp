@@ -35,9 +35,8 @@ public:
 
     /// The attributed text of `markdown`, each block written by `writers`. Never fails: text the parser refuses is
     /// written as one plain run.
-    [[nodiscard]] static Platform::RichText::AttributedString render(std::string_view markdown,
-                                                                     const MarkdownStyle& style, double availableWidth,
-                                                                     MarkdownBlockWriting& writers);
+    [[nodiscard]] static Platform::RichText::AttributedString
+    render(std::string_view markdown, const MarkdownStyle& style, double availableWidth, MarkdownBlockWriting& writers);
     /// As above, with another parser in place of the markdown parser.
     [[nodiscard]] static Platform::RichText::AttributedString render(std::string_view markdown,
                                                                      const MarkdownStyle& style, double availableWidth,

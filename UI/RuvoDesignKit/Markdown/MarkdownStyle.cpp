@@ -200,13 +200,13 @@ MarkdownStyle::FontHandle MarkdownStyle::codeFont(double size, MarkdownMonospace
 
 } // namespace RuvoDesignKit
 
-std::size_t std::hash<RuvoDesignKit::MarkdownStyle::Fonts>::operator()(
-    const RuvoDesignKit::MarkdownStyle::Fonts& fonts) const {
+std::size_t
+std::hash<RuvoDesignKit::MarkdownStyle::Fonts>::operator()(const RuvoDesignKit::MarkdownStyle::Fonts& fonts) const {
     return RuvoDesignKit::hashOf(fonts);
 }
 
-std::size_t std::hash<RuvoDesignKit::MarkdownStyle::Colors>::operator()(
-    const RuvoDesignKit::MarkdownStyle::Colors& colors) const {
+std::size_t
+std::hash<RuvoDesignKit::MarkdownStyle::Colors>::operator()(const RuvoDesignKit::MarkdownStyle::Colors& colors) const {
     return RuvoDesignKit::hashOf(colors);
 }
 
@@ -215,12 +215,12 @@ std::size_t std::hash<RuvoDesignKit::MarkdownStyle::SpacingScale>::operator()(
     return RuvoDesignKit::hashOf(scale);
 }
 
-std::size_t std::hash<RuvoDesignKit::MarkdownStyle::Alert>::operator()(
-    const RuvoDesignKit::MarkdownStyle::Alert& alert) const {
+std::size_t
+std::hash<RuvoDesignKit::MarkdownStyle::Alert>::operator()(const RuvoDesignKit::MarkdownStyle::Alert& alert) const {
     return RuvoDesignKit::hashOf(alert);
 }
 
-std::size_t std::hash<RuvoDesignKit::MarkdownStyle::Alerts>::operator()(
-    const RuvoDesignKit::MarkdownStyle::Alerts& alerts) const {
+std::size_t
+std::hash<RuvoDesignKit::MarkdownStyle::Alerts>::operator()(const RuvoDesignKit::MarkdownStyle::Alerts& alerts) const {
     return RuvoDesignKit::hashOf(alerts);
 }

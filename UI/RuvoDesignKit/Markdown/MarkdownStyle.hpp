@@ -114,9 +114,7 @@ public:
     [[nodiscard]] std::size_t layoutIdentity() const noexcept { return layoutIdentity_; }
 
     [[nodiscard]] const FontHandle& baseFont() const noexcept { return configuration_.fonts.baseFont; }
-    [[nodiscard]] const std::vector<double>& headingSizes() const noexcept {
-        return configuration_.fonts.headingSizes;
-    }
+    [[nodiscard]] const std::vector<double>& headingSizes() const noexcept { return configuration_.fonts.headingSizes; }
     [[nodiscard]] double codeFontSize() const noexcept { return configuration_.fonts.codeFontSize; }
     [[nodiscard]] double blockQuoteFontSize() const noexcept { return configuration_.fonts.blockQuoteFontSize; }
     [[nodiscard]] double tableCellFontSize() const noexcept { return configuration_.fonts.tableCellFontSize; }

@@ -29,12 +29,10 @@ public:
     }
     [[nodiscard]] std::shared_ptr<const Font> boldSystemFont(double pointSize) const override {
         ++boldCalls;
-        return std::make_shared<const Font>("FakeSans-Bold", "FakeSans", pointSize + boldSizeError,
-                                            FontWeight::bold,
+        return std::make_shared<const Font>("FakeSans-Bold", "FakeSans", pointSize + boldSizeError, FontWeight::bold,
                                             Platform::RichText::FontTraits{boldHasTrait, false, false});
     }
-    [[nodiscard]] std::shared_ptr<const Font> monospacedSystemFont(double pointSize,
-                                                                   FontWeight weight) const override {
+    [[nodiscard]] std::shared_ptr<const Font> monospacedSystemFont(double pointSize, FontWeight weight) const override {
         ++monospacedCalls;
         return hasMonospacedDesign ? make("FakeMono", pointSize, weight, true) : nullptr;
     }
@@ -46,12 +44,10 @@ public:
     }
 
 private:
-    static std::shared_ptr<const Font> make(const std::string& family, double size, FontWeight weight,
-                                            bool monospace) {
-        return std::make_shared<const Font>(family + "-" + std::to_string(static_cast<int>(weight.value)), family,
-                                            size, weight,
-                                            Platform::RichText::FontTraits{weight >= FontWeight::semibold, false,
-                                                                           monospace});
+    static std::shared_ptr<const Font> make(const std::string& family, double size, FontWeight weight, bool monospace) {
+        return std::make_shared<const Font>(
+            family + "-" + std::to_string(static_cast<int>(weight.value)), family, size, weight,
+            Platform::RichText::FontTraits{weight >= FontWeight::semibold, false, monospace});
     }
 };
 

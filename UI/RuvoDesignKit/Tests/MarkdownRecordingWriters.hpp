@@ -73,7 +73,8 @@ public:
         builder.columnCount = std::max(builder.columnCount, cell.columnIndex + 1);
     }
 
-    void writeTable(RuvoDesignKit::MarkdownRenderContext& context, RuvoDesignKit::MarkdownTableBuilder& builder) override {
+    void writeTable(RuvoDesignKit::MarkdownRenderContext& context,
+                    RuvoDesignKit::MarkdownTableBuilder& builder) override {
         record("table " + std::to_string(builder.columnCount) + " columns " + std::to_string(builder.cells.size()) +
                    " cells" + after(context),
                {});

@@ -34,7 +34,10 @@ std::string withTokens(std::string text) {
     for (int number = 1; number <= 9; ++number) {
         RecordingWriters::replaceAll(text, "\xE2\x9F\xA8r" + std::to_string(number) + "\xE2\x9F\xA9",
                                      MarkdownPlaceholder::footnoteReference(number).token());
-        RecordingWriters::replaceAll(text, "\xE2\x9F\xA8" "d" + std::to_string(number) + "\xE2\x9F\xA9",
+        RecordingWriters::replaceAll(text,
+                                     "\xE2\x9F\xA8"
+                                     "d" +
+                                         std::to_string(number) + "\xE2\x9F\xA9",
                                      MarkdownPlaceholder::footnoteDefinition(number).token());
     }
     return text;
@@ -89,7 +92,8 @@ TEST(MarkdownRenderContext, LinkDestinationSpaces) {
         // Two levels of parentheses are more than the expression allows.
         {"[x](a ((b)) c)", "[x](a ((b)) c)"},
         {"(a b) and [c] (d e)", "(a b) and [c] (d e)"},
-        {"caf\u00E9 [\u00FC](a b) \U0001F600 [x](c d) e\u0301", "caf\u00E9 [\u00FC](a%20b) \U0001F600 [x](c%20d) e\u0301"},
+        {"caf\u00E9 [\u00FC](a b) \U0001F600 [x](c d) e\u0301",
+         "caf\u00E9 [\u00FC](a%20b) \U0001F600 [x](c%20d) e\u0301"},
         {"[a](\xFF b)", "[a](\xFF%20b)"},
         {"", ""},
     };

@@ -99,10 +99,14 @@ TEST(MarkdownStyle, AnyChangedFieldMakesAnotherStyle) {
         {"soft line breaks", [](Configuration& c) { c.preservesSoftLineBreaks = true; }},
         {"a metric", [](Configuration& c) { c.metrics.cardCornerRadius = 12; }},
         {"a spacing factor", [](Configuration& c) { c.spacingScale.listMarkerGap = 0.6; }},
-        {"fewer heading sizes", [](Configuration& c) { c.fonts.headingSizes = {22, 18, 16, 15}; }},
+        {"fewer heading sizes",
+         [](Configuration& c) {
+             c.fonts.headingSizes = {22, 18, 16, 15};
+         }},
         {"a code font", [](Configuration& c) { c.fonts.codeFont = font("Mono", 13); }},
         {"the link weight", [](Configuration& c) { c.fonts.linkWeight = FontWeight::bold; }},
-        {"the base font's size", [](Configuration& c) { c.fonts.baseFont = font(c.fonts.baseFont->postScriptName(), 15.5); }},
+        {"the base font's size",
+         [](Configuration& c) { c.fonts.baseFont = font(c.fonts.baseFont->postScriptName(), 15.5); }},
     };
     for (const auto& c : cases) {
         const auto changed = base.with(c.change);
@@ -113,7 +117,9 @@ TEST(MarkdownStyle, AnyChangedFieldMakesAnotherStyle) {
 }
 
 TEST(MarkdownStyle, FontsAtFifteenAndFifteenAndAHalfPointsDiffer) {
-    const auto at = [](double size) { return MarkdownStyle([size](Configuration& c) { c.fonts.baseFont = font("Sans", size); }); };
+    const auto at = [](double size) {
+        return MarkdownStyle([size](Configuration& c) { c.fonts.baseFont = font("Sans", size); });
+    };
     EXPECT_NE(at(15).configuration(), at(15.5).configuration());
     EXPECT_NE(at(15), at(15.5));
     EXPECT_EQ(at(15), at(15));
@@ -149,14 +155,14 @@ TEST(MarkdownStyle, TheLayoutIdentityHashesTheFieldsInOrder) {
         h.combine(s.lineSpacing).combine(s.blockSpacing).combine(s.listItemSpacing);
         h.combine(s.listMarkerColumnWidth).combine(s.listMarkerGap);
         const auto& m = c.metrics;
-        for (const double value : {m.codeBlockHeaderHeight, m.codeBlockPadding, m.codeBlockHeaderMinGap,
-                                   m.quoteBarWidth, m.quoteBarGap, m.tableCellHorizontalPadding,
-                                   m.tableCellVerticalPadding, m.tableCardRing, m.tableTopSpacing,
-                                   m.tableCardTopMargin, m.cardCornerRadius}) {
+        for (const double value :
+             {m.codeBlockHeaderHeight, m.codeBlockPadding, m.codeBlockHeaderMinGap, m.quoteBarWidth, m.quoteBarGap,
+              m.tableCellHorizontalPadding, m.tableCellVerticalPadding, m.tableCardRing, m.tableTopSpacing,
+              m.tableCardTopMargin, m.cardCornerRadius}) {
             h.combine(value);
         }
-        for (const auto* alert : {&c.alerts.note, &c.alerts.tip, &c.alerts.important, &c.alerts.warning,
-                                  &c.alerts.caution}) {
+        for (const auto* alert :
+             {&c.alerts.note, &c.alerts.tip, &c.alerts.important, &c.alerts.warning, &c.alerts.caution}) {
             h.combine(alert->title).combine(alert->color.description());
         }
         h.combine(c.preservesSoftLineBreaks).combine(c.hugsWrappedLines);
@@ -186,8 +192,8 @@ TEST(MarkdownStyle, CodeFont) {
     EXPECT_EQ(larger->familyName(), "FakeMono");
     EXPECT_EQ(larger->pointSize(), 15);
 
-    const auto explicitFont = std::make_shared<const Font>("Missing-Regular", "Missing", 12, FontWeight::regular,
-                                                           FontTraits{});
+    const auto explicitFont =
+        std::make_shared<const Font>("Missing-Regular", "Missing", 12, FontWeight::regular, FontTraits{});
     const auto style = standard.with([&](Configuration& c) { c.fonts.codeFont = explicitFont; });
     EXPECT_EQ(style.codeFont(cache), explicitFont);
     EXPECT_EQ(style.codeFont(12, cache, *system), explicitFont);
@@ -201,9 +207,9 @@ TEST(MarkdownLinkRules, OnlyWebAndMailLinksAreClickable) {
         bool clickable;
     };
     const Case cases[] = {
-        {"https://example.com", true}, {"HTTPS://example.com", true}, {"http://example.com/a", true},
+        {"https://example.com", true},  {"HTTPS://example.com", true},  {"http://example.com/a", true},
         {"mailto:a@example.com", true}, {"ftp://example.com/f", false}, {"file:///etc/passwd", false},
-        {"docs/readme.md", false},     {"javascript:alert(1)", false},
+        {"docs/readme.md", false},      {"javascript:alert(1)", false},
     };
     for (const auto& c : cases) {
         const auto url = URL::parse(c.url);
