@@ -103,6 +103,32 @@ template <typename T> std::size_t hashOf(const T& value) {
     return hasher.finalize();
 }
 
+MarkdownStyle::Configuration makeStandard() {
+    const auto& fontSystem = markdownFontSystem();
+    return MarkdownStyle::Configuration{
+        .fonts = {.baseFont = fontSystem.systemFont(15, FontWeight::regular),
+                  .headingSizes = {22, 18, 16, 15, 14, 13},
+                  .codeFontSize = 13,
+                  .codeFont = nullptr,
+                  .blockQuoteFontSize = 15,
+                  .tableCellFontSize = 14,
+                  .footnoteFontSize = 13,
+                  .linkWeight = FontWeight::semibold},
+        .colors = {.textColor = Color::system(SystemColor::labelColor),
+                   .secondaryTextColor = Color::system(SystemColor::secondaryLabelColor),
+                   .linkColor = Color::system(SystemColor::linkColor)},
+        .spacingScale = MarkdownStyle::SpacingScale::standard,
+        .metrics = MarkdownLayoutMetrics::standard,
+        .alerts = {.note = {"Note", Color::system(SystemColor::systemBlue)},
+                   .tip = {"Tip", Color::system(SystemColor::systemGreen)},
+                   .important = {"Important", Color::system(SystemColor::systemPurple)},
+                   .warning = {"Warning", Color::system(SystemColor::systemOrange)},
+                   .caution = {"Caution", Color::system(SystemColor::systemRed)}},
+        .preservesSoftLineBreaks = false,
+        .hugsWrappedLines = false,
+    };
+}
+
 } // namespace
 
 std::string markdownFontKey(const Font& font) {
@@ -127,29 +153,9 @@ bool operator==(const MarkdownStyle::Alert& a, const MarkdownStyle::Alert& b) {
 }
 
 MarkdownStyle::Configuration MarkdownStyle::Configuration::standard() {
-    const auto& fontSystem = markdownFontSystem();
-    return Configuration{
-        .fonts = {.baseFont = fontSystem.systemFont(15, FontWeight::regular),
-                  .headingSizes = {22, 18, 16, 15, 14, 13},
-                  .codeFontSize = 13,
-                  .codeFont = nullptr,
-                  .blockQuoteFontSize = 15,
-                  .tableCellFontSize = 14,
-                  .footnoteFontSize = 13,
-                  .linkWeight = FontWeight::semibold},
-        .colors = {.textColor = Color::system(SystemColor::labelColor),
-                   .secondaryTextColor = Color::system(SystemColor::secondaryLabelColor),
-                   .linkColor = Color::system(SystemColor::linkColor)},
-        .spacingScale = SpacingScale::standard,
-        .metrics = MarkdownLayoutMetrics::standard,
-        .alerts = {.note = {"Note", Color::system(SystemColor::systemBlue)},
-                   .tip = {"Tip", Color::system(SystemColor::systemGreen)},
-                   .important = {"Important", Color::system(SystemColor::systemPurple)},
-                   .warning = {"Warning", Color::system(SystemColor::systemOrange)},
-                   .caution = {"Caution", Color::system(SystemColor::systemRed)}},
-        .preservesSoftLineBreaks = false,
-        .hugsWrappedLines = false,
-    };
+    // Made once: every closure-built style starts here, and finding the system font costs a font match.
+    static const Configuration values = makeStandard();
+    return values;
 }
 
 MarkdownStyle::MarkdownStyle(Configuration configuration)
