@@ -1,7 +1,7 @@
 #include <AgentAbilitiesCore/Definitions/CleanupPolicy.hpp>
 #include <AgentAbilitiesCore/Definitions/CleanupSkillTopic.hpp>
 
-#include <cmark.h>
+#include <cmark-gfm.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
