@@ -1,11 +1,12 @@
-#include "FakeFontSystem.hpp"
-
 #include <RuvoDesignKit/Markdown/MarkdownLayoutMetrics.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownMonospacedFont.hpp>
+
+#include <Platform/RichText/Testing/FakeFontSystem.hpp>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -14,10 +15,10 @@
 namespace {
 
 using Platform::RichText::FontWeight;
+using Platform::RichText::Testing::FakeFontSystem;
 using RuvoDesignKit::MarkdownBoldFontCache;
 using RuvoDesignKit::MarkdownLayoutMetrics;
 using RuvoDesignKit::MarkdownMonospacedFont;
-using RuvoDesignKitTests::FakeFontSystem;
 
 TEST(MarkdownLayoutMetrics, StandardValuesInFieldOrder) {
     const MarkdownLayoutMetrics built{40, 15, 20, 3, 10, 15, 10, 1, 10, 5, 17};
@@ -38,48 +39,42 @@ TEST(MarkdownMonospacedFont, OneFontPerSizeAndWeight) {
     MarkdownMonospacedFont cache(system);
     const auto regular = cache.font(13, FontWeight::regular);
     EXPECT_EQ(cache.font(13, FontWeight::regular), regular);
-    EXPECT_EQ(regular->familyName(), "FakeMono");
+    EXPECT_EQ(regular->familyName(), "Fake Mono");
     EXPECT_EQ(regular->pointSize(), 13);
-    EXPECT_EQ(system->monospacedCalls, 1);
+    EXPECT_EQ(system->fontsMade(), 1U);
 
     const auto semibold = cache.font(13, FontWeight::semibold);
     EXPECT_NE(semibold, regular);
     EXPECT_EQ(semibold->weight(), FontWeight::semibold);
     EXPECT_EQ(cache.font(13, FontWeight::semibold), semibold);
-    EXPECT_EQ(system->monospacedCalls, 2);
+    EXPECT_EQ(system->fontsMade(), 2U);
 
     EXPECT_EQ(cache.font(0.0, FontWeight::regular), cache.font(-0.0, FontWeight::regular));
-    EXPECT_EQ(system->monospacedCalls, 3);
+    EXPECT_EQ(system->fontsMade(), 3U);
 }
 
 TEST(MarkdownMonospacedFont, TheFallbackIsNotKept) {
-    const auto system = std::make_shared<FakeFontSystem>();
-    system->hasMonospacedDesign = false;
-    MarkdownMonospacedFont cache(system);
+    MarkdownMonospacedFont cache(
+        std::make_shared<FakeFontSystem>(FakeFontSystem::Options{.hasMonospacedDesign = false}));
     const auto first = cache.font(13, FontWeight::medium);
-    EXPECT_EQ(first->familyName(), "FakeFixed");
+    EXPECT_EQ(first->familyName(), "Fake Fixed");
     EXPECT_EQ(first->pointSize(), 13);
     EXPECT_NE(cache.font(13, FontWeight::medium), first);
-    EXPECT_EQ(system->monospacedCalls, 2);
 
-    system->hasFixedPitchFont = false;
-    const auto plain = cache.font(13, FontWeight::medium);
-    EXPECT_EQ(plain->familyName(), "FakeSans");
+    MarkdownMonospacedFont plainOnly(std::make_shared<FakeFontSystem>(
+        FakeFontSystem::Options{.hasMonospacedDesign = false, .hasFixedPitchFont = false}));
+    const auto plain = plainOnly.font(13, FontWeight::medium);
+    EXPECT_EQ(plain->familyName(), "Fake Sans");
     EXPECT_EQ(plain->weight(), FontWeight::medium);
-
-    // Once the design can be made it is made and kept.
-    system->hasMonospacedDesign = true;
-    const auto made = cache.font(13, FontWeight::medium);
-    EXPECT_EQ(made->familyName(), "FakeMono");
-    EXPECT_EQ(cache.font(13, FontWeight::medium), made);
+    EXPECT_NE(plainOnly.font(13, FontWeight::medium), plain);
 }
 
 TEST(MarkdownMonospacedFont, MakeAsksTheSystemEveryTime) {
-    const auto system = std::make_shared<FakeFontSystem>();
-    const MarkdownMonospacedFont cache(system);
+    const MarkdownMonospacedFont cache(std::make_shared<FakeFontSystem>());
     EXPECT_NE(cache.make(13, FontWeight::regular), cache.make(13, FontWeight::regular));
-    system->hasMonospacedDesign = false;
-    EXPECT_FALSE(cache.make(13, FontWeight::regular));
+    const MarkdownMonospacedFont without(
+        std::make_shared<FakeFontSystem>(FakeFontSystem::Options{.hasMonospacedDesign = false}));
+    EXPECT_FALSE(without.make(13, FontWeight::regular));
 }
 
 TEST(MarkdownMonospacedFont, EightThreadsAskingOneKeyCreateItOnce) {
@@ -96,41 +91,63 @@ TEST(MarkdownMonospacedFont, EightThreadsAskingOneKeyCreateItOnce) {
         });
     }
     threads.clear();
-    EXPECT_EQ(system->monospacedCalls, 1);
+    EXPECT_EQ(system->fontsMade(), 1U);
     for (const auto& font : fonts) {
         EXPECT_EQ(font, fonts[0]);
     }
 }
 
-TEST(MarkdownBoldFontCache, KeepsOnlyBoldFontsOfExactlyTheAskedSize) {
-    struct Case {
-        const char* name;
-        bool hasTrait;
-        double sizeError;
-        bool kept;
-    };
-    const Case cases[] = {
-        {"bold at the size", true, 0, true},
-        {"without the bold trait", false, 0, false},
-        {"at another size", true, 0.5, false},
-    };
-    for (const auto& c : cases) {
-        const auto system = std::make_shared<FakeFontSystem>();
-        system->boldHasTrait = c.hasTrait;
-        system->boldSizeError = c.sizeError;
-        MarkdownBoldFontCache cache(system);
-        const auto first = cache.font(22);
-        EXPECT_EQ(first->weight(), FontWeight::bold) << c.name;
-        EXPECT_EQ(cache.font(22) == first, c.kept) << c.name;
-        EXPECT_EQ(system->boldCalls, c.kept ? 1 : 2) << c.name;
+/// A system that makes bold fonts at whole points only, over the fake.
+class WholePointBoldFonts final : public Platform::RichText::FontSystem {
+public:
+    using Font = Platform::RichText::Font;
+
+    [[nodiscard]] std::shared_ptr<const Font> systemFont(double size, FontWeight weight) const override {
+        return fake.systemFont(size, weight);
     }
+    [[nodiscard]] std::shared_ptr<const Font> boldSystemFont(double size) const override {
+        return fake.boldSystemFont(std::round(size));
+    }
+    [[nodiscard]] std::shared_ptr<const Font> monospacedSystemFont(double size, FontWeight weight) const override {
+        return fake.monospacedSystemFont(size, weight);
+    }
+    [[nodiscard]] std::shared_ptr<const Font> userFixedPitchFont(double size) const override {
+        return fake.userFixedPitchFont(size);
+    }
+    [[nodiscard]] std::shared_ptr<const Font> font(const Platform::RichText::FontDescriptor& d) const override {
+        return fake.font(d);
+    }
+
+    FakeFontSystem fake;
+};
+
+TEST(MarkdownBoldFontCache, KeepsOnlyBoldFontsOfExactlyTheAskedSize) {
+    MarkdownBoldFontCache cache(std::make_shared<FakeFontSystem>());
+    const auto bold = cache.font(22);
+    EXPECT_EQ(bold->weight(), FontWeight::bold);
+    EXPECT_EQ(bold->pointSize(), 22);
+    EXPECT_EQ(cache.font(22), bold);
+
+    MarkdownBoldFontCache withoutTrait(
+        std::make_shared<FakeFontSystem>(FakeFontSystem::Options{.boldFontHasBoldTrait = false}));
+    const auto plain = withoutTrait.font(22);
+    EXPECT_FALSE(plain->traits().bold);
+    EXPECT_NE(withoutTrait.font(22), plain);
+
+    const auto rounding = std::make_shared<WholePointBoldFonts>();
+    MarkdownBoldFontCache wholePoints(rounding);
+    const auto rounded = wholePoints.font(15.5);
+    EXPECT_EQ(rounded->pointSize(), 16);
+    EXPECT_NE(wholePoints.font(15.5), rounded);
+    EXPECT_EQ(wholePoints.font(16), wholePoints.font(16));
+    EXPECT_EQ(rounding->fake.fontsMade(), 3U);
 }
 
 TEST(MarkdownBoldFontCache, ZeroAndNegativeZeroShareAnEntryAndThreadsCreateOnce) {
     const auto system = std::make_shared<FakeFontSystem>();
     MarkdownBoldFontCache cache(system);
     EXPECT_EQ(cache.font(0.0), cache.font(-0.0));
-    EXPECT_EQ(system->boldCalls, 1);
+    EXPECT_EQ(system->fontsMade(), 1U);
 
     std::latch start(8);
     std::vector<std::jthread> threads;
@@ -141,7 +158,7 @@ TEST(MarkdownBoldFontCache, ZeroAndNegativeZeroShareAnEntryAndThreadsCreateOnce)
         });
     }
     threads.clear();
-    EXPECT_EQ(system->boldCalls, 2);
+    EXPECT_EQ(system->fontsMade(), 2U);
 }
 
 } // namespace

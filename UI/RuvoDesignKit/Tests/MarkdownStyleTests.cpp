@@ -1,10 +1,9 @@
-#include "FakeFontSystem.hpp"
-
 #include <RuvoDesignKit/Markdown/MarkdownLinkRules.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownMonospacedFont.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
 
 #include <Platform/Foundation/Hasher.hpp>
+#include <Platform/RichText/Testing/FakeFontSystem.hpp>
 
 #include <gtest/gtest.h>
 
@@ -20,10 +19,10 @@ using Platform::RichText::Font;
 using Platform::RichText::FontTraits;
 using Platform::RichText::FontWeight;
 using Platform::RichText::SystemColor;
+using Platform::RichText::Testing::FakeFontSystem;
 using RuvoDesignKit::MarkdownLayoutMetrics;
 using RuvoDesignKit::MarkdownMonospacedFont;
 using RuvoDesignKit::MarkdownStyle;
-using RuvoDesignKitTests::FakeFontSystem;
 using Configuration = MarkdownStyle::Configuration;
 namespace LinkRules = RuvoDesignKit::MarkdownLinkRules;
 
@@ -183,13 +182,13 @@ TEST(MarkdownStyle, CodeFont) {
     MarkdownMonospacedFont cache(system);
     const auto& standard = MarkdownStyle::defaultStyle();
     const auto code = standard.codeFont(cache);
-    EXPECT_EQ(code->familyName(), "FakeMono");
+    EXPECT_EQ(code->familyName(), "Fake Mono");
     EXPECT_EQ(code->pointSize(), 13);
     EXPECT_EQ(code->weight(), FontWeight::regular);
     EXPECT_EQ(standard.codeFont(cache), code);
     EXPECT_EQ(standard.codeFont(13, cache, *system), code);
     const auto larger = standard.codeFont(15, cache, *system);
-    EXPECT_EQ(larger->familyName(), "FakeMono");
+    EXPECT_EQ(larger->familyName(), "Fake Mono");
     EXPECT_EQ(larger->pointSize(), 15);
 
     const auto explicitFont =
