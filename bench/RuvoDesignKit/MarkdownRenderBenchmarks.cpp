@@ -18,8 +18,8 @@ std::string reply() {
     const std::string ticks = "```";
     std::string text;
     for (int round = 0; text.size() < 20 * 1024; ++round) {
-        text += "The scan found **old caches**, logs and leftovers of removed apps; see [the guide](https://example.com/"
-                "guide) or [the notes](my notes.txt) and run `tidy --all` later.[^1]\n\n";
+        text += "The scan found **old caches**, logs and leftovers of removed apps; see [the guide]"
+                "(https://example.com/guide) or [the notes](my notes.txt) and run `tidy --all` later.[^1]\n\n";
         text += "- Caches: 1.2 GB\n- Logs: 300 MB\n  - old ones from `~/Library/Logs`\n  - crash reports\n- Trash\n\n";
         if (round % 4 == 0) {
             text += "| Item | Size | Kept |\n|:-----|-----:|:----:|\n| Caches | 1 GB | no |\n| Logs | 2 MB | yes |\n"

@@ -58,8 +58,7 @@ std::optional<AttributedString> parseWith(std::string_view markdown, const Markd
 class Pass {
 public:
     Pass(MarkdownRenderContext& context, MarkdownBlockWriting& writers)
-        : context_(context),
-          writers_(writers), builder_{.context = context, .cells = {}, .rowIDs = {}, .columnCount = 0} {}
+        : context_(context), writers_(writers), builder_{context, {}, {}, 0} {}
 
     void add(const AttributedString::Run& run) {
         const auto& components = componentsOf(run.attributes);
@@ -84,8 +83,7 @@ private:
         if (pending_.empty()) {
             return;
         }
-        // Copied: the writers may take the runs apart, and the first run's intent must outlive them.
-        const Components components = componentsOf(pending_.front().run.attributes);
+        const Components& components = componentsOf(pending_.front().run.attributes);
         if (const auto* cell = find(components, Kind::tableCell)) {
             const auto* table = find(components, Kind::table);
             const auto identity = table ? std::optional(table->identity) : std::nullopt;
