@@ -81,10 +81,10 @@ TEST(MarkdownStreamSplit, ResumingExtendsTheSettledPart) {
 TEST(MarkdownStreamSplit, ResumingOverDeltasThatSplitALineEqualsAFreshScan) {
     // Each case is a reply cut into deltas; the last line's verdict must be taken back when a delta changes it.
     const std::vector<std::vector<std::string>> cases = {
-        {"Note\n- ", "\u0301x\n- b\n"},  // a mark joins the space after the marker: no list item
-        {"Note\n- ", "\u200Dx\n- b\n"},  // so does a zero-width joiner
-        {"Note\n1.", " one\n2. two"},      // the item becomes one only with its blank
-        {"Text\n- a\n- ", "\u0301\n"},     // inside a list
+        {"Note\n- ", "\u0301x\n- b\n"}, // a mark joins the space after the marker: no list item
+        {"Note\n- ", "\u200Dx\n- b\n"}, // so does a zero-width joiner
+        {"Note\n1.", " one\n2. two"},   // the item becomes one only with its blank
+        {"Text\n- a\n- ", "\u0301\n"},  // inside a list
         {"```\ncode\n\n", "```", "\n\nafter"},
         {"Para\n", "\n", "\n- a\n-", " b\n\n"},
         {"a\r", "\n\r\n", "b\n\nc"},
