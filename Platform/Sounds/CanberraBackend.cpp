@@ -8,11 +8,15 @@ namespace Platform::Sounds {
 
 namespace {
 
-std::string failure(std::string_view step, int code) { return std::string(step) + ": " + ca_strerror(code); }
+std::string failure(std::string_view step, int code) {
+    return std::string(step) + ": " + ca_strerror(code);
+}
 
 } // namespace
 
-void CanberraBackend::ContextDeleter::operator()(ca_context* context) const { ca_context_destroy(context); }
+void CanberraBackend::ContextDeleter::operator()(ca_context* context) const {
+    ca_context_destroy(context);
+}
 
 CanberraBackend::CanberraBackend() = default;
 CanberraBackend::~CanberraBackend() = default;
@@ -31,8 +35,8 @@ std::expected<void, std::string> CanberraBackend::play(std::string_view eventID)
         }
         context_ = std::move(context);
     }
-    const int code = ca_context_play(context_.get(), 0, CA_PROP_EVENT_ID, id.c_str(), CA_PROP_MEDIA_ROLE, "event",
-                                     nullptr);
+    const int code =
+        ca_context_play(context_.get(), 0, CA_PROP_EVENT_ID, id.c_str(), CA_PROP_MEDIA_ROLE, "event", nullptr);
     if (code == CA_SUCCESS) {
         return {};
     }

@@ -27,7 +27,9 @@ constexpr auto table = std::to_array<std::pair<std::string_view, std::string_vie
 
 } // namespace
 
-std::span<const std::pair<std::string_view, std::string_view>> eventSoundTable() { return table; }
+std::span<const std::pair<std::string_view, std::string_view>> eventSoundTable() {
+    return table;
+}
 
 std::optional<std::string_view> eventSoundID(std::string_view name) {
     const auto* found = std::ranges::find(table, name, &std::pair<std::string_view, std::string_view>::first);

@@ -50,8 +50,8 @@ TEST(SoundEffect, EachCueHasItsRawValueNameShortHintAndPlaceAmongThePreloaded) {
         EXPECT_EQ(effect.isShort(), expected.isShort) << expected.rawValue;
         EXPECT_EQ(SoundEffect::fromRawValue(expected.rawValue), effect);
         const auto found = std::ranges::find(preloaded, effect);
-        const auto place = found == preloaded.end() ? std::nullopt
-                                                    : std::optional<std::size_t>(found - preloaded.begin());
+        const auto place =
+            found == preloaded.end() ? std::nullopt : std::optional<std::size_t>(found - preloaded.begin());
         EXPECT_EQ(place, expected.preloadedAt) << expected.rawValue;
     }
 }

@@ -4,6 +4,7 @@ namespace RuvoDesignKit {
 
 void playNoSound(SoundEffect) {}
 
-const Platform::Views::EnvironmentKey<PlaySoundAction> playSound{"PlaySoundEnvironmentKey", PlaySoundAction(&playNoSound)};
+const Platform::Views::EnvironmentKey<PlaySoundAction> playSound{"PlaySoundEnvironmentKey",
+                                                                 PlaySoundAction(&playNoSound)};
 
 } // namespace RuvoDesignKit

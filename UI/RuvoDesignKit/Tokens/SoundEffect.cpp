@@ -29,10 +29,12 @@ constexpr auto rawValues(SoundEffect::Case) {
 
 namespace {
 
-constexpr auto everyCase = []<std::size_t... index>(std::index_sequence<index...>) {
+template <std::size_t... index> constexpr auto casesInOrder(std::index_sequence<index...>) {
     constexpr auto table = rawValues(SoundEffect::Case{});
     return std::array<SoundEffect, sizeof...(index)>{SoundEffect(table[index].first)...};
-}(std::make_index_sequence<rawValues(SoundEffect::Case{}).size()>());
+}
+
+constexpr auto everyCase = casesInOrder(std::make_index_sequence<rawValues(SoundEffect::Case{}).size()>());
 
 constexpr auto preloadedCases = std::to_array<SoundEffect>({
     SoundEffect::messageSent,
@@ -47,7 +49,9 @@ constexpr auto preloadedCases = std::to_array<SoundEffect>({
 
 } // namespace
 
-std::string_view SoundEffect::rawValue() const { return Platform::Foundation::rawValue(value_); }
+std::string_view SoundEffect::rawValue() const {
+    return Platform::Foundation::rawValue(value_);
+}
 
 std::optional<SoundEffect> SoundEffect::fromRawValue(std::string_view text) {
     if (auto found = Platform::Foundation::fromRawValue<Case>(text)) {
@@ -65,8 +69,12 @@ std::string SoundEffect::name() const {
     return name;
 }
 
-std::span<const SoundEffect> SoundEffect::allCases() { return everyCase; }
+std::span<const SoundEffect> SoundEffect::allCases() {
+    return everyCase;
+}
 
-std::span<const SoundEffect> SoundEffect::preloaded() { return preloadedCases; }
+std::span<const SoundEffect> SoundEffect::preloaded() {
+    return preloadedCases;
+}
 
 } // namespace RuvoDesignKit

@@ -2,6 +2,8 @@
 
 namespace RuvoDesignKit {
 
-Platform::Views::Animation ruvoSpring() { return Platform::Views::Animation::spring(0.5, 0.9, 0.1); }
+Platform::Views::Animation ruvoSpring() {
+    return Platform::Views::Animation::spring(0.5, 0.9, 0.1);
+}
 
 } // namespace RuvoDesignKit

@@ -68,7 +68,9 @@ inline constexpr double messageContentToActionBarGap = 15;
 inline constexpr double collapsedToolCallHeight = 40;
 inline constexpr double quickActionsHorizontalInset = 5;
 /// The padding above the first and below the last message: none in the classic form.
-[[nodiscard]] constexpr double messageVerticalEdgePadding(bool isClassic) { return isClassic ? 0 : 20; }
+[[nodiscard]] constexpr double messageVerticalEdgePadding(bool isClassic) {
+    return isClassic ? 0 : 20;
+}
 namespace Companion {
 inline constexpr double maxMessageWidth = 380;
 } // namespace Companion

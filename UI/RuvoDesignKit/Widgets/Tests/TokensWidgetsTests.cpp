@@ -26,7 +26,9 @@ using Platform::Views::OffscreenApplication;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 /// A like button that plays its cue through the environment's player when pressed, as the kit's buttons do.
 class LikeButton final : public QPushButton {
@@ -146,8 +148,9 @@ TEST(DesignTokensScreenshot, ShowsEachTokenGroupAndTheEnvironmentAsAViewUnderNoS
     for (const auto* label : widget->findChildren<QLabel*>()) {
         texts << label->text();
     }
-    for (const char* expected : {"Corner radii", "Spacings", "Animation", "spacing4 20",
-                                 "isInCompactForm: false\nplaySound: plays nothing"}) {
+    for (const char* expected :
+         {"Corner radii", "Spacings", "Animation", "spacing4 20", "isInCompactForm: false\nplaySound: plays nothing",
+          "isInCompactForm: true\nplaySound: a player"}) {
         EXPECT_TRUE(texts.contains(expected)) << expected;
     }
 }

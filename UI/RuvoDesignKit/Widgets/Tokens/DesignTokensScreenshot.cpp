@@ -34,8 +34,7 @@ protected:
         painter.setBrush(palette().color(QPalette::Highlight));
         painter.drawRoundedRect(QRectF(4, 4, 72, 72), radius_, radius_);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(0, 78, width(), 18), Qt::AlignCenter,
-                         QStringLiteral("%1 %2").arg(name_).arg(radius_));
+        painter.drawText(QRect(0, 78, width(), 18), Qt::AlignCenter, QStringLiteral("%1 %2").arg(name_).arg(radius_));
     }
 
 private:
@@ -48,17 +47,19 @@ std::unique_ptr<QWidget> spacingRow(double spacing, const QString& name) {
     auto row = std::make_unique<QWidget>();
     auto* layout = new QHBoxLayout(row.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(static_cast<int>(spacing));
     auto* caption = new QLabel(QStringLiteral("%1 %2").arg(name).arg(spacing));
     caption->setFixedWidth(90);
     layout->addWidget(caption);
+    auto* blocks = new QHBoxLayout;
+    blocks->setSpacing(static_cast<int>(spacing));
     for (int block = 0; block < 4; ++block) {
         auto* square = new QLabel;
         square->setFixedSize(20, 20);
         square->setAutoFillBackground(true);
         square->setBackgroundRole(QPalette::Highlight);
-        layout->addWidget(square);
+        blocks->addWidget(square);
     }
+    layout->addLayout(blocks);
     layout->addStretch();
     return row;
 }
@@ -124,13 +125,22 @@ std::vector<CatalogVariant> variants() {
                 .arg(spring.blendDuration()));
     });
     variants.emplace_back("Environment under no setter", [] { return std::make_unique<EnvironmentReadout>(); });
+    variants.emplace_back("Environment under a setter of both values", [] {
+        auto host = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(host.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new EnvironmentReadout);
+        Platform::Views::setEnvironmentValue(*host, isInCompactForm, true);
+        Platform::Views::setEnvironmentValue(*host, playSound, PlaySoundAction([](SoundEffect) {}));
+        return host;
+    });
     return variants;
 }
 
 } // namespace
 
 Platform::Views::ScreenshotEntry designTokensScreenshot() {
-    return {"design-tokens", QSize(560, 520), [] {
+    return {"design-tokens", QSize(560, 580), [] {
                 auto root = std::make_unique<QWidget>();
                 auto* layout = new QVBoxLayout(root.get());
                 const auto margin = static_cast<int>(UIConstants::Layout::chatInnerPadding);
