@@ -39,6 +39,8 @@ run_suite() {
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# No test plays a sound, whatever sound server the machine has.
+export RUVO_SOUNDS=off
 # Widget tests run on Qt's offscreen platform, with no display or virtual X server.
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
