@@ -68,9 +68,8 @@ TEST(AssetColors, EveryShippedColourAndImageLoadsFromTheModuleBundle) {
             EXPECT_EQ(color.kind(), Color::Kind::sRGB) << entry.accessor;
         }
     }
-    EXPECT_EQ(RuvoDesignKitAsset::Colors::Text::primary.color(ColorScheme::light), Color::sRGB(0x1C / 255.0,
-                                                                                               0x1E / 255.0,
-                                                                                               0x24 / 255.0, 1));
+    EXPECT_EQ(RuvoDesignKitAsset::Colors::Text::primary.color(ColorScheme::light),
+              Color::sRGB(0x1C / 255.0, 0x1E / 255.0, 0x24 / 255.0, 1));
     EXPECT_NE(RuvoDesignKitAsset::Colors::Text::primary.color(ColorScheme::light),
               RuvoDesignKitAsset::Colors::Text::primary.color(ColorScheme::dark));
     for (const auto& entry : RuvoDesignKitAsset::imageEntries()) {
@@ -81,8 +80,8 @@ TEST(AssetColors, EveryShippedColourAndImageLoadsFromTheModuleBundle) {
 }
 
 TEST(AssetColors, IncompleteBundleAnswersPresentColoursAndNoneForTheRest) {
-    const auto secondary = colorIfPresent(RuvoDesignKitAsset::Colors::Text::secondary, ColorScheme::dark,
-                                          incompleteBundle());
+    const auto secondary =
+        colorIfPresent(RuvoDesignKitAsset::Colors::Text::secondary, ColorScheme::dark, incompleteBundle());
     ASSERT_TRUE(secondary);
     EXPECT_EQ(*secondary, Color::sRGB(0xCC / 255.0, 0xDD / 255.0, 0xEE / 255.0, 0x80 / 255.0));
     EXPECT_FALSE(colorIfPresent(RuvoDesignKitAsset::Colors::Text::primary, ColorScheme::light, incompleteBundle()));
@@ -125,11 +124,11 @@ TEST(AppColorTokens, TokensNameTheirCatalogueEntries) {
 
 TEST(AppColorTokens, AllColorItemsListsEighteenTokensInOrder) {
     const std::vector<std::string> expected = {
-        "Colors/Window/Recessed", "Colors/Window/Thin",    "Colors/Control/Default",  "Colors/Control/Selected",
+        "Colors/Window/Recessed",  "Colors/Window/Thin",     "Colors/Control/Default", "Colors/Control/Selected",
         "Colors/Control/Disabled", "Colors/Control/Hovered", "Colors/Stroke/Regular",  "Colors/Stroke/Card",
-        "Colors/Stroke/Window",   "Colors/Text/Primary",   "Colors/Text/Secondary",   "Colors/Text/Tertiary",
-        "Colors/Text/Link",       "Colors/Text/Quaternary", "Colors/Button/Default",  "Colors/Button/Hover",
-        "Colors/Button/Disabled", "Colors/Button/Pressed",
+        "Colors/Stroke/Window",    "Colors/Text/Primary",    "Colors/Text/Secondary",  "Colors/Text/Tertiary",
+        "Colors/Text/Link",        "Colors/Text/Quaternary", "Colors/Button/Default",  "Colors/Button/Hover",
+        "Colors/Button/Disabled",  "Colors/Button/Pressed",
     };
     EXPECT_EQ(names(AppColor::allColorItems()), expected);
     EXPECT_EQ(names(AppColor::allColorItems()), expected);
@@ -164,9 +163,9 @@ TEST(ColorCatalogResolution, ResolvesEachKindAndWarnsOncePerUnknownName) {
     const auto literal = Color::sRGB(0.1, 0.2, 0.3, 0.4);
     EXPECT_EQ(ColorCatalog::resolve(literal, ColorScheme::dark, incompleteBundle()), literal);
     // The shipped tables hold every system colour the kit draws with.
-    for (auto system : {SystemColor::labelColor, SystemColor::secondaryLabelColor, SystemColor::linkColor,
-                        SystemColor::systemBlue, SystemColor::systemGreen, SystemColor::systemPurple,
-                        SystemColor::systemOrange, SystemColor::systemRed}) {
+    for (auto system :
+         {SystemColor::labelColor, SystemColor::secondaryLabelColor, SystemColor::linkColor, SystemColor::systemBlue,
+          SystemColor::systemGreen, SystemColor::systemPurple, SystemColor::systemOrange, SystemColor::systemRed}) {
         EXPECT_GT(ColorCatalog::resolve(Color::system(system), ColorScheme::light).alpha(), 0.5);
     }
     EXPECT_TRUE(recorder->lines().empty());
@@ -175,8 +174,7 @@ TEST(ColorCatalogResolution, ResolvesEachKindAndWarnsOncePerUnknownName) {
     for (int read = 0; read < 3; ++read) {
         EXPECT_EQ(ColorCatalog::resolve(Color::asset("Colors/Nowhere"), ColorScheme::light, incompleteBundle()),
                   transparent);
-        EXPECT_EQ(ColorCatalog::resolve(Color::system(SystemColor::systemTeal), ColorScheme::dark,
-                                        incompleteBundle()),
+        EXPECT_EQ(ColorCatalog::resolve(Color::system(SystemColor::systemTeal), ColorScheme::dark, incompleteBundle()),
                   transparent);
     }
     const auto lines = recorder->lines();

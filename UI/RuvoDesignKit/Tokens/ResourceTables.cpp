@@ -76,9 +76,8 @@ std::optional<std::string> resourceText(const Platform::Foundation::Bundle& bund
     return std::move(text).str();
 }
 
-std::optional<Platform::RichText::Color> tableColor(const Platform::Foundation::Bundle& bundle,
-                                                    std::string_view table, std::string_view name,
-                                                    Platform::Views::ColorScheme scheme) {
+std::optional<Platform::RichText::Color> tableColor(const Platform::Foundation::Bundle& bundle, std::string_view table,
+                                                    std::string_view name, Platform::Views::ColorScheme scheme) {
     const auto text = resourceText(bundle, table);
     if (!text) {
         return std::nullopt;

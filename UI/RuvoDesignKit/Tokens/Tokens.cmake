@@ -33,3 +33,11 @@ if(RUVO_BUILD_TESTS AND NOT RUVO_TSAN_ONLY)
                      ${design_kit_generator} ${design_kit_resources})
     set_tests_properties(RuvoDesignKit.Generator.RejectsBrokenTables PROPERTIES LABELS unit)
 endif()
+
+# The toolkit-free side stays loadable without Qt: its tests also run under ThreadSanitizer.
+if(RUVO_BUILD_TESTS AND NOT RUVO_TSAN_ONLY)
+    set(library $<TARGET_FILE:RuvoDesignKit>)
+    add_test(NAME RuvoDesignKit.Linkage.LoadsNoQtLibrary
+             COMMAND sh -c "ldd '${library}' > /dev/null && ! ldd '${library}' | grep -i qt")
+    set_tests_properties(RuvoDesignKit.Linkage.LoadsNoQtLibrary PROPERTIES LABELS unit)
+endif()

@@ -455,7 +455,8 @@ def app_color_header():
         parts = [p for p in namespace.split(".") if p]
         out.append(open_namespaces(parts))
         for _, token, path in tokens:
-            out.append(f"/// {cpp_string(path)}\n[[nodiscard]] const Platform::RichText::Color& {token_member(token)}();\n")
+            out.append(f"/// {cpp_string(path)}\n"
+                       f"[[nodiscard]] const Platform::RichText::Color& {token_member(token)}();\n")
         out.append(close_namespaces(parts) + "\n")
     out.append("/// The 18 tokens of the colour overview, in its order; a new list on each call.\n"
                "[[nodiscard]] std::vector<Platform::RichText::Color> allColorItems();\n\n"

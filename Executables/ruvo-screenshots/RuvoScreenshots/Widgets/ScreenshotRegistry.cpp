@@ -2,6 +2,8 @@
 
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
+#include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
+
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
 #include <QApplication>
@@ -21,6 +23,7 @@ using Platform::Views::ScreenshotEntry;
 std::vector<ScreenshotEntry> registeredViews() {
     std::vector<ScreenshotEntry> entries;
     entries.push_back(toolkitSample());
+    entries.push_back(RuvoDesignKit::designKitColorsScreenshot());
     return entries;
 }
 

@@ -24,24 +24,19 @@ class TokenFill final : public QWidget {
 public:
     explicit TokenFill(const Color& token) : token_(token) { resize(40, 20); }
 
+    [[nodiscard]] const QColor& drawn() const { return drawn_; }
+
 protected:
     void paintEvent(QPaintEvent*) override {
+        drawn_ = toQColor(token_, *this);
         QPainter painter(this);
-        painter.fillRect(rect(), toQColor(token_, *this));
+        painter.fillRect(rect(), drawn_);
     }
 
 private:
     const Color& token_;
+    QColor drawn_;
 };
-
-QColor expected(const Color& token, ColorScheme scheme) {
-    return toQColor(token, scheme);
-}
-
-QRgb centre(QWidget& widget) {
-    const QImage image = widget.grab().toImage();
-    return image.pixel(image.width() / 2, image.height() / 2);
-}
 
 class TokenWidgets : public testing::Test {
 protected:
@@ -51,14 +46,17 @@ protected:
 TEST_F(TokenWidgets, TokenDrawsTheDarkValueAfterTheSchemeChanges) {
     TokenFill fill(AppColor::Text::primary());
     OffscreenApplication::show(fill);
-    const QColor light = expected(AppColor::Text::primary(), ColorScheme::light);
-    const QColor dark = expected(AppColor::Text::primary(), ColorScheme::dark);
-    ASSERT_NE(light, dark);
-    EXPECT_EQ(centre(fill), light.rgb());
+    const QColor light = toQColor(AppColor::Text::primary(), ColorScheme::light);
+    const QColor dark = toQColor(AppColor::Text::primary(), ColorScheme::dark);
+    EXPECT_EQ(light, QColor(0x1C, 0x1E, 0x24));
+    EXPECT_EQ(dark, QColor(0xF2, 0xF3, 0xF5));
+    fill.repaint();
+    EXPECT_EQ(fill.drawn(), light);
 
     OffscreenApplication::setColorScheme(ColorScheme::dark);
     OffscreenApplication::drain();
-    EXPECT_EQ(centre(fill), dark.rgb());
+    fill.repaint();
+    EXPECT_EQ(fill.drawn(), dark);
 }
 
 TEST_F(TokenWidgets, ConversionsOfColoursAndImages) {

@@ -3,6 +3,9 @@
 #include <RuvoDesignKit/Tokens/RuvoDesignKitAsset.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,7 +15,7 @@ namespace {
 constexpr int columns = 4;
 constexpr int margin = 20;
 constexpr int headingHeight = 34;
-constexpr int cellWidth = 300;
+constexpr int cellWidth = 320;
 constexpr int cellHeight = 34;
 constexpr int swatchWidth = 48;
 constexpr int swatchHeight = 24;
@@ -22,18 +25,25 @@ int rows() {
     return (count + columns - 1) / columns;
 }
 
-/// A light and dark check under the swatch, so that a translucent colour shows how much it lets through.
-void paintChecks(QPainter& painter, const QRectF& rect) {
+QSize preferredSize() {
+    return {2 * margin + columns * cellWidth, 2 * margin + headingHeight + rows() * cellHeight};
+}
+
+/// A check of the surface colour and a shade of it under the swatch, so that a translucent colour shows how it
+/// reads on this scheme's surfaces and how much it lets through.
+void paintChecks(QPainter& painter, const QRectF& rect, const QColor& surface) {
     constexpr qreal square = 6;
     painter.save();
     QPainterPath clip;
     clip.addRoundedRect(rect, 6, 6);
     painter.setClipPath(clip);
-    painter.fillRect(rect, QColor(0xff, 0xff, 0xff));
+    const bool dark = surface.lightness() < 128;
+    const QColor shade = dark ? surface.lighter(150) : surface.darker(112);
+    painter.fillRect(rect, surface);
     for (qreal y = rect.top(); y < rect.bottom(); y += square) {
         for (qreal x = rect.left(); x < rect.right(); x += square) {
             if (static_cast<int>((x - rect.left()) / square + (y - rect.top()) / square) % 2 == 1) {
-                painter.fillRect(QRectF(x, y, square, square), QColor(0xcc, 0xcf, 0xd4));
+                painter.fillRect(QRectF(x, y, square, square), shade);
             }
         }
     }
@@ -47,20 +57,23 @@ ColorCatalogueView::ColorCatalogueView(QWidget* parent) : QWidget(parent) {
 }
 
 QSize ColorCatalogueView::sizeHint() const {
-    return {2 * margin + columns * cellWidth, 2 * margin + headingHeight + rows() * cellHeight};
+    return preferredSize();
 }
 
 void ColorCatalogueView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor text = palette().color(QPalette::WindowText);
+    const QColor surface = palette().color(QPalette::Window);
+    const bool dark = Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme) ==
+                      Platform::Views::ColorScheme::dark;
 
     QFont heading(QStringLiteral("DejaVu Sans"), 13);
     heading.setBold(true);
     painter.setFont(heading);
     painter.setPen(text);
     painter.drawText(QRect(margin, margin, width() - 2 * margin, headingHeight - 8), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Design kit colours"));
+                     dark ? QStringLiteral("Design kit colours: dark") : QStringLiteral("Design kit colours: light"));
 
     painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     const auto entries = RuvoDesignKitAsset::colorEntries();
@@ -74,7 +87,7 @@ void ColorCatalogueView::paintEvent(QPaintEvent*) {
         const QPoint origin(margin + column * cellWidth, margin + headingHeight + row * cellHeight);
         const QRectF swatch(origin.x() + 0.5, origin.y() + (cellHeight - swatchHeight) / 2.0 + 0.5, swatchWidth,
                             swatchHeight);
-        paintChecks(painter, swatch);
+        paintChecks(painter, swatch, surface);
         painter.setPen(QPen(outline, 1));
         painter.setBrush(toQColor(asset.declarativeColor(), *this));
         painter.drawRoundedRect(swatch, 6, 6);
@@ -87,7 +100,7 @@ void ColorCatalogueView::paintEvent(QPaintEvent*) {
 }
 
 Platform::Views::ScreenshotEntry designKitColorsScreenshot() {
-    return {"design-kit-colors", ColorCatalogueView().sizeHint(), [] { return std::make_unique<ColorCatalogueView>(); }};
+    return {"design-kit-colors", preferredSize(), [] { return std::make_unique<ColorCatalogueView>(); }};
 }
 
 } // namespace RuvoDesignKit
