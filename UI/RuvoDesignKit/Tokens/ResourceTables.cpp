@@ -5,6 +5,8 @@
 
 #include <RuvoLoggingCore/NeverDestroyed.hpp>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,33 +15,15 @@
 namespace RuvoDesignKit::detail {
 namespace {
 
-std::optional<int> hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return std::nullopt;
-}
-
+/// "#RRGGBBAA".
 std::optional<Platform::RichText::Color> parseColor(std::string_view text) {
-    if (text.size() != 9 || text[0] != '#') {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    if (text.size() != 9 || text[0] != '#' || std::from_chars(text.data() + 1, end, value, 16).ptr != end) {
         return std::nullopt;
     }
-    double components[4];
-    for (int i = 0; i < 4; ++i) {
-        const auto high = hexDigit(text[1 + 2 * i]);
-        const auto low = hexDigit(text[2 + 2 * i]);
-        if (!high || !low) {
-            return std::nullopt;
-        }
-        components[i] = (*high * 16 + *low) / 255.0;
-    }
-    return Platform::RichText::Color::sRGB(components[0], components[1], components[2], components[3]);
+    const auto component = [value](int shift) { return ((value >> shift) & 0xFFU) / 255.0; };
+    return Platform::RichText::Color::sRGB(component(24), component(16), component(8), component(0));
 }
 
 } // namespace
