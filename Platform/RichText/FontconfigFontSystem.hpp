@@ -13,7 +13,8 @@ namespace Platform::RichText {
 /// The font system over fontconfig, which the view toolkit also resolves families through, so a font made here
 /// draws with the face it names. The monospaced design is DejaVu Sans Mono, present only when fontconfig finds
 /// that family with mono spacing; the user's fixed-pitch font is the "monospace" match when it is mono-spaced.
-/// Weights of semibold and above carry the bold trait.
+/// Weights of semibold and above carry the bold trait. Safe to use from any thread: fontconfig guards its own
+/// configuration.
 class FontconfigFontSystem final : public FontSystem {
 public:
     /// The family that stands for the system's monospaced design.

@@ -16,6 +16,14 @@ PresentationIntent::IntentType make(PresentationIntent::Kind kind, int identity)
 using IntentType = PresentationIntent::IntentType;
 using Kind = PresentationIntent::Kind;
 
+TableColumns::TableColumns(std::vector<TableColumnAlignment> alignments)
+    : alignments_(std::make_shared<const std::vector<TableColumnAlignment>>(std::move(alignments))) {}
+
+const std::vector<TableColumnAlignment>& TableColumns::list() const noexcept {
+    static const std::vector<TableColumnAlignment> none;
+    return alignments_ ? *alignments_ : none;
+}
+
 IntentType IntentType::paragraph(int identity) {
     return make(Kind::paragraph, identity);
 }
@@ -54,7 +62,7 @@ IntentType IntentType::thematicBreak(int identity) {
     return make(Kind::thematicBreak, identity);
 }
 
-IntentType IntentType::table(std::vector<TableColumnAlignment> columns, int identity) {
+IntentType IntentType::table(TableColumns columns, int identity) {
     auto type = make(Kind::table, identity);
     type.columns = std::move(columns);
     return type;

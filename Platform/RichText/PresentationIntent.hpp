@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +12,33 @@
 namespace Platform::RichText {
 
 enum class TableColumnAlignment { unspecified, left, center, right };
+
+/// The column alignments of a table, read like a vector. Every cell's run carries its table's component, so the
+/// list is shared rather than copied: a wide table costs its cells, not cells times columns.
+class TableColumns {
+public:
+    using const_iterator = std::vector<TableColumnAlignment>::const_iterator;
+
+    TableColumns() = default;
+    TableColumns(std::vector<TableColumnAlignment> alignments);
+    TableColumns(std::initializer_list<TableColumnAlignment> alignments)
+        : TableColumns(std::vector<TableColumnAlignment>(alignments)) {}
+
+    [[nodiscard]] std::size_t size() const noexcept { return alignments_ ? alignments_->size() : 0; }
+    [[nodiscard]] bool empty() const noexcept { return size() == 0; }
+    [[nodiscard]] TableColumnAlignment operator[](std::size_t index) const { return (*alignments_)[index]; }
+    [[nodiscard]] const_iterator begin() const noexcept { return list().begin(); }
+    [[nodiscard]] const_iterator end() const noexcept { return list().end(); }
+
+    friend bool operator==(const TableColumns& a, const TableColumns& b) noexcept {
+        return a.alignments_ == b.alignments_ || a.list() == b.list();
+    }
+
+private:
+    [[nodiscard]] const std::vector<TableColumnAlignment>& list() const noexcept;
+
+    std::shared_ptr<const std::vector<TableColumnAlignment>> alignments_;
+};
 
 /// The block structure a parsed markdown run lies in: its components from the innermost block outwards, each with
 /// the identity of its block. Identities number the blocks in document order, so every run of one block carries
@@ -41,7 +71,7 @@ public:
         /// `codeBlock`: the first word of a fence's info string; none for an indented block or a bare fence.
         std::optional<std::string> languageHint;
         /// `table`: one alignment per column.
-        std::vector<TableColumnAlignment> columns;
+        TableColumns columns;
         /// `tableRow`: 1 for the first row below the header row.
         int rowIndex = 0;
         /// `tableCell`: the column, from 0.
@@ -55,7 +85,7 @@ public:
         [[nodiscard]] static IntentType codeBlock(std::optional<std::string> languageHint, int identity);
         [[nodiscard]] static IntentType blockQuote(int identity);
         [[nodiscard]] static IntentType thematicBreak(int identity);
-        [[nodiscard]] static IntentType table(std::vector<TableColumnAlignment> columns, int identity);
+        [[nodiscard]] static IntentType table(TableColumns columns, int identity);
         [[nodiscard]] static IntentType tableHeaderRow(int identity);
         [[nodiscard]] static IntentType tableRow(int rowIndex, int identity);
         [[nodiscard]] static IntentType tableCell(int columnIndex, int identity);

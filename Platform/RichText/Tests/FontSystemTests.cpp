@@ -1,4 +1,5 @@
 #include <Platform/RichText/FontconfigFontSystem.hpp>
+#include <Platform/RichText/Testing/FakeFontSystem.hpp>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,30 @@ TEST(FontconfigFontSystem, FontsWithoutAMonospacedFaceGiveNoMonospacedDesignNorF
     const auto system = fonts.systemFont(13, FontWeight::regular);
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->familyName(), "DejaVu Sans");
+}
+
+} // namespace
+
+namespace {
+
+using Platform::RichText::Testing::FakeFontSystem;
+
+TEST(FakeFontSystem, AnswersByItsOptionsAndCountsTheFontsItMakes) {
+    const FakeFontSystem fonts;
+    const auto code = fonts.monospacedSystemFont(13, FontWeight::regular);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->postScriptName(), "FakeMono-400");
+    EXPECT_TRUE(code->traits().monospace);
+    EXPECT_TRUE(fonts.boldSystemFont(15)->traits().bold);
+    EXPECT_EQ(fonts.font(code->descriptor().withSize(9))->pointSize(), 9);
+    EXPECT_EQ(fonts.fontsMade(), 3U);
+
+    const FakeFontSystem plain(
+        {.hasMonospacedDesign = false, .hasFixedPitchFont = false, .boldFontHasBoldTrait = false});
+    EXPECT_EQ(plain.monospacedSystemFont(13, FontWeight::regular), nullptr);
+    EXPECT_EQ(plain.userFixedPitchFont(13), nullptr);
+    EXPECT_EQ(plain.font({"Fake Mono", 13, FontWeight::regular, false}), nullptr);
+    EXPECT_FALSE(plain.boldSystemFont(15)->traits().bold);
 }
 
 } // namespace
