@@ -3,6 +3,7 @@
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
@@ -24,6 +25,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     std::vector<ScreenshotEntry> entries;
     entries.push_back(toolkitSample());
     entries.push_back(RuvoDesignKit::designTokensScreenshot());
+    entries.push_back(RuvoDesignKit::designKitColorsScreenshot());
     return entries;
 }
 

@@ -1,0 +1,76 @@
+#include <RuvoDesignKit/Tokens/LocalizedText.hpp>
+
+#include <RuvoDesignKit/Tokens/ResourceTables.hpp>
+#include <RuvoDesignKit/Tokens/RuvoDesignKitResources.hpp>
+
+#include <Platform/Core/Error.hpp>
+#include <Platform/Foundation/JSONReader.hpp>
+
+namespace RuvoDesignKit::detail {
+namespace {
+
+std::optional<std::string> tableText(const Platform::Foundation::Bundle& bundle, const std::string& language,
+                                     std::string_view key) {
+    const auto text = resourceText(bundle, "Localizable/" + language + ".json");
+    if (!text) {
+        return std::nullopt;
+    }
+    try {
+        const auto document = Platform::Foundation::JSONReader::read(*text);
+        const auto* table = document.objectValue();
+        const auto* value = table ? table->find(key) : nullptr;
+        if (const auto* string = value ? value->stringValue() : nullptr) {
+            return *string;
+        }
+    } catch (const Platform::Core::Error&) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string localizedText(std::string_view key) {
+    return localizedText(key, std::nullopt, RuvoDesignKitResources::bundle(), Platform::Foundation::Locale::current());
+}
+
+std::string localizedText(std::string_view key, std::string_view argument) {
+    return localizedText(key, argument, RuvoDesignKitResources::bundle(), Platform::Foundation::Locale::current());
+}
+
+std::string localizedText(std::string_view key, std::optional<std::string_view> argument,
+                          const Platform::Foundation::Bundle& bundle, const Platform::Foundation::Locale& locale) {
+    std::optional<std::string> text;
+    // The language code holds letters only, so it cannot reach outside the table folder.
+    if (const auto& language = locale.languageCode(); language && *language != "en") {
+        text = tableText(bundle, *language, key);
+    }
+    if (!text) {
+        text = tableText(bundle, "en", key);
+    }
+    if (!text) {
+        return std::string(key);
+    }
+    return formatText(*text, argument);
+}
+
+std::string formatText(std::string_view format, std::optional<std::string_view> argument) {
+    std::string result;
+    result.reserve(format.size() + (argument ? argument->size() : 0));
+    for (std::size_t index = 0; index < format.size(); ++index) {
+        const char c = format[index];
+        const char next = index + 1 < format.size() ? format[index + 1] : '\0';
+        if (c == '%' && next == '%') {
+            result += '%';
+            ++index;
+        } else if (c == '%' && next == 's' && argument) {
+            result += *argument;
+            argument.reset();
+            ++index;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+} // namespace RuvoDesignKit::detail

@@ -1,0 +1,31 @@
+#include <RuvoDesignKit/Tokens/RuvoDesignKitResources.hpp>
+
+#include <atomic>
+
+namespace RuvoDesignKit {
+namespace {
+
+std::atomic<std::size_t> lookups{0};
+
+// Its address lies in the kit's library file, wherever the host placed it.
+void bundleAnchor() {}
+
+Platform::Foundation::Bundle lookUpBundle() {
+    lookups.fetch_add(1, std::memory_order_relaxed);
+    // dladdr always knows a function of a loaded file; an empty folder would only make every load fail.
+    auto bundle = Platform::Foundation::Bundle::containing(reinterpret_cast<const void*>(&bundleAnchor));
+    return bundle ? std::move(*bundle) : Platform::Foundation::Bundle(std::filesystem::path("RuvoDesignKit.resources"));
+}
+
+} // namespace
+
+const Platform::Foundation::Bundle& RuvoDesignKitResources::bundle() {
+    static const Platform::Foundation::Bundle bundle = lookUpBundle();
+    return bundle;
+}
+
+std::size_t detail::bundleLookupCount() {
+    return lookups.load(std::memory_order_relaxed);
+}
+
+} // namespace RuvoDesignKit

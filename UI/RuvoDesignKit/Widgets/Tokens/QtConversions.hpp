@@ -1,0 +1,28 @@
+#pragma once
+
+#include <RuvoDesignKit/Tokens/RuvoDesignKitImages.hpp>
+
+#include <Platform/RichText/Color.hpp>
+#include <Platform/Views/ColorScheme.hpp>
+
+#include <QColor>
+#include <QIcon>
+
+#include <filesystem>
+
+class QWidget;
+
+namespace RuvoDesignKit {
+
+/// The value of `color` for `scheme` (`ColorCatalog::resolve`).
+[[nodiscard]] QColor toQColor(const Platform::RichText::Color& color, Platform::Views::ColorScheme scheme);
+/// The value of `color` in the colour scheme `widget` sees now; call it when drawing, so that a change of
+/// appearance needs no new colour.
+[[nodiscard]] QColor toQColor(const Platform::RichText::Color& color, const QWidget& widget);
+
+/// An icon drawn from the SVG file at any requested size.
+[[nodiscard]] QIcon toQIcon(const std::filesystem::path& svgFile);
+/// The image from the kit's bundle; an empty icon when the bundle lacks it.
+[[nodiscard]] QIcon toQIcon(const DeclarativeImage& image);
+
+} // namespace RuvoDesignKit
