@@ -22,8 +22,9 @@ namespace RuvoDesignKit::detail {
 [[nodiscard]] std::optional<std::string> resourceText(const Platform::Foundation::Bundle& bundle,
                                                       std::string_view relativePath);
 
-/// The colour `name` of the colour table `table` ("Colors.json") in `bundle` for `scheme`, read anew on every
-/// call; absent when the table, the name or a well-formed "#RRGGBBAA" value for the scheme is missing.
+/// The colour `name` of the colour table `table` ("Colors.json") in `bundle` for `scheme`, looked up in the table
+/// on every call (the file is parsed once); absent when the table, the name or a well-formed "#RRGGBBAA" value for
+/// the scheme is missing.
 [[nodiscard]] std::optional<Platform::RichText::Color> tableColor(const Platform::Foundation::Bundle& bundle,
                                                                   std::string_view table, std::string_view name,
                                                                   Platform::Views::ColorScheme scheme);
