@@ -3,26 +3,17 @@
 #include <RuvoDesignKit/Tokens/ResourceTables.hpp>
 #include <RuvoDesignKit/Tokens/RuvoDesignKitResources.hpp>
 
-#include <Platform/Core/Error.hpp>
-#include <Platform/Foundation/JSONReader.hpp>
 
 namespace RuvoDesignKit::detail {
 namespace {
 
 std::optional<std::string> tableText(const Platform::Foundation::Bundle& bundle, const std::string& language,
                                      std::string_view key) {
-    const auto text = resourceText(bundle, "Localizable/" + language + ".json");
-    if (!text) {
-        return std::nullopt;
-    }
-    try {
-        const auto document = Platform::Foundation::JSONReader::read(*text);
-        const auto* table = document.objectValue();
-        const auto* value = table ? table->find(key) : nullptr;
-        if (const auto* string = value ? value->stringValue() : nullptr) {
-            return *string;
-        }
-    } catch (const Platform::Core::Error&) {
+    const auto document = resourceDocument(bundle, "Localizable/" + language + ".json");
+    const auto* table = document ? document->objectValue() : nullptr;
+    const auto* value = table ? table->find(key) : nullptr;
+    if (const auto* string = value ? value->stringValue() : nullptr) {
+        return *string;
     }
     return std::nullopt;
 }

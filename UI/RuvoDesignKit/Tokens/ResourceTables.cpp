@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <utility>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -64,67 +63,43 @@ std::optional<std::string> resourceText(const Platform::Foundation::Bundle& bund
     return std::move(text).str();
 }
 
-namespace {
-
-/// One colour table: each name's light and dark value (absent where malformed).
-using ColorTable = std::map<std::string,
-                            std::pair<std::optional<Platform::RichText::Color>, std::optional<Platform::RichText::Color>>,
-                            std::less<>>;
-
-/// The table at `path`, parsed on its first read and kept: the tables are our own packaging and do not change
-/// while the process runs, and widgets resolve colours on every paint. None when unreadable or malformed.
-std::shared_ptr<const ColorTable> loadedTable(const std::string& path) {
+std::shared_ptr<const Platform::Foundation::JSONValue> resourceDocument(const Platform::Foundation::Bundle& bundle,
+                                                                       std::string_view relativePath) {
     static std::mutex mutex;
-    static RuvoLoggingCore::NeverDestroyed<std::map<std::string, std::shared_ptr<const ColorTable>, std::less<>>>
-        tables;
+    static RuvoLoggingCore::NeverDestroyed<
+        std::map<std::string, std::shared_ptr<const Platform::Foundation::JSONValue>, std::less<>>>
+        documents;
+    std::string key = bundle.resourcePath().native();
+    key += '/';
+    key += relativePath;
     const std::lock_guard guard(mutex);
-    if (const auto found = tables.value.find(path); found != tables.value.end()) {
+    if (const auto found = documents.value.find(key); found != documents.value.end()) {
         return found->second;
     }
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (!stream || stream.bad()) {
+    const auto text = resourceText(bundle, relativePath);
+    if (!text) {
         return nullptr;
     }
-    Platform::Foundation::JSONValue document;
+    std::shared_ptr<const Platform::Foundation::JSONValue> document;
     try {
-        document = Platform::Foundation::JSONReader::read(text.str());
+        document = std::make_shared<const Platform::Foundation::JSONValue>(Platform::Foundation::JSONReader::read(*text));
     } catch (const Platform::Core::Error&) {
         return nullptr;
     }
-    const auto* colors = document.objectValue();
-    if (!colors) {
-        return nullptr;
-    }
-    auto table = std::make_shared<ColorTable>();
-    for (const auto& [name, entry] : *colors) {
-        const auto* variants = entry.objectValue();
-        auto variant = [&](std::string_view key) -> std::optional<Platform::RichText::Color> {
-            const auto* value = variants ? variants->find(key) : nullptr;
-            const auto* hex = value ? value->stringValue() : nullptr;
-            return hex ? parseColor(*hex) : std::nullopt;
-        };
-        table->emplace(name, std::pair(variant("light"), variant("dark")));
-    }
-    tables.value.emplace(path, table);
-    return table;
+    documents.value.emplace(std::move(key), document);
+    return document;
 }
-
-} // namespace
 
 std::optional<Platform::RichText::Color> tableColor(const Platform::Foundation::Bundle& bundle, std::string_view table,
                                                     std::string_view name, Platform::Views::ColorScheme scheme) {
-    const auto path = bundle.path(table);
-    const auto colors = path ? loadedTable(path->string()) : nullptr;
-    if (!colors) {
-        return std::nullopt;
-    }
-    const auto entry = colors->find(name);
-    if (entry == colors->end()) {
-        return std::nullopt;
-    }
-    return scheme == Platform::Views::ColorScheme::dark ? entry->second.second : entry->second.first;
+    const auto document = resourceDocument(bundle, table);
+    const auto* colors = document ? document->objectValue() : nullptr;
+    const auto* entry = colors ? colors->find(name) : nullptr;
+    const auto* variants = entry ? entry->objectValue() : nullptr;
+    const auto* value =
+        variants ? variants->find(scheme == Platform::Views::ColorScheme::dark ? "dark" : "light") : nullptr;
+    const auto* hex = value ? value->stringValue() : nullptr;
+    return hex ? parseColor(*hex) : std::nullopt;
 }
 
 } // namespace RuvoDesignKit::detail
