@@ -142,7 +142,8 @@ void AwesomeButton::paintEvent(QPaintEvent*) {
     const int textWidth = metrics.horizontalAdvance(title_);
     const int contentWidth =
         textWidth + (image_ ? imageSide + (title_.isEmpty() ? 0 : static_cast<int>(layout_.imageSpacing)) : 0);
-    double x = area.left() + std::max(layout_.leadingPadding, (area.width() - contentWidth) / 2);
+    const QRectF bounds(rect());
+    double x = std::max(layout_.leadingPadding, (bounds.width() - contentWidth) / 2);
     if (image_) {
         const QRect imageRect(static_cast<int>(x), static_cast<int>(area.center().y()) - imageSide / 2, imageSide,
                               imageSide);
@@ -151,9 +152,11 @@ void AwesomeButton::paintEvent(QPaintEvent*) {
     }
     painter.setFont(font);
     painter.setPen(colors.text);
-    const QRectF textArea(x, area.top(), area.right() - layout_.trailingPadding - x, area.height());
+    // The text may take the trailing padding rather than be cut by a rounding of the metrics.
+    const QRectF textArea(x, bounds.top(), bounds.right() + 1 - x, bounds.height());
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(title_, Qt::ElideRight, static_cast<int>(textArea.width())));
+                     metrics.elidedText(title_, Qt::ElideRight,
+                                        static_cast<int>(textArea.width() - layout_.trailingPadding) + 1));
 }
 
 void AwesomeButton::mousePressEvent(QMouseEvent* event) {

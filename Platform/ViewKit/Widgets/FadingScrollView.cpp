@@ -2,6 +2,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
+#include <QScrollBar>
 
 namespace Platform::ViewKit {
 
@@ -11,6 +12,12 @@ FadingScrollView::FadingScrollView(FadeoutMap fadeoutMap)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    // A slim scroller that lets the content's own ground show, as overlay scrollers do.
+    verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 140); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     effect_->setOpacity(1);
     viewport()->setGraphicsEffect(effect_);
     applyMask();

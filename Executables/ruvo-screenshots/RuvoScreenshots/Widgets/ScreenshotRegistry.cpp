@@ -2,6 +2,7 @@
 
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
+#include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
 #include <QApplication>
@@ -21,6 +22,9 @@ using Platform::Views::ScreenshotEntry;
 std::vector<ScreenshotEntry> registeredViews() {
     std::vector<ScreenshotEntry> entries;
     entries.push_back(toolkitSample());
+    for (auto& entry : Platform::ViewKit::viewKitScreenshots()) {
+        entries.push_back(std::move(entry));
+    }
     return entries;
 }
 
