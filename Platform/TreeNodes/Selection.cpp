@@ -156,8 +156,7 @@ void Selection::recompute() {
 }
 
 SelectionState Selection::derivedState() const {
-    const std::size_t selectable = counts_[index(SelectionState::mixed)] +
-                                   counts_[index(SelectionState::selected)] +
+    const std::size_t selectable = counts_[index(SelectionState::mixed)] + counts_[index(SelectionState::selected)] +
                                    counts_[index(SelectionState::deselected)];
     if (selectable == 0) {
         return SelectionState::empty;

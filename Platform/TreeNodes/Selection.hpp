@@ -89,7 +89,7 @@ private:
     Selection* parent_ = nullptr; // cleared by the parent's destructor
     std::size_t slot_ = 0;        // index in the parent's children_
     std::vector<Selection*> children_;
-    std::array<std::size_t, 4> counts_{}; // children by state, indexed by the raw value
+    std::array<std::size_t, 4> counts_{};               // children by state, indexed by the raw value
     std::vector<std::weak_ptr<SizerType>> gatedSizers_; // sizers that count only while this is selected
     mutable std::optional<Publishers::CurrentValueSubject<SelectionState, Publishers::Never>> subject_;
 };

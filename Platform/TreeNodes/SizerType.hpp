@@ -50,7 +50,7 @@ private:
     std::int64_t contributed_ = 0;    // what upward_ holds of this one
     std::weak_ptr<Selection> gate_;
     bool gated_ = false;
-    bool pending_ = false; // waits in the open batch to publish
+    bool pending_ = false;               // waits in the open batch to publish
     mutable std::int64_t published_ = 0; // last value the subject sent
     mutable std::optional<Publishers::CurrentValueSubject<std::int64_t, Publishers::Never>> subject_;
 };

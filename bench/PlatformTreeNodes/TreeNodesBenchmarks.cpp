@@ -1,5 +1,5 @@
-// Select-all over a results tree of 6 categories and 20,000 rows, as the results screen does it: one batch
-// over the categories. The rows are mail rows under sender rows, or directly under the categories.
+// Select-all over a results tree of 6 categories and 20,000 rows, as the results screen does it: one batch over the
+// categories. The rows are mail rows under sender rows of 10 (argument 10), or directly under the categories (0).
 #include <Platform/TreeNodes/Testing/SampleNodes.hpp>
 
 #include <benchmark/benchmark.h>
@@ -89,5 +89,18 @@ void BM_SelectAll(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 BENCHMARK(BM_SelectAll)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Selecting the root itself: the same walk without a batch around it.
+void BM_SelectRoot(benchmark::State& state) {
+    const Tree tree = makeTree(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        tree.root->select();
+        state.PauseTiming();
+        tree.root->deselect();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+BENCHMARK(BM_SelectRoot)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -118,10 +118,12 @@ TEST(Sizers, SelectedAndTotalSizesSumOverTheTree) {
         {"one leaf", [&] { a->select(); }, 100, 100, 100, 123},
         {"whole row", [&] { row->select(); }, 120, 120, 120, 123},
         {"whole root", [&] { root->select(); }, 120, 123, 123, 123},
-        {"a leaf grows", [&] {
+        {"a leaf grows",
+         [&] {
              a->sizer()->setSize(1000);
              a->totalSizer()->setSize(1000);
-         }, 1020, 1023, 1023, 1023},
+         },
+         1020, 1023, 1023, 1023},
         {"a leaf off", [&] { b->deselect(); }, 1000, 1003, 1003, 1023},
         {"row removed", [&] { category->remove({row}); }, 1000, 3, 3, 3},
         {"row back", [&] { category->add({row}); }, 1000, 1003, 1003, 1023},

@@ -169,8 +169,8 @@ TEST(Selection, OnStateChangeSendsTheCurrentStateFirstThenEachChange) {
     b->select();
     b->select(); // no change, nothing sent
     row->deselect();
-    EXPECT_EQ(recorder.states, (std::vector{SelectionState::mixed, SelectionState::selected,
-                                            SelectionState::deselected}));
+    EXPECT_EQ(recorder.states,
+              (std::vector{SelectionState::mixed, SelectionState::selected, SelectionState::deselected}));
     StateRecorder leaf(a->selection());
     EXPECT_EQ(leaf.states, std::vector{SelectionState::deselected});
 }
