@@ -3,6 +3,7 @@
 #include <Platform/Publishers/AnyPublisher.hpp>
 #include <Platform/Publishers/CancellableSet.hpp>
 #include <Platform/Publishers/CurrentValueSubject.hpp>
+#include <Platform/Publishers/Just.hpp>
 #include <Platform/TreeNodes/Node.hpp>
 
 #include <cstdint>
@@ -21,7 +22,7 @@ struct DataManagerModuleConfiguration {
     struct PrimaryButton {
         /// None: the library's own title.
         std::optional<std::string> title;
-        Publishers::AnyPublisher<PrimaryButtonMode, Publishers::Never> mode;
+        Publishers::AnyPublisher<PrimaryButtonMode, Publishers::Never> mode = Publishers::Just(PrimaryButtonMode::hidden);
     };
 
     std::string moduleName;
