@@ -14,6 +14,8 @@
 #include <QRadialGradient>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Platform::ModuleKit {
 
 using ViewKit::ColorPalette;
@@ -84,12 +86,37 @@ void BadgeView::paintEvent(QPaintEvent*) {
     painter.fillPath(path, ViewKit::qColor(ColorPalette::white0_25(), *this));
 }
 
+DetailsItemRightView::DetailsItemRightView() : layout_(new QHBoxLayout(this)), actionView_(new QWidget) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(6);
+    layout_->addWidget(actionView_);
+    actionView_->setFixedSize(0, 0);
+}
+
+void DetailsItemRightView::addCustomView(QWidget* view, QWidget* before) {
+    auto position = std::ranges::find(customViews_, before);
+    const auto index = static_cast<int>(position - customViews_.begin());
+    customViews_.insert(position, view);
+    layout_->insertWidget(index, view);
+}
+
+void DetailsItemRightView::removeCustomView(QWidget* view) {
+    const auto found = std::ranges::find(customViews_, view);
+    if (found == customViews_.end()) {
+        return;
+    }
+    customViews_.erase(found);
+    layout_->removeWidget(view);
+    delete view;
+}
+
 DetailsItemCellView::DetailsItemCellView()
     : icon_(new QLabel), title_(new ViewKit::TextLabel), subtitle_(new ViewKit::TextLabel),
-      date_(new ViewKit::TextLabel), size_(new ViewKit::TextLabel) {
+      date_(new ViewKit::TextLabel), size_(new ViewKit::TextLabel),
+      right_(ViewKit::NiblessView::create<DetailsItemRightView>().release()) {
     for (QWidget* child : {static_cast<QWidget*>(icon_), static_cast<QWidget*>(title_),
                            static_cast<QWidget*>(subtitle_), static_cast<QWidget*>(date_),
-                           static_cast<QWidget*>(size_)}) {
+                           static_cast<QWidget*>(size_), static_cast<QWidget*>(right_)}) {
         child->setParent(this);
     }
     icon_->setFixedSize(24, 24);
@@ -119,12 +146,20 @@ void DetailsItemCellView::buildLayout() {
     row->addLayout(texts, 1);
     row->addWidget(date_);
     row->addWidget(size_);
+    row->addWidget(right_);
 }
 
 void DetailsItemCellView::configure(const std::shared_ptr<DetailsItemInfoContainer>& info) {
     subscriptions_.removeAll();
     info_ = info;
     if (!info) {
+        // Cells are reused: a cell without an item shows nothing of the last one.
+        for (auto* label : {title_, subtitle_, date_, size_}) {
+            label->setStringValue({});
+        }
+        icon_->clear();
+        showsUnreadMark_ = false;
+        update();
         return;
     }
     info->title.sink([this](const std::string& text) { title_->setStringValue(QString::fromStdString(text)); })
@@ -235,7 +270,7 @@ DataManagerLayoutColumnInfo DataManagerLayoutColumnInfo::noDataLayout(std::share
     DataManagerLayoutColumnInfo column;
     column.content = std::make_shared<NoDataViewController>(std::move(info));
     if (reload) {
-        column.events = reload->map([](bool) { return Event::reload; });
+        column.events = reload->map([](bool) { return Event{Event::Kind::reload, {}}; });
     }
     return column;
 }

@@ -7,7 +7,9 @@
 #include <QColor>
 
 #include <memory>
+#include <vector>
 
+class QHBoxLayout;
 class QLabel;
 
 // Widget headers stay free of the publisher headers, which the Qt 6.4 meta-object compiler cannot read.
@@ -51,6 +53,26 @@ private:
     ViewKit::TextLabel* label_;
 };
 
+/// The trailing part of a results row: the feature's custom views, in order, then the row's action view.
+class DetailsItemRightView : public ViewKit::NiblessView {
+    Q_OBJECT
+public:
+    DetailsItemRightView();
+
+    [[nodiscard]] const std::vector<QWidget*>& customViews() const { return customViews_; }
+    /// Adds `view` (the right view takes it) before `before`, one of the custom views or the action view; at the
+    /// end of the custom views when `before` is neither.
+    void addCustomView(QWidget* view, QWidget* before);
+    /// Takes `view` out and deletes it.
+    void removeCustomView(QWidget* view);
+    [[nodiscard]] QWidget& actionView() const { return *actionView_; }
+
+private:
+    QHBoxLayout* layout_;
+    std::vector<QWidget*> customViews_;
+    QWidget* actionView_;
+};
+
 /// A results row drawn from a `DetailsItemInfoContainer`: icon, title (with its weight and unread mark),
 /// subtitle, date and size, each following its publisher.
 class DetailsItemCellView : public ViewKit::NiblessView {
@@ -64,6 +86,7 @@ public:
     [[nodiscard]] ViewKit::TextLabel& subtitleLabel() { return *subtitle_; }
     [[nodiscard]] ViewKit::TextLabel& sizeLabel() { return *size_; }
     [[nodiscard]] ViewKit::TextLabel& dateLabel() { return *date_; }
+    [[nodiscard]] DetailsItemRightView& rightView() { return *right_; }
     [[nodiscard]] bool showsUnreadMark() const { return showsUnreadMark_; }
 
 protected:
@@ -77,6 +100,7 @@ private:
     ViewKit::TextLabel* subtitle_;
     ViewKit::TextLabel* date_;
     ViewKit::TextLabel* size_;
+    DetailsItemRightView* right_;
     bool showsUnreadMark_ = false;
     std::shared_ptr<DetailsItemInfoContainer> info_;
     Publishers::CancellableSet subscriptions_;

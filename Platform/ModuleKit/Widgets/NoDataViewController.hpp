@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Platform::ModuleKit {
 
@@ -36,19 +37,46 @@ private:
     Publishers::CancellableSet subscriptions_;
 };
 
-/// What the results screen puts in one column: its content controller, an optional footer controller and the
-/// column's events (a reload asked by the content).
+/// What the results screen puts in one column: its content controller, an optional footer controller, the
+/// column's context, whether it may stretch, and the column's events.
 struct DataManagerLayoutColumnInfo {
-    enum class Event { reload };
+    /// Case `changed` carries a text saying what changed (the screen refreshes the column); `reload` asks for a
+    /// reload of the content.
+    struct Event {
+        enum class Kind { changed, reload };
+        Kind kind = Kind::changed;
+        std::string text;
+        friend bool operator==(const Event&, const Event&) = default;
+    };
 
     std::shared_ptr<ViewKit::NiblessViewControllerBase> content;
     std::shared_ptr<ViewKit::NiblessViewControllerBase> footer;
+    std::optional<std::string> columnContext;
+    bool isFlexible = false;
     std::optional<Live<Event>> events;
 
     /// A column that shows `info` for `node` with no data, reloading on `reload` when given.
     [[nodiscard]] static DataManagerLayoutColumnInfo noDataLayout(std::shared_ptr<TreeNodes::Node> node,
                                                                   NoDataInfoContainer info,
                                                                   std::optional<Live<bool>> reload);
+};
+
+/// What a layout is asked about: the node the screen shows and the column's index.
+struct DataManagerLayoutContext {
+    std::shared_ptr<TreeNodes::Node> node;
+    int column = 0;
+};
+
+/// A layout of the results screen for one tree node.
+class DataManagerLayoutType {
+public:
+    virtual ~DataManagerLayoutType() = default;
+
+    [[nodiscard]] virtual std::string name() const = 0;
+    [[nodiscard]] virtual DataManagerLayoutColumnInfo columnInfo(const DataManagerLayoutContext& context) = 0;
+    /// Whether the layout's lists show section headers: its one settable property.
+    [[nodiscard]] virtual bool showsSectionHeaders() const = 0;
+    virtual void setShowsSectionHeaders(bool shows) = 0;
 };
 
 } // namespace Platform::ModuleKit

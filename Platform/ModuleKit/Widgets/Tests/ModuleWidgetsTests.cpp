@@ -1,4 +1,5 @@
 #include <Platform/ModuleKit/Results/RowProtocols.hpp>
+#include <Platform/ModuleKit/Widgets/DetailsNodeOutlineViewUIManager.hpp>
 #include <Platform/ModuleKit/Widgets/ModuleViews.hpp>
 #include <Platform/ModuleKit/Widgets/NoDataViewController.hpp>
 #include <Platform/Publishers/CurrentValueSubject.hpp>
@@ -39,6 +40,41 @@ TEST(DetailsItemCellViewTest, ShowsWhatTheContainerPublishes) {
     }
 }
 
+class Row final : public TreeNodes::Node, public DetailsItemInfoRepresentable {
+public:
+    explicit Row(std::shared_ptr<DetailsItemInfoContainer> info) : Node("row"), info_(std::move(info)) {}
+    std::shared_ptr<DetailsItemInfoContainer> detailsItemInfo() override { return info_; }
+
+private:
+    std::shared_ptr<DetailsItemInfoContainer> info_;
+};
+
+TEST(DetailsNodeOutlineViewUIManagerTest, FillsReusedCellsAndKeepsCustomViewsBeforeTheActionView) {
+    auto info = std::make_shared<DetailsItemInfoContainer>(DetailsItemInfoContainer{
+        Just(std::string("Receipt")), Just(std::optional<DetailsItemSubtitleConfig>()),
+        Just(std::optional<std::string>("3 KB")), Just(false), Just(std::optional<ModuleImage>()),
+        Just(std::optional<ModuleImage>()), std::nullopt, Just(std::optional<std::string>("Mon")), std::nullopt,
+        Just(DetailsItemControl::checkbox), Just(DetailsItemControl::none), Just(DetailsItemControl::none),
+        Just(DetailsItemTitleWeight::regular), Just(DetailsItemTitleMarker::none), Just(std::optional<std::string>())});
+    DetailsNodeOutlineViewUIManager manager;
+    DetailsNodeOutlineViewUIManager::Cell cell;
+    Row row(info);
+    manager.customizeCell(cell, row, 0);
+    EXPECT_EQ(cell.rootView().titleLabel().stringValue(), "Receipt");
+    TreeNodes::Node plain("plain");
+    manager.customizeCell(cell, plain, 1);
+    EXPECT_EQ(cell.rootView().titleLabel().stringValue(), "") << "a reused cell keeps nothing of its last row";
+
+    auto& right = cell.rootView().rightView();
+    auto* second = new QWidget;
+    auto* first = new QWidget;
+    right.addCustomView(second, &right.actionView());
+    right.addCustomView(first, second);
+    EXPECT_EQ(right.customViews(), (std::vector<QWidget*>{first, second}));
+    right.removeCustomView(first);
+    EXPECT_EQ(right.customViews(), std::vector<QWidget*>{second});
+}
+
 TEST(NoDataLayoutTest, TheColumnShowsTheContainersTextsAndForwardsReloads) {
     Publishers::CurrentValueSubject<std::string> description("No mails here");
     Publishers::CurrentValueSubject<bool> reload(false);
@@ -52,7 +88,9 @@ TEST(NoDataLayoutTest, TheColumnShowsTheContainersTextsAndForwardsReloads) {
     EXPECT_EQ(controller->rootView().descriptionLabel().stringValue(), "Nothing left");
     int reloads = 0;
     ASSERT_TRUE(column.events);
-    auto subscription = column.events->sink([&](DataManagerLayoutColumnInfo::Event) { ++reloads; });
+    auto subscription = column.events->sink([&](const DataManagerLayoutColumnInfo::Event& event) {
+        reloads += event.kind == DataManagerLayoutColumnInfo::Event::Kind::reload ? 1 : 0;
+    });
     reload.send(true);
     EXPECT_EQ(reloads, 2) << "the current value, then the change";
     EXPECT_EQ(column.footer, nullptr);
