@@ -29,8 +29,7 @@ std::optional<ModalVideo::ModalVideoState> ModalVideoWebBridge::state(const Foun
     const auto* started = object->find("hasStarted");
     const auto* ended = object->find("hasEnded");
     const auto* watched = object->find("watchedSeconds");
-    if (started == nullptr || ended == nullptr || watched == nullptr || !started->boolValue() ||
-        !ended->boolValue()) {
+    if (started == nullptr || ended == nullptr || watched == nullptr || !started->boolValue() || !ended->boolValue()) {
         return std::nullopt;
     }
     std::int64_t seconds = 0;

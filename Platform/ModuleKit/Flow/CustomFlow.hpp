@@ -35,8 +35,9 @@ public:
     [[nodiscard]] std::shared_ptr<ModuleScreen> makeResultsScreen(const std::shared_ptr<TreeNodes::Node>& node) const {
         return controllers_->create(viewModels_->makeDataManagerViewModel(node));
     }
-    [[nodiscard]] std::shared_ptr<ModuleScreen> makeCleanCompleteScreen(
-        const Cleaning::CleanQueueResult& result, std::vector<std::shared_ptr<TreeNodes::Node>> remaining) const {
+    [[nodiscard]] std::shared_ptr<ModuleScreen>
+    makeCleanCompleteScreen(const Cleaning::CleanQueueResult& result,
+                            std::vector<std::shared_ptr<TreeNodes::Node>> remaining) const {
         return controllers_->create(viewModels_->makeCleanResultsViewModel(result, std::move(remaining)));
     }
 
@@ -136,9 +137,9 @@ public:
 
     virtual ~ScanningModuleCustomFlowFactory() = default;
 
-    [[nodiscard]] std::shared_ptr<TrackableCustomFlowCoordinator<Root>> makeFlow(
-        const std::shared_ptr<ScanningModel<Root>>& model, const ModuleFlowViewControllerFactoryMode& mode,
-        const Context& context, const CoordinatorMaker& factory) {
+    [[nodiscard]] std::shared_ptr<TrackableCustomFlowCoordinator<Root>>
+    makeFlow(const std::shared_ptr<ScanningModel<Root>>& model, const ModuleFlowViewControllerFactoryMode& mode,
+             const Context& context, const CoordinatorMaker& factory) {
         auto controllers = makeViewControllerFactory(mode, context);
         auto viewModels = makeViewModelFactory(model, context);
         auto screens = std::make_shared<ModuleScreenFactory>(std::move(controllers), std::move(viewModels));
@@ -153,10 +154,10 @@ public:
     [[nodiscard]] const std::function<EmptyScanConfig()>& emptyScanConfig() const { return emptyScanConfig_; }
 
 protected:
-    [[nodiscard]] virtual std::shared_ptr<ModuleFlowViewControllerFactory> makeViewControllerFactory(
-        const ModuleFlowViewControllerFactoryMode& mode, const Context& context) = 0;
-    [[nodiscard]] virtual std::shared_ptr<ViewModelFactory> makeViewModelFactory(
-        const std::shared_ptr<ScanningModel<Root>>& model, const Context& context) = 0;
+    [[nodiscard]] virtual std::shared_ptr<ModuleFlowViewControllerFactory>
+    makeViewControllerFactory(const ModuleFlowViewControllerFactoryMode& mode, const Context& context) = 0;
+    [[nodiscard]] virtual std::shared_ptr<ViewModelFactory>
+    makeViewModelFactory(const std::shared_ptr<ScanningModel<Root>>& model, const Context& context) = 0;
     [[nodiscard]] virtual std::function<EmptyScanConfig()> makeEmptyScanConfigFactory(const FlowID& flowID) = 0;
 
 private:

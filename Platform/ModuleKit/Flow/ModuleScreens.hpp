@@ -105,12 +105,12 @@ public:
 
     [[nodiscard]] const ModuleFlowViewControllerFactoryMode& mode() const { return mode_; }
 
-    [[nodiscard]] virtual std::shared_ptr<ModuleScreen> create(
-        const std::shared_ptr<ScanProgressViewModelType>& viewModel) = 0;
-    [[nodiscard]] virtual std::shared_ptr<ModuleScreen> create(
-        const std::shared_ptr<NodeDataManagerViewModelType>& viewModel) = 0;
-    [[nodiscard]] virtual std::shared_ptr<ModuleScreen> create(
-        const std::shared_ptr<CleanupCompleteViewModel>& viewModel) = 0;
+    [[nodiscard]] virtual std::shared_ptr<ModuleScreen>
+    create(const std::shared_ptr<ScanProgressViewModelType>& viewModel) = 0;
+    [[nodiscard]] virtual std::shared_ptr<ModuleScreen>
+    create(const std::shared_ptr<NodeDataManagerViewModelType>& viewModel) = 0;
+    [[nodiscard]] virtual std::shared_ptr<ModuleScreen>
+    create(const std::shared_ptr<CleanupCompleteViewModel>& viewModel) = 0;
 
 private:
     ModuleFlowViewControllerFactoryMode mode_;
@@ -135,10 +135,11 @@ public:
     virtual ~ModuleFlowViewModelFactoryType() = default;
 
     [[nodiscard]] virtual std::shared_ptr<ScanProgressViewModelType> makeScanProgressViewModel() = 0;
-    [[nodiscard]] virtual std::shared_ptr<NodeDataManagerViewModelType> makeDataManagerViewModel(
-        const std::shared_ptr<TreeNodes::Node>& node) = 0;
-    [[nodiscard]] virtual std::shared_ptr<CleanupCompleteViewModel> makeCleanResultsViewModel(
-        const Cleaning::CleanQueueResult& result, std::vector<std::shared_ptr<TreeNodes::Node>> remaining) = 0;
+    [[nodiscard]] virtual std::shared_ptr<NodeDataManagerViewModelType>
+    makeDataManagerViewModel(const std::shared_ptr<TreeNodes::Node>& node) = 0;
+    [[nodiscard]] virtual std::shared_ptr<CleanupCompleteViewModel>
+    makeCleanResultsViewModel(const Cleaning::CleanQueueResult& result,
+                              std::vector<std::shared_ptr<TreeNodes::Node>> remaining) = 0;
 };
 
 } // namespace Platform::ModuleKit

@@ -22,7 +22,8 @@ struct DataManagerModuleConfiguration {
     struct PrimaryButton {
         /// None: the library's own title.
         std::optional<std::string> title;
-        Publishers::AnyPublisher<PrimaryButtonMode, Publishers::Never> mode = Publishers::Just(PrimaryButtonMode::hidden);
+        Publishers::AnyPublisher<PrimaryButtonMode, Publishers::Never> mode =
+            Publishers::Just(PrimaryButtonMode::hidden);
     };
 
     std::string moduleName;

@@ -18,8 +18,8 @@ const std::string& zeroText() {
 NodeFooterViewModel::NodeFooterViewModel(Stream<std::shared_ptr<TreeNodes::Node>> activeNode,
                                          DataManagerModuleConfiguration::PrimaryButton primaryButton,
                                          std::weak_ptr<NodeDataManagerViewModelType> nodeDataManagerViewModel)
-    : primaryButton_(std::move(primaryButton)), dataManager_(std::move(nodeDataManagerViewModel)),
-      value_(zeroText()), valueDetails_(std::nullopt), isEmpty_(true) {
+    : primaryButton_(std::move(primaryButton)), dataManager_(std::move(nodeDataManagerViewModel)), value_(zeroText()),
+      valueDetails_(std::nullopt), isEmpty_(true) {
     activeSubscription_ = activeNode.sink([this](const std::shared_ptr<TreeNodes::Node>& node) { follow(node); });
 }
 
@@ -40,15 +40,19 @@ void NodeFooterViewModel::refresh() {
     const auto* total = dynamic_cast<const TreeNodes::TotalSizeable*>(active_.get());
     const std::int64_t selected = sizeable != nullptr ? sizeable->sizer()->size() : 0;
     value_.send(ByteSizeNodeFormatter::shared().string(selected));
-    valueDetails_.send(total != nullptr ? std::optional<std::string>(
-                                              "of " + ByteSizeNodeFormatter::shared().string(total->totalSizer()->size()))
+    valueDetails_.send(total != nullptr ? std::optional<std::string>("of " + ByteSizeNodeFormatter::shared().string(
+                                                                                 total->totalSizer()->size()))
                                         : std::nullopt);
     isEmpty_.send(selected <= 0);
 }
 
-Stream<bool> NodeFooterViewModel::valueDetailsIsLoading() const { return Publishers::Just(false); }
+Stream<bool> NodeFooterViewModel::valueDetailsIsLoading() const {
+    return Publishers::Just(false);
+}
 
-Stream<bool> NodeFooterViewModel::isHidden() const { return Publishers::Just(false); }
+Stream<bool> NodeFooterViewModel::isHidden() const {
+    return Publishers::Just(false);
+}
 
 Stream<std::string> NodeFooterViewModel::primaryActionTitle() const {
     return Publishers::Just(primaryButton_.title.value_or("Clean"));

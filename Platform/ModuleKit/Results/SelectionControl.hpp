@@ -37,8 +37,8 @@ public:
 
     [[nodiscard]] virtual const std::vector<std::shared_ptr<SelectionControlOptionType>>& options() const = 0;
     /// Re-reads the options' state for the current nodes; answers the option in effect, preferring `preferred`.
-    virtual std::shared_ptr<SelectionControlOptionType> refresh(
-        const std::shared_ptr<SelectionControlOptionType>& preferred) = 0;
+    virtual std::shared_ptr<SelectionControlOptionType>
+    refresh(const std::shared_ptr<SelectionControlOptionType>& preferred) = 0;
     virtual void setNodes(std::vector<SelectableItem> nodes) = 0;
     /// Performs `option` on the current nodes.
     virtual void perform(const std::shared_ptr<SelectionControlOptionType>& option) = 0;
@@ -47,14 +47,15 @@ public:
 /// The standard selection control: the nodes the user looks at and the options offered for them.
 class SelectionControl final : public SelectionControlType {
 public:
-    SelectionControl(std::vector<SelectableItem> nodes, std::vector<std::shared_ptr<SelectionControlOptionType>> options,
+    SelectionControl(std::vector<SelectableItem> nodes,
+                     std::vector<std::shared_ptr<SelectionControlOptionType>> options,
                      std::shared_ptr<SelectionControlOptionType> defaultOption);
 
     [[nodiscard]] const std::vector<std::shared_ptr<SelectionControlOptionType>>& options() const override {
         return options_;
     }
-    std::shared_ptr<SelectionControlOptionType> refresh(
-        const std::shared_ptr<SelectionControlOptionType>& preferred) override;
+    std::shared_ptr<SelectionControlOptionType>
+    refresh(const std::shared_ptr<SelectionControlOptionType>& preferred) override;
     void setNodes(std::vector<SelectableItem> nodes) override { nodes_ = std::move(nodes); }
     void perform(const std::shared_ptr<SelectionControlOptionType>& option) override;
 

@@ -7,14 +7,11 @@ namespace Platform::ModuleKit {
 
 BaseModuleNFRService::BaseModuleNFRService(ScanModuleIdentifier module,
                                            std::shared_ptr<NFRTelemetry::SparrowickNFRServiceType> service,
-                                           std::function<double()> now,
-                                           std::shared_ptr<const Concurrency::Clock> clock)
+                                           std::function<double()> now, std::shared_ptr<const Concurrency::Clock> clock)
     : module_(module), service_(std::move(service)), now_(std::move(now)), scanTracker_("scan", std::move(clock)) {}
 
 std::function<double()> BaseModuleNFRService::systemTime() {
-    return [] {
-        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    };
+    return [] { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); };
 }
 
 NFRTelemetry::NFRTelemetryEvent BaseModuleNFRService::makeEvent(std::string name) const {
@@ -36,8 +33,7 @@ void BaseModuleNFRService::trackScanCompleted(bool succeeded, std::int64_t found
     send(makeScanCompletionEvent(succeeded, foundCount, foundBytes, duration));
 }
 
-NFRTelemetry::NFRTelemetryEvent BaseModuleNFRService::makeScanCompletionEvent(bool succeeded,
-                                                                              std::int64_t foundCount,
+NFRTelemetry::NFRTelemetryEvent BaseModuleNFRService::makeScanCompletionEvent(bool succeeded, std::int64_t foundCount,
                                                                               std::int64_t foundBytes,
                                                                               double duration) const {
     auto event = makeEvent("scan_complete");

@@ -33,10 +33,8 @@ public:
 
 protected:
     /// The completion event before it is sent; subclasses adjust it.
-    [[nodiscard]] virtual NFRTelemetry::NFRTelemetryEvent makeScanCompletionEvent(bool succeeded,
-                                                                                  std::int64_t foundCount,
-                                                                                  std::int64_t foundBytes,
-                                                                                  double duration) const;
+    [[nodiscard]] virtual NFRTelemetry::NFRTelemetryEvent
+    makeScanCompletionEvent(bool succeeded, std::int64_t foundCount, std::int64_t foundBytes, double duration) const;
     /// An event of this module at the current time, named `name`, status "ok".
     [[nodiscard]] NFRTelemetry::NFRTelemetryEvent makeEvent(std::string name) const;
 

@@ -15,14 +15,15 @@ std::shared_ptr<const Concurrency::Clock> AnalyticsTimeTracker::defaultClock() {
 AnalyticsTimeTracker::AnalyticsTimeTracker(std::string name, std::shared_ptr<const Concurrency::Clock> clock)
     : name_(std::move(name)), clock_(std::move(clock)) {}
 
-void AnalyticsTimeTracker::startTracking() { start_ = clock_->now(); }
+void AnalyticsTimeTracker::startTracking() {
+    start_ = clock_->now();
+}
 
 std::optional<Analytics::KeyValueType> AnalyticsTimeTracker::stopTracking(const char* file, int line) const {
     if (!start_) {
         static const LogKit::LogCategory category("analytics");
-        LogKit::logDebug(category, [&] {
-            return name_ + ": stopped without a start at " + file + ":" + std::to_string(line);
-        });
+        LogKit::logDebug(category,
+                         [&] { return name_ + ": stopped without a start at " + file + ":" + std::to_string(line); });
         return std::nullopt;
     }
     const double seconds = (clock_->now() - *start_).toSeconds();
@@ -32,7 +33,9 @@ std::optional<Analytics::KeyValueType> AnalyticsTimeTracker::stopTracking(const 
 NFRTimeTracker::NFRTimeTracker(std::string name, std::shared_ptr<const Concurrency::Clock> clock)
     : name_(std::move(name)), clock_(std::move(clock)) {}
 
-void NFRTimeTracker::start() { start_ = clock_->now(); }
+void NFRTimeTracker::start() {
+    start_ = clock_->now();
+}
 
 std::optional<double> NFRTimeTracker::elapsed() const {
     if (!start_) {

@@ -12,8 +12,7 @@ namespace Platform::ModuleKit {
 /// Times one span of a module's work (a scan, a cleanup) for an analytics event. Used on one thread.
 class AnalyticsTimeTracker {
 public:
-    explicit AnalyticsTimeTracker(std::string name,
-                                  std::shared_ptr<const Concurrency::Clock> clock = defaultClock());
+    explicit AnalyticsTimeTracker(std::string name, std::shared_ptr<const Concurrency::Clock> clock = defaultClock());
 
     [[nodiscard]] const std::string& name() const { return name_; }
     /// Starts anew, dropping a span in progress.

@@ -43,10 +43,10 @@ TEST(TextsTest, LibraryTextsAndSizeTexts) {
         bool megabytes;
         const char* text;
     };
-    for (const auto& c : {Case{0, true, "0"}, Case{1'234'567, true, "1.23"}, Case{12'345'678, true, "12.35"},
-                          Case{5'000, true, "0.01"}, Case{4'999, true, "0"}, Case{2'000'000, true, "2"},
-                          Case{2'100'000, true, "2.1"}, Case{1'234, false, "1234"}, Case{-1, true, "0"},
-                          Case{INT64_MAX, true, "9223372036854.78"}}) {
+    for (const auto& c :
+         {Case{0, true, "0"}, Case{1'234'567, true, "1.23"}, Case{12'345'678, true, "12.35"}, Case{5'000, true, "0.01"},
+          Case{4'999, true, "0"}, Case{2'000'000, true, "2"}, Case{2'100'000, true, "2.1"}, Case{1'234, false, "1234"},
+          Case{-1, true, "0"}, Case{INT64_MAX, true, "9223372036854.78"}}) {
         EXPECT_EQ(AnalyticsSizeFormatter::string(c.bytes, c.megabytes), c.text) << c.bytes;
     }
     EXPECT_EQ(rawValue(ModuleFlowContext::cleanup), "cleanup");
@@ -91,7 +91,8 @@ protected:
 TEST(BaseModuleNFRServiceTest, TheModuleIdentifierLeadsEveryEvent) {
     const auto recorder = std::make_shared<NFRTelemetry::Testing::RecordingNFRService>();
     const auto clock = std::make_shared<ManualClock>();
-    AdjustingNFRService service(ScanModuleIdentifier::emailCleanup, recorder, [] { return 1'000.0; }, clock);
+    AdjustingNFRService service(
+        ScanModuleIdentifier::emailCleanup, recorder, [] { return 1'000.0; }, clock);
     service.trackScanStarted();
     clock->advance(Duration::milliseconds(4000));
     service.trackScanCompleted(false, 12, 25'600'000);
@@ -184,8 +185,9 @@ TEST(NodeFooterViewModelTest, FollowsTheActiveNodesSizesAndCleansItWhenSomething
     auto dataManager = std::make_shared<RecordingDataManager>();
     auto group = TreeNodes::Testing::Group<Leaf>::make();
     group->add({Leaf::make(1'500'000), Leaf::make(500'000)});
-    NodeFooterViewModel footer(dataManager->openedNode(), {std::nullopt, Publishers::Just(DataManagerModuleConfiguration::PrimaryButtonMode::clean)},
-                               dataManager);
+    NodeFooterViewModel footer(
+        dataManager->openedNode(),
+        {std::nullopt, Publishers::Just(DataManagerModuleConfiguration::PrimaryButtonMode::clean)}, dataManager);
     std::string value;
     std::optional<std::string> details;
     bool enabled = true;
@@ -228,8 +230,9 @@ TEST(CommonModuleControllerTest, ScansCountAndCleanResultsReachTheContainerOnThe
     const auto module = Statistics::ScanningModule::toolbox("email-cleanup");
     auto statistics = tally.moduleStatistics(module);
     auto processor = std::make_shared<Cleaning::Testing::RecordingTasksProcessor>();
-    auto cleaner = std::make_shared<Cleaning::CommonModuleCleaner>(
-        Cleaning::CommonModuleCleaner::Resolvers{}, nullptr, nullptr, nullptr, [processor](const auto&) { return processor; });
+    auto cleaner =
+        std::make_shared<Cleaning::CommonModuleCleaner>(Cleaning::CommonModuleCleaner::Resolvers{}, nullptr, nullptr,
+                                                        nullptr, [processor](const auto&) { return processor; });
     auto container = std::make_shared<RecordingContainer>();
     auto tracker = std::make_shared<Statistics::Testing::RecordingModuleControllerStatisticsTracker<Root>>();
     auto scheduler = std::make_shared<Publishers::TestScheduler>();
@@ -293,12 +296,13 @@ public:
     std::shared_ptr<ScanProgressViewModelType> makeScanProgressViewModel() override {
         return std::make_shared<ScanProgressViewModelType>();
     }
-    std::shared_ptr<NodeDataManagerViewModelType> makeDataManagerViewModel(
-        const std::shared_ptr<TreeNodes::Node>&) override {
+    std::shared_ptr<NodeDataManagerViewModelType>
+    makeDataManagerViewModel(const std::shared_ptr<TreeNodes::Node>&) override {
         return std::make_shared<RecordingDataManager>();
     }
-    std::shared_ptr<CleanupCompleteViewModel> makeCleanResultsViewModel(
-        const Cleaning::CleanQueueResult& result, std::vector<std::shared_ptr<TreeNodes::Node>> remaining) override {
+    std::shared_ptr<CleanupCompleteViewModel>
+    makeCleanResultsViewModel(const Cleaning::CleanQueueResult& result,
+                              std::vector<std::shared_ptr<TreeNodes::Node>> remaining) override {
         return std::make_shared<CleanupCompleteViewModel>(nullptr, result, CleanupSucceededInfo{}, !remaining.empty(),
                                                           std::move(remaining), 0x86A8F0);
     }
@@ -315,8 +319,8 @@ public:
     std::vector<std::string> calls;
 
 protected:
-    std::shared_ptr<ModuleFlowViewControllerFactory> makeViewControllerFactory(
-        const ModuleFlowViewControllerFactoryMode& mode, const Context& context) override {
+    std::shared_ptr<ModuleFlowViewControllerFactory>
+    makeViewControllerFactory(const ModuleFlowViewControllerFactoryMode& mode, const Context& context) override {
         calls.push_back("view controllers for " + context.account);
         return std::make_shared<ScreenControllers>(DataManagerModuleConfiguration{}, mode);
     }
@@ -344,13 +348,13 @@ TEST(CustomFlowTest, MakeFlowCallsTheFactoriesInOrderAndTheNavigatorKeepsTheScre
     auto navigator = std::make_shared<Testing::RecordingModuleNavigator>();
     auto tracker = std::make_shared<CountingTracker>();
     int resets = 0;
-    const auto coordinator = flows.makeFlow(
-        nullptr, {}, Context{"ann@example.com"},
-        [&](std::shared_ptr<ModuleScreenFactory> screens, std::shared_ptr<ModuleScreenFactory> results) {
-            flows.calls.push_back(results ? "coordinator with results factory" : "coordinator");
-            return std::make_shared<MailCoordinator>(navigator, std::move(screens), nullptr, [&] { ++resets; },
-                                                     tracker, tracker);
-        });
+    const auto coordinator =
+        flows.makeFlow(nullptr, {}, Context{"ann@example.com"},
+                       [&](std::shared_ptr<ModuleScreenFactory> screens, std::shared_ptr<ModuleScreenFactory> results) {
+                           flows.calls.push_back(results ? "coordinator with results factory" : "coordinator");
+                           return std::make_shared<MailCoordinator>(
+                               navigator, std::move(screens), nullptr, [&] { ++resets; }, tracker, tracker);
+                       });
     EXPECT_EQ(flows.calls, (std::vector<std::string>{"view controllers for ann@example.com", "view models",
                                                      "coordinator", "empty scan for email-cleanup"}));
     EXPECT_EQ(flows.emptyScanConfig()().buttonTitle, PanelKitCoreStrings::text(125));

@@ -34,7 +34,9 @@ QPixmap pixmapOf(const std::optional<ModuleImage>& image, int side) {
 
 } // namespace
 
-BlurredFlare::BlurredFlare() { setAttribute(Qt::WA_TransparentForMouseEvents); }
+BlurredFlare::BlurredFlare() {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 void BlurredFlare::setColor(QColor color) {
     color_ = color;
@@ -76,7 +78,9 @@ QSize BadgeView::sizeHint() const {
     return {std::max(18, text.width() + 10), 18};
 }
 
-void BadgeView::resizeEvent(QResizeEvent*) { label_->setGeometry(rect()); }
+void BadgeView::resizeEvent(QResizeEvent*) {
+    label_->setGeometry(rect());
+}
 
 void BadgeView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -114,16 +118,17 @@ DetailsItemCellView::DetailsItemCellView()
     : icon_(new QLabel), title_(new ViewKit::TextLabel), subtitle_(new ViewKit::TextLabel),
       date_(new ViewKit::TextLabel), size_(new ViewKit::TextLabel),
       right_(ViewKit::NiblessView::create<DetailsItemRightView>().release()) {
-    for (QWidget* child : {static_cast<QWidget*>(icon_), static_cast<QWidget*>(title_),
-                           static_cast<QWidget*>(subtitle_), static_cast<QWidget*>(date_),
-                           static_cast<QWidget*>(size_), static_cast<QWidget*>(right_)}) {
+    for (QWidget* child :
+         {static_cast<QWidget*>(icon_), static_cast<QWidget*>(title_), static_cast<QWidget*>(subtitle_),
+          static_cast<QWidget*>(date_), static_cast<QWidget*>(size_), static_cast<QWidget*>(right_)}) {
         child->setParent(this);
     }
     icon_->setFixedSize(24, 24);
 }
 
 void DetailsItemCellView::setupAppearance() {
-    title_->applyStyle(StyleBuilder().text(FontStyle::regular14()).textColor(ColorPalette::Text::primaryOnDark()).build());
+    title_->applyStyle(
+        StyleBuilder().text(FontStyle::regular14()).textColor(ColorPalette::Text::primaryOnDark()).build());
     subtitle_->applyStyle(
         StyleBuilder().text(FontStyle::regular12()).textColor(ColorPalette::Text::secondaryOnDark()).build());
     date_->applyStyle(StyleBuilder().text(FontStyle::regular12()).textColor(ColorPalette::white0_60()).build());
@@ -186,10 +191,10 @@ void DetailsItemCellView::configure(const std::shared_ptr<DetailsItemInfoContain
         .store(subscriptions_);
     info->titleWeight
         .sink([this](DetailsItemTitleWeight weight) {
-            title_->applyStyle(StyleBuilder()
-                                   .text(weight == DetailsItemTitleWeight::semibold ? FontStyle::semibold14()
-                                                                                    : FontStyle::regular14())
-                                   .build());
+            title_->applyStyle(
+                StyleBuilder()
+                    .text(weight == DetailsItemTitleWeight::semibold ? FontStyle::semibold14() : FontStyle::regular14())
+                    .build());
         })
         .store(subscriptions_);
     info->titleMarker

@@ -56,9 +56,8 @@ struct DataManagerLayoutColumnInfo {
     std::optional<Live<Event>> events;
 
     /// A column that shows `info` for `node` with no data, reloading on `reload` when given.
-    [[nodiscard]] static DataManagerLayoutColumnInfo noDataLayout(std::shared_ptr<TreeNodes::Node> node,
-                                                                  NoDataInfoContainer info,
-                                                                  std::optional<Live<bool>> reload);
+    [[nodiscard]] static DataManagerLayoutColumnInfo
+    noDataLayout(std::shared_ptr<TreeNodes::Node> node, NoDataInfoContainer info, std::optional<Live<bool>> reload);
 };
 
 /// What a layout is asked about: the node the screen shows and the column's index.

@@ -14,14 +14,31 @@ namespace {
 using Views::ColorScheme;
 
 TEST(ColorPaletteTest, EveryNamedColourHasLightAndDarkValuesInTheTable) {
-    const std::vector<ColorPalette> named = {
-        ColorPalette::Text::primaryOnDark(), ColorPalette::Text::secondaryOnDark(), ColorPalette::white0(),
-        ColorPalette::white0_08(), ColorPalette::white0_10(), ColorPalette::white0_14(), ColorPalette::white0_15(),
-        ColorPalette::white0_18(), ColorPalette::white0_20(), ColorPalette::white0_25(), ColorPalette::white0_30(),
-        ColorPalette::white0_40(), ColorPalette::white0_60(), ColorPalette::white0_72(), ColorPalette::white0_90(),
-        ColorPalette::black0(), ColorPalette::black0_15(), ColorPalette::black0_40(), ColorPalette::black0_56(),
-        ColorPalette::gray1(), ColorPalette::pink1(), ColorPalette::pink2(), ColorPalette::pink5_16(),
-        ColorPalette::pink5_26(), ColorPalette::yellow1()};
+    const std::vector<ColorPalette> named = {ColorPalette::Text::primaryOnDark(),
+                                             ColorPalette::Text::secondaryOnDark(),
+                                             ColorPalette::white0(),
+                                             ColorPalette::white0_08(),
+                                             ColorPalette::white0_10(),
+                                             ColorPalette::white0_14(),
+                                             ColorPalette::white0_15(),
+                                             ColorPalette::white0_18(),
+                                             ColorPalette::white0_20(),
+                                             ColorPalette::white0_25(),
+                                             ColorPalette::white0_30(),
+                                             ColorPalette::white0_40(),
+                                             ColorPalette::white0_60(),
+                                             ColorPalette::white0_72(),
+                                             ColorPalette::white0_90(),
+                                             ColorPalette::black0(),
+                                             ColorPalette::black0_15(),
+                                             ColorPalette::black0_40(),
+                                             ColorPalette::black0_56(),
+                                             ColorPalette::gray1(),
+                                             ColorPalette::pink1(),
+                                             ColorPalette::pink2(),
+                                             ColorPalette::pink5_16(),
+                                             ColorPalette::pink5_26(),
+                                             ColorPalette::yellow1()};
     EXPECT_EQ(ColorPalette::all(), named) << "the table and the named colours differ";
     for (const auto& color : named) {
         EXPECT_NO_THROW((void)color.color(ColorScheme::light)) << color.name();
@@ -78,12 +95,16 @@ TEST(FadeoutMapTest, StopsFollowTheMap) {
     };
     const std::vector<Case> cases = {
         {"edges",
-         {{0, AlphaColor::clear}, {0.03, AlphaColor::opaque}, {0.5, AlphaColor::opaque}, {0.9, AlphaColor::opaque},
+         {{0, AlphaColor::clear},
+          {0.03, AlphaColor::opaque},
+          {0.5, AlphaColor::opaque},
+          {0.9, AlphaColor::opaque},
           {1, AlphaColor::clear}},
          {{0, 0}, {0.03, 1}, {0.5, 1}, {0.9, 1}, {1, 0}}},
         {"none", {{0, AlphaColor::opaque}, {1, AlphaColor::opaque}}, {{0, 1}, {1, 1}}},
         {"empty shows all", {}, {{0, 1}, {1, 1}}},
-        {"clamped, the later wins", {{-0.5, AlphaColor::opaque}, {0, AlphaColor::clear}, {2, AlphaColor::clear}},
+        {"clamped, the later wins",
+         {{-0.5, AlphaColor::opaque}, {0, AlphaColor::clear}, {2, AlphaColor::clear}},
          {{0, 0}, {1, 0}}},
     };
     for (const auto& c : cases) {

@@ -24,8 +24,8 @@ struct Colors {
 
 Colors colorsFor(AwesomeButtonStyle::Kind kind, bool onDark, const QWidget& widget) {
     using Kind = AwesomeButtonStyle::Kind;
-    const QColor text = onDark ? qColor(ColorPalette::Text::primaryOnDark(), widget)
-                               : widget.palette().color(QPalette::ButtonText);
+    const QColor text =
+        onDark ? qColor(ColorPalette::Text::primaryOnDark(), widget) : widget.palette().color(QPalette::ButtonText);
     switch (kind) {
     case Kind::primary:
         return {qColor(ColorPalette::pink2(), widget), qColor(ColorPalette::white0(), widget), Qt::transparent};
@@ -154,9 +154,9 @@ void AwesomeButton::paintEvent(QPaintEvent*) {
     painter.setPen(colors.text);
     // The text may take the trailing padding rather than be cut by a rounding of the metrics.
     const QRectF textArea(x, bounds.top(), bounds.right() + 1 - x, bounds.height());
-    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(title_, Qt::ElideRight,
-                                        static_cast<int>(textArea.width() - layout_.trailingPadding) + 1));
+    painter.drawText(
+        textArea, Qt::AlignLeft | Qt::AlignVCenter,
+        metrics.elidedText(title_, Qt::ElideRight, static_cast<int>(textArea.width() - layout_.trailingPadding) + 1));
 }
 
 void AwesomeButton::mousePressEvent(QMouseEvent* event) {

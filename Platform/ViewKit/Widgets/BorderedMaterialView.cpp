@@ -8,7 +8,9 @@
 
 namespace Platform::ViewKit {
 
-BorderedMaterialView::BorderedMaterialView() { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+BorderedMaterialView::BorderedMaterialView() {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
 
 void BorderedMaterialView::setCornerRadius(double radius) {
     cornerRadius_ = std::max(0.0, radius);

@@ -23,9 +23,9 @@ ImageButton::ImageButton() {
 
 void ImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QIcon& icon = !isEnabled() && !disabled_.isNull() ? disabled_
+    const QIcon& icon = !isEnabled() && !disabled_.isNull()  ? disabled_
                         : isDown() && !highlighted_.isNull() ? highlighted_
-                                                              : image_;
+                                                             : image_;
     icon.paint(&painter, rect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
 }
 
@@ -73,7 +73,9 @@ void CustomProgressView::startAnimation() {
     show();
 }
 
-void CustomProgressView::stopAnimation() { timer_.stop(); }
+void CustomProgressView::stopAnimation() {
+    timer_.stop();
+}
 
 void CustomProgressView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -101,7 +103,9 @@ void OrbitingContainerView::setContentView(QWidget* content) {
     }
 }
 
-void OrbitingContainerView::startOrbiting() { timer_.start(); }
+void OrbitingContainerView::startOrbiting() {
+    timer_.start();
+}
 
 void OrbitingContainerView::stopOrbiting() {
     timer_.stop();
@@ -156,7 +160,9 @@ QSize NewLabelView::sizeHint() const {
     return {text.width() + 12, std::max(18, text.height() + 4)};
 }
 
-void NewLabelView::resizeEvent(QResizeEvent*) { titleView_->setGeometry(rect()); }
+void NewLabelView::resizeEvent(QResizeEvent*) {
+    titleView_->setGeometry(rect());
+}
 
 void NewLabelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -176,7 +182,9 @@ void NewLabelView::paintEvent(QPaintEvent*) {
 InfoViewController::InfoViewController(InfoConfigModel model, std::function<void(TextLabel&)> config)
     : model_(std::move(model)), config_(std::move(config)) {}
 
-InfoViewController::~InfoViewController() { close(); }
+InfoViewController::~InfoViewController() {
+    close();
+}
 
 void InfoViewController::showAsPopover(QWidget& anchor) {
     close();
@@ -197,7 +205,9 @@ void InfoViewController::showAsPopover(QWidget& anchor) {
     popover_ = popover;
 }
 
-bool InfoViewController::isShown() const { return popover_ && popover_->isVisible(); }
+bool InfoViewController::isShown() const {
+    return popover_ && popover_->isVisible();
+}
 
 void InfoViewController::close() {
     if (popover_) {
@@ -205,7 +215,9 @@ void InfoViewController::close() {
     }
 }
 
-InfoButton::InfoButton() { setAttribute(Qt::WA_Hover); }
+InfoButton::InfoButton() {
+    setAttribute(Qt::WA_Hover);
+}
 
 void InfoButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

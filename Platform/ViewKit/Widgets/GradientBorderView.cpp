@@ -8,8 +8,8 @@
 namespace Platform::ViewKit {
 
 GradientBorderView::GradientBorderView(QWidget& host, double width, double cornerRadius)
-    : QWidget(&host), width_(std::max(0.0, width)), cornerRadius_(std::max(0.0, cornerRadius)),
-      colors_{QColor(255, 255, 255, 90), QColor(255, 255, 255, 20)} {
+    : QWidget(&host), width_(std::max(0.0, width)),
+      cornerRadius_(std::max(0.0, cornerRadius)), colors_{QColor(255, 255, 255, 90), QColor(255, 255, 255, 20)} {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(host.rect());
     host.installEventFilter(this);

@@ -34,7 +34,7 @@ void ModalCarouselView::buildLayout() {
 }
 
 void ModalCarouselView::display(const QImage& image, const QString& title, const QString& subtitle,
-                             const QString& buttonTitle) {
+                                const QString& buttonTitle) {
     static_cast<QLabel*>(imageView_)->setPixmap(QPixmap::fromImage(image));
     titleLabel_->setStringValue(title);
     subtitleLabel_->setStringValue(subtitle);

@@ -13,7 +13,8 @@ namespace {
 /// The dimmed cover: follows the main window's size and centres the modal's view.
 class ModalCover final : public QWidget {
 public:
-    ModalCover(QWidget& window, QWidget& content, QPushButton* close) : QWidget(&window), content_(&content), close_(close) {
+    ModalCover(QWidget& window, QWidget& content, QPushButton* close)
+        : QWidget(&window), content_(&content), close_(close) {
         setAttribute(Qt::WA_StyledBackground);
         setStyleSheet(QStringLiteral("ModalCover { background: rgba(0, 0, 0, 110); }"));
         content.setParent(this);
@@ -57,7 +58,9 @@ ModalPresenterAnimator::ModalPresenterAnimator(QWidget& mainWindow, ModalContain
     : mainWindow_(&mainWindow), config_(config), pausesWhenInactive_(pausesWhenInactive),
       closeHandler_(std::move(closeHandler)) {}
 
-ModalPresenterAnimator::~ModalPresenterAnimator() { dismiss(); }
+ModalPresenterAnimator::~ModalPresenterAnimator() {
+    dismiss();
+}
 
 void ModalPresenterAnimator::present(NiblessViewControllerBase& controller) {
     dismiss();

@@ -62,7 +62,9 @@ public:
                  std::function<void()> dismissHandler) override;
     void dismiss(const NiblessViewControllerBase& controller) override;
 
-    [[nodiscard]] NiblessViewControllerBase* presented() const { return current_ ? current_->controller.get() : nullptr; }
+    [[nodiscard]] NiblessViewControllerBase* presented() const {
+        return current_ ? current_->controller.get() : nullptr;
+    }
     [[nodiscard]] std::size_t queuedCount() const { return queue_.size(); }
 
 private:

@@ -6,7 +6,9 @@ namespace Platform::ViewKit {
 
 NiblessView::NiblessView() : NiblessView(QRect()) {}
 
-NiblessView::NiblessView(const QRect& frame) { setGeometry(frame); }
+NiblessView::NiblessView(const QRect& frame) {
+    setGeometry(frame);
+}
 
 bool NiblessView::event(QEvent* event) {
     if (event->type() == QEvent::Polish && !constructed_) {

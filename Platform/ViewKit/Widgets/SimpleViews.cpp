@@ -13,7 +13,9 @@ namespace detail {
 std::span<const Foundation::EmbeddedResource> symbolResources();
 } // namespace detail
 
-UnclickableView::UnclickableView() { setAttribute(Qt::WA_TransparentForMouseEvents); }
+UnclickableView::UnclickableView() {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 void addSubviews(QWidget& parent, std::initializer_list<QWidget*> subviews) {
     for (auto* subview : subviews) {

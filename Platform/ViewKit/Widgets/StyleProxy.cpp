@@ -34,9 +34,13 @@ Views::ColorScheme colorScheme(const QWidget& widget) {
     return Views::environment(widget).get(Views::BuiltInEnvironment::colorScheme);
 }
 
-QColor qColor(const Color& color) { return QColor(color.red, color.green, color.blue, qRound(color.alpha * 255)); }
+QColor qColor(const Color& color) {
+    return QColor(color.red, color.green, color.blue, qRound(color.alpha * 255));
+}
 
-QColor qColor(const ColorPalette& color, const QWidget& widget) { return qColor(color.color(colorScheme(widget))); }
+QColor qColor(const ColorPalette& color, const QWidget& widget) {
+    return qColor(color.color(colorScheme(widget)));
+}
 
 QFont qFont(const FontStyle& style) {
     QFont font(QStringLiteral("DejaVu Sans"));

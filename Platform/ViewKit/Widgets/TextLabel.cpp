@@ -21,7 +21,9 @@ void TextLabel::setStringValue(const QString& value) {
     updateGeometry();
 }
 
-bool TextLabel::isSingleLine() const { return !wordWrap() && !text().contains(QLatin1Char('\n')); }
+bool TextLabel::isSingleLine() const {
+    return !wordWrap() && !text().contains(QLatin1Char('\n'));
+}
 
 QString TextLabel::displayedText() const {
     if (!wantsDefaultClipping() || !isSingleLine()) {
@@ -50,8 +52,7 @@ void TextLabel::paintEvent(QPaintEvent* event) {
 }
 
 bool TextLabel::event(QEvent* event) {
-    if (event->type() == Views::EnvironmentChange::eventType() ||
-        event->type() == QEvent::ApplicationPaletteChange) {
+    if (event->type() == Views::EnvironmentChange::eventType() || event->type() == QEvent::ApplicationPaletteChange) {
         applyKeptStyle();
     }
     return QLabel::event(event);

@@ -22,8 +22,8 @@ TEST(DetailsItemCellViewTest, ShowsWhatTheContainerPublishes) {
         Just(std::optional<ModuleImage>()), std::nullopt, Just(std::optional<std::string>()), std::nullopt,
         Just(DetailsItemControl::checkbox), Just(DetailsItemControl::none), Just(DetailsItemControl::none),
         Just(DetailsItemTitleWeight::semibold), marker.eraseToAnyPublisher(), Just(std::optional<std::string>())});
-    for (const auto order : {ViewKit::NiblessView::HookOrder::appearanceFirst,
-                             ViewKit::NiblessView::HookOrder::appearanceLast}) {
+    for (const auto order :
+         {ViewKit::NiblessView::HookOrder::appearanceFirst, ViewKit::NiblessView::HookOrder::appearanceLast}) {
         auto cell = ViewKit::NiblessView::createWithHookOrder<DetailsItemCellView>(order);
         cell->configure(info);
         EXPECT_EQ(cell->titleLabel().stringValue(), "Weekly digest");
@@ -78,9 +78,11 @@ TEST(DetailsNodeOutlineViewUIManagerTest, FillsReusedCellsAndKeepsCustomViewsBef
 TEST(NoDataLayoutTest, TheColumnShowsTheContainersTextsAndForwardsReloads) {
     Publishers::CurrentValueSubject<std::string> description("No mails here");
     Publishers::CurrentValueSubject<bool> reload(false);
-    auto column = DataManagerLayoutColumnInfo::noDataLayout(
-        nullptr, {Just(std::string("All clear")), description.eraseToAnyPublisher(), Just(std::optional<ModuleImage>()), std::nullopt},
-        reload.eraseToAnyPublisher());
+    auto column =
+        DataManagerLayoutColumnInfo::noDataLayout(nullptr,
+                                                  {Just(std::string("All clear")), description.eraseToAnyPublisher(),
+                                                   Just(std::optional<ModuleImage>()), std::nullopt},
+                                                  reload.eraseToAnyPublisher());
     auto* controller = dynamic_cast<NoDataViewController*>(column.content.get());
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->rootView().titleLabel().stringValue(), "All clear");

@@ -59,10 +59,9 @@ TEST(NiblessViewTest, KitViewsComeOutAlikeWhereverSetupAppearanceFalls) {
         SCOPED_TRACE(static_cast<int>(order));
         const auto button = NiblessView::createWithHookOrder<AwesomeButton>(order);
         button->setTitle("Continue");
-        EXPECT_EQ(button->sizeHint(), NiblessView::create<AwesomeButton>()->sizeHint() +
-                                          QSize(QFontMetrics(qFont(FontStyle::semibold14())).horizontalAdvance(
-                                                    "Continue"),
-                                                0));
+        EXPECT_EQ(button->sizeHint(),
+                  NiblessView::create<AwesomeButton>()->sizeHint() +
+                      QSize(QFontMetrics(qFont(FontStyle::semibold14())).horizontalAdvance("Continue"), 0));
         EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
         const auto tag = NiblessView::createWithHookOrder<NewLabelView>(order, NewLabelView::Type::outlined);
         tag->updateTitle("New");
@@ -105,16 +104,18 @@ TEST(TextLabelTest, AStyledLabelTakesTheNewSchemesColours) {
     TextLabel label("Title");
     StyleProxy(label).apply(StyleBuilder().text(FontStyle::semibold18()).textColor(ColorPalette::pink2()).build());
     EXPECT_EQ(label.font().pixelSize(), 18);
-    EXPECT_EQ(label.palette().color(QPalette::WindowText), qColor(ColorPalette::pink2().color(Views::ColorScheme::light)));
+    EXPECT_EQ(label.palette().color(QPalette::WindowText),
+              qColor(ColorPalette::pink2().color(Views::ColorScheme::light)));
     OffscreenApplication::setColorScheme(Views::ColorScheme::dark);
     OffscreenApplication::drain();
-    EXPECT_EQ(label.palette().color(QPalette::WindowText), qColor(ColorPalette::pink2().color(Views::ColorScheme::dark)));
+    EXPECT_EQ(label.palette().color(QPalette::WindowText),
+              qColor(ColorPalette::pink2().color(Views::ColorScheme::dark)));
     OffscreenApplication::setColorScheme(Views::ColorScheme::light);
 }
 
 TEST(FadingScrollViewTest, TheMaskFollowsTheFadeMapAndItsReplacement) {
-    FadingScrollView view({{0, AlphaColor::clear}, {0.03, AlphaColor::opaque}, {0.9, AlphaColor::opaque},
-                           {1, AlphaColor::clear}});
+    FadingScrollView view(
+        {{0, AlphaColor::clear}, {0.03, AlphaColor::opaque}, {0.9, AlphaColor::opaque}, {1, AlphaColor::clear}});
     const std::vector<FadeStop> edges = {{0, 0}, {0.03, 1}, {0.9, 1}, {1, 0}};
     EXPECT_EQ(view.maskStops(), edges);
     view.updateFadeoutMap({{0, AlphaColor::opaque}, {1, AlphaColor::opaque}});
