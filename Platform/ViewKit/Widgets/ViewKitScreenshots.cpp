@@ -190,7 +190,7 @@ std::unique_ptr<QWidget> fadingScrollView() {
 
 std::vector<Views::ScreenshotEntry> viewKitScreenshots() {
     return {{"nibless-view", QSize(380, 220), niblessView},
-            {"awesome-button", QSize(420, 260), awesomeButtons},
+            {"awesome-button", QSize(420, 280), awesomeButtons},
             {"fading-scroll-view", QSize(320, 300), fadingScrollView}};
 }
 
