@@ -82,7 +82,7 @@ public:
             analyticsTracker_->trackScanStart();
         }
         if (nfrTracker_) {
-            nfrTracker_->trackScanStarted();
+            nfrTracker_->trackScanStart();
         }
         navigator_->show(screenFactory_->makeScanProgressScreen());
     }

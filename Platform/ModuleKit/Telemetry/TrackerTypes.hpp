@@ -85,9 +85,11 @@ class ScanProcessNFRTrackerType {
 public:
     virtual ~ScanProcessNFRTrackerType() = default;
 
-    virtual void trackScanStarted() = 0;
-    /// `foundCount` and `foundBytes`: what the scan found; `succeeded`: whether it ended without an error.
-    virtual void trackScanCompleted(bool succeeded, std::int64_t foundCount, std::int64_t foundBytes) = 0;
+    virtual void trackScanStart() = 0;
+    /// Once per scan, when it completes ("ok", no reason) or is stopped. `size`: megabytes found; `foundItems`:
+    /// items found; `reason`: the stop's code.
+    virtual void trackScanCompleted(const std::string& status, std::optional<std::int64_t> reason,
+                                    std::optional<std::uint64_t> size, std::optional<std::int64_t> foundItems) = 0;
 };
 
 } // namespace Platform::ModuleKit

@@ -79,11 +79,12 @@ public:
     using BaseModuleNFRService::BaseModuleNFRService;
 
 protected:
-    NFRTelemetry::NFRTelemetryEvent makeScanCompletionEvent(bool succeeded, std::int64_t count, std::int64_t bytes,
-                                                            double duration) const override {
-        auto event = BaseModuleNFRService::makeScanCompletionEvent(succeeded, count, bytes, duration);
+    NFRTelemetry::NFRTelemetryEvent createScanCompletionEvent(double duration, std::optional<std::uint64_t> size,
+                                                              std::optional<std::int64_t> foundItems,
+                                                              const std::string& status,
+                                                              std::optional<std::int64_t> reason) override {
+        auto event = BaseModuleNFRService::createScanCompletionEvent(duration / 2, size, foundItems, status, reason);
         event.kind = "something else";
-        event.label = "quick";
         return event;
     }
 };
@@ -91,12 +92,13 @@ protected:
 TEST(BaseModuleNFRServiceTest, TheModuleIdentifierLeadsEveryEvent) {
     const auto recorder = std::make_shared<NFRTelemetry::Testing::RecordingNFRService>();
     const auto clock = std::make_shared<ManualClock>();
-    AdjustingNFRService service(
-        ScanModuleIdentifier::emailCleanup, recorder, [] { return 1'000.0; }, clock);
-    service.trackScanStarted();
+    const auto factory = std::make_shared<NFRTelemetry::ModuleTelemetryFactoryProvider>(
+        [] { return Foundation::Date::fromTimeIntervalSince1970(1'000); });
+    AdjustingNFRService service(recorder, factory, ScanModuleIdentifier::emailCleanup, clock);
+    service.trackScanStart();
     clock->advance(Duration::milliseconds(4000));
-    service.trackScanCompleted(false, 12, 25'600'000);
-    NFRTelemetry::NFRTelemetryEvent direct;
+    service.trackScanCompleted("fail", 3, 25, 12);
+    auto direct = service.makeEvent("other");
     direct.kind = "other";
     service.send(direct);
 
@@ -105,12 +107,12 @@ TEST(BaseModuleNFRServiceTest, TheModuleIdentifierLeadsEveryEvent) {
     for (const auto& event : events) {
         EXPECT_EQ(event.kind, "email_cleanup");
     }
-    EXPECT_EQ(events[0].name, "scan_start");
+    EXPECT_EQ(events[0].name, "scan_started");
     EXPECT_EQ(events[0].time, 1'000.0);
-    EXPECT_EQ(events[1].name, "scan_complete");
+    EXPECT_EQ(events[1].name, "scan_completed");
     EXPECT_EQ(events[1].status, "fail");
-    EXPECT_EQ(events[1].label, "quick");
-    EXPECT_EQ(events[1].duration, 4.0);
+    EXPECT_EQ(events[1].code, 3);
+    EXPECT_EQ(events[1].duration, 2.0) << "the subclass's adjustment holds";
     EXPECT_EQ(events[1].size, 25);
     EXPECT_EQ(events[1].count, 12);
 }
@@ -335,32 +337,40 @@ protected:
     }
 };
 
-class CountingTracker final : public ScanProcessTrackerType, public ScanProcessNFRTrackerType {
+class CountingAnalytics final : public ScanProcessTrackerType {
 public:
     void trackScanStart() override { calls.push_back("analytics scan start"); }
-    void trackScanStarted() override { calls.push_back("nfr scan start"); }
-    void trackScanCompleted(bool, std::int64_t, std::int64_t) override {}
+    std::vector<std::string> calls;
+};
+
+class CountingNFR final : public ScanProcessNFRTrackerType {
+public:
+    void trackScanStart() override { calls.push_back("scan start"); }
+    void trackScanCompleted(const std::string&, std::optional<std::int64_t>, std::optional<std::uint64_t>,
+                            std::optional<std::int64_t>) override {}
     std::vector<std::string> calls;
 };
 
 TEST(CustomFlowTest, MakeFlowCallsTheFactoriesInOrderAndTheNavigatorKeepsTheScreens) {
     MailFlowFactory flows;
     auto navigator = std::make_shared<Testing::RecordingModuleNavigator>();
-    auto tracker = std::make_shared<CountingTracker>();
+    auto tracker = std::make_shared<CountingAnalytics>();
+    auto nfr = std::make_shared<CountingNFR>();
     int resets = 0;
     const auto coordinator =
         flows.makeFlow(nullptr, {}, Context{"ann@example.com"},
                        [&](std::shared_ptr<ModuleScreenFactory> screens, std::shared_ptr<ModuleScreenFactory> results) {
                            flows.calls.push_back(results ? "coordinator with results factory" : "coordinator");
                            return std::make_shared<MailCoordinator>(
-                               navigator, std::move(screens), nullptr, [&] { ++resets; }, tracker, tracker);
+                               navigator, std::move(screens), nullptr, [&] { ++resets; }, tracker, nfr);
                        });
     EXPECT_EQ(flows.calls, (std::vector<std::string>{"view controllers for ann@example.com", "view models",
                                                      "coordinator", "empty scan for email-cleanup"}));
     EXPECT_EQ(flows.emptyScanConfig()().buttonTitle, PanelKitCoreStrings::text(125));
 
     coordinator->start();
-    EXPECT_EQ(tracker->calls, (std::vector<std::string>{"analytics scan start", "nfr scan start"}));
+    EXPECT_EQ(tracker->calls, std::vector<std::string>{"analytics scan start"});
+    EXPECT_EQ(nfr->calls, std::vector<std::string>{"scan start"});
     const auto root = Root::make("root");
     coordinator->scanFinished(root);
     EXPECT_EQ(navigator->screens.size(), 1U) << "no results screen until the host allows it";
