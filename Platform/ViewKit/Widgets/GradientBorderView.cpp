@@ -7,13 +7,35 @@
 
 namespace Platform::ViewKit {
 
-GradientBorderView::GradientBorderView(QWidget& host, double width, double cornerRadius)
-    : QWidget(&host), width_(std::max(0.0, width)),
-      cornerRadius_(std::max(0.0, cornerRadius)), colors_{QColor(255, 255, 255, 90), QColor(255, 255, 255, 20)} {
+GradientBorderView::GradientBorderView(double width, double cornerRadius, QWidget* parent)
+    : QWidget(parent), width_(std::max(0.0, width)), cornerRadius_(std::max(0.0, cornerRadius)),
+      colors_{QColor(255, 255, 255, 90), QColor(255, 255, 255, 20)} {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(host.rect());
-    host.installEventFilter(this);
-    raise();
+    follow();
+}
+
+void GradientBorderView::setCornerRadius(double radius) {
+    cornerRadius_ = std::max(0.0, radius);
+    update();
+}
+
+void GradientBorderView::follow() {
+    if (followed_ != nullptr) {
+        followed_->removeEventFilter(this);
+    }
+    followed_ = parentWidget();
+    if (followed_ != nullptr) {
+        followed_->installEventFilter(this);
+        setGeometry(followed_->rect());
+        raise();
+    }
+}
+
+bool GradientBorderView::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) {
+        follow();
+    }
+    return QWidget::event(event);
 }
 
 void GradientBorderView::setColors(std::vector<QColor> colors) {
@@ -22,8 +44,8 @@ void GradientBorderView::setColors(std::vector<QColor> colors) {
 }
 
 bool GradientBorderView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
-        setGeometry(parentWidget()->rect());
+    if (watched == followed_ && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
+        setGeometry(followed_->rect());
         raise();
     }
     return QWidget::eventFilter(watched, event);
@@ -53,7 +75,7 @@ void GradientBorderView::paintEvent(QPaintEvent*) {
 }
 
 GradientBorderView& addGradientBorder(QWidget& view, double width, double cornerRadius) {
-    auto* border = new GradientBorderView(view, width, cornerRadius);
+    auto* border = new GradientBorderView(width, cornerRadius, &view);
     border->show();
     return *border;
 }

@@ -2,6 +2,7 @@
 
 #include <Platform/ViewKit/Widgets/AwesomeButton.hpp>
 #include <Platform/ViewKit/Widgets/TextLabel.hpp>
+#include <Platform/Views/Widgets/Accessibility.hpp>
 
 #include <QLabel>
 #include <QPixmap>
@@ -34,19 +35,26 @@ void ModalCarouselView::buildLayout() {
 }
 
 void ModalCarouselView::display(const QImage& image, const QString& title, const QString& subtitle,
-                                const QString& buttonTitle) {
+                                const QString& buttonTitle, const std::optional<QIcon>& buttonImage) {
     static_cast<QLabel*>(imageView_)->setPixmap(QPixmap::fromImage(image));
     titleLabel_->setStringValue(title);
     subtitleLabel_->setStringValue(subtitle);
     button_->setTitle(buttonTitle);
+    button_->setImage(buttonImage);
 }
 
 ModalCarouselViewController::ModalCarouselViewController(std::vector<Page> pages, QString nextTitle,
-                                                         QString actionTitle)
-    : pages_(std::move(pages)), nextTitle_(std::move(nextTitle)), actionTitle_(std::move(actionTitle)) {}
+                                                         QString actionTitle, std::optional<QIcon> actionImage,
+                                                         AccessibilityIdentifiers identifiers)
+    : pages_(std::move(pages)), nextTitle_(std::move(nextTitle)), actionTitle_(std::move(actionTitle)),
+      actionImage_(std::move(actionImage)), identifiers_(std::move(identifiers)) {}
 
 void ModalCarouselViewController::viewDidLoad() {
     rootView().button().setAction([this] { pressButton(); });
+    if (!identifiers_.prefix.isEmpty()) {
+        Views::setAccessibilityIdentifier(rootView(), identifiers_.prefix);
+        Views::setAccessibilityIdentifier(rootView().button(), identifiers_.prefix + "." + identifiers_.actionButton);
+    }
     showCurrent();
 }
 
@@ -74,7 +82,8 @@ void ModalCarouselViewController::showCurrent() {
     }
     const auto& page = pages_[static_cast<std::size_t>(current_)];
     const bool last = current_ + 1 == static_cast<int>(pages_.size());
-    rootView().display(page.image, page.title, page.subtitle, last ? actionTitle_ : nextTitle_);
+    rootView().display(page.image, page.title, page.subtitle, last ? actionTitle_ : nextTitle_,
+                       last ? actionImage_ : std::nullopt);
 }
 
 } // namespace Platform::ViewKit

@@ -3,10 +3,12 @@
 #include <Platform/ViewKit/Widgets/NiblessView.hpp>
 #include <Platform/ViewKit/Widgets/NiblessViewController.hpp>
 
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,8 @@ public:
     ModalCarouselView();
 
     [[nodiscard]] AwesomeButton& button() { return *button_; }
-    void display(const QImage& image, const QString& title, const QString& subtitle, const QString& buttonTitle);
+    void display(const QImage& image, const QString& title, const QString& subtitle, const QString& buttonTitle,
+                 const std::optional<QIcon>& buttonImage);
 
 protected:
     void buildUI() override;
@@ -45,8 +48,16 @@ public:
         QString subtitle;
     };
 
-    /// `nextTitle`: the button's title on every page but the last; `actionTitle`: on the last.
-    ModalCarouselViewController(std::vector<Page> pages, QString nextTitle, QString actionTitle);
+    /// The carousel's accessibility identifiers: the button's is "<prefix>.<actionButton>", the view's the prefix.
+    struct AccessibilityIdentifiers {
+        QString prefix;
+        QString actionButton;
+    };
+
+    /// `nextTitle`: the button's title on every page but the last; `actionTitle` and `actionImage`: on the last.
+    ModalCarouselViewController(std::vector<Page> pages, QString nextTitle, QString actionTitle,
+                                std::optional<QIcon> actionImage = std::nullopt,
+                                AccessibilityIdentifiers identifiers = {});
 
     /// Gets the shown page's index each time the user moves on.
     std::function<void(int)> onNext;
@@ -67,6 +78,8 @@ private:
     std::vector<Page> pages_;
     QString nextTitle_;
     QString actionTitle_;
+    std::optional<QIcon> actionImage_;
+    AccessibilityIdentifiers identifiers_;
     int current_ = 0;
 };
 

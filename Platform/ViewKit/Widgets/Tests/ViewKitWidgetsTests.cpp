@@ -197,7 +197,7 @@ TEST(ModalPresenterTest, ShowsOneAtATimeByPriorityAndRunsDismissHandlersOnce) {
 
 TEST(ModalCarouselTest, TheButtonMovesOnThenActs) {
     ModalCarouselViewController carousel({{"page1", {}, "One", "First"}, {"page2", {}, "Two", "Second"}}, "Next",
-                                         "Connect");
+                                         "Connect", std::nullopt, {"EmailCleanupOnboarding", "connectEmailButton"});
     std::vector<std::string> events;
     carousel.onNext = [&](int index) { events.push_back("next " + std::to_string(index)); };
     carousel.onAction = [&](int index) { events.push_back("action " + std::to_string(index)); };
@@ -206,6 +206,8 @@ TEST(ModalCarouselTest, TheButtonMovesOnThenActs) {
     EXPECT_EQ(carousel.rootView().button().title(), "Connect");
     carousel.rootView().button().performClick();
     EXPECT_EQ(events, (std::vector<std::string>{"next 0", "action 1"}));
+    EXPECT_EQ(OffscreenApplication::findByIdentifier(carousel.rootView(), "EmailCleanupOnboarding.connectEmailButton"),
+              &carousel.rootView().button());
 }
 
 TEST(AwesomeButtonTest, ActsOnlyWhenEnabledAndNotBusy) {
@@ -234,6 +236,13 @@ TEST(GradientBorderTest, FollowsItsViewAndLetsClicksThrough) {
     EXPECT_EQ(border.geometry(), card.rect());
     EXPECT_TRUE(border.testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(border.colors().size(), 2U);
+
+    // Made on its own, it follows the parent it is given later.
+    auto* badgeBorder = new GradientBorderView(1, 8);
+    QWidget badge;
+    badge.resize(60, 20);
+    badgeBorder->setParent(&badge);
+    EXPECT_EQ(badgeBorder->geometry(), badge.rect());
     EXPECT_TRUE(arrowUp().has_value());
 }
 
