@@ -8,8 +8,8 @@
 namespace Platform::ViewKit {
 
 GradientBorderView::GradientBorderView(double width, double cornerRadius, QWidget* parent)
-    : QWidget(parent), width_(std::max(0.0, width)), cornerRadius_(std::max(0.0, cornerRadius)),
-      colors_{QColor(255, 255, 255, 90), QColor(255, 255, 255, 20)} {
+    : QWidget(parent), width_(std::max(0.0, width)),
+      cornerRadius_(std::max(0.0, cornerRadius)), colors_{QColor(255, 255, 255, 90), QColor(255, 255, 255, 20)} {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     follow();
 }
