@@ -6,7 +6,7 @@
 #   [TSAN]                    its tests also run under ThreadSanitizer
 #   [STATIC]                  a static library (the program's own code) in place of a shared one
 #   [WIDGETS]                 its Widgets/ folders hold a Qt side (below)
-#   [WIDGETS_LINKS <targets...>]) public dependencies of the Qt side beyond <Name> and Qt)
+#   [WIDGETS_LINKS <targets...>]) public dependencies of the Qt side beyond <Name> and Qt
 #
 # Sources are every .cpp below the library folder outside Tests/; tests are every .cpp in Tests/ and build into
 # <Name>Tests, registered with ctest under the prefix "<Name>.". Tests read their fixtures through RUVO_TEST_DIR.
@@ -14,7 +14,8 @@
 # Under WIDGETS the Widgets/ folders, at any depth, build into <Name>Widgets, which links <Name>, Qt6::Widgets and
 # Qt6::Svg with AUTOMOC; <Name> itself never sees Qt. Widgets/Tests/ build into <Name>WidgetsTests (prefix
 # "<Name>Widgets.", label unit: Qt is not built with ThreadSanitizer), run offscreen on the widget test fixture.
-# Widgets/Testing/ holds such a fixture: it builds into <Name>WidgetsTesting for the tests of every view library.
+# Widgets/Testing/ builds into <Name>WidgetsTesting, the library's widget test helpers; the first one (Platform/Views)
+# is the fixture with the test program's main that every view library's widget tests link.
 # The ThreadSanitizer build skips the Qt side.
 function(ruvo_library name)
     cmake_parse_arguments(ARG "TSAN;STATIC;WIDGETS" "INCLUDE_BASE" "LINKS;PRIVATE_LINKS;TEST_LINKS;WIDGETS_LINKS"
@@ -93,7 +94,12 @@ macro(ruvo_widgets_targets)
         add_library(${widgets}Testing STATIC ${testing_sources} ${testing_headers})
         target_link_libraries(${widgets}Testing PUBLIC ${widgets} Qt6::Test GTest::gmock GTest::gtest)
         set_target_properties(${widgets}Testing PROPERTIES AUTOMOC ON)
-        set_property(GLOBAL PROPERTY RUVO_WIDGETS_FIXTURE ${widgets}Testing)
+        get_property(fixture GLOBAL PROPERTY RUVO_WIDGETS_FIXTURE)
+        if(fixture)
+            target_link_libraries(${widgets}Testing PUBLIC ${fixture})
+        else()
+            set_property(GLOBAL PROPERTY RUVO_WIDGETS_FIXTURE ${widgets}Testing)
+        endif()
     endif()
 
     file(GLOB_RECURSE widgets_test_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -105,6 +111,9 @@ macro(ruvo_widgets_targets)
         endif()
         add_executable(${widgets}Tests ${widgets_test_sources})
         # The fixture brings the test program's main, which sets up the offscreen application.
+        if(TARGET ${widgets}Testing)
+            set(fixture ${widgets}Testing)
+        endif()
         target_link_libraries(${widgets}Tests PRIVATE ${widgets} ${fixture} ${ARG_TEST_LINKS} Qt6::Test)
         target_compile_definitions(${widgets}Tests PRIVATE RUVO_TEST_DIR="${dir}/Widgets/Tests")
         set_target_properties(${widgets}Tests PROPERTIES AUTOMOC ON)

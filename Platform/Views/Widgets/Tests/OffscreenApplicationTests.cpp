@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -71,6 +74,18 @@ TEST(OffscreenApplication, FindsByIdentifierAndSendsClicksKeysAndHovers) {
     EXPECT_TRUE(panel.clear->underMouse());
     OffscreenApplication::hoverLeave(*panel.clear);
     EXPECT_FALSE(panel.clear->underMouse());
+}
+
+TEST(OffscreenApplication, TextMeasuresAlikeOnEveryMachine) {
+    QWidget widget;
+    OffscreenApplication::show(widget);
+    EXPECT_EQ(QApplication::style()->name(), "fusion");
+    EXPECT_EQ(widget.logicalDpiY(), 96);
+    EXPECT_EQ(widget.devicePixelRatioF(), 1.0);
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), "DejaVu Sans");
+    const QFontInfo mono(QFont("DejaVu Sans Mono", 10));
+    EXPECT_EQ(mono.family(), "DejaVu Sans Mono");
+    EXPECT_TRUE(mono.fixedPitch());
 }
 
 } // namespace
