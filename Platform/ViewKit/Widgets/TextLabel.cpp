@@ -64,10 +64,16 @@ void TextLabel::applyStyle(const Style& style) {
 }
 
 void TextLabel::applyKeptStyle() {
-    if (style_) {
-        applyStyleParts(*this, *style_);
-        updateGeometry();
+    if (!style_) {
+        return;
     }
+    applyStyleParts(*this, *style_);
+    // A limit of more than one line caps the height; one line is the single-line mode, 0 no limit.
+    const int lines = style_->multiline ? style_->multiline->numberOfLines : 0;
+    const auto margins = contentsMargins();
+    setMaximumHeight(lines > 1 ? lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom() + 2 * margin()
+                               : QWIDGETSIZE_MAX);
+    updateGeometry();
 }
 
 } // namespace Platform::ViewKit

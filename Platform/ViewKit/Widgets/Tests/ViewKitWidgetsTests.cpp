@@ -100,6 +100,15 @@ TEST(TextLabelTest, ClippingCutsTheLineAtTheBoundsUnlessTheLabelOptsOut) {
     EXPECT_EQ(clipped.displayedText(), text);
 }
 
+TEST(TextLabelTest, ALineLimitCapsTheHeight) {
+    TextLabel label("One two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen");
+    StyleProxy(label).apply(StyleBuilder().multiline(TextAlignment::left, 2).text(FontStyle::regular14()).build());
+    EXPECT_TRUE(label.wordWrap());
+    EXPECT_EQ(label.maximumHeight(), 2 * label.fontMetrics().lineSpacing());
+    StyleProxy(label).apply(StyleBuilder().multiline(TextAlignment::left, 0).build());
+    EXPECT_EQ(label.maximumHeight(), QWIDGETSIZE_MAX);
+}
+
 TEST(TextLabelTest, AStyledLabelTakesTheNewSchemesColours) {
     TextLabel label("Title");
     StyleProxy(label).apply(StyleBuilder().text(FontStyle::semibold18()).textColor(ColorPalette::pink2()).build());
