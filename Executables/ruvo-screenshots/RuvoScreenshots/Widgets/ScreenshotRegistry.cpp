@@ -5,6 +5,7 @@
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 
+#include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
 #include <QApplication>
@@ -26,6 +27,9 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(toolkitSample());
     entries.push_back(RuvoDesignKit::designTokensScreenshot());
     entries.push_back(RuvoDesignKit::designKitColorsScreenshot());
+    for (auto& entry : Platform::ViewKit::viewKitScreenshots()) {
+        entries.push_back(std::move(entry));
+    }
     return entries;
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <Platform/ViewKit/FontStyle.hpp>
+
+namespace Platform::ViewKit {
+
+/// The design-system button's look: a kind by raw value, and its layout.
+struct AwesomeButtonStyle {
+    /// Raw values 0 to 4: filled accent, outlined, borderless, destructive, translucent on a dark ground.
+    enum class Kind { primary = 0, secondary = 1, plain = 2, destructive = 3, translucent = 4 };
+
+    /// The button's metrics, in points.
+    struct LayoutConfiguration {
+        double height = 32;
+        double leadingPadding = 12;
+        double trailingPadding = 12;
+        /// Between the image and the title.
+        double imageSpacing = 6;
+        FontStyle font = FontStyle::semibold14();
+        double cornerRadius = 8;
+
+        /// The compact preset: 24 high, semibold 12.
+        [[nodiscard]] static LayoutConfiguration small() { return {24, 8, 8, 4, FontStyle::semibold12(), 4}; }
+
+        friend bool operator==(const LayoutConfiguration&, const LayoutConfiguration&) = default;
+    };
+
+    Kind kind = Kind::primary;
+    LayoutConfiguration layout;
+
+    friend bool operator==(const AwesomeButtonStyle&, const AwesomeButtonStyle&) = default;
+};
+
+/// The button's further appearance setting: raw 0 follows the colour scheme, raw 1 draws for a dark ground.
+enum class AwesomeButtonAppearance { automatic = 0, onDark = 1 };
+
+} // namespace Platform::ViewKit

@@ -1,0 +1,207 @@
+#include <Platform/ViewKit/Widgets/AwesomeButton.hpp>
+
+#include <Platform/ViewKit/ColorPalette.hpp>
+#include <Platform/ViewKit/Widgets/StyleProxy.hpp>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace Platform::ViewKit {
+
+namespace {
+
+constexpr int imageSide = 16;
+
+struct Colors {
+    QColor fill;
+    QColor text;
+    QColor border;
+};
+
+Colors colorsFor(AwesomeButtonStyle::Kind kind, bool onDark, const QWidget& widget) {
+    using Kind = AwesomeButtonStyle::Kind;
+    const QColor text =
+        onDark ? qColor(ColorPalette::Text::primaryOnDark(), widget) : widget.palette().color(QPalette::ButtonText);
+    switch (kind) {
+    case Kind::primary:
+        return {qColor(ColorPalette::pink2(), widget), qColor(ColorPalette::white0(), widget), Qt::transparent};
+    case Kind::secondary:
+        return {Qt::transparent, text, onDark ? qColor(ColorPalette::white0_40(), widget) : QColor(0, 0, 0, 60)};
+    case Kind::plain:
+        return {Qt::transparent, text, Qt::transparent};
+    case Kind::destructive:
+        return {QColor(0xD9, 0x3B, 0x3B), qColor(ColorPalette::white0(), widget), Qt::transparent};
+    case Kind::translucent:
+        return {onDark ? qColor(ColorPalette::white0_18(), widget) : QColor(0, 0, 0, 28), text, Qt::transparent};
+    }
+    return {Qt::transparent, text, Qt::transparent};
+}
+
+} // namespace
+
+AwesomeButton::AwesomeButton() {
+    // Settings that hold before any hook runs, so a hook that reads them sees the same values in any order.
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void AwesomeButton::setupAppearance() {
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void AwesomeButton::setTitle(const QString& title) {
+    title_ = title;
+    setAccessibleName(title);
+    changed();
+}
+
+void AwesomeButton::setImage(std::optional<QIcon> image) {
+    image_ = std::move(image);
+    changed();
+}
+
+void AwesomeButton::setBusy(bool busy) {
+    busy_ = busy;
+    changed();
+}
+
+void AwesomeButton::setKind(AwesomeButtonStyle::Kind kind) {
+    kind_ = kind;
+    update();
+}
+
+void AwesomeButton::setAppearance(AwesomeButtonAppearance appearance) {
+    appearance_ = appearance;
+    update();
+}
+
+void AwesomeButton::setLayoutConfiguration(const AwesomeButtonStyle::LayoutConfiguration& layout) {
+    layout_ = layout;
+    changed();
+}
+
+void AwesomeButton::changed() {
+    updateGeometry();
+    update();
+}
+
+void AwesomeButton::performClick() {
+    if (!isEnabled() || busy_) {
+        return;
+    }
+    if (action_) {
+        action_();
+    }
+    emit activated();
+}
+
+QSize AwesomeButton::sizeHint() const {
+    const QFontMetrics metrics(qFont(layout_.font));
+    double width = layout_.leadingPadding + layout_.trailingPadding + metrics.horizontalAdvance(title_);
+    if (image_) {
+        width += imageSide + (title_.isEmpty() ? 0 : layout_.imageSpacing);
+    }
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(layout_.height))};
+}
+
+void AwesomeButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool onDark = appearance_ == AwesomeButtonAppearance::onDark;
+    auto colors = colorsFor(kind_, onDark, *this);
+    if (!isEnabled()) {
+        painter.setOpacity(0.4);
+    } else if (pressed_) {
+        colors.fill = colors.fill.alpha() == 0 ? QColor(128, 128, 128, 40) : colors.fill.darker(115);
+    } else if (hovered_) {
+        colors.fill = colors.fill.alpha() == 0 ? QColor(128, 128, 128, 24) : colors.fill.lighter(108);
+    }
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = std::min(layout_.cornerRadius, area.height() / 2);
+    QPainterPath path;
+    path.addRoundedRect(area, radius, radius);
+    painter.fillPath(path, colors.fill);
+    if (colors.border.alpha() > 0) {
+        painter.setPen(QPen(colors.border, 1));
+        painter.drawPath(path);
+    }
+    if (busy_) {
+        const double side = std::min(area.height() * 0.5, 16.0);
+        const QRectF spinner(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+        painter.setPen(QPen(colors.text, 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(spinner, 90 * 16, -270 * 16);
+        return;
+    }
+    const QFont font = qFont(layout_.font);
+    const QFontMetrics metrics(font);
+    const int textWidth = metrics.horizontalAdvance(title_);
+    const int contentWidth =
+        textWidth + (image_ ? imageSide + (title_.isEmpty() ? 0 : static_cast<int>(layout_.imageSpacing)) : 0);
+    const QRectF bounds(rect());
+    double x = std::max(layout_.leadingPadding, (bounds.width() - contentWidth) / 2);
+    if (image_) {
+        const QRect imageRect(static_cast<int>(x), static_cast<int>(area.center().y()) - imageSide / 2, imageSide,
+                              imageSide);
+        image_->paint(&painter, imageRect);
+        x += imageSide + layout_.imageSpacing;
+    }
+    painter.setFont(font);
+    painter.setPen(colors.text);
+    // The text may take the trailing padding rather than be cut by a rounding of the metrics.
+    const QRectF textArea(x, bounds.top(), bounds.right() + 1 - x, bounds.height());
+    painter.drawText(
+        textArea, Qt::AlignLeft | Qt::AlignVCenter,
+        metrics.elidedText(title_, Qt::ElideRight, static_cast<int>(textArea.width() - layout_.trailingPadding) + 1));
+}
+
+void AwesomeButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && isEnabled() && !busy_) {
+        pressed_ = true;
+        update();
+    }
+}
+
+void AwesomeButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    update();
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        performClick();
+    }
+}
+
+void AwesomeButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        performClick();
+        return;
+    }
+    NiblessView::keyPressEvent(event);
+}
+
+void AwesomeButton::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    NiblessView::enterEvent(event);
+}
+
+void AwesomeButton::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    pressed_ = false;
+    update();
+    NiblessView::leaveEvent(event);
+}
+
+void AwesomeButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        pressed_ = false;
+        update();
+    }
+    NiblessView::changeEvent(event);
+}
+
+} // namespace Platform::ViewKit

@@ -1,0 +1,38 @@
+#include <Platform/ViewKit/Widgets/BorderedMaterialView.hpp>
+
+#include <Platform/ViewKit/ColorPalette.hpp>
+#include <Platform/ViewKit/Widgets/StyleProxy.hpp>
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace Platform::ViewKit {
+
+BorderedMaterialView::BorderedMaterialView() {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void BorderedMaterialView::setCornerRadius(double radius) {
+    cornerRadius_ = std::max(0.0, radius);
+    update();
+}
+
+void BorderedMaterialView::setBlendingMode(BlendingMode mode) {
+    blendingMode_ = mode;
+    update();
+}
+
+void BorderedMaterialView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(area, cornerRadius_, cornerRadius_);
+    const bool dark = colorScheme(*this) == Views::ColorScheme::dark;
+    // A dark surface in both schemes: the notification panels are drawn on dark ground.
+    painter.fillPath(path, dark ? QColor(0x26, 0x22, 0x2E) : QColor(0x34, 0x2D, 0x3D));
+    painter.setPen(QPen(qColor(ColorPalette::white0_15(), *this), 1));
+    painter.drawPath(path);
+}
+
+} // namespace Platform::ViewKit

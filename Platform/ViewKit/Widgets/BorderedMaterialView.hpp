@@ -1,0 +1,30 @@
+#pragma once
+
+#include <Platform/ViewKit/Widgets/NiblessView.hpp>
+
+namespace Platform::ViewKit {
+
+/// The panels' background: an opaque rounded surface with a hairline border (the classic look stands for the
+/// platform's translucent materials).
+class BorderedMaterialView : public NiblessView {
+    Q_OBJECT
+public:
+    /// What the material would blend with; both draw the same opaque surface here.
+    enum class BlendingMode { behindWindow, withinWindow };
+
+    BorderedMaterialView();
+
+    [[nodiscard]] double cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(double radius);
+    [[nodiscard]] BlendingMode blendingMode() const { return blendingMode_; }
+    void setBlendingMode(BlendingMode mode);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double cornerRadius_ = 0;
+    BlendingMode blendingMode_ = BlendingMode::behindWindow;
+};
+
+} // namespace Platform::ViewKit

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <vector>
+
+namespace Platform::ViewKit {
+
+/// A gradient hairline drawn over the edge of its parent view, following the parent's size (also after it moves to
+/// another parent). Clicks pass through it.
+class GradientBorderView : public QWidget {
+    Q_OBJECT
+public:
+    explicit GradientBorderView(double width = 1, double cornerRadius = 0, QWidget* parent = nullptr);
+
+    /// The gradient's colours from its top-left to its bottom-right corner; one colour draws a plain border.
+    [[nodiscard]] const std::vector<QColor>& colors() const { return colors_; }
+    void setColors(std::vector<QColor> colors);
+    [[nodiscard]] double borderWidth() const { return width_; }
+    [[nodiscard]] double cornerRadius() const { return cornerRadius_; }
+
+    void setCornerRadius(double radius);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow();
+
+    QWidget* followed_ = nullptr;
+    double width_;
+    double cornerRadius_;
+    std::vector<QColor> colors_;
+};
+
+/// Adds a gradient border to `view` and answers it; `view` owns it.
+GradientBorderView& addGradientBorder(QWidget& view, double width, double cornerRadius);
+
+} // namespace Platform::ViewKit

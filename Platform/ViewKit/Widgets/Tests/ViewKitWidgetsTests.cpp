@@ -1,0 +1,259 @@
+#include <Platform/ViewKit/Widgets/AwesomeButton.hpp>
+#include <Platform/ViewKit/Widgets/BorderedMaterialView.hpp>
+#include <Platform/ViewKit/Widgets/Controls.hpp>
+#include <Platform/ViewKit/Widgets/FadingScrollView.hpp>
+#include <Platform/ViewKit/Widgets/GradientBorderView.hpp>
+#include <Platform/ViewKit/Widgets/ModalCarouselViewController.hpp>
+#include <Platform/ViewKit/Widgets/ModalPresenters.hpp>
+#include <Platform/ViewKit/Widgets/ModalSheetPresenter.hpp>
+#include <Platform/ViewKit/Widgets/NiblessViewController.hpp>
+#include <Platform/ViewKit/Widgets/SimpleViews.hpp>
+#include <Platform/ViewKit/Widgets/StyleProxy.hpp>
+#include <Platform/ViewKit/Widgets/TextLabel.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPushButton>
+
+#include <string>
+#include <vector>
+
+namespace Platform::ViewKit {
+namespace {
+
+using Views::OffscreenApplication;
+using HookOrder = NiblessView::HookOrder;
+
+class HookRecordingView : public NiblessView {
+public:
+    std::vector<std::string> calls;
+
+protected:
+    void setupAppearance() override { calls.push_back("setupAppearance"); }
+    void buildUI() override { calls.push_back("buildUI"); }
+    void buildLayout() override { calls.push_back("buildLayout"); }
+};
+
+TEST(NiblessViewTest, HooksRunOnceWithBuildUIBeforeBuildLayout) {
+    const auto view = NiblessView::create<HookRecordingView>();
+    EXPECT_EQ(view->calls, (std::vector<std::string>{"setupAppearance", "buildUI", "buildLayout"}));
+    EXPECT_EQ(view->geometry().size(), QSize(0, 0));
+    view->resize(40, 40);
+    OffscreenApplication::show(*view);
+    EXPECT_EQ(view->calls.size(), 3U) << "showing runs no hook again";
+
+    // A view made without `create` runs its hooks when first polished, before it shows.
+    HookRecordingView plain;
+    EXPECT_TRUE(plain.calls.empty());
+    plain.ensurePolished();
+    EXPECT_EQ(plain.calls, (std::vector<std::string>{"setupAppearance", "buildUI", "buildLayout"}));
+
+    const auto last = NiblessView::createWithHookOrder<HookRecordingView>(HookOrder::appearanceLast);
+    EXPECT_EQ(last->calls, (std::vector<std::string>{"buildUI", "buildLayout", "setupAppearance"}));
+}
+
+TEST(NiblessViewTest, KitViewsComeOutAlikeWhereverSetupAppearanceFalls) {
+    for (const auto order : {HookOrder::appearanceFirst, HookOrder::appearanceBetween, HookOrder::appearanceLast}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        const auto button = NiblessView::createWithHookOrder<AwesomeButton>(order);
+        button->setTitle("Continue");
+        EXPECT_EQ(button->sizeHint(),
+                  NiblessView::create<AwesomeButton>()->sizeHint() +
+                      QSize(QFontMetrics(qFont(FontStyle::semibold14())).horizontalAdvance("Continue"), 0));
+        EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+        const auto tag = NiblessView::createWithHookOrder<NewLabelView>(order, NewLabelView::Type::outlined);
+        tag->updateTitle("New");
+        EXPECT_EQ(tag->titleView().stringValue(), "New");
+        EXPECT_EQ(tag->titleView().font().pixelSize(), 11);
+        auto* web = new QWidget;
+        const auto content = NiblessView::createWithHookOrder<ModalWebContentView>(order, web);
+        EXPECT_EQ(web->parentWidget(), content.get());
+        const auto carousel = NiblessView::createWithHookOrder<ModalCarouselView>(order);
+        EXPECT_EQ(carousel->button().parentWidget(), carousel.get());
+    }
+}
+
+class ClippedLabel final : public TextLabel {};
+class UnclippedLabel final : public TextLabel {
+public:
+    [[nodiscard]] bool wantsDefaultClipping() const override { return false; }
+};
+
+TEST(TextLabelTest, ClippingCutsTheLineAtTheBoundsUnlessTheLabelOptsOut) {
+    const QString text = "A description longer than the label is wide";
+    ClippedLabel clipped;
+    UnclippedLabel unclipped;
+    for (TextLabel* label : {static_cast<TextLabel*>(&clipped), static_cast<TextLabel*>(&unclipped)}) {
+        label->setStringValue(text);
+        label->resize(80, 20);
+    }
+    EXPECT_NE(clipped.displayedText(), text);
+    EXPECT_TRUE(clipped.displayedText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(clipped.minimumSizeHint().width(), 0);
+    EXPECT_EQ(unclipped.displayedText(), text);
+    EXPECT_GE(unclipped.minimumSizeHint().width(), unclipped.fontMetrics().horizontalAdvance(text));
+
+    // Wide enough: nothing is cut either way.
+    clipped.resize(clipped.sizeHint().width() + 10, 20);
+    EXPECT_EQ(clipped.displayedText(), text);
+}
+
+TEST(TextLabelTest, ALineLimitCapsTheHeight) {
+    TextLabel label("One two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen");
+    StyleProxy(label).apply(StyleBuilder().multiline(TextAlignment::left, 2).text(FontStyle::regular14()).build());
+    EXPECT_TRUE(label.wordWrap());
+    EXPECT_EQ(label.maximumHeight(), 2 * label.fontMetrics().lineSpacing());
+    StyleProxy(label).apply(StyleBuilder().multiline(TextAlignment::left, 0).build());
+    EXPECT_EQ(label.maximumHeight(), QWIDGETSIZE_MAX);
+}
+
+TEST(TextLabelTest, AStyledLabelTakesTheNewSchemesColours) {
+    TextLabel label("Title");
+    StyleProxy(label).apply(StyleBuilder().text(FontStyle::semibold18()).textColor(ColorPalette::pink2()).build());
+    EXPECT_EQ(label.font().pixelSize(), 18);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText),
+              qColor(ColorPalette::pink2().color(Views::ColorScheme::light)));
+    OffscreenApplication::setColorScheme(Views::ColorScheme::dark);
+    OffscreenApplication::drain();
+    EXPECT_EQ(label.palette().color(QPalette::WindowText),
+              qColor(ColorPalette::pink2().color(Views::ColorScheme::dark)));
+    OffscreenApplication::setColorScheme(Views::ColorScheme::light);
+}
+
+TEST(FadingScrollViewTest, TheMaskFollowsTheFadeMapAndItsReplacement) {
+    FadingScrollView view(
+        {{0, AlphaColor::clear}, {0.03, AlphaColor::opaque}, {0.9, AlphaColor::opaque}, {1, AlphaColor::clear}});
+    const std::vector<FadeStop> edges = {{0, 0}, {0.03, 1}, {0.9, 1}, {1, 0}};
+    EXPECT_EQ(view.maskStops(), edges);
+    view.updateFadeoutMap({{0, AlphaColor::opaque}, {1, AlphaColor::opaque}});
+    EXPECT_EQ(view.maskStops(), (std::vector<FadeStop>{{0, 1}, {1, 1}}));
+    EXPECT_EQ(view.fadeoutMap().size(), 2U);
+}
+
+TEST(ModalSheetPresenterTest, ButtonsStandInOrderAndConfirmAnswersOK) {
+    struct Case {
+        const char* pressed;
+        ModalResponse response;
+    };
+    for (const auto& c : {Case{"alertButton0", modalResponseOK}, Case{"alertButton1", modalResponseCancel}}) {
+        Alert alert;
+        alert.messageText = "Cancel connecting?";
+        alert.addConfirmButton("Try again");
+        alert.addCancelButton("Cancel");
+        ASSERT_EQ(alert.buttons(), (std::vector<Alert::Button>{{"Try again", 1}, {"Cancel", 0}}));
+        ModalSheetPresenter presenter;
+        std::vector<QString> onScreen;
+        presenter.onDialogShown = [&](QDialog& dialog) {
+            auto buttons = dialog.findChildren<QPushButton*>();
+            std::ranges::sort(buttons, {}, [](QPushButton* b) { return b->mapTo(b->window(), QPoint()).x(); });
+            for (auto* button : buttons) {
+                onScreen.push_back(button->text());
+            }
+            EXPECT_TRUE(dialog.findChild<QPushButton*>("alertButton0")->isDefault());
+            dialog.findChild<QPushButton*>(c.pressed)->click();
+        };
+        EXPECT_EQ(presenter.run(alert), c.response) << c.pressed;
+        // The default button stands rightmost, the others to its left in the order they were added.
+        EXPECT_EQ(onScreen, (std::vector<QString>{"Cancel", "Try again"}));
+    }
+}
+
+class LabelController final : public NiblessViewController<TextLabel> {
+public:
+    int loads = 0;
+
+protected:
+    void viewDidLoad() override { ++loads; }
+};
+
+TEST(NiblessViewControllerTest, LoadsItsViewOnceOnFirstUse) {
+    LabelController controller;
+    EXPECT_FALSE(controller.isViewLoaded());
+    controller.rootView().setStringValue("x");
+    EXPECT_TRUE(controller.isViewLoaded());
+    (void)controller.view();
+    EXPECT_EQ(controller.loads, 1);
+    // Once its new owner lets the view go, the next use loads a fresh one.
+    controller.takeView().reset();
+    EXPECT_FALSE(controller.isViewLoaded());
+    EXPECT_EQ(controller.rootView().stringValue(), "");
+    EXPECT_EQ(controller.loads, 2);
+}
+
+TEST(ModalPresenterTest, ShowsOneAtATimeByPriorityAndRunsDismissHandlersOnce) {
+    QWidget window;
+    window.resize(400, 300);
+    ModalPresenter presenter(window);
+    auto first = std::make_shared<LabelController>();
+    auto low = std::make_shared<LabelController>();
+    auto high = std::make_shared<LabelController>();
+    std::vector<std::string> dismissed;
+    presenter.enqueue(first, ModalContainerConfig::lightCloseButton, [&] { dismissed.push_back("first"); });
+    presenter.enqueue(low, ModalPresenterPriority::low, [&] { dismissed.push_back("low"); });
+    presenter.enqueue(high, ModalPresenterPriority::high, [&] { dismissed.push_back("high"); });
+    EXPECT_EQ(presenter.presented(), first.get());
+    presenter.dismiss(*first);
+    EXPECT_EQ(presenter.presented(), high.get());
+    presenter.dismiss(*low);
+    EXPECT_EQ(presenter.queuedCount(), 0U);
+    presenter.dismiss(*high);
+    presenter.dismiss(*high);
+    EXPECT_EQ(dismissed, (std::vector<std::string>{"first", "low", "high"}));
+    EXPECT_EQ(presenter.presented(), nullptr);
+}
+
+TEST(ModalCarouselTest, TheButtonMovesOnThenActs) {
+    ModalCarouselViewController carousel({{"page1", {}, "One", "First"}, {"page2", {}, "Two", "Second"}}, "Next",
+                                         "Connect", std::nullopt, {"EmailCleanupOnboarding", "connectEmailButton"});
+    std::vector<std::string> events;
+    carousel.onNext = [&](int index) { events.push_back("next " + std::to_string(index)); };
+    carousel.onAction = [&](int index) { events.push_back("action " + std::to_string(index)); };
+    EXPECT_EQ(carousel.rootView().button().title(), "Next");
+    carousel.rootView().button().performClick();
+    EXPECT_EQ(carousel.rootView().button().title(), "Connect");
+    carousel.rootView().button().performClick();
+    EXPECT_EQ(events, (std::vector<std::string>{"next 0", "action 1"}));
+    EXPECT_EQ(OffscreenApplication::findByIdentifier(carousel.rootView(), "EmailCleanupOnboarding.connectEmailButton"),
+              &carousel.rootView().button());
+}
+
+TEST(AwesomeButtonTest, ActsOnlyWhenEnabledAndNotBusy) {
+    const auto button = NiblessView::create<AwesomeButton>();
+    button->resize(button->sizeHint().expandedTo(QSize(80, 32)));
+    int actions = 0;
+    button->setAction([&] { ++actions; });
+    OffscreenApplication::show(*button);
+    OffscreenApplication::click(*button);
+    button->setBusy(true);
+    OffscreenApplication::click(*button);
+    button->setBusy(false);
+    button->setEnabled(false);
+    OffscreenApplication::click(*button);
+    EXPECT_EQ(actions, 1);
+}
+
+TEST(GradientBorderTest, FollowsItsViewAndLetsClicksThrough) {
+    QWidget card;
+    card.resize(100, 50);
+    auto& border = addGradientBorder(card, 1, 16);
+    border.setColors({Qt::white, Qt::transparent});
+    OffscreenApplication::show(card);
+    card.resize(200, 80);
+    OffscreenApplication::drain();
+    EXPECT_EQ(border.geometry(), card.rect());
+    EXPECT_TRUE(border.testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(border.colors().size(), 2U);
+
+    // Made on its own, it follows the parent it is given later.
+    auto* badgeBorder = new GradientBorderView(1, 8);
+    QWidget badge;
+    badge.resize(60, 20);
+    badgeBorder->setParent(&badge);
+    EXPECT_EQ(badgeBorder->geometry(), badge.rect());
+    EXPECT_TRUE(arrowUp().has_value());
+}
+
+} // namespace
+} // namespace Platform::ViewKit
