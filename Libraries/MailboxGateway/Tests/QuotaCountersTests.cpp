@@ -11,110 +11,147 @@
 namespace MailboxGateway {
 namespace {
 
-TEST(GmailQuotaCounters, ObserverReportsLandInTheirOperationsEntry) {
+/// What the counters hold, taken into a telemetry of their two maps.
+GmailScanTelemetry taken(GmailQuotaCounters& counters) {
+    GmailScanTelemetry telemetry;
+    telemetry.quota = counters.takeCounts();
+    telemetry.retries = counters.takeRetryCounts();
+    return telemetry;
+}
+
+GmailScanTelemetry telemetry(std::int64_t cacheHits, GmailWaitCountsByPriority waits,
+                             GmailQuotaCountsByOperation quota = {}) {
+    GmailScanTelemetry result;
+    result.cacheHits = cacheHits;
+    result.waits = std::move(waits);
+    result.quota = std::move(quota);
+    return result;
+}
+
+TEST(GmailQuotaCounters, ReportsTakesAndMergesLandWhereTheyBelong) {
     struct Case {
         const char* name;
-        std::function<void(GmailQuotaCounters&)> reports;
-        GmailQuotaCountsByOperation counts;
-        GmailRetryCountsByOperation retryCounts;
+        std::function<GmailScanTelemetry()> actual;
+        GmailScanTelemetry expected;
+    };
+    const auto afterReports = [](std::function<void(GmailQuotaCounters&)> reports) {
+        return [reports] {
+            GmailQuotaCounters counters;
+            reports(counters);
+            return taken(counters);
+        };
+    };
+    const auto withRetries = [](GmailRetryCountsByOperation retries) {
+        GmailScanTelemetry result;
+        result.retries = std::move(retries);
+        return result;
     };
     const Case cases[] = {
-        {"rate-limited then exhausted",
-         [](auto& c) {
+        {"rate-limited 2.5 s, then exhausted", afterReports([](auto& c) {
              c.recordRateLimited("messages.list", 2.5);
              c.recordRetryBudgetExhausted("messages.list");
-         },
-         {{"messages.list", {2, 2.5, true}}},
-         {}},
-        {"a transport retry after a negative wait adds no seconds",
-         [](auto& c) {
+         }),
+         telemetry(0, {}, {{"messages.list", {2, 2.5, true}}})},
+        {"a transport retry after a wait of -4 s or 0 s adds no seconds", afterReports([](auto& c) {
              c.recordTransportRetry("messages.get", -4);
              c.recordTransportRetry("messages.get", 0);
              c.recordTransportRetry("messages.get", 1.25);
-         },
-         {},
-         {{"messages.get", {3, 1.25, false, 0}}}},
-        {"server-error retries do not keep the status",
-         [](auto& c) {
+         }),
+         withRetries({{"messages.get", {3, 1.25, false, 0}}})},
+        {"503 then 500", afterReports([](auto& c) {
              c.recordServerErrorRetry("history.list", 503);
              c.recordServerErrorRetry("history.list", 500);
-         },
-         {},
-         {{"history.list", {0, 0, false, 2}}}},
-        {"giving up sets the flag only",
-         [](auto& c) {
+         }),
+         withRetries({{"history.list", {0, 0, false, 2}}})},
+        {"giving up sets the flag only", afterReports([](auto& c) {
              c.recordTransportRetry("drafts.list", 3);
              c.recordTransportGaveUp("drafts.list");
-         },
-         {},
-         {{"drafts.list", {1, 3, true, 0}}}},
-        {"timings are not counted",
-         [](auto& c) {
+         }),
+         withRetries({{"drafts.list", {1, 3, true, 0}}})},
+        {"the first three requirements count nothing", afterReports([](auto& c) {
              c.recordQuotaWait("messages.list", 1);
              c.recordTokenRefresh("messages.list", 1);
              c.recordRequest("messages.list", 1);
-         },
-         {},
-         {}},
-        {"operations are kept apart",
-         [](auto& c) {
+         }),
+         GmailScanTelemetry::empty()},
+        {"operations are kept apart", afterReports([](auto& c) {
              c.recordRateLimited("history.list", 1);
              c.recordRateLimited("history.list listing", 2);
+         }),
+         telemetry(0, {}, {{"history.list", {1, 1, false}}, {"history.list listing", {1, 2, false}}})},
+        {"a second take is empty",
+         [] {
+             GmailQuotaCounters counters;
+             counters.recordRateLimited("messages.list", 1);
+             counters.recordTransportGaveUp("messages.list");
+             (void)taken(counters);
+             return taken(counters);
          },
-         {{"history.list", {1, 1, false}}, {"history.list listing", {1, 2, false}}},
-         {}},
+         GmailScanTelemetry::empty()},
+        {"wait counters per priority",
+         [] {
+             GmailQuotaWaitCounters waits;
+             waits.record("background", 1.5);
+             waits.record("background", 0.5);
+             waits.record("user_action", 0.25);
+             GmailScanTelemetry result;
+             result.waits = waits.takeCounts();
+             EXPECT_TRUE(waits.takeCounts().empty());
+             return result;
+         },
+         telemetry(0, {{"background", {2, 2.0}}, {"user_action", {1, 0.25}}})},
+        {"merge of counts and waits",
+         [] {
+             return telemetry(3, {{"background", {2, 1.5}}})
+                 .merging(telemetry(4, {{"background", {1, 0.5}}, {"user_action", {1, 0.25}}}));
+         },
+         telemetry(7, {{"background", {3, 2.0}}, {"user_action", {1, 0.25}}})},
+        {"flags are ORed",
+         [] {
+             return telemetry(0, {}, {{"messages.list", {1, 1.0, false}}})
+                 .merging(telemetry(0, {}, {{"messages.list", {2, 3.0, true}}}));
+         },
+         telemetry(0, {}, {{"messages.list", {3, 4.0, true}}})},
+        {"two unset flags stay unset",
+         [] {
+             const auto unflagged = telemetry(0, {}, {{"messages.list", {0, 0, false}}});
+             return unflagged.merging(unflagged);
+         },
+         telemetry(0, {}, {{"messages.list", {0, 0, false}}})},
+        {"empty with empty", [] { return GmailScanTelemetry::empty().merging(GmailScanTelemetry::empty()); },
+         GmailScanTelemetry::empty()},
     };
     for (const auto& c : cases) {
-        GmailQuotaCounters counters;
-        c.reports(counters);
-        EXPECT_EQ(counters.takeCounts(), c.counts) << c.name;
-        EXPECT_EQ(counters.takeRetryCounts(), c.retryCounts) << c.name;
-        EXPECT_TRUE(counters.takeCounts().empty()) << c.name;
-        EXPECT_TRUE(counters.takeRetryCounts().empty()) << c.name;
+        EXPECT_EQ(c.actual(), c.expected) << c.name;
     }
-
-    GmailQuotaWaitCounters waits;
-    waits.record("background", 1.5);
-    waits.record("background", 0.5);
-    waits.record("user_action", 0.25);
-    EXPECT_EQ(waits.takeCounts(), (GmailWaitCountsByPriority{{"background", {2, 2.0}}, {"user_action", {1, 0.25}}}));
-    EXPECT_TRUE(waits.takeCounts().empty());
 }
 
-TEST(GmailScanTelemetry, MergingSumsCountsAndOrsFlagsPerKey) {
+TEST(GmailScanTelemetry, MergingKeepsEveryKeyOfEitherSideAndChangesNeitherOperand) {
     GmailScanTelemetry first;
     first.cacheHits = 3;
     first.networkFetches = 1;
-    first.waits = {{"background", {2, 1.5}}};
     first.quota = {{"messages.list", {1, 1.0, false}}, {"messages.get", {1, 2.0, true}}};
     first.retries = {{"messages.list", {1, 0.5, false, 1}}};
     GmailScanTelemetry second;
-    second.cacheHits = 4;
     second.skippedAfterRetryBudget = 2;
     second.droppedUnreadable = 1;
-    second.waits = {{"background", {1, 0.5}}, {"user_action", {1, 0.25}}};
     second.quota = {{"messages.list", {2, 3.0, true}}};
     second.retries = {{"messages.list", {2, 1.0, true, 0}}, {"history.list", {0, 0, false, 3}}};
 
     GmailScanTelemetry expected;
-    expected.cacheHits = 7;
+    expected.cacheHits = 3;
     expected.networkFetches = 1;
     expected.skippedAfterRetryBudget = 2;
     expected.droppedUnreadable = 1;
-    expected.waits = {{"background", {3, 2.0}}, {"user_action", {1, 0.25}}};
     expected.quota = {{"messages.list", {3, 4.0, true}}, {"messages.get", {1, 2.0, true}}};
     expected.retries = {{"messages.list", {3, 1.5, true, 1}}, {"history.list", {0, 0, false, 3}}};
 
+    const GmailScanTelemetry firstBefore = first;
+    const GmailScanTelemetry secondBefore = second;
     EXPECT_EQ(first.merging(second), expected);
     EXPECT_EQ(second.merging(first), expected);
-    EXPECT_EQ(first.cacheHits, 3); // neither operand changes
-    EXPECT_EQ(second.waits.size(), 2u);
-
-    GmailScanTelemetry unflagged;
-    unflagged.quota = {{"messages.list", {0, 0, false}}};
-    EXPECT_FALSE(unflagged.merging(unflagged).quota.at("messages.list").retryBudgetExhausted);
-
-    EXPECT_EQ(GmailScanTelemetry::empty().merging(GmailScanTelemetry::empty()), GmailScanTelemetry::empty());
+    EXPECT_EQ(first, firstBefore);
+    EXPECT_EQ(second, secondBefore);
     EXPECT_EQ(GmailScanTelemetry::empty().merging(first), first);
     EXPECT_EQ(first.merging(GmailScanTelemetry::empty()), first);
 }

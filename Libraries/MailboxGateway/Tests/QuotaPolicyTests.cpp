@@ -129,7 +129,10 @@ TEST(QuotaPolicy, RawValuesRoundIntegersAndLeaveNonFiniteOrMisspelledKeysAbsent)
     EXPECT_EQ(policy.requestTimeout(), 5.0);
     EXPECT_EQ(policy.backoffBase(), 0.25);
 
-    EXPECT_EQ(QuotaPolicy(Overrides(Overrides::RawValues{{"listPageSize", 1e30}})).listPageSize(), 500);
+    const Overrides huge(Overrides::RawValues{{"listPageSize", 1e30}});
+    EXPECT_EQ(huge.listPageSize, 1'000'000'000);
+    EXPECT_EQ(QuotaPolicy(huge).listPageSize(), 500);
+    EXPECT_EQ(Overrides(Overrides::RawValues{{"listPageSize", 150.4}}).listPageSize, 150);
 
     const Overrides ignored(Overrides::RawValues{{"detailChunkSize", nan},
                                                  {"requestTimeout", infinity},

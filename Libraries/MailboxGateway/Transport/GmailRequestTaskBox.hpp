@@ -12,7 +12,8 @@ public:
 
     /// Starts the transfer.
     virtual void resume() = 0;
-    /// Stops the transfer; harmless once it has finished.
+    /// Stops the transfer; harmless once it has finished. May come before `resume` (a cancellation racing with
+    /// the start), after which the task must not start.
     virtual void cancel() = 0;
 };
 
