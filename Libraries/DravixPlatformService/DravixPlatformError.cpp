@@ -34,6 +34,8 @@ const char* codeName(Code code) {
         return "secureConnectionFailed";
     case Code::badServerResponse:
         return "badServerResponse";
+    case Code::cannotWriteToFile:
+        return "cannotWriteToFile";
     case Code::unknown:
         break;
     }

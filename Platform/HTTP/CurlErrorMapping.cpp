@@ -42,6 +42,7 @@ URLError::Code urlErrorCode(CURLcode result) {
         {CURLE_SSL_ENGINE_INITFAILED, Code::secureConnectionFailed},
         {CURLE_USE_SSL_FAILED, Code::secureConnectionFailed},
         {CURLE_ABORTED_BY_CALLBACK, Code::cancelled},
+        {CURLE_WRITE_ERROR, Code::cannotWriteToFile},
     });
     const auto found =
         std::find_if(table.begin(), table.end(), [&](const auto& entry) { return entry.first == result; });

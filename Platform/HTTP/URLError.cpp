@@ -29,6 +29,8 @@ std::string URLError::description() const {
             return "A secure connection to the server could not be made.";
         case Code::badServerResponse:
             return "The server's response could not be read.";
+        case Code::cannotWriteToFile:
+            return "The response could not be stored.";
         case Code::unknown:
             break;
         }

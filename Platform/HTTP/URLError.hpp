@@ -2,6 +2,7 @@
 
 #include <Platform/Core/Error.hpp>
 
+#include <exception>
 #include <string>
 
 namespace Platform::HTTP {
@@ -23,19 +24,25 @@ public:
         resourceUnavailable,
         secureConnectionFailed,
         badServerResponse,
+        /// The response body could not be stored; the underlying error says why.
+        cannotWriteToFile,
     };
 
-    explicit URLError(Code code, std::string detail = {}) : code_(code), detail_(std::move(detail)) {}
+    explicit URLError(Code code, std::string detail = {}, std::exception_ptr underlying = nullptr)
+        : code_(code), detail_(std::move(detail)), underlying_(std::move(underlying)) {}
 
     [[nodiscard]] Code code() const { return code_; }
     /// The transfer library's message, when it gave one.
     [[nodiscard]] const std::string& detail() const { return detail_; }
+    /// The error that caused this one, when there is one (the failed write of `cannotWriteToFile`).
+    [[nodiscard]] const std::exception_ptr& underlying() const { return underlying_; }
     /// A sentence naming the kind, followed by the detail in parentheses when there is one.
     [[nodiscard]] std::string description() const override;
 
 private:
     Code code_;
     std::string detail_;
+    std::exception_ptr underlying_;
 };
 
 } // namespace Platform::HTTP

@@ -14,7 +14,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace Platform::HTTP {
 
@@ -38,7 +40,8 @@ struct Transfer {
     std::string body;
     HTTPHeaders pendingHeaders;
     bool followsRedirects = false;
-    bool redirected = false; // a redirect was taken, so a refused scheme is the redirect's
+    bool redirected = false;         // a redirect was taken, so a refused scheme is the redirect's
+    std::exception_ptr writeFailure; // why a body chunk could not be stored
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     void cancel() {
@@ -103,15 +106,24 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* cont
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context) {
     auto& transfer = *static_cast<Transfer*>(context);
     const std::size_t length = size * count;
-    std::lock_guard lock(transfer.mutex);
-    if (transfer.cancelRequested) {
-        return 0; // aborts the transfer
+    // Nothing may unwind through libcurl: a chunk that cannot be kept fails the transfer with the reason.
+    try {
+        std::lock_guard lock(transfer.mutex);
+        if (transfer.cancelRequested) {
+            return 0; // aborts the transfer
+        }
+        if (length > 0) {
+            transfer.chunks.emplace_back(data, length);
+            transfer.changed.notify_all();
+        }
+        return length;
+    } catch (const std::system_error&) {
+        transfer.writeFailure = std::current_exception();
+    } catch (const std::bad_alloc&) {
+        transfer.writeFailure =
+            std::make_exception_ptr(std::system_error(std::make_error_code(std::errc::not_enough_memory)));
     }
-    if (length > 0) {
-        transfer.chunks.emplace_back(data, length);
-        transfer.changed.notify_all();
-    }
-    return length;
+    return 0;
 }
 
 void run(const std::shared_ptr<Transfer>& transfer) {
@@ -165,6 +177,8 @@ void run(const std::shared_ptr<Transfer>& transfer) {
     transfer->finished = true;
     if (cancelled) {
         transfer->error = URLError(URLError::Code::cancelled);
+    } else if (result == CURLE_WRITE_ERROR && transfer->writeFailure) {
+        transfer->error = URLError(URLError::Code::cannotWriteToFile, detail, transfer->writeFailure);
     } else if (result == CURLE_UNSUPPORTED_PROTOCOL && transfer->redirected) {
         transfer->error = URLError(URLError::Code::badServerResponse, "redirect refused: " + detail);
     } else if (result != CURLE_OK) {

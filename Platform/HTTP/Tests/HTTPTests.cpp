@@ -211,6 +211,7 @@ TEST(URLSessionTransfer, TransferResultsMapToDistinctKinds) {
         {CURLE_SSL_CONNECT_ERROR, Code::secureConnectionFailed},
         {CURLE_ABORTED_BY_CALLBACK, Code::cancelled},
         {CURLE_URL_MALFORMAT, Code::badURL},
+        {CURLE_WRITE_ERROR, Code::cannotWriteToFile},
         {CURLE_OUT_OF_MEMORY, Code::unknown},
     };
     for (const auto& [result, code] : cases) {
