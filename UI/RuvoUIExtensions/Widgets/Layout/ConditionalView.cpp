@@ -48,7 +48,10 @@ void ConditionalView::setCondition(bool condition) {
         if (slide_) {
             removeAnimated(*old, slide_->transition, slide_->animation);
         } else {
-            delete old;
+            // Later, so that a branch's own control may swap it out.
+            old->hide();
+            layout_->removeWidget(old);
+            old->deleteLater();
         }
     }
     present(build_(condition_));

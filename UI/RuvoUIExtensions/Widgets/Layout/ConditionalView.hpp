@@ -16,8 +16,9 @@ class QStackedLayout;
 namespace RuvoUIExtensions {
 
 /// A widget that holds one of two branches chosen by a condition. The branches are different widgets: when the
-/// condition changes the branch, the old branch's widget is destroyed and the new one built, so its state starts
-/// over (with the transition's slides when one is set); an unchanged condition rebuilds nothing.
+/// condition changes the branch, the old branch's widget is taken away and destroyed in a later event-loop pass
+/// (after its slide when a transition is set) and the new one built, so its state starts over; an unchanged
+/// condition rebuilds nothing.
 class ConditionalView final : public QWidget {
 public:
     using Make = std::function<std::unique_ptr<QWidget>()>;

@@ -93,9 +93,13 @@ QSize FlowQtLayout::sizeHint() const {
 }
 
 QSize FlowQtLayout::minimumSize() const {
-    // Any width will do: rows break as narrow as needed and a wide item sticks out.
+    // However narrow the rows, the widest item keeps its width and the tallest its height.
+    QSize largest(0, 0);
+    for (const QLayoutItem* item : placedItems()) {
+        largest = largest.expandedTo(item->sizeHint());
+    }
     const QMargins margins = contentsMargins();
-    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+    return largest.grownBy(margins);
 }
 
 bool FlowQtLayout::hasHeightForWidth() const {

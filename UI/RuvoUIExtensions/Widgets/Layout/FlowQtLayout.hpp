@@ -27,6 +27,7 @@ public:
     [[nodiscard]] Qt::Orientations expandingDirections() const override;
     /// Every item on one row.
     [[nodiscard]] QSize sizeHint() const override;
+    /// The widest item's width and the tallest item's height: no width makes the items smaller.
     [[nodiscard]] QSize minimumSize() const override;
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVariantAnimation>
@@ -45,6 +46,10 @@ TEST(ConditionalView, ASwapRebuildsTheBranchWithFreshStateRunningOneFunction) {
 
     QPointer<QWidget> old(field);
     view.setCondition(false);
+    ASSERT_TRUE(old);
+    EXPECT_FALSE(old->isVisible());
+    EXPECT_EQ(view.layout()->count(), 1);
+    OffscreenApplication::drain();
     EXPECT_FALSE(old) << "the old branch is destroyed";
     EXPECT_NE(qobject_cast<QFrame*>(view.branch()), nullptr);
     EXPECT_EQ((std::pair{trueBuilds, falseBuilds}), (std::pair{1, 1}));

@@ -71,15 +71,21 @@ TEST(FlowQtLayout, SizesByTheArrangementAndPlacesInTheGivenRectangle) {
     EXPECT_EQ(flow.heightForWidth(100), 48);
     EXPECT_EQ(flow.expandingDirections(), Qt::Orientations());
     EXPECT_EQ(flow.spacing(), 8);
+    EXPECT_EQ(flow.minimumSize(), QSize(150, 30));
 
     flow.setGeometry(QRect(10, 5, 100, 48));
     EXPECT_EQ(first->geometry(), QRect(10, 5, 40, 20));
     EXPECT_EQ(second->geometry(), QRect(58, 5, 40, 30));
     EXPECT_EQ(wide->geometry(), QRect(10, 43, 150, 10)) << "wider than the bounds: its own row, sticking out";
+    legend.setLayoutDirection(Qt::RightToLeft);
+    flow.setGeometry(QRect(10, 5, 100, 48));
+    EXPECT_EQ(second->geometry(), QRect(58, 5, 40, 30)) << "no layout direction is read";
 
     flow.setContentsMargins(4, 2, 4, 2);
     flow.setSpacing(0);
     EXPECT_EQ(flow.sizeHint(), QSize(238, 34));
+    EXPECT_EQ(flow.minimumSize(), QSize(158, 34));
+    EXPECT_EQ(flow.heightForWidth(96), 30 + 10 + 4) << "88 wide inside the margins: two rows";
     flow.setGeometry(QRect(10, 5, 88, 48));
     EXPECT_EQ(first->pos(), QPoint(14, 7));
     EXPECT_EQ(second->pos(), QPoint(54, 7));
