@@ -57,7 +57,10 @@ QVariantAnimation* slide(TransformEffect& effect, double offset, const Platform:
 QVariantAnimation* insertAnimated(QWidget& container, QWidget& widget, const AnyTransition& transition,
                                   const Platform::Views::Animation& animation) {
     auto& effect = TransformEffect::on(widget);
-    effect.driver().setValue(effect, "offset", QPointF(effect.offset().x(), transition.insertionStartOffset()));
+    // The start is taken at once, also inside a caller's animation.
+    Platform::Views::withAnimation(std::nullopt, [&] {
+        effect.driver().setValue(effect, "offset", QPointF(effect.offset().x(), transition.insertionStartOffset()));
+    });
     readViewSize(widget, true);
     if (auto* layout = container.layout()) {
         layout->addWidget(&widget);

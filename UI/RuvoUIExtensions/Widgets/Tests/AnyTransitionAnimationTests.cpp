@@ -2,6 +2,7 @@
 #include <RuvoUIExtensions/Widgets/Layout/TransformEffect.hpp>
 
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/WithAnimation.hpp>
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,13 @@ protected:
 TEST_F(AnyTransitionAnimationTest, InsertionSlidesFromTheInsertionOffsetToRestLeavingTheLayoutAlone) {
     auto* row = new QWidget;
     row->setFixedHeight(40);
-    auto* slide = insertAnimated(window, *row, transition, animation);
+    QVariantAnimation* slide = nullptr;
+    // Inside a caller's animation too, the slide starts from the insertion offset at once.
+    Platform::Views::withAnimation(Animation::easeIn(1),
+                                   [&] { slide = insertAnimated(window, *row, transition, animation); });
     ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->startValue().toPointF(), QPointF(0, -12));
+    EXPECT_EQ(slide->duration(), 200);
     EXPECT_EQ(row->parentWidget(), &window);
     EXPECT_DOUBLE_EQ(drawnOffset(*row), -12);
     OffscreenApplication::drain();
