@@ -47,17 +47,19 @@ void appendTree(QAccessibleInterface* element, int depth, std::string& out) {
     const char* role = roles.valueToKey(element->role());
     std::string line(static_cast<std::size_t>(depth) * 2, ' ');
     line += role ? role : std::to_string(element->role());
-    auto quoted = [](const QString& text) { return "\"" + text.toStdString() + "\""; };
+    auto appendQuoted = [&line](const char* prefix, const QString& text) {
+        line.append(prefix).append(1, '"').append(text.toStdString()).append(1, '"');
+    };
     if (const QString name = element->text(QAccessible::Name); !name.isEmpty()) {
-        line += " " + quoted(name);
+        appendQuoted(" ", name);
     }
     if (const QString value = element->text(QAccessible::Value); !value.isEmpty()) {
-        line += " value=" + quoted(value);
+        appendQuoted(" value=", value);
     }
     if (QObject* object = element->object(); object && !object->objectName().isEmpty()) {
-        line += " id=" + object->objectName().toStdString();
+        line.append(" id=").append(object->objectName().toStdString());
     }
-    out += line + "\n";
+    out.append(line).append(1, '\n');
     for (int i = 0; i < element->childCount(); ++i) {
         appendTree(element->child(i), depth + 1, out);
     }
