@@ -139,8 +139,10 @@ TEST(AssignOnMainActor, EndsAsTheSequenceEndsThrowsOrTheTaskIsCancelled) {
         task.cancel();
         continuation.yield(2);
         runMainUntilFinished(task);
-        // A stream ends its iteration when the iterating task is cancelled, so the task ends as the stream does.
-        EXPECT_TRUE(task.result().has_value());
+        // A stream ends its iteration when the iterating task is cancelled, so a task cancelled while it waits for
+        // an element ends as the stream does; one still waiting for its last write ends with the cancellation.
+        const auto result = task.result();
+        EXPECT_TRUE(result.has_value() || Platform::Core::holds<CancellationError>(result.error()));
         EXPECT_EQ(model->written, std::vector<int>{1});
     }
 }
