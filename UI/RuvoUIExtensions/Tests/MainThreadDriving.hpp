@@ -24,6 +24,9 @@ template <typename T> void runMainUntilFinished(const Platform::Concurrency::Tas
         Platform::Concurrency::MainActor::enqueue([] {});
     });
     runMainUntil([&] { return task.isFinished(); });
+    // The helper is done too before the test goes on, and its job is gone from the queue.
+    (void)waker.result();
+    Platform::Concurrency::MainRunLoop::main().runUntilIdle();
 }
 
 /// Records every value an observed property changes to, and whether each change came on the main thread, until
