@@ -28,7 +28,8 @@ template <typename Object, typename Value> struct PropertyAccessors {
 /// The accessors of a member, plain or observed.
 template <typename Object, typename Member>
 requires(!std::is_function_v<Member>)
-[[nodiscard]] PropertyAccessors<Object, typename detail::MemberAccess<Member>::Value> accessors(Member Object::*member) {
+    [[nodiscard]] PropertyAccessors<Object, typename detail::MemberAccess<Member>::Value> accessors(
+        Member Object::*member) {
     using Access = detail::MemberAccess<Member>;
     using Value = typename Access::Value;
     return {[member](const Object& object) -> Value { return Access::read(object.*member); },
@@ -46,10 +47,11 @@ requires(!std::is_function_v<Member>)
 /// task's own thread; only the comparison and the write run on the main thread.
 template <AsyncSequence Sequence, typename Object, typename Value>
 requires std::convertible_to<AsyncElementOf<Sequence>, Value> && std::equality_comparable<Value>
-Platform::Concurrency::Task<void> assignOnMainActor(Sequence sequence, PropertyAccessors<Object, Value> property,
-                                                    std::type_identity_t<std::weak_ptr<Object>> object,
-                                                    std::optional<Platform::Views::Animation> animation = std::nullopt,
-                                                    bool removeDuplicates = false) {
+    Platform::Concurrency::Task<void>
+    assignOnMainActor(Sequence sequence, PropertyAccessors<Object, Value> property,
+                      std::type_identity_t<std::weak_ptr<Object>> object,
+                      std::optional<Platform::Views::Animation> animation = std::nullopt,
+                      bool removeDuplicates = false) {
     using Platform::Concurrency::MainActor;
     using Platform::Concurrency::TaskContext;
     struct Assignment {
@@ -96,11 +98,9 @@ Platform::Concurrency::Task<void> assignOnMainActor(Sequence sequence, PropertyA
 
 /// As above, for a member of the object, plain or observed.
 template <AsyncSequence Sequence, typename Object, typename Member>
-requires(!std::is_function_v<Member>)
-Platform::Concurrency::Task<void> assignOnMainActor(Sequence sequence, Member Object::*member,
-                                                    std::type_identity_t<std::weak_ptr<Object>> object,
-                                                    std::optional<Platform::Views::Animation> animation = std::nullopt,
-                                                    bool removeDuplicates = false) {
+requires(!std::is_function_v<Member>) Platform::Concurrency::Task<void> assignOnMainActor(
+    Sequence sequence, Member Object::*member, std::type_identity_t<std::weak_ptr<Object>> object,
+    std::optional<Platform::Views::Animation> animation = std::nullopt, bool removeDuplicates = false) {
     return assignOnMainActor(std::move(sequence), accessors(member), std::move(object), std::move(animation),
                              removeDuplicates);
 }

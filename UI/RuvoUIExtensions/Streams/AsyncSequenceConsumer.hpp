@@ -48,9 +48,7 @@ public:
     void appeared() override {
         Platform::Concurrency::MainActor::assertIsolated("AsyncSequenceConsumer::appeared");
         disappeared();
-        task_.emplace([iterator = sequence_.makeIterator(), action = action_]() mutable {
-            consume(iterator, action);
-        });
+        task_.emplace([iterator = sequence_.makeIterator(), action = action_]() mutable { consume(iterator, action); });
     }
 
     void disappeared() override {

@@ -39,8 +39,9 @@ void setNewValueIfChanged(std::type_identity_t<T> value, Platform::Concurrency::
 
 /// A member of an object, plain or observed.
 template <typename Object, typename Member>
-requires(!std::is_function_v<Member>) && std::equality_comparable<typename detail::MemberAccess<Member>::Value>
-void setNewValueIfChanged(typename detail::MemberAccess<Member>::Value value, Object& object, Member Object::*member) {
+requires(!std::is_function_v<Member>) &&
+    std::equality_comparable<typename detail::MemberAccess<Member>::Value> void setNewValueIfChanged(
+        typename detail::MemberAccess<Member>::Value value, Object& object, Member Object::*member) {
     using Access = detail::MemberAccess<Member>;
     if (!(Access::read(object.*member) == value)) {
         Access::write(object.*member, std::move(value));

@@ -99,10 +99,9 @@ TEST(AssignOnMainActor, EndsAsTheSequenceEndsThrowsOrTheTaskIsCancelled) {
     {
         SCOPED_TRACE("the sequence ends");
         auto model = std::make_shared<Model>();
-        auto task = assignOnMainActor(AsyncStream<int>::unfolding([n = 0]() mutable {
-                                          return ++n <= 3 ? std::optional<int>(n) : std::nullopt;
-                                      }),
-                                      recordedInts(), model);
+        auto task = assignOnMainActor(
+            AsyncStream<int>::unfolding([n = 0]() mutable { return ++n <= 3 ? std::optional<int>(n) : std::nullopt; }),
+            recordedInts(), model);
         runMainUntilFinished(task);
         EXPECT_TRUE(task.result().has_value());
         EXPECT_EQ(model->written, (std::vector<int>{1, 2, 3}));

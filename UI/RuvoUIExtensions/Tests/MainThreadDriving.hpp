@@ -53,17 +53,16 @@ private:
     };
 
     static void track(const std::shared_ptr<State>& state) {
-        Platform::Concurrency::withObservationTracking([&] { (void)state->observed->get(); },
-                                                       [state] {
-                                                           if (!state->listening) {
-                                                               return;
-                                                           }
-                                                           state->allOnMainThread =
-                                                               state->allOnMainThread &&
-                                                               Platform::Concurrency::MainActor::isCurrent();
-                                                           state->values.push_back(state->observed->get());
-                                                           track(state);
-                                                       });
+        Platform::Concurrency::withObservationTracking(
+            [&] { (void)state->observed->get(); },
+            [state] {
+                if (!state->listening) {
+                    return;
+                }
+                state->allOnMainThread = state->allOnMainThread && Platform::Concurrency::MainActor::isCurrent();
+                state->values.push_back(state->observed->get());
+                track(state);
+            });
     }
 
     std::shared_ptr<State> state_;

@@ -47,10 +47,11 @@ TEST(SetNewValueIfChanged, WritesEachKindOfPlaceOnlyWhenTheValueDiffers) {
 
     int stored = 7;
     int writes = 0;
-    const Binding<int> binding([&] { return stored; }, [&](int value) {
-        stored = value;
-        ++writes;
-    });
+    const Binding<int> binding([&] { return stored; },
+                               [&](int value) {
+                                   stored = value;
+                                   ++writes;
+                               });
     setNewValueIfChanged(7, binding);
     setNewValueIfChanged(8, binding);
     EXPECT_EQ(writes, 1);
@@ -59,10 +60,11 @@ TEST(SetNewValueIfChanged, WritesEachKindOfPlaceOnlyWhenTheValueDiffers) {
     // A focus binding: the focused field, none when nothing has focus.
     std::optional<Field> focused;
     int focusWrites = 0;
-    const Binding<std::optional<Field>> focus([&] { return focused; }, [&](std::optional<Field> value) {
-        focused = value;
-        ++focusWrites;
-    });
+    const Binding<std::optional<Field>> focus([&] { return focused; },
+                                              [&](std::optional<Field> value) {
+                                                  focused = value;
+                                                  ++focusWrites;
+                                              });
     setNewValueIfChanged(std::nullopt, focus);
     setNewValueIfChanged(Field::email, focus);
     setNewValueIfChanged(Field::email, focus);

@@ -288,9 +288,8 @@ TEST(StreamingTypewriter, ReleasedWhileSleepingTicksOnceMoreThenIsDestroyedOnThe
     const std::weak_ptr<StreamingTypewriter> weak = typewriter;
     typewriter->stream("hi");
     // The pending completion goes with the typewriter, so its captures tell where that happened.
-    typewriter->finish("hi", [sentinel = std::make_shared<Sentinel>(&destroyedOnMainThread), &completed] {
-        completed = true;
-    });
+    typewriter->finish(
+        "hi", [sentinel = std::make_shared<Sentinel>(&destroyedOnMainThread), &completed] { completed = true; });
     Platform::Concurrency::withObservationTracking([&] { (void)typewriter->displayedText().get(); },
                                                    [&] { shown.push_back(weak.lock()->displayedText().get()); });
     typing.clock->waitForSleepers(1);

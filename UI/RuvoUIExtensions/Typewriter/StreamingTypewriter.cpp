@@ -76,8 +76,8 @@ bool beginsWith(std::string_view text, const std::vector<std::size_t>& boundarie
 
 double catchUpTicksFor(Duration tickInterval) {
     // In attoseconds, so that a tick that divides 0.6 s gives a whole count exactly.
-    const double ratio = double(Duration::milliseconds(600).totalAttoseconds()) /
-                         double(tickInterval.totalAttoseconds());
+    const double ratio =
+        double(Duration::milliseconds(600).totalAttoseconds()) / double(tickInterval.totalAttoseconds());
     return std::max(ratio, 1.0);
 }
 

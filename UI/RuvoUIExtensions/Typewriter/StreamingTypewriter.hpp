@@ -28,8 +28,8 @@ public:
     using Completion = std::move_only_function<void()>;
 
     /// `tickInterval` is expected to be positive; the reveal task sleeps on `clock`.
-    [[nodiscard]] static std::shared_ptr<StreamingTypewriter> make(Platform::Concurrency::Duration tickInterval,
-                                                                   std::shared_ptr<const Platform::Concurrency::Clock> clock);
+    [[nodiscard]] static std::shared_ptr<StreamingTypewriter>
+    make(Platform::Concurrency::Duration tickInterval, std::shared_ptr<const Platform::Concurrency::Clock> clock);
     ~StreamingTypewriter();
     StreamingTypewriter(const StreamingTypewriter&) = delete;
     StreamingTypewriter& operator=(const StreamingTypewriter&) = delete;
