@@ -5,7 +5,6 @@
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/TaskContext.hpp>
-#include <Platform/Foundation/Unicode.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,6 @@ namespace RuvoUIExtensions {
 using Platform::Concurrency::Clock;
 using Platform::Concurrency::Duration;
 using Platform::Concurrency::MainActor;
-namespace Unicode = Platform::Foundation::Unicode;
 
 /// A strong reference to the typewriter that is always let go on the main thread: off it, the reference is handed
 /// to a main-thread job that drops it.
@@ -53,21 +51,6 @@ private:
 };
 
 namespace {
-
-struct Characters {
-    std::vector<std::size_t> boundaries; // each character's start, then the text's end
-    std::vector<bool> whitespace;
-};
-
-Characters charactersOf(std::string_view text) {
-    Characters characters;
-    for (std::string_view grapheme : Unicode::graphemes(text)) {
-        characters.boundaries.push_back(std::size_t(grapheme.data() - text.data()));
-        characters.whitespace.push_back(Unicode::isWhitespaceOrNewline(Unicode::scalars(grapheme).front()));
-    }
-    characters.boundaries.push_back(text.size());
-    return characters;
-}
 
 /// True when `prefix` is `text`'s first characters: its bytes begin `text` and end on a character boundary of it.
 bool beginsWith(std::string_view text, const std::vector<std::size_t>& boundaries, std::string_view prefix) {
@@ -148,21 +131,19 @@ void StreamingTypewriter::freeze() {
 }
 
 void StreamingTypewriter::setTarget(std::string text) {
-    Characters characters = charactersOf(text);
+    characters_ = TypewriterCharacters::grown(text, targetText_, characters_);
     targetText_ = std::move(text);
-    boundaries_ = std::move(characters.boundaries);
-    whitespace_ = std::move(characters.whitespace);
 }
 
 void StreamingTypewriter::retarget(std::string text) {
     const std::string_view shown = std::string_view(targetText_).substr(0, displayedIndex());
-    Characters next = charactersOf(text);
-    const std::size_t nextCount = next.boundaries.size() - 1;
+    TypewriterCharacters next = TypewriterCharacters::grown(text, targetText_, characters_);
+    const std::size_t nextCount = next.count();
     std::size_t shownCharacters = 0;
     bool displayChanges = false;
     if (text == shown) {
         shownCharacters = nextCount;
-    } else if (beginsWith(shown, boundaries_, text)) {
+    } else if (beginsWith(shown, characters_.boundaries, text)) {
         // Cut back to a strict prefix at once, without a tick.
         shownCharacters = nextCount;
         displayChanges = true;
@@ -176,8 +157,7 @@ void StreamingTypewriter::retarget(std::string text) {
         lastChunkLength_ = 0;
     }
     targetText_ = std::move(text);
-    boundaries_ = std::move(next.boundaries);
-    whitespace_ = std::move(next.whitespace);
+    characters_ = std::move(next);
     displayedCharacters_ = shownCharacters;
     if (displayChanges) {
         setNewValueIfChanged(targetText_.substr(0, displayedIndex()), displayedText_);
@@ -268,12 +248,12 @@ void StreamingTypewriter::revealTick() {
 std::size_t StreamingTypewriter::tokenEnd(std::size_t after) const {
     const std::size_t count = characterCount();
     std::size_t position = after;
-    if (!whitespace_[position]) {
-        while (position < count && !whitespace_[position]) {
+    if (!characters_.whitespace[position]) {
+        while (position < count && !characters_.whitespace[position]) {
             ++position;
         }
     }
-    while (position < count && whitespace_[position]) {
+    while (position < count && characters_.whitespace[position]) {
         ++position;
     }
     return position;

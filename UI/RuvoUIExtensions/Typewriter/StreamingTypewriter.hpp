@@ -1,5 +1,7 @@
 #pragma once
 
+#include <RuvoUIExtensions/Typewriter/TypewriterCharacters.hpp>
+
 #include <Platform/Concurrency/Clock.hpp>
 #include <Platform/Concurrency/Duration.hpp>
 #include <Platform/Concurrency/Observation.hpp>
@@ -11,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace RuvoUIExtensions {
 
@@ -62,8 +63,8 @@ private:
     StreamingTypewriter(Platform::Concurrency::Duration tickInterval,
                         std::shared_ptr<const Platform::Concurrency::Clock> clock);
 
-    [[nodiscard]] std::size_t characterCount() const { return boundaries_.size() - 1; }
-    [[nodiscard]] std::size_t displayedIndex() const { return boundaries_[displayedCharacters_]; }
+    [[nodiscard]] std::size_t characterCount() const { return characters_.count(); }
+    [[nodiscard]] std::size_t displayedIndex() const { return characters_.boundaries[displayedCharacters_]; }
     [[nodiscard]] bool isCaughtUp() const { return displayedCharacters_ == characterCount(); }
     [[nodiscard]] double catchUpRate() const;
     void setTarget(std::string text);
@@ -78,10 +79,7 @@ private:
     Platform::Concurrency::Observed<std::string> displayedText_;
     Platform::Concurrency::Observed<bool> isActive_{false};
     std::string targetText_;
-    /// Where each character of the target starts, and the target's end: one more entry than it has characters.
-    std::vector<std::size_t> boundaries_{0};
-    /// Whether each character of the target is whitespace.
-    std::vector<bool> whitespace_;
+    TypewriterCharacters characters_; // of the target
     /// How many characters of the target are shown; `displayedIndex()` is the byte offset where they end.
     std::size_t displayedCharacters_ = 0;
     std::optional<Platform::Concurrency::Task<void>> revealTask_;
