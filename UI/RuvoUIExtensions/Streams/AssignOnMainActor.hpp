@@ -3,10 +3,7 @@
 #include <RuvoUIExtensions/Streams/AsyncSequence.hpp>
 #include <RuvoUIExtensions/Streams/SetNewValueIfChanged.hpp>
 
-#include <Platform/Concurrency/Cancellation.hpp>
-#include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/Task.hpp>
-#include <Platform/Concurrency/TaskContext.hpp>
 #include <Platform/Views/Animation.hpp>
 #include <Platform/Views/WithAnimation.hpp>
 
@@ -52,8 +49,6 @@ requires std::convertible_to<AsyncElementOf<Sequence>, Value> && std::equality_c
                       std::type_identity_t<std::weak_ptr<Object>> object,
                       std::optional<Platform::Views::Animation> animation = std::nullopt,
                       bool removeDuplicates = false) {
-    using Platform::Concurrency::MainActor;
-    using Platform::Concurrency::TaskContext;
     struct Assignment {
         PropertyAccessors<Object, Value> property;
         std::weak_ptr<Object> object;
@@ -61,7 +56,7 @@ requires std::convertible_to<AsyncElementOf<Sequence>, Value> && std::equality_c
         bool removeDuplicates;
 
         // Main thread only: the object is locked and let go there, so it is never destroyed elsewhere.
-        void write(const Value& element) const {
+        void operator()(const Value& element) const {
             if (removeDuplicates) {
                 if (auto target = object.lock(); target && property.get(*target) == element) {
                     return;
@@ -82,17 +77,8 @@ requires std::convertible_to<AsyncElementOf<Sequence>, Value> && std::equality_c
     auto assignment = std::make_shared<const Assignment>(
         Assignment{std::move(property), std::move(object), std::move(animation), removeDuplicates});
     return Platform::Concurrency::Task<void>([sequence = std::move(sequence), assignment] {
-        const TaskContext self = TaskContext::current();
         auto iterator = sequence.makeIterator();
-        while (auto element = iterator.next()) {
-            Platform::Concurrency::checkCancellation();
-            // The job owns what it uses: a cancelled wait leaves it queued, and it then finds the task cancelled.
-            MainActor::run([assignment, self, value = Value(std::move(*element))] {
-                if (!self.isCancelled()) {
-                    assignment->write(value);
-                }
-            });
-        }
+        forEachOnMainActor(iterator, assignment);
     });
 }
 

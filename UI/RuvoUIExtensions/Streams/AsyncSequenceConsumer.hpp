@@ -2,10 +2,8 @@
 
 #include <RuvoUIExtensions/Streams/AsyncSequence.hpp>
 
-#include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/Task.hpp>
-#include <Platform/Concurrency/TaskContext.hpp>
 
 #include <functional>
 #include <memory>
@@ -48,7 +46,9 @@ public:
     void appeared() override {
         Platform::Concurrency::MainActor::assertIsolated("AsyncSequenceConsumer::appeared");
         disappeared();
-        task_.emplace([iterator = sequence_.makeIterator(), action = action_]() mutable { consume(iterator, action); });
+        task_.emplace([iterator = sequence_.makeIterator(), action = action_]() mutable {
+            forEachOnMainActor(iterator, action);
+        });
     }
 
     void disappeared() override {
@@ -62,19 +62,6 @@ public:
     [[nodiscard]] const std::optional<Platform::Concurrency::Task<void>>& task() const { return task_; }
 
 private:
-    static void consume(AsyncIteratorOf<Sequence>& iterator, const std::shared_ptr<const Action>& action) {
-        const Platform::Concurrency::TaskContext self = Platform::Concurrency::TaskContext::current();
-        while (auto element = iterator.next()) {
-            Platform::Concurrency::checkCancellation();
-            // The job owns what it uses: a cancelled wait leaves it queued, and it then finds the task cancelled.
-            Platform::Concurrency::MainActor::run([action, self, value = std::move(*element)]() mutable {
-                if (!self.isCancelled()) {
-                    (*action)(std::move(value));
-                }
-            });
-        }
-    }
-
     Sequence sequence_;
     std::shared_ptr<const Action> action_;
     std::optional<Platform::Concurrency::Task<void>> task_;
