@@ -1,0 +1,62 @@
+#pragma once
+
+#include <Platform/Views/Widgets/AnimationDriver.hpp>
+
+#include <QGraphicsEffect>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+class QWidget;
+
+namespace RuvoUIExtensions {
+
+/// Draws its widget moved by `offset`, scaled by `scale` about the unit point `anchor` of its bounds and faded to
+/// `opacity`, leaving the widget's geometry and its layout untouched. Qt gives a widget one effect, so the slides,
+/// presses and fades of a widget share this one (`on`), each animating its own property through `driver()`.
+class TransformEffect final : public QGraphicsEffect {
+    Q_OBJECT
+    Q_PROPERTY(QPointF offset READ offset WRITE setOffset)
+    Q_PROPERTY(qreal scale READ scale WRITE setScale)
+    Q_PROPERTY(QPointF anchor READ anchor WRITE setAnchor)
+    Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
+
+public:
+    explicit TransformEffect(QObject* parent = nullptr);
+    ~TransformEffect() override;
+
+    /// The widget's effect: its own when it has one, else a new one set on it (replacing an effect of another kind).
+    [[nodiscard]] static TransformEffect& on(QWidget& widget);
+
+    [[nodiscard]] QPointF offset() const { return offset_; }
+    void setOffset(QPointF offset);
+    [[nodiscard]] qreal scale() const { return scale_; }
+    void setScale(qreal scale);
+    /// (0, 0) is the top-left corner of the bounds, (1, 1) the bottom-right; the centre by default.
+    [[nodiscard]] QPointF anchor() const { return anchor_; }
+    void setAnchor(QPointF anchor);
+    [[nodiscard]] qreal opacity() const { return opacity_; }
+    void setOpacity(qreal opacity);
+
+    /// The mapping from the widget's drawing to where it appears, for a widget whose bounds are `bounds`.
+    [[nodiscard]] QTransform transformFor(const QRectF& bounds) const;
+
+    /// Runs the animations of this effect's properties, one per property.
+    [[nodiscard]] Platform::Views::AnimationDriver& driver() { return driver_; }
+
+    [[nodiscard]] QRectF boundingRectFor(const QRectF& sourceRect) const override;
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    void changed();
+
+    QPointF offset_;
+    qreal scale_ = 1;
+    QPointF anchor_{0.5, 0.5};
+    qreal opacity_ = 1;
+    Platform::Views::AnimationDriver driver_;
+};
+
+} // namespace RuvoUIExtensions
