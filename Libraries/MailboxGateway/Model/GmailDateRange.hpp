@@ -11,8 +11,8 @@ namespace MailboxGateway {
 /// A half-open time window over messages: from `after` (inclusive) up to `before` (exclusive), each side open when
 /// absent.
 struct GmailDateRange {
-    std::optional<Platform::Foundation::Date> after;
-    std::optional<Platform::Foundation::Date> before;
+    std::optional<Platform::Foundation::Date> after{};
+    std::optional<Platform::Foundation::Date> before{};
 
     /// Both sides open.
     static const GmailDateRange anyTime;
