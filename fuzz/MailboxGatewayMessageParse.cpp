@@ -1,6 +1,7 @@
 // Gmail message answers: any bytes parse into a model or nothing without throwing, and a model keeps the parser's
-// promises (counters that match its attachments, bodies in UTF-8, entries that each have a reason to be listed).
-// The same bytes go through the attachment-body decoder, and the first line through the Date header reader.
+// promises (counters that match its attachments, a byte total that saturates, bodies in UTF-8, entries that each have a
+// reason to be listed). The same bytes go through the attachment-body decoder, and the first line through the Date
+// header reader.
 #include "FuzzCheck.hpp"
 
 #include <MailboxGateway/Model/AttachmentData.hpp>
@@ -18,9 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto body = Platform::Foundation::Data::fromString(text);
 
     if (const auto model = GmailMessageModel::parse(body, "me@example.org")) {
-        std::uint64_t total = 0;
+        std::int64_t total = 0;
         for (const auto& attachment : model->attachments()) {
-            total += static_cast<std::uint64_t>(attachment.sizeBytes());
+            if (__builtin_add_overflow(total, attachment.sizeBytes(), &total)) {
+                total = attachment.sizeBytes() > 0 ? INT64_MAX : INT64_MIN;
+            }
             const bool named = attachment.filename() && !attachment.filename()->empty();
             RUVO_FUZZ_CHECK(!attachment.filename() || named);
             RUVO_FUZZ_CHECK(named || attachment.attachmentId() ||
@@ -29,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         RUVO_FUZZ_CHECK(model->attachmentCount() == static_cast<std::int64_t>(model->attachments().size()));
         RUVO_FUZZ_CHECK(model->hasAttachments() == !model->attachments().empty());
-        RUVO_FUZZ_CHECK(model->attachmentTotalBytes() == static_cast<std::int64_t>(total));
+        RUVO_FUZZ_CHECK(model->attachmentTotalBytes() == total);
         RUVO_FUZZ_CHECK(model->hasListIDInformation() && model->accountEmail() == "me@example.org");
         RUVO_FUZZ_CHECK(!model->listID() || !model->listID()->empty());
         RUVO_FUZZ_CHECK(!model->listID() || model->isMailingList());
@@ -38,11 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             RUVO_FUZZ_CHECK(!slot || Platform::Foundation::isValidUTF8(*slot));
         }
         if (model->internalDate()) {
-            RUVO_FUZZ_CHECK(model->parsedDate() &&
-                            model->parsedDate()->timeIntervalSince1970() ==
-                                Platform::Foundation::Date::fromTimeIntervalSince1970(
-                                    static_cast<double>(*model->internalDate()) / 1000.0)
-                                    .timeIntervalSince1970());
+            RUVO_FUZZ_CHECK(model->parsedDate() && model->parsedDate()->timeIntervalSince1970() ==
+                                                       Platform::Foundation::Date::fromTimeIntervalSince1970(
+                                                           static_cast<double>(*model->internalDate()) / 1000.0)
+                                                           .timeIntervalSince1970());
         }
         RUVO_FUZZ_CHECK(*model == *model);
     }

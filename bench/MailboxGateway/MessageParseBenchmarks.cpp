@@ -27,8 +27,8 @@ std::string detailAnswer(int index) {
         {"Message-ID", "<" + n + ".digest@mailer.example.com>"},
         {"MIME-Version", "1.0"},
         {"List-Id", "Example Weekly Digest <digest" + n + ".mailer.example.com>"},
-        {"List-Unsubscribe", "<https://mailer.example.com/unsubscribe?u=" + n + ">, <mailto:u" + n +
-                                 "@mailer.example.com>"},
+        {"List-Unsubscribe",
+         "<https://mailer.example.com/unsubscribe?u=" + n + ">, <mailto:u" + n + "@mailer.example.com>"},
         {"List-Unsubscribe-Post", "List-Unsubscribe=One-Click"},
         {"Content-Type", "multipart/mixed; boundary=\"000000000000outer" + n + "\""},
     };
@@ -58,9 +58,10 @@ std::string detailAnswer(int index) {
            R"(","labelIds":["INBOX","UNREAD","CATEGORY_UPDATES"],"snippet":"The best stories of the week, )"
            R"(picked for you.","sizeEstimate":112640,"internalDate":"1709635200000","payload":{"partId":"",)"
            R"("mimeType":"multipart/mixed","filename":"","headers":[)" +
-           headers + R"(],"body":{"size":0},"parts":[{"partId":"0","mimeType":"multipart/related","filename":"",)"
-                     R"("body":{"size":0},"parts":[{"partId":"0.0","mimeType":"multipart/alternative",)"
-                     R"("filename":"","body":{"size":0},"parts":[)" +
+           headers +
+           R"(],"body":{"size":0},"parts":[{"partId":"0","mimeType":"multipart/related","filename":"",)"
+           R"("body":{"size":0},"parts":[{"partId":"0.0","mimeType":"multipart/alternative",)"
+           R"("filename":"","body":{"size":0},"parts":[)" +
            textPart + "," + htmlPart + "]}," + image + "]}," + pdf + "]}}";
 }
 

@@ -11,9 +11,8 @@ GmailAttachmentModel::GmailAttachmentModel(std::string partId, std::optional<std
                                            std::optional<std::string> attachmentId,
                                            std::optional<std::string> contentID,
                                            std::optional<Platform::Foundation::Data> inlineData)
-    : partId_(std::move(partId)), filename_(std::move(filename)), mimeType_(std::move(mimeType)),
-      sizeBytes_(sizeBytes), attachmentId_(std::move(attachmentId)), contentID_(std::move(contentID)),
-      inlineData_(std::move(inlineData)) {}
+    : partId_(std::move(partId)), filename_(std::move(filename)), mimeType_(std::move(mimeType)), sizeBytes_(sizeBytes),
+      attachmentId_(std::move(attachmentId)), contentID_(std::move(contentID)), inlineData_(std::move(inlineData)) {}
 
 bool operator==(const GmailAttachmentModel& a, const GmailAttachmentModel& b) {
     return Unicode::equivalent(a.partId_, b.partId_) && Unicode::equivalent(a.filename_, b.filename_) &&

@@ -10,7 +10,7 @@ bool operator==(const GmailCheckpointSlot& a, const GmailCheckpointSlot& b) {
 
 } // namespace MailboxGateway
 
-std::size_t std::hash<MailboxGateway::GmailCheckpointSlot>::operator()(
-    const MailboxGateway::GmailCheckpointSlot& slot) const {
+std::size_t
+std::hash<MailboxGateway::GmailCheckpointSlot>::operator()(const MailboxGateway::GmailCheckpointSlot& slot) const {
     return Platform::Foundation::Unicode::canonicalHash(slot.rawValue());
 }

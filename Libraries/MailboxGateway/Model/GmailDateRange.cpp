@@ -21,7 +21,9 @@ std::int64_t truncatedInteger(double value) {
     return static_cast<std::int64_t>(truncated);
 }
 
-std::int64_t wholeSeconds(Date date) { return truncatedInteger(date.timeIntervalSince1970()); }
+std::int64_t wholeSeconds(Date date) {
+    return truncatedInteger(date.timeIntervalSince1970());
+}
 
 /// Scaled before the shift to 1970, so a date made from a decimal number of seconds since 1970 (0.9) gives its
 /// milliseconds (900) rather than one less, which the shift's rounding would leave.

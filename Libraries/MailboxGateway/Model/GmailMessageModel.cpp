@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 namespace MailboxGateway {
 
@@ -43,7 +44,9 @@ std::string lowercasedName(std::string_view name) {
 }
 
 /// White space without line breaks: the space separators and tab.
-std::string_view trimmingWhitespace(std::string_view text) { return Unicode::trimming(text, Unicode::isWhitespace); }
+std::string_view trimmingWhitespace(std::string_view text) {
+    return Unicode::trimming(text, Unicode::isWhitespace);
+}
 
 /// Base-10 signed 64-bit text: an optional sign, then only digits, in range.
 std::optional<std::int64_t> decimalInteger(std::string_view text) {
@@ -108,8 +111,8 @@ struct Headers {
             } else if (lowered == "list-unsubscribe-post") {
                 readOneClick(value);
             } else if (lowered == "list-id") {
-                listID = GmailMessageModel::normalizedListID(value ? std::optional<std::string_view>(*value)
-                                                                   : std::nullopt);
+                listID =
+                    GmailMessageModel::normalizedListID(value ? std::optional<std::string_view>(*value) : std::nullopt);
                 listIDSeen = true;
             }
         }
@@ -133,13 +136,12 @@ struct Headers {
 GmailMessageModel::GmailMessageModel(
     std::string id, std::string threadId, std::string snippet, std::optional<std::string> subject,
     std::optional<std::string> from, std::optional<std::string> senderEmail, std::optional<std::string> senderDomain,
-    std::optional<std::string> date, std::optional<std::int64_t> internalDate,
-    std::optional<std::int64_t> sizeEstimate, std::optional<std::string> mimeType, std::vector<std::string> labelIds,
-    bool hasAttachments, std::int64_t attachmentCount, std::int64_t attachmentTotalBytes,
-    std::vector<GmailAttachmentModel> attachments, std::optional<std::string> listUnsubscribe,
-    bool listUnsubscribePostOneClick, bool isMailingList, std::optional<std::string> listID,
-    bool hasListIDInformation, std::optional<std::string> bodyPlain, std::optional<std::string> bodyHTML,
-    std::optional<std::string> accountEmail, std::optional<std::string> to)
+    std::optional<std::string> date, std::optional<std::int64_t> internalDate, std::optional<std::int64_t> sizeEstimate,
+    std::optional<std::string> mimeType, std::vector<std::string> labelIds, bool hasAttachments,
+    std::int64_t attachmentCount, std::int64_t attachmentTotalBytes, std::vector<GmailAttachmentModel> attachments,
+    std::optional<std::string> listUnsubscribe, bool listUnsubscribePostOneClick, bool isMailingList,
+    std::optional<std::string> listID, bool hasListIDInformation, std::optional<std::string> bodyPlain,
+    std::optional<std::string> bodyHTML, std::optional<std::string> accountEmail, std::optional<std::string> to)
     : id_(std::move(id)), threadId_(std::move(threadId)), snippet_(std::move(snippet)), subject_(std::move(subject)),
       from_(std::move(from)), senderEmail_(std::move(senderEmail)), senderDomain_(std::move(senderDomain)),
       date_(std::move(date)), internalDate_(internalDate), sizeEstimate_(sizeEstimate), mimeType_(std::move(mimeType)),
@@ -201,19 +203,20 @@ std::optional<GmailMessageModel> GmailMessageModel::parse(const Data& body, std:
 
     std::int64_t totalBytes = 0;
     for (const auto& attachment : attachments) {
-        // Sizes come from outside; wrap rather than overflow.
-        totalBytes = static_cast<std::int64_t>(static_cast<std::uint64_t>(totalBytes) +
-                                               static_cast<std::uint64_t>(attachment.sizeBytes()));
+        // Sizes come from outside: the sum saturates rather than overflow.
+        if (__builtin_add_overflow(totalBytes, attachment.sizeBytes(), &totalBytes)) {
+            totalBytes = attachment.sizeBytes() > 0 ? INT64_MAX : INT64_MIN;
+        }
     }
     const bool isMailingList = headers.listIDSeen || headers.listUnsubscribe.has_value();
     const auto count = static_cast<std::int64_t>(attachments.size());
     return GmailMessageModel(*id, threadId ? *threadId : std::string(), snippet ? *snippet : std::string(),
                              std::move(headers.subject), std::move(headers.from), std::nullopt, std::nullopt,
                              std::move(headers.date), internalDate, sizeEstimate, std::move(mimeType),
-                             labelIds ? std::move(*labelIds) : std::vector<std::string>(), count > 0, count,
-                             totalBytes, std::move(attachments), std::move(headers.listUnsubscribe), headers.oneClick,
-                             isMailingList, std::move(headers.listID), true, std::move(bodyPlain),
-                             std::move(bodyHTML), std::move(accountEmail), std::move(headers.to));
+                             labelIds ? std::move(*labelIds) : std::vector<std::string>(), count > 0, count, totalBytes,
+                             std::move(attachments), std::move(headers.listUnsubscribe), headers.oneClick,
+                             isMailingList, std::move(headers.listID), true, std::move(bodyPlain), std::move(bodyHTML),
+                             std::move(accountEmail), std::move(headers.to));
 }
 
 GmailMessageModel GmailMessageModel::withAttachments(std::vector<GmailAttachmentModel> attachments) const {
@@ -408,11 +411,11 @@ bool operator==(const GmailMessageModel& a, const GmailMessageModel& b) {
            Unicode::equivalent(a.snippet_, b.snippet_) && Unicode::equivalent(a.subject_, b.subject_) &&
            Unicode::equivalent(a.from_, b.from_) && Unicode::equivalent(a.senderEmail_, b.senderEmail_) &&
            Unicode::equivalent(a.senderDomain_, b.senderDomain_) && Unicode::equivalent(a.date_, b.date_) &&
-           a.parsedDate_ == b.parsedDate_ && a.internalDate_ == b.internalDate_ &&
-           a.sizeEstimate_ == b.sizeEstimate_ && Unicode::equivalent(a.mimeType_, b.mimeType_) &&
-           Unicode::equivalent(a.labelIds_, b.labelIds_) && a.hasAttachments_ == b.hasAttachments_ &&
-           a.attachmentCount_ == b.attachmentCount_ && a.attachmentTotalBytes_ == b.attachmentTotalBytes_ &&
-           a.attachments_ == b.attachments_ && Unicode::equivalent(a.listUnsubscribe_, b.listUnsubscribe_) &&
+           a.parsedDate_ == b.parsedDate_ && a.internalDate_ == b.internalDate_ && a.sizeEstimate_ == b.sizeEstimate_ &&
+           Unicode::equivalent(a.mimeType_, b.mimeType_) && Unicode::equivalent(a.labelIds_, b.labelIds_) &&
+           a.hasAttachments_ == b.hasAttachments_ && a.attachmentCount_ == b.attachmentCount_ &&
+           a.attachmentTotalBytes_ == b.attachmentTotalBytes_ && a.attachments_ == b.attachments_ &&
+           Unicode::equivalent(a.listUnsubscribe_, b.listUnsubscribe_) &&
            a.listUnsubscribePostOneClick_ == b.listUnsubscribePostOneClick_ && a.isMailingList_ == b.isMailingList_ &&
            Unicode::equivalent(a.listID_, b.listID_) && a.hasListIDInformation_ == b.hasListIDInformation_ &&
            Unicode::equivalent(a.bodyPlain_, b.bodyPlain_) && Unicode::equivalent(a.bodyHTML_, b.bodyHTML_) &&

@@ -2,6 +2,8 @@
 
 namespace MailboxGateway {
 
-std::string GmailMessagesStorageError::description() const { return "The local mail store is unavailable."; }
+std::string GmailMessagesStorageError::description() const {
+    return "The local mail store is unavailable.";
+}
 
 } // namespace MailboxGateway

@@ -18,12 +18,17 @@ constexpr std::array<std::string_view, 12> monthNames = {"jan", "feb", "mar", "a
 // More digits than any field needs; longer runs fail instead of overflowing.
 constexpr std::size_t maximumDigits = 9;
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 /// The index of the three-letter name at `position` in `names`, any letter case.
 template <std::size_t N>
-std::optional<int> readName(std::string_view text, std::size_t& position, const std::array<std::string_view, N>& names) {
+std::optional<int> readName(std::string_view text, std::size_t& position,
+                            const std::array<std::string_view, N>& names) {
     if (text.size() - position < 3) {
         return std::nullopt;
     }
@@ -76,7 +81,9 @@ std::optional<std::int64_t> readOffset(std::string_view text, std::size_t& posit
     return west ? -seconds : seconds;
 }
 
-bool isLeapYear(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(std::int64_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(std::int64_t year, int month) {
     constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -116,8 +123,8 @@ std::size_t spaceRunStart(std::string_view text, std::size_t end) {
 
 HeaderDateReader::HeaderDateReader(std::string_view pattern) {
     constexpr std::pair<std::string_view, Field> fields[] = {
-        {"EEE", Field::weekday}, {"dd", Field::day},    {"MMM", Field::month},  {"yyyy", Field::year},
-        {"HH", Field::hour},     {"mm", Field::minute}, {"ss", Field::second},  {"Z", Field::offset},
+        {"EEE", Field::weekday}, {"dd", Field::day},    {"MMM", Field::month}, {"yyyy", Field::year},
+        {"HH", Field::hour},     {"mm", Field::minute}, {"ss", Field::second}, {"Z", Field::offset},
     };
     std::size_t position = 0;
     while (position < pattern.size()) {
@@ -215,12 +222,12 @@ std::optional<Platform::Foundation::Date> HeaderDateReader::read(std::string_vie
             break;
         }
     }
-    if (position != text.size() || month == 0 || year < 1 || year > 9999 || day < 1 ||
-        day > daysInMonth(year, month) || hour > 23 || minute > 59 || second > 59) {
+    if (position != text.size() || month == 0 || year < 1 || year > 9999 || day < 1 || day > daysInMonth(year, month) ||
+        hour > 23 || minute > 59 || second > 59) {
         return std::nullopt;
     }
-    const std::int64_t seconds = daysFromCivil(year, month, static_cast<int>(day)) * 86400 + hour * 3600 +
-                                 minute * 60 + second - offset;
+    const std::int64_t seconds =
+        daysFromCivil(year, month, static_cast<int>(day)) * 86400 + hour * 3600 + minute * 60 + second - offset;
     return Platform::Foundation::Date::fromTimeIntervalSince1970(static_cast<double>(seconds));
 }
 

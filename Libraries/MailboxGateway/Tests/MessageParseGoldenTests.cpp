@@ -146,12 +146,13 @@ TEST(GmailMessageGolden, OneClickUnsubscribeInOddCaseAndSpacing) {
 }
 
 TEST(GmailMessageGolden, ListIdentifiers) {
-    EXPECT_EQ(parsed("list-id-brackets.json"), (Expected{.id = "18e0c1a2b3c4d5eb",
-                                                         .mimeType = "text/plain",
-                                                         .isMailingList = true,
-                                                         .listID = "news.example.com"})
-                                                   .model());
-    EXPECT_EQ(parsed("list-id-empty-brackets.json"), (Expected{.id = "18e0c1a2b3c4d5ec", .isMailingList = true}).model());
+    EXPECT_EQ(
+        parsed("list-id-brackets.json"),
+        (Expected{
+             .id = "18e0c1a2b3c4d5eb", .mimeType = "text/plain", .isMailingList = true, .listID = "news.example.com"})
+            .model());
+    EXPECT_EQ(parsed("list-id-empty-brackets.json"),
+              (Expected{.id = "18e0c1a2b3c4d5ec", .isMailingList = true}).model());
 
     // 1200 characters of two scalars each: cut by characters, not bytes or scalars, then lower-cased.
     std::string cut;
@@ -169,10 +170,9 @@ TEST(GmailMessageGolden, TheLastSubjectWinsAndANonTextOneClearsIt) {
 
 TEST(GmailMessageGolden, InternalDateOutranksTheDateHeader) {
     const auto model = parsed("internal-date.json");
-    EXPECT_EQ(model, (Expected{.id = "18e0c1a2b3c4d5f0",
-                               .date = "Tue, 05 Mar 2024 10:40:00 +0000",
-                               .internalDate = 1000})
-                         .model());
+    EXPECT_EQ(
+        model,
+        (Expected{.id = "18e0c1a2b3c4d5f0", .date = "Tue, 05 Mar 2024 10:40:00 +0000", .internalDate = 1000}).model());
     ASSERT_TRUE(model.parsedDate());
     EXPECT_EQ(*model.parsedDate(), Date::fromTimeIntervalSince1970(1.0));
 }

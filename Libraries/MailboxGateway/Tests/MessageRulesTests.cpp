@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace MailboxGateway {
 namespace {
 
@@ -30,11 +33,13 @@ GmailMessageModel withPayload(const std::string& payload, const std::string& mor
 }
 
 /// A message with the given header objects.
-GmailMessageModel withHeaders(const std::string& headers) { return withPayload(R"({"headers": [)" + headers + "]}"); }
+GmailMessageModel withHeaders(const std::string& headers) {
+    return withPayload(R"({"headers": [)" + headers + "]}");
+}
 
 TEST(GmailMessageParse, UnreadableBodiesGiveNoModel) {
-    for (const char* body : {R"({"id": 7})", R"([{"id": "m1"}])", "not json", "", R"({"threadId": "t"})",
-                             R"("m1")", R"({"id": "m1")"}) {
+    for (const char* body :
+         {R"({"id": 7})", R"([{"id": "m1"}])", "not json", "", R"({"threadId": "t"})", R"("m1")", R"({"id": "m1")"}) {
         EXPECT_FALSE(parseText(body)) << body;
     }
 }
@@ -201,9 +206,10 @@ TEST(GmailMessageParse, WhichPartsBecomeAttachments) {
         {R"({"partId": "1", "filename": "a.pdf"})", true, "a.pdf", std::nullopt},
         {R"({"partId": "1", "filename": "a.pdf", "body": {"attachmentId": "a", "size": 0}})", true, "a.pdf", "a"},
         {R"({"partId": "1", "body": {"size": 3, "data": "QUJD"}})", false, {}, {}},
-        {R"({"partId": "1", "headers": [{"name": "Content-ID", "value": "<c>"}], "body": {"size": 3}})", false, {},
-         {}},
-        {R"({"partId": "1", "headers": [{"name": "Content-ID", "value": "<c>"}], "body": {"data": "**"}})", false, {},
+        {R"({"partId": "1", "headers": [{"name": "Content-ID", "value": "<c>"}], "body": {"size": 3}})", false, {}, {}},
+        {R"({"partId": "1", "headers": [{"name": "Content-ID", "value": "<c>"}], "body": {"data": "**"}})",
+         false,
+         {},
          {}},
         {R"({"partId": "1", "headers": [{"name": "Content-ID", "value": "<c>"}], "filename": "",
              "body": {"attachmentId": "a", "size": 0, "data": "QUJD"}})",
@@ -218,6 +224,14 @@ TEST(GmailMessageParse, WhichPartsBecomeAttachments) {
             EXPECT_EQ(model.attachments()[0].attachmentId(), c.attachmentId) << c.part;
         }
     }
+}
+
+TEST(GmailMessageParse, TheAttachmentByteTotalSaturates) {
+    const auto model =
+        withPayload(R"({"parts": [{"partId": "1", "filename": "a", "body": {"size": 9223372036854775000}},
+                                                  {"partId": "2", "filename": "b", "body": {"size": 1000}}]})");
+    EXPECT_EQ(model.attachmentCount(), 2);
+    EXPECT_EQ(model.attachmentTotalBytes(), INT64_MAX);
 }
 
 TEST(GmailMessageParse, APartWithoutIdGetsAFreshUUIDEachParse) {
@@ -298,6 +312,25 @@ TEST(GmailMessageRules, ParseDate) {
     }
 }
 
+TEST(GmailMessageRules, ParsersRunOnManyThreadsAtOnce) {
+    // The date readers are built on first use; threads that race to that use share one pair.
+    std::vector<std::thread> threads;
+    std::atomic<int> parsed = 0;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&parsed] {
+            for (int i = 0; i < 50; ++i) {
+                const auto model = parseText(
+                    R"({"id": "m", "payload": {"headers": [{"name": "Date", "value": "5 Mar 2024 10:40:00 +0000"}]}})");
+                parsed += model && model->parsedDate() == Date::fromTimeIntervalSince1970(1709635200) ? 1 : 0;
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(parsed.load(), 200);
+}
+
 TEST(GmailMessageRules, EmailAddressAndDomain) {
     struct Case {
         std::optional<std::string_view> header;
@@ -328,15 +361,24 @@ TEST(GmailMessageRules, EmailAddressAndDomain) {
 
 TEST(GmailMessageRules, DisplayNames) {
     const std::pair<const char*, const char*> rows[] = {
-        {"INBOX", "Inbox"},        {"SENT", "Sent"},
-        {"DRAFT", "Draft"},        {"SPAM", "Spam"},
-        {"TRASH", "Trash"},        {"UNREAD", "Unread"},
-        {"STARRED", "Starred"},    {"IMPORTANT", "Important"},
-        {"CHAT", "Chat"},          {"CATEGORY_PERSONAL", "Personal"},
-        {"CATEGORY_SOCIAL", "Social"}, {"CATEGORY_PROMOTIONS", "Promotions"},
-        {"CATEGORY_UPDATES", "Updates"}, {"CATEGORY_FORUMS", "Forums"},
-        {"inbox", "inbox"},        {"Category_Social", "Category_Social"},
-        {"Label_12", "Label_12"},  {"", ""},
+        {"INBOX", "Inbox"},
+        {"SENT", "Sent"},
+        {"DRAFT", "Draft"},
+        {"SPAM", "Spam"},
+        {"TRASH", "Trash"},
+        {"UNREAD", "Unread"},
+        {"STARRED", "Starred"},
+        {"IMPORTANT", "Important"},
+        {"CHAT", "Chat"},
+        {"CATEGORY_PERSONAL", "Personal"},
+        {"CATEGORY_SOCIAL", "Social"},
+        {"CATEGORY_PROMOTIONS", "Promotions"},
+        {"CATEGORY_UPDATES", "Updates"},
+        {"CATEGORY_FORUMS", "Forums"},
+        {"inbox", "inbox"},
+        {"Category_Social", "Category_Social"},
+        {"Label_12", "Label_12"},
+        {"", ""},
     };
     for (const auto& [id, name] : rows) {
         EXPECT_EQ(GmailMessageModel::displayName(id), name) << id;
@@ -345,14 +387,8 @@ TEST(GmailMessageRules, DisplayNames) {
 
 TEST(GmailMessageRules, NormalizedListID) {
     const std::pair<std::optional<std::string_view>, std::optional<std::string>> cases[] = {
-        {"  <A.B>  ", "a.b"},
-        {"Plain.List", "plain.list"},
-        {"Name < X.y \n", "x.y"},
-        {"Name <a.b> <c.d>", "a.b"},
-        {"< \t >", std::nullopt},
-        {"\n", std::nullopt},
-        {"", std::nullopt},
-        {std::nullopt, std::nullopt},
+        {"  <A.B>  ", "a.b"},     {"Plain.List", "plain.list"}, {"Name < X.y \n", "x.y"}, {"Name <a.b> <c.d>", "a.b"},
+        {"< \t >", std::nullopt}, {"\n", std::nullopt},         {"", std::nullopt},       {std::nullopt, std::nullopt},
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(GmailMessageModel::normalizedListID(value), expected) << value.value_or("(absent)");

@@ -12,7 +12,9 @@ namespace {
 
 using Platform::Foundation::Date;
 
-Date at(double secondsSince1970) { return Date::fromTimeIntervalSince1970(secondsSince1970); }
+Date at(double secondsSince1970) {
+    return Date::fromTimeIntervalSince1970(secondsSince1970);
+}
 
 TEST(GmailDateRange, AnyTimeIsTheDefaultAndContainsEverything) {
     EXPECT_EQ(GmailDateRange::anyTime, GmailDateRange{});
@@ -20,8 +22,8 @@ TEST(GmailDateRange, AnyTimeIsTheDefaultAndContainsEverything) {
     EXPECT_EQ(GmailDateRange::anyTime.gmailQuery(), std::nullopt);
     EXPECT_EQ(GmailDateRange::anyTime.afterMillis(), std::nullopt);
     EXPECT_EQ(GmailDateRange::anyTime.beforeMillis(), std::nullopt);
-    for (const std::optional<std::int64_t> stamp : {std::optional<std::int64_t>(), std::optional<std::int64_t>(0),
-                                                    std::optional<std::int64_t>(INT64_MIN)}) {
+    for (const std::optional<std::int64_t> stamp :
+         {std::optional<std::int64_t>(), std::optional<std::int64_t>(0), std::optional<std::int64_t>(INT64_MIN)}) {
         EXPECT_TRUE(GmailDateRange::anyTime.contains(stamp));
     }
     EXPECT_NE(GmailDateRange{.after = at(0)}, GmailDateRange{});
@@ -78,8 +80,12 @@ TEST(GmailScanProgress, FractionRule) {
         std::optional<double> fraction;
     };
     const Case cases[] = {
-        {5, std::nullopt, std::nullopt}, {5, 0, std::nullopt}, {5, -3, std::nullopt},
-        {5, 20, 0.25},                   {30, 20, 1.0},        {-5, 20, -0.25},
+        {5, std::nullopt, std::nullopt},
+        {5, 0, std::nullopt},
+        {5, -3, std::nullopt},
+        {5, 20, 0.25},
+        {30, 20, 1.0},
+        {-5, 20, -0.25},
     };
     for (const auto& c : cases) {
         const GmailScanProgress progress("Fetching", c.processed, 1, 2, c.total);
