@@ -1,0 +1,9 @@
+#include <MailboxGateway/Model/GmailMessagesStorageError.hpp>
+
+namespace MailboxGateway {
+
+std::string GmailMessagesStorageError::description() const {
+    return "The local mail store is unavailable.";
+}
+
+} // namespace MailboxGateway
