@@ -24,7 +24,8 @@ GradientProgressViewStyle gradient(const std::vector<GradientColor>& colors, dou
 
 GradientProgressViewStyle::Track GradientProgressViewStyle::track(ColorScheme scheme) {
     if (scheme == ColorScheme::light) {
-        return {GradientColor::white(0.75), {GradientColor::white(1.0), 1, 0, -1}, {GradientColor::black(0.15), 1, 0, 1}};
+        return {
+            GradientColor::white(0.75), {GradientColor::white(1.0), 1, 0, -1}, {GradientColor::black(0.15), 1, 0, 1}};
     }
     return {GradientColor::white(0.05), {GradientColor::white(0.45), 1, 0, -1}, {GradientColor::black(0.25), 1, 0, 1}};
 }

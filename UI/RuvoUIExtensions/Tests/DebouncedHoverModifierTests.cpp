@@ -109,7 +109,8 @@ TEST(DebouncedHoverModifier, AChangeAfterTheSleepEndedStillStopsTheDeliveryOnThe
 TEST(DebouncedHoverModifier, AZeroDelayStillDefersTheCallToALaterMainThreadJob) {
     auto clock = std::make_shared<ManualClock>();
     std::vector<bool> delivered;
-    DebouncedHoverModifier modifier(Duration::zero(), [&](bool hovering) { delivered.push_back(hovering); }, clock);
+    DebouncedHoverModifier modifier(
+        Duration::zero(), [&](bool hovering) { delivered.push_back(hovering); }, clock);
     modifier.hoverChanged(true);
     EXPECT_TRUE(delivered.empty()) << "not inside the hover handler";
     MainRunLoop::main().runUntil([&] { return !delivered.empty(); });
@@ -121,11 +122,14 @@ TEST(DebouncedHoverModifier, ADeliveryWaitingWhenTheModifierGoesStillHappens) {
     auto delivered = std::make_shared<std::vector<bool>>();
     std::optional<Platform::Concurrency::Task<void>> task;
     {
-        DebouncedHoverModifier modifier(delay, [weak = std::weak_ptr(delivered)](bool hovering) {
-            if (auto target = weak.lock()) {
-                target->push_back(hovering);
-            }
-        }, clock);
+        DebouncedHoverModifier modifier(
+            delay,
+            [weak = std::weak_ptr(delivered)](bool hovering) {
+                if (auto target = weak.lock()) {
+                    target->push_back(hovering);
+                }
+            },
+            clock);
         modifier.hoverChanged(true);
         task = modifier.hoverTask();
         clock->waitForSleeperCount(1);

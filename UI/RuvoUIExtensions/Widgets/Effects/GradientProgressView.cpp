@@ -89,8 +89,8 @@ QRectF GradientProgressView::trackRect() const {
 
 QRectF GradientProgressView::visibleFillRect() const {
     const QRectF track = trackRect();
-    const auto direction = layoutDirection() == Qt::RightToLeft ? LayoutDirection::rightToLeft
-                                                                : LayoutDirection::leftToRight;
+    const auto direction =
+        layoutDirection() == Qt::RightToLeft ? LayoutDirection::rightToLeft : LayoutDirection::leftToRight;
     return toQRectF(GradientProgressViewStyle::visibleFillRect(
         Rect(track.x(), track.y(), track.width(), track.height()), drawnFraction_, direction));
 }

@@ -17,8 +17,7 @@ namespace RuvoUIExtensions {
 /// where the bar stands, and its change repaints the track at once. Without a fraction the track shows alone.
 class GradientProgressView final : public QWidget {
 public:
-    GradientProgressView(GradientProgressViewStyle style, std::optional<double> fraction,
-                         QWidget* parent = nullptr);
+    GradientProgressView(GradientProgressViewStyle style, std::optional<double> fraction, QWidget* parent = nullptr);
     ~GradientProgressView() override;
 
     /// Ease-in-out over 0.3 s.

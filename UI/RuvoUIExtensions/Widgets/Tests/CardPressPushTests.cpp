@@ -8,8 +8,8 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QWidget>
 
 namespace RuvoUIExtensions {

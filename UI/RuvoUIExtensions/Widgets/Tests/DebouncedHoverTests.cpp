@@ -33,7 +33,8 @@ TEST(DebouncedHover, EnterAndLeaveEventsReachTheModifierAsChanges) {
     QWidget window;
     window.resize(100, 60);
     std::vector<bool> delivered;
-    auto& hover = onDebouncedHover(window, delay, [&](bool hovering) { delivered.push_back(hovering); }, clock);
+    auto& hover = onDebouncedHover(
+        window, delay, [&](bool hovering) { delivered.push_back(hovering); }, clock);
     OffscreenApplication::show(window);
 
     OffscreenApplication::hoverEnter(window);
@@ -66,9 +67,10 @@ TEST(DebouncedHover, ADeliveryAfterTheWidgetIsRemovedArrivesAndAfterItIsDestroye
     auto* destroyed = new QWidget(&window);
     std::vector<bool> toRemoved;
     int toDestroyed = 0;
-    auto& removedHover = onDebouncedHover(*removed, delay, [&](bool hovering) { toRemoved.push_back(hovering); },
-                                          clock);
-    auto& destroyedHover = onDebouncedHover(*destroyed, delay, [&](bool) { ++toDestroyed; }, clock);
+    auto& removedHover = onDebouncedHover(
+        *removed, delay, [&](bool hovering) { toRemoved.push_back(hovering); }, clock);
+    auto& destroyedHover = onDebouncedHover(
+        *destroyed, delay, [&](bool) { ++toDestroyed; }, clock);
     OffscreenApplication::show(window);
 
     OffscreenApplication::hoverEnter(*removed);

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
