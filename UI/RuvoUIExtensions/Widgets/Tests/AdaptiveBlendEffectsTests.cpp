@@ -109,6 +109,22 @@ TEST(AdaptiveBlendEffects, BlendedBackgroundsComputeTheirModeOverThePixelsBehind
     }
 }
 
+TEST(AdaptiveBlendEffects, PlusDarkerOfATranslucentTintDarkensByItsDarknessAlone) {
+    Grey parent;
+    parent.resize(40, 40);
+    auto* child = new QWidget(&parent);
+    child->setGeometry(10, 10, 20, 20);
+    background(*child, QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.5f));
+    auto* uncovered = new QWidget(&parent);
+    uncovered->setGeometry(0, 30, 10, 10);
+    adaptiveBlendMode(*uncovered, true);
+    OffscreenApplication::show(parent);
+    const QImage grabbed = parent.grab().toImage();
+    // Half-opaque mid-grey is a quarter below its alpha: 0.5 - 0.25 = 0.25, not clamped to black.
+    EXPECT_NEAR(qRed(grabbed.pixel(20, 20)), 64, 2);
+    EXPECT_NEAR(qRed(grabbed.pixel(5, 35)), 128, 1) << "a transparent blended widget leaves what is behind";
+}
+
 TEST(AdaptiveBlendEffects, PlusDarkerFallsBackToMultiplyWhereThePixelsCannotBeRead) {
     Blended blended(ColorScheme::light);
     QPicture picture;
