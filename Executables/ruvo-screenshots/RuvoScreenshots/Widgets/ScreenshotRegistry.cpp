@@ -4,6 +4,7 @@
 
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
+#include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
@@ -30,6 +31,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     for (auto& entry : Platform::ViewKit::viewKitScreenshots()) {
         entries.push_back(std::move(entry));
     }
+    entries.push_back(RuvoUIExtensions::effectsScreenshot());
     return entries;
 }
 

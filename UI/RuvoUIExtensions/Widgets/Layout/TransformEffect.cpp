@@ -1,7 +1,12 @@
 #include <RuvoUIExtensions/Widgets/Layout/TransformEffect.hpp>
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace RuvoUIExtensions {
 
@@ -38,6 +43,13 @@ void TransformEffect::setOpacity(qreal opacity) {
     update();
 }
 
+void TransformEffect::setBlendMode(std::optional<BlendMode> mode) {
+    if (blendMode_ != mode) {
+        blendMode_ = mode;
+        update();
+    }
+}
+
 void TransformEffect::changed() {
     // The drawn area moves with the transform.
     updateBoundingRect();
@@ -58,7 +70,7 @@ QRectF TransformEffect::boundingRectFor(const QRectF& sourceRect) const {
 }
 
 void TransformEffect::draw(QPainter* painter) {
-    if (offset_.isNull() && scale_ == 1 && opacity_ == 1) {
+    if (offset_.isNull() && scale_ == 1 && opacity_ == 1 && !blendMode_) {
         drawSource(painter);
         return;
     }
@@ -67,12 +79,105 @@ void TransformEffect::draw(QPainter* painter) {
     if (pixmap.isNull()) {
         return;
     }
+    const QTransform transform = transformFor(sourceBoundingRect(Qt::LogicalCoordinates));
+    if (blendMode_ == BlendMode::plusDarker && drawPlusDarker(*painter, pixmap, pixmapOffset, transform)) {
+        return;
+    }
     painter->save();
-    painter->setOpacity(painter->opacity() * opacity_);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1);
-    painter->setTransform(transformFor(sourceBoundingRect(Qt::LogicalCoordinates)), true);
-    painter->drawPixmap(pixmapOffset, pixmap);
+    if (blendMode_) {
+        painter->setCompositionMode(*blendMode_ == BlendMode::plusLighter ? QPainter::CompositionMode_Plus
+                                                                          : QPainter::CompositionMode_Multiply);
+    }
+    paintSource(*painter, pixmap, pixmapOffset, transform);
     painter->restore();
+}
+
+void TransformEffect::paintSource(QPainter& painter, const QPixmap& pixmap, QPoint pixmapOffset,
+                                  const QTransform& transform) const {
+    painter.setOpacity(painter.opacity() * opacity_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1);
+    painter.setTransform(transform, true);
+    painter.drawPixmap(pixmapOffset, pixmap);
+}
+
+namespace {
+
+/// The destination's pixels in `rect` (device pixels), premultiplied, when the painter draws into memory that can
+/// be read: a raster image, such as the X11 and offscreen back buffers, or a raster pixmap, such as a grab.
+std::optional<QImage> readDestination(QPainter& painter, const QRect& rect) {
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) {
+        return std::nullopt;
+    }
+    QPaintDevice* device = painter.device();
+    if (device->devType() == QInternal::Image) {
+        return static_cast<const QImage*>(device)->copy(rect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (device->devType() == QInternal::Pixmap) {
+        return static_cast<const QPixmap*>(device)->copy(rect).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+    }
+    return std::nullopt;
+}
+
+/// Plus-darker of one premultiplied channel: the darkness of both (how far each is below its alpha) taken off the
+/// combined alpha. For opaque pixels this is max(0, source + destination - 1); a transparent source leaves the
+/// destination as it is.
+int plusDarker(int source, int sourceAlpha, int destination, int destinationAlpha) {
+    const int alpha = std::min(255, sourceAlpha + destinationAlpha);
+    return std::clamp(alpha - (sourceAlpha - source) - (destinationAlpha - destination), 0, alpha);
+}
+
+} // namespace
+
+bool TransformEffect::drawPlusDarker(QPainter& painter, const QPixmap& pixmap, QPoint pixmapOffset,
+                                     const QTransform& transform) const {
+    const QTransform toDevice = transform * painter.deviceTransform();
+    const QRect bounds(0, 0, painter.device()->width(), painter.device()->height());
+    const QRect area =
+        toDevice.mapRect(QRectF(pixmapOffset, pixmap.deviceIndependentSize())).toAlignedRect().intersected(bounds);
+    if (area.isEmpty()) {
+        return true;
+    }
+    auto destination = readDestination(painter, area);
+    if (!destination) {
+        return false;
+    }
+
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHints(painter.renderHints());
+        layerPainter.setTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()));
+        layerPainter.setOpacity(painter.opacity() * opacity_);
+        layerPainter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1);
+        layerPainter.drawPixmap(pixmapOffset, pixmap);
+    }
+
+    for (int y = 0; y < area.height(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        auto* target = reinterpret_cast<QRgb*>(destination->scanLine(y));
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb s = source[x];
+            const QRgb d = target[x];
+            const int sa = qAlpha(s);
+            const int da = qAlpha(d);
+            if (sa == 0) {
+                continue;
+            }
+            target[x] = qRgba(plusDarker(qRed(s), sa, qRed(d), da), plusDarker(qGreen(s), sa, qGreen(d), da),
+                              plusDarker(qBlue(s), sa, qBlue(d), da), std::min(255, sa + da));
+        }
+    }
+
+    // Written back through the painter in device pixels, so its clip still holds.
+    painter.save();
+    painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setOpacity(1);
+    painter.drawImage(area.topLeft(), *destination);
+    painter.restore();
+    return true;
 }
 
 } // namespace RuvoUIExtensions

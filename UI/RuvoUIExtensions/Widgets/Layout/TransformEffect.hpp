@@ -1,12 +1,18 @@
 #pragma once
 
+#include <RuvoUIExtensions/Effects/BlendMode.hpp>
+
 #include <Platform/Views/Widgets/AnimationDriver.hpp>
 
 #include <QGraphicsEffect>
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
 
+#include <optional>
+
+class QPixmap;
 class QWidget;
 
 namespace RuvoUIExtensions {
@@ -37,6 +43,11 @@ public:
     void setAnchor(QPointF anchor);
     [[nodiscard]] qreal opacity() const { return opacity_; }
     void setOpacity(qreal opacity);
+    /// How the drawing is composited onto what is behind it; none draws it over as usual. Plus-lighter is Qt's
+    /// plus mode. Plus-darker has no Qt mode: on a raster paint device it is computed over the destination's pixels,
+    /// elsewhere multiply stands in for it.
+    [[nodiscard]] std::optional<BlendMode> blendMode() const { return blendMode_; }
+    void setBlendMode(std::optional<BlendMode> mode);
 
     /// The mapping from the widget's drawing to where it appears, for a widget whose bounds are `bounds`.
     [[nodiscard]] QTransform transformFor(const QRectF& bounds) const;
@@ -51,11 +62,17 @@ protected:
 
 private:
     void changed();
+    /// Draws the faded, transformed source with `painter`'s current composition mode.
+    void paintSource(QPainter& painter, const QPixmap& pixmap, QPoint pixmapOffset, const QTransform& transform) const;
+    /// Plus-darker over the destination's pixels; false when the painter's device cannot be read.
+    bool drawPlusDarker(QPainter& painter, const QPixmap& pixmap, QPoint pixmapOffset,
+                        const QTransform& transform) const;
 
     QPointF offset_;
     qreal scale_ = 1;
     QPointF anchor_{0.5, 0.5};
     qreal opacity_ = 1;
+    std::optional<BlendMode> blendMode_;
     Platform::Views::AnimationDriver driver_;
 };
 
