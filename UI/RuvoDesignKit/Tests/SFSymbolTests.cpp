@@ -162,5 +162,21 @@ TEST(SFSymbol, TheBundlesTableNamesEverySymbolAndNothingElse) {
     EXPECT_EQ(listed, expected);
 }
 
+TEST(SFSymbol, TheWeightPicksAVariantOnlyWhereOneOfOursHasIt) {
+    using Platform::RichText::FontWeight;
+    const auto& bundle = RuvoDesignKitResources::bundle();
+    const auto file = [&](SFSymbol symbol, FontWeight weight) {
+        const auto path = symbolImageFile(symbol, weight, bundle);
+        return path ? path->filename().string() : std::string("none");
+    };
+    EXPECT_EQ(file(SFSymbol::chevronUpChevronDown, FontWeight::bold), "chevron.up.chevron.down@bold.svg");
+    EXPECT_EQ(file(SFSymbol::chevronUpChevronDown, FontWeight::regular), "chevron.up.chevron.down.svg");
+    EXPECT_EQ(file(SFSymbol::chevronUpChevronDown, FontWeight::heavy), "chevron.up.chevron.down.svg");
+    EXPECT_EQ(file(SFSymbol::trash, FontWeight::bold), "trash.svg");
+
+    const Platform::Foundation::Bundle empty(std::filesystem::path(RUVO_TEST_DIR) / "Fixtures" / "IncompleteBundle");
+    EXPECT_EQ(symbolImageFile(SFSymbol::trash, FontWeight::regular, empty), std::nullopt);
+}
+
 } // namespace
 } // namespace RuvoDesignKit

@@ -181,6 +181,23 @@ struct SizeRow {
 
 constexpr std::array<SizeRow, 3> sizes{{{32, 6, 40}, {10, 8, 13}, {8, 6, 13}}};
 
+struct WeightName {
+    Platform::RichText::FontWeight weight;
+    std::string_view name;
+};
+
+constexpr std::array<WeightName, 9> weightNames{{
+    {Platform::RichText::FontWeight::ultraLight, "ultraLight"},
+    {Platform::RichText::FontWeight::thin, "thin"},
+    {Platform::RichText::FontWeight::light, "light"},
+    {Platform::RichText::FontWeight::regular, "regular"},
+    {Platform::RichText::FontWeight::medium, "medium"},
+    {Platform::RichText::FontWeight::semibold, "semibold"},
+    {Platform::RichText::FontWeight::bold, "bold"},
+    {Platform::RichText::FontWeight::heavy, "heavy"},
+    {Platform::RichText::FontWeight::black, "black"},
+}};
+
 } // namespace
 
 double SFSymbol::Size::rawValue() const {
@@ -226,6 +243,24 @@ std::span<const SFSymbol> SFSymbol::allCases() {
 
 std::string symbolImagePath(SFSymbol symbol) {
     return "Symbols/" + std::string(symbol.rawValue()) + ".svg";
+}
+
+std::optional<std::filesystem::path> symbolImageFile(SFSymbol symbol, Platform::RichText::FontWeight weight,
+                                                     const Platform::Foundation::Bundle& bundle) {
+    const auto regularFile = [](std::optional<std::filesystem::path> file) -> std::optional<std::filesystem::path> {
+        if (file && std::filesystem::is_regular_file(*file)) {
+            return file;
+        }
+        return std::nullopt;
+    };
+    const auto found = std::ranges::find(weightNames, weight, &WeightName::weight);
+    if (found != weightNames.end()) {
+        const auto variant = "Symbols/" + std::string(symbol.rawValue()) + "@" + std::string(found->name) + ".svg";
+        if (auto file = regularFile(bundle.path(variant))) {
+            return file;
+        }
+    }
+    return regularFile(bundle.path(symbolImagePath(symbol)));
 }
 
 } // namespace RuvoDesignKit

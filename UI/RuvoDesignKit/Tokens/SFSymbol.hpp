@@ -1,7 +1,11 @@
 #pragma once
 
+#include <Platform/Foundation/Bundle.hpp>
+#include <Platform/RichText/Font.hpp>
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -130,6 +134,13 @@ private:
 
 /// The relative path of `symbol`'s image in a bundle: "Symbols/<raw value>.svg".
 [[nodiscard]] std::string symbolImagePath(SFSymbol symbol);
+
+/// The image file of `symbol` in `bundle` for `weight`: the variant "Symbols/<raw value>@<weight>.svg" ("@bold")
+/// where one of ours has it, else the one image, whose stroke does not change with the weight; none when the bundle
+/// lacks the image.
+[[nodiscard]] std::optional<std::filesystem::path> symbolImageFile(SFSymbol symbol,
+                                                                   Platform::RichText::FontWeight weight,
+                                                                   const Platform::Foundation::Bundle& bundle);
 
 } // namespace RuvoDesignKit
 

@@ -31,6 +31,10 @@ add_custom_command(
     VERBATIM)
 add_custom_target(RuvoDesignKitSymbols DEPENDS ${design_kit_symbols_stamp})
 add_dependencies(RuvoDesignKit RuvoDesignKitSymbols)
+# The view toolkit's registrar reads the PostScript names of font files through fontconfig.
+if(TARGET RuvoDesignKitWidgets)
+    target_link_libraries(RuvoDesignKitWidgets PRIVATE PkgConfig::FONTCONFIG)
+endif()
 
 # The typed colour, image and string accessors and the colour tokens, written from the tables at build time; a
 # table that lacks a promised name, holds an unknown one or breaks the text format rule stops the build.

@@ -4,6 +4,7 @@
 
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
@@ -26,6 +27,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(toolkitSample());
     entries.push_back(RuvoDesignKit::designTokensScreenshot());
     entries.push_back(RuvoDesignKit::designKitColorsScreenshot());
+    entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     return entries;
 }
 
