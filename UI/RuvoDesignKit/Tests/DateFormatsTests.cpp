@@ -42,9 +42,9 @@ TEST(DateFormats, TheTimeZoneMovesTheFields) {
     EXPECT_EQ(hourAndMinuteFormat().format(morning, Locale("de_DE"), "America/New_York"), "04:05");
     EXPECT_EQ(dayOfYearFormat().format(Date::fromTimeIntervalSince1970(1733356800), Locale("en_US"), "UTC"),
               "12/05/2024");
-    EXPECT_EQ(dayOfYearFormat().format(Date::fromTimeIntervalSince1970(1733356800), Locale("en_US"),
-                                       "America/New_York"),
-              "12/04/2024");
+    EXPECT_EQ(
+        dayOfYearFormat().format(Date::fromTimeIntervalSince1970(1733356800), Locale("en_US"), "America/New_York"),
+        "12/04/2024");
 }
 
 TEST(DateFormats, TheFormatsAreMadeOnceAndReadTheUsersLocaleAtEachCall) {

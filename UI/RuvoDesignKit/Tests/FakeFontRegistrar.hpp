@@ -51,9 +51,9 @@ public:
         if (!available) {
             return nullptr;
         }
-        return std::make_shared<const Platform::RichText::Font>(
-            std::string(postScriptName), "DejaVu Sans Mono", pointSize, Platform::RichText::FontWeight::regular,
-            Platform::RichText::FontTraits{false, false, true});
+        return std::make_shared<const Platform::RichText::Font>(std::string(postScriptName), "DejaVu Sans Mono",
+                                                                pointSize, Platform::RichText::FontWeight::regular,
+                                                                Platform::RichText::FontTraits{false, false, true});
     }
 
     /// Every file asked to register, in order.

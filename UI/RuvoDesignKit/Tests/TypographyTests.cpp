@@ -105,9 +105,8 @@ TEST(Typography, FirstReadsFromManyThreadsMakeOneFont) {
 }
 
 TEST(Typography, CodeIsTheKitsMonospacedFaceAt13) {
-    FontRegistrar::install(
-        std::make_shared<Testing::FakeFontRegistrar>(Testing::FakeFontRegistrar::Options{
-            {{"DejaVuSansMono.ttf", "DejaVuSansMono"}}, {}, false}));
+    FontRegistrar::install(std::make_shared<Testing::FakeFontRegistrar>(
+        Testing::FakeFontRegistrar::Options{{{"DejaVuSansMono.ttf", "DejaVuSansMono"}}, {}, false}));
     const auto& code = Typography::code();
     EXPECT_EQ(code.postScriptName(), "DejaVuSansMono");
     EXPECT_EQ(code.familyName(), "DejaVu Sans Mono");

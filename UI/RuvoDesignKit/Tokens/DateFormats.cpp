@@ -38,8 +38,8 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormatter(const icu::Locale& locale, 
         return nullptr;
     }
     // Without the hour-length option the generator answers "h:mm a" for "jjmm" and drops the second hour digit.
-    const auto pattern = generator->getBestPattern(icu::UnicodeString::fromUTF8(skeleton),
-                                                   UDATPG_MATCH_HOUR_FIELD_LENGTH, status);
+    const auto pattern =
+        generator->getBestPattern(icu::UnicodeString::fromUTF8(skeleton), UDATPG_MATCH_HOUR_FIELD_LENGTH, status);
     if (U_FAILURE(status)) {
         return nullptr;
     }

@@ -36,8 +36,7 @@ RuvoDesignKitFontConvertible::font(double size, const Platform::Foundation::Bund
     if (auto made = optionalFont(size, bundle, registrar)) {
         return made;
     }
-    detail::stopOnPackagingFault("Unable to initialize font '" + std::string(name) + "' (" + std::string(family) +
-                                 ")");
+    detail::stopOnPackagingFault("Unable to initialize font '" + std::string(name) + "' (" + std::string(family) + ")");
 }
 
 std::shared_ptr<const Platform::RichText::Font> RuvoDesignKitFontConvertible::optionalFont(double size) const {

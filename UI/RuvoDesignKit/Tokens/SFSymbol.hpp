@@ -138,9 +138,8 @@ private:
 /// The image file of `symbol` in `bundle` for `weight`: the variant "Symbols/<raw value>@<weight>.svg" ("@bold")
 /// where one of ours has it, else the one image, whose stroke does not change with the weight; none when the bundle
 /// lacks the image.
-[[nodiscard]] std::optional<std::filesystem::path> symbolImageFile(SFSymbol symbol,
-                                                                   Platform::RichText::FontWeight weight,
-                                                                   const Platform::Foundation::Bundle& bundle);
+[[nodiscard]] std::optional<std::filesystem::path>
+symbolImageFile(SFSymbol symbol, Platform::RichText::FontWeight weight, const Platform::Foundation::Bundle& bundle);
 
 } // namespace RuvoDesignKit
 

@@ -23,10 +23,12 @@ set(design_kit_symbols_stamp ${CMAKE_CURRENT_BINARY_DIR}/design_kit_symbols.stam
 add_custom_command(
     OUTPUT ${design_kit_symbols_stamp}
     COMMAND ${RUVO_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/Tokens/bundle_symbols.py
-            --table ${design_kit_resources}/Symbols.json --resources ${design_kit_resources}
+            --table ${design_kit_resources}/Symbols.json --cases ${CMAKE_CURRENT_SOURCE_DIR}/Tokens/SFSymbol.cpp
+            --resources ${design_kit_resources}
             --theme ${design_kit_icon_theme} --licence /usr/share/doc/adwaita-icon-theme/copyright
             --output ${CMAKE_CURRENT_BINARY_DIR}/RuvoDesignKit.resources --stamp ${design_kit_symbols_stamp}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Tokens/bundle_symbols.py ${design_kit_resource_files}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Tokens/bundle_symbols.py ${CMAKE_CURRENT_SOURCE_DIR}/Tokens/SFSymbol.cpp
+            ${design_kit_resource_files}
     COMMENT "Copying the design kit's symbol images"
     VERBATIM)
 add_custom_target(RuvoDesignKitSymbols DEPENDS ${design_kit_symbols_stamp})
@@ -60,6 +62,14 @@ if(RUVO_BUILD_TESTS AND NOT RUVO_TSAN_ONLY)
              COMMAND ${RUVO_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/Tests/generator_rejects_broken_tables.py
                      ${design_kit_generator} ${design_kit_resources})
     set_tests_properties(RuvoDesignKit.Generator.RejectsBrokenTables PROPERTIES LABELS unit)
+endif()
+
+if(RUVO_BUILD_TESTS AND NOT RUVO_TSAN_ONLY)
+    add_test(NAME RuvoDesignKit.Symbols.TheCopyRejectsBrokenTables
+             COMMAND ${RUVO_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/Tests/symbol_copy_rejects_broken_tables.py
+                     ${CMAKE_CURRENT_SOURCE_DIR}/Tokens/bundle_symbols.py ${design_kit_resources}
+                     ${CMAKE_CURRENT_SOURCE_DIR}/Tokens/SFSymbol.cpp)
+    set_tests_properties(RuvoDesignKit.Symbols.TheCopyRejectsBrokenTables PROPERTIES LABELS unit)
 endif()
 
 # The toolkit-free side stays loadable without Qt: its tests also run under ThreadSanitizer.

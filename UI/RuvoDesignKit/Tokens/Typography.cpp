@@ -96,32 +96,77 @@ const std::vector<Typography::Step>& Typography::scale() {
     return steps();
 }
 
-const Font& Typography::title1() { return token(Token::title1); }
-const Font& Typography::title2() { return token(Token::title2); }
-const Font& Typography::title3() { return token(Token::title3); }
-const Font& Typography::title() { return token(Token::title); }
-const Font& Typography::body1() { return token(Token::body1); }
-const Font& Typography::body2() { return token(Token::body2); }
-const Font& Typography::body3() { return token(Token::body3); }
-const Font& Typography::body4() { return token(Token::body4); }
-const Font& Typography::body5() { return token(Token::body5); }
-const Font& Typography::body6() { return token(Token::body6); }
-const Font& Typography::caption() { return token(Token::caption); }
-const Font& Typography::largeButton() { return token(Token::largeButton); }
-const Font& Typography::mediumButton() { return token(Token::mediumButton); }
-const Font& Typography::smallButton() { return token(Token::smallButton); }
-const Font& Typography::xsmallButton() { return token(Token::xsmallButton); }
-const Font& Typography::extraSmallButton() { return token(Token::extraSmallButton); }
-const Font& Typography::emoji() { return token(Token::emoji); }
-const Font& Typography::nsBody1() { return token(Token::nsBody1); }
-const Font& Typography::nsBody3() { return token(Token::nsBody3); }
-const Font& Typography::nsBody4() { return token(Token::nsBody4); }
-const Font& Typography::nsSmallButton() { return token(Token::nsSmallButton); }
-const Font& Typography::nsCaption() { return token(Token::nsCaption); }
+const Font& Typography::title1() {
+    return token(Token::title1);
+}
+const Font& Typography::title2() {
+    return token(Token::title2);
+}
+const Font& Typography::title3() {
+    return token(Token::title3);
+}
+const Font& Typography::title() {
+    return token(Token::title);
+}
+const Font& Typography::body1() {
+    return token(Token::body1);
+}
+const Font& Typography::body2() {
+    return token(Token::body2);
+}
+const Font& Typography::body3() {
+    return token(Token::body3);
+}
+const Font& Typography::body4() {
+    return token(Token::body4);
+}
+const Font& Typography::body5() {
+    return token(Token::body5);
+}
+const Font& Typography::body6() {
+    return token(Token::body6);
+}
+const Font& Typography::caption() {
+    return token(Token::caption);
+}
+const Font& Typography::largeButton() {
+    return token(Token::largeButton);
+}
+const Font& Typography::mediumButton() {
+    return token(Token::mediumButton);
+}
+const Font& Typography::smallButton() {
+    return token(Token::smallButton);
+}
+const Font& Typography::xsmallButton() {
+    return token(Token::xsmallButton);
+}
+const Font& Typography::extraSmallButton() {
+    return token(Token::extraSmallButton);
+}
+const Font& Typography::emoji() {
+    return token(Token::emoji);
+}
+const Font& Typography::nsBody1() {
+    return token(Token::nsBody1);
+}
+const Font& Typography::nsBody3() {
+    return token(Token::nsBody3);
+}
+const Font& Typography::nsBody4() {
+    return token(Token::nsBody4);
+}
+const Font& Typography::nsSmallButton() {
+    return token(Token::nsSmallButton);
+}
+const Font& Typography::nsCaption() {
+    return token(Token::nsCaption);
+}
 
 const Font& Typography::code() {
     // Made apart from the others: only this token depends on a bundle resource, and it may stop the process.
-    static const RuvoLoggingCore::NeverDestroyed<Font> font(*RuvoDesignKitFontFamily::SFMono::regular.declarativeFont(13));
+    static const RuvoLoggingCore::NeverDestroyed<Font> font(
+        *RuvoDesignKitFontFamily::SFMono::regular.declarativeFont(13));
     return font.value;
 }
 

@@ -5,10 +5,11 @@ Each entry maps a symbol name to an icon name of the icon theme given (its scala
 Symbols/<symbol name>.svg, so nothing at run time depends on the installed theme) or to an SVG file of ours, a path
 below the resources folder ending in ".svg" (the resource copy already places it). The theme's licence file goes
 beside the copies. A malformed table, or an entry whose file is missing, stops the build with one line per fault on
-standard error and exit status 1.
+standard error and exit status 1, as does a table that misses a symbol of the closed list in the kit's source
+(its rows `{"<case>", "<symbol name>"},`) or names one outside it.
 
-    bundle_symbols.py --table <Symbols.json> --resources <folder> --theme <folder> --licence <file>
-                      --output <bundle folder> --stamp <file>
+    bundle_symbols.py --table <Symbols.json> --cases <SFSymbol.cpp> --resources <folder> --theme <folder>
+                      --licence <file> --output <bundle folder> --stamp <file>
 """
 
 import argparse
@@ -21,6 +22,7 @@ from pathlib import Path
 SYMBOL_NAME = re.compile(r"^[a-z0-9]+(\.[a-z0-9]+)*$")
 ICON_NAME = re.compile(r"^[a-z0-9][a-z0-9+-]*$")
 OUR_FILE = re.compile(r"^Symbols/[a-z0-9.@]+\.svg$")
+CASE_ROW = re.compile(r'^\s*\{"([A-Za-z0-9]+)", "([a-z0-9.]+)"\},$', re.MULTILINE)
 
 
 def reject_duplicates(pairs):
@@ -39,7 +41,7 @@ def theme_icon(theme, name):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("table", "resources", "theme", "licence", "output", "stamp"):
+    for option in ("table", "cases", "resources", "theme", "licence", "output", "stamp"):
         parser.add_argument(f"--{option}", required=True, type=Path)
     args = parser.parse_args()
 
@@ -52,6 +54,17 @@ def main():
     if not isinstance(table, dict) or not table:
         print(f"{args.table}: expected an object of symbol names", file=sys.stderr)
         return 1
+
+    try:
+        symbols = [name for _, name in CASE_ROW.findall(args.cases.read_text(encoding="utf-8"))]
+    except OSError as error:
+        print(f"{args.cases}: {error}", file=sys.stderr)
+        return 1
+    if not symbols:
+        print(f"{args.cases}: no symbol rows found", file=sys.stderr)
+        return 1
+    faults.extend(f"the symbol {name} has no entry" for name in symbols if name not in table)
+    faults.extend(f"{name} is not a symbol of the list" for name in table if name not in symbols)
 
     copies = []
     for symbol, source in table.items():

@@ -91,10 +91,9 @@ TEST(TypeAndSymbolWidgets, WeightsMapOntoTheToolkitsScale) {
         FontWeight weight;
         QFont::Weight expected;
     };
-    for (const auto& [weight, expected] : {Case{FontWeight::regular, QFont::Normal},
-                                           Case{FontWeight::medium, QFont::Medium},
-                                           Case{FontWeight::semibold, QFont::DemiBold},
-                                           Case{FontWeight::bold, QFont::Bold}}) {
+    for (const auto& [weight, expected] :
+         {Case{FontWeight::regular, QFont::Normal}, Case{FontWeight::medium, QFont::Medium},
+          Case{FontWeight::semibold, QFont::DemiBold}, Case{FontWeight::bold, QFont::Bold}}) {
         const Platform::RichText::Font font("DejaVuSans", "DejaVu Sans", 13, weight, {});
         EXPECT_EQ(toQFont(font).weight(), expected) << weight.value;
     }
@@ -128,8 +127,8 @@ TEST(TypeAndSymbolWidgets, AnImageKeepsItsFieldsAndDrawsInTheTextColourInsideIts
     const auto ink = inkOf(drawn(large, QColor(200, 30, 40)), QColor(200, 30, 40));
     EXPECT_GT(ink.pixels, 50);
     EXPECT_TRUE(ink.onlyColor);
-    EXPECT_TRUE(QRect(6, 6, 32, 32).contains(ink.bounds)) << ink.bounds.x() << "," << ink.bounds.y() << " "
-                                                          << ink.bounds.width() << "x" << ink.bounds.height();
+    EXPECT_TRUE(QRect(6, 6, 32, 32).contains(ink.bounds))
+        << ink.bounds.x() << "," << ink.bounds.y() << " " << ink.bounds.width() << "x" << ink.bounds.height();
 }
 
 TEST(TypeAndSymbolWidgets, TheWeightChangesTheStrokeOnlyWhereAVariantExists) {

@@ -52,13 +52,13 @@ std::optional<std::string> installedFamily(std::string_view postScriptName) {
     const std::string name(postScriptName);
     Pattern pattern(FcPatternCreate());
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(FcObjectSetBuild(FC_FAMILY, nullptr),
-                                                                       &FcObjectSetDestroy);
+                                                                        &FcObjectSetDestroy);
     if (!pattern || !objects) {
         return std::nullopt;
     }
     FcPatternAddString(pattern.get(), FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.c_str()));
-    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
-        FcFontList(nullptr, pattern.get(), objects.get()), &FcFontSetDestroy);
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(nullptr, pattern.get(), objects.get()),
+                                                                  &FcFontSetDestroy);
     if (!fonts || fonts->nfont == 0) {
         return std::nullopt;
     }

@@ -19,7 +19,8 @@ QIcon iconFor(SFSymbol symbol, Platform::RichText::FontWeight weight) {
 } // namespace
 
 std::optional<QIcon> symbolImage(SFSymbol symbol) {
-    const auto file = symbolImageFile(symbol, Platform::RichText::FontWeight::regular, RuvoDesignKitResources::bundle());
+    const auto file =
+        symbolImageFile(symbol, Platform::RichText::FontWeight::regular, RuvoDesignKitResources::bundle());
     if (!file) {
         return std::nullopt;
     }

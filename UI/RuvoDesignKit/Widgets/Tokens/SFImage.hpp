@@ -20,12 +20,10 @@ namespace RuvoDesignKit {
 class SFImage final : public QWidget {
 public:
     SFImage(SFSymbol symbol, double size, double inset,
-            Platform::RichText::FontWeight weight = Platform::RichText::FontWeight::regular,
-            QWidget* parent = nullptr);
+            Platform::RichText::FontWeight weight = Platform::RichText::FontWeight::regular, QWidget* parent = nullptr);
     /// At the standard size's point size and inset.
     SFImage(SFSymbol symbol, SFSymbol::Size size,
-            Platform::RichText::FontWeight weight = Platform::RichText::FontWeight::regular,
-            QWidget* parent = nullptr);
+            Platform::RichText::FontWeight weight = Platform::RichText::FontWeight::regular, QWidget* parent = nullptr);
 
     [[nodiscard]] SFSymbol symbol() const { return symbol_; }
     /// The symbol's point size. It hides `QWidget::size()`, which stays reachable as `geometry().size()`.
