@@ -1,6 +1,8 @@
 // Renders registered views in light and dark to PNG files, for a person to look at (scripts/screenshots.sh).
 #include <RuvoScreenshots/Widgets/ScreenshotRegistry.hpp>
 
+#include <RuvoDesignKit/Widgets/Tokens/QtFontRegistrar.hpp>
+
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Views/Widgets/ApplicationFonts.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     auto executor = std::make_shared<Platform::Views::QtMainExecutor>(application);
     Platform::Concurrency::MainActor::setExecutor(executor);
+    RuvoDesignKit::QtFontRegistrar::install();
     int status = 0;
     try {
         Platform::Views::useStandardFonts();

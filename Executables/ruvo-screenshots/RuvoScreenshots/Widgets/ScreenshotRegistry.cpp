@@ -5,6 +5,7 @@
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 #include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
@@ -32,6 +33,7 @@ std::vector<ScreenshotEntry> registeredViews() {
         entries.push_back(std::move(entry));
     }
     entries.push_back(RuvoUIExtensions::effectsScreenshot());
+    entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     return entries;
 }
 

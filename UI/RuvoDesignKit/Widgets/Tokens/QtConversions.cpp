@@ -68,6 +68,14 @@ QColor toQColor(const Platform::RichText::Color& color, const QWidget& widget) {
     return toQColor(color, Platform::Views::environment(widget).get(Platform::Views::BuiltInEnvironment::colorScheme));
 }
 
+QFont toQFont(const Platform::RichText::Font& font) {
+    QFont made(QString::fromStdString(font.familyName()));
+    made.setPointSizeF(font.pointSize());
+    made.setWeight(static_cast<QFont::Weight>(static_cast<int>(font.weight().value)));
+    made.setItalic(font.traits().italic);
+    return made;
+}
+
 QIcon toQIcon(const std::filesystem::path& svgFile) {
     return QIcon(new SvgIconEngine(QString::fromStdString(svgFile.string())));
 }

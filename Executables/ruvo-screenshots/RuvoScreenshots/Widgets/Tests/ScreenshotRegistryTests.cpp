@@ -1,5 +1,7 @@
 #include <RuvoScreenshots/Widgets/ScreenshotRegistry.hpp>
 
+#include <RuvoDesignKit/Widgets/Tokens/QtFontRegistrar.hpp>
+
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@ namespace RuvoScreenshots {
 namespace {
 
 TEST(ScreenshotRegistry, EveryEntryRendersInLightAndDarkAtItsSize) {
+    // As the program does at start: the kit's monospaced face needs the toolkit's font registrar.
+    RuvoDesignKit::QtFontRegistrar::install();
     const auto entries = registeredViews();
     ASSERT_FALSE(entries.empty());
     std::set<std::string> names;
