@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <stdlib.h>
+#include <string>
 
 namespace RuvoScreenshots {
 namespace {
@@ -25,8 +27,10 @@ TEST(ScreenshotRegistry, EveryEntryRendersInLightAndDarkAtItsSize) {
         EXPECT_TRUE(names.insert(entry.name).second) << "two entries named " << entry.name;
     }
 
-    const auto folder = std::filesystem::path(testing::TempDir()) / "ruvo-screenshots-test";
-    std::filesystem::remove_all(folder);
+    // A folder of its own: another build's run of this test may share the temporary folder.
+    std::string pattern = (std::filesystem::path(testing::TempDir()) / "ruvo-screenshots-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
     const auto written = renderScreenshots(entries, folder, {});
     EXPECT_EQ(written.size(), entries.size() * 2);
     for (const auto& entry : entries) {
