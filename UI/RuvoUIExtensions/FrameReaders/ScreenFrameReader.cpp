@@ -17,7 +17,6 @@
 namespace RuvoUIExtensions {
 
 using Platform::Concurrency::AsyncStream;
-using Platform::Concurrency::Duration;
 using Platform::Views::Binding;
 using Platform::Views::Rect;
 
@@ -101,8 +100,7 @@ void ScreenFrameReader::windowChanged() {
     state_->stop();
     auto requests = std::make_shared<Requests>();
     state_->requests = requests;
-    auto debounced = Platform::Concurrency::debounce(Requests::counted(requests), Duration::seconds(debounceSeconds),
-                                                     state_->clock);
+    auto debounced = Platform::Concurrency::debounce(Requests::counted(requests), debounceInterval, state_->clock);
     // The task holds the state weakly: a request that comes through after the reader went does nothing.
     auto handle = std::make_shared<const std::function<void(Request)>>(
         [weak = std::weak_ptr<State>(state_)](Request) {

@@ -3,6 +3,7 @@
 #include <RuvoUIExtensions/Displays/Display.hpp>
 
 #include <Platform/Concurrency/Clock.hpp>
+#include <Platform/Concurrency/Duration.hpp>
 #include <Platform/Views/Binding.hpp>
 #include <Platform/Views/Rect.hpp>
 
@@ -32,7 +33,9 @@ public:
     /// The view's placement now; none when it has no window.
     using Measure = std::function<std::optional<ScreenPlacement>()>;
 
-    static constexpr double debounceSeconds = 0.1;
+    /// The quiet interval after the last request of a burst.
+    static constexpr Platform::Concurrency::Duration debounceInterval =
+        Platform::Concurrency::Duration::milliseconds(100);
 
     ScreenFrameReader(Platform::Views::Binding<Platform::Views::Rect> frame,
                       Platform::Views::Binding<std::optional<Display>> screen, Measure measure,
