@@ -26,5 +26,4 @@ TEST(PatternDataDetector, DataResultsComeInTextOrderWithoutOverlaps) {
     EXPECT_EQ(PatternDataDetector::make(1 | 4), nullptr);
 }
 
-
 } // namespace

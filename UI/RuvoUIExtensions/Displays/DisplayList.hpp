@@ -44,7 +44,6 @@ public:
                                                       const Platform::Views::Rect& on);
 /// A rectangle in global top-left coordinates, in global screen coordinates (y upwards). Without a primary display
 /// the reference height is 0.
-[[nodiscard]] Platform::Views::Rect cocoaRect(const DisplayList& list,
-                                              const Platform::Views::Rect& fromGlobalTopLeft);
+[[nodiscard]] Platform::Views::Rect cocoaRect(const DisplayList& list, const Platform::Views::Rect& fromGlobalTopLeft);
 
 } // namespace RuvoUIExtensions

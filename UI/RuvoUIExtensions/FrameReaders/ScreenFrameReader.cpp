@@ -39,20 +39,19 @@ struct ScreenFrameReader::Requests {
 
     /// The stream as the debounce reads it: asking for the next request means the ones before are dealt with.
     static AsyncStream<Request> counted(const std::shared_ptr<Requests>& requests) {
-        return AsyncStream<Request>::unfolding(
-            [requests, iterator = requests->parts.stream.makeIterator(),
-             taken = std::size_t{0}]() mutable -> std::optional<Request> {
-                {
-                    std::lock_guard lock(requests->mutex);
-                    requests->dealt = taken;
-                    requests->changed.notify_all();
-                }
-                auto next = iterator.next();
-                if (next) {
-                    ++taken;
-                }
-                return next;
-            });
+        return AsyncStream<Request>::unfolding([requests, iterator = requests->parts.stream.makeIterator(),
+                                                taken = std::size_t{0}]() mutable -> std::optional<Request> {
+            {
+                std::lock_guard lock(requests->mutex);
+                requests->dealt = taken;
+                requests->changed.notify_all();
+            }
+            auto next = iterator.next();
+            if (next) {
+                ++taken;
+            }
+            return next;
+        });
     }
 };
 
@@ -102,15 +101,13 @@ void ScreenFrameReader::windowChanged() {
     state_->requests = requests;
     auto debounced = Platform::Concurrency::debounce(Requests::counted(requests), debounceInterval, state_->clock);
     // The task holds the state weakly: a request that comes through after the reader went does nothing.
-    auto handle = std::make_shared<const std::function<void(Request)>>(
-        [weak = std::weak_ptr<State>(state_)](Request) {
-            if (auto state = weak.lock()) {
-                state->update();
-            }
-        });
-    state_->updateTask.emplace([iterator = debounced.makeIterator(), handle]() mutable {
-        forEachOnMainActor(iterator, handle);
+    auto handle = std::make_shared<const std::function<void(Request)>>([weak = std::weak_ptr<State>(state_)](Request) {
+        if (auto state = weak.lock()) {
+            state->update();
+        }
     });
+    state_->updateTask.emplace(
+        [iterator = debounced.makeIterator(), handle]() mutable { forEachOnMainActor(iterator, handle); });
 }
 
 void ScreenFrameReader::requestUpdate() {

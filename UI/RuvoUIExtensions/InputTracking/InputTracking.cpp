@@ -17,11 +17,11 @@ Binding<Rect> InputTracking::globalFrame() {
             const auto self = weak.lock();
             return self ? self->globalFrame_ : Rect{};
         },
-                         [weak = weak_from_this()](Rect frame) {
-                             if (auto self = weak.lock()) {
-                                 self->setGlobalFrame(frame);
-                             }
-                         });
+        [weak = weak_from_this()](Rect frame) {
+            if (auto self = weak.lock()) {
+                self->setGlobalFrame(frame);
+            }
+        });
 }
 
 void InputTracking::setGlobalFrame(const Rect& frame) {

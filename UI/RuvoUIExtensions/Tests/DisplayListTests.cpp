@@ -92,12 +92,11 @@ TEST(DisplayList, ContainmentAndTheNearestDisplay) {
         Point point;
         std::optional<std::uint32_t> containing, nearest;
     } cases[] = {
-        {{0, 0}, 1, 1},          // minimum edges belong to the display
-        {{100, 50}, {}, 1},      // maximum edges do not
-        {{199.9, 50}, {}, 2},    // outside both: the nearer centre
-        {{150, 50}, {}, 1},      // equal distance: the earlier one
-        {{250, 99.99}, 2, 2},
-        {{-1000, -1000}, {}, 1},
+        {{0, 0}, 1, 1},       // minimum edges belong to the display
+        {{100, 50}, {}, 1},   // maximum edges do not
+        {{199.9, 50}, {}, 2}, // outside both: the nearer centre
+        {{150, 50}, {}, 1},   // equal distance: the earlier one
+        {{250, 99.99}, 2, 2}, {{-1000, -1000}, {}, 1},
     };
     for (const auto& c : cases) {
         const auto containing = screen(list, c.point);

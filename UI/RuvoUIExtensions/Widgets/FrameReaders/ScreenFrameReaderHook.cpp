@@ -21,7 +21,8 @@ ScreenFrameReaderHook::ScreenFrameReaderHook(QWidget& widget, Binding<Rect> fram
                                              Binding<std::optional<Display>> screen,
                                              std::shared_ptr<const Platform::Concurrency::Clock> clock)
     : QObject(&widget), widget_(widget),
-      reader_(std::move(frame), std::move(screen), [this] { return placement(); }, std::move(clock)) {
+      reader_(
+          std::move(frame), std::move(screen), [this] { return placement(); }, std::move(clock)) {
     watchAncestors();
     auto request = [this] { reader_.requestUpdate(); };
     connect(qApp, &QGuiApplication::screenAdded, this, [this, request](QScreen* added) {

@@ -10,8 +10,7 @@ double calculateWidth(std::string_view text, const QFont& font) {
     if (text.empty()) {
         return 0;
     }
-    return QFontMetricsF(font).horizontalAdvance(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 } // namespace RuvoUIExtensions

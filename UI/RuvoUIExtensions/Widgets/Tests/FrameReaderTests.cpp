@@ -54,7 +54,7 @@ TEST(FrameReader, WritesOnEveryShowEvenWhenEqualThenOnlyOnChange) {
     EXPECT_EQ(local.writes, (std::vector<Rect>{{0, 0, 50, 30}}));
     EXPECT_EQ(unnamed.writes, global.writes) << "an unknown name measures globally";
 
-    card->move(120, 50); // an ancestor moves
+    card->move(120, 50);                      // an ancestor moves
     window.move(window.x() + 30, window.y()); // the window moves: nothing changes within it
     field->resize(60, 30);
     field->resize(60, 30);

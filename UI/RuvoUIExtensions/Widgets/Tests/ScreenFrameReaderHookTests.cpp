@@ -34,8 +34,8 @@ void processUntil(const std::function<bool()>& done) {
 Rect expectedScreenRect(const QWidget& widget) {
     const QPoint global = widget.mapToGlobal(QPoint(0, 0));
     const double height = QGuiApplication::primaryScreen()->geometry().height();
-    return {static_cast<double>(global.x()), height - global.y() - widget.height(),
-            static_cast<double>(widget.width()), static_cast<double>(widget.height())};
+    return {static_cast<double>(global.x()), height - global.y() - widget.height(), static_cast<double>(widget.width()),
+            static_cast<double>(widget.height())};
 }
 
 TEST(ScreenFrameReaderHook, DeliversAtOnceOnShowThenAfterEachSettledBurst) {
@@ -52,10 +52,12 @@ TEST(ScreenFrameReaderHook, DeliversAtOnceOnShowThenAfterEachSettledBurst) {
     int frameWrites = 0;
     std::optional<Display> screen;
     auto& hook = readGlobalScreenFrame(
-        *field, Binding<Rect>([&] { return frame; }, [&](Rect next) {
-            frame = next;
-            ++frameWrites;
-        }),
+        *field,
+        Binding<Rect>([&] { return frame; },
+                      [&](Rect next) {
+                          frame = next;
+                          ++frameWrites;
+                      }),
         Binding<std::optional<Display>>([&] { return screen; }, [&](std::optional<Display> next) { screen = next; }),
         clock);
     EXPECT_EQ(frameWrites, 0) << "not shown: nothing";

@@ -73,8 +73,8 @@ struct Form {
         window.resize(300, 120);
         field->setGeometry(10, 10, 200, 30);
         other->setGeometry(10, 60, 200, 30);
-        hook = &trackAsInput(*field, "query", Binding<bool>([this] { return field->hasFocus(); }, [](bool) {}),
-                             edits, clock);
+        hook = &trackAsInput(*field, "query", Binding<bool>([this] { return field->hasFocus(); }, [](bool) {}), edits,
+                             clock);
     }
     void showAndActivate() {
         OffscreenApplication::show(window);
@@ -101,8 +101,8 @@ TEST(TrackAsInput, ReportsAppearanceFocusValuesAndDisappearanceWithOneIdentifier
     OffscreenApplication::drain();
     form.other->setFocus();
     OffscreenApplication::drain();
-    EXPECT_EQ(tracker->reports, (std::vector<Report>{{"focus", "query", true, shownFrame},
-                                                     {"focus", "query", false, shownFrame}}));
+    EXPECT_EQ(tracker->reports,
+              (std::vector<Report>{{"focus", "query", true, shownFrame}, {"focus", "query", false, shownFrame}}));
     tracker->reports.clear();
 
     // A value change while unfocused is still reported.
