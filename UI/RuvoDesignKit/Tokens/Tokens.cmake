@@ -21,7 +21,7 @@ add_custom_command(
     OUTPUT ${design_kit_accessors}
     COMMAND ${RUVO_SYSTEM_PYTHON3} ${design_kit_generator} --resources ${design_kit_resources}
             --output ${design_kit_generated}
-    DEPENDS ${design_kit_generator} ${design_kit_resource_files}
+    DEPENDS ${design_kit_generator} ${PROJECT_SOURCE_DIR}/cmake/resource_accessors.py ${design_kit_resource_files}
     COMMENT "Generating the design kit's resource accessors"
     VERBATIM)
 target_sources(RuvoDesignKit PRIVATE ${design_kit_accessors})
