@@ -80,10 +80,11 @@ def _expected(kinds):
     return f"{_count_words(len(kinds))} placeholders ({shown}, in order or numbered)"
 
 
-def format_faults(text, kinds, numbered=False):
+def format_faults(text, kinds, numbered=False, known=(TEXT,)):
     """The breaches of the format rule in `text` for a leaf taking `kinds`: besides "%%", exactly one placeholder
     per argument ("%s" for a text, "%lld" for an integer), in argument order or, where `numbered`, numbered
-    ("%1$s"); any other directive is a fault."""
+    ("%1$s"); any other directive, and in a constant any placeholder, is a fault. `known`: the placeholder kinds the
+    library's formatter takes, reported as misplaced rather than unknown in a format leaf."""
     faults = []
     found = []
     index = 0
@@ -94,7 +95,7 @@ def format_faults(text, kinds, numbered=False):
         if text[index:index + 2] == "%%":
             index += 2
             continue
-        directive = _directive_at(text, index, set(kinds), numbered) if kinds else None
+        directive = _directive_at(text, index, set(known) | set(kinds), numbered) if kinds else None
         if directive is None:
             shown = text[index:index + 2] if index + 1 < len(text) else "%"
             faults.append(f"format directive \"{shown}\" is not allowed")
@@ -168,9 +169,9 @@ def check_images(images, names, faults):
             faults.add(images / name, f"is not well-formed: {error}")
 
 
-def check_string_tables(localizable, keys, arguments, faults, numbered=False):
+def check_string_tables(localizable, keys, arguments, faults, numbered=False, known=(TEXT,)):
     """Every table in `localizable` (English required) holds exactly `keys`, each a text keeping the format rule
-    for the argument kinds of `arguments` (key to kinds; absent for a constant)."""
+    (`format_faults`) for the argument kinds of `arguments` (key to kinds; absent for a constant)."""
     tables = sorted(localizable.glob("*.json")) if localizable.is_dir() else []
     if localizable / "en.json" not in tables:
         faults.add(localizable, "lacks the English table en.json")
@@ -186,7 +187,7 @@ def check_string_tables(localizable, keys, arguments, faults, numbered=False):
             if not isinstance(text, str):
                 faults.add(table_path, f"\"{key}\" is not text")
                 continue
-            for fault in format_faults(text, arguments.get(key, []), numbered):
+            for fault in format_faults(text, arguments.get(key, []), numbered, known):
                 faults.add(table_path, f"\"{key}\": {fault}")
 
 

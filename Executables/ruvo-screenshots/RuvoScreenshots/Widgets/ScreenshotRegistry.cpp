@@ -2,6 +2,7 @@
 
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
+#include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 
@@ -26,6 +27,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(toolkitSample());
     entries.push_back(RuvoDesignKit::designTokensScreenshot());
     entries.push_back(RuvoDesignKit::designKitColorsScreenshot());
+    entries.push_back(RuvoComponents::componentsImagesScreenshot());
     return entries;
 }
 
