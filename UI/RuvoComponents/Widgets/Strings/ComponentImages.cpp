@@ -20,7 +20,7 @@ QIcon image(const RuvoComponentsImages& asset, const Platform::Foundation::Bundl
 }
 
 Platform::Views::ScreenshotEntry componentsImagesScreenshot() {
-    return {"components-images", QSize(520, 300), [] {
+    return {"components-images", QSize(600, 300), [] {
                 auto root = std::make_unique<QWidget>();
                 auto* grid = new QGridLayout(root.get());
                 const auto margin = static_cast<int>(RuvoDesignKit::UIConstants::Layout::chatInnerPadding);
