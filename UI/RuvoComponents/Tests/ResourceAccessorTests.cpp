@@ -107,7 +107,8 @@ static_assert(std::is_same_v<decltype(Strings::Chat::OptionsCard::cleanUp()), co
 TEST(ComponentStrings, AKeyMissingFromTheTableReadsAsTheKeyAndConstantsPassThroughTheFormatter) {
     const Locale english("en_US.UTF-8");
     using RuvoDesignKit::detail::localizedText;
-    EXPECT_EQ(localizedText("chat.options-card.choose", std::nullopt, scratchBundle(), english), "chat.options-card.choose");
+    EXPECT_EQ(localizedText("chat.options-card.choose", std::nullopt, scratchBundle(), english),
+              "chat.options-card.choose");
     EXPECT_EQ(localizedText("chat.options-card.clean-up", std::nullopt, scratchBundle(), english), "Clean Up");
     EXPECT_EQ(localizedText("chat.memory-saved", std::nullopt, scratchBundle(), english), "Saved 100%");
     const std::vector<RuvoDesignKit::detail::FormatArgument> sizes = {std::string_view("1 GB"),

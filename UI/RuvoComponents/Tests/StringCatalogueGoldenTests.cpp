@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -103,8 +103,7 @@ const std::vector<Key> golden = {
     {"chat.reply-feedback.reason.slow", "Chat::ReplyFeedback::Reason::slow", ""},
     {"chat.reply-feedback.reason.unclear", "Chat::ReplyFeedback::Reason::unclear", ""},
     {"chat.reply-feedback.reason.wrong-items", "Chat::ReplyFeedback::Reason::wrongItems", ""},
-    {"chat.tool-call-progress.header.performed-actions", "Chat::ToolCallProgress::Header::performedActions",
-     "integer"},
+    {"chat.tool-call-progress.header.performed-actions", "Chat::ToolCallProgress::Header::performedActions", "integer"},
     {"chat.tool-call-progress.header.with-outcome", "Chat::ToolCallProgress::Header::withOutcome", "text,text"},
     {"chat.tool-call-progress.header.outcome.failed", "Chat::ToolCallProgress::Header::Outcome::failed", "integer"},
     {"chat.tool-call-progress.status.failed", "Chat::ToolCallProgress::Status::failed", ""},

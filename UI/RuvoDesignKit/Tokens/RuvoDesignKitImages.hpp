@@ -38,8 +38,8 @@ public:
     /// The bundle of a library other than the kit; none for the kit's images.
     [[nodiscard]] constexpr BundleSource bundleSource() const noexcept { return bundle_; }
 
-    /// The image file in its library's bundle, looked up anew on every call. A bundle without it is a packaging fault: the process stops
-    /// with "Unable to load image asset named <name>.".
+    /// The image file in its library's bundle, looked up anew on every call. A bundle without it is a packaging fault:
+    /// the process stops with "Unable to load image asset named <name>.".
     [[nodiscard]] std::filesystem::path image() const;
     [[nodiscard]] std::filesystem::path image(const Platform::Foundation::Bundle& bundle) const;
 

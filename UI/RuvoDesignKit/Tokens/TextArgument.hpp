@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace RuvoDesignKit {
@@ -23,11 +24,9 @@ public:
     TextArgument(std::string_view text) : text_(text) {}
     TextArgument(const char* text) : text_(text) {}
     TextArgument(std::string text) : text_(std::move(text)) {}
-    template <Described T>
-    TextArgument(const T& value) : text_(value.description()) {}
+    template <Described T> TextArgument(const T& value) : text_(value.description()) {}
     template <class T>
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    TextArgument(T number) {
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) TextArgument(T number) {
         char buffer[64];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
         text_.assign(buffer, result.ptr);
