@@ -2,6 +2,7 @@
 
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
+#include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 #include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
@@ -34,6 +35,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     }
     entries.push_back(RuvoUIExtensions::effectsScreenshot());
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
+    entries.push_back(RuvoComponents::componentsImagesScreenshot());
     return entries;
 }
 
