@@ -5,6 +5,8 @@
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 
+#include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
+
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
 #include <QApplication>
@@ -26,6 +28,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(toolkitSample());
     entries.push_back(RuvoDesignKit::designTokensScreenshot());
     entries.push_back(RuvoDesignKit::designKitColorsScreenshot());
+    entries.push_back(RuvoModule::moduleImagesScreenshot());
     return entries;
 }
 
