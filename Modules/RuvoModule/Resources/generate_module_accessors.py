@@ -168,7 +168,7 @@ def strings_header():
                 out.append(f"/// {kit.cpp_string(key)}, looked up at the first call and fixed for the process.\n"
                            f"[[nodiscard]] const std::string& {member}();\n")
         out.append(kit.close_namespaces(parts) + "\n")
-    out.append("/// A key of the table \"Localizable\", the path of its accessor below RuvoModuleStrings and the accessor.\n"
+    out.append("/// A key of the table \"Localizable\", its accessor's path below RuvoModuleStrings and the accessor.\n"
                "struct KeyEntry {\n    std::string_view key;\n    std::string_view accessor;\n"
                "    /// The constant's accessor; null for a formatting function.\n"
                "    const std::string& (*constant)();\n"

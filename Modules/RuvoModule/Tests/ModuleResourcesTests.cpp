@@ -80,7 +80,8 @@ TEST(ModuleImages, ViewImagesNameTheAssetInTheModuleBundleAndCheckNothing) {
     const RuvoModuleImages copy(RuvoModuleAsset::tipsReload.name());
     EXPECT_EQ(copy.viewImage(), RuvoModuleAsset::tipsReload.viewImage());
     EXPECT_EQ(viewImage(RuvoModuleAsset::clearChat), (RuvoModuleViewImage{{"ClearChat", {}, false}, &bundle}));
-    EXPECT_EQ(viewImage(RuvoModuleAsset::ruvoIcon, "Ruvo"), (RuvoModuleViewImage{{"RuvoIcon", "Ruvo", false}, &bundle}));
+    EXPECT_EQ(viewImage(RuvoModuleAsset::ruvoIcon, "Ruvo"),
+              (RuvoModuleViewImage{{"RuvoIcon", "Ruvo", false}, &bundle}));
     EXPECT_EQ(decorativeViewImage(RuvoModuleAsset::ruvoIcon), (RuvoModuleViewImage{{"RuvoIcon", {}, true}, &bundle}));
     const RuvoModuleImages missing("NoSuchImage");
     EXPECT_EQ(missing.viewImage().image.name, "NoSuchImage");

@@ -54,7 +54,8 @@ TEST(ModuleStringsCatalogue, GeneratedAccessorsMatchTheKeyListTypedFromTheCatalo
     std::size_t formatting = 0;
     for (const auto& entry : RuvoModuleStrings::keyEntries()) {
         ASSERT_NE(entry.constant == nullptr, entry.format == nullptr) << entry.key;
-        reported.insert(std::string(entry.key) + " " + std::string(entry.accessor) + (entry.format ? " (argument)" : ""));
+        reported.insert(std::string(entry.key) + " " + std::string(entry.accessor) +
+                        (entry.format ? " (argument)" : ""));
         namespaces.insert(std::string(entry.accessor.substr(0, entry.accessor.rfind("::"))));
         formatting += entry.format ? 1 : 0;
     }
@@ -94,8 +95,9 @@ TEST(ModuleStrings, LeafAndNamespaceOfTheSameSegmentReadTheirTwoKeys) {
     EXPECT_EQ(RuvoModuleStrings::Chat::Tool::Verb::Stopped::checking(), "checking");
     EXPECT_EQ(RuvoModuleStrings::Chat::Tool::Verb::Stopped::lookingFor(), "looking for");
     // A stopped line: "Stopped" and the stopped phrase of the verb, then the subject.
-    EXPECT_EQ(RuvoModuleStrings::Chat::Tool::Verb::stopped() + " " + RuvoModuleStrings::Chat::Tool::Verb::Stopped::checking() +
-                  " " + RuvoModuleStrings::Chat::Tool::Subject::yourMac(),
+    EXPECT_EQ(RuvoModuleStrings::Chat::Tool::Verb::stopped() + " " +
+                  RuvoModuleStrings::Chat::Tool::Verb::Stopped::checking() + " " +
+                  RuvoModuleStrings::Chat::Tool::Subject::yourMac(),
               "Stopped checking your Mac");
     EXPECT_EQ(RuvoModuleStrings::Chat::Tool::Verb::checking() + " " + RuvoModuleStrings::Chat::Tool::Subject::yourMac(),
               "Checking your Mac");

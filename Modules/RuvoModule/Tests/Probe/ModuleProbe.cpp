@@ -27,7 +27,8 @@ std::string run(std::string_view operation) {
     if (operation == "image") {
         const auto view = RuvoModuleAsset::ruvoSidebarIcon.viewImage();
         const auto& folder = view.bundle->resourcePath();
-        return folder.string() + (std::filesystem::is_regular_file(folder / "Images/RuvoSidebarIcon.svg") ? "" : " (missing)");
+        return folder.string() +
+               (std::filesystem::is_regular_file(folder / "Images/RuvoSidebarIcon.svg") ? "" : " (missing)");
     }
     if (operation == "workflow") {
         const auto file = RuvoModuleResources::bundle().path("Workflows/probe", "md");
@@ -41,7 +42,8 @@ std::string run(std::string_view operation) {
     }
     if (operation == "bundle") {
         std::ostringstream out;
-        out << RuvoModuleResources::bundle().resourcePath().string() << " lookups=" << detail::moduleBundleLookupCount();
+        out << RuvoModuleResources::bundle().resourcePath().string()
+            << " lookups=" << detail::moduleBundleLookupCount();
         return out.str();
     }
     return "(unknown operation)";
