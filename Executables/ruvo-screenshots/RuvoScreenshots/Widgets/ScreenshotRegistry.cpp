@@ -9,6 +9,8 @@
 #include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
+#include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
+
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
 #include <QApplication>
@@ -36,6 +38,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoUIExtensions::effectsScreenshot());
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
+    entries.push_back(RuvoModule::moduleImagesScreenshot());
     return entries;
 }
 
