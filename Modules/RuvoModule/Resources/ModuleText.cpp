@@ -7,6 +7,7 @@
 #include <Platform/Foundation/Locale.hpp>
 
 #include <atomic>
+#include <span>
 
 namespace RuvoModule::detail {
 namespace {
@@ -15,10 +16,10 @@ std::atomic<std::size_t> lookups{0};
 
 } // namespace
 
-std::string moduleText(std::string_view key, std::optional<std::string_view> argument) {
+std::string moduleText(std::string_view key, std::initializer_list<RuvoDesignKit::detail::FormatArgument> arguments) {
     lookups.fetch_add(1, std::memory_order_relaxed);
-    return RuvoDesignKit::detail::localizedText(key, argument, RuvoModuleResources::bundle(),
-                                                Platform::Foundation::Locale::current());
+    return RuvoDesignKit::detail::localizedText(key, std::span(arguments.begin(), arguments.size()),
+                                                RuvoModuleResources::bundle(), Platform::Foundation::Locale::current());
 }
 
 std::size_t moduleTextLookupCount() {

@@ -1,5 +1,7 @@
 #include <RuvoModule/Resources/RuvoModuleResources.hpp>
 
+#include <RuvoDesignKit/Tokens/RuvoDesignKitResources.hpp>
+
 #include <atomic>
 
 namespace RuvoModule {
@@ -7,17 +9,16 @@ namespace {
 
 std::atomic<std::size_t> lookups{0};
 
-/// Its address lies in the module's library file, so the platform can name the file that holds the module's code.
-class BundleFinder {
-public:
+/// Its address lies in the module's library file, wherever the host loaded it from.
+struct BundleFinder {
     static void anchor() {}
 };
 
 Platform::Foundation::Bundle lookUpBundle() {
     lookups.fetch_add(1, std::memory_order_relaxed);
-    // One candidate: dladdr always knows a function of a loaded file, so the empty folder is never taken.
-    auto bundle = Platform::Foundation::Bundle::containing(reinterpret_cast<const void*>(&BundleFinder::anchor));
-    return bundle ? std::move(*bundle) : Platform::Foundation::Bundle(std::filesystem::path("RuvoModule.resources"));
+    // One candidate, no search: the bundle beside the file that holds the module's code.
+    return RuvoDesignKit::detail::libraryBundle(reinterpret_cast<const void*>(&BundleFinder::anchor),
+                                                "RuvoModule.resources");
 }
 
 } // namespace

@@ -53,8 +53,9 @@ TEST(ModuleBundle, EightFirstReadsShareOneLookupBesideTheModuleLibrary) {
     EXPECT_NE(seen[0]->resourcePath(), RuvoDesignKit::RuvoDesignKitResources::bundle().resourcePath());
     EXPECT_TRUE(seen[0]->path("Localizable/en", "json"));
     // The build copies the tables and images, never the code beside them.
-    EXPECT_FALSE(seen[0]->path("generate_module_accessors", "py"));
+    EXPECT_FALSE(seen[0]->path("generate_accessors", "py"));
     EXPECT_FALSE(seen[0]->path("RuvoModuleImages", "hpp"));
+    EXPECT_FALSE(seen[0]->path("RuvoModuleResources", "cpp"));
 }
 
 TEST(ModuleImages, FourNamedImagesShippedInTheModuleBundle) {

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -107,6 +108,9 @@ TEST(ModuleStrings, LeafAndNamespaceOfTheSameSegmentReadTheirTwoKeys) {
 struct Described {
     std::string description() const { return "a described value"; }
 };
+
+// A truth value shows as "true" or "false", but a pointer is no argument: it would otherwise read as one.
+static_assert(!std::is_invocable_v<decltype(&RuvoModuleStrings::Chat::Tool::Subject::spaceIn), const int*>);
 
 TEST(ModuleStrings, FormattingFunctionsTakeAnyValueByItsDescription) {
     using namespace RuvoModuleStrings::Chat::Tool::Subject;

@@ -2,7 +2,7 @@
 """Runs the module's accessor generator on scratch copies of its tables, each with one fault, and expects it to
 stop with a report naming the fault.
 
-    generator_rejects_broken_tables.py <generate_module_accessors.py> <Resources folder>
+    generator_rejects_broken_tables.py <generate_accessors.py> <Resources folder>
 """
 
 import json

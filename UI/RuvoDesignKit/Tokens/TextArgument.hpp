@@ -18,13 +18,16 @@ concept Described = requires(const T& value) {
 };
 
 /// A text argument of a format leaf: any value shown by its description. A text is shown as written (never read as
-/// a format), a value with `description()` by that, a number by its decimal text.
+/// a format), a value with `description()` by that, a truth value as "true" or "false", a number by its decimal
+/// text.
 class TextArgument {
 public:
     TextArgument(std::string_view text) : text_(text) {}
     TextArgument(const char* text) : text_(text) {}
     TextArgument(std::string text) : text_(std::move(text)) {}
     template <Described T> TextArgument(const T& value) : text_(value.description()) {}
+    // Exactly a bool: a pointer or a number never reads as a truth value.
+    template <std::same_as<bool> T> TextArgument(T value) : text_(value ? "true" : "false") {}
     template <class T>
     requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) TextArgument(T number) {
         char buffer[64];
