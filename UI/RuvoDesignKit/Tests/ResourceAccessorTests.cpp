@@ -258,6 +258,31 @@ TEST(LocalizedStrings, FormatKnowsOnlyPercentAndOneString) {
     }
 }
 
+TEST(LocalizedStrings, NumberedAndIntegerPlaceholdersTakeTheirArgumentOrStayAsWritten) {
+    using detail::FormatArgument;
+    struct Case {
+        std::string format;
+        std::vector<FormatArgument> arguments;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"%2$s then %1$s", {std::string_view("a"), std::string_view("b")}, "b then a"},
+        {"%1$s and %1$s", {std::string_view("a")}, "a and a"},
+        {"%lld of %s", {std::int64_t{-42}, std::string_view("x")}, "-42 of x"},
+        {"%1$lld%%", {std::int64_t{9'223'372'036'854'775'807}}, "9223372036854775807%"},
+        {"%s items", {std::int64_t{3}}, "3 items"},
+        // Missing or mismatched arguments and malformed numbers are kept as written.
+        {"%2$s", {std::string_view("a")}, "%2$s"},
+        {"%lld", {std::string_view("text")}, "%lld"},
+        {"%0$s %1$x %99999999999999999999$s", {std::string_view("a")}, "%0$s %1$x %99999999999999999999$s"},
+        {"%1$", {std::string_view("a")}, "%1$"},
+        {"ends in %", {}, "ends in %"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(detail::formatText(c.format, c.arguments), c.expected) << c.format;
+    }
+}
+
 TEST(ResourceBundle, EightFirstReadsShareOneLookupBesideTheLibrary) {
     constexpr int threads = 8;
     std::latch start(threads);

@@ -4,29 +4,12 @@
     generator_rejects_broken_tables.py <generate_accessors.py> <Resources folder>
 """
 
-import json
 import shutil
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
-
-def edit_json(relative, change):
-    def apply(folder):
-        path = folder / relative
-        table = json.loads(path.read_text(encoding="utf-8"))
-        change(table)
-        path.write_text(json.dumps(table), encoding="utf-8")
-    return apply
-
-
-def set_text(key, text):
-    return edit_json("Localizable/en.json", lambda table: table.__setitem__(key, text))
-
-
-def remove(relative):
-    return lambda folder: (folder / relative).unlink()
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "cmake"))
+from resource_accessors_testing import edit_json, remove, run_cases, set_text  # noqa: E402
 
 
 # Name, fault, a fragment the report must hold (None: the tables are sound and generation must succeed).
@@ -56,26 +39,7 @@ CASES = [
 
 
 def main():
-    generator, resources = Path(sys.argv[1]), Path(sys.argv[2])
-    failures = []
-    for name, fault, expected in CASES:
-        with tempfile.TemporaryDirectory() as scratch:
-            folder = Path(scratch) / "Resources"
-            shutil.copytree(resources, folder)
-            fault(folder)
-            run = subprocess.run([sys.executable, str(generator), "--resources", str(folder), "--output",
-                                  str(Path(scratch) / "out")], capture_output=True, text=True)
-            if expected is None:
-                if run.returncode != 0:
-                    failures.append(f"{name}: failed unexpectedly:\n{run.stderr}")
-            elif run.returncode == 0:
-                failures.append(f"{name}: generation succeeded")
-            elif expected not in run.stderr:
-                failures.append(f"{name}: report lacks {expected!r}:\n{run.stderr}")
-    for failure in failures:
-        print(failure, file=sys.stderr)
-    print(f"{len(CASES) - len(failures)} of {len(CASES)} cases passed")
-    return 1 if failures else 0
+    return run_cases(Path(sys.argv[1]), Path(sys.argv[2]), CASES)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@
 #include <RuvoDesignKit/Tokens/ResourceTables.hpp>
 #include <RuvoDesignKit/Tokens/RuvoDesignKitResources.hpp>
 
+#include <array>
+#include <charconv>
 
 namespace RuvoDesignKit::detail {
 namespace {
@@ -18,6 +20,50 @@ std::optional<std::string> tableText(const Platform::Foundation::Bundle& bundle,
     return std::nullopt;
 }
 
+std::span<const FormatArgument> oneOrNone(const std::optional<std::string_view>& argument,
+                                          std::array<FormatArgument, 1>& storage) {
+    if (!argument) {
+        return {};
+    }
+    storage[0] = FormatArgument(*argument);
+    return storage;
+}
+
+/// A placeholder at format[index] (a "%"): its length, its 1-based argument number (0: the next) and whether it is
+/// the integer one; absent when none starts there.
+struct Placeholder {
+    std::size_t length;
+    std::size_t number;
+    bool integer;
+};
+
+std::optional<Placeholder> placeholderAt(std::string_view format, std::size_t index) {
+    std::size_t at = index + 1;
+    std::size_t number = 0;
+    if (at < format.size() && format[at] >= '1' && format[at] <= '9') {
+        const auto* end = format.data() + format.size();
+        const auto parsed = std::from_chars(format.data() + at, end, number);
+        if (parsed.ec != std::errc() || parsed.ptr == end || *parsed.ptr != '$') {
+            return std::nullopt;
+        }
+        at = static_cast<std::size_t>(parsed.ptr - format.data()) + 1;
+    }
+    const auto rest = format.substr(at);
+    if (rest.starts_with('s')) {
+        return Placeholder{at + 1 - index, number, false};
+    }
+    if (rest.starts_with("lld")) {
+        return Placeholder{at + 3 - index, number, true};
+    }
+    return std::nullopt;
+}
+
+void appendInteger(std::string& result, std::int64_t value) {
+    std::array<char, 24> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    result.append(buffer.data(), written.ptr);
+}
+
 } // namespace
 
 std::string localizedText(std::string_view key) {
@@ -30,6 +76,12 @@ std::string localizedText(std::string_view key, std::string_view argument) {
 
 std::string localizedText(std::string_view key, std::optional<std::string_view> argument,
                           const Platform::Foundation::Bundle& bundle, const Platform::Foundation::Locale& locale) {
+    std::array<FormatArgument, 1> storage{FormatArgument(std::string_view())};
+    return localizedText(key, oneOrNone(argument, storage), bundle, locale);
+}
+
+std::string localizedText(std::string_view key, std::span<const FormatArgument> arguments,
+                          const Platform::Foundation::Bundle& bundle, const Platform::Foundation::Locale& locale) {
     std::optional<std::string> text;
     // The language code holds letters only, so it cannot reach outside the table folder.
     if (const auto& language = locale.languageCode(); language && *language != "en") {
@@ -41,25 +93,46 @@ std::string localizedText(std::string_view key, std::optional<std::string_view> 
     if (!text) {
         return std::string(key);
     }
-    return formatText(*text, argument);
+    return formatText(*text, arguments);
 }
 
 std::string formatText(std::string_view format, std::optional<std::string_view> argument) {
+    std::array<FormatArgument, 1> storage{FormatArgument(std::string_view())};
+    return formatText(format, oneOrNone(argument, storage));
+}
+
+std::string formatText(std::string_view format, std::span<const FormatArgument> arguments) {
     std::string result;
-    result.reserve(format.size() + (argument ? argument->size() : 0));
+    result.reserve(format.size() + 16 * arguments.size());
+    std::size_t next = 0;
     for (std::size_t index = 0; index < format.size(); ++index) {
         const char c = format[index];
-        const char next = index + 1 < format.size() ? format[index + 1] : '\0';
-        if (c == '%' && next == '%') {
+        if (c != '%') {
+            result += c;
+            continue;
+        }
+        if (index + 1 < format.size() && format[index + 1] == '%') {
             result += '%';
             ++index;
-        } else if (c == '%' && next == 's' && argument) {
-            result += *argument;
-            argument.reset();
-            ++index;
-        } else {
-            result += c;
+            continue;
         }
+        const auto placeholder = placeholderAt(format, index);
+        if (!placeholder) {
+            result += c;
+            continue;
+        }
+        const std::size_t position = placeholder->number != 0 ? placeholder->number - 1 : next++;
+        const FormatArgument* argument = position < arguments.size() ? &arguments[position] : nullptr;
+        const auto* integer = argument ? argument->integer() : nullptr;
+        const auto* text = argument ? argument->text() : nullptr;
+        if (integer) {
+            appendInteger(result, *integer);
+        } else if (text && !placeholder->integer) {
+            result += *text;
+        } else {
+            result += format.substr(index, placeholder->length);
+        }
+        index += placeholder->length - 1;
     }
     return result;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <RuvoDesignKit/Tokens/TextArgument.hpp>
+
 #include <Platform/Foundation/Bundle.hpp>
 #include <Platform/Foundation/Locale.hpp>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,9 +23,19 @@ namespace RuvoDesignKit::detail {
 [[nodiscard]] std::string localizedText(std::string_view key, std::optional<std::string_view> argument,
                                         const Platform::Foundation::Bundle& bundle,
                                         const Platform::Foundation::Locale& locale);
+/// The same lookup in any library's bundle, formatted with `arguments` (`formatText`).
+[[nodiscard]] std::string localizedText(std::string_view key, std::span<const FormatArgument> arguments,
+                                        const Platform::Foundation::Bundle& bundle,
+                                        const Platform::Foundation::Locale& locale);
 
 /// The kit's subset of printf formats: "%%" is one percent sign and, with an argument, the first "%s" is the
 /// argument, never read as a format itself. Anything else stays as written (the build admits nothing else).
 [[nodiscard]] std::string formatText(std::string_view format, std::optional<std::string_view> argument);
+
+/// The libraries' format, our own and never the C library's: "%%" is one percent sign; "%s" and "%lld" take the
+/// next argument in order, "%1$s" and "%1$lld" the numbered one, a text for "%s" (shown as written, never read as a
+/// format) and an integer for "%lld" (decimal; an integer for "%s" shows the same). A placeholder without its
+/// argument, one of the other kind and any other directive stay as written; the build admits none of them.
+[[nodiscard]] std::string formatText(std::string_view format, std::span<const FormatArgument> arguments);
 
 } // namespace RuvoDesignKit::detail

@@ -5,7 +5,7 @@
 namespace RuvoDesignKit {
 
 std::filesystem::path RuvoDesignKitImages::image() const {
-    return image(RuvoDesignKitResources::bundle());
+    return image(bundle_ ? bundle_() : RuvoDesignKitResources::bundle());
 }
 
 std::filesystem::path RuvoDesignKitImages::image(const Platform::Foundation::Bundle& bundle) const {
@@ -16,15 +16,15 @@ std::filesystem::path RuvoDesignKitImages::image(const Platform::Foundation::Bun
 }
 
 DeclarativeImage RuvoDesignKitImages::declarativeImage() const {
-    return {std::string(name_), std::nullopt, false};
+    return {std::string(name_), std::nullopt, false, bundle_};
 }
 
 DeclarativeImage image(const RuvoDesignKitImages& asset, std::string label) {
-    return {std::string(asset.name()), std::move(label), false};
+    return {std::string(asset.name()), std::move(label), false, asset.bundleSource()};
 }
 
 DeclarativeImage decorativeImage(const RuvoDesignKitImages& asset) {
-    return {std::string(asset.name()), std::nullopt, true};
+    return {std::string(asset.name()), std::nullopt, true, asset.bundleSource()};
 }
 
 std::optional<std::filesystem::path> imageFile(std::string_view name, const Platform::Foundation::Bundle& bundle) {

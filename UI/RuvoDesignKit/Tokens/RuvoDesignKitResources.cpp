@@ -12,9 +12,7 @@ void bundleAnchor() {}
 
 Platform::Foundation::Bundle lookUpBundle() {
     lookups.fetch_add(1, std::memory_order_relaxed);
-    // dladdr always knows a function of a loaded file; an empty folder would only make every load fail.
-    auto bundle = Platform::Foundation::Bundle::containing(reinterpret_cast<const void*>(&bundleAnchor));
-    return bundle ? std::move(*bundle) : Platform::Foundation::Bundle(std::filesystem::path("RuvoDesignKit.resources"));
+    return detail::libraryBundle(reinterpret_cast<const void*>(&bundleAnchor), "RuvoDesignKit.resources");
 }
 
 } // namespace
@@ -22,6 +20,12 @@ Platform::Foundation::Bundle lookUpBundle() {
 const Platform::Foundation::Bundle& RuvoDesignKitResources::bundle() {
     static const Platform::Foundation::Bundle bundle = lookUpBundle();
     return bundle;
+}
+
+Platform::Foundation::Bundle detail::libraryBundle(const void* anchor, std::string_view fallbackName) {
+    // dladdr always knows a function of a loaded file.
+    auto bundle = Platform::Foundation::Bundle::containing(anchor);
+    return bundle ? std::move(*bundle) : Platform::Foundation::Bundle(std::filesystem::path(fallbackName));
 }
 
 std::size_t detail::bundleLookupCount() {

@@ -3,6 +3,7 @@
 #include <Platform/Foundation/Bundle.hpp>
 
 #include <cstddef>
+#include <string_view>
 
 namespace RuvoDesignKit {
 
@@ -20,6 +21,10 @@ public:
 namespace detail {
 /// How many times the bundle was looked up in this process; for tests.
 [[nodiscard]] std::size_t bundleLookupCount();
+
+/// The bundle of the library that holds `anchor`, one of its functions (`Bundle::containing`); the folder
+/// `fallbackName` in the working folder should no loaded file hold it, which only makes every load fail.
+[[nodiscard]] Platform::Foundation::Bundle libraryBundle(const void* anchor, std::string_view fallbackName);
 } // namespace detail
 
 } // namespace RuvoDesignKit

@@ -1,13 +1,11 @@
-# The kit's resources, installed in the library's resource folder beside it, where RuvoDesignKitResources looks.
+# The kit's resources, installed in the library's resource folder beside it, where RuvoDesignKitResources looks,
+# and the typed colour, image and string accessors and the colour tokens written from its tables at build time.
 set(design_kit_resources ${CMAKE_CURRENT_SOURCE_DIR}/Resources)
-file(GLOB_RECURSE design_kit_resource_files CONFIGURE_DEPENDS ${design_kit_resources}/*)
-foreach(file IN LISTS design_kit_resource_files)
-    file(RELATIVE_PATH relative ${design_kit_resources} ${file})
-    configure_file(${file} ${CMAKE_CURRENT_BINARY_DIR}/RuvoDesignKit.resources/${relative} COPYONLY)
-endforeach()
+set(design_kit_generator ${CMAKE_CURRENT_SOURCE_DIR}/Tokens/generate_accessors.py)
+ruvo_resource_bundle(RuvoDesignKit RESOURCES ${design_kit_resources} GENERATOR ${design_kit_generator}
+                     FOLDER RuvoDesignKit/Tokens STEMS RuvoDesignKitAsset RuvoDesignKitStrings AppColor)
 
-# Debian's interpreter: the build scripts need nothing beyond the standard library.
-find_program(RUVO_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+file(GLOB_RECURSE design_kit_resource_files CONFIGURE_DEPENDS ${design_kit_resources}/*)
 
 # The monospaced face stands in for the platform's: Debian's DejaVu Sans Mono, copied into the bundle.
 set(design_kit_mono_font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
@@ -37,25 +35,6 @@ add_dependencies(RuvoDesignKit RuvoDesignKitSymbols)
 if(TARGET RuvoDesignKitWidgets)
     target_link_libraries(RuvoDesignKitWidgets PRIVATE PkgConfig::FONTCONFIG)
 endif()
-
-# The typed colour, image and string accessors and the colour tokens, written from the tables at build time; a
-# table that lacks a promised name, holds an unknown one or breaks the text format rule stops the build.
-set(design_kit_generator ${CMAKE_CURRENT_SOURCE_DIR}/Tokens/generate_accessors.py)
-set(design_kit_generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
-set(design_kit_accessors)
-foreach(stem IN ITEMS RuvoDesignKitAsset RuvoDesignKitStrings AppColor)
-    list(APPEND design_kit_accessors ${design_kit_generated}/RuvoDesignKit/Tokens/${stem}.hpp
-         ${design_kit_generated}/RuvoDesignKit/Tokens/${stem}.cpp)
-endforeach()
-add_custom_command(
-    OUTPUT ${design_kit_accessors}
-    COMMAND ${RUVO_SYSTEM_PYTHON3} ${design_kit_generator} --resources ${design_kit_resources}
-            --output ${design_kit_generated}
-    DEPENDS ${design_kit_generator} ${design_kit_resource_files}
-    COMMENT "Generating the design kit's resource accessors"
-    VERBATIM)
-target_sources(RuvoDesignKit PRIVATE ${design_kit_accessors})
-target_include_directories(RuvoDesignKit PUBLIC ${design_kit_generated})
 
 if(RUVO_BUILD_TESTS AND NOT RUVO_TSAN_ONLY)
     add_test(NAME RuvoDesignKit.Generator.RejectsBrokenTables

@@ -9,11 +9,15 @@ stops the build with one line per fault on standard error and exit status 1.
 """
 
 import argparse
-import json
 import re
 import sys
-import xml.etree.ElementTree as ElementTree
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "cmake"))
+from resource_accessors import (  # noqa: E402  the shared generator
+    TEXT, Faults, StringsStyle, check_images, check_keys, check_string_tables, close_namespaces, cpp_path,
+    cpp_string, grouped, header_comment, identifier, image_constants, image_entry_table,
+    open_namespaces, read_json_object, strings_header, strings_source, write_if_changed)
 
 # Colour constants by namespace below Colors ("" is Colors itself).
 COLORS = {
@@ -151,23 +155,7 @@ KNOWN_SYSTEM_COLORS = REQUIRED_SYSTEM_COLORS | {
     "tertiaryLabelColor", "quaternaryLabelColor", "textColor", "separatorColor", "clear", "systemYellow",
     "systemPink", "systemGray", "systemTeal", "systemIndigo", "systemBrown"}
 
-CPP_KEYWORDS = {
-    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
-    "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
-    "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
-    "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
-    "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
-    "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
-    "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
-    "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
-    "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
-}
-
 COLOR_VALUE = re.compile(r"#[0-9A-Fa-f]{8}")
-
-
-def identifier(name):
-    return name + "_" if name in CPP_KEYWORDS else name
 
 
 def color_asset_name(namespace, constant):
@@ -175,69 +163,6 @@ def color_asset_name(namespace, constant):
     qualified = f"{namespace}.{constant}" if namespace else constant
     leaf = constant if qualified in LOWER_CASE_LEAVES else constant[0].upper() + constant[1:]
     return "/".join(path + [leaf])
-
-
-def words(segment):
-    return [word for word in re.split(r"[-_]", segment) if word]
-
-
-def upper_camel(segment):
-    return "".join(word[0].upper() + word[1:] for word in words(segment))
-
-
-def lower_camel(segment):
-    camel = upper_camel(segment)
-    return camel[0].lower() + camel[1:]
-
-
-def key_accessor(key):
-    segments = key.split(".")
-    return [upper_camel(s) for s in segments[:-1]] + [identifier(lower_camel(segments[-1]))]
-
-
-def format_faults(text, takes_argument):
-    """The breaches of the format rule in `text`: only "%%", and "%s" exactly once where an argument is taken."""
-    faults = []
-    placeholders = 0
-    index = 0
-    while index < len(text):
-        if text[index] != "%":
-            index += 1
-            continue
-        directive = text[index:index + 2]
-        if directive == "%%":
-            index += 2
-            continue
-        if directive == "%s" and takes_argument:
-            placeholders += 1
-            index += 2
-            continue
-        shown = directive if len(directive) == 2 else "%"
-        faults.append(f"format directive \"{shown}\" is not allowed")
-        index += len(directive) or 1
-    if takes_argument and placeholders != 1:
-        faults.append(f"needs exactly one \"%s\", has {placeholders}")
-    return faults
-
-
-class Faults:
-    def __init__(self):
-        self.lines = []
-
-    def add(self, where, what):
-        self.lines.append(f"{where}: {what}")
-
-
-def read_json_object(path, faults):
-    try:
-        value = json.loads(path.read_text(encoding="utf-8"))
-    except (OSError, ValueError) as error:
-        faults.add(path, f"cannot be read: {error}")
-        return {}
-    if not isinstance(value, dict):
-        faults.add(path, "is not a JSON object")
-        return {}
-    return value
 
 
 def check_color_table(path, table, required, allowed, faults):
@@ -266,39 +191,8 @@ def check_tables(resources, faults):
     system = read_json_object(resources / "SystemColors.json", faults)
     check_color_table(resources / "SystemColors.json", system, REQUIRED_SYSTEM_COLORS, KNOWN_SYSTEM_COLORS, faults)
 
-    images = resources / "Images"
-    expected = {name + ".svg" for _, _, name in IMAGES}
-    present = {p.relative_to(images).as_posix() for p in images.rglob("*") if p.is_file()} if images.is_dir() else set()
-    for name in sorted(expected - present):
-        faults.add(images, f"lacks the image \"{name}\"")
-    for name in sorted(present - expected):
-        faults.add(images, f"holds the unknown image \"{name}\"")
-    for name in sorted(expected & present):
-        try:
-            root = ElementTree.parse(images / name).getroot()
-            if root.tag not in ("svg", "{http://www.w3.org/2000/svg}svg"):
-                faults.add(images / name, "is not an SVG document")
-        except ElementTree.ParseError as error:
-            faults.add(images / name, f"is not well-formed: {error}")
-
-    localizable = resources / "Localizable"
-    tables = sorted(localizable.glob("*.json")) if localizable.is_dir() else []
-    if localizable / "en.json" not in tables:
-        faults.add(localizable, "lacks the English table en.json")
-    for table_path in tables:
-        table = read_json_object(table_path, faults)
-        for key in [k for k in KEYS if k not in table]:
-            faults.add(table_path, f"lacks the key \"{key}\"")
-        for key in sorted(table.keys() - set(KEYS)):
-            faults.add(table_path, f"holds the unknown key \"{key}\"")
-        for key, text in table.items():
-            if key not in KEYS:
-                continue
-            if not isinstance(text, str):
-                faults.add(table_path, f"\"{key}\" is not text")
-                continue
-            for fault in format_faults(text, key in ARGUMENT_KEYS):
-                faults.add(table_path, f"\"{key}\": {fault}")
+    check_images(resources / "Images", [name for _, _, name in IMAGES], faults)
+    check_string_tables(resources / "Localizable", KEYS, {key: [TEXT] for key in ARGUMENT_KEYS}, faults)
 
 
 def check_catalogue(faults):
@@ -308,42 +202,14 @@ def check_catalogue(faults):
     for what, (have, want) in counts.items():
         if have != want:
             faults.add("catalogue", f"{have} {what}, expected {want}")
-    if len(set(KEYS)) != len(KEYS):
-        faults.add("catalogue", "a key is listed twice")
-    accessors = ["::".join(key_accessor(k)) for k in KEYS]
-    if len(set(accessors)) != len(accessors):
-        faults.add("catalogue", "two keys give the same accessor")
+    check_keys(KEYS, faults)
     tokens = {f"{ns}.{t}" if ns else t for ns, t, _ in TOKENS}
     for item in ALL_COLOR_ITEMS:
         if item not in tokens:
             faults.add("catalogue", f"listed token {item} does not exist")
 
 
-def cpp_string(text):
-    return json.dumps(text, ensure_ascii=False)
-
-
-def cpp_path(namespace, name):
-    parts = [p for p in namespace.split(".") if p]
-    return "::".join(parts + [identifier(name)])
-
-
-HEADER = "// Generated by generate_accessors.py from the tables in Resources/; do not edit.\n"
-
-
-def open_namespaces(parts):
-    return "".join(f"namespace {p} {{\n" for p in parts)
-
-
-def close_namespaces(parts):
-    return "".join(f"}} // namespace {p}\n" for p in reversed(parts))
-
-
-def grouped(items, namespace_of):
-    groups = {}
-    for item in items:
-        groups.setdefault(namespace_of(item), []).append(item)
-    return groups
+HEADER = header_comment("generate_accessors.py")
 
 
 def asset_header():
@@ -357,12 +223,7 @@ def asset_header():
             out.append(f"inline constexpr RuvoDesignKitColors {identifier(constant)} = "
                        f"detail::AssetConstants::color({cpp_string(color_asset_name(namespace, constant))});\n")
         out.append(close_namespaces(parts) + "\n")
-    for namespace, items in grouped(IMAGES, lambda i: i[0]).items():
-        parts = [p for p in namespace.split(".") if p]
-        out.append(open_namespaces(parts))
-        for _, constant, name in items:
-            out.append(f"inline constexpr RuvoDesignKitImages {identifier(constant)}{{{cpp_string(name)}}};\n")
-        out.append(close_namespaces(parts) + "\n")
+    out.append(image_constants(IMAGES, "RuvoDesignKitImages"))
     out.append(
         "/// A colour constant as the generated code knows it: its path below RuvoDesignKitAsset and the constant.\n"
         "struct ColorEntry {\n    std::string_view accessor;\n    const RuvoDesignKitColors* color;\n};\n"
@@ -385,62 +246,22 @@ def asset_source():
         path = cpp_path(("Colors." + ns) if ns else "Colors", c)
         out.append(f"    {{{cpp_string(path)}, &{path}}},\n")
     out.append("}};\n\n")
-    out.append(f"constexpr std::array<ImageEntry, {len(IMAGES)}> images{{{{\n")
-    for ns, c, _ in IMAGES:
-        path = cpp_path(ns, c)
-        out.append(f"    {{{cpp_string(path)}, &{path}}},\n")
-    out.append("}};\n\n} // namespace\n\n")
+    out.append(image_entry_table(IMAGES))
+    out.append("} // namespace\n\n")
     out.append("std::span<const ColorEntry> colorEntries() {\n    return colors;\n}\n\n"
                "std::span<const ImageEntry> imageEntries() {\n    return images;\n}\n\n"
                "} // namespace RuvoDesignKit::RuvoDesignKitAsset\n")
     return "".join(out)
 
 
-def strings_header():
-    out = [HEADER, "#pragma once\n\n#include <span>\n#include <string>\n#include <string_view>\n\n",
-           "namespace RuvoDesignKit::RuvoDesignKitStrings {\n\n"]
-    for parts, keys in grouped(KEYS, lambda k: tuple(key_accessor(k)[:-1])).items():
-        out.append(open_namespaces(parts))
-        for key in keys:
-            member = key_accessor(key)[-1]
-            if key in ARGUMENT_KEYS:
-                out.append(f"/// {cpp_string(key)}, formatted with `name` on every call.\n"
-                           f"[[nodiscard]] std::string {member}(std::string_view name);\n")
-            else:
-                out.append(f"/// {cpp_string(key)}, fixed at the first call.\n"
-                           f"[[nodiscard]] const std::string& {member}();\n")
-        out.append(close_namespaces(parts) + "\n")
-    out.append("/// A key of the table \"Localizable\" and the path of its accessor below RuvoDesignKitStrings.\n"
-               "struct KeyEntry {\n    std::string_view key;\n    std::string_view accessor;\n"
-               "    bool takesArgument;\n};\n\n"
-               "/// Every key in table order.\n[[nodiscard]] std::span<const KeyEntry> keyEntries();\n\n"
-               "} // namespace RuvoDesignKit::RuvoDesignKitStrings\n")
-    return "".join(out)
-
-
-def strings_source():
-    out = [HEADER, "#include <RuvoDesignKit/Tokens/RuvoDesignKitStrings.hpp>\n\n",
-           "#include <RuvoDesignKit/Tokens/LocalizedText.hpp>\n\n#include <array>\n\n",
-           "namespace RuvoDesignKit::RuvoDesignKitStrings {\n\n"]
-    for parts, keys in grouped(KEYS, lambda k: tuple(key_accessor(k)[:-1])).items():
-        out.append(open_namespaces(parts))
-        for key in keys:
-            member = key_accessor(key)[-1]
-            if key in ARGUMENT_KEYS:
-                out.append(f"std::string {member}(std::string_view name) {{\n"
-                           f"    return detail::localizedText({cpp_string(key)}, name);\n}}\n")
-            else:
-                out.append(f"const std::string& {member}() {{\n"
-                           f"    static const std::string text = detail::localizedText({cpp_string(key)});\n"
-                           f"    return text;\n}}\n")
-        out.append(close_namespaces(parts) + "\n")
-    out.append(f"namespace {{\n\nconstexpr std::array<KeyEntry, {len(KEYS)}> keys{{{{\n")
-    for key in KEYS:
-        out.append(f"    {{{cpp_string(key)}, {cpp_string('::'.join(key_accessor(key)))}, "
-                   f"{'true' if key in ARGUMENT_KEYS else 'false'}}},\n")
-    out.append("}};\n\n} // namespace\n\nstd::span<const KeyEntry> keyEntries() {\n    return keys;\n}\n\n"
-               "} // namespace RuvoDesignKit::RuvoDesignKitStrings\n")
-    return "".join(out)
+STRINGS = StringsStyle(
+    script="generate_accessors.py", namespace="RuvoDesignKit::RuvoDesignKitStrings",
+    header="RuvoDesignKit/Tokens/RuvoDesignKitStrings.hpp",
+    source_includes=["RuvoDesignKit/Tokens/LocalizedText.hpp"], parameter_types={TEXT: "std::string_view"},
+    call=lambda key, names: f"detail::localizedText({key}, {', '.join(names)})",
+    constant_call=lambda key: f"detail::localizedText({key})",
+    entry_fields="    bool takesArgument;\n", entry_values=lambda key: "true" if key in ARGUMENT_KEYS else "false")
+STRING_ARGUMENTS = {key: [(TEXT, "name")] for key in ARGUMENT_KEYS}
 
 
 def token_member(token):
@@ -498,15 +319,13 @@ def main():
     faults = Faults()
     check_catalogue(faults)
     check_tables(arguments.resources, faults)
-    if faults.lines:
-        for line in faults.lines:
-            print(f"generate_accessors: {line}", file=sys.stderr)
+    if faults.report("generate_accessors"):
         return 1
 
     folder = arguments.output / "RuvoDesignKit" / "Tokens"
     for name, text in [("RuvoDesignKitAsset.hpp", asset_header()), ("RuvoDesignKitAsset.cpp", asset_source()),
-                       ("RuvoDesignKitStrings.hpp", strings_header()),
-                       ("RuvoDesignKitStrings.cpp", strings_source()),
+                       ("RuvoDesignKitStrings.hpp", strings_header(STRINGS, KEYS, STRING_ARGUMENTS)),
+                       ("RuvoDesignKitStrings.cpp", strings_source(STRINGS, KEYS, STRING_ARGUMENTS)),
                        ("AppColor.hpp", app_color_header()), ("AppColor.cpp", app_color_source())]:
         write_if_changed(folder / name, text)
     return 0

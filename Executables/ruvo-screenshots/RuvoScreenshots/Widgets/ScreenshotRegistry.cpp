@@ -2,12 +2,15 @@
 
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
+#include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 #include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
+#include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
+
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
 #include <QApplication>
@@ -34,6 +37,8 @@ std::vector<ScreenshotEntry> registeredViews() {
     }
     entries.push_back(RuvoUIExtensions::effectsScreenshot());
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
+    entries.push_back(RuvoComponents::componentsImagesScreenshot());
+    entries.push_back(RuvoModule::moduleImagesScreenshot());
     return entries;
 }
 

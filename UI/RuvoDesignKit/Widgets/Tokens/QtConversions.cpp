@@ -81,7 +81,7 @@ QIcon toQIcon(const std::filesystem::path& svgFile) {
 }
 
 QIcon toQIcon(const DeclarativeImage& image) {
-    const auto file = imageFile(image.name, RuvoDesignKitResources::bundle());
+    const auto file = imageFile(image.name, image.bundle ? image.bundle() : RuvoDesignKitResources::bundle());
     return file ? toQIcon(*file) : QIcon();
 }
 

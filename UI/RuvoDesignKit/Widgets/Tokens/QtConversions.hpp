@@ -28,7 +28,7 @@ namespace RuvoDesignKit {
 
 /// An icon drawn from the SVG file at any requested size.
 [[nodiscard]] QIcon toQIcon(const std::filesystem::path& svgFile);
-/// The image from the kit's bundle; an empty icon when the bundle lacks it.
+/// The image from its bundle (the kit's unless it names another); an empty icon when the bundle lacks it.
 [[nodiscard]] QIcon toQIcon(const DeclarativeImage& image);
 
 } // namespace RuvoDesignKit
