@@ -218,8 +218,8 @@ void PathMonitor::start(std::shared_ptr<Concurrency::Executor> executor, UpdateH
     state_ = std::make_shared<State>();
     state_->executor = std::move(executor);
     state_->onUpdate = std::move(onUpdate);
-    eventSocket_ = openRouteSocket(RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR | RTMGRP_IPV4_ROUTE |
-                                   RTMGRP_IPV6_ROUTE);
+    eventSocket_ =
+        openRouteSocket(RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE);
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (eventSocket_ < 0 || wakeFd_ < 0) {
         State::deliver(state_, PathStatus::unsatisfied);
@@ -280,9 +280,8 @@ void PathMonitor::cancel() {
         state_->cancelled = true;
         dropped = std::move(state_->onUpdate);
         state_->onUpdate = nullptr;
-        state_->deliveryEnded.wait(lock, [&] {
-            return !state_->deliveringOn || *state_->deliveringOn == std::this_thread::get_id();
-        });
+        state_->deliveryEnded.wait(
+            lock, [&] { return !state_->deliveringOn || *state_->deliveringOn == std::this_thread::get_id(); });
     }
     if (reader.joinable()) {
         const std::uint64_t one = 1;

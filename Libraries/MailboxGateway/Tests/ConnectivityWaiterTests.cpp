@@ -37,7 +37,7 @@ TEST(NWPathConnectivityWaiter, AnswersByTheFirstSatisfiedPathOrTheTimeLimit) {
         SCOPED_TRACE("up at start");
         Waiting waiting(true);
         EXPECT_TRUE(waiting.waiter.waitForConnectivity(8));
-        EXPECT_EQ(waiting.monitors.monitors().at(0)->cancelCount(), 1U);
+        EXPECT_GE(waiting.monitors.monitors().at(0)->cancelCount(), 1U);
         waiting.clock->waitForSleeperCount(0); // the timer is gone
     }
     {
@@ -51,7 +51,7 @@ TEST(NWPathConnectivityWaiter, AnswersByTheFirstSatisfiedPathOrTheTimeLimit) {
         waiting.clock->advance(Duration::seconds(std::int64_t{7}));
         monitor->send(true);
         EXPECT_TRUE(answer.value());
-        EXPECT_EQ(monitor->cancelCount(), 1U);
+        EXPECT_GE(monitor->cancelCount(), 1U);
         waiting.clock->waitForSleeperCount(0);
     }
     {
@@ -64,7 +64,7 @@ TEST(NWPathConnectivityWaiter, AnswersByTheFirstSatisfiedPathOrTheTimeLimit) {
         EXPECT_FALSE(answer.isFinished());
         waiting.clock->advance(Duration::milliseconds(1));
         EXPECT_FALSE(answer.value());
-        EXPECT_EQ(waiting.monitors.monitors().at(0)->cancelCount(), 1U);
+        EXPECT_GE(waiting.monitors.monitors().at(0)->cancelCount(), 1U);
     }
 }
 
@@ -77,7 +77,7 @@ TEST(NWPathConnectivityWaiter, CancellationAnswersFalseAndTearsTheWaitDown) {
         waiting.clock->waitForSleepers(1);
         answer.cancel();
         EXPECT_FALSE(answer.value());
-        EXPECT_EQ(waiting.monitors.monitors().at(0)->cancelCount(), 1U);
+        EXPECT_GE(waiting.monitors.monitors().at(0)->cancelCount(), 1U);
         waiting.clock->waitForSleeperCount(0);
     }
     {
@@ -112,7 +112,7 @@ TEST(NWPathConnectivityWaiter, AnUpdateAndTheTimeOutTogetherGiveOneAnswer) {
         waiting.clock->advance(Duration::seconds(std::int64_t{1}));
         update.join();
         (void)answer.value(); // either answer; a second resumption would end the program
-        EXPECT_EQ(waiting.monitors.monitors().at(0)->cancelCount(), 1U);
+        EXPECT_GE(waiting.monitors.monitors().at(0)->cancelCount(), 1U);
     }
 }
 

@@ -150,7 +150,7 @@ private:
 
     std::weak_ptr<SingleAnswer> answer_;
     std::mutex lock_;
-    bool cancelled_ = false;                              // guarded by lock_
+    bool cancelled_ = false;                                 // guarded by lock_
     std::optional<Platform::Concurrency::Task<void>> timer_; // guarded by lock_
 };
 
@@ -158,8 +158,7 @@ NWPathConnectivityWaiter::MonitorMaker NWPathConnectivityWaiter::defaultMonitorM
     return [] { return std::make_shared<NetworkPathMonitorSource>(); };
 }
 
-NWPathConnectivityWaiter::NWPathConnectivityWaiter(MonitorMaker makeMonitor,
-                                                   std::shared_ptr<const Clock> clock)
+NWPathConnectivityWaiter::NWPathConnectivityWaiter(MonitorMaker makeMonitor, std::shared_ptr<const Clock> clock)
     : queue_(std::make_shared<Platform::Concurrency::SerialExecutor>("com.dravix.gmail.connectivity")),
       makeMonitor_(std::move(makeMonitor)),
       clock_(clock ? std::move(clock) : Platform::Concurrency::ContinuousClock::shared()) {}

@@ -91,13 +91,13 @@ private:
     const std::shared_ptr<const Platform::Concurrency::Clock> wakeClock_;
 
     Platform::Concurrency::ActorLock lock_;
-    double tokens_;                                              // guarded by lock_
-    std::uint64_t lastRefillTime_;                               // guarded by lock_
-    std::deque<Waiter> userActionQueue_;                         // guarded by lock_
-    std::deque<Waiter> backgroundQueue_;                         // guarded by lock_
-    bool isBackgroundSuspended_ = false;                         // guarded by lock_
-    std::optional<Platform::Concurrency::Task<void>> wakeTask_;  // guarded by lock_
-    std::function<void(double, double)> tokenCheck_;             // guarded by lock_
+    double tokens_;                                             // guarded by lock_
+    std::uint64_t lastRefillTime_;                              // guarded by lock_
+    std::deque<Waiter> userActionQueue_;                        // guarded by lock_
+    std::deque<Waiter> backgroundQueue_;                        // guarded by lock_
+    bool isBackgroundSuspended_ = false;                        // guarded by lock_
+    std::optional<Platform::Concurrency::Task<void>> wakeTask_; // guarded by lock_
+    std::function<void(double, double)> tokenCheck_;            // guarded by lock_
     GmailQuotaWaitCounters waitCounters_;
 };
 
