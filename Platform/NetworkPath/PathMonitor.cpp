@@ -132,7 +132,7 @@ bool dump(int fd, std::uint16_t type, const Header& header, const std::function<
 
 /// The output interfaces of a route message: its RTA_OIF and those of its multipath next hops. Empty unless the
 /// message is a unicast default route of the main table.
-std::vector<int> defaultRouteInterfaces(const nlmsghdr& message) {
+std::vector<int> routeInterfaces(const nlmsghdr& message) {
     std::vector<int> interfaces;
     if (message.nlmsg_type != RTM_NEWROUTE || message.nlmsg_len < NLMSG_LENGTH(sizeof(rtmsg))) {
         return interfaces;
@@ -170,6 +170,20 @@ std::vector<int> defaultRouteInterfaces(const nlmsghdr& message) {
 
 } // namespace
 
+std::vector<int> PathMonitor::defaultRouteInterfaces(std::span<const std::byte> message) {
+    if (message.size() < sizeof(nlmsghdr) || message.size() > 1U << 20) {
+        return {};
+    }
+    // Copied for the alignment the macros expect.
+    std::vector<nlmsghdr> aligned((message.size() + sizeof(nlmsghdr) - 1) / sizeof(nlmsghdr));
+    std::memcpy(aligned.data(), message.data(), message.size());
+    const nlmsghdr& header = aligned.front();
+    if (header.nlmsg_len > message.size()) {
+        return {};
+    }
+    return routeInterfaces(header);
+}
+
 PathStatus PathMonitor::currentStatus() {
     const FileDescriptor fd(openRouteSocket(0));
     if (fd.get() < 0) {
@@ -198,7 +212,7 @@ PathStatus PathMonitor::currentStatus() {
         rtmsg query{};
         query.rtm_family = family;
         (void)dump(fd.get(), RTM_GETROUTE, query, [&](const nlmsghdr& message) {
-            for (const int index : defaultRouteInterfaces(message)) {
+            for (const int index : routeInterfaces(message)) {
                 satisfied = satisfied || usable(index);
             }
         });

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
+#include <vector>
 
 namespace Platform::NetworkPath {
 
@@ -39,6 +41,10 @@ public:
 
     /// The status the routing tables give now, read by a dump of links and routes.
     [[nodiscard]] static PathStatus currentStatus();
+
+    /// The output interfaces of one rtnetlink route message (its RTA_OIF and its multipath next hops); empty unless
+    /// it is a unicast default route of the main table or when the message is cut short.
+    [[nodiscard]] static std::vector<int> defaultRouteInterfaces(std::span<const std::byte> message);
 
 private:
     struct State;

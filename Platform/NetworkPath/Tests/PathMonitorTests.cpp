@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,35 @@ void flush(Concurrency::SerialExecutor& executor) {
 
 bool run(const char* command) {
     return std::system(command) == 0; // NOLINT(cert-env33-c): fixed commands of the test
+}
+
+/// One route message: a unicast default route through interface 2 of `table`, or `type` in place of a route.
+std::vector<std::byte> routeMessage(unsigned char table, unsigned short type = 24) {
+    const unsigned char bytes[] = {
+        44,  0, 0, 0, static_cast<unsigned char>(type),
+        0,   2, 0, 1, 0,
+        0,   0, 0, 0, 0,
+        0, // header
+        2,   0, 0, 0, table,
+        3,   0, 1, 0, 0,
+        0,   0, // rtmsg
+        8,   0, 4, 0, 2,
+        0,   0, 0, // RTA_OIF 2
+        8,   0, 5, 0, 10,
+        213, 0, 1, // RTA_GATEWAY
+    };
+    std::vector<std::byte> message(sizeof bytes);
+    std::memcpy(message.data(), bytes, sizeof bytes);
+    return message;
+}
+
+TEST(PathMonitor, OnlyAUnicastDefaultRouteOfTheMainTableNamesItsInterface) {
+    EXPECT_EQ(PathMonitor::defaultRouteInterfaces(routeMessage(254)), std::vector<int>{2});
+    EXPECT_TRUE(PathMonitor::defaultRouteInterfaces(routeMessage(255)).empty()) << "the local table";
+    EXPECT_TRUE(PathMonitor::defaultRouteInterfaces(routeMessage(254, 16)).empty()) << "a link message";
+    auto cut = routeMessage(254);
+    cut.resize(30);
+    EXPECT_TRUE(PathMonitor::defaultRouteInterfaces(cut).empty()) << "shorter than it says";
 }
 
 TEST(PathMonitor, ReportsTheCurrentStatusFirstAndNothingAfterCancel) {
