@@ -1,5 +1,6 @@
 #include <Platform/NetworkPath/PathMonitor.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <condition_variable>
@@ -116,9 +117,13 @@ bool dump(int fd, std::uint16_t type, const Header& header, const std::function<
         if (received == 0) {
             return false;
         }
-        auto remaining = static_cast<unsigned int>(received);
-        for (auto* message = reinterpret_cast<const nlmsghdr*>(buffer.data()); NLMSG_OK(message, remaining);
-             message = NLMSG_NEXT(message, remaining)) {
+        const auto total = static_cast<std::size_t>(received);
+        std::size_t offset = 0;
+        while (total - offset >= sizeof(nlmsghdr)) {
+            const auto* message = reinterpret_cast<const nlmsghdr*>(buffer.data() + offset);
+            if (message->nlmsg_len < sizeof(nlmsghdr) || message->nlmsg_len > total - offset) {
+                return false;
+            }
             if (message->nlmsg_type == NLMSG_DONE) {
                 return true;
             }
@@ -126,6 +131,7 @@ bool dump(int fd, std::uint16_t type, const Header& header, const std::function<
                 return false;
             }
             onMessage(*message);
+            offset = std::min<std::size_t>(total, offset + NLMSG_ALIGN(message->nlmsg_len));
         }
     }
 }
@@ -142,7 +148,8 @@ std::vector<int> routeInterfaces(const nlmsghdr& message) {
         return interfaces;
     }
     std::uint32_t table = route->rtm_table;
-    auto length = static_cast<unsigned int>(RTM_PAYLOAD(&message));
+    // Signed: RTA_NEXT steps by the aligned length, which may pass the end of a message cut short.
+    auto length = static_cast<int>(RTM_PAYLOAD(&message));
     for (const auto* attribute = RTM_RTA(route); RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
         const auto payload = RTA_PAYLOAD(attribute);
         if (attribute->rta_type == RTA_TABLE && payload >= sizeof(std::uint32_t)) {
