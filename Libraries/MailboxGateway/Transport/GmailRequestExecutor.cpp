@@ -87,6 +87,7 @@ public:
         }
         transfer_.emplace(Platform::Concurrency::Task<void>::detached(
             [session = session_, request = request_, completion = completion_] {
+                std::exception_ptr failure;
                 try {
                     auto delivered = session->bytes(request);
                     std::string body;
@@ -94,9 +95,12 @@ public:
                         body += *chunk;
                     }
                     completion(std::pair(Platform::Foundation::Data::fromString(body), std::move(delivered.response)));
+                    return;
                 } catch (...) {
-                    completion(std::unexpected(std::current_exception()));
+                    failure = std::current_exception();
                 }
+                // Handed on outside the handler and moved, so this thread keeps no hold on the error.
+                completion(std::unexpected(std::move(failure)));
             }));
     }
 
@@ -345,7 +349,7 @@ GmailRequestExecutor::Delivered GmailRequestExecutor::send(const Platform::HTTP:
                             if (outcome) {
                                 continuation.resume(Delivered{std::move(outcome->first), std::move(outcome->second)});
                             } else {
-                                continuation.resumeThrowing(outcome.error());
+                                continuation.resumeThrowing(std::move(outcome.error()));
                             }
                         }));
                 });
