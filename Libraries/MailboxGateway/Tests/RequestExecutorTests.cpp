@@ -19,6 +19,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,16 @@ public:
                                  }
                                  response.set_content(answer.body, "application/json");
                              });
+        // Rate-limits the first request of each value of "call", then answers 200.
+        server_.server().Get("/per-call", [this](const httplib::Request& request, httplib::Response& response) {
+            bool first = false;
+            {
+                std::lock_guard lock(mutex_);
+                first = limitedCalls_.insert(request.get_param_value("call")).second;
+            }
+            response.status = first ? 429 : 200;
+            response.set_content("{}", "application/json");
+        });
         server_.server().Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
             reached_.fire();
             (void)release_.wait();
@@ -137,6 +148,7 @@ private:
     mutable std::mutex mutex_;
     std::deque<Answer> script_;
     std::vector<std::string> authorizations_;
+    std::set<std::string> limitedCalls_;
     Platform::HTTP::Testing::Signal reached_;
     Platform::HTTP::Testing::Signal release_;
     Platform::HTTP::Testing::LoopbackServer server_; // last, so it stops before the rest goes
@@ -426,21 +438,21 @@ TEST(GmailRequestExecutor, ACancelDuringTheTransferAbortsItWithoutARequestRecord
 }
 
 TEST(GmailRequestExecutor, ConcurrentCallsKeepTheirOwnBudgets) {
-    FakeGmail gmail(std::vector<Answer>{Answer(429), Answer(429)});
+    FakeGmail gmail(std::vector<Answer>{});
     QuotaPolicy::Overrides overrides;
     overrides.backoffMaxRetries = 1;
     Executor executor(overrides);
     (void)executor.get();
     std::atomic<int> arrived = 0;
-    auto call = [&] {
+    auto call = [&](const std::string& id) {
         ++arrived;
         while (arrived.load() < 2) {
             std::this_thread::yield();
         }
-        return executor.perform(gmail.url());
+        return executor.perform(gmail.url("/per-call?call=" + id));
     };
-    const auto first = Task(call);
-    const auto second = Task(call);
+    const auto first = Task([&] { return call("a"); });
+    const auto second = Task([&] { return call("b"); });
     EXPECT_TRUE(std::holds_alternative<GmailRequestExecutor::Response>(first.value()));
     EXPECT_TRUE(std::holds_alternative<GmailRequestExecutor::Response>(second.value()));
     EXPECT_EQ(executor.pauses->pauses(), (std::vector<double>{1, 1})) << "each call's first rate-limit retry";
