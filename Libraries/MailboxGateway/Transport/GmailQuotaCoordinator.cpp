@@ -176,9 +176,11 @@ void GmailQuotaCoordinator::rescheduleWake() {
     };
     if (deficit > 0) {
         const auto delay = static_cast<std::int64_t>(std::ceil(deficit / refillPerNanosecond_));
-        wakeTask_.emplace(Task<void>::detached([weak = std::move(weak), clock = wakeClock_, delay, serve] {
+        // The deadline is taken now, not when the task's thread gets to run.
+        const Clock::Instant deadline = wakeClock_->now() + Duration::nanoseconds(delay);
+        wakeTask_.emplace(Task<void>::detached([weak = std::move(weak), clock = wakeClock_, deadline, serve] {
             try {
-                clock->sleepFor(Duration::nanoseconds(delay));
+                clock->sleepUntil(deadline);
             } catch (const Platform::Concurrency::CancellationError&) {
                 return;
             }
