@@ -213,8 +213,8 @@ TEST(FreshAccessToken, ATokenIsReturnedAsGivenAndNoAnswerIsAnError) {
             throw;
         },
         GmailMessagesError);
-    EXPECT_EQ(refresh.lines(),
-              std::vector<std::string>{"📧 Gmail auth [" + redactedTag(email) + "]: refresh returned no access token"});
+    const std::string line = "📧 Gmail auth [" + redactedTag(email) + "]: refresh returned no access token";
+    EXPECT_EQ(refresh.lines(), std::vector<std::string>{line});
 }
 
 } // namespace
