@@ -45,11 +45,22 @@ public:
         : transport_(std::move(transport)), log_(std::move(log)) {}
 
     void post(Outbound message) {
-        std::unique_lock lock(mutex_);
-        if (closed_) {
-            return;
+        queue(std::move(message));
+        flush();
+    }
+
+    /// Queues `message` without writing it: for callers that hold a lock no write may block, and call `flush`
+    /// once they have released it. The order of the queue is the order of sending.
+    void queue(Outbound message) {
+        const std::lock_guard lock(mutex_);
+        if (!closed_) {
+            queue_.push_back(std::move(message));
         }
-        queue_.push_back(std::move(message));
+    }
+
+    /// Writes what is queued, unless another thread is writing, which then writes it.
+    void flush() {
+        std::unique_lock lock(mutex_);
         if (writing_) {
             return;
         }
@@ -124,7 +135,8 @@ BridgeInvocationResult refusal(const RSkillErrorCode& code) {
 } // namespace
 
 /// The table of running requests and pending questions: an actor whose state sits behind `mutex_`, released for
-/// every wait (the enablement question, an answer).
+/// every wait (the enablement question, an answer) and every write: what it sends under the lock is queued there
+/// and written once the lock is released.
 class CleanupBridgeServer::Requests : public std::enable_shared_from_this<Requests> {
 public:
     Requests(std::shared_ptr<CapabilityBridgePort> capabilities, std::shared_ptr<BridgeEnablementProviding> enablement,
@@ -247,7 +259,9 @@ private:
         }
         if (untrusted_) {
             log_("bridge: invoke refused, the client is not trusted");
-            outbox->post(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::untrustedCaller)});
+            outbox->queue(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::untrustedCaller)});
+            lock.unlock();
+            outbox->flush();
             return;
         }
         lock.unlock();
@@ -255,7 +269,9 @@ private:
         lock.lock();
         if (!enabled) {
             log_("bridge: invoke refused, access is disabled");
-            outbox->post(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::disabled)});
+            outbox->queue(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::disabled)});
+            lock.unlock();
+            outbox->flush();
             return;
         }
         log_("bridge: invoke " + idText + " started");
@@ -280,12 +296,16 @@ private:
     }
 
     void finish(const UUID& id, CleanupBridgeMessage message, const OutboxRef& outbox) {
-        const std::lock_guard lock(mutex_);
-        if (tasks_.erase(id) == 0) {
-            return;
+        {
+            // Queued under the lock, so that it goes out before anything a later request of the same id sends.
+            const std::lock_guard lock(mutex_);
+            if (tasks_.erase(id) == 0) {
+                return;
+            }
+            log_("bridge: invoke " + id.uuidString() + " served");
+            outbox->queue(std::move(message));
         }
-        log_("bridge: invoke " + id.uuidString() + " served");
-        outbox->post(std::move(message));
+        outbox->flush();
     }
 
     bool ask(const UUID& id, const BridgeQuestion& question, const OutboxRef& outbox) {
@@ -312,8 +332,9 @@ private:
                         [&](CheckedContinuation<bool> continuation) {
                             answers_.emplace(id, std::move(continuation));
                             log_("bridge: question for " + id.uuidString());
-                            outbox->post(CleanupBridgeMessage::Question{id, question});
+                            outbox->queue(CleanupBridgeMessage::Question{id, question});
                             lock.unlock();
+                            outbox->flush();
                         });
                 },
                 [weak, id]() noexcept {
