@@ -394,11 +394,16 @@ struct CleanupBridgeServer::Session {
             }
             ++handling;
         }
+        struct Done {
+            Session& session;
+            ~Done() {
+                const std::lock_guard lock(session.mutex);
+                if (--session.handling == 0) {
+                    session.idle.notify_all();
+                }
+            }
+        } done{*this};
         body();
-        const std::lock_guard lock(mutex);
-        if (--handling == 0) {
-            idle.notify_all();
-        }
     }
 
     /// Stops handling; false when it was stopped already.
