@@ -159,8 +159,9 @@ public:
         }
         const CleanupBridgeMessage& message = *decoded;
         if (const auto* hello = message.as<CleanupBridgeMessage::Hello>()) {
-            log_("bridge: hello from a client speaking contract " + std::to_string(hello->contract));
+            // Answered before the line is logged: the client waits for the answer.
             outbox->post(CleanupBridgeMessage::Hello{});
+            log_("bridge: hello from a client speaking contract " + std::to_string(hello->contract));
         } else if (fromStranger) {
             // Neither a cancel nor an answer of a stranger reaches the checked client's calls.
             if (const auto* request = message.as<CleanupBridgeMessage::Request>();
@@ -274,7 +275,6 @@ private:
             outbox->flush();
             return;
         }
-        log_("bridge: invoke " + idText + " started");
         const std::weak_ptr<Requests> weak = weak_from_this();
         CapabilityBridgePort::Progress progress = [id, outbox](double fraction,
                                                                const std::optional<std::string>& stage) {
@@ -293,6 +293,8 @@ private:
                     requests->finish(id, CleanupBridgeMessage::InvocationResult{id, std::move(result)}, outbox);
                 }
             }));
+        // Logged once the task runs, which need not wait for the line; its "served" waits for the lock.
+        log_("bridge: invoke " + idText + " started");
     }
 
     void finish(const UUID& id, CleanupBridgeMessage message, const OutboxRef& outbox) {
