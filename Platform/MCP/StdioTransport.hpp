@@ -2,17 +2,17 @@
 
 #include <Platform/MCP/Transport.hpp>
 
-#include <Platform/Concurrency/Task.hpp>
-
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <unistd.h>
 
 namespace Platform::MCP {
 
 /// Messages as lines over two file descriptors: one compact message per line, lines of any length, a trailing
 /// "\r" dropped and blank lines skipped. The descriptors stay the caller's. A process that writes to a pipe whose
-/// reader may go away ignores SIGPIPE, so that the write fails instead of ending the process.
+/// reader may go away ignores SIGPIPE, so that the write fails instead of ending the process. The input is read on
+/// the consumer's own thread, each line as it asks for the next, so no message waits for a reader thread to hand it
+/// over.
 class StdioTransport final : public Transport {
 public:
     explicit StdioTransport(int input = STDIN_FILENO, int output = STDOUT_FILENO);
@@ -22,23 +22,21 @@ public:
 
     /// Writes the message and a line break; throws `MCPError` (connection closed) when the write fails.
     void send(std::string message) override;
-    /// Starts reading on the first call; the stream ends at the end of the input.
+    /// The stream ends at the end of the input, at `close`, or when the consuming task is cancelled while it waits.
     [[nodiscard]] Concurrency::AsyncThrowingStream<std::string> messages() override;
-    /// Stops the reader and waits for it.
+    /// Ends the stream: a consumer waiting for input returns at once. Later sends fail.
     void close() override;
 
 private:
-    void read(const Concurrency::AsyncThrowingStream<std::string>::Continuation& continuation) const;
+    class Reader;
 
-    const int input_;
     const int output_;
-    /// Written once to wake the reader for `close`.
-    int wake_[2] = {-1, -1};
-    Concurrency::AsyncThrowingStream<std::string>::Parts parts_;
+    /// Shared with the stream, which may outlive the transport.
+    const std::shared_ptr<Reader> reader_;
+    const Concurrency::AsyncThrowingStream<std::string> stream_;
 
     std::mutex mutex_;
-    bool closed_ = false;                           // guarded by mutex_
-    std::optional<Concurrency::Task<void>> reader_; // guarded by mutex_
+    bool closed_ = false; // guarded by mutex_
 };
 
 } // namespace Platform::MCP

@@ -27,7 +27,8 @@ InterruptionClass interruptionClass(const CapabilityDescriptor& descriptor) {
 }
 
 InterruptionClass interruptionClass(const CapabilityID& id) {
-    const auto catalog = SparrowickCapabilityCatalog::v1();
+    // Built once: every forwarded call asks, and the catalog is fixed for the build.
+    static const auto catalog = SparrowickCapabilityCatalog::v1();
     const auto* descriptor = catalog.descriptor(id);
     return descriptor ? interruptionClass(*descriptor) : InterruptionClass::reads;
 }

@@ -5,7 +5,6 @@
 #include <RSkillContractCore/CodedMessage.hpp>
 #include <RSkillContractCore/RSkillErrorCode.hpp>
 
-#include <Platform/Concurrency/AsyncStream.hpp>
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CheckedContinuation.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
@@ -15,6 +14,8 @@
 #include <Platform/Foundation/EncodingError.hpp>
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <unordered_map>
 #include <variant>
@@ -22,7 +23,6 @@
 
 namespace CleanupLinkCore {
 
-using Platform::Concurrency::AsyncStream;
 using Platform::Concurrency::CancellationError;
 using Platform::Concurrency::CheckedContinuation;
 using Platform::Concurrency::Task;
@@ -32,18 +32,93 @@ using RSkillContractCore::RSkillErrorCode;
 
 namespace {
 
-struct Data {
-    std::string bytes;
-    FrameSender sender;
-};
-struct ClientArrived {};
-struct ClientLeft {};
-using Inbound = std::variant<Data, ClientArrived, ClientLeft>;
-using Inbox = AsyncStream<Inbound>;
-/// Ends the connection once everything queued before it has been sent.
+/// Ends the connection once everything posted before it has been sent.
 struct CloseConnection {};
 using Outbound = std::variant<CleanupBridgeMessage, CloseConnection>;
-using Outbox = AsyncStream<Outbound>;
+
+/// Sends what the server posts, in the order posted, on the posting thread itself: a post that finds another
+/// write in progress queues behind it and that writer sends it too, so no post waits for another's write and no
+/// message waits for a thread of its own to wake.
+class Outbox {
+public:
+    Outbox(std::shared_ptr<BridgeServerTransport> transport, CleanupBridgeServer::Log log)
+        : transport_(std::move(transport)), log_(std::move(log)) {}
+
+    void post(Outbound message) {
+        queue(std::move(message));
+        flush();
+    }
+
+    /// Queues `message` without writing it: for callers that hold a lock no write may block, and call `flush`
+    /// once they have released it. The order of the queue is the order of sending.
+    void queue(Outbound message) {
+        const std::lock_guard lock(mutex_);
+        if (!closed_) {
+            queue_.push_back(std::move(message));
+        }
+    }
+
+    /// Writes what is queued, unless another thread is writing, which then writes it.
+    void flush() {
+        std::unique_lock lock(mutex_);
+        if (writing_) {
+            return;
+        }
+        writing_ = true;
+        while (!queue_.empty() && !closed_) {
+            Outbound next = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            write(next);
+            lock.lock();
+        }
+        writing_ = false;
+        idle_.notify_all();
+    }
+
+    /// Drops what is queued and every later post; a write in progress goes on.
+    void close() {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+        queue_.clear();
+    }
+
+    /// Waits for a write in progress.
+    void waitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return !writing_; });
+    }
+
+private:
+    void write(const Outbound& outbound) {
+        const auto* message = std::get_if<CleanupBridgeMessage>(&outbound);
+        if (message == nullptr) {
+            transport_->stop();
+            return;
+        }
+        std::string error;
+        try {
+            const auto sent = transport_->send(message->encode());
+            if (!sent) {
+                error = sent.error().description();
+            }
+        } catch (const Platform::Foundation::EncodingError& failure) {
+            error = failure.description();
+        }
+        if (!error.empty()) {
+            log_("bridge: send failed: " + error);
+        }
+    }
+
+    const std::shared_ptr<BridgeServerTransport> transport_;
+    const CleanupBridgeServer::Log log_;
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::deque<Outbound> queue_; // guarded by mutex_
+    bool writing_ = false;       // guarded by mutex_
+    bool closed_ = false;        // guarded by mutex_
+};
+using OutboxRef = std::shared_ptr<Outbox>;
 
 double clamped(double fraction) {
     if (!std::isfinite(fraction) || fraction <= 0) {
@@ -60,7 +135,8 @@ BridgeInvocationResult refusal(const RSkillErrorCode& code) {
 } // namespace
 
 /// The table of running requests and pending questions: an actor whose state sits behind `mutex_`, released for
-/// every wait (the enablement question, an answer).
+/// every wait (the enablement question, an answer) and every write: what it sends under the lock is queued there
+/// and written once the lock is released.
 class CleanupBridgeServer::Requests : public std::enable_shared_from_this<Requests> {
 public:
     Requests(std::shared_ptr<CapabilityBridgePort> capabilities, std::shared_ptr<BridgeEnablementProviding> enablement,
@@ -69,7 +145,7 @@ public:
         : capabilities_(std::move(capabilities)), enablement_(std::move(enablement)), log_(std::move(log)),
           peerCheck_(std::move(peerCheck)), senderCheck_(std::move(senderCheck)), clock_(std::move(clock)) {}
 
-    void receive(const std::string& bytes, FrameSender sender, const Outbox::Continuation& outbox) {
+    void receive(const std::string& bytes, FrameSender sender, const OutboxRef& outbox) {
         const bool fromStranger = refusesSender(sender);
         std::optional<CleanupBridgeMessage> decoded;
         try {
@@ -77,23 +153,24 @@ public:
         } catch (const Platform::Foundation::DecodingError& error) {
             log_("bridge: ignored a malformed message: " + error.description());
             if (fromStranger) {
-                outbox.yield(CloseConnection{});
+                outbox->post(CloseConnection{});
             }
             return;
         }
         const CleanupBridgeMessage& message = *decoded;
         if (const auto* hello = message.as<CleanupBridgeMessage::Hello>()) {
+            // Answered before the line is logged: the client waits for the answer.
+            outbox->post(CleanupBridgeMessage::Hello{});
             log_("bridge: hello from a client speaking contract " + std::to_string(hello->contract));
-            outbox.yield(CleanupBridgeMessage::Hello{});
         } else if (fromStranger) {
             // Neither a cancel nor an answer of a stranger reaches the checked client's calls.
             if (const auto* request = message.as<CleanupBridgeMessage::Request>();
                 request != nullptr && std::holds_alternative<CleanupBridgeCall::Invoke>(request->call.value())) {
                 log_("bridge: invoke refused, the client is not trusted");
-                outbox.yield(
+                outbox->post(
                     CleanupBridgeMessage::InvocationResult{request->id, refusal(RSkillErrorCode::untrustedCaller)});
             }
-            outbox.yield(CloseConnection{});
+            outbox->post(CloseConnection{});
         } else if (const auto* request = message.as<CleanupBridgeMessage::Request>()) {
             if (const auto* cancel = std::get_if<CleanupBridgeCall::Cancel>(&request->call.value())) {
                 const std::lock_guard lock(mutex_);
@@ -174,7 +251,7 @@ private:
     static constexpr const char* unchecked = "no client has been checked";
 
     void start(const UUID& id, const std::string& capability, const RSkillContractCore::JSONValue& arguments,
-               const Outbox::Continuation& outbox) {
+               const OutboxRef& outbox) {
         std::unique_lock lock(mutex_);
         const std::string idText = id.uuidString();
         if (tasks_.contains(id)) {
@@ -183,7 +260,9 @@ private:
         }
         if (untrusted_) {
             log_("bridge: invoke refused, the client is not trusted");
-            outbox.yield(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::untrustedCaller)});
+            outbox->queue(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::untrustedCaller)});
+            lock.unlock();
+            outbox->flush();
             return;
         }
         lock.unlock();
@@ -191,14 +270,15 @@ private:
         lock.lock();
         if (!enabled) {
             log_("bridge: invoke refused, access is disabled");
-            outbox.yield(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::disabled)});
+            outbox->queue(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::disabled)});
+            lock.unlock();
+            outbox->flush();
             return;
         }
-        log_("bridge: invoke " + idText + " started");
         const std::weak_ptr<Requests> weak = weak_from_this();
         CapabilityBridgePort::Progress progress = [id, outbox](double fraction,
                                                                const std::optional<std::string>& stage) {
-            outbox.yield(CleanupBridgeMessage::Progress{id, clamped(fraction), stage});
+            outbox->post(CleanupBridgeMessage::Progress{id, clamped(fraction), stage});
         };
         CapabilityBridgePort::Ask ask = [weak, id, outbox](const BridgeQuestion& question) {
             const auto requests = weak.lock();
@@ -213,18 +293,24 @@ private:
                     requests->finish(id, CleanupBridgeMessage::InvocationResult{id, std::move(result)}, outbox);
                 }
             }));
+        // Logged once the task runs, which need not wait for the line; its "served" waits for the lock.
+        log_("bridge: invoke " + idText + " started");
     }
 
-    void finish(const UUID& id, CleanupBridgeMessage message, const Outbox::Continuation& outbox) {
-        const std::lock_guard lock(mutex_);
-        if (tasks_.erase(id) == 0) {
-            return;
+    void finish(const UUID& id, CleanupBridgeMessage message, const OutboxRef& outbox) {
+        {
+            // Queued under the lock, so that it goes out before anything a later request of the same id sends.
+            const std::lock_guard lock(mutex_);
+            if (tasks_.erase(id) == 0) {
+                return;
+            }
+            log_("bridge: invoke " + id.uuidString() + " served");
+            outbox->queue(std::move(message));
         }
-        log_("bridge: invoke " + id.uuidString() + " served");
-        outbox.yield(std::move(message));
+        outbox->flush();
     }
 
-    bool ask(const UUID& id, const BridgeQuestion& question, const Outbox::Continuation& outbox) {
+    bool ask(const UUID& id, const BridgeQuestion& question, const OutboxRef& outbox) {
         std::unique_lock lock(mutex_);
         if (!tasks_.contains(id) || answers_.contains(id) || Platform::Concurrency::isCancelled()) {
             return false;
@@ -248,8 +334,9 @@ private:
                         [&](CheckedContinuation<bool> continuation) {
                             answers_.emplace(id, std::move(continuation));
                             log_("bridge: question for " + id.uuidString());
-                            outbox.yield(CleanupBridgeMessage::Question{id, question});
+                            outbox->queue(CleanupBridgeMessage::Question{id, question});
                             lock.unlock();
+                            outbox->flush();
                         });
                 },
                 [weak, id]() noexcept {
@@ -294,10 +381,58 @@ private:
     std::optional<std::string> untrusted_ = unchecked; // guarded by mutex_
 };
 
+/// One run of the server. The transport's callbacks handle each frame on the thread that delivers it (the
+/// channel's reader, one frame at a time), which spares every frame a hand-over to a thread of the server's own;
+/// once stopped they handle nothing more, and the server's end waits for one still running.
 struct CleanupBridgeServer::Session {
-    Inbox::Continuation inbox;
-    Outbox::Continuation outbox;
-    std::vector<Task<void>> tasks; // the reader, then the writer
+    explicit Session(OutboxRef outbox) : outbox(std::move(outbox)) {}
+
+    /// Runs `body` unless the session is stopped.
+    template <typename Body> void handle(Body&& body) {
+        {
+            const std::lock_guard lock(mutex);
+            if (stopped) {
+                return;
+            }
+            ++handling;
+        }
+        struct Done {
+            Session& session;
+            ~Done() {
+                const std::lock_guard lock(session.mutex);
+                if (--session.handling == 0) {
+                    session.idle.notify_all();
+                }
+            }
+        } done{*this};
+        body();
+    }
+
+    /// Stops handling; false when it was stopped already.
+    bool stop() {
+        {
+            const std::lock_guard lock(mutex);
+            if (std::exchange(stopped, true)) {
+                return false;
+            }
+        }
+        outbox->close();
+        return true;
+    }
+
+    void waitUntilIdle() {
+        {
+            std::unique_lock lock(mutex);
+            idle.wait(lock, [&] { return handling == 0; });
+        }
+        outbox->waitUntilIdle();
+    }
+
+    const OutboxRef outbox;
+    std::mutex mutex;
+    std::condition_variable idle;
+    bool stopped = false; // guarded by mutex
+    int handling = 0;     // guarded by mutex
 };
 
 CleanupBridgeServer::CleanupBridgeServer(std::shared_ptr<BridgeServerTransport> transport,
@@ -319,11 +454,13 @@ CleanupBridgeServer::~CleanupBridgeServer() {
     for (const auto& task : stopSession()) {
         (void)task.result();
     }
+    const std::lock_guard lock(endedMutex_);
+    for (const auto& session : ended_) {
+        session->waitUntilIdle();
+    }
 }
 
 void CleanupBridgeServer::start() {
-    auto inbound = Inbox::makeStream();
-    auto outbound = Outbox::makeStream();
     bool running = false;
     std::shared_ptr<Session> session;
     session_->mutate([&](std::optional<std::shared_ptr<Session>>& current) {
@@ -331,61 +468,26 @@ void CleanupBridgeServer::start() {
             running = true;
             return;
         }
-        session = std::make_shared<Session>(Session{inbound.continuation, outbound.continuation, {}});
+        session = std::make_shared<Session>(std::make_shared<Outbox>(transport_, log_));
         current = session;
     });
     if (running) {
         log_("bridge: start ignored, already running");
         return;
     }
-    Task<void> reader([requests = requests_, stream = inbound.stream, outbox = outbound.continuation] {
-        for (const Inbound& value : stream) {
-            if (const auto* data = std::get_if<Data>(&value)) {
-                requests->receive(data->bytes, data->sender, outbox);
-            } else if (std::holds_alternative<ClientArrived>(value)) {
-                requests->checkPeer();
-            } else {
-                requests->clientLeft();
-            }
-        }
-    });
-    Task<void> writer([transport = transport_, log = log_, stream = outbound.stream] {
-        for (const Outbound& outbound : stream) {
-            const auto* message = std::get_if<CleanupBridgeMessage>(&outbound);
-            if (message == nullptr) {
-                transport->stop();
-                continue;
-            }
-            std::string error;
-            try {
-                const auto sent = transport->send(message->encode());
-                if (!sent) {
-                    error = sent.error().description();
-                }
-            } catch (const Platform::Foundation::EncodingError& failure) {
-                error = failure.description();
-            }
-            if (!error.empty()) {
-                log("bridge: send failed: " + error);
-            }
-        }
-    });
-    session_->mutate([&](std::optional<std::shared_ptr<Session>>& current) {
-        if (current && *current == session) {
-            (*current)->tasks = {reader, writer};
-        }
-    });
     transport_->start(
-        [inbox = inbound.continuation](std::string payload, FrameSender sender) {
-            inbox.yield(Data{std::move(payload), sender});
+        [session, requests = requests_](std::string payload, FrameSender sender) {
+            session->handle([&] { requests->receive(payload, sender, session->outbox); });
         },
-        [inbox = inbound.continuation, log = log_](bool connected) {
+        [session, requests = requests_, log = log_](bool connected) {
             log(std::string("bridge: client ") + (connected ? "connected" : "disconnected"));
-            if (connected) {
-                inbox.yield(ClientArrived{});
-            } else {
-                inbox.yield(ClientLeft{});
-            }
+            session->handle([&] {
+                if (connected) {
+                    requests->checkPeer();
+                } else {
+                    requests->clientLeft();
+                }
+            });
         });
     log_("bridge: listening");
 }
@@ -402,16 +504,15 @@ std::vector<Task<void>> CleanupBridgeServer::stopSession() {
             current.reset();
         }
     });
-    if (!session) {
+    if (!session || !session->stop()) {
         return {};
     }
     transport_->stop();
-    session->inbox.finish();
-    session->outbox.finish();
-    for (const auto& task : session->tasks) {
-        task.cancel();
+    {
+        const std::lock_guard lock(endedMutex_);
+        ended_.push_back(session);
     }
-    std::vector<Task<void>> tasks = session->tasks;
+    std::vector<Task<void>> tasks;
     tasks.emplace_back([requests = requests_] { requests->clientLeft(); });
     log_("bridge: stopped");
     return tasks;

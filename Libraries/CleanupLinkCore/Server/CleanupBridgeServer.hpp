@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ namespace CleanupLinkCore {
 
 /// The worker's end of the bridge: answers hellos, runs each `invoke` through the host's port in a task of its own,
 /// relays its progress and questions, cancels calls on request or when the client leaves, and sends each result.
-/// Frames are handled one at a time, in arrival order.
+/// Frames are handled one at a time, in arrival order, on the transport's delivering thread; what the server sends
+/// goes out in the order it was produced.
 ///
 /// Calls are served only for a client that passed the peer check, which runs once whenever a client connects; a
 /// refused or unchecked client still gets hellos, and every call of it gets an `untrusted_caller` result. The
@@ -42,7 +44,8 @@ public:
                         std::shared_ptr<CapabilityBridgePort> capabilities,
                         std::shared_ptr<BridgeEnablementProviding> enablement, Log log, PeerCheck peerCheck,
                         SenderCheck senderCheck, std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr);
-    /// Stops serving and waits for the reader, the writer and the cancellation of the running calls.
+    /// Stops serving and waits for a frame being handled, a write in progress and the cancellation of the running
+    /// calls.
     ~CleanupBridgeServer();
     CleanupBridgeServer(const CleanupBridgeServer&) = delete;
     CleanupBridgeServer& operator=(const CleanupBridgeServer&) = delete;
@@ -63,6 +66,9 @@ private:
     std::shared_ptr<Requests> requests_;
     Log log_;
     std::unique_ptr<RuvoFoundationExtensions::Atomic<std::optional<std::shared_ptr<Session>>>> session_;
+    std::mutex endedMutex_;
+    /// The sessions stopped, whose last frame and write the destructor waits for.
+    std::vector<std::shared_ptr<Session>> ended_; // guarded by endedMutex_
 };
 
 } // namespace CleanupLinkCore

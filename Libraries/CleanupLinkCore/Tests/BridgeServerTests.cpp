@@ -38,8 +38,11 @@ const std::string firstText = first.uuidString();
 
 /// A server over the in-memory pair, with a raw client that sends messages and records what comes back.
 struct Fixture {
-    Recorder log;      // events: log lines
-    Recorder received; // frames: payloads the client got
+    Recorder log; // events: log lines
+    /// Shared with the client's callbacks: the link may deliver the loss that stopping the server causes after
+    /// the fixture is gone.
+    std::shared_ptr<Recorder> receivedBox = std::make_shared<Recorder>();
+    Recorder& received = *receivedBox; // frames: payloads the client got
     std::shared_ptr<Platform::Concurrency::ManualClock> clock = std::make_shared<Platform::Concurrency::ManualClock>();
     std::shared_ptr<FakeCapabilityBridgePort> port;
     std::shared_ptr<FakeBridgeEnablementProvider> enablement;
@@ -60,8 +63,8 @@ struct Fixture {
     void startAndConnect() {
         server->start();
         ASSERT_TRUE(pair.client()
-                        ->connect([this](std::string payload) { received.frame(std::move(payload)); },
-                                  [this] { received.event("connection lost"); })
+                        ->connect([box = receivedBox](std::string payload) { box->frame(std::move(payload)); },
+                                  [box = receivedBox] { box->event("connection lost"); })
                         .has_value());
         ASSERT_TRUE(waitForLine("bridge: client connected"));
     }

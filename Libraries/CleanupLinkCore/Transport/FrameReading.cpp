@@ -27,6 +27,30 @@ bool readExactly(ByteSource& source, std::span<std::uint8_t> buffer) {
 } // namespace
 
 std::size_t DescriptorByteSource::readSome(std::span<std::uint8_t> buffer) {
+    if (bufferStart_ == bufferEnd_) {
+        std::optional<pid_t> sender;
+        if (buffer.size() >= bufferSize) {
+            const std::size_t count = receive(buffer, sender);
+            if (count > 0) {
+                note(sender);
+            }
+            return count;
+        }
+        bufferStart_ = 0;
+        bufferEnd_ = receive(buffer_, sender);
+        if (bufferEnd_ == 0) {
+            return 0;
+        }
+        bufferSender_ = sender;
+    }
+    const std::size_t count = std::min(buffer.size(), bufferEnd_ - bufferStart_);
+    std::memcpy(buffer.data(), buffer_.data() + bufferStart_, count);
+    bufferStart_ += count;
+    note(bufferSender_);
+    return count;
+}
+
+std::size_t DescriptorByteSource::receive(std::span<std::uint8_t> buffer, std::optional<pid_t>& sender) {
     for (;;) {
         iovec vector{buffer.data(), buffer.size()};
         // Room for the credentials alone: descriptors passed along do not fit, and the kernel closes them.
@@ -38,7 +62,7 @@ std::size_t DescriptorByteSource::readSome(std::span<std::uint8_t> buffer) {
         message.msg_controllen = sizeof control;
         const ssize_t count = ::recvmsg(descriptor_, &message, MSG_CMSG_CLOEXEC);
         if (count > 0) {
-            std::optional<pid_t> sender;
+            sender.reset();
             for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
                 if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_CREDENTIALS &&
                     header->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
@@ -50,7 +74,6 @@ std::size_t DescriptorByteSource::readSome(std::span<std::uint8_t> buffer) {
                     }
                 }
             }
-            note(sender);
             return static_cast<std::size_t>(count);
         }
         if (count < 0 && errno == EINTR) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -24,7 +25,9 @@ public:
 
 /// Reads a socket, repeating reads that a signal interrupts, and notes the sender that the kernel names in the
 /// credentials of each read (attached once `SO_PASSCRED` is set on either end). The kernel never joins bytes of
-/// different senders in one read.
+/// different senders in one read. Small asks are served from a buffer that one read fills, so that a frame's
+/// header and a short payload take one system call; each byte handed out counts for the sender of the read that
+/// brought it.
 class DescriptorByteSource final : public ByteSource {
 public:
     explicit DescriptorByteSource(int descriptor) : descriptor_(descriptor) {}
@@ -35,11 +38,19 @@ public:
     [[nodiscard]] std::optional<pid_t> takeSender();
 
 private:
+    static constexpr std::size_t bufferSize = 16 * 1024;
+
+    /// One read into `buffer`, with its sender noted in `sender`; 0 at the end of the stream or on an error.
+    std::size_t receive(std::span<std::uint8_t> buffer, std::optional<pid_t>& sender);
     void note(std::optional<pid_t> sender);
 
     int descriptor_;
     bool hasRead_ = false;
     std::optional<pid_t> sender_; // of every read since the last `takeSender`
+    std::array<std::uint8_t, bufferSize> buffer_{};
+    std::size_t bufferStart_ = 0;
+    std::size_t bufferEnd_ = 0;
+    std::optional<pid_t> bufferSender_; // of the read that filled the buffer
 };
 
 /// Reads bytes held in memory, for fuzzing and tests.

@@ -265,8 +265,8 @@ TEST(ServerTests, PipelinedCallsRunBoundedQueueInOrderAndAQueuedCancelledCallNev
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(callCount - 1));
     EXPECT_FALSE(seen.contains(3000));
     EXPECT_EQ(mostRunning.load(), bound);
-    // The read loop and the input reader beside the workers.
-    EXPECT_LE(mostThreads.load(), before + bound + 2);
+    // The read loop, which reads the input itself, beside the workers.
+    EXPECT_LE(mostThreads.load(), before + bound + 1);
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 #include <Platform/MCP/MCPError.hpp>
 #include <Platform/MCP/StdioTransport.hpp>
 
+#include <Platform/Concurrency/Task.hpp>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -95,6 +98,29 @@ TEST(TransportTests, ClosingStdioStopsTheReaderWhileTheInputStaysOpen) {
     transport.close();
     EXPECT_EQ(messages.next(), std::nullopt);
     EXPECT_THROW(transport.send("x"), MCPError);
+}
+
+TEST(TransportTests, CancellingTheTaskThatWaitsForStdioInputEndsItsWait) {
+    Pipe input;
+    Pipe output;
+    StdioTransport transport(input.ends[0], output.ends[1]);
+    input.write("one\n");
+    std::atomic<bool> readOne = false;
+    // Reads the first line, then waits on the open input until it is cancelled.
+    Platform::Concurrency::Task<std::vector<std::string>> consumer([&] {
+        std::vector<std::string> received;
+        auto messages = transport.messages().makeIterator();
+        while (auto message = messages.next()) {
+            received.push_back(*message);
+            readOne = true;
+        }
+        return received;
+    });
+    while (!readOne) {
+        std::this_thread::yield();
+    }
+    consumer.cancel();
+    EXPECT_EQ(consumer.value(), std::vector<std::string>{"one"});
 }
 
 } // namespace
