@@ -6,6 +6,7 @@
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 #include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
+#include <RuvoDesignKit/Materials/Widgets/MaterialsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
@@ -34,6 +35,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     }
     entries.push_back(RuvoUIExtensions::effectsScreenshot());
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
+    entries.push_back(RuvoDesignKit::materialsScreenshot());
     return entries;
 }
 

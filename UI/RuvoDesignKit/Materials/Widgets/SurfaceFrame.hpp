@@ -2,6 +2,7 @@
 
 #include <RuvoDesignKit/Materials/BackgroundStyle.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfacePainter.hpp>
+#include <RuvoDesignKit/Materials/Widgets/VisualEffectView.hpp>
 
 #include <Platform/Views/Widgets/AnimationDriver.hpp>
 
@@ -13,7 +14,7 @@
 
 namespace RuvoDesignKit {
 
-class VisualEffectView;
+
 
 /// Puts a surface behind, around and over one child: paints the treatment (through `SurfacePainter`, cached per
 /// size, scheme and hover), clips the child to it, pads it, forces the treatment's colour scheme on it and, for
