@@ -69,8 +69,9 @@ ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Vi
 int ScrollWrappedContent::bottomPadding() const { return int(std::lround(state_.bottomPadding())); }
 
 QSize ScrollWrappedContent::sizeHint() const {
-    const int height = content_->sizeHint().height() + bottomPadding();
-    return {content_->sizeHint().width(), std::min(height, maximumHeight())};
+    // The holder's layout counts the content's own bounds and the padding under it.
+    const QSize natural = holder_->sizeHint();
+    return {natural.width(), std::min(natural.height(), maximumHeight())};
 }
 
 QSize ScrollWrappedContent::minimumSizeHint() const { return {0, 0}; }
