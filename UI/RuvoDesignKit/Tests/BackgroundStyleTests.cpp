@@ -130,6 +130,35 @@ TEST(BackgroundStyle, GivesEveryMaterialItsLooksInBothSchemes) {
     }
 }
 
+TEST(BackgroundStyle, LooksWithoutAClassicFormOrASchemeOfTheirOwnIgnoreBoth) {
+    using enum BackgroundMaterialType;
+    for (const auto material : allBackgroundMaterialTypes()) {
+        for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+            const auto translucent = backgroundStyle(material, 14, 0.5, false, false, scheme);
+            const auto classic = backgroundStyle(material, 14, 0.5, true, false, scheme);
+            const bool hasClassicLook =
+                material == dynamicInputAndCard || material == tips || material == userMessage || material == ruvoMessage;
+            EXPECT_EQ(translucent == classic, !hasClassicLook) << rawValue(material);
+            // Only the private looks read the scheme; the toolkit's own cases differ only through token colours.
+            const bool readsScheme = hasClassicLook || material == glass;
+            if (!readsScheme) {
+                EXPECT_EQ(translucent, backgroundStyle(material, 14, 0.5, false, false, ColorScheme::light))
+                    << rawValue(material);
+            }
+            // Only tips reads the press (in the dark scheme a press of an unhovered tip looks as at rest).
+            EXPECT_EQ(translucent == backgroundStyle(material, 14, 0.5, false, true, scheme),
+                      material != tips || scheme == ColorScheme::dark)
+                << rawValue(material);
+        }
+    }
+    const auto glassLight = backgroundStyle(glass, 10, std::nullopt, false, false, ColorScheme::light);
+    const auto glassDark = backgroundStyle(glass, 10, std::nullopt, false, false, ColorScheme::dark);
+    EXPECT_EQ(glassLight.all<SurfaceVisualEffect>(), (std::vector{SurfaceVisualEffect{SurfaceMaterial::menu, 1, 1}}));
+    EXPECT_EQ(glassDark.all<SurfaceVisualEffect>(),
+              (std::vector{SurfaceVisualEffect{SurfaceMaterial::windowBackground, 1, 1}}));
+    EXPECT_EQ(glassDark.all<SurfaceClip>().back().shape, SurfaceShape{10});
+}
+
 TEST(BackgroundStyle, TipsTintFollowsHoverAndPressAndTheClassicLookIgnoresPress) {
     struct Case {
         ColorScheme scheme;
