@@ -47,7 +47,7 @@ SurfaceFrame* sample(BackgroundMaterialType material, bool isClassic, bool isPre
     auto* frame = new SurfaceFrame(label);
     frame->setFixedSize(190, 44);
     frame->setBackgroundStyle(material, 12, std::nullopt, isClassic, isPressed);
-    frame->setHovering(isHovering);
+    frame->setHovering(isHovering, false);
     return frame;
 }
 

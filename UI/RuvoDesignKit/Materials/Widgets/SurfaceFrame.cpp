@@ -75,11 +75,17 @@ ColorScheme SurfaceFrame::scheme() const {
     return Platform::Views::environment(*this).get(BuiltInEnvironment::colorScheme);
 }
 
-void SurfaceFrame::setHovering(bool isHovering) {
+void SurfaceFrame::setHovering(bool isHovering, bool animated) {
     if (!followsHover_ || isHovering == isHovering_) {
         return;
     }
     isHovering_ = isHovering;
+    if (!animated) {
+        hoverProgress_ = isHovering ? 1 : 0;
+        update();
+        overlay_->update();
+        return;
+    }
     driver_.animate(QStringLiteral("hover"), hoverProgress_, isHovering ? 1.0 : 0.0,
                     Platform::Views::Animation::defaultAnimation(), [this](const QVariant& value) {
                         hoverProgress_ = value.toDouble();

@@ -34,8 +34,8 @@ public:
 
     [[nodiscard]] QWidget* content() const { return content_; }
     [[nodiscard]] bool isHovering() const { return isHovering_; }
-    /// What the hover handler does: sets the flag inside the default animation.
-    void setHovering(bool isHovering);
+    /// What the hover handler does: sets the flag inside the default animation (at once when not `animated`).
+    void setHovering(bool isHovering, bool animated = true);
     [[nodiscard]] SurfaceTreatment currentTreatment() const;
     [[nodiscard]] VisualEffectView* visualEffectView() const { return effectView_; }
 
