@@ -12,14 +12,26 @@ using RuvoUIExtensions::BlendMode;
 
 namespace {
 
-Color black(double alpha = 1) { return Color::sRGB(0, 0, 0, alpha); }
-Color white(double alpha = 1) { return Color::sRGB(1, 1, 1, alpha); }
-Color clear() { return Color::sRGB(0, 0, 0, 0); }
+Color black(double alpha = 1) {
+    return Color::sRGB(0, 0, 0, alpha);
+}
+Color white(double alpha = 1) {
+    return Color::sRGB(1, 1, 1, alpha);
+}
+Color clear() {
+    return Color::sRGB(0, 0, 0, 0);
+}
 
-SurfacePaint paint(Color color) { return {std::move(color), {}}; }
-SurfacePaint paint(SurfaceMaterial material, std::optional<ColorScheme> scheme = {}) { return {material, scheme}; }
+SurfacePaint paint(Color color) {
+    return {std::move(color), {}};
+}
+SurfacePaint paint(SurfaceMaterial material, std::optional<ColorScheme> scheme = {}) {
+    return {material, scheme};
+}
 
-SurfaceShape rounded(double radius) { return {radius}; }
+SurfaceShape rounded(double radius) {
+    return {radius};
+}
 /// The whole bounds: a background style that fills them.
 constexpr SurfaceShape bounds{};
 
@@ -111,8 +123,8 @@ SurfaceTreatment TipsMaterialBackground::treatment() const {
     }
     treatment.add(SurfaceContentScheme{dark});
     SurfaceTreatment background;
-    background.add(SurfaceFill{paint(isDark ? SurfaceMaterial::thin : SurfaceMaterial::thick, dark), 1,
-                               rounded(cornerRadius)});
+    background.add(
+        SurfaceFill{paint(isDark ? SurfaceMaterial::thin : SurfaceMaterial::thick, dark), 1, rounded(cornerRadius)});
     background.add(SurfaceFill{
         paint(isDark ? RuvoDesignKitAsset::Colors::Window::userMessageDarkMode.declarativeColor() : black()),
         fillOpacity(), rounded(cornerRadius)});
@@ -141,8 +153,8 @@ SurfaceTreatment UserMessageMaterialBackground::treatment() const {
         return treatment;
     }
     SurfaceTreatment background;
-    background.add(SurfaceFill{paint(isDark ? SurfaceMaterial::thin : SurfaceMaterial::thick, dark), 1,
-                               rounded(cornerRadius)});
+    background.add(
+        SurfaceFill{paint(isDark ? SurfaceMaterial::thin : SurfaceMaterial::thick, dark), 1, rounded(cornerRadius)});
     if (isDark) {
         background.add(SurfaceFill{paint(RuvoDesignKitAsset::Colors::Window::userMessageDarkMode.declarativeColor()),
                                    0.2, rounded(cornerRadius)});
@@ -159,8 +171,7 @@ SurfaceTreatment UserMessageMaterialBackground::treatment() const {
 
 SurfaceTreatment RuvoMessageMaterialBackground::treatment() const {
     if (!isClassic) {
-        return backgroundStyle(BackgroundMaterialType::window, cornerRadius, std::nullopt, false, false,
-                               colorScheme);
+        return backgroundStyle(BackgroundMaterialType::window, cornerRadius, std::nullopt, false, false, colorScheme);
     }
     const bool isDark = colorScheme == dark;
     SurfaceTreatment treatment;
@@ -207,8 +218,8 @@ SurfaceTreatment DynamicInputAndCardBackground::treatment() const {
 }
 
 SurfaceTreatment backgroundStyle(std::optional<BackgroundMaterialType> material, double cornerRadius,
-                                 std::optional<double> opacity, bool isClassic, bool isPressed,
-                                 ColorScheme colorScheme, bool isHovering) {
+                                 std::optional<double> opacity, bool isClassic, bool isPressed, ColorScheme colorScheme,
+                                 bool isHovering) {
     if (!material) {
         SurfaceTreatment clipOnly;
         clipOnly.add(SurfaceClip{rounded(cornerRadius)});
@@ -252,8 +263,8 @@ SurfaceTreatment StrokeBorderViewModifier::treatment() const {
             treatment.add(SurfaceStroke{strokePaint, opacity.value_or(1), outline, lineWidth, true});
             return treatment;
         }
-        treatment.add(SurfaceStroke{strokePaint, opacity.value_or(1), SurfaceShape{cornerRadius, inset}, lineWidth,
-                                    true});
+        treatment.add(
+            SurfaceStroke{strokePaint, opacity.value_or(1), SurfaceShape{cornerRadius, inset}, lineWidth, true});
         treatment.add(SurfaceClip{adaptiveShape(cornerRadius)});
         return treatment;
     }

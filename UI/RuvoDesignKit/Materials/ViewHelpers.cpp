@@ -6,7 +6,9 @@
 
 namespace RuvoDesignKit {
 
-bool ForegroundBlendStyleModifier::blendsAdaptively() const { return blendColor != AppColor::Text::quaternary(); }
+bool ForegroundBlendStyleModifier::blendsAdaptively() const {
+    return blendColor != AppColor::Text::quaternary();
+}
 
 const Platform::Views::EnvironmentKey<std::optional<double>> LoadingGradientPhaseKey::key{
     "RuvoDesignKit.loadingGradientPhase", std::nullopt};

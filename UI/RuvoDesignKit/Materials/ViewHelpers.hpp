@@ -18,16 +18,22 @@ struct ForegroundBlendStyleModifier {
 };
 
 /// `View.cornerRadius(_:)`: the rounded-rectangle clip.
-[[nodiscard]] constexpr SurfaceClip cornerRadius(double radius) { return SurfaceClip{{radius}}; }
+[[nodiscard]] constexpr SurfaceClip cornerRadius(double radius) {
+    return SurfaceClip{{radius}};
+}
 /// `View.adaptiveCornerRadius(_:)`: a circle strictly above 500, else the rounded rectangle.
-[[nodiscard]] constexpr SurfaceClip adaptiveCornerRadius(double radius) { return SurfaceClip{adaptiveShape(radius)}; }
+[[nodiscard]] constexpr SurfaceClip adaptiveCornerRadius(double radius) {
+    return SurfaceClip{adaptiveShape(radius)};
+}
 
 /// `View.lineHeight(_:)`: the spacing between lines and the padding above and below.
 struct LineHeight {
     double lineSpacing;
     double verticalPadding;
 };
-[[nodiscard]] constexpr LineHeight lineHeight(double height) { return {height, height * 0.5}; }
+[[nodiscard]] constexpr LineHeight lineHeight(double height) {
+    return {height, height * 0.5};
+}
 
 /// The press-scale rule: the primary scale while the primary flag holds, else the secondary one while that holds.
 [[nodiscard]] constexpr double conditionalScaleEffect(bool primary, double primaryScale, bool secondary,

@@ -38,8 +38,12 @@ template <typename Step> std::vector<Step> every(const SurfaceTreatment& treatme
     return SurfaceTreatment{flattened(treatment.steps)}.all<Step>();
 }
 
-SurfacePaint paintOf(SurfaceMaterial material, std::optional<ColorScheme> scheme = {}) { return {material, scheme}; }
-SurfacePaint paintOf(const Color& color) { return {color, {}}; }
+SurfacePaint paintOf(SurfaceMaterial material, std::optional<ColorScheme> scheme = {}) {
+    return {material, scheme};
+}
+SurfacePaint paintOf(const Color& color) {
+    return {color, {}};
+}
 
 const std::optional<BlendMode> none;
 
@@ -75,8 +79,16 @@ TEST(BackgroundStyle, GivesEveryMaterialItsLooksInBothSchemes) {
         {recessed, false, dark, paintOf(AppColor::Window::recessed()), 1, 0, 2, r17, none, {}},
         {attachment, false, light, paintOf(AppColor::Window::attachment()), 1, 1, 0, SurfaceShape{12}, none, {}},
         {dynamicInputAndCard, true, light, paintOf(AppColor::Fills::white()), 0.6, 0, 0, std::nullopt, none, {}},
-        {dynamicInputAndCard, true, dark, paintOf(AppColor::Fills::charcoalBackground()), 1, 0, 0, std::nullopt,
-         none, {}},
+        {dynamicInputAndCard,
+         true,
+         dark,
+         paintOf(AppColor::Fills::charcoalBackground()),
+         1,
+         0,
+         0,
+         std::nullopt,
+         none,
+         {}},
         {dynamicInputAndCard, false, dark, paintOf(SurfaceMaterial::thick), 1, 1, 0, r17, none, {}},
         {tips, true, light, paintOf(AppColor::Fills::black5()), 1, 2, 0, r17, none, {}},
         {tips, true, dark, paintOf(AppColor::Fills::white7()), 1, 2, 0, r17, none, {}},
@@ -118,8 +130,7 @@ TEST(BackgroundStyle, GivesEveryMaterialItsLooksInBothSchemes) {
         }
         EXPECT_EQ(blend, look.blend) << label;
         const auto schemes = treatment.all<SurfaceContentScheme>();
-        EXPECT_EQ(schemes.empty() ? std::nullopt : std::optional(schemes.front().scheme), look.contentScheme)
-            << label;
+        EXPECT_EQ(schemes.empty() ? std::nullopt : std::optional(schemes.front().scheme), look.contentScheme) << label;
         if (look.material == dynamicInputAndCard) {
             EXPECT_EQ(treatment.all<SurfacePadding>().front().amount, 5) << label;
         }
@@ -136,8 +147,8 @@ TEST(BackgroundStyle, LooksWithoutAClassicFormOrASchemeOfTheirOwnIgnoreBoth) {
         for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
             const auto translucent = backgroundStyle(material, 14, 0.5, false, false, scheme);
             const auto classic = backgroundStyle(material, 14, 0.5, true, false, scheme);
-            const bool hasClassicLook =
-                material == dynamicInputAndCard || material == tips || material == userMessage || material == ruvoMessage;
+            const bool hasClassicLook = material == dynamicInputAndCard || material == tips ||
+                                        material == userMessage || material == ruvoMessage;
             EXPECT_EQ(translucent == classic, !hasClassicLook) << rawValue(material);
             // Only the private looks read the scheme; the toolkit's own cases differ only through token colours.
             const bool readsScheme = hasClassicLook || material == glass;
@@ -173,8 +184,8 @@ TEST(BackgroundStyle, TipsTintFollowsHoverAndPressAndTheClassicLookIgnoresPress)
         {ColorScheme::dark, false, true, 0.4},    {ColorScheme::dark, true, true, 0.4},
     };
     for (const auto& c : cases) {
-        const auto treatment = backgroundStyle(BackgroundMaterialType::tips, 12, std::nullopt, false, c.isPressed,
-                                               c.scheme, c.isHovering);
+        const auto treatment =
+            backgroundStyle(BackgroundMaterialType::tips, 12, std::nullopt, false, c.isPressed, c.scheme, c.isHovering);
         const auto fills = every<SurfaceFill>(treatment);
         ASSERT_EQ(fills.size(), 2u);
         EXPECT_EQ(fills[1].opacity, c.opacity) << c.isHovering << c.isPressed;
@@ -197,8 +208,7 @@ TEST(BackgroundStyle, FollowsTheEdgeCasesOfItsCases) {
 
     // The inner panel of the input-and-card look: radius 12, inset 5.
     for (const bool classic : {false, true}) {
-        const auto treatment =
-            DynamicInputAndCardBackground{ColorScheme::dark, 17, 5, classic}.treatment();
+        const auto treatment = DynamicInputAndCardBackground{ColorScheme::dark, 17, 5, classic}.treatment();
         const auto layers = every<SurfaceLayer>(treatment);
         const auto panel = std::ranges::find_if(layers, [](const auto& layer) { return layer.inset == 5; });
         ASSERT_NE(panel, layers.end());
@@ -206,8 +216,8 @@ TEST(BackgroundStyle, FollowsTheEdgeCasesOfItsCases) {
     }
 
     // Attachment: always radius 12, its shadow after the border's clip.
-    const auto attachment = backgroundStyle(BackgroundMaterialType::attachment, 8, std::nullopt, false, false,
-                                            ColorScheme::light);
+    const auto attachment =
+        backgroundStyle(BackgroundMaterialType::attachment, 8, std::nullopt, false, false, ColorScheme::light);
     ASSERT_EQ(attachment.steps.size(), 4u);
     EXPECT_EQ(std::get<SurfaceStroke>(attachment.steps[1].value).shape, (SurfaceShape{12, 0.5}));
     EXPECT_EQ(std::get<SurfaceClip>(attachment.steps[2].value).shape, SurfaceShape{12});
@@ -235,16 +245,14 @@ TEST(BackgroundStyle, FollowsTheEdgeCasesOfItsCases) {
         }
         return -1.0;
     };
-    EXPECT_EQ(tint(backgroundStyle(BackgroundMaterialType::window, 20, std::nullopt, false, false,
-                                   ColorScheme::light)),
+    EXPECT_EQ(tint(backgroundStyle(BackgroundMaterialType::window, 20, std::nullopt, false, false, ColorScheme::light)),
               0);
     EXPECT_EQ(tint(backgroundStyle(BackgroundMaterialType::window, 20, 0.7, false, false, ColorScheme::light)), 0.7);
     EXPECT_EQ(tint(strokeBorder(BackgroundMaterialType::window, 20, 2, 0.3).treatment()), 0.3);
 }
 
 TEST(BackgroundStyle, CardIsTheCardContentStyleAtOpacityOne) {
-    const auto card = backgroundStyle(BackgroundMaterialType::card, 29, std::nullopt, false, false,
-                                      ColorScheme::light);
+    const auto card = backgroundStyle(BackgroundMaterialType::card, 29, std::nullopt, false, false, ColorScheme::light);
     EXPECT_EQ(card, applyCardContentStyle(29, 1).treatment());
     const auto style = applyCardContentStyle(29, 1);
     EXPECT_EQ(style.x, 0);
@@ -265,9 +273,9 @@ TEST(BackgroundStyle, CardIsTheCardContentStyleAtOpacityOne) {
 TEST(StrokeBorder, BuildsExactlyOneOfColourAndMaterialAndInsetsByTheWidth) {
     const auto red = Color::sRGB(1, 0, 0);
     const SurfaceShape capsule{100, 0, true};
-    const StrokeBorderViewModifier modifiers[] = {
-        strokeBorder(red, 4, 0.5), strokeBorder(red, 4, capsule, 0.5),
-        strokeBorder(BackgroundMaterialType::thin, 4, 0.5, 0.3), strokeBorder(BackgroundMaterialType::thin, 4, capsule, 2)};
+    const StrokeBorderViewModifier modifiers[] = {strokeBorder(red, 4, 0.5), strokeBorder(red, 4, capsule, 0.5),
+                                                  strokeBorder(BackgroundMaterialType::thin, 4, 0.5, 0.3),
+                                                  strokeBorder(BackgroundMaterialType::thin, 4, capsule, 2)};
     for (const auto& modifier : modifiers) {
         EXPECT_NE(modifier.color.has_value(), modifier.material.has_value());
     }
@@ -318,8 +326,7 @@ TEST(BackgroundMaterialType, ListsItsCasesAndReadsOnlyExactRawValues) {
     for (const char* text : {"RuvoMessage", "", "glass "}) {
         EXPECT_EQ(backgroundMaterialType(text), std::nullopt) << text;
     }
-    EXPECT_EQ(std::hash<BackgroundMaterialType>()(BackgroundMaterialType::tips),
-              std::hash<std::string_view>()("tips"));
+    EXPECT_EQ(std::hash<BackgroundMaterialType>()(BackgroundMaterialType::tips), std::hash<std::string_view>()("tips"));
 }
 
 TEST(ViewHelpers, BlendEveryColourButQuaternaryAndSpaceLines) {

@@ -40,8 +40,8 @@ TEST(WindowForm, DecodesOnlyByTheTwoKnownKeys) {
                              R"({"companion": {}, "other": {"isFull": true}})"}) {
         EXPECT_EQ(JSONDecoder().decode<WindowForm>(text), WindowForm::companion()) << text;
     }
-    for (const char* text : {R"({"classic": {}})", R"({"classic": {"isFull": 1}})", R"({"companion": true})",
-                             R"([])", R"("companion")"}) {
+    for (const char* text :
+         {R"({"classic": {}})", R"({"classic": {"isFull": 1}})", R"({"companion": true})", R"([])", R"("companion")"}) {
         const auto error = decodingError(text);
         ASSERT_TRUE(error) << text;
         EXPECT_NE(error->debugDescription(), invalidKeys) << text;
@@ -115,8 +115,8 @@ TEST(DynamicWindowContentCalculator, IsAnOptionalEnvironmentValue) {
     Platform::Views::EnvironmentValues environment;
     EXPECT_EQ(dynamicWindowContentCalculator(environment), nullptr);
     EXPECT_EQ(maxCollapsedMessageHeight(environment), 500);
-    auto calculator = std::make_shared<DynamicWindowContentCalculator>(
-        DynamicWindowContentCalculator::ContentLayout{}, 700);
+    auto calculator =
+        std::make_shared<DynamicWindowContentCalculator>(DynamicWindowContentCalculator::ContentLayout{}, 700);
     environment.set(DynamicWindowContentCalculatorKey::key, calculator);
     EXPECT_EQ(dynamicWindowContentCalculator(environment), calculator);
     EXPECT_EQ(maxCollapsedMessageHeight(environment), 350);

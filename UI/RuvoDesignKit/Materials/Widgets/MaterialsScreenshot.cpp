@@ -37,11 +37,10 @@ QLabel* caption(const QString& text, bool header = false) {
     return label;
 }
 
-SurfaceFrame* sample(BackgroundMaterialType material, bool isClassic, bool isPressed = false,
-                     bool isHovering = false, const QString& text = {}) {
-    auto* label = new QLabel(text.isEmpty() ? QString::fromUtf8(rawValue(material).data(),
-                                                                qsizetype(rawValue(material).size()))
-                                            : text);
+SurfaceFrame* sample(BackgroundMaterialType material, bool isClassic, bool isPressed = false, bool isHovering = false,
+                     const QString& text = {}) {
+    auto* label = new QLabel(
+        text.isEmpty() ? QString::fromUtf8(rawValue(material).data(), qsizetype(rawValue(material).size())) : text);
     label->setAlignment(Qt::AlignCenter);
     label->setMargin(10);
     auto* frame = new SurfaceFrame(label);
@@ -54,37 +53,36 @@ SurfaceFrame* sample(BackgroundMaterialType material, bool isClassic, bool isPre
 } // namespace
 
 Platform::Views::ScreenshotEntry materialsScreenshot() {
-    return {"materials", QSize(560, 900), [] {
-                auto backdrop = std::make_unique<Backdrop>();
-                auto* grid = new QGridLayout(backdrop.get());
-                grid->setContentsMargins(20, 16, 20, 16);
-                grid->setHorizontalSpacing(18);
-                grid->setVerticalSpacing(12);
-                grid->addWidget(caption(QStringLiteral("Material"), true), 0, 0);
-                grid->addWidget(caption(QStringLiteral("Translucent"), true), 0, 1, Qt::AlignCenter);
-                grid->addWidget(caption(QStringLiteral("Classic"), true), 0, 2, Qt::AlignCenter);
-                int row = 1;
-                for (const auto material : allBackgroundMaterialTypes()) {
-                    const auto name = rawValue(material);
-                    grid->addWidget(caption(QString::fromUtf8(name.data(), qsizetype(name.size()))), row, 0);
-                    grid->addWidget(sample(material, false), row, 1);
-                    grid->addWidget(sample(material, true), row, 2);
-                    ++row;
-                }
-                grid->addWidget(caption(QStringLiteral("tips, hovered")), row, 0);
-                grid->addWidget(sample(BackgroundMaterialType::tips, false, false, true, QStringLiteral("hovered")),
-                                row, 1);
-                grid->addWidget(sample(BackgroundMaterialType::tips, true, false, true, QStringLiteral("hovered")),
-                                row, 2);
+    return {
+        "materials", QSize(560, 900), [] {
+            auto backdrop = std::make_unique<Backdrop>();
+            auto* grid = new QGridLayout(backdrop.get());
+            grid->setContentsMargins(20, 16, 20, 16);
+            grid->setHorizontalSpacing(18);
+            grid->setVerticalSpacing(12);
+            grid->addWidget(caption(QStringLiteral("Material"), true), 0, 0);
+            grid->addWidget(caption(QStringLiteral("Translucent"), true), 0, 1, Qt::AlignCenter);
+            grid->addWidget(caption(QStringLiteral("Classic"), true), 0, 2, Qt::AlignCenter);
+            int row = 1;
+            for (const auto material : allBackgroundMaterialTypes()) {
+                const auto name = rawValue(material);
+                grid->addWidget(caption(QString::fromUtf8(name.data(), qsizetype(name.size()))), row, 0);
+                grid->addWidget(sample(material, false), row, 1);
+                grid->addWidget(sample(material, true), row, 2);
                 ++row;
-                grid->addWidget(caption(QStringLiteral("tips, pressed")), row, 0);
-                grid->addWidget(sample(BackgroundMaterialType::tips, false, true, false, QStringLiteral("pressed")),
-                                row, 1);
-                grid->addWidget(sample(BackgroundMaterialType::tips, true, true, false, QStringLiteral("pressed")),
-                                row, 2);
-                grid->setRowStretch(row + 1, 1);
-                return std::unique_ptr<QWidget>(std::move(backdrop));
-            }};
+            }
+            grid->addWidget(caption(QStringLiteral("tips, hovered")), row, 0);
+            grid->addWidget(sample(BackgroundMaterialType::tips, false, false, true, QStringLiteral("hovered")), row,
+                            1);
+            grid->addWidget(sample(BackgroundMaterialType::tips, true, false, true, QStringLiteral("hovered")), row, 2);
+            ++row;
+            grid->addWidget(caption(QStringLiteral("tips, pressed")), row, 0);
+            grid->addWidget(sample(BackgroundMaterialType::tips, false, true, false, QStringLiteral("pressed")), row,
+                            1);
+            grid->addWidget(sample(BackgroundMaterialType::tips, true, true, false, QStringLiteral("pressed")), row, 2);
+            grid->setRowStretch(row + 1, 1);
+            return std::unique_ptr<QWidget>(std::move(backdrop));
+        }};
 }
 
 } // namespace RuvoDesignKit

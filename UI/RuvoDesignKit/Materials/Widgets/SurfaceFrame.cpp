@@ -69,7 +69,9 @@ void SurfaceFrame::setTreatment(Treatment treatment) {
     restyle();
 }
 
-SurfaceTreatment SurfaceFrame::currentTreatment() const { return treatment_(scheme(), isHovering_); }
+SurfaceTreatment SurfaceFrame::currentTreatment() const {
+    return treatment_(scheme(), isHovering_);
+}
 
 ColorScheme SurfaceFrame::scheme() const {
     return Platform::Views::environment(*this).get(BuiltInEnvironment::colorScheme);

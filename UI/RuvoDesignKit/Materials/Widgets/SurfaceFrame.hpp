@@ -14,8 +14,6 @@
 
 namespace RuvoDesignKit {
 
-
-
 /// Puts a surface behind, around and over one child: paints the treatment (through `SurfacePainter`, cached per
 /// size, scheme and hover), clips the child to it, pads it, forces the treatment's colour scheme on it and, for
 /// looks that follow the pointer, tracks hover with the default animation.

@@ -24,7 +24,9 @@ QImage blankImage(const QRectF& bounds, qreal ratio) {
     return image;
 }
 
-QRgb& rawPixel(QImage& image, int x, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y))[x]; }
+QRgb& rawPixel(QImage& image, int x, int y) {
+    return reinterpret_cast<QRgb*>(image.scanLine(y))[x];
+}
 
 /// One box pass over each row (or column, when `vertical`) of a premultiplied image, on its raw values.
 void boxPass(QImage& image, int radius, bool vertical) {
@@ -102,8 +104,8 @@ QPen strokePen(const QColor& color, double width) {
 }
 
 void maskWith(QImage& image, const QPainterPath& path) {
-    QImage mask = blankImage(QRectF(QPointF(), QSizeF(image.size()) / image.devicePixelRatio()),
-                             image.devicePixelRatio());
+    QImage mask =
+        blankImage(QRectF(QPointF(), QSizeF(image.size()) / image.devicePixelRatio()), image.devicePixelRatio());
     {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -154,8 +156,8 @@ void paintStep(const SurfaceStep& step, const QRectF& bounds, ColorScheme scheme
                     QPainter painter(&outside);
                     painter.setRenderHint(QPainter::Antialiasing);
                     QPainterPath frame;
-                    frame.addRect(bounds.adjusted(-value.radius * 3 - 2, -value.radius * 3 - 2,
-                                                  value.radius * 3 + 2, value.radius * 3 + 2));
+                    frame.addRect(bounds.adjusted(-value.radius * 3 - 2, -value.radius * 3 - 2, value.radius * 3 + 2,
+                                                  value.radius * 3 + 2));
                     painter.fillPath(frame.subtracted(lastShape.translated(value.x, value.y)), color);
                 }
                 blur(outside, value.radius * ratio);
@@ -166,8 +168,8 @@ void paintStep(const SurfaceStep& step, const QRectF& bounds, ColorScheme scheme
                 QImage& target = topLevel && value.overContent ? canvas.overlay : canvas.background;
                 QPainter painter(&target);
                 painter.setRenderHint(QPainter::Antialiasing);
-                painter.setPen(strokePen(withOpacity(SurfacePainter::color(value.paint, scheme), value.opacity),
-                                         value.width));
+                painter.setPen(
+                    strokePen(withOpacity(SurfacePainter::color(value.paint, scheme), value.opacity), value.width));
                 painter.setBrush(Qt::NoBrush);
                 painter.drawPath(SurfacePainter::path(value.shape, bounds));
             } else if constexpr (std::is_same_v<Step, SurfaceMaterialStroke>) {
@@ -191,7 +193,8 @@ void paintStep(const SurfaceStep& step, const QRectF& bounds, ColorScheme scheme
                 }
             } else if constexpr (std::is_same_v<Step, SurfaceLayer>) {
                 const QRectF inner = bounds.adjusted(value.inset, value.inset, -value.inset, -value.inset);
-                Canvas layer{blankImage(QRectF(QPointF(), QSizeF(canvas.background.size()) / ratio), ratio), QImage(), {}, {}};
+                Canvas layer{
+                    blankImage(QRectF(QPointF(), QSizeF(canvas.background.size()) / ratio), ratio), QImage(), {}, {}};
                 paintSteps(value.steps, inner, scheme, layer, false);
                 if (topLevel && value.blend && !canvas.mode) {
                     canvas.mode = SurfacePainter::compositionMode(*value.blend);
@@ -204,8 +207,8 @@ void paintStep(const SurfaceStep& step, const QRectF& bounds, ColorScheme scheme
                 painter.drawImage(QPointF(), layer.background);
             } else if constexpr (std::is_same_v<Step, SurfaceVisualEffect>) {
                 QPainter painter(&canvas.background);
-                painter.fillRect(bounds, withOpacity(toQColor(materialColor(value.material, scheme), scheme),
-                                                     value.alpha));
+                painter.fillRect(bounds,
+                                 withOpacity(toQColor(materialColor(value.material, scheme), scheme), value.alpha));
             }
         },
         step.value);

@@ -105,8 +105,7 @@ void lineHeight(QLabel& label, double height) {
                       .arg(text));
 }
 
-void conditionalScaleEffect(QWidget& widget, bool primary, double primaryScale, bool secondary,
-                            double secondaryScale) {
+void conditionalScaleEffect(QWidget& widget, bool primary, double primaryScale, bool secondary, double secondaryScale) {
     auto& effect = RuvoUIExtensions::TransformEffect::on(widget);
     effect.setAnchor({0.5, 0.5});
     effect.setScale(RuvoDesignKit::conditionalScaleEffect(primary, primaryScale, secondary, secondaryScale));
@@ -153,6 +152,8 @@ LoadingGradientDriver& applyLoadingGradient(QWidget& widget, const Platform::Con
     return *new LoadingGradientDriver(widget, clock, isLoading);
 }
 
-void setLoading(LoadingGradientDriver& driver, bool isLoading) { driver.setLoading(isLoading); }
+void setLoading(LoadingGradientDriver& driver, bool isLoading) {
+    driver.setLoading(isLoading);
+}
 
 } // namespace RuvoDesignKit

@@ -18,8 +18,7 @@ void hidden(QWidget& widget, bool hidden);
 void lineHeight(QLabel& label, double height);
 
 /// The press scale about the centre, by `conditionalScaleEffect`'s rule.
-void conditionalScaleEffect(QWidget& widget, bool primary, double primaryScale, bool secondary,
-                            double secondaryScale);
+void conditionalScaleEffect(QWidget& widget, bool primary, double primaryScale, bool secondary, double secondaryScale);
 
 /// `View.applyTestBackground(if:)`: with true, `content` centred over the "TestBackground" picture stretched to
 /// 800 × 400 (the new widget is returned); with false, `content` itself.
@@ -28,8 +27,7 @@ void conditionalScaleEffect(QWidget& widget, bool primary, double primaryScale, 
 /// `View.applyLoadingGradient(isLoading:)` on a widget: the modifier publishes its phase as `loadingGradientPhase`
 /// in `widget`'s environment, refreshed every frame while loading, and removes it when idle.
 class LoadingGradientDriver;
-LoadingGradientDriver& applyLoadingGradient(QWidget& widget, const Platform::Concurrency::Clock& clock,
-                                            bool isLoading);
+LoadingGradientDriver& applyLoadingGradient(QWidget& widget, const Platform::Concurrency::Clock& clock, bool isLoading);
 void setLoading(LoadingGradientDriver& driver, bool isLoading);
 
 } // namespace RuvoDesignKit

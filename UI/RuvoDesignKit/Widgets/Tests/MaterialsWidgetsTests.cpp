@@ -156,14 +156,14 @@ TEST(SurfacePainter, PaintsStrokeBandsWhereTheInsetPutsThem) {
     EXPECT_EQ(qAlpha(thin.overlay.pixel(1, 20)), 0);
 
     // A circle above 500: the corner is left out of the clip.
-    const auto circle = SurfacePainter::paint(backgroundStyle(BackgroundMaterialType::input, 600, std::nullopt,
-                                                              false, false, ColorScheme::light),
-                                              QRectF(0, 0, 40, 40), ColorScheme::light);
+    const auto circle = SurfacePainter::paint(
+        backgroundStyle(BackgroundMaterialType::input, 600, std::nullopt, false, false, ColorScheme::light),
+        QRectF(0, 0, 40, 40), ColorScheme::light);
     ASSERT_TRUE(circle.contentClip);
     EXPECT_TRUE(circle.contentClip->contains(QPointF(20, 20)));
-    const auto window = SurfacePainter::paint(backgroundStyle(BackgroundMaterialType::window, 600, std::nullopt,
-                                                              false, false, ColorScheme::light),
-                                              QRectF(0, 0, 40, 40), ColorScheme::light);
+    const auto window = SurfacePainter::paint(
+        backgroundStyle(BackgroundMaterialType::window, 600, std::nullopt, false, false, ColorScheme::light),
+        QRectF(0, 0, 40, 40), ColorScheme::light);
     EXPECT_EQ(qAlpha(window.background.pixel(1, 1)), 0);
     EXPECT_EQ(qAlpha(window.background.pixel(20, 20)), 255);
     EXPECT_EQ(window.contentClip->contains(QPointF(1, 1)), false);

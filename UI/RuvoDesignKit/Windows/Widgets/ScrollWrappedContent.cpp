@@ -66,7 +66,9 @@ ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Vi
     }
 }
 
-int ScrollWrappedContent::bottomPadding() const { return int(std::lround(state_.bottomPadding())); }
+int ScrollWrappedContent::bottomPadding() const {
+    return int(std::lround(state_.bottomPadding()));
+}
 
 QSize ScrollWrappedContent::sizeHint() const {
     // The holder's layout counts the content's own bounds and the padding under it.
@@ -74,7 +76,9 @@ QSize ScrollWrappedContent::sizeHint() const {
     return {natural.width(), std::min(natural.height(), maximumHeight())};
 }
 
-QSize ScrollWrappedContent::minimumSizeHint() const { return {0, 0}; }
+QSize ScrollWrappedContent::minimumSizeHint() const {
+    return {0, 0};
+}
 
 bool ScrollWrappedContent::eventFilter(QObject* watched, QEvent* event) {
     if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {

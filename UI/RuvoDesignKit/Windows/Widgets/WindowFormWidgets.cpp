@@ -4,7 +4,9 @@
 
 namespace RuvoDesignKit {
 
-WindowForm windowForm(const QWidget& widget) { return windowForm(Platform::Views::environment(widget)); }
+WindowForm windowForm(const QWidget& widget) {
+    return windowForm(Platform::Views::environment(widget));
+}
 
 bool setWindowForm(QWidget& widget, WindowForm form) {
     if (windowForm(widget) == form) {
