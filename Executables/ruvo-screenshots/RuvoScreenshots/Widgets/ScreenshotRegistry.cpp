@@ -7,6 +7,7 @@
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 #include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
+#include <RuvoDesignKit/Materials/Widgets/MaterialsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
@@ -39,6 +40,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
     entries.push_back(RuvoModule::moduleImagesScreenshot());
+    entries.push_back(RuvoDesignKit::materialsScreenshot());
     return entries;
 }
 

@@ -1,0 +1,241 @@
+#include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
+#include <RuvoDesignKit/Materials/Widgets/SurfacePainter.hpp>
+#include <RuvoDesignKit/Materials/Widgets/ViewHelperWidgets.hpp>
+#include <RuvoDesignKit/Materials/Widgets/VisualEffectView.hpp>
+#include <RuvoDesignKit/Tokens/AppColor.hpp>
+#include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
+
+#include <RuvoUIExtensions/Widgets/Layout/TransformEffect.hpp>
+
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace RuvoDesignKit {
+namespace {
+
+using Platform::Views::BuiltInEnvironment;
+using Platform::Views::ColorScheme;
+using Platform::Views::OffscreenApplication;
+
+/// A widget of a fixed height, for content and accessories.
+QWidget* block(int height) {
+    auto* widget = new QWidget;
+    widget->setFixedHeight(height);
+    return widget;
+}
+
+struct Wrapped {
+    QWidget window;
+    bool isScrollable = false;
+    ScrollWrappedContent* view = nullptr;
+
+    Wrapped(int contentHeight, QWidget* accessory = nullptr) {
+        auto* layout = new QVBoxLayout(&window);
+        view = new ScrollWrappedContent(
+            200, Platform::Views::Binding<bool>([this] { return isScrollable; }, [this](bool v) { isScrollable = v; }),
+            block(contentHeight), accessory);
+        layout->addWidget(view);
+        layout->addStretch();
+        window.resize(300, 600);
+        OffscreenApplication::show(window);
+        OffscreenApplication::drain();
+    }
+};
+
+TEST(ScrollWrappedContent, ScrollsOnlyPastTheLimitLessTenAndCapsItsHeight) {
+    Wrapped exact(190);
+    EXPECT_FALSE(exact.isScrollable);
+    EXPECT_EQ(exact.view->height(), 190);
+
+    Wrapped taller(191);
+    EXPECT_TRUE(taller.isScrollable);
+    EXPECT_EQ(taller.view->height(), 191);
+
+    Wrapped tallest(500);
+    EXPECT_TRUE(tallest.isScrollable);
+    EXPECT_EQ(tallest.view->height(), 200);
+    EXPECT_GT(tallest.view->verticalScrollBar()->maximum(), 0);
+    const auto* indicator = tallest.view->findChild<QScrollBar*>(QStringLiteral("ScrollWrappedContentIndicator"));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->y(), 10);
+    EXPECT_EQ(indicator->geometry().bottom() + 1, tallest.view->height() - 10);
+    EXPECT_EQ(indicator->geometry().right() + 1, tallest.view->width() - 3);
+}
+
+TEST(ScrollWrappedContent, PadsUnderTheAccessoryAndLaysItOverTheBottomEdge) {
+    auto* accessory = block(40);
+    Wrapped wrapped(100, accessory);
+    EXPECT_EQ(wrapped.view->bottomPadding(), 56);
+    EXPECT_FALSE(wrapped.isScrollable);
+    EXPECT_EQ(accessory->geometry().bottom(), wrapped.view->viewport()->geometry().bottom());
+    accessory->setFixedHeight(41);
+    OffscreenApplication::drain();
+    EXPECT_EQ(wrapped.view->state().bottomContentHeight(), 40);
+
+    Wrapped bare(100);
+    EXPECT_EQ(bare.view->bottomPadding(), 0);
+}
+
+TEST(SurfaceFrame, ForcesTheDarkSchemeOnATranslucentTipsChildAndResetsHoverOnANewMaterial) {
+    OffscreenApplication::setColorScheme(ColorScheme::light);
+    QWidget window;
+    Platform::Views::setEnvironmentValue(window, BuiltInEnvironment::colorScheme, ColorScheme::light);
+    auto* child = new QLabel(QStringLiteral("Tip"));
+    auto* frame = new SurfaceFrame(child, &window);
+    frame->setBackgroundStyle(BackgroundMaterialType::tips, 12, std::nullopt, false, false);
+    frame->resize(200, 60);
+    EXPECT_FALSE(frame->isHovering());
+    OffscreenApplication::show(window);
+    EXPECT_EQ(Platform::Views::environment(*child).get(BuiltInEnvironment::colorScheme), ColorScheme::dark);
+    EXPECT_EQ(Platform::Views::environment(*frame).get(BuiltInEnvironment::colorScheme), ColorScheme::light);
+    OffscreenApplication::hoverLeave(*frame);
+    EXPECT_FALSE(frame->isHovering());
+
+    OffscreenApplication::hoverEnter(*frame);
+    EXPECT_TRUE(frame->isHovering());
+    frame->setBackgroundStyle(BackgroundMaterialType::tips, 12, std::nullopt, false, true);
+    EXPECT_TRUE(frame->isHovering());
+    frame->setBackgroundStyle(BackgroundMaterialType::userMessage, 12, std::nullopt, false, false);
+    EXPECT_FALSE(frame->isHovering());
+    EXPECT_EQ(Platform::Views::environment(*child).get(BuiltInEnvironment::colorScheme), ColorScheme::light);
+
+    frame->setBackgroundStyle(BackgroundMaterialType::tips, 12, std::nullopt, true, false);
+    EXPECT_EQ(Platform::Views::environment(*child).get(BuiltInEnvironment::colorScheme), ColorScheme::light);
+}
+
+TEST(SurfaceFrame, GlassKeepsTheEffectViewItWasMadeWith) {
+    QWidget window;
+    Platform::Views::setEnvironmentValue(window, BuiltInEnvironment::colorScheme, ColorScheme::light);
+    auto* frame = new SurfaceFrame(new QLabel(QStringLiteral("Glass")), &window);
+    frame->setBackgroundStyle(BackgroundMaterialType::glass, 12, std::nullopt, false, false);
+    frame->resize(200, 60);
+    OffscreenApplication::show(window);
+    ASSERT_NE(frame->visualEffectView(), nullptr);
+    EXPECT_EQ(frame->visualEffectView()->appliedMaterial(), SurfaceMaterial::menu);
+    Platform::Views::setEnvironmentValue(window, BuiltInEnvironment::colorScheme, ColorScheme::dark);
+    OffscreenApplication::drain();
+    EXPECT_EQ(frame->visualEffectView()->material(), SurfaceMaterial::windowBackground);
+    EXPECT_EQ(frame->visualEffectView()->appliedMaterial(), SurfaceMaterial::menu);
+
+    VisualEffectView view(SurfaceMaterial::thick, 1, 0.5);
+    view.update(SurfaceMaterial::menu, 0, 1);
+    EXPECT_EQ(view.appliedMaterial(), SurfaceMaterial::thick);
+    EXPECT_EQ(view.appliedAlphaValue(), 0.5);
+}
+
+TEST(SurfacePainter, PaintsStrokeBandsWhereTheInsetPutsThem) {
+    const auto red = Platform::RichText::Color::sRGB(1, 0, 0);
+    struct Case {
+        double width;
+        int firstInside; // the first column (from the left edge) the band covers fully
+        int firstOutside;
+    };
+    // 0.5: the band 0.25..0.75 covers no full pixel but touches column 0; 2: columns 0 and 1.
+    for (const auto& [width, fullColumns] : {std::pair{2.0, 2}, {4.0, 4}}) {
+        const auto surface =
+            SurfacePainter::paint(strokeBorder(red, 0, width).treatment(), QRectF(0, 0, 40, 40), ColorScheme::light);
+        for (int x = 0; x < fullColumns; ++x) {
+            EXPECT_EQ(qAlpha(surface.overlay.pixel(x, 20)), 255) << width << " column " << x;
+        }
+        EXPECT_EQ(qAlpha(surface.overlay.pixel(fullColumns, 20)), 0) << width;
+    }
+    const auto thin =
+        SurfacePainter::paint(strokeBorder(red, 0, 0.5).treatment(), QRectF(0, 0, 40, 40), ColorScheme::light);
+    EXPECT_GT(qAlpha(thin.overlay.pixel(0, 20)), 0);
+    EXPECT_LT(qAlpha(thin.overlay.pixel(0, 20)), 255);
+    EXPECT_EQ(qAlpha(thin.overlay.pixel(1, 20)), 0);
+
+    // A circle above 500: the corner is left out of the clip.
+    const auto circle = SurfacePainter::paint(
+        backgroundStyle(BackgroundMaterialType::input, 600, std::nullopt, false, false, ColorScheme::light),
+        QRectF(0, 0, 40, 40), ColorScheme::light);
+    ASSERT_TRUE(circle.contentClip);
+    EXPECT_TRUE(circle.contentClip->contains(QPointF(20, 20)));
+    const auto window = SurfacePainter::paint(
+        backgroundStyle(BackgroundMaterialType::window, 600, std::nullopt, false, false, ColorScheme::light),
+        QRectF(0, 0, 40, 40), ColorScheme::light);
+    EXPECT_EQ(qAlpha(window.background.pixel(1, 1)), 0);
+    EXPECT_EQ(qAlpha(window.background.pixel(20, 20)), 255);
+    EXPECT_EQ(window.contentClip->contains(QPointF(1, 1)), false);
+}
+
+TEST(ViewHelperWidgets, HiddenKeepsRoomLineHeightPadsAndBlendSkipsQuaternary) {
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* first = block(20);
+    first->setFixedWidth(50);
+    auto* second = block(20);
+    second->setFixedWidth(50);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    layout->addStretch();
+    row.resize(200, 20);
+    OffscreenApplication::show(row);
+    const int before = second->x();
+    hidden(*first, true);
+    OffscreenApplication::drain();
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(second->x(), before);
+
+    QLabel label(QStringLiteral("one\ntwo"));
+    const int plainHeight = label.sizeHint().height();
+    lineHeight(label, 6);
+    EXPECT_EQ(label.contentsMargins().top(), 3);
+    EXPECT_EQ(label.contentsMargins().bottom(), 3);
+    EXPECT_GE(label.sizeHint().height(), plainHeight + 6 + 6);
+
+    QLabel quaternary(QStringLiteral("q"));
+    foregroundStyle(quaternary, AppColor::Text::quaternary());
+    auto* effect = qobject_cast<RuvoUIExtensions::TransformEffect*>(quaternary.graphicsEffect());
+    EXPECT_TRUE(!effect || !effect->blendMode());
+    QLabel secondary(QStringLiteral("s"));
+    OffscreenApplication::show(secondary);
+    foregroundStyle(secondary, AppColor::Text::secondary());
+    effect = qobject_cast<RuvoUIExtensions::TransformEffect*>(secondary.graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->blendMode().has_value());
+}
+
+TEST(ViewHelperWidgets, LoadingPhaseIsPublishedOnlyWhileLoading) {
+    using Platform::Concurrency::Duration;
+    Platform::Concurrency::ManualClock clock;
+    QWidget outer;
+    auto* inside = new QWidget(&outer);
+    auto* loading = new QWidget(&outer);
+    auto* content = new QWidget(loading);
+    auto& driver = applyLoadingGradient(*loading, clock, true);
+    EXPECT_EQ(loadingGradientPhase(Platform::Views::environment(*inside)), std::nullopt);
+    EXPECT_EQ(loadingGradientPhase(Platform::Views::environment(*content)), 0);
+    setLoading(driver, false);
+    EXPECT_EQ(loadingGradientPhase(Platform::Views::environment(*content)), std::nullopt);
+    clock.advance(Duration::seconds(1.0));
+    setLoading(driver, true);
+    EXPECT_EQ(loadingGradientPhase(Platform::Views::environment(*content)), 0);
+
+    QWidget* plain = block(10);
+    EXPECT_EQ(applyTestBackground(plain, false), plain);
+    std::unique_ptr<QWidget> backed(applyTestBackground(plain, true));
+    EXPECT_EQ(backed->size(), QSize(800, 400));
+    EXPECT_EQ(plain->parentWidget(), backed.get());
+
+    QWidget formHolder;
+    EXPECT_EQ(windowForm(formHolder), WindowForm::companion());
+    EXPECT_FALSE(setWindowForm(formHolder, WindowForm::companion()));
+    EXPECT_TRUE(setWindowForm(formHolder, WindowForm::classic(false)));
+    EXPECT_EQ(windowForm(formHolder).inputWidth(), 900);
+}
+
+} // namespace
+} // namespace RuvoDesignKit

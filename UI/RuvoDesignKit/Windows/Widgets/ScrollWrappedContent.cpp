@@ -1,0 +1,147 @@
+#include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RuvoDesignKit {
+
+namespace {
+
+// The indicator's margins: they move only the indicator, never the content.
+constexpr int indicatorTop = 10;
+constexpr int indicatorBottom = 10;
+constexpr int indicatorTrailing = 3;
+
+/// The visible indicator: a bar of its own, laid inside the margins and kept in step with the area's hidden one.
+QScrollBar* makeIndicator(QScrollArea& area) {
+    auto* indicator = new QScrollBar(Qt::Vertical, &area);
+    indicator->setObjectName(QStringLiteral("ScrollWrappedContentIndicator"));
+    auto* inner = area.verticalScrollBar();
+    QObject::connect(inner, &QScrollBar::rangeChanged, indicator, &QScrollBar::setRange);
+    QObject::connect(inner, &QScrollBar::valueChanged, indicator, &QScrollBar::setValue);
+    QObject::connect(indicator, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    return indicator;
+}
+
+QScrollBar* indicatorOf(const QScrollArea& area) {
+    return area.findChild<QScrollBar*>(QStringLiteral("ScrollWrappedContentIndicator"), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Views::Binding<bool> isScrollable,
+                                           QWidget* content, QWidget* bottomContent, QWidget* parent)
+    : QScrollArea(parent), state_(maxAllowedHeight), isScrollable_(std::move(isScrollable)), content_(content),
+      holder_(new QWidget), bottomContent_(bottomContent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMaximumHeight(int(std::floor(maxAllowedHeight)));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    viewport()->setAutoFillBackground(false);
+    holder_->setAutoFillBackground(false);
+
+    auto* layout = new QVBoxLayout(holder_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(content_);
+    layout->addStretch();
+    setWidget(holder_);
+    content_->installEventFilter(this);
+
+    auto* indicator = makeIndicator(*this);
+    indicator->setEnabled(false);
+
+    if (bottomContent_) {
+        bottomContent_->setParent(this);
+        bottomContent_->installEventFilter(this);
+        bottomContent_->show();
+        accessoryMeasured();
+    }
+}
+
+int ScrollWrappedContent::bottomPadding() const {
+    return int(std::lround(state_.bottomPadding()));
+}
+
+QSize ScrollWrappedContent::sizeHint() const {
+    // The holder's layout counts the content's own bounds and the padding under it.
+    const QSize natural = holder_->sizeHint();
+    return {natural.width(), std::min(natural.height(), maximumHeight())};
+}
+
+QSize ScrollWrappedContent::minimumSizeHint() const {
+    return {0, 0};
+}
+
+bool ScrollWrappedContent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        contentMeasured();
+    } else if (watched == bottomContent_ && (event->type() == QEvent::LayoutRequest ||
+                                             event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        accessoryMeasured();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void ScrollWrappedContent::contentMeasured() {
+    // Measured on the content alone, before the accessory's padding.
+    if (const auto flipped = state_.contentMeasured(content_->height(), isScrollable_.get())) {
+        isScrollable_.set(*flipped);
+    }
+    const bool scrollable = isScrollable_.get();
+    if (auto* indicator = indicatorOf(*this)) {
+        indicator->setEnabled(scrollable);
+        indicator->setVisible(scrollable);
+    }
+    if (!scrollable) {
+        verticalScrollBar()->setValue(0);
+    }
+}
+
+void ScrollWrappedContent::accessoryMeasured() {
+    // The accessory's own height, as its layout asks for it.
+    const int height =
+        bottomContent_->isHidden() ? 0 : std::max(bottomContent_->minimumHeight(), bottomContent_->sizeHint().height());
+    if (state_.bottomContentMeasured(height)) {
+        holder_->layout()->setContentsMargins(0, 0, 0, bottomPadding());
+        updateGeometry();
+    }
+    placeAccessory();
+}
+
+void ScrollWrappedContent::placeAccessory() {
+    if (auto* indicator = indicatorOf(*this)) {
+        const int width = indicator->sizeHint().width();
+        indicator->setGeometry(this->width() - indicatorTrailing - width, indicatorTop, width,
+                               std::max(0, this->height() - indicatorTop - indicatorBottom));
+        indicator->raise();
+    }
+    if (bottomContent_) {
+        const int height = int(std::lround(state_.bottomContentHeight()));
+        const QRect area = viewport()->geometry();
+        bottomContent_->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
+        bottomContent_->raise();
+    }
+}
+
+void ScrollWrappedContent::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    placeAccessory();
+}
+
+void ScrollWrappedContent::wheelEvent(QWheelEvent* event) {
+    if (!isScrollable_.get()) {
+        event->ignore();
+        return;
+    }
+    QScrollArea::wheelEvent(event);
+}
+
+} // namespace RuvoDesignKit

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
+
+#include <Platform/Views/Binding.hpp>
+
+#include <QScrollArea>
+
+namespace RuvoDesignKit {
+
+/// Shows its content up to a height limit and scrolls it beyond, with scrolling off while the content does not
+/// overflow; writes the overflow into the owner's binding when it flips. An optional accessory is laid over the
+/// bottom edge of the viewport, and the content is padded under it so its last line can scroll out from beneath.
+class ScrollWrappedContent final : public QScrollArea {
+public:
+    ScrollWrappedContent(double maxAllowedHeight, Platform::Views::Binding<bool> isScrollable, QWidget* content,
+                         QWidget* bottomContent = nullptr, QWidget* parent = nullptr);
+
+    [[nodiscard]] const ScrollWrapState& state() const { return state_; }
+    [[nodiscard]] QWidget* bottomContent() const { return bottomContent_; }
+    /// The padding under the content now.
+    [[nodiscard]] int bottomPadding() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void contentMeasured();
+    void accessoryMeasured();
+    void placeAccessory();
+
+    ScrollWrapState state_;
+    Platform::Views::Binding<bool> isScrollable_;
+    QWidget* content_;
+    QWidget* holder_;
+    QWidget* bottomContent_;
+};
+
+} // namespace RuvoDesignKit
