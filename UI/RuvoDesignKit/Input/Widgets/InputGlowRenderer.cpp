@@ -143,10 +143,13 @@ void InputGlowRenderer::drawTail(QPainter& painter, const InputGlowFrame& frame,
         path.addEllipse(QPointF(circle.centre.x, circle.centre.y), circle.radius, circle.radius);
     }
     path.setFillRule(Qt::WindingFill);
-    const double sigma = InputGlowLayers::tailBlurRadius / 2 * pixelRatio;
-    const double pad = (boxBlurExtent(sigma) + 1) / pixelRatio;
+    // A blur this wide leaves no detail finer than a point, so the tail is blurred at one pixel per point at most
+    // and scaled up: on a doubled screen that is a quarter of the pixels to blur each frame.
+    const double scale = std::min(pixelRatio, 1.0);
+    const double sigma = InputGlowLayers::tailBlurRadius / 2 * scale;
+    const double pad = (boxBlurExtent(sigma) + 1) / scale;
     const QRectF area = path.boundingRect().adjusted(-pad, -pad, pad, pad);
-    const QSize pixels(int(std::ceil(area.width() * pixelRatio)), int(std::ceil(area.height() * pixelRatio)));
+    const QSize pixels(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)));
     if (tail_.size() != pixels) {
         tail_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     }
@@ -157,12 +160,13 @@ void InputGlowRenderer::drawTail(QPainter& painter, const InputGlowFrame& frame,
         tailPainter.setRenderHint(QPainter::Antialiasing);
         tailPainter.setPen(Qt::NoPen);
         tailPainter.setBrush(color);
-        tailPainter.scale(pixelRatio, pixelRatio);
+        tailPainter.scale(scale, scale);
         tailPainter.translate(-area.topLeft());
         tailPainter.drawPath(path);
     }
     boxBlur(tail_, sigma);
-    tail_.setDevicePixelRatio(pixelRatio);
+    tail_.setDevicePixelRatio(scale);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(area.topLeft(), tail_);
 }
 
