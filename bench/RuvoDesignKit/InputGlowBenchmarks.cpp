@@ -28,16 +28,15 @@ void renderFrame(benchmark::State& state) {
     ensureApplication();
     const double pixelRatio = double(state.range(0));
     const BorderPath border({600, 48}, 16);
-    const InputGlowRenderer::Colors colors{{QColor(0x6F, 0xA8, 0xFF), QColor(0xD6, 0x7F, 0xE0),
-                                            QColor(0xA0, 0x7B, 0xFF), QColor(0x7C, 0x8C, 0xFF)},
-                                           QColor(0xFF, 0x9F, 0xB3)};
+    const InputGlowRenderer::Colors colors{
+        {QColor(0x6F, 0xA8, 0xFF), QColor(0xD6, 0x7F, 0xE0), QColor(0xA0, 0x7B, 0xFF), QColor(0x7C, 0x8C, 0xFF)},
+        QColor(0xFF, 0x9F, 0xB3)};
     InputGlowRenderer renderer;
     double distance = 0;
     for (auto _ : state) {
         // Every frame at a new place along the outline, corners included.
         distance += 10.16;
-        const auto& image = renderer.render(InputGlowFrame::make(border, {distance, 1}), {600, 48}, colors,
-                                            pixelRatio);
+        const auto& image = renderer.render(InputGlowFrame::make(border, {distance, 1}), {600, 48}, colors, pixelRatio);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

@@ -63,15 +63,16 @@ TEST(BorderPath, PointsFollowSidesAndCornersAndWrapBothWays) {
         BorderPath::Vector tangent;
     };
     const Case cases[] = {
-        {q / 2, {16, 0}, {1, 0}},                    // start of the top side
-        {q / 2 + 100, {116, 0}, {1, 0}},             // on the top side
-        {q / 2 + 568 + q / 2, {600 - 16 + 16 * std::sin(pi / 4), 16 - 16 * std::cos(pi / 4)},
-         {std::cos(pi / 4), std::sin(pi / 4)}},      // middle of the top-right corner
-        {q / 2 + 568 + q + 8, {600, 24}, {0, 1}},    // on the right side
+        {q / 2, {16, 0}, {1, 0}},        // start of the top side
+        {q / 2 + 100, {116, 0}, {1, 0}}, // on the top side
+        {q / 2 + 568 + q / 2,
+         {600 - 16 + 16 * std::sin(pi / 4), 16 - 16 * std::cos(pi / 4)},
+         {std::cos(pi / 4), std::sin(pi / 4)}},              // middle of the top-right corner
+        {q / 2 + 568 + q + 8, {600, 24}, {0, 1}},            // on the right side
         {q / 2 + 568 + q + 16 + q + 68, {516, 48}, {-1, 0}}, // on the bottom side
-        {q / 2 + p, {16, 0}, {1, 0}},                // one lap later
-        {q / 2 - 3 * p, {16, 0}, {1, 0}},            // laps back
-        {-263.6, {}, {}},                            // a tail offset: checked on the outline below
+        {q / 2 + p, {16, 0}, {1, 0}},                        // one lap later
+        {q / 2 - 3 * p, {16, 0}, {1, 0}},                    // laps back
+        {-263.6, {}, {}},                                    // a tail offset: checked on the outline below
     };
     for (const auto& c : cases) {
         const auto position = path.point(c.distance);

@@ -44,11 +44,11 @@ TEST(InputGlowPlay, TheTargetDependsOnTheLapAndOnVisibility) {
     };
     const double p = fieldPerimeter;
     const Case cases[] = {
-        {{0, 0}, p},               // idle: one lap
-        {{p, 0}, 2 * p},           // idle on a later lap
-        {{300, 0.5}, 2 * p},       // visible: the rest of this lap and one more
-        {{p + 300, 1}, 3 * p},     // visible on a later lap
-        {{300, 0}, p},             // invisible mid-lap: the end of this lap
+        {{0, 0}, p},           // idle: one lap
+        {{p, 0}, 2 * p},       // idle on a later lap
+        {{300, 0.5}, 2 * p},   // visible: the rest of this lap and one more
+        {{p + 300, 1}, 3 * p}, // visible on a later lap
+        {{300, 0}, p},         // invisible mid-lap: the end of this lap
     };
     for (const auto& c : cases) {
         const auto play = InputGlowPlay::plan(c.current, p);

@@ -18,8 +18,8 @@ using Platform::Views::Size;
 
 namespace {
 
-std::shared_ptr<const Platform::Concurrency::Clock> orContinuous(
-    std::shared_ptr<const Platform::Concurrency::Clock> clock) {
+std::shared_ptr<const Platform::Concurrency::Clock>
+orContinuous(std::shared_ptr<const Platform::Concurrency::Clock> clock) {
     if (clock) {
         return clock;
     }

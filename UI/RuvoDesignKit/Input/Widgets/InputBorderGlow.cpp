@@ -57,8 +57,8 @@ QPainterPath continuousRoundedRect(const QRectF& rect, double radius) {
 InputBorderGlow::InputBorderGlow(Size size, double cornerRadius, RoundedCornerStyle cornerStyle, double borderWidth,
                                  int trigger, QWidget* parent,
                                  std::shared_ptr<const Platform::Concurrency::Clock> clock)
-    : QWidget(parent), size_(size), cornerRadius_(cornerRadius), cornerStyle_(cornerStyle),
-      borderWidth_(borderWidth), animation_(new InputAnimationView(size, cornerRadius, trigger, this, std::move(clock))) {
+    : QWidget(parent), size_(size), cornerRadius_(cornerRadius), cornerStyle_(cornerStyle), borderWidth_(borderWidth),
+      animation_(new InputAnimationView(size, cornerRadius, trigger, this, std::move(clock))) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);

@@ -18,8 +18,8 @@ class InputAnimationView;
 /// running around the edge of the field below. It takes no clicks.
 class InputBorderGlow : public QWidget {
 public:
-    InputBorderGlow(Platform::Views::Size size, double cornerRadius, RoundedCornerStyle cornerStyle,
-                    double borderWidth, int trigger, QWidget* parent = nullptr,
+    InputBorderGlow(Platform::Views::Size size, double cornerRadius, RoundedCornerStyle cornerStyle, double borderWidth,
+                    int trigger, QWidget* parent = nullptr,
                     std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr);
     ~InputBorderGlow() override;
 

@@ -47,8 +47,8 @@ protected:
 std::unique_ptr<QWidget> caughtAt(double seconds) {
     auto field = std::make_unique<QueryFieldSample>();
     auto clock = std::make_shared<Platform::Concurrency::ManualClock>();
-    auto* glow = new InputBorderGlow({fieldWidth, fieldHeight}, 16, RoundedCornerStyle::continuous, 4, 0,
-                                     field.get(), clock);
+    auto* glow =
+        new InputBorderGlow({fieldWidth, fieldHeight}, 16, RoundedCornerStyle::continuous, 4, 0, field.get(), clock);
     glow->setGeometry(0, 0, fieldWidth, fieldHeight);
     glow->setTrigger(1);
     clock->advance(Platform::Concurrency::Duration::seconds(seconds));

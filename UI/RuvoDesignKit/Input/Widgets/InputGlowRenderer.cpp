@@ -170,8 +170,8 @@ void InputGlowRenderer::drawTail(QPainter& painter, const InputGlowFrame& frame,
     painter.drawImage(area.topLeft(), tail_);
 }
 
-const QImage& InputGlowRenderer::render(const InputGlowFrame& frame, Platform::Views::Size size,
-                                        const Colors& colors, double pixelRatio) {
+const QImage& InputGlowRenderer::render(const InputGlowFrame& frame, Platform::Views::Size size, const Colors& colors,
+                                        double pixelRatio) {
     const QSize pixels(int(std::ceil(std::max(size.width, 0.0) * pixelRatio)),
                        int(std::ceil(std::max(size.height, 0.0) * pixelRatio)));
     if (group_.size() != pixels) {

@@ -32,8 +32,8 @@ public:
 
     /// Layers 1 to 5 of `frame` stacked in an image of `size` points at `pixelRatio`; the frame's opacity is not
     /// applied. The image stays valid until the next call.
-    [[nodiscard]] const QImage& render(const InputGlowFrame& frame, Platform::Views::Size size,
-                                       const Colors& colors, double pixelRatio);
+    [[nodiscard]] const QImage& render(const InputGlowFrame& frame, Platform::Views::Size size, const Colors& colors,
+                                       double pixelRatio);
 
     /// How many spot sprites have been made (for tests of the cache).
     [[nodiscard]] int spritesMade() const { return spritesMade_; }

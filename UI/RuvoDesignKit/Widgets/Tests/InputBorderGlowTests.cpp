@@ -45,7 +45,8 @@ TEST_F(InputBorderGlowTest, TheCornerStyleShapesOnlyTheBandsCorners) {
         for (QPointF inside : {QPointF(300, 1), QPointF(300, 3), QPointF(300, 46), QPointF(1, 24), QPointF(598, 24)}) {
             EXPECT_TRUE(band.contains(inside)) << inside.x() << "," << inside.y();
         }
-        for (QPointF outside : {QPointF(300, 5), QPointF(300, 24), QPointF(300, 43), QPointF(300, -1), QPointF(5, 24)}) {
+        for (QPointF outside :
+             {QPointF(300, 5), QPointF(300, 24), QPointF(300, 43), QPointF(300, -1), QPointF(5, 24)}) {
             EXPECT_FALSE(band.contains(outside)) << outside.x() << "," << outside.y();
         }
     }
@@ -59,7 +60,8 @@ TEST_F(InputBorderGlowTest, TheCornerStyleShapesOnlyTheBandsCorners) {
         }
         return count;
     };
-    for (QRectF corner : {QRectF(0, 0, 24, 24), QRectF(576, 0, 24, 24), QRectF(576, 24, 24, 24), QRectF(0, 24, 24, 24)}) {
+    for (QRectF corner :
+         {QRectF(0, 0, 24, 24), QRectF(576, 0, 24, 24), QRectF(576, 24, 24, 24), QRectF(0, 24, 24, 24)}) {
         EXPECT_GT(differences(corner), 0) << corner.x() << "," << corner.y();
     }
     EXPECT_EQ(differences(QRectF(26, 0, 548, 48)), 0);
