@@ -109,6 +109,19 @@ TEST(InputGlowRenderer, SpotsAreBlurredOnceAndOnlyMoved) {
     EXPECT_EQ(renderer.spritesMade(), 9);
 }
 
+TEST(InputGlowRenderer, TheTailLiesAboveLayerOneAndBelowLayerThree) {
+    InputGlowRenderer renderer;
+    const BorderPath border({600, 48}, 16);
+    const auto frame = InputGlowFrame::make(border, {300, 1});
+    const InputGlowRenderer::Colors colors{{Qt::red, Qt::blue, Qt::transparent, Qt::transparent}, Qt::green};
+    const QImage image = renderer.render(frame, {600, 48}, colors, 1);
+    // Layer 1 sits under the middle of the tail; layer 3 at the head, just above the top edge.
+    const QRgb underTail = image.pixel(int(frame.spotCentres[0].x), int(frame.spotCentres[0].y));
+    EXPECT_GT(qGreen(underTail), 2 * qRed(underTail));
+    const QRgb atHead = image.pixel(int(frame.spotCentres[1].x), 0);
+    EXPECT_GT(qBlue(atHead), 2 * qGreen(atHead));
+}
+
 TEST(InputGlowRenderer, TheBlurSpreadsWithinItsExtentOverTransparency) {
     const double sigma = 9.1;
     const int extent = boxBlurExtent(sigma);
