@@ -3,6 +3,7 @@
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
+#include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 #include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
@@ -33,6 +34,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(toolkitSample());
     entries.push_back(RuvoDesignKit::designTokensScreenshot());
     entries.push_back(RuvoDesignKit::designKitColorsScreenshot());
+    entries.push_back(RuvoDesignKit::inputBorderGlowScreenshot());
     for (auto& entry : Platform::ViewKit::viewKitScreenshots()) {
         entries.push_back(std::move(entry));
     }
