@@ -54,7 +54,7 @@ SurfaceFrame* sample(BackgroundMaterialType material, bool isClassic, bool isPre
 
 Platform::Views::ScreenshotEntry materialsScreenshot() {
     return {
-        "materials", QSize(560, 900), [] {
+        "materials", QSize(640, 900), [] {
             auto backdrop = std::make_unique<Backdrop>();
             auto* grid = new QGridLayout(backdrop.get());
             grid->setContentsMargins(20, 16, 20, 16);
