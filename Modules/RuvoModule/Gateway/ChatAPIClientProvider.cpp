@@ -10,18 +10,12 @@
 #include <RuvoHarnessGateway/Streaming/URLSessionSSETransport.hpp>
 
 #include <Platform/Foundation/URL.hpp>
+#include <Platform/Foundation/Unicode.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace RuvoModule {
 namespace {
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 /// The base URL when a bearer token may be sent to it.
 std::optional<Platform::Foundation::URL> usableBaseURL(const std::string& text) {
@@ -29,8 +23,8 @@ std::optional<Platform::Foundation::URL> usableBaseURL(const std::string& text) 
     if (!url) {
         return std::nullopt;
     }
-    const std::string host = lowercased(url->host().value_or(""));
-    const std::string scheme = lowercased(url->scheme());
+    const std::string host = Platform::Foundation::Unicode::lowercased(url->host().value_or(""));
+    const std::string scheme = Platform::Foundation::Unicode::lowercased(url->scheme());
     const bool loopback = host == "127.0.0.1" || host == "::1" || host == "[::1]" || host == "localhost";
     if (host.empty() || !(scheme == "https" || (scheme == "http" && loopback))) {
         return std::nullopt;
