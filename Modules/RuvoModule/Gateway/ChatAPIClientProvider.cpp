@@ -6,8 +6,8 @@
 
 #include <RuvoHarnessGateway/Anthropic/AnthropicMessagesAdapter.hpp>
 #include <RuvoHarnessGateway/HTTPClientConfiguration.hpp>
-#include <RuvoHarnessGateway/StreamingAPIClient.hpp>
 #include <RuvoHarnessGateway/Streaming/URLSessionSSETransport.hpp>
+#include <RuvoHarnessGateway/StreamingAPIClient.hpp>
 
 #include <Platform/Foundation/URL.hpp>
 #include <Platform/Foundation/Unicode.hpp>

@@ -21,7 +21,8 @@ public:
     /// For a 401 only: the platform's renewal of the refused token. None for any other status, or when the
     /// renewal fails.
     [[nodiscard]] std::optional<RuvoHarnessGateway::APICredentials>
-    refresh(const RuvoHarness::APIHTTPFailure& failure, const RuvoHarnessGateway::APICredentials& invalidating) override;
+    refresh(const RuvoHarness::APIHTTPFailure& failure,
+            const RuvoHarnessGateway::APICredentials& invalidating) override;
 
 private:
     const std::shared_ptr<DravixPlatformService::DravixPlatformServiceType> platform_;

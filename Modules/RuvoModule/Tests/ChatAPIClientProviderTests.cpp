@@ -5,8 +5,8 @@
 #include <RuvoModule/Gateway/ChatAPIClientProvider.hpp>
 #include <RuvoModule/Gateway/UnavailableChatClient.hpp>
 
-#include <RuvoHarnessGateway/StreamingAPIClient.hpp>
 #include <RuvoHarnessGateway/Streaming/URLSessionSSETransport.hpp>
+#include <RuvoHarnessGateway/StreamingAPIClient.hpp>
 
 #include <RuvoHarness/Model/APIError.hpp>
 #include <RuvoHarness/Model/TextBlock.hpp>
@@ -98,9 +98,13 @@ struct Outcome {
 
 Outcome run(RuvoHarness::APIClient& client) {
     const RuvoHarness::Model model("Anthropic", RuvoHarness::WireModelID("claude-sonnet-4-5-20250929"), 200000);
-    APIMessageRequest request{model, {ConversationMessage(ConversationMessage::Role::user,
-                                                          {RuvoHarness::TextBlock{"How much space is free?"}})},
-                              "Be brief.", 1024, {}, RuvoHarness::ToolChoice::auto_()};
+    APIMessageRequest request{
+        model,
+        {ConversationMessage(ConversationMessage::Role::user, {RuvoHarness::TextBlock{"How much space is free?"}})},
+        "Be brief.",
+        1024,
+        {},
+        RuvoHarness::ToolChoice::auto_()};
     Outcome outcome;
     try {
         auto iterator = client.streamMessage(std::move(request)).makeIterator();
@@ -170,7 +174,8 @@ TEST(ChatAPIClientProvider, SendsTheGatewayHeadersWithoutAttribution) {
 }
 
 TEST(ChatAPIClientProvider, AsksTheAttributionAgainForEveryAttempt) {
-    FakeGateway gateway({Reply{529, R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})",
+    FakeGateway gateway({Reply{529,
+                               R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})",
                                {{"retry-after", "0"}}},
                          answer()});
     Fixture fixture;
@@ -252,7 +257,8 @@ TEST(ChatAPIClientProvider, FailsAtOnceWithoutSendingOnACreditRefusal) {
         EXPECT_EQ(line.message.find("tok-1"), std::string::npos) << line.message;
         if (line.system == RuvoLoggingCore::Logger::root().system() + ".Gateway") {
             EXPECT_EQ(line.message, "gateway refused the request: HTTP 402 code=INSUFFICIENT_CREDITS constraints=[] "
-                                    "anthropic=- bytes=" + std::to_string(body.size()));
+                                    "anthropic=- bytes=" +
+                                        std::to_string(body.size()));
             logged = true;
         }
     }
@@ -265,8 +271,8 @@ TEST(ChatAPIClientProvider, GivesTheFailingClientForAnUnusableBaseURL) {
     const std::string port = std::to_string(gateway.port());
     for (const std::string& base :
          {std::string("not a url"), std::string("http://gateway.example/ai"), std::string(""),
-          std::string("ftp://127.0.0.1:" + port + "/ai"), std::string("127.0.0.1:" + port + "/ai"),
-          std::string("/ai"), std::string("https:///ai")}) {
+          std::string("ftp://127.0.0.1:" + port + "/ai"), std::string("127.0.0.1:" + port + "/ai"), std::string("/ai"),
+          std::string("https:///ai")}) {
         SCOPED_TRACE(base);
         auto client = fixture.provider(base).makeClient([] { return GatewayAttribution{"chat", "t"}; });
         EXPECT_NE(dynamic_cast<UnavailableChatClient*>(client.get()), nullptr);
