@@ -1,0 +1,57 @@
+#include <RuvoModule/Gateway/ChatAPIClientProvider.hpp>
+
+#include <RuvoModule/Gateway/GatewayAuthenticator.hpp>
+#include <RuvoModule/Gateway/GatewayErrorMapper.hpp>
+#include <RuvoModule/Gateway/UnavailableChatClient.hpp>
+
+#include <RuvoHarnessGateway/Anthropic/AnthropicMessagesAdapter.hpp>
+#include <RuvoHarnessGateway/HTTPClientConfiguration.hpp>
+#include <RuvoHarnessGateway/Streaming/URLSessionSSETransport.hpp>
+#include <RuvoHarnessGateway/StreamingAPIClient.hpp>
+
+#include <Platform/Foundation/URL.hpp>
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <optional>
+
+namespace RuvoModule {
+namespace {
+
+/// The base URL when a bearer token may be sent to it.
+std::optional<Platform::Foundation::URL> usableBaseURL(const std::string& text) {
+    auto url = Platform::Foundation::URL::parse(text);
+    if (!url) {
+        return std::nullopt;
+    }
+    const std::string host = Platform::Foundation::Unicode::lowercased(url->host().value_or(""));
+    const std::string scheme = Platform::Foundation::Unicode::lowercased(url->scheme());
+    const bool loopback = host == "127.0.0.1" || host == "::1" || host == "[::1]" || host == "localhost";
+    if (host.empty() || !(scheme == "https" || (scheme == "http" && loopback))) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+} // namespace
+
+std::shared_ptr<RuvoHarness::APIClient>
+ChatAPIClientProvider::makeClient(GatewayAttributionTransport::Attribution attribution) const {
+    auto baseURL = usableBaseURL(gatewayBaseURL);
+    if (!baseURL) {
+        return std::make_shared<UnavailableChatClient>();
+    }
+    RuvoHarnessGateway::HTTPClientConfiguration configuration{
+        std::move(*baseURL), {{"X-Ai-Feature", "chat"}}, RuvoHarnessGateway::RetryPolicy{3, 1.0, 30.0}};
+    auto adapter = std::make_shared<const RuvoHarnessGateway::AnthropicMessagesAdapter>(
+        RuvoHarnessGateway::PromptCachingMode::inferFromModel, RuvoHarnessGateway::ReasoningMode::auto_(),
+        "v1/spw/assistant", "2023-06-01");
+    std::shared_ptr<const Platform::HTTP::URLSession> urlSession =
+        session ? session : RuvoHarnessGateway::URLSessionSSETransport::ruvoDefaultSession(60);
+    auto transport = std::make_shared<GatewayAttributionTransport>(
+        std::make_shared<RuvoHarnessGateway::URLSessionSSETransport>(std::move(urlSession)), std::move(attribution));
+    return std::make_shared<RuvoHarnessGateway::StreamingAPIClient>(
+        std::move(configuration), std::move(adapter), std::make_shared<GatewayAuthenticator>(platform),
+        std::move(transport), std::make_shared<const GatewayErrorMapper>());
+}
+
+} // namespace RuvoModule

@@ -1,0 +1,108 @@
+#include <RuvoModule/Gateway/GatewayErrorMapper.hpp>
+
+#include <RuvoHarness/Model/APIError.hpp>
+
+#include <Platform/Foundation/JSONReader.hpp>
+#include <Platform/Foundation/JSONValue.hpp>
+
+#include <algorithm>
+
+namespace RuvoModule {
+namespace {
+
+using Platform::Foundation::JSONObject;
+using Platform::Foundation::JSONValue;
+
+const std::string* textMember(const JSONObject& object, std::string_view key) {
+    const JSONValue* value = object.find(key);
+    return value ? value->stringValue() : nullptr;
+}
+
+/// The constraints of one member of "errors", or none when they are not an array of text.
+std::optional<std::vector<std::string>> memberConstraints(const JSONValue& member) {
+    const JSONObject* object = member.objectValue();
+    const JSONValue* constraints = object ? object->find("constraints") : nullptr;
+    const auto* array = constraints ? constraints->arrayValue() : nullptr;
+    if (!array) {
+        return std::nullopt;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(array->size());
+    for (const JSONValue& entry : *array) {
+        const std::string* text = entry.stringValue();
+        if (!text) {
+            return std::nullopt;
+        }
+        texts.push_back(*text);
+    }
+    return texts;
+}
+
+} // namespace
+
+GatewayErrorDetails GatewayErrorDetails::read(std::string_view body) {
+    GatewayErrorDetails details;
+    details.bytes = static_cast<std::int64_t>(body.size());
+    if (body.empty()) {
+        return details; // no JSON, and the reader is not handed a view without storage
+    }
+    JSONValue root;
+    try {
+        root = Platform::Foundation::JSONReader::read(body);
+    } catch (...) {
+        return details;
+    }
+    const JSONObject* object = root.objectValue();
+    if (!object) {
+        return details;
+    }
+    if (const std::string* code = textMember(*object, "code")) {
+        details.code = *code;
+    }
+    if (const JSONValue* errors = object->find("errors"); errors && errors->arrayValue()) {
+        for (const JSONValue& member : *errors->arrayValue()) {
+            if (auto constraints = memberConstraints(member)) {
+                details.constraints.insert(details.constraints.end(), std::make_move_iterator(constraints->begin()),
+                                           std::make_move_iterator(constraints->end()));
+            }
+        }
+    }
+    if (const JSONValue* error = object->find("error"); error && error->objectValue()) {
+        if (const std::string* type = textMember(*error->objectValue(), "type")) {
+            details.anthropicType = *type;
+        }
+    }
+    return details;
+}
+
+bool GatewayErrorDetails::namesInsufficientCredits() const {
+    const auto names = [this](std::string_view constraint) {
+        return std::find(constraints.begin(), constraints.end(), constraint) != constraints.end();
+    };
+    return code == "INSUFFICIENT_CREDITS" || names("error.payment.insufficient_credits") ||
+           names("insufficient_credits");
+}
+
+GatewayErrorMapper::GatewayErrorMapper()
+    : GatewayErrorMapper(RuvoLoggingCore::Logger::root().subLogger("Gateway", {}, true)) {}
+
+std::string GatewayErrorMapper::logLine(int status, const GatewayErrorDetails& details) {
+    std::string constraints;
+    for (std::size_t index = 0; index < details.constraints.size(); ++index) {
+        constraints += (index == 0 ? "" : ",") + details.constraints[index];
+    }
+    return "gateway refused the request: HTTP " + std::to_string(status) + " code=" + details.code.value_or("-") +
+           " constraints=[" + constraints + "] anthropic=" + details.anthropicType.value_or("-") +
+           " bytes=" + std::to_string(details.bytes);
+}
+
+RuvoHarness::APIErrorClassification GatewayErrorMapper::classify(const RuvoHarness::APIHTTPFailure& failure) const {
+    const GatewayErrorDetails details = GatewayErrorDetails::read(failure.body);
+    logger_.log(RuvoLoggingCore::LogLevel::warning, logLine(failure.status, details));
+    if (failure.status == 402 && details.namesInsufficientCredits()) {
+        return RuvoHarness::APIErrorClassification::terminal(RuvoHarness::APIError::quotaExceeded(failure.body));
+    }
+    return anthropic_.classify(failure);
+}
+
+} // namespace RuvoModule
