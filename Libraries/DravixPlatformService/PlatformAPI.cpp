@@ -188,11 +188,6 @@ DravixPlatformError mapFailure(const std::exception_ptr& failure, std::optional<
     }
 }
 
-bool isLoopbackHost(std::string host) {
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
-    return host == "127.0.0.1" || host == "::1" || host == "[::1]" || host == "localhost";
-}
-
 std::string lowercased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -220,7 +215,7 @@ struct PlatformAPI::Call {
         const auto& host = api.configuration_.host;
         const std::string scheme = lowercased(host.scheme());
         // Credentials and bearer tokens never travel in the clear, except to a loopback test peer.
-        if (scheme != "https" && !(scheme == "http" && isLoopbackHost(host.host().value_or("")))) {
+        if (scheme != "https" && !(scheme == "http" && host.hasLoopbackHost())) {
             throw DravixPlatformError::network(URLError(URLError::Code::badURL, "the platform host is not https"));
         }
         std::string url = host.absoluteString();

@@ -46,20 +46,11 @@ struct StreamingAPIClient::Collaborators {
 
 namespace {
 
-bool isLoopbackHost(std::string host) {
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (host == "localhost" || host == "::1" || host == "[::1]") {
-        return true;
-    }
-    in_addr address{};
-    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
-}
-
 std::optional<std::string> clearTextRefusal(const Platform::Foundation::URL& baseURL) {
     std::string scheme = baseURL.scheme();
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
     const std::string host = baseURL.host().value_or("");
-    if (scheme == "https" || (scheme == "http" && isLoopbackHost(host))) {
+    if (scheme == "https" || (scheme == "http" && baseURL.hasLoopbackHost())) {
         return std::nullopt;
     }
     return "credentials are sent only over https or to a loopback host, not over " + scheme + " to " +

@@ -3,7 +3,11 @@
 #include <Platform/Foundation/Decoder.hpp>
 #include <Platform/Foundation/Encoder.hpp>
 
+#include <algorithm>
 #include <cctype>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace Platform::Foundation {
 
@@ -324,6 +328,16 @@ URL URL::decode(const Decoder& decoder) {
         return *url;
     }
     throw decoder.dataCorruptedError("Invalid URL string.");
+}
+
+bool URL::hasLoopbackHost() const {
+    std::string host = this->host().value_or("");
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (host == "localhost" || host == "::1" || host == "[::1]") {
+        return true;
+    }
+    in_addr address{};
+    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 } // namespace Platform::Foundation

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] std::optional<std::string> fragment() const;
 
     [[nodiscard]] bool isFileURL() const;
+    /// Whether the host is this machine's loopback ("localhost", 127.0.0.0/8, "::1" with or without brackets, in any
+    /// case): where a credential may travel over plain http without leaving the machine.
+    [[nodiscard]] bool hasLoopbackHost() const;
     [[nodiscard]] bool hasDirectoryPath() const;
     /// The decoded path of a file URL as a file-system path.
     [[nodiscard]] std::filesystem::path filePath() const { return std::filesystem::path(path()); }

@@ -25,8 +25,7 @@ std::optional<Platform::Foundation::URL> usableBaseURL(const std::string& text) 
     }
     const std::string host = Platform::Foundation::Unicode::lowercased(url->host().value_or(""));
     const std::string scheme = Platform::Foundation::Unicode::lowercased(url->scheme());
-    const bool loopback = host == "127.0.0.1" || host == "::1" || host == "[::1]" || host == "localhost";
-    if (host.empty() || !(scheme == "https" || (scheme == "http" && loopback))) {
+    if (host.empty() || !(scheme == "https" || (scheme == "http" && url->hasLoopbackHost()))) {
         return std::nullopt;
     }
     return url;

@@ -58,6 +58,19 @@ TEST(URL, RejectsTextThatIsNoURL) {
     }
 }
 
+TEST(URL, LoopbackHosts) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://localhost:8080/a", true},    {"http://LOCALHOST/", true},
+        {"http://127.0.0.1:1/", true},        {"http://127.9.8.7/", true},
+        {"http://[::1]:80/", true},           {"http://128.0.0.1/", false},
+        {"http://127.0.0.1.example/", false}, {"http://localhost.example/", false},
+        {"file:///tmp/a", false},             {"https://example.com/", false},
+    };
+    for (const auto& [text, loopback] : cases) {
+        EXPECT_EQ(URL::parse(text)->hasLoopbackHost(), loopback) << text;
+    }
+}
+
 TEST(URL, ComparesByTextSoATrailingSlashDiffers) {
     EXPECT_NE(URL::parse("https://example.com/a"), URL::parse("https://example.com/a/"));
     EXPECT_EQ(URL::parse("https://example.com/a"), URL::parse("https://example.com/a"));
