@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Platform/DataDetection/TextRange.hpp>
 #include <RuvoPIIDetection/PIIType.hpp>
 
 #include <cstddef>
@@ -8,19 +9,7 @@
 
 namespace RuvoPIIDetection {
 
-/// A half-open range [lowerBound, upperBound) of offsets into a text's UTF-8 bytes.
-struct TextRange {
-    std::size_t lowerBound = 0;
-    std::size_t upperBound = 0;
-
-    [[nodiscard]] std::size_t length() const { return upperBound - lowerBound; }
-    [[nodiscard]] bool empty() const { return lowerBound == upperBound; }
-    /// True when the two share at least one offset; ranges that only touch do not overlap.
-    [[nodiscard]] bool overlaps(const TextRange& other) const {
-        return lowerBound < other.upperBound && other.lowerBound < upperBound;
-    }
-    friend bool operator==(const TextRange&, const TextRange&) = default;
-};
+using Platform::DataDetection::TextRange;
 
 /// One finding in one text. Its range begins and ends on grapheme-cluster boundaries of the analysed text.
 ///

@@ -1,9 +1,9 @@
 #include <RuvoPIIDetection/Detectors/DataDetectorBasedDetector.hpp>
 
 #include <RuvoPIIDetection/Detectors/CharacterTests.hpp>
-#include <RuvoPIIDetection/Detectors/PatternDataDetector.hpp>
-#include <RuvoPIIDetection/Detectors/ScanText.hpp>
+#include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
 
+#include <Platform/DataDetection/PatternDataDetector.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
 #include <optional>
@@ -64,7 +64,7 @@ bool passes(PIIType type, std::string_view text, std::size_t characters) {
 } // namespace
 
 DataDetectorBasedDetector::DataDetectorBasedDetector(std::uint64_t enabledTypes)
-    : dataDetector_(PatternDataDetector::make(enabledTypes)) {}
+    : dataDetector_(Platform::DataDetection::PatternDataDetector::make(enabledTypes)) {}
 
 DataDetectorBasedDetector::DataDetectorBasedDetector(std::shared_ptr<const DataDetecting> dataDetector)
     : dataDetector_(std::move(dataDetector)) {}

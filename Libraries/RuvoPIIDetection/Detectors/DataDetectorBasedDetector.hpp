@@ -1,12 +1,17 @@
 #pragma once
 
-#include <RuvoPIIDetection/Detectors/DataDetecting.hpp>
+#include <Platform/DataDetection/DataDetecting.hpp>
 #include <RuvoPIIDetection/PIIDetector.hpp>
 
 #include <cstdint>
 #include <memory>
 
 namespace RuvoPIIDetection {
+
+using Platform::DataDetection::DataDetecting;
+using Platform::DataDetection::DataDetectorResult;
+using Platform::DataDetection::LinkAddress;
+namespace CheckingType = Platform::DataDetection::CheckingType;
 
 /// E-mail addresses, phone numbers, postal addresses, dates and links from a data detector, each checked by its
 /// type (an e-mail splits at "@" into a name and a dotted domain, a phone number holds 7 digits, an address 10

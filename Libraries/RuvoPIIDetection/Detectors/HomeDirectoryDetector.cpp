@@ -1,6 +1,6 @@
 #include <RuvoPIIDetection/Detectors/HomeDirectoryDetector.hpp>
 
-#include <RuvoPIIDetection/Detectors/ScanText.hpp>
+#include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
 
 #include <Platform/Foundation/Unicode.hpp>
 #include <Platform/Foundation/UserFolders.hpp>

@@ -1,7 +1,7 @@
 #include <RuvoPIIDetection/Detectors/NERDetector.hpp>
 
 #include <RuvoPIIDetection/Detectors/GivenNameTagger.hpp>
-#include <RuvoPIIDetection/Detectors/ScanText.hpp>
+#include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
 
 #include <Platform/Foundation/Unicode.hpp>
 

@@ -1,84 +1,19 @@
 #include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
 
-#include <type_traits>
+#include <string>
 
 namespace RuvoPIIDetection {
-namespace {
-
-std::vector<CompiledPattern> compile(const auto& sources, PatternMatcher::Options options) {
-    const std::uint32_t flags = options == PatternMatcher::Options::caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
-    std::vector<CompiledPattern> compiled;
-    compiled.reserve(sources.size());
-    for (const auto& source : sources) {
-        StartFilter start = nullptr;
-        std::string_view view;
-        if constexpr (std::is_same_v<std::decay_t<decltype(source)>, PatternSource>) {
-            view = source.pattern;
-            start = source.start;
-        } else {
-            view = source;
-        }
-        UParseError parseError;
-        UErrorCode status = U_ZERO_ERROR;
-        std::shared_ptr<const icu::RegexPattern> regex(icu::RegexPattern::compile(
-            icu::UnicodeString::fromUTF8(icu::StringPiece(view.data(), static_cast<std::int32_t>(view.size()))), flags,
-            parseError, status));
-        if (U_SUCCESS(status) && regex) {
-            compiled.push_back({std::move(regex), std::string(view), start});
-        }
-    }
-    return compiled;
-}
-
-} // namespace
-
-PatternMatcher::PatternMatcher(std::initializer_list<std::string_view> patterns, Options options)
-    : patterns_(compile(patterns, options)) {}
-
-PatternMatcher::PatternMatcher(const std::vector<std::string>& patterns, Options options)
-    : patterns_(compile(patterns, options)) {}
-
-PatternMatcher::PatternMatcher(const std::vector<PatternSource>& patterns, Options options)
-    : patterns_(compile(patterns, options)) {}
 
 std::vector<PIIMatch> PatternMatcher::scan(const ScanText& text, PIIType type, std::string_view detectorName) const {
     std::vector<PIIMatch> hits;
-    forEachMatch(text, [&](const icu::RegexMatcher& matcher) {
-        const auto range = groupRange(matcher, 0, text);
-        if (range && !range->empty()) {
-            hits.push_back({type, *range, std::string(text.slice(*range)), std::string(detectorName)});
-        }
-    });
+    for (const TextRange& range : ranges(text)) {
+        hits.push_back({type, range, std::string(text.slice(range)), std::string(detectorName)});
+    }
     return hits;
 }
 
 std::vector<PIIMatch> PatternMatcher::scan(std::string_view text, PIIType type, std::string_view detectorName) const {
     return scan(ScanText(text), type, detectorName);
-}
-
-bool PatternMatcher::matchesAny(std::string_view text) const {
-    const ScanText scanned(text);
-    for (const auto& compiled : patterns_) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexMatcher> matcher(compiled.regex->matcher(scanned.utf16(), status));
-        if (U_SUCCESS(status) && matcher && matcher->find(status) && U_SUCCESS(status)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::optional<TextRange> groupRange(const icu::RegexMatcher& matcher, std::int32_t group, const ScanText& text) {
-    if (group > matcher.groupCount()) {
-        return std::nullopt;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    const std::int32_t start = matcher.start(group, status);
-    const std::int32_t end = matcher.end(group, status);
-    if (U_FAILURE(status) || start < 0) {
-        return std::nullopt;
-    }
-    return text.place(start, end);
 }
 
 } // namespace RuvoPIIDetection

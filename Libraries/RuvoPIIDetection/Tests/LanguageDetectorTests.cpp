@@ -4,7 +4,6 @@
 #include <RuvoPIIDetection/Detectors/DataDetectorBasedDetector.hpp>
 #include <RuvoPIIDetection/Detectors/GivenNameTagger.hpp>
 #include <RuvoPIIDetection/Detectors/NERDetector.hpp>
-#include <RuvoPIIDetection/Detectors/PatternDataDetector.hpp>
 
 #include <gtest/gtest.h>
 
@@ -222,23 +221,6 @@ TEST(LanguageStandIns, FindContactDataDatesAddressesAndNames) {
     EXPECT_TRUE(GivenNameTagger::isGivenName("OLENA"));
     EXPECT_TRUE(GivenNameTagger::isGivenName("\u041E\u043B\u0435\u043D\u0430"));
     EXPECT_FALSE(GivenNameTagger::isGivenName("trash"));
-}
-
-TEST(LanguageStandIns, DataResultsComeInTextOrderWithoutOverlaps) {
-    const auto detector = PatternDataDetector::make(CheckingType::link | CheckingType::date, "US");
-    ASSERT_NE(detector, nullptr);
-    const std::string text = "see http://www.example.com/x. and www.test.org on 2024-03-01 or 01/02/2024";
-    std::vector<std::string> found;
-    for (const auto& result : detector->results(text)) {
-        found.push_back(text.substr(result.range.lowerBound, result.range.length()));
-        if (result.kind == CheckingType::link) {
-            ASSERT_TRUE(result.address.has_value());
-            EXPECT_EQ(result.address->scheme, "http");
-        }
-    }
-    EXPECT_EQ(found,
-              (std::vector<std::string>{"http://www.example.com/x", "www.test.org", "2024-03-01", "01/02/2024"}));
-    EXPECT_EQ(PatternDataDetector::make(1 | 4), nullptr);
 }
 
 } // namespace

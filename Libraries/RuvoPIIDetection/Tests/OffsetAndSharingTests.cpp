@@ -8,8 +8,8 @@
 #include <RuvoPIIDetection/Detectors/IDNumberDetector.hpp>
 #include <RuvoPIIDetection/Detectors/NERDetector.hpp>
 #include <RuvoPIIDetection/Detectors/PathDetector.hpp>
+#include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
 #include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
-#include <RuvoPIIDetection/Detectors/ScanText.hpp>
 #include <RuvoPIIDetection/Detectors/SecretDetector.hpp>
 
 #include <Platform/Foundation/Unicode.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <RuvoPIIDetection/PIIMatch.hpp>
+#include <Platform/DataDetection/TextRange.hpp>
 
 #include <unicode/unistr.h>
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace RuvoPIIDetection {
+namespace Platform::DataDetection {
 
 /// One text prepared for one scan: its UTF-16 form for ICU's matchers, the UTF-8 offset of every UTF-16 index, and
 /// its grapheme-cluster boundaries, found by the Unicode layer's break iterator when a first bound needs checking
@@ -52,4 +52,4 @@ private:
     mutable std::vector<std::uint8_t> boundaries_;
 };
 
-} // namespace RuvoPIIDetection
+} // namespace Platform::DataDetection

@@ -1,4 +1,4 @@
-#include <RuvoPIIDetection/Detectors/PatternDataDetector.hpp>
+#include <Platform/DataDetection/PatternDataDetector.hpp>
 
 #include <Platform/Foundation/Unicode.hpp>
 
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace RuvoPIIDetection {
+namespace Platform::DataDetection {
 namespace {
 
 namespace Unicode = Platform::Foundation::Unicode;
@@ -167,29 +167,30 @@ std::vector<DataDetectorResult> PatternDataDetector::results(std::string_view te
     }
     const ScanText scanned(text);
     if (enabledTypes_ & CheckingType::link) {
-        for (const auto& hit : webLinks_.scan(scanned, PIIType::url, "")) {
-            const TextRange range{hit.range.lowerBound, linkEnd(text, hit.range)};
+        for (const auto& hit : webLinks_.ranges(scanned)) {
+            const TextRange range{hit.lowerBound, linkEnd(text, hit)};
             const std::string link(scanned.slice(range));
             found.push_back(
                 {CheckingType::link, range, LinkAddress{Unicode::lowercased(link.substr(0, link.find(':'))), link}});
         }
-        for (const auto& hit : wwwHosts_.scan(scanned, PIIType::url, "")) {
-            const TextRange range{hit.range.lowerBound, linkEnd(text, hit.range)};
+        for (const auto& hit : wwwHosts_.ranges(scanned)) {
+            const TextRange range{hit.lowerBound, linkEnd(text, hit)};
             found.push_back(
                 {CheckingType::link, range, LinkAddress{"http", "http://" + std::string(scanned.slice(range))}});
         }
-        for (const auto& hit : emails_.scan(scanned, PIIType::email, "")) {
-            found.push_back({CheckingType::link, hit.range, LinkAddress{"mailto", "mailto:" + hit.matchedText}});
+        for (const auto& hit : emails_.ranges(scanned)) {
+            found.push_back(
+                {CheckingType::link, hit, LinkAddress{"mailto", "mailto:" + std::string(scanned.slice(hit))}});
         }
     }
     if (enabledTypes_ & CheckingType::date) {
-        for (const auto& hit : dates_.scan(scanned, PIIType::date, "")) {
-            found.push_back({CheckingType::date, hit.range, std::nullopt});
+        for (const auto& hit : dates_.ranges(scanned)) {
+            found.push_back({CheckingType::date, hit, std::nullopt});
         }
     }
     if (enabledTypes_ & CheckingType::address) {
-        for (const auto& hit : addresses_.scan(scanned, PIIType::postalAddress, "")) {
-            found.push_back({CheckingType::address, hit.range, std::nullopt});
+        for (const auto& hit : addresses_.ranges(scanned)) {
+            found.push_back({CheckingType::address, hit, std::nullopt});
         }
     }
     if ((enabledTypes_ & CheckingType::phoneNumber) && (!Prefilters::enabled || hasDecimalDigit(scanned))) {
@@ -223,4 +224,4 @@ std::vector<DataDetectorResult> PatternDataDetector::results(std::string_view te
     return kept;
 }
 
-} // namespace RuvoPIIDetection
+} // namespace Platform::DataDetection

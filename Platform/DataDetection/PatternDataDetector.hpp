@@ -1,12 +1,12 @@
 #pragma once
 
-#include <RuvoPIIDetection/Detectors/DataDetecting.hpp>
-#include <RuvoPIIDetection/Detectors/PatternMatcher.hpp>
+#include <Platform/DataDetection/DataDetecting.hpp>
+#include <Platform/DataDetection/PatternMatcher.hpp>
 
 #include <memory>
 #include <string>
 
-namespace RuvoPIIDetection {
+namespace Platform::DataDetection {
 
 /// A small stand-in for a platform data detector: phone numbers through libphonenumber (leniency VALID, the user's
 /// locale region, else "US"); http, https and ftp addresses, "www." hosts (scheme http) and e-mail addresses (links
@@ -39,4 +39,4 @@ private:
     PatternMatcher addresses_;
 };
 
-} // namespace RuvoPIIDetection
+} // namespace Platform::DataDetection

@@ -1,10 +1,10 @@
-#include <RuvoPIIDetection/Detectors/ScanText.hpp>
+#include <Platform/DataDetection/ScanText.hpp>
 
 #include <Platform/Foundation/Unicode.hpp>
 
 #include <limits>
 
-namespace RuvoPIIDetection {
+namespace Platform::DataDetection {
 namespace {
 
 namespace Unicode = Platform::Foundation::Unicode;
@@ -109,4 +109,4 @@ void ScanText::findBoundaries() const {
     boundaries_[text_.size()] = 1;
 }
 
-} // namespace RuvoPIIDetection
+} // namespace Platform::DataDetection

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <RuvoPIIDetection/PIIMatch.hpp>
+#include <Platform/DataDetection/TextRange.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace RuvoPIIDetection {
+namespace Platform::DataDetection {
 
 /// The kinds a data detector can be asked for, as bits of one set.
 namespace CheckingType {
@@ -37,12 +37,12 @@ struct DataDetectorResult {
     friend bool operator==(const DataDetectorResult&, const DataDetectorResult&) = default;
 };
 
-/// What the data-detector-based detector needs of a data detector made for a set of kinds: the results for a text,
-/// in text order, with UTF-8 ranges. Shared between threads.
+/// A data detector made for a set of kinds: the results for a text, in text order, with UTF-8 ranges. Shared
+/// between threads.
 class DataDetecting {
 public:
     virtual ~DataDetecting() = default;
     [[nodiscard]] virtual std::vector<DataDetectorResult> results(std::string_view text) const = 0;
 };
 
-} // namespace RuvoPIIDetection
+} // namespace Platform::DataDetection
