@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace RuvoDesignKitTests {
@@ -33,7 +35,24 @@ private:
 
     static std::string quoted(std::string_view text) {
         std::string out = "\"";
-        for (const char c : text) {
+        // Invisible characters the renderer inserts are written as escapes.
+        static constexpr std::pair<std::string_view, std::string_view> escapes[] = {
+            {"\u2028", "\\u2028"}, {"\u2009", "\\u2009"}, {"\uE000", "\\ue000"},
+            {"\uE001", "\\ue001"}, {"\uFFFC", "\\ufffc"}};
+        for (std::size_t index = 0; index < text.size(); ++index) {
+            const char c = text[index];
+            bool escaped = false;
+            for (const auto& [raw, written] : escapes) {
+                if (text.substr(index).starts_with(raw)) {
+                    out += written;
+                    index += raw.size() - 1;
+                    escaped = true;
+                    break;
+                }
+            }
+            if (escaped) {
+                continue;
+            }
             switch (c) {
             case '"':
                 out += "\\\"";

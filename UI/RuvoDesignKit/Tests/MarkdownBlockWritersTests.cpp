@@ -54,6 +54,18 @@ AttributedString textBlock(std::vector<IntentType> components, std::string text)
     return std::move(context.output);
 }
 
+/// A code block of these run texts, as the first block.
+AttributedString codeBlock(const std::vector<std::string>& texts) {
+    MarkdownRenderContext context(MarkdownStyle::defaultStyle(), 600);
+    const std::vector<IntentType> code{IntentType::codeBlock("js", 1)};
+    RuvoDesignKit::MarkdownRuns runs;
+    for (const auto& text : texts) {
+        runs.push_back(run(text, code));
+    }
+    RuvoDesignKit::renderCodeBlock(context, runs, "js");
+    return std::move(context.output);
+}
+
 struct GoldenCase {
     const char* name;
     std::function<AttributedString()> render;
@@ -73,7 +85,8 @@ const std::vector<GoldenCase>& goldenCases() {
         markdown("code-after-paragraph", "Intro.\n\n```\nx\n```\n"),
         markdown("code-after-table", "| a |\n|---|\n| b |\n\n```\nx\n```\n"),
         markdown("code-ending-in-newline", "    line one\n    line two\n"),
-        markdown("code-empty", "```\n```\n"),
+        {"code-without-final-newline", [] { return codeBlock({"let x", " = 1"}); }},
+        {"code-empty", [] { return codeBlock({}); }},
         markdown("footnote-first", "[^1]: Only a note.\n"),
         markdown("footnotes-in-a-row", "Text[^1] and[^2].\n\n[^1]: First.\n[^2]: Second.\n"),
         markdown("footnote-after-code", "```\nx\n```\n\n[^1]: After code.\n"),
