@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -283,6 +284,25 @@ TEST(MarkdownBlockWriters, AFootnoteReferenceCarriesTheRunsLinkAndLineStyles) {
     EXPECT_EQ(number.underlineStyle, 0);
     EXPECT_EQ(number.font->pointSize(), std::round(font->pointSize() * 0.7));
     EXPECT_FALSE(number.toolTip);
+}
+
+TEST(MarkdownBlockWriters, RendersTheSameOnManyThreadsAtOnce) {
+    const std::string source = "# Title\n\n> [!NOTE]\n> body\n\n- [x] item **bold**\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n"
+                               "```\ncode\n```\n\nText[^1].\n\n[^1]: Note.\n";
+    const auto expected = RuvoDesignKitTests::GoldenWriter().json(rendered(source));
+    std::vector<std::string> results(4);
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < results.size(); ++index) {
+        threads.emplace_back([&results, &source, index] {
+            results[index] = RuvoDesignKitTests::GoldenWriter().json(rendered(source));
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const auto& result : results) {
+        EXPECT_EQ(result, expected);
+    }
 }
 
 } // namespace
