@@ -76,6 +76,9 @@ void MarkdownTableBuilder::addCell(const std::vector<MarkdownBlockRun>& runs,
         return;
     }
     const int column = components.front().columnIndex;
+    if (column < 0) {
+        return;
+    }
     std::optional<int> rowIdentity;
     bool isHeader = false;
     TextAlignment alignment = TextAlignment::natural;
