@@ -12,8 +12,8 @@ enum class MarkdownAlertKind { note, tip, important, warning, caution };
 namespace MarkdownAlertKinds {
 
 inline constexpr std::array<MarkdownAlertKind, 5> allCases{MarkdownAlertKind::note, MarkdownAlertKind::tip,
-                                                            MarkdownAlertKind::important, MarkdownAlertKind::warning,
-                                                            MarkdownAlertKind::caution};
+                                                           MarkdownAlertKind::important, MarkdownAlertKind::warning,
+                                                           MarkdownAlertKind::caution};
 
 /// "NOTE", "TIP", "IMPORTANT", "WARNING" or "CAUTION".
 [[nodiscard]] std::string_view rawValue(MarkdownAlertKind kind) noexcept;

@@ -67,8 +67,8 @@ void renderCodeBlock(MarkdownRenderContext& context, const MarkdownRuns& runs,
     paragraph.tailIndent = -metrics.codeBlockPadding;
     paragraph.lineBreakMode = Platform::RichText::LineBreakMode::byCharWrapping;
 
-    AttributedString text = MarkdownRenderContext::spacerLine({card}, metrics.codeBlockHeaderHeight +
-                                                                          metrics.codeBlockPadding);
+    AttributedString text =
+        MarkdownRenderContext::spacerLine({card}, metrics.codeBlockHeaderHeight + metrics.codeBlockPadding);
     std::string code;
     for (const auto& run : runs) {
         code += run.text;
@@ -239,7 +239,9 @@ void MarkdownBlockWriters::writeCodeBlock(const Runs& runs, const std::optional<
     renderCodeBlock(context, runs, languageHint);
 }
 
-void MarkdownBlockWriters::writeThematicBreak(MarkdownRenderContext& context) { renderThematicBreak(context); }
+void MarkdownBlockWriters::writeThematicBreak(MarkdownRenderContext& context) {
+    renderThematicBreak(context);
+}
 
 void MarkdownBlockWriters::writeFootnoteDefinition(const Runs& runs, std::int64_t footnoteNumber,
                                                    MarkdownRenderContext& context) {

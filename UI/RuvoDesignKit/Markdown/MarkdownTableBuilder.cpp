@@ -110,9 +110,9 @@ void MarkdownTableBuilder::addCell(const std::vector<MarkdownBlockRun>& runs,
     }
 
     const auto& style = context.style;
-    const auto font = markdownFontSystem().systemFont(style.tableCellFontSize(),
-                                                      isHeader ? Platform::RichText::FontWeight::semibold
-                                                               : Platform::RichText::FontWeight::regular);
+    const auto font =
+        markdownFontSystem().systemFont(style.tableCellFontSize(), isHeader ? Platform::RichText::FontWeight::semibold
+                                                                            : Platform::RichText::FontWeight::regular);
     AttributedString content;
     appendInlineRuns(style, runs, font, content, {.imageLinks = false, .softBreakSeparators = false});
     cells.push_back({row, column, isHeader, alignment, std::move(content)});
@@ -139,15 +139,16 @@ void MarkdownTableBuilder::build(MarkdownRenderContext& renderContext) {
         columns.resize(static_cast<std::size_t>(columnCount));
         for (int column = 0; column < columnCount; ++column) {
             if (!columns[static_cast<std::size_t>(column)]) {
-                cells.push_back({row, column, row == 0,
+                cells.push_back({row,
+                                 column,
+                                 row == 0,
                                  columnAlignment[static_cast<std::size_t>(column)].value_or(TextAlignment::natural),
                                  {}});
             }
         }
     }
-    std::ranges::stable_sort(cells, [](const Cell& a, const Cell& b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    std::ranges::stable_sort(
+        cells, [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
 
     const auto& style = renderContext.style;
     const auto& metrics = style.metrics();
@@ -309,9 +310,8 @@ std::vector<double> MarkdownTableBuilder::largestRemainder(const std::vector<dou
     if (missing > 0) {
         std::vector<std::size_t> order(values.size());
         std::iota(order.begin(), order.end(), 0);
-        std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
-            return values[a] - result[a] > values[b] - result[b];
-        });
+        std::ranges::stable_sort(
+            order, [&](std::size_t a, std::size_t b) { return values[a] - result[a] > values[b] - result[b]; });
         const auto count = std::min(order.size(), static_cast<std::size_t>(missing));
         for (std::size_t index = 0; index < count; ++index) {
             result[order[index]] += 1;

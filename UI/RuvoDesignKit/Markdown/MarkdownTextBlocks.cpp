@@ -66,9 +66,8 @@ Attributes runAttributes(const MarkdownStyle& style, const MarkdownBlockRun& run
 void appendImageLink(const MarkdownStyle& style, const MarkdownBlockRun& run, const MarkdownFont& font,
                      AttributedString& to) {
     const auto& imageURL = *run.run.attributes.imageURL;
-    std::string text(Unicode::trimming(run.text, [](char32_t scalar) {
-        return scalar == U'\uFFFC' || Unicode::isWhitespaceOrNewline(scalar);
-    }));
+    std::string text(Unicode::trimming(
+        run.text, [](char32_t scalar) { return scalar == U'\uFFFC' || Unicode::isWhitespaceOrNewline(scalar); }));
     if (text.empty()) {
         text = imageURL.absoluteString();
     }
@@ -145,8 +144,8 @@ MarkdownBlockSetup blockSetup(const MarkdownStyle& style, const MarkdownBlockWri
             break;
         case Kind::blockQuote:
             setup.quoteID = component.identity;
-            setup.font = markdownFontSystem().systemFont(style.blockQuoteFontSize(),
-                                                         Platform::RichText::FontWeight::regular);
+            setup.font =
+                markdownFontSystem().systemFont(style.blockQuoteFontSize(), Platform::RichText::FontWeight::regular);
             paragraph.firstLineHeadIndent = style.metrics().quoteBarWidth + style.metrics().quoteBarGap;
             paragraph.headIndent = paragraph.firstLineHeadIndent;
             setup.italicizes = true;

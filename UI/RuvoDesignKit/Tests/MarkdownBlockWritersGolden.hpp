@@ -36,9 +36,11 @@ private:
     static std::string quoted(std::string_view text) {
         std::string out = "\"";
         // Invisible characters the renderer inserts are written as escapes.
-        static constexpr std::pair<std::string_view, std::string_view> escapes[] = {
-            {"\u2028", "\\u2028"}, {"\u2009", "\\u2009"}, {"\uE000", "\\ue000"},
-            {"\uE001", "\\ue001"}, {"\uFFFC", "\\ufffc"}};
+        static constexpr std::pair<std::string_view, std::string_view> escapes[] = {{"\u2028", "\\u2028"},
+                                                                                    {"\u2009", "\\u2009"},
+                                                                                    {"\uE000", "\\ue000"},
+                                                                                    {"\uE001", "\\ue001"},
+                                                                                    {"\uFFFC", "\\ufffc"}};
         for (std::size_t index = 0; index < text.size(); ++index) {
             const char c = text[index];
             bool escaped = false;
@@ -189,9 +191,9 @@ private:
         }
         const auto& object = std::get<std::shared_ptr<Platform::RichText::AttributeObject>>(value);
         if (const auto* code = dynamic_cast<const RuvoDesignKit::MarkdownCodeBlockMarker*>(object.get())) {
-            return "{\"id\": \"" + name(code, "code") + "\", \"languageHint\": " +
-                   (code->languageHint ? quoted(*code->languageHint) : "null") + ", \"code\": " + quoted(code->code) +
-                   "}";
+            return "{\"id\": \"" + name(code, "code") +
+                   "\", \"languageHint\": " + (code->languageHint ? quoted(*code->languageHint) : "null") +
+                   ", \"code\": " + quoted(code->code) + "}";
         }
         if (const auto* quote = dynamic_cast<const RuvoDesignKit::MarkdownQuoteMarker*>(object.get())) {
             return "{\"id\": \"" + name(quote, "quote") + "\", \"alertKind\": " +

@@ -86,7 +86,10 @@ const std::vector<GoldenCase>& goldenCases() {
         markdown("code-after-paragraph", "Intro.\n\n```\nx\n```\n"),
         markdown("code-after-table", "| a |\n|---|\n| b |\n\n```\nx\n```\n"),
         markdown("code-ending-in-newline", "    line one\n    line two\n"),
-        {"code-without-final-newline", [] { return codeBlock({"let x", " = 1"}); }},
+        {"code-without-final-newline",
+         [] {
+             return codeBlock({"let x", " = 1"});
+         }},
         {"code-empty", [] { return codeBlock({}); }},
         markdown("footnote-first", "[^1]: Only a note.\n"),
         markdown("footnotes-in-a-row", "Text[^1] and[^2].\n\n[^1]: First.\n[^2]: Second.\n"),
@@ -107,8 +110,9 @@ const std::vector<GoldenCase>& goldenCases() {
         markdown("table-ragged", "Before.\n\n| h1 | h2 | h3 |\n|:---|:--:|---:|\n| a | b | c |\n| d |\n"),
         markdown("table-first", "| a | b |\n|---|---|\n| 1 | 2 |\n\nAfter.\n"),
         markdown("table-header-code", "| `code` head | plain |\n|---|---|\n| x | y |\n"),
-        markdown("table-link-and-image",
-                 "| link | image |\n|---|---|\n| [site](https://example.com) | ![alt text](https://e.example/i.png) |\n"),
+        markdown(
+            "table-link-and-image",
+            "| link | image |\n|---|---|\n| [site](https://example.com) | ![alt text](https://e.example/i.png) |\n"),
     };
     return cases;
 }
@@ -287,15 +291,15 @@ TEST(MarkdownBlockWriters, AFootnoteReferenceCarriesTheRunsLinkAndLineStyles) {
 }
 
 TEST(MarkdownBlockWriters, RendersTheSameOnManyThreadsAtOnce) {
-    const std::string source = "# Title\n\n> [!NOTE]\n> body\n\n- [x] item **bold**\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n"
-                               "```\ncode\n```\n\nText[^1].\n\n[^1]: Note.\n";
+    const std::string source =
+        "# Title\n\n> [!NOTE]\n> body\n\n- [x] item **bold**\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n"
+        "```\ncode\n```\n\nText[^1].\n\n[^1]: Note.\n";
     const auto expected = RuvoDesignKitTests::GoldenWriter().json(rendered(source));
     std::vector<std::string> results(4);
     std::vector<std::thread> threads;
     for (std::size_t index = 0; index < results.size(); ++index) {
-        threads.emplace_back([&results, &source, index] {
-            results[index] = RuvoDesignKitTests::GoldenWriter().json(rendered(source));
-        });
+        threads.emplace_back(
+            [&results, &source, index] { results[index] = RuvoDesignKitTests::GoldenWriter().json(rendered(source)); });
     }
     for (auto& thread : threads) {
         thread.join();

@@ -52,9 +52,9 @@ TEST(MarkdownTableBuilder, LargestRemainderKeepsTheRoundedTotalAndTiesInIndexOrd
     struct Case {
         std::vector<double> values, expected;
     };
-    for (const auto& c : {Case{{77.78, 133.33, 188.89}, {78, 133, 189}}, Case{{1.5, 1.5, 1.0}, {2, 1, 1}},
-                          Case{{0.4, 0.4, 0.4}, {1, 0, 0}}, Case{{2, 3}, {2, 3}}, Case{{}, {}},
-                          Case{{19.67, 80.33}, {20, 80}}}) {
+    for (const auto& c :
+         {Case{{77.78, 133.33, 188.89}, {78, 133, 189}}, Case{{1.5, 1.5, 1.0}, {2, 1, 1}},
+          Case{{0.4, 0.4, 0.4}, {1, 0, 0}}, Case{{2, 3}, {2, 3}}, Case{{}, {}}, Case{{19.67, 80.33}, {20, 80}}}) {
         EXPECT_EQ(MarkdownTableBuilder::largestRemainder(c.values), c.expected);
     }
 }

@@ -44,6 +44,8 @@ double MarkdownQtTextMeasurer::width(const Platform::RichText::AttributedString&
     return std::ceil(line.naturalTextWidth());
 }
 
-void installQtTextMeasurer() { MarkdownTextMeasuring::install(std::make_shared<const MarkdownQtTextMeasurer>()); }
+void installQtTextMeasurer() {
+    MarkdownTextMeasuring::install(std::make_shared<const MarkdownQtTextMeasurer>());
+}
 
 } // namespace RuvoDesignKit
