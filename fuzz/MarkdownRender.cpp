@@ -67,14 +67,11 @@ void checkRendered(std::string_view source) {
     RUVO_FUZZ_CHECK(end == rendered.length());
 }
 
-/// fontconfig keeps a block of its configuration unreachable once per process; loading it before the first input
-/// keeps that from being reported as that input's leak.
-const bool fontsLoaded = [] {
-    checkRendered("# a\n\n**b** *c* `d`\n\n> [!NOTE]\n> e\n\n| f |\n|---|\n| g |\n\n```\nh\n```\n\ni[^1]\n\n[^1]: j\n");
-    return true;
-}();
-
 } // namespace
+
+// fontconfig keeps a block of its configuration unreachable once per process (as scripts/lsan.supp says for the
+// tests); the libFuzzer runs read no suppression file.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto text = RuvoFuzz::text(data, size);
@@ -110,7 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     RUVO_FUZZ_CHECK(handedOver == expected);
 
-    RUVO_FUZZ_CHECK(fontsLoaded);
     checkRendered(text);
     return 0;
 }
