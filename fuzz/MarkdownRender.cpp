@@ -71,7 +71,9 @@ void checkRendered(std::string_view source) {
 
 // fontconfig keeps a block of its configuration unreachable once per process (as scripts/lsan.supp says for the
 // tests); the libFuzzer runs read no suppression file.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto text = RuvoFuzz::text(data, size);
