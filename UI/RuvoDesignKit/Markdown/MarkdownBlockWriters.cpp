@@ -22,11 +22,6 @@ namespace Unicode = Platform::Foundation::Unicode;
 
 namespace {
 
-/// Points from a factor of the base font's size, halves away from zero.
-double scaled(const MarkdownStyle& style, double factor) {
-    return std::round(style.baseFont()->pointSize() * factor);
-}
-
 /// `text` without its leading white space and line breaks.
 std::string_view trimmingLeadingWhitespace(std::string_view text) {
     std::size_t offset = 0;
@@ -47,6 +42,10 @@ MarkdownFont face(const MarkdownFont& font, double size) {
 
 } // namespace
 
+double markdownPoints(const MarkdownStyle& style, double factor) {
+    return std::round(style.baseFont()->pointSize() * factor);
+}
+
 void renderCodeBlock(MarkdownRenderContext& context, const MarkdownRuns& runs,
                      const std::optional<std::string>& languageHint) {
     const auto& style = context.style;
@@ -56,7 +55,7 @@ void renderCodeBlock(MarkdownRenderContext& context, const MarkdownRuns& runs,
         const bool afterText = context.precedingBlock == MarkdownPrecedingBlock::paragraph ||
                                context.precedingBlock == MarkdownPrecedingBlock::listItem;
         block->margin.top =
-            scaled(style, afterText ? style.spacingScale().listItemSpacing : style.spacingScale().blockSpacing);
+            markdownPoints(style, afterText ? style.spacingScale().listItemSpacing : style.spacingScale().blockSpacing);
     }
     const std::shared_ptr<const Platform::RichText::TextBlock> card = block;
 
@@ -117,20 +116,20 @@ void renderFootnoteDefinition(MarkdownRenderContext& context, MarkdownRuns runs,
     const auto font = face(style.baseFont(), style.footnoteFontSize());
 
     ParagraphStyle paragraph;
-    paragraph.lineSpacing = scaled(style, spacing.lineSpacing);
+    paragraph.lineSpacing = markdownPoints(style, spacing.lineSpacing);
     if (!context.output.empty()) {
         switch (context.precedingBlock) {
         case MarkdownPrecedingBlock::none:
         case MarkdownPrecedingBlock::paragraph:
-            paragraph.paragraphSpacingBefore = scaled(style, spacing.blockSpacing);
+            paragraph.paragraphSpacingBefore = markdownPoints(style, spacing.blockSpacing);
             break;
         case MarkdownPrecedingBlock::listItem:
         case MarkdownPrecedingBlock::footnote:
-            paragraph.paragraphSpacingBefore = scaled(style, spacing.listItemSpacing);
+            paragraph.paragraphSpacingBefore = markdownPoints(style, spacing.listItemSpacing);
             break;
         case MarkdownPrecedingBlock::other:
             paragraph.paragraphSpacingBefore =
-                scaled(style, spacing.blockSpacing) + scaled(style, spacing.listItemSpacing);
+                markdownPoints(style, spacing.blockSpacing) + markdownPoints(style, spacing.listItemSpacing);
             break;
         }
     }
@@ -208,8 +207,8 @@ void applyListIndents(ParagraphStyle& paragraph, const MarkdownStyle& style, int
     if (depth <= 0) {
         return;
     }
-    const double column = scaled(style, style.spacingScale().listMarkerColumnWidth);
-    const double gap = scaled(style, style.spacingScale().listMarkerGap);
+    const double column = markdownPoints(style, style.spacingScale().listMarkerColumnWidth);
+    const double gap = markdownPoints(style, style.spacingScale().listMarkerGap);
     const double step = column + gap;
     paragraph.firstLineHeadIndent = step * (depth - 1);
     paragraph.headIndent = step * depth;

@@ -82,6 +82,8 @@ void appendInlineRuns(const MarkdownStyle& style, const MarkdownRuns& runs, cons
 [[nodiscard]] MarkdownFont linkFont(const MarkdownFont& font, Platform::RichText::FontWeight weight);
 [[nodiscard]] Platform::RichText::Attributes filteredAttributes(const Platform::RichText::Attributes& attributes,
                                                                 std::initializer_list<MarkdownAttributeField> keeping);
+/// Points from a factor of the base font's size, rounded halves away from zero.
+[[nodiscard]] double markdownPoints(const MarkdownStyle& style, double factor);
 /// The alert of a kind in a style's alerts.
 [[nodiscard]] const MarkdownStyle::Alert& markdownAlert(const MarkdownStyle& style, MarkdownAlertKind kind);
 

@@ -168,7 +168,7 @@ void MarkdownTableBuilder::build(MarkdownRenderContext& renderContext) {
     }
     const std::size_t start = output.length();
     const double headerMargin = metrics.tableCellVerticalPadding + metrics.tableCardRing + metrics.tableCardTopMargin +
-                                std::round(style.baseFont()->pointSize() * style.spacingScale().blockSpacing);
+                                markdownPoints(style, style.spacingScale().blockSpacing);
     for (const auto& cell : cells) {
         auto block = std::make_shared<Platform::RichText::TextBlock>();
         block->table = sharedTable;

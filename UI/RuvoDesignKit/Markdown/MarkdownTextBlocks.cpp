@@ -24,10 +24,6 @@ namespace Unicode = Platform::Foundation::Unicode;
 
 namespace {
 
-double scaled(const MarkdownStyle& style, double factor) {
-    return std::round(style.baseFont()->pointSize() * factor);
-}
-
 MarkdownFont withTraits(const MarkdownFont& font, FontTraits traits) {
     return RuvoUIExtensions::addingTraits(font, traits, markdownFontSystem());
 }
@@ -163,8 +159,8 @@ double spacingBefore(const MarkdownRenderContext& context, bool hasMarker) {
         return 0;
     }
     const auto& style = context.style;
-    const double block = scaled(style, style.spacingScale().blockSpacing);
-    const double item = scaled(style, style.spacingScale().listItemSpacing);
+    const double block = markdownPoints(style, style.spacingScale().blockSpacing);
+    const double item = markdownPoints(style, style.spacingScale().listItemSpacing);
     switch (context.precedingBlock) {
     case MarkdownPrecedingBlock::none:
     case MarkdownPrecedingBlock::paragraph:
@@ -185,7 +181,7 @@ void renderTextBlock(MarkdownRenderContext& context, const MarkdownRuns& blockRu
                      const MarkdownBlockWriting::Components& components) {
     const auto& style = context.style;
     ParagraphStyle paragraph;
-    paragraph.lineSpacing = scaled(style, style.spacingScale().lineSpacing);
+    paragraph.lineSpacing = markdownPoints(style, style.spacingScale().lineSpacing);
     auto setup = blockSetup(style, components, paragraph);
     applyListIndents(paragraph, style, setup.list.depth);
     const bool hasMarker = setup.list.markerPrefix.has_value();
@@ -243,7 +239,7 @@ void renderThematicBreak(MarkdownRenderContext& context) {
     Attributes attributes;
     attributes.font = markdownFontSystem().systemFont(1, Platform::RichText::FontWeight::regular);
     ParagraphStyle paragraph;
-    paragraph.paragraphSpacingBefore = scaled(context.style, context.style.spacingScale().blockSpacing);
+    paragraph.paragraphSpacingBefore = markdownPoints(context.style, context.style.spacingScale().blockSpacing);
     attributes.paragraphStyle = paragraph;
     context.output.append("\n", attributes);
 }
