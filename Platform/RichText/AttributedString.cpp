@@ -102,6 +102,14 @@ void AttributedString::updateAttributes(Range range, const std::function<void(At
     join(first, last - 1);
 }
 
+void AttributedString::removeAttribute(std::string_view key, Range range) {
+    updateAttributes(range, [key](Attributes& attributes) {
+        if (const auto found = attributes.custom.find(key); found != attributes.custom.end()) {
+            attributes.custom.erase(found);
+        }
+    });
+}
+
 void AttributedString::deleteCharacters(Range range) {
     checkRange(range);
     if (range.length == 0) {

@@ -51,6 +51,9 @@ public:
     /// Edits the attributes of every run piece within `range`, such as setting one field over a paragraph.
     void updateAttributes(Range range, const std::function<void(Attributes&)>& edit);
 
+    /// Removes the custom attribute `key` over `range`, leaving every other attribute.
+    void removeAttribute(std::string_view key, Range range);
+
     void deleteCharacters(Range range);
     /// Removes the last user-perceived character (a whole grapheme cluster); nothing when empty.
     void removeLastCharacter();

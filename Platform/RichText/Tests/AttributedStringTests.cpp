@@ -141,6 +141,23 @@ TEST(AttributedString, SettingAndUpdatingAttributesSplitsAndJoinsRuns) {
     EXPECT_THROW(string.setAttributes(Range{4, 3}, {}), std::out_of_range);
 }
 
+TEST(AttributedString, RemovingACustomAttributeJoinsTheRunsItSplit) {
+    Attributes marked;
+    marked.foregroundColor = Color::system(SystemColor::linkColor);
+    marked.custom.emplace("ruvo.markdownSpacer", true);
+    Attributes plain = marked;
+    plain.custom.clear();
+    AttributedString text("ab", plain);
+    text.append("cd", marked);
+    text.append("ef", marked);
+    text.removeAttribute("ruvo.markdownSpacer", {2, 2});
+    ASSERT_EQ(text.runCount(), 2U);
+    EXPECT_EQ(text.attributes(3), plain);
+    EXPECT_EQ(text.attributes(4), marked);
+    text.removeAttribute("ruvo.other", {0, 6});
+    EXPECT_EQ(text.runCount(), 2U);
+}
+
 TEST(AttributedString, DeletingAndTakingSubstringsKeepRunsWhole) {
     AttributedString string;
     string.append("ab", colored(SystemColor::labelColor));

@@ -1,11 +1,13 @@
 #include <RuvoDesignKit/Markdown/MarkdownFontSystem.hpp>
 
+#include <RuvoDesignKit/Markdown/MarkdownCachedFontSystem.hpp>
+
 #include <Platform/RichText/FontconfigFontSystem.hpp>
 
 namespace RuvoDesignKit {
 
 const Platform::RichText::FontSystem& markdownFontSystem() {
-    static const Platform::RichText::FontconfigFontSystem system;
+    static const MarkdownCachedFontSystem system(std::make_shared<const Platform::RichText::FontconfigFontSystem>());
     return system;
 }
 

@@ -58,7 +58,7 @@ std::optional<AttributedString> parseWith(std::string_view markdown, const Markd
 class Pass {
 public:
     Pass(MarkdownRenderContext& context, MarkdownBlockWriting& writers)
-        : context_(context), writers_(writers), builder_{context, {}, {}, 0} {}
+        : context_(context), writers_(writers), builder_{context, {}, {}, 0, nullptr} {}
 
     void add(const AttributedString::Run& run) {
         const auto& components = componentsOf(run.attributes);

@@ -1,0 +1,323 @@
+#include <RuvoDesignKit/Markdown/MarkdownTableBuilder.hpp>
+
+#include <RuvoDesignKit/Markdown/BoundedCache.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownBlockWriters.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownFontSystem.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownRenderContext.hpp>
+
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace RuvoDesignKit {
+
+using Platform::RichText::AttributedString;
+using Platform::RichText::Attributes;
+using Platform::RichText::TextAlignment;
+using Kind = Platform::RichText::PresentationIntent::Kind;
+
+namespace {
+
+/// Added to every measured width beside twice the horizontal padding.
+constexpr double measuredExtra = 12;
+/// The least column width when columns shrink below their longest words.
+constexpr double leastColumnWidth = 24;
+
+BoundedCache<std::string, MarkdownTableBuilder::CellMeasurement>& measurementCache() {
+    static BoundedCache<std::string, MarkdownTableBuilder::CellMeasurement> cache(4096);
+    return cache;
+}
+
+TextAlignment alignmentOf(Platform::RichText::TableColumnAlignment alignment) {
+    switch (alignment) {
+    case Platform::RichText::TableColumnAlignment::center:
+        return TextAlignment::center;
+    case Platform::RichText::TableColumnAlignment::right:
+        return TextAlignment::right;
+    case Platform::RichText::TableColumnAlignment::left:
+    case Platform::RichText::TableColumnAlignment::unspecified:
+        return TextAlignment::natural;
+    }
+    return TextAlignment::natural;
+}
+
+/// The byte ranges of the words of `text` by the word break rules.
+std::vector<AttributedString::Range> wordRanges(const std::string& text) {
+    std::vector<AttributedString::Range> words;
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
+    UBreakIterator* iterator = ubrk_open(UBRK_WORD, "", nullptr, 0, &status);
+    if (U_SUCCESS(status)) {
+        ubrk_setUText(iterator, utext, &status);
+    }
+    if (U_SUCCESS(status)) {
+        std::int32_t start = ubrk_first(iterator);
+        for (std::int32_t end = ubrk_next(iterator); end != UBRK_DONE; start = end, end = ubrk_next(iterator)) {
+            if (ubrk_getRuleStatus(iterator) != UBRK_WORD_NONE) {
+                words.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)});
+            }
+        }
+    }
+    ubrk_close(iterator);
+    utext_close(utext);
+    return words;
+}
+
+} // namespace
+
+void MarkdownTableBuilder::addCell(const std::vector<MarkdownBlockRun>& runs,
+                                   const std::vector<Platform::RichText::PresentationIntent::IntentType>& components) {
+    if (components.empty() || components.front().kind != Kind::tableCell) {
+        return;
+    }
+    const int column = components.front().columnIndex;
+    if (column < 0) {
+        return;
+    }
+    std::optional<int> rowIdentity;
+    bool isHeader = false;
+    TextAlignment alignment = TextAlignment::natural;
+    for (std::size_t index = 1; index < components.size(); ++index) {
+        const auto& component = components[index];
+        if (component.kind == Kind::tableRow) {
+            rowIdentity = component.identity;
+        } else if (component.kind == Kind::tableHeaderRow) {
+            rowIdentity = component.identity;
+            isHeader = true;
+        } else if (component.kind == Kind::table) {
+            if (column >= 0 && static_cast<std::size_t>(column) < component.columns.size()) {
+                alignment = alignmentOf(component.columns[static_cast<std::size_t>(column)]);
+            }
+        }
+    }
+    const int identity = rowIdentity.value_or(-1);
+    int row = 0;
+    if (isHeader) {
+        rowIDs[identity] = 0;
+    } else if (const auto found = rowIDs.find(identity); found != rowIDs.end()) {
+        row = found->second;
+    } else {
+        for (const auto& [_, stored] : rowIDs) {
+            row = std::max(row, stored);
+        }
+        row = rowIDs.empty() ? 0 : row + 1;
+        rowIDs[identity] = row;
+    }
+
+    const auto& style = context.style;
+    const auto font =
+        markdownFontSystem().systemFont(style.tableCellFontSize(), isHeader ? Platform::RichText::FontWeight::semibold
+                                                                            : Platform::RichText::FontWeight::regular);
+    AttributedString content;
+    appendInlineRuns(style, runs, font, content, {.imageLinks = false, .softBreakSeparators = false});
+    cells.push_back({row, column, isHeader, alignment, std::move(content)});
+    columnCount = std::max(columnCount, column + 1);
+}
+
+void MarkdownTableBuilder::build(MarkdownRenderContext& renderContext) {
+    if (cells.empty()) {
+        return;
+    }
+    // Complete the grid: every row that has a cell gets one in every column.
+    std::vector<std::optional<TextAlignment>> columnAlignment(static_cast<std::size_t>(columnCount));
+    std::map<int, std::vector<bool>> present;
+    for (const auto& cell : cells) {
+        auto& alignment = columnAlignment[static_cast<std::size_t>(cell.column)];
+        if (!alignment) {
+            alignment = cell.alignment;
+        }
+        auto& row = present[cell.row];
+        row.resize(static_cast<std::size_t>(columnCount));
+        row[static_cast<std::size_t>(cell.column)] = true;
+    }
+    for (auto& [row, columns] : present) {
+        columns.resize(static_cast<std::size_t>(columnCount));
+        for (int column = 0; column < columnCount; ++column) {
+            if (!columns[static_cast<std::size_t>(column)]) {
+                cells.push_back({row,
+                                 column,
+                                 row == 0,
+                                 columnAlignment[static_cast<std::size_t>(column)].value_or(TextAlignment::natural),
+                                 {}});
+            }
+        }
+    }
+    std::ranges::stable_sort(
+        cells, [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
+
+    const auto& style = renderContext.style;
+    const auto& metrics = style.metrics();
+    const double available = std::max(0.0, renderContext.availableWidth - 2 * metrics.tableCardRing);
+    const auto widths = columnWidths(cells, columnCount, metrics.tableCellHorizontalPadding, available);
+    const double contentWidth = std::accumulate(widths.begin(), widths.end(), 0.0);
+
+    auto table = std::make_shared<Platform::RichText::TextTable>();
+    table->numberOfColumns = columnCount;
+    table->collapsesBorders = true;
+    table->contentWidth = contentWidth;
+    const std::shared_ptr<const Platform::RichText::TextTable> sharedTable = table;
+
+    auto& output = renderContext.output;
+    if (!output.empty()) {
+        output.append(MarkdownRenderContext::spacerLine({}, metrics.tableTopSpacing));
+    }
+    const std::size_t start = output.length();
+    const double headerMargin = metrics.tableCellVerticalPadding + metrics.tableCardRing + metrics.tableCardTopMargin +
+                                markdownPoints(style, style.spacingScale().blockSpacing);
+    for (const auto& cell : cells) {
+        auto block = std::make_shared<Platform::RichText::TextBlock>();
+        block->table = sharedTable;
+        block->row = cell.row;
+        block->column = cell.column;
+        block->contentWidth = widths[static_cast<std::size_t>(cell.column)];
+        block->borderColor = Platform::RichText::Color::system(Platform::RichText::SystemColor::clear);
+        block->border.top = cell.row > 0 ? 1 : 0;
+        block->border.left = cell.column > 0 ? 1 : 0;
+        block->padding = {metrics.tableCellVerticalPadding, metrics.tableCellHorizontalPadding,
+                          metrics.tableCellVerticalPadding, metrics.tableCellHorizontalPadding};
+        if (cell.row == 0 && start > 0) {
+            block->margin.top = headerMargin;
+        }
+        Platform::RichText::ParagraphStyle paragraph;
+        paragraph.alignment = cell.alignment;
+        paragraph.textBlocks = {block};
+        AttributedString text = cell.content;
+        text.append("\n", {});
+        text.updateAttributes({0, text.length()},
+                              [&paragraph](Attributes& attributes) { attributes.paragraphStyle = paragraph; });
+        output.append(text);
+    }
+    const std::shared_ptr<Platform::RichText::AttributeObject> marker =
+        std::make_shared<MarkdownTableMarker>(contentWidth);
+    output.updateAttributes({start, output.length() - start}, [&marker](Attributes& attributes) {
+        attributes.custom.insert_or_assign(std::string(MarkdownAttributeKey::tableMarker), marker);
+    });
+    Attributes closing;
+    closing.font = markdownFontSystem().systemFont(1, Platform::RichText::FontWeight::regular);
+    closing.custom.emplace(std::string(MarkdownAttributeKey::spacer), true);
+    output.append("\n", closing);
+
+    renderContext.precedingBlock = MarkdownPrecedingBlock::other;
+    cells.clear();
+    rowIDs.clear();
+    columnCount = 0;
+}
+
+std::vector<double> MarkdownTableBuilder::columnWidths(const std::vector<Cell>& forCells, int columns,
+                                                       double horizontalPadding, double availableWidth) const {
+    const auto count = static_cast<std::size_t>(std::max(columns, 0));
+    std::vector<double> ideal(count, 0);
+    std::vector<double> minimum(count, 0);
+    for (const auto& cell : forCells) {
+        if (cell.column < 0 || static_cast<std::size_t>(cell.column) >= count) {
+            continue;
+        }
+        const auto measured = measure(cell.content);
+        const auto column = static_cast<std::size_t>(cell.column);
+        ideal[column] = std::max(ideal[column], measured.ideal + 2 * horizontalPadding + measuredExtra);
+        minimum[column] = std::max(minimum[column], measured.longestWord + 2 * horizontalPadding + measuredExtra);
+    }
+    return fitColumns(std::move(ideal), std::move(minimum), availableWidth);
+}
+
+std::vector<double> MarkdownTableBuilder::fitColumns(std::vector<double> ideal, std::vector<double> minimum,
+                                                     double availableWidth) {
+    const double idealSum = std::accumulate(ideal.begin(), ideal.end(), 0.0);
+    if (availableWidth <= 0 || availableWidth >= idealSum || ideal.empty()) {
+        return ideal;
+    }
+    const double minimumSum = std::accumulate(minimum.begin(), minimum.end(), 0.0);
+    std::vector<double> widths(ideal.size());
+    if (minimumSum >= availableWidth) {
+        for (std::size_t index = 0; index < widths.size(); ++index) {
+            widths[index] = std::max(leastColumnWidth, minimum[index] * availableWidth / minimumSum);
+        }
+        const double raisedSum = std::accumulate(widths.begin(), widths.end(), 0.0);
+        if (raisedSum > availableWidth) {
+            for (auto& width : widths) {
+                width *= availableWidth / raisedSum;
+            }
+        }
+        return largestRemainder(widths);
+    }
+    double slack = 0;
+    for (std::size_t index = 0; index < ideal.size(); ++index) {
+        slack += ideal[index] - minimum[index];
+    }
+    const double rest = availableWidth - minimumSum;
+    for (std::size_t index = 0; index < widths.size(); ++index) {
+        widths[index] = slack > 0 ? minimum[index] + (ideal[index] - minimum[index]) / slack * rest
+                                  : minimum[index] + rest / static_cast<double>(widths.size());
+    }
+    return largestRemainder(widths);
+}
+
+MarkdownTableBuilder::CellMeasurement MarkdownTableBuilder::measure(const AttributedString& content) const {
+    return measure(content, measurer ? *measurer : *MarkdownTextMeasuring::shared());
+}
+
+MarkdownTableBuilder::CellMeasurement MarkdownTableBuilder::measure(const AttributedString& content,
+                                                                    const MarkdownTextMeasuring& measuring) {
+    const std::string key = measurementKey(content);
+    auto& cache = measurementCache();
+    if (auto cached = cache.value(key)) {
+        return *cached;
+    }
+    CellMeasurement measurement;
+    measurement.ideal = measuring.width(content);
+    for (const auto& word : wordRanges(content.string())) {
+        measurement.longestWord = std::max(measurement.longestWord, measuring.width(content.substring(word)));
+    }
+    cache.insert(key, measurement);
+    return measurement;
+}
+
+std::string MarkdownTableBuilder::measurementKey(const AttributedString& content) {
+    std::string key = content.string();
+    const Platform::RichText::Font* previous = nullptr;
+    for (const auto& run : content.runs()) {
+        // Runs split by other attributes still form one font range.
+        const auto* font = run.attributes.font.get();
+        const bool continues = font && previous && *font == *previous;
+        previous = font;
+        if (font && !continues) {
+            const double size = run.attributes.font->pointSize();
+            std::string written = fmt::format("{}", size);
+            if (written.find_first_of(".eE") == std::string::npos && std::isfinite(size)) {
+                written += ".0";
+            }
+            key += fmt::format("|{}:{}:{}", run.range.location, run.attributes.font->postScriptName(), written);
+        }
+    }
+    return key;
+}
+
+std::vector<double> MarkdownTableBuilder::largestRemainder(const std::vector<double>& values) {
+    std::vector<double> result(values.size());
+    double sum = 0;
+    double floors = 0;
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        result[index] = std::floor(values[index]);
+        sum += values[index];
+        floors += result[index];
+    }
+    const double missing = std::round(sum - floors);
+    if (missing > 0) {
+        std::vector<std::size_t> order(values.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::ranges::stable_sort(
+            order, [&](std::size_t a, std::size_t b) { return values[a] - result[a] > values[b] - result[b]; });
+        const auto count = std::min(order.size(), static_cast<std::size_t>(missing));
+        for (std::size_t index = 0; index < count; ++index) {
+            result[order[index]] += 1;
+        }
+    }
+    return result;
+}
+
+} // namespace RuvoDesignKit

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <Platform/RichText/AttributedString.hpp>
+
+#include <memory>
+
+namespace RuvoDesignKit {
+
+/// Measures rich text set on one line, for fitting table columns. Implementations are called from any thread.
+class MarkdownTextMeasuring {
+public:
+    virtual ~MarkdownTextMeasuring() = default;
+
+    /// The width of `text` on one unbounded line, rounded up to a whole point.
+    [[nodiscard]] virtual double width(const Platform::RichText::AttributedString& text) const = 0;
+
+    /// The installed measurer (the view toolkit's, once a program installs it), else the fixed-advance one.
+    [[nodiscard]] static std::shared_ptr<const MarkdownTextMeasuring> shared();
+    /// Makes `measurer` the shared one; none goes back to the fixed-advance measurer.
+    static void install(std::shared_ptr<const MarkdownTextMeasuring> measurer);
+};
+
+/// Without a toolkit: every grapheme advances 0.6 × its font's point size, so results do not depend on the fonts
+/// installed.
+class MarkdownFixedAdvanceMeasurer final : public MarkdownTextMeasuring {
+public:
+    [[nodiscard]] double width(const Platform::RichText::AttributedString& text) const override;
+};
+
+} // namespace RuvoDesignKit

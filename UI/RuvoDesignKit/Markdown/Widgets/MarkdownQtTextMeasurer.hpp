@@ -1,0 +1,17 @@
+#pragma once
+
+#include <RuvoDesignKit/Markdown/MarkdownTextMeasuring.hpp>
+
+namespace RuvoDesignKit {
+
+/// Measures with the toolkit's text layout, in the fonts the text view will draw; safe off the main thread, where
+/// long replies render.
+class MarkdownQtTextMeasurer final : public MarkdownTextMeasuring {
+public:
+    [[nodiscard]] double width(const Platform::RichText::AttributedString& text) const override;
+};
+
+/// Makes the toolkit measurer the shared one; programs and widget tests call it once at start.
+void installQtTextMeasurer();
+
+} // namespace RuvoDesignKit
