@@ -42,8 +42,8 @@ ListFormatter::ListFormatter() : ListFormatter(Locale::current()) {}
 
 ListFormatter::ListFormatter(const Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(
-        icuLocale(locale), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
+    std::unique_ptr<icu::ListFormatter> formatter(
+        icu::ListFormatter::createInstance(icuLocale(locale), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
     if (U_SUCCESS(status) && formatter) {
         format_ = std::make_unique<ICUFormat>(ICUFormat{std::move(formatter)});
     }

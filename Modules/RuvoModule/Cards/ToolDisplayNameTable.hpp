@@ -61,9 +61,8 @@ public:
 
     /// The verb and object of the progress row of a call of `name`; none when the tool is no capability of a server
     /// or the capability has no line, and the row then shows `title`.
-    [[nodiscard]] std::optional<ProgressLine> progressLine(std::string_view name,
-                                                           const RuvoDomain::ToolParameters& arguments,
-                                                           LineState state) const;
+    [[nodiscard]] std::optional<ProgressLine>
+    progressLine(std::string_view name, const RuvoDomain::ToolParameters& arguments, LineState state) const;
 
     /// The built-in line of a capability without a presenter; none for a capability the rules do not name.
     [[nodiscard]] std::optional<ToolLine> scanLine(const AgentAbilitiesCore::CapabilityID& capability,

@@ -16,8 +16,8 @@ std::string CleanupToolLines::title(const AgentAbilitiesCore::CapabilityID&) con
 
 ToolLine CleanupToolLines::line(const AgentAbilitiesCore::CapabilityID&,
                                 const RuvoDomain::ToolParameters& parameters) const {
-    auto subject = ToolDisplayNameTable::groupSubject(
-        ToolDisplayNameTable::parameterTexts(parameters, Catalog::parameterGroups));
+    auto subject =
+        ToolDisplayNameTable::groupSubject(ToolDisplayNameTable::parameterTexts(parameters, Catalog::parameterGroups));
     if (!subject) {
         subject = ToolDisplayNameTable::categorySubject(
             ToolDisplayNameTable::parameterTexts(parameters, Catalog::parameterCategories));

@@ -8,7 +8,7 @@ namespace Tool = RuvoModuleStrings::Chat::Tool;
 
 std::string SharedToolLines::title(const AgentAbilitiesCore::CapabilityID& capability) const {
     return capability == AgentAbilitiesCore::CapabilityID::selectItems ? Tool::SelectItems::title()
-                                                                         : Tool::BrowseScan::title();
+                                                                       : Tool::BrowseScan::title();
 }
 
 ToolLine SharedToolLines::line(const AgentAbilitiesCore::CapabilityID& capability,
