@@ -31,10 +31,10 @@ ChatUIMessage finishedText(TurnID turnID, std::string id, std::string text) {
         std::move(turnID));
 }
 
-/// An identifier read against the text of one turn, made once per message.
+/// An identifier read against the text of one turn.
 class TurnScopedID {
 public:
-    TurnScopedID(std::string_view id, const TurnID& turnID) : id_(id), turn_(turnID.value().uuidString()) {}
+    TurnScopedID(std::string_view id, std::string_view turnText) : id_(id), turn_(turnText) {}
 
     [[nodiscard]] bool is(std::string_view suffix) const { return hasTurn() && id_.substr(turn_.size()) == suffix; }
     [[nodiscard]] bool startsWith(std::string_view infix) const {
@@ -45,11 +45,26 @@ private:
     [[nodiscard]] bool hasTurn() const { return id_.starts_with(turn_); }
 
     std::string_view id_;
-    std::string turn_;
+    std::string_view turn_;
 };
 
 bool queued(const TurnScopedID& id) {
     return id.is(queuedRequestSuffix) || id.is(queuedAckSuffix);
+}
+
+/// The rank with the turn's text made once by the caller, which the ordering shares across a run.
+std::uint8_t rank(const ChatUIMessage& message, std::string_view turnText) {
+    const TurnScopedID id(message.id(), turnText);
+    if (id.is(introSuffix)) {
+        return 3;
+    }
+    if (id.startsWith(segmentInfix)) {
+        return 4;
+    }
+    if (queued(id)) {
+        return 5;
+    }
+    return message.contents().orderRank();
 }
 
 } // namespace
@@ -128,33 +143,23 @@ std::string ChatUIMessage::folderCardMessageID(const RuvoDomain::Phantom<RuvoDom
 }
 
 bool ChatUIMessage::isRuvoIntro() const {
-    return TurnScopedID(id_, turnID_).is(introSuffix);
+    return TurnScopedID(id_, turnID_.value().uuidString()).is(introSuffix);
 }
 
 bool ChatUIMessage::isRuvoReply() const {
-    return TurnScopedID(id_, turnID_).is(replySuffix);
+    return TurnScopedID(id_, turnID_.value().uuidString()).is(replySuffix);
 }
 
 bool ChatUIMessage::isRuvoSegment() const {
-    return TurnScopedID(id_, turnID_).startsWith(segmentInfix);
+    return TurnScopedID(id_, turnID_.value().uuidString()).startsWith(segmentInfix);
 }
 
 bool ChatUIMessage::isQueued() const {
-    return queued(TurnScopedID(id_, turnID_));
+    return queued(TurnScopedID(id_, turnID_.value().uuidString()));
 }
 
 std::uint8_t ChatUIMessage::orderRank() const {
-    const TurnScopedID id(id_, turnID_);
-    if (id.is(introSuffix)) {
-        return 3;
-    }
-    if (id.startsWith(segmentInfix)) {
-        return 4;
-    }
-    if (queued(id)) {
-        return 5;
-    }
-    return contents_.orderRank();
+    return rank(*this, turnID_.value().uuidString());
 }
 
 bool operator==(const ChatUIMessage& a, const ChatUIMessage& b) {
@@ -178,8 +183,9 @@ std::vector<ChatUIMessage> orderedWithinTurns(std::vector<ChatUIMessage> message
             ++end;
         }
         entries.clear();
+        const std::string turnText = messages[start].turnID().value().uuidString();
         for (std::size_t index = start; index < end; ++index) {
-            entries.push_back({messages[index].orderRank(), index});
+            entries.push_back({rank(messages[index], turnText), index});
         }
         // The position breaks every tie, so the order is fully determined.
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
