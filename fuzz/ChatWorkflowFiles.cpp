@@ -12,11 +12,22 @@ namespace {
 
 const AgentAbilitiesCore::CapabilityCatalog& catalog() {
     using namespace AgentAbilitiesCore;
-    static const CapabilityCatalog catalog(
-        {8, 0}, {CapabilityDescriptor{CapabilityID::scanJunk, "Scans.", CapabilitySchema::empty,
-                                      CapabilityEffect::scans, std::nullopt, true, {}, true},
-                 CapabilityDescriptor{CapabilityID::getStatus, "Tells.", CapabilitySchema::empty,
-                                      CapabilityEffect::readOnly, std::nullopt, false, {}, true}});
+    static const CapabilityCatalog catalog({8, 0}, {CapabilityDescriptor{CapabilityID::scanJunk,
+                                                                         "Scans.",
+                                                                         CapabilitySchema::empty,
+                                                                         CapabilityEffect::scans,
+                                                                         std::nullopt,
+                                                                         true,
+                                                                         {},
+                                                                         true},
+                                                    CapabilityDescriptor{CapabilityID::getStatus,
+                                                                         "Tells.",
+                                                                         CapabilitySchema::empty,
+                                                                         CapabilityEffect::readOnly,
+                                                                         std::nullopt,
+                                                                         false,
+                                                                         {},
+                                                                         true}});
     return catalog;
 }
 

@@ -120,11 +120,11 @@ TEST(ChatSystemPrompt, RulesCarryTheFixedMarkersAndTheCardRulesOnlyWithTheCleanU
     EXPECT_EQ(occurrences(withoutCard, cleanUp), 0U);
     EXPECT_EQ(occurrences(withCard, "{{"), 0U);
     for (const auto& section : {withCard, withoutCard}) {
-        EXPECT_NE(section.find("a \"<system-reminder>\" block"), std::string::npos);
+        EXPECT_NE(section.find(" a <system-reminder> block added beside a result"), std::string::npos);
         EXPECT_NE(section.find("\"Want me to try again?\""), std::string::npos);
     }
-    EXPECT_TRUE(
-        lines(withCard)[5].ends_with("\": its card lets the user pick in Review; never ask in text what to select.\""))
+    EXPECT_TRUE(lines(withCard)[5].ends_with(
+        "call `" + cleanUp + "`: its card lets the user pick in Review; never ask in text what to select."))
         << lines(withCard)[5];
 }
 
