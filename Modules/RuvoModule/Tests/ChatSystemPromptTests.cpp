@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 namespace {
 
 using RuvoModule::ChatWorkflow;
@@ -126,6 +129,28 @@ TEST(ChatSystemPrompt, RulesCarryTheFixedMarkersAndTheCardRulesOnlyWithTheCleanU
     EXPECT_TRUE(lines(withCard)[5].ends_with(
         "call `" + cleanUp + "`: its card lets the user pick in Review; never ask in text what to select."))
         << lines(withCard)[5];
+}
+
+TEST(ChatSystemPrompt, EnginesBuiltAtOnceComposeTheSamePrompt) {
+    const auto engineTools = tools({"mcp_sparrowick_scan_junk", cleanUp});
+    const auto workflows = listing({{"battery", "The user asks about battery health."}});
+    constexpr std::size_t engines = 4;
+    std::vector<std::vector<std::string>> composed(engines);
+    std::latch start(engines);
+    std::vector<std::thread> builders;
+    for (std::size_t index = 0; index < engines; ++index) {
+        builders.emplace_back([&, index] {
+            start.arrive_and_wait();
+            composed[index] = ChatSystemPrompt::sections(engineTools, workflows);
+        });
+    }
+    for (auto& builder : builders) {
+        builder.join();
+    }
+    for (const auto& sections : composed) {
+        EXPECT_EQ(sections, composed[0]);
+    }
+    EXPECT_EQ(composed[0].size(), 4U);
 }
 
 TEST(ChatSystemPrompt, EnvironmentNamesTheSystemAndTheLanguages) {

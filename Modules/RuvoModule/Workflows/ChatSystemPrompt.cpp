@@ -9,6 +9,7 @@
 #include <RuvoHarness/Model/HarnessPrompt.hpp>
 #include <RuvoHarness/Tools/InternalToolName.hpp>
 #include <RuvoHarnessAdapter/Tools/PromptVersion.hpp>
+#include <RuvoHarnessAdapter/Tools/SparrowickTools.hpp>
 
 #include <algorithm>
 #include <iterator>
@@ -141,7 +142,7 @@ const std::string& suggestedReplySection() {
 } // namespace
 
 std::vector<std::string> sections(const Tools& tools, const ChatWorkflows::Selection& workflows) {
-    const std::string prefix = capabilityToolName("");
+    const std::string prefix = RuvoHarnessAdapter::SparrowickTools::toolPrefix();
     const std::string cleanUp = capabilityToolName(AgentAbilitiesCore::CapabilityID::cleanUp.rawValue());
     bool capabilities = false;
     bool cleanUpTool = false;

@@ -1,8 +1,8 @@
 #include <RuvoModule/Workflows/ChatWorkflow.hpp>
 
-#include <AgentAbilitiesMCP/CapabilityMCPProjection.hpp>
 #include <Platform/Foundation/JSONWriter.hpp>
 #include <Platform/Foundation/Unicode.hpp>
+#include <RuvoHarnessAdapter/Tools/SparrowickTools.hpp>
 
 #include <algorithm>
 #include <array>
@@ -115,7 +115,7 @@ std::optional<std::string> detail::readUTF8(const std::filesystem::path& path) n
 }
 
 std::string capabilityToolName(std::string_view identifier) {
-    return "mcp_" + AgentAbilitiesMCP::CapabilityMCPProjection::serverName() + "_" + std::string(identifier);
+    return RuvoHarnessAdapter::SparrowickTools::toolPrefix() + std::string(identifier);
 }
 
 std::optional<ChatWorkflow> ChatWorkflow::parse(std::string_view text, const CapabilityCatalog& catalog) {
