@@ -73,6 +73,38 @@ std::expected<std::uint64_t, std::string> openRegular(const std::filesystem::pat
     return size;
 }
 
+/// Reads `fd` to its end into `bytes` (its capacity reused), expecting `size` bytes: one byte more is asked for, so a
+/// file that grew since is seen, and the whole is held to `maxBytes`.
+std::expected<void, std::string> readAll(int fd, std::uint64_t size, std::uint64_t maxBytes, std::string& bytes) {
+    const auto limit = static_cast<std::size_t>(std::min<std::uint64_t>(maxBytes, SIZE_MAX - 1)) + 1;
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit - 1)) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > maxBytes) {
+                return std::unexpected(tooLargeDescription(filled, maxBytes));
+            }
+            bytes.resize(std::min(bytes.size() * 2, limit));
+        }
+        const ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::unexpected(systemError(errno));
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(count);
+    }
+    if (filled > maxBytes) {
+        return std::unexpected(tooLargeDescription(filled, maxBytes));
+    }
+    bytes.resize(filled);
+    return {};
+}
+
 } // namespace
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
@@ -130,35 +162,10 @@ std::expected<MappedFile, std::string> MappedFile::open(const std::filesystem::p
     if (*size > scratchLimit) {
         return open(path, maxBytes);
     }
-    // One byte more than the size, so a file that grew since is seen and held to the limit.
-    scratch.resize(static_cast<std::size_t>(*size) + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == scratch.size()) {
-            if (filled > maxBytes) {
-                return std::unexpected(tooLargeDescription(filled, maxBytes));
-            }
-            scratch.resize(std::min<std::size_t>(scratch.size() * 2, static_cast<std::size_t>(
-                                                                          std::min<std::uint64_t>(maxBytes + 1,
-                                                                                                  SIZE_MAX))));
-        }
-        const ssize_t count = ::read(file.get(), scratch.data() + filled, scratch.size() - filled);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::unexpected(systemError(errno));
-        }
-        if (count == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(count);
+    if (auto read = readAll(file.get(), *size, maxBytes, scratch); !read) {
+        return std::unexpected(read.error());
     }
-    if (filled > maxBytes) {
-        return std::unexpected(tooLargeDescription(filled, maxBytes));
-    }
-    scratch.resize(filled);
-    return MappedFile(filled == 0 ? nullptr : scratch.data(), filled, false);
+    return MappedFile(scratch.empty() ? nullptr : scratch.data(), scratch.size(), false);
 }
 
 std::string tooLargeDescription(std::uint64_t size, std::uint64_t maxBytes) {
@@ -173,24 +180,8 @@ std::expected<std::string, std::string> readBytes(const std::filesystem::path& p
         return std::unexpected(size.error());
     }
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(*size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::unexpected(systemError(errno));
-        }
-        if (count == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        // A file that grows while it is read is held to the same limit.
-        if (bytes.size() > maxBytes) {
-            return std::unexpected(tooLargeDescription(bytes.size(), maxBytes));
-        }
+    if (auto read = readAll(file.get(), *size, maxBytes, bytes); !read) {
+        return std::unexpected(read.error());
     }
     return bytes;
 }

@@ -5,25 +5,16 @@ stop with a report naming the fault.
     generator_rejects_broken_tables.py <generate_accessors.py> <Resources folder>
 """
 
-import json
 import shutil
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "cmake"))
+from resource_accessors_testing import edit_json, run_cases, set_text  # noqa: E402
 
 
 def edit_table(change):
-    def apply(folder):
-        path = folder / "Localizable/en.json"
-        table = json.loads(path.read_text(encoding="utf-8"))
-        change(table)
-        path.write_text(json.dumps(table), encoding="utf-8")
-    return apply
-
-
-def set_text(key, text):
-    return edit_table(lambda table: table.__setitem__(key, text))
+    return edit_json("Localizable/en.json", change)
 
 
 # Name, fault, a fragment the report must hold (None: the tables are sound and generation must succeed).
@@ -48,26 +39,7 @@ CASES = [
 
 
 def main():
-    generator, resources = Path(sys.argv[1]), Path(sys.argv[2])
-    failures = []
-    for name, fault, expected in CASES:
-        with tempfile.TemporaryDirectory() as scratch:
-            folder = Path(scratch) / "Resources"
-            shutil.copytree(resources, folder)
-            fault(folder)
-            run = subprocess.run([sys.executable, str(generator), "--resources", str(folder), "--output",
-                                  str(Path(scratch) / "out")], capture_output=True, text=True)
-            if expected is None:
-                if run.returncode != 0:
-                    failures.append(f"{name}: failed unexpectedly:\n{run.stderr}")
-            elif run.returncode == 0:
-                failures.append(f"{name}: generation succeeded")
-            elif expected not in run.stderr:
-                failures.append(f"{name}: report lacks {expected!r}:\n{run.stderr}")
-    for failure in failures:
-        print(failure, file=sys.stderr)
-    print(f"{len(CASES) - len(failures)} of {len(CASES)} cases passed")
-    return 1 if failures else 0
+    return run_cases(Path(sys.argv[1]), Path(sys.argv[2]), CASES)
 
 
 if __name__ == "__main__":
