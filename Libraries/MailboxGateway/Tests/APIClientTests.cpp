@@ -1,8 +1,8 @@
 #include <MailboxGateway/Model/GmailDateRange.hpp>
 #include <MailboxGateway/Testing/FakePathMonitor.hpp>
-#include <MailboxGateway/Transport/GmailBatchParser.hpp>
 #include <MailboxGateway/Transport/BackoffSchedule.hpp>
 #include <MailboxGateway/Transport/GmailAPIClient.hpp>
+#include <MailboxGateway/Transport/GmailBatchParser.hpp>
 #include <MailboxGateway/Transport/GmailMessagesError.hpp>
 #include <MailboxGateway/Transport/GmailRequestFailure.hpp>
 #include <MailboxGateway/Transport/RedactedTag.hpp>
@@ -22,10 +22,6 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace MailboxGateway {
 namespace {
@@ -72,9 +68,8 @@ std::string base64URL(std::size_t bytes) {
 class FakeGmail {
 public:
     FakeGmail() {
-        server_.server().Get("/gmail/v1/users/me/messages", [this](const httplib::Request& request, auto& response) {
-            answer(request, response);
-        });
+        server_.server().Get("/gmail/v1/users/me/messages",
+                             [this](const httplib::Request& request, auto& response) { answer(request, response); });
         server_.server().Get(R"(/gmail/v1/users/me/messages/([^/]+))",
                              [this](const httplib::Request& request, auto& response) { answer(request, response); });
         server_.server().Get(R"(/gmail/v1/users/me/messages/([^/]+)/attachments/([^/]+))",
@@ -92,9 +87,8 @@ public:
                                      response.set_content("{}", "application/json");
                                  }
                              });
-        server_.server().Post("/batch/gmail/v1", [this](const httplib::Request& request, auto& response) {
-            answer(request, response);
-        });
+        server_.server().Post("/batch/gmail/v1",
+                              [this](const httplib::Request& request, auto& response) { answer(request, response); });
         server_.start();
     }
 
@@ -107,6 +101,7 @@ public:
         return requests_;
     }
     [[nodiscard]] std::string base() const { return server_.url(""); }
+    void stop() { server_.stop(); }
 
 private:
     void record(const httplib::Request& request) {
@@ -133,19 +128,6 @@ private:
     Platform::HTTP::Testing::LoopbackServer server_;
 };
 
-/// A loopback address where nothing listens.
-std::string closedPortBase() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    (void)::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    (void)::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-}
-
 template <typename F> QuotaPolicy::Overrides overridesWith(F&& change) {
     QuotaPolicy::Overrides overrides;
     change(overrides);
@@ -155,18 +137,24 @@ template <typename F> QuotaPolicy::Overrides overridesWith(F&& change) {
 struct Client {
     explicit Client(const std::string& base, QuotaPolicy::Overrides overrides = {}) : policy(overrides) {
         auto coordinatorNow = std::make_shared<std::atomic<std::uint64_t>>(0);
-        coordinator = GmailQuotaCoordinator::make(policy.unitsPerSecondBudget(), [coordinatorNow] {
-            return coordinatorNow->fetch_add(1'000'000'000);
-        });
+        coordinator = GmailQuotaCoordinator::make(
+            policy.unitsPerSecondBudget(), [coordinatorNow] { return coordinatorNow->fetch_add(1'000'000'000); });
         GmailRequestExecutorEnvironment executorEnvironment;
         executorEnvironment.pauseClock = pauses;
         executorEnvironment.quotaCategory = Platform::LogKit::LogCategory("gmail.quota", log);
         auto counters = std::make_shared<GmailQuotaCounters>();
         // No network retries: a refused connection fails at once.
         auto executor = std::make_shared<GmailRequestExecutor>(
-            std::string(email), [] { return std::string("ya29.token"); }, coordinator, policy,
-            GmailRetryRules{policy, BackoffSchedule(policy)},
-            std::make_shared<NWPathConnectivityWaiter>(monitors.maker(), waitClock), GmailAPIClient::makeURLSession(policy),
+            std::string(email),
+            [this] {
+                if (beforeToken) {
+                    beforeToken();
+                }
+                return std::string("ya29.token");
+            },
+            coordinator, policy, GmailRetryRules{policy, BackoffSchedule(policy)},
+            std::make_shared<NWPathConnectivityWaiter>(monitors.maker(), waitClock),
+            GmailAPIClient::makeURLSession(policy),
             GmailRequestLogContext{Platform::LogKit::LogCategory("gmail.scan", log), "Gmail API"}, counters,
             redactedTag(email), std::move(executorEnvironment));
         GmailAPIClientEnvironment environment;
@@ -191,6 +179,8 @@ struct Client {
     }
 
     QuotaPolicy policy;
+    /// Runs before each access token is handed out.
+    std::function<void()> beforeToken;
     Testing::FakePathMonitorMaker monitors{false};
     std::shared_ptr<RecordingPauses> pauses = std::make_shared<RecordingPauses>();
     std::shared_ptr<Platform::Concurrency::ManualClock> waitClock =
@@ -233,7 +223,8 @@ TEST(GmailAPIClientFields, MasksHaveTheirLengthsAndHistoryScopesTheirMasks) {
 TEST(GmailAPIClientListing, PagesWithTokensAndLenientFields) {
     FakeGmail gmail;
     gmail.script({
-        {200, R"({"messages": [{"id": "a1", "threadId": "t1"}, {"threadId": "t2"}, {"id": 7}, {"id": "a2", "threadId": 3}],
+        {200,
+         R"({"messages": [{"id": "a1", "threadId": "t1"}, {"threadId": "t2"}, {"id": 7}, {"id": "a2", "threadId": 3}],
                   "nextPageToken": "p2", "resultSizeEstimate": 12})"},
         {200, R"({"nextPageToken": "p3", "resultSizeEstimate": "12"})"},
         {200, R"({"messages": [{"id": "a3"}, "text"], "resultSizeEstimate": 4.7})"},
@@ -271,11 +262,11 @@ TEST(GmailAPIClientListing, PagesWithTokensAndLenientFields) {
     EXPECT_EQ(requests[0].get_header_value("User-Agent"), "Sparrowick-MailboxGateway/1.0 (gzip)");
     EXPECT_EQ(requests[0].get_header_value("Accept-Encoding"), "gzip");
     const auto debug = c.lines(LogLevel::debug);
-    const auto pageLines = std::count_if(debug.begin(), debug.end(),
-                                         [](const std::string& line) { return line.starts_with("messages.list page fetched"); });
+    const auto pageLines = std::count_if(debug.begin(), debug.end(), [](const std::string& line) {
+        return line.starts_with("messages.list page fetched");
+    });
     EXPECT_EQ(pageLines, 3);
-    EXPECT_NE(std::find(debug.begin(), debug.end(), "messages.list page fetched (items=2, hasNext=true)"),
-              debug.end());
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "messages.list page fetched (items=2, hasNext=true)"), debug.end());
     EXPECT_NE(std::find(debug.begin(), debug.end(), "messages.list page fetched (items=0, hasNext=false)"),
               debug.end());
     const auto errors = c.lines(LogLevel::error);
@@ -369,22 +360,28 @@ TEST(GmailAPIClientInlineImages, TheMessageBudgetEndsTheLoopAtTheFirstPartThatWo
               warnings.end());
 
     images[8] = {"s2097152", "exact", 2097152};
-    const auto exact = filledSizes(c.client->fetchInlineImages(messageWith(images, html), GmailQuotaPriority::background));
+    const auto exact =
+        filledSizes(c.client->fetchInlineImages(messageWith(images, html), GmailQuotaPriority::background));
     EXPECT_EQ(exact[8], 2097152U) << "ending exactly at the budget is allowed";
 }
 
 TEST(GmailAPIClientInlineImages, ANetworkFailureEndsTheLoopKeepingEarlierImages) {
     FakeGmail gmail;
-    Client c(gmail.base());
-    // The first image comes from the fake; the client for the closed port has no server at all.
-    const auto first = c.client->fetchInlineImages(messageWith({{"s3", "a", 3}}, "cid:a"), GmailQuotaPriority::userAction);
-    Client refused(closedPortBase(), overridesWith([](auto& o) { o.networkMaxRetries = 0; }));
-    auto message = messageWith({{"s3", "a", 3}, {"s4", "b", 4}}, "cid:a cid:b");
-    message = message.withAttachments({first.attachments()[0], message.attachments()[1]});
-    const auto kept = refused.client->fetchInlineImages(message, GmailQuotaPriority::userAction);
-    EXPECT_EQ(filledSizes(kept), (std::vector<std::size_t>{3, 0}));
-    const auto debug = refused.lines(LogLevel::debug);
-    EXPECT_NE(std::find(debug.begin(), debug.end(), "inline images fetched=0, failed=1"), debug.end());
+    Client c(gmail.base(), overridesWith([](auto& o) { o.networkMaxRetries = 0; }));
+    // The server goes away before the second download, so its connection is refused.
+    std::atomic<int> tokens = 0;
+    c.beforeToken = [&] {
+        if (++tokens == 2) {
+            gmail.stop();
+        }
+    };
+    const auto kept =
+        c.client->fetchInlineImages(messageWith({{"s3", "a", 3}, {"s4", "b", 4}, {"s5", "c", 5}}, "cid:a cid:b cid:c"),
+                                    GmailQuotaPriority::userAction);
+    EXPECT_EQ(filledSizes(kept), (std::vector<std::size_t>{3, 0, 0}));
+    EXPECT_EQ(tokens, 2) << "the loop ends at the network failure";
+    const auto debug = c.lines(LogLevel::debug);
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "inline images fetched=1, failed=1"), debug.end());
 }
 
 TEST(GmailAPIClientInlineImages, CancellingTheTaskFailsTheFetch) {
@@ -424,8 +421,8 @@ std::string golden(const std::string& name) {
 TEST(GmailBatchWriter, TheBodyMatchesTheGoldenFileAndReadsBackAsMultipart) {
     FakeGmail gmail;
     Client c(gmail.base());
-    const auto request = c.client->makeBatchGetRequest(
-        "tok", {{"18f2a0c3b4d5e6f7", "t"}, {"18f2a0c3b4d5e6f8", "t"}}, GmailBatchFormat::full, "M");
+    const auto request = c.client->makeBatchGetRequest("tok", {{"18f2a0c3b4d5e6f7", "t"}, {"18f2a0c3b4d5e6f8", "t"}},
+                                                       GmailBatchFormat::full, "M");
     EXPECT_EQ(request.body, golden("two-references.txt"));
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.url, gmail.base() + "/batch/gmail/v1");
@@ -433,8 +430,9 @@ TEST(GmailBatchWriter, TheBodyMatchesTheGoldenFileAndReadsBackAsMultipart) {
     EXPECT_EQ(request.value("Authorization"), "Bearer tok");
     EXPECT_EQ(c.client->makeBatchGetRequest("tok", {}, GmailBatchFormat::minimal, "M").body,
               "--batch_5D2E8A1C-3B4--\r\n");
-    EXPECT_TRUE(isInvalidURL(
-        thrown([&] { (void)c.client->makeBatchGetRequest("tok", {{"a b", ""}}, GmailBatchFormat::full, "M"); })));
+    EXPECT_TRUE(isInvalidURL(thrown([&] {
+        (void)c.client->makeBatchGetRequest("tok", {{"a b", ""}}, GmailBatchFormat::full, "M");
+    })));
 
     std::vector<GmailMessageRef> refs;
     for (int i = 0; i < 10; ++i) {
@@ -448,7 +446,8 @@ TEST(GmailBatchWriter, TheBodyMatchesTheGoldenFileAndReadsBackAsMultipart) {
     }
     const std::string command =
         "python3 -c \"import email,sys; m=email.message_from_binary_file(open(sys.argv[1],'rb')); "
-        "print(';'.join(p.get_content_type()+'|'+p['Content-ID'] for p in m.get_payload()))\" " + path;
+        "print(';'.join(p.get_content_type()+'|'+p['Content-ID'] for p in m.get_payload()))\" " +
+        path;
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -514,8 +513,7 @@ TEST(GmailBatchParserSplitting, BoundariesContentIDsStatusesAndJSON) {
     EXPECT_EQ(GmailBatchParser::partStatus("HTTP/1.1 404 Not Found"), 404);
     EXPECT_EQ(GmailBatchParser::partStatus("HTTP/1.1"), std::nullopt);
     EXPECT_EQ(GmailBatchParser::partStatus("HTTP/1.1 OK"), std::nullopt);
-    EXPECT_EQ(GmailBatchParser::jsonBody(R"(x {"a": "}{\"", "b": {"c": 1}} tail})"),
-              R"({"a": "}{\"", "b": {"c": 1}})");
+    EXPECT_EQ(GmailBatchParser::jsonBody(R"(x {"a": "}{\"", "b": {"c": 1}} tail})"), R"({"a": "}{\"", "b": {"c": 1}})");
     EXPECT_EQ(GmailBatchParser::jsonBody(R"({"a": {"b": 1})"), std::nullopt);
     EXPECT_EQ(GmailBatchParser::jsonBody("none"), std::nullopt);
 
@@ -525,8 +523,8 @@ TEST(GmailBatchParserSplitting, BoundariesContentIDsStatusesAndJSON) {
     EXPECT_EQ(responses[1].index, 0);
     EXPECT_EQ(responses[1].status, 200);
     EXPECT_EQ(responses[1].json, "{}");
-    EXPECT_TRUE(GmailBatchParser::subResponses(Data(std::vector<std::uint8_t>{0xFF, 'H', 'T', 'T', 'P', '/'}), "")
-                    .empty());
+    EXPECT_TRUE(
+        GmailBatchParser::subResponses(Data(std::vector<std::uint8_t>{0xFF, 'H', 'T', 'T', 'P', '/'}), "").empty());
 }
 
 TEST(GmailBatchParserClassifying, MessagesFailuresAndLabels) {
@@ -543,25 +541,25 @@ TEST(GmailBatchParserClassifying, MessagesFailuresAndLabels) {
     EXPECT_EQ(detail.failures,
               (std::map<std::int64_t, F>{{2, F::gone}, {3, F::unreadable}, {4, F::unreadable}, {5, F::rateLimited}}));
     EXPECT_TRUE(detail.rateLimited);
-    EXPECT_FALSE(GmailBatchParser::parseMessages(Data::fromString(batchAnswer({part(4, 500, "{}")})), type, {})
-                     .rateLimited);
+    EXPECT_FALSE(
+        GmailBatchParser::parseMessages(Data::fromString(batchAnswer({part(4, 500, "{}")})), type, {}).rateLimited);
 
     const auto labels = GmailBatchParser::parseLabelIDs(
         Data::fromString(batchAnswer({part(0, 200, R"({"id": "a", "labelIds": ["INBOX", "UNREAD"]})"),
                                       part(1, 200, R"({"id": "b"})"), part(2, 404, R"({"id": "c"})"),
                                       part(3, 200, R"({"id": 3})"), part(std::nullopt, 429, "")})),
         type);
-    EXPECT_EQ(labels.labelIDs, (std::unordered_map<std::string, std::vector<std::string>>{
-                                   {"a", {"INBOX", "UNREAD"}}, {"b", {}}}));
+    EXPECT_EQ(labels.labelIDs,
+              (std::unordered_map<std::string, std::vector<std::string>>{{"a", {"INBOX", "UNREAD"}}, {"b", {}}}));
     EXPECT_TRUE(labels.rateLimited);
 }
 
 TEST(GmailAPIClientDetails, ChunksCostsPausesAndPerItemRateLimits) {
     FakeGmail gmail;
     Client c(gmail.base(), overridesWith([](auto& o) {
-        o.detailChunkSize = 10;
-        o.minInterChunkDelay = 0.25;
-    }));
+                 o.detailChunkSize = 10;
+                 o.minInterChunkDelay = 0.25;
+             }));
     std::vector<GmailMessageRef> refs;
     for (int i = 0; i < 23; ++i) {
         refs.push_back({"id" + std::to_string(i), "t"});
@@ -634,10 +632,11 @@ TEST(GmailAPIClientDetails, AnEmptyListSendsNothingAndAFailingChunkFailsTheFetch
     gmail.script({{200, batchAnswer({part(0, 200, R"({"id": "a"})"), part(1, 200, R"({"id": "b"})")}),
                    "multipart/mixed; boundary=resp"},
                   {400, R"({"error": {"code": 400, "message": "bad"}})"}});
-    EXPECT_NE(thrown([&] {
-                  (void)c.client->fetchMessageDetails({{"a", ""}, {"b", ""}, {"c", ""}}, GmailQuotaPriority::background);
-              }),
-              nullptr);
+    EXPECT_NE(
+        thrown([&] {
+            (void)c.client->fetchMessageDetails({{"a", ""}, {"b", ""}, {"c", ""}}, GmailQuotaPriority::background);
+        }),
+        nullptr);
     EXPECT_EQ(gmail.requests().size(), 2U);
 }
 

@@ -109,8 +109,8 @@ bool endsImageLoop(const std::exception_ptr& error) {
 
 std::string buildDetailFields() {
     const std::string part = "partId,filename,mimeType,body(size,attachmentId)";
-    return "id,threadId,snippet,sizeEstimate,labelIds,internalDate,payload(mimeType,headers,parts(" + part +
-           ",parts(" + part + ",parts(" + part + "))))";
+    return "id,threadId,snippet,sizeEstimate,labelIds,internalDate,payload(mimeType,headers,parts(" + part + ",parts(" +
+           part + ",parts(" + part + "))))";
 }
 
 std::string buildFullMessageFields() {
@@ -184,11 +184,11 @@ std::string GmailAPIClient::linePrefix() const {
 GmailMessageListPage GmailAPIClient::listMessages(const std::optional<std::string>& query,
                                                   const std::optional<std::string>& pageToken,
                                                   GmailQuotaPriority priority) const {
-    const auto answer = executor_->perform(
-        5, priority, GmailQuotaOperation::messagesList, [&](const std::string& accessToken) {
-            std::string path = std::string(userPath) + "/messages?maxResults=" +
-                               std::to_string(policy_.listPageSize()) + "&includeSpamTrash=true&fields=" +
-                               queryValue("messages(id,threadId),nextPageToken,resultSizeEstimate");
+    const auto answer =
+        executor_->perform(5, priority, GmailQuotaOperation::messagesList, [&](const std::string& accessToken) {
+            std::string path =
+                std::string(userPath) + "/messages?maxResults=" + std::to_string(policy_.listPageSize()) +
+                "&includeSpamTrash=true&fields=" + queryValue("messages(id,threadId),nextPageToken,resultSizeEstimate");
             if (query && !query->empty()) {
                 path += "&q=" + queryValue(*query);
             }
@@ -204,8 +204,9 @@ GmailMessageListPage GmailAPIClient::listMessages(const std::optional<std::strin
     }
     const auto* top = document.objectValue();
     if (!top) {
-        Platform::LogKit::logError(environment_.scanCategory,
-                                   [prefix = linePrefix()] { return prefix + "messages.list page could not be parsed"; });
+        Platform::LogKit::logError(environment_.scanCategory, [prefix = linePrefix()] {
+            return prefix + "messages.list page could not be parsed";
+        });
         throw GmailRequestFailure::parsing();
     }
     GmailMessageListPage page;
@@ -231,8 +232,8 @@ GmailMessageListPage GmailAPIClient::listMessages(const std::optional<std::strin
     if (const JSONValue* estimate = top->find("resultSizeEstimate")) {
         if (const auto whole = estimate->intValue()) {
             page.resultSizeEstimate = *whole;
-        } else if (const auto number = estimate->doubleValue(); number && std::isfinite(*number) &&
-                                                                std::abs(*number) < 9.2e18) {
+        } else if (const auto number = estimate->doubleValue();
+                   number && std::isfinite(*number) && std::abs(*number) < 9.2e18) {
             page.resultSizeEstimate = static_cast<std::int64_t>(std::trunc(*number));
         }
     }
@@ -265,8 +266,8 @@ Data GmailAPIClient::downloadAttachment(const std::string& messageID, const std:
                                         GmailQuotaPriority priority) const {
     const auto answer =
         executor_->perform(5, priority, GmailQuotaOperation::attachmentsGet, [&](const std::string& accessToken) {
-            const std::string path = std::string(userPath) + "/messages/" + requireUsable(messageID) +
-                                     "/attachments/" + requireUsable(attachmentID) + "?fields=data";
+            const std::string path = std::string(userPath) + "/messages/" + requireUsable(messageID) + "/attachments/" +
+                                     requireUsable(attachmentID) + "?fields=data";
             return getRequest(formedURL(environment_.endpoints.restBaseURL, path), accessToken);
         });
     auto data = attachmentData(answer.body);
@@ -302,12 +303,12 @@ GmailMessageModel GmailAPIClient::fetchInlineImages(const GmailMessageModel& mes
             continue;
         }
         if (spent + attachment.sizeBytes() > GmailInlineImageLimits::messageByteBudget) {
-            Platform::LogKit::logWarning(environment_.scanCategory, [prefix = linePrefix(), spent,
-                                                                     partId = attachment.partId(),
-                                                                     bytes = attachment.sizeBytes()] {
-                return prefix + "inline images stopped at the message byte budget (spent=" + std::to_string(spent) +
-                       ", partId=" + partId + ", bytes=" + std::to_string(bytes) + ")";
-            });
+            Platform::LogKit::logWarning(
+                environment_.scanCategory,
+                [prefix = linePrefix(), spent, partId = attachment.partId(), bytes = attachment.sizeBytes()] {
+                    return prefix + "inline images stopped at the message byte budget (spent=" + std::to_string(spent) +
+                           ", partId=" + partId + ", bytes=" + std::to_string(bytes) + ")";
+                });
             break;
         }
         std::exception_ptr failure;
@@ -316,8 +317,8 @@ GmailMessageModel GmailAPIClient::fetchInlineImages(const GmailMessageModel& mes
             spent += static_cast<std::int64_t>(bytes.size());
             ++fetched;
             attachment = GmailAttachmentModel(attachment.partId(), attachment.filename(), attachment.mimeType(),
-                                              attachment.sizeBytes(), attachment.attachmentId(),
-                                              attachment.contentID(), std::move(bytes));
+                                              attachment.sizeBytes(), attachment.attachmentId(), attachment.contentID(),
+                                              std::move(bytes));
             continue;
         } catch (const Platform::Concurrency::CancellationError&) {
             throw;
@@ -325,12 +326,12 @@ GmailMessageModel GmailAPIClient::fetchInlineImages(const GmailMessageModel& mes
             failure = std::current_exception();
         }
         ++failed;
-        Platform::LogKit::logWarning(environment_.scanCategory, [prefix = linePrefix(), partId = attachment.partId(),
-                                                                 bytes = attachment.sizeBytes(),
-                                                                 text = errorText(failure)] {
-            return prefix + "inline image not fetched (partId=" + partId + ", bytes=" + std::to_string(bytes) +
-                   ", error=" + text + ")";
-        });
+        Platform::LogKit::logWarning(environment_.scanCategory,
+                                     [prefix = linePrefix(), partId = attachment.partId(),
+                                      bytes = attachment.sizeBytes(), text = errorText(failure)] {
+                                         return prefix + "inline image not fetched (partId=" + partId +
+                                                ", bytes=" + std::to_string(bytes) + ", error=" + text + ")";
+                                     });
         if (endsImageLoop(failure)) {
             break;
         }
@@ -343,9 +344,8 @@ GmailMessageModel GmailAPIClient::fetchInlineImages(const GmailMessageModel& mes
     return message.withAttachments(std::move(attachments));
 }
 
-URLRequest GmailAPIClient::makeBatchGetRequest(const std::string& accessToken,
-                                               const std::vector<GmailMessageRef>& refs, GmailBatchFormat format,
-                                               const std::string& fields) const {
+URLRequest GmailAPIClient::makeBatchGetRequest(const std::string& accessToken, const std::vector<GmailMessageRef>& refs,
+                                               GmailBatchFormat format, const std::string& fields) const {
     const std::string url = formedURL(environment_.endpoints.batchBaseURL, "/batch/gmail/v1");
     for (const auto& ref : refs) {
         if (!isUsableID(ref.id)) {
@@ -399,15 +399,15 @@ GmailDetailFetchResult GmailAPIClient::fetchMessageDetails(const std::vector<Gma
         if (start > 0) {
             sleep(policy_.minInterChunkDelay(), *environment_.pauseClock);
         }
-        const std::vector<GmailMessageRef> chunk(usable.begin() + static_cast<std::ptrdiff_t>(start),
-                                                 usable.begin() +
-                                                     static_cast<std::ptrdiff_t>(std::min(usable.size(), start + chunkSize)));
+        const std::vector<GmailMessageRef> chunk(
+            usable.begin() + static_cast<std::ptrdiff_t>(start),
+            usable.begin() + static_cast<std::ptrdiff_t>(std::min(usable.size(), start + chunkSize)));
         const auto cost = static_cast<std::int64_t>(5 * chunk.size());
         const auto answer = executor_->perform(
             cost, priority, GmailQuotaOperation::messagesGetBatch,
             [&](const std::string& accessToken) { return makeDetailBatchRequest(accessToken, chunk); });
-        auto parsed = GmailBatchParser::parseMessages(
-            answer.body, answer.response.value("Content-Type").value_or(""), accountEmail_);
+        auto parsed = GmailBatchParser::parseMessages(answer.body, answer.response.value("Content-Type").value_or(""),
+                                                      accountEmail_);
         std::unordered_set<std::string> chunkMessageIDs;
         for (const auto& message : parsed.messages) {
             chunkMessageIDs.insert(message.id());
@@ -431,12 +431,12 @@ GmailDetailFetchResult GmailAPIClient::fetchMessageDetails(const std::vector<Gma
                 }
             }
             quotaCoordinator_->drain();
-            Platform::LogKit::logWarning(environment_.quotaCategory, [prefix = linePrefix(), size = chunk.size(), cost,
-                                                                      retriable] {
-                return prefix + "per-item rate limits in batch (chunkSize=" + std::to_string(size) +
-                       ", cost=" + std::to_string(cost) + ", retriable=" + std::to_string(retriable) +
-                       "); bucket drained";
-            });
+            Platform::LogKit::logWarning(
+                environment_.quotaCategory, [prefix = linePrefix(), size = chunk.size(), cost, retriable] {
+                    return prefix + "per-item rate limits in batch (chunkSize=" + std::to_string(size) +
+                           ", cost=" + std::to_string(cost) + ", retriable=" + std::to_string(retriable) +
+                           "); bucket drained";
+                });
         }
         Platform::LogKit::logDebug(environment_.scanCategory, [prefix = linePrefix(), size = chunk.size(), cost,
                                                                parsedCount, goneCount = gone.size()] {

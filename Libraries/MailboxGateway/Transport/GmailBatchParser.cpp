@@ -240,8 +240,8 @@ GmailBatchParser::MessagesResult GmailBatchParser::parseMessages(const Platform:
             result.rateLimited = true;
         }
         if (*part.status == 200 && part.json) {
-            if (auto message = GmailMessageModel::parse(Platform::Foundation::Data::fromString(*part.json),
-                                                        accountEmail)) {
+            if (auto message =
+                    GmailMessageModel::parse(Platform::Foundation::Data::fromString(*part.json), accountEmail)) {
                 result.messages.push_back(std::move(*message));
                 continue;
             }

@@ -11,9 +11,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
-#include <mutex>
 
 namespace Platform::HTTP {
 namespace {
@@ -366,8 +366,9 @@ TEST(URLSessionConnectionSettings, ATransferWaitingForItsTurnIsCancellable) {
         return readAll(answer.body);
     });
     ASSERT_TRUE(arrived.wait());
-    auto second = Concurrency::Task<void>::child(
-        [&] { (void)session.bytes(URLRequest{"GET", loopback.url("/held"), {}, std::nullopt}); });
+    auto second = Concurrency::Task<void>::child([&] {
+        (void)session.bytes(URLRequest{"GET", loopback.url("/held"), {}, std::nullopt});
+    });
     second.cancel();
     EXPECT_THROW(second.value(), Concurrency::CancellationError);
     release.fire();
