@@ -306,7 +306,6 @@ TEST(URLSessionConnectionSettings, AtMostTheLimitOfTransfersToOneHostAreInFlight
     int arrivals = 0;
     Signal release;
     LoopbackServer loopback;
-    loopback.server().new_task_queue = [] { return new httplib::ThreadPool(12); };
     loopback.server().Get("/held", [&](const httplib::Request&, httplib::Response& response) {
         {
             std::lock_guard lock(mutex);
