@@ -411,6 +411,22 @@ TEST(GmailAPIClientMessages, FetchParsesAndRefusesUnusableIDs) {
               "/gmail/v1/users/me/messages/m1?format=full&fields=" + GmailAPIClient::fullMessageFields());
 }
 
+TEST(GmailAPIClientMessages, FetchFillsTheInlineImagesTheHTMLReferences) {
+    FakeGmail gmail;
+    Client c(gmail.base());
+    gmail.script({{200, R"({"id": "m1", "threadId": "t1", "payload": {"mimeType": "multipart/related", "parts": [
+                      {"partId": "0", "mimeType": "text/html", "body": {"data": "PGltZyBzcmM9ImNpZDppbWcxIj4"}},
+                      {"partId": "1", "mimeType": "image/png", "filename": "",
+                       "headers": [{"name": "Content-ID", "value": "<img1>"}],
+                       "body": {"attachmentId": "s3", "size": 3}}]}})"}});
+    const auto message = c.client->fetchMessage("m1", GmailQuotaPriority::userAction);
+    ASSERT_EQ(message.attachments().size(), 1U);
+    EXPECT_EQ(message.attachments()[0].inlineData(), Data::fromString("AAA"));
+    const auto requests = gmail.requests();
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_EQ(requests[1].target, "/gmail/v1/users/me/messages/m1/attachments/s3?fields=data");
+}
+
 std::string golden(const std::string& name) {
     std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/batch/" + name, std::ios::binary);
     std::stringstream text;
@@ -579,6 +595,7 @@ TEST(GmailAPIClientDetails, ChunksCostsPausesAndPerItemRateLimits) {
                 parts.push_back(part(std::nullopt, 429, "{}"));
             } else if (chunk == 2 && i == 0) {
                 parts.push_back(part(i, 500, "{}"));
+                parts.push_back(part(7, 404, "{}")); // outside the chunk: ignored
             } else {
                 parts.push_back(part(i, 200, R"({"id": ")" + id + R"("})"));
             }
