@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -17,10 +18,41 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 
 namespace Platform::HTTP {
 
 namespace detail {
+
+/// Counts the transfers in flight per host against the session's limit.
+class HostSlots {
+public:
+    explicit HostSlots(int limit) : limit_(limit) {}
+
+    /// Waits for a free slot of `host`; false when the calling task is cancelled meanwhile.
+    bool acquire(const std::string& host) {
+        std::unique_lock lock(mutex_);
+        if (!Concurrency::waitUnlessCancelled(released_, lock, [&] { return inFlight_[host] < limit_; })) {
+            return false;
+        }
+        ++inFlight_[host];
+        return true;
+    }
+
+    void release(const std::string& host) {
+        std::lock_guard lock(mutex_);
+        if (const auto found = inFlight_.find(host); found != inFlight_.end() && --found->second <= 0) {
+            inFlight_.erase(found);
+        }
+        released_.notify_all();
+    }
+
+private:
+    const int limit_;
+    std::mutex mutex_;
+    std::condition_variable_any released_;
+    std::unordered_map<std::string, int> inFlight_; // guarded by mutex_
+};
 
 /// One request in flight, shared by the thread that runs it and the caller that reads it.
 struct Transfer {
@@ -43,6 +75,9 @@ struct Transfer {
     bool redirected = false;         // a redirect was taken, so a refused scheme is the redirect's
     std::exception_ptr writeFailure; // why a body chunk could not be stored
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string acceptEncoding;
+    std::shared_ptr<HostSlots> slots; // set while a slot of `host` is held
+    std::string host;
 
     void cancel() {
         std::lock_guard lock(mutex);
@@ -172,6 +207,10 @@ void run(const std::shared_ptr<Transfer>& transfer) {
     curl_slist_free_all(transfer->headerList);
     transfer->easy = nullptr;
     transfer->headerList = nullptr;
+    if (transfer->slots) {
+        transfer->slots->release(transfer->host);
+        transfer->slots.reset();
+    }
 
     std::lock_guard lock(transfer->mutex);
     transfer->finished = true;
@@ -240,7 +279,19 @@ void configure(Transfer& transfer, const URLRequest& request, const URLSessionCo
 
     bool hasExpect = false;
     bool hasAccept = false;
-    for (const auto& [name, value] : request.headers.fields()) {
+    HTTPHeaders headers = request.headers;
+    for (const auto& [name, value] : configuration.httpAdditionalHeaders.fields()) {
+        if (!request.headers.value(name)) {
+            headers.add(name, value);
+        }
+    }
+    for (const auto& [name, value] : headers.fields()) {
+        if (headerNamesEqual(name, "Accept-Encoding")) {
+            // libcurl sends the field itself and decodes the body it names.
+            transfer.acceptEncoding = value;
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, transfer.acceptEncoding.c_str());
+            continue;
+        }
         hasExpect = hasExpect || headerNamesEqual(name, "Expect");
         hasAccept = hasAccept || headerNamesEqual(name, "Accept");
         // "Name;" is libcurl's form for a field with an empty value.
@@ -262,9 +313,29 @@ void configure(Transfer& transfer, const URLRequest& request, const URLSessionCo
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
 }
 
+/// The host of `url` in lower case, or the whole text when it has none that libcurl can read.
+std::string hostOf(const std::string& url) {
+    std::string host = url;
+    if (CURLU* parsed = curl_url()) {
+        char* part = nullptr;
+        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+            host = part;
+        }
+        curl_free(part);
+        curl_url_cleanup(parsed);
+    }
+    std::ranges::transform(host, host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return host;
+}
+
 } // namespace
 
-URLSession::URLSession(URLSessionConfiguration configuration) : configuration_(std::move(configuration)) {
+URLSession::URLSession(URLSessionConfiguration configuration)
+    : configuration_(std::move(configuration)),
+      hostSlots_(configuration_.httpMaximumConnectionsPerHost > 0
+                     ? std::make_shared<detail::HostSlots>(configuration_.httpMaximumConnectionsPerHost)
+                     : nullptr) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -276,6 +347,15 @@ URLSession::BytesResponse URLSession::bytes(const URLRequest& request) const {
         throw URLError(URLError::Code::unknown, "could not start a transfer");
     }
     configure(*transfer, request, configuration_);
+    if (hostSlots_) {
+        transfer->host = hostOf(request.url);
+        if (!hostSlots_->acquire(transfer->host)) {
+            curl_easy_cleanup(transfer->easy);
+            curl_slist_free_all(transfer->headerList);
+            throw Concurrency::CancellationError();
+        }
+        transfer->slots = hostSlots_;
+    }
     Concurrency::detail::runOnSpareThread([transfer] { run(transfer); });
 
     std::unique_lock lock(transfer->mutex);

@@ -5,7 +5,13 @@
 #include <Platform/HTTP/URLRequest.hpp>
 #include <Platform/HTTP/URLSessionConfiguration.hpp>
 
+#include <memory>
+
 namespace Platform::HTTP {
+
+namespace detail {
+class HostSlots;
+} // namespace detail
 
 /// Sends requests with libcurl, one transfer per request on a thread of its own. TLS peers and host names are
 /// always verified; redirects are followed only as the configuration allows (otherwise a 3xx is handed back like
@@ -25,11 +31,13 @@ public:
     /// Sends `request` and returns as soon as the head of the final response has arrived, before any body byte is
     /// handed on. Throws `URLError` when no response arrives, and `CancellationError` (aborting the transfer) when
     /// the calling task is cancelled meanwhile. A redirect the configuration refuses, or one too many, is a
-    /// `URLError` with code `badServerResponse`.
+    /// `URLError` with code `badServerResponse`. With a per-host limit, first waits (cancellably) for a free slot;
+    /// the slot is held until the transfer ends.
     [[nodiscard]] BytesResponse bytes(const URLRequest& request) const;
 
 private:
     URLSessionConfiguration configuration_;
+    std::shared_ptr<detail::HostSlots> hostSlots_;
 };
 
 } // namespace Platform::HTTP

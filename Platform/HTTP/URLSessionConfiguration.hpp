@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Platform/HTTP/HTTPHeaders.hpp>
+
 #include <optional>
 #include <string>
 
@@ -21,6 +23,11 @@ struct URLSessionConfiguration {
     int maximumRedirects = 0;
     /// Only https, for the request and for every redirect: a redirect to another scheme fails the transfer.
     bool allowsOnlyHTTPS = false;
+    /// Transfers in flight to one host at a time; further transfers wait their turn (cancellably). 0 is no limit.
+    int httpMaximumConnectionsPerHost = 0;
+    /// Fields sent with every request that does not set the same field itself. An "Accept-Encoding" field, here or
+    /// on the request, is handed to libcurl as the encodings it accepts, so the body arrives decoded.
+    HTTPHeaders httpAdditionalHeaders;
 
     [[nodiscard]] static URLSessionConfiguration defaultConfiguration() { return {}; }
 };

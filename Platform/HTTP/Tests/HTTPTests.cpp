@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace Platform::HTTP {
 namespace {
@@ -293,6 +296,126 @@ TEST(URLSessionTransfer, HTTPSOnlyRedirectsAreFollowedUpToTheCapAndNeverToAnothe
     EXPECT_EQ(failureCode(session, {"GET", secure.url("/downgrade", "https"), {}, std::nullopt}),
               URLError::Code::badServerResponse);
     EXPECT_EQ(failureCode(session, {"GET", plain.url("/"), {}, std::nullopt}), URLError::Code::unsupportedURL);
+}
+
+TEST(URLSessionConnectionSettings, AtMostTheLimitOfTransfersToOneHostAreInFlight) {
+    constexpr int limit = 6;
+    std::mutex mutex;
+    int inFlight = 0;
+    int peak = 0;
+    int arrivals = 0;
+    Signal release;
+    LoopbackServer loopback;
+    loopback.server().Get("/held", [&](const httplib::Request&, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex);
+            ++arrivals;
+            peak = std::max(peak, ++inFlight);
+        }
+        (void)release.wait();
+        {
+            std::lock_guard lock(mutex);
+            --inFlight;
+        }
+        response.set_content("ok", "text/plain");
+    });
+    loopback.start();
+    URLSessionConfiguration configuration;
+    configuration.httpMaximumConnectionsPerHost = limit;
+    URLSession session(configuration);
+    std::vector<Concurrency::Task<std::string>> tasks;
+    for (int i = 0; i < 10; ++i) {
+        tasks.push_back(Concurrency::Task<std::string>::child([&] {
+            auto answer = session.bytes(URLRequest{"GET", loopback.url("/held"), {}, std::nullopt});
+            return readAll(answer.body);
+        }));
+    }
+    for (int spin = 0; spin < 20000; ++spin) {
+        {
+            std::lock_guard lock(mutex);
+            if (arrivals >= limit) {
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    release.fire();
+    for (auto& task : tasks) {
+        EXPECT_EQ(task.value(), "ok");
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(peak, limit);
+    EXPECT_EQ(arrivals, 10);
+}
+
+TEST(URLSessionConnectionSettings, ATransferWaitingForItsTurnIsCancellable) {
+    Signal arrived, release;
+    LoopbackServer loopback;
+    loopback.server().Get("/held", [&](const httplib::Request&, httplib::Response& response) {
+        arrived.fire();
+        (void)release.wait();
+        response.set_content("ok", "text/plain");
+    });
+    loopback.start();
+    URLSessionConfiguration configuration;
+    configuration.httpMaximumConnectionsPerHost = 1;
+    URLSession session(configuration);
+    auto first = Concurrency::Task<std::string>::child([&] {
+        auto answer = session.bytes(URLRequest{"GET", loopback.url("/held"), {}, std::nullopt});
+        return readAll(answer.body);
+    });
+    ASSERT_TRUE(arrived.wait());
+    auto second = Concurrency::Task<void>::child([&] {
+        (void)session.bytes(URLRequest{"GET", loopback.url("/held"), {}, std::nullopt});
+    });
+    second.cancel();
+    EXPECT_THROW(second.value(), Concurrency::CancellationError);
+    release.fire();
+    EXPECT_EQ(first.value(), "ok");
+}
+
+TEST(URLSessionConnectionSettings, AdditionalHeadersAreSentAndGzipBodiesArriveDecoded) {
+    static constexpr char gzipped[] = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x4b\x49\x4d\xce\x4f\x49\x4d\x51\x48"
+                                      "\xaa\x54\x28\xc9\x48\x55\x28\x4e\x2d\x2e\xce\xcc\xcf\x03\x00\x75\xb9\xf2\x98"
+                                      "\x16\x00\x00\x00";
+    std::mutex mutex;
+    std::vector<httplib::Headers> seen;
+    LoopbackServer loopback;
+    loopback.server().Get("/zipped", [&](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex);
+            seen.push_back(request.headers);
+        }
+        response.set_header("Content-Encoding", "gzip");
+        response.set_content(std::string(gzipped, sizeof gzipped - 1), "text/plain");
+    });
+    loopback.start();
+    URLSessionConfiguration configuration;
+    configuration.httpAdditionalHeaders.set("Accept-Encoding", "gzip");
+    configuration.httpAdditionalHeaders.set("User-Agent", "Tester/1.0");
+    configuration.httpAdditionalHeaders.set("X-Extra", "session");
+    URLSession session(configuration);
+
+    auto plain = session.bytes(URLRequest{"GET", loopback.url("/zipped"), {}, std::nullopt});
+    EXPECT_EQ(readAll(plain.body), "decoded by the session");
+    URLRequest overriding{"GET", loopback.url("/zipped"), {}, std::nullopt};
+    overriding.setValue("request", "x-extra");
+    auto own = session.bytes(overriding);
+    EXPECT_EQ(readAll(own.body), "decoded by the session");
+
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(seen.size(), 2U);
+    const auto values = [](const httplib::Headers& headers, const std::string& name) {
+        std::vector<std::string> found;
+        for (auto [it, end] = headers.equal_range(name); it != end; ++it) {
+            found.push_back(it->second);
+        }
+        return found;
+    };
+    EXPECT_EQ(values(seen[0], "Accept-Encoding"), std::vector<std::string>{"gzip"});
+    EXPECT_EQ(values(seen[0], "User-Agent"), std::vector<std::string>{"Tester/1.0"});
+    EXPECT_EQ(values(seen[0], "X-Extra"), std::vector<std::string>{"session"});
+    EXPECT_EQ(values(seen[1], "X-Extra"), std::vector<std::string>{"request"});
 }
 
 } // namespace
