@@ -12,7 +12,9 @@
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -142,6 +144,14 @@ void CopyButton::paintEvent(QPaintEvent*) {
                           height());
         painter.drawText(text, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, *title);
     }
+}
+
+void ClipboardPasteboard::clearContents() {
+    QGuiApplication::clipboard()->clear();
+}
+
+void ClipboardPasteboard::setString(std::string_view text) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 } // namespace RuvoDesignKit

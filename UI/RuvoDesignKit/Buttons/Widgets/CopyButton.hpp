@@ -56,4 +56,11 @@ private:
     std::unique_ptr<CopyButtonModel> model_;
 };
 
+/// The application's clipboard as the copy button's pasteboard (plain text).
+class ClipboardPasteboard final : public CopyPasteboard {
+public:
+    void clearContents() override;
+    void setString(std::string_view text) override;
+};
+
 } // namespace RuvoDesignKit
