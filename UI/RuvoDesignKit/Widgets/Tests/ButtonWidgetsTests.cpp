@@ -104,6 +104,7 @@ TEST(CopyButtonWidget, CopiesOncePerSecondAndShowsTheCopiedTitle) {
 
     EXPECT_EQ(OffscreenApplication::findByIdentifier(button, "Copy Content Button"), &button);
     EXPECT_EQ(button.toolTip().toStdString(), RuvoDesignKitStrings::CopyButton::tooltip());
+    timing.clock.waitForSleepers(1);
     timing.clock.advance(Duration::seconds(std::int64_t{1}));
     waitUntil([&] { return !button.didCopyText(); });
 }
