@@ -23,7 +23,9 @@ enum class UIRole {
 class ButtonSize {
 public:
     /// Hugs the label with `hozirontalPadding` on the leading and trailing side (the label keeps its spelling).
-    [[nodiscard]] static constexpr ButtonSize compact(double hozirontalPadding) { return ButtonSize(hozirontalPadding); }
+    [[nodiscard]] static constexpr ButtonSize compact(double hozirontalPadding) {
+        return ButtonSize(hozirontalPadding);
+    }
     /// Takes the available width; the label keeps 10 points on each side.
     [[nodiscard]] static constexpr ButtonSize wide() { return ButtonSize(std::nullopt); }
 

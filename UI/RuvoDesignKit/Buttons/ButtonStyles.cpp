@@ -53,11 +53,12 @@ FillAndBorder fillAndBorder(UIRole role, const CTAButtonState& state) {
             return {ButtonFill::solid(AppColor::Button::disabled(), blend), clearColor()};
         }
         if (state.isHovering) {
-            return {ButtonFill::solid(AppColor::Button::Primary::hover(), false), AppColor::Stroke::buttonPrimaryHover()};
+            return {ButtonFill::solid(AppColor::Button::Primary::hover(), false),
+                    AppColor::Stroke::buttonPrimaryHover()};
         }
         return {ButtonFill::solid(AppColor::Button::Primary::default_(), false), AppColor::Stroke::buttonPrimary()};
     case UIRole::secondary: {
-        const auto& color = !state.isEnabled  ? AppColor::Button::disabled()
+        const auto& color = !state.isEnabled   ? AppColor::Button::disabled()
                             : state.isHovering ? AppColor::Button::hover()
                                                : AppColor::Button::default_();
         return {ButtonFill::solid(color, blend), clearColor()};
@@ -123,15 +124,17 @@ InputButtonLook inputButtonLook(bool isHovering, bool isPressed) {
 }
 
 PushButtonLook pushButtonLook(bool isEnabled, bool isHovering, bool isPressed) {
-    const auto& fill = !isEnabled ? AppColor::Button::disabled()
+    const auto& fill = !isEnabled   ? AppColor::Button::disabled()
                        : isHovering ? AppColor::Button::hover()
                                     : AppColor::Button::default_();
-    const auto& shadow = isHovering ? RuvoDesignKitAsset::Colors::Shadow::toolHovered
-                                    : RuvoDesignKitAsset::Colors::Shadow::tool;
+    const auto& shadow =
+        isHovering ? RuvoDesignKitAsset::Colors::Shadow::toolHovered : RuvoDesignKitAsset::Colors::Shadow::tool;
     return {
         .fill = fill,
         .labelColor = isEnabled ? AppColor::Text::primary() : AppColor::Text::tertiary(),
-        .scale = isPressed ? 0.95 : isHovering ? 1.1 : 1,
+        .scale = isPressed    ? 0.95
+                 : isHovering ? 1.1
+                              : 1,
         .shadow = {shadow.declarativeColor(), isHovering ? 14.0 : 11.0, 0, 7},
         .showsTitleChip = isPressed,
     };

@@ -100,10 +100,10 @@ TEST(CTAButtonStyle, LookFollowsRoleStateAndScheme) {
         // secondary: light everywhere, blended only under a light ambient scheme, loading ignored for the fill
         {UIRole::secondary, true, false, none, light, Kind::color, B::default_(), true, clear(), T::primary(), light,
          light, std::nullopt},
-        {UIRole::secondary, true, true, none, dark, Kind::color, B::hover(), false, clear(), T::primary(), light,
+        {UIRole::secondary, true, true, none, dark, Kind::color, B::hover(), false, clear(), T::primary(), light, light,
+         std::nullopt},
+        {UIRole::secondary, false, false, none, dark, Kind::color, B::disabled(), false, clear(), T::tertiary(), light,
          light, std::nullopt},
-        {UIRole::secondary, false, false, none, dark, Kind::color, B::disabled(), false, clear(), T::tertiary(),
-         light, light, std::nullopt},
         {UIRole::secondary, true, false, p, light, Kind::color, B::default_(), true, clear(), T::primary(), light,
          light, std::nullopt},
         // tertiary: only the label, in the ambient scheme
@@ -111,8 +111,8 @@ TEST(CTAButtonStyle, LookFollowsRoleStateAndScheme) {
          std::nullopt},
         {UIRole::tertiary, false, false, p, light, Kind::clear, clear(), false, clear(), T::primary(), light, light,
          std::nullopt},
-        {UIRole::tertiary, false, false, none, light, Kind::clear, clear(), false, clear(), T::tertiary(), light,
-         light, std::nullopt},
+        {UIRole::tertiary, false, false, none, light, Kind::clear, clear(), false, clear(), T::tertiary(), light, light,
+         std::nullopt},
     };
     int row = 0;
     for (const auto& c : cases) {

@@ -102,7 +102,8 @@ bool KitButton::event(QEvent* event) {
         setHovering(false);
         break;
     default:
-        if (event->type() == Platform::Views::EnvironmentChange::eventType() || event->type() == QEvent::EnabledChange) {
+        if (event->type() == Platform::Views::EnvironmentChange::eventType() ||
+            event->type() == QEvent::EnabledChange) {
             stateChanged();
         }
         break;
@@ -235,8 +236,8 @@ void CTAButton::paintLook(QPainter& painter, const CTAButtonLook& look, double o
     painter.setPen(QPen(toQColor(look.borderColor, scheme), look.borderWidth));
     painter.drawPath(border);
 
-    const QRectF label = bounds.adjusted(look.horizontalPadding, look.verticalPadding, -look.horizontalPadding,
-                                         -look.verticalPadding);
+    const QRectF label =
+        bounds.adjusted(look.horizontalPadding, look.verticalPadding, -look.horizontalPadding, -look.verticalPadding);
     painter.setPen(toQColor(look.labelColor, look.labelColorScheme));
     painter.setFont(font());
     painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, text());
@@ -336,9 +337,9 @@ void GlassButton::paintEvent(QPaintEvent*) {
         paintShadow(painter, shape, toQColor(shadow.color, scheme), shadow.radius / 4, {shadow.x / 4, shadow.y / 4});
     }
     scaleAboutCentre(painter, *this, look.scale);
-    const auto painted = SurfacePainter::paint(
-        backgroundStyle(BackgroundMaterialType::glass, 0, std::nullopt, false, false, scheme), bounds, scheme,
-        devicePixelRatioF());
+    const auto painted =
+        SurfacePainter::paint(backgroundStyle(BackgroundMaterialType::glass, 0, std::nullopt, false, false, scheme),
+                              bounds, scheme, devicePixelRatioF());
     painter.save();
     painter.setClipPath(shape);
     painter.setCompositionMode(painted.backgroundMode);

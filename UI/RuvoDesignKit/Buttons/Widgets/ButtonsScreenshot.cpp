@@ -35,8 +35,8 @@ QLabel* caption(const QString& text) {
 enum class Variant { enabled, disabled, loading };
 
 QWidget* cta(UIRole role, ButtonSize size, Variant variant) {
-    auto* button = new CTAButton(QString::fromUtf8(rawValue(role).data(), qsizetype(rawValue(role).size())), role,
-                                 size, [] {});
+    auto* button =
+        new CTAButton(QString::fromUtf8(rawValue(role).data(), qsizetype(rawValue(role).size())), role, size, [] {});
     if (variant == Variant::disabled) {
         Platform::Views::setEnvironmentValue(*button, Platform::Views::BuiltInEnvironment::isEnabled, false);
     }
@@ -103,9 +103,12 @@ Platform::Views::ScreenshotEntry glassInputPushCopyScreenshot() {
                 grid->addWidget(disabled, 2, 3);
 
                 grid->addWidget(caption("copy"), 3, 0);
-                grid->addWidget(new CopyButton(CopyButton::Style::icon(), [] {}, 20), 3, 1);
-                grid->addWidget(new CopyButton(CopyButton::Style::iconWithTitle("Copy"), [] {}, 16), 3, 2, 1, 2,
-                                Qt::AlignLeft);
+                grid->addWidget(new CopyButton(
+                                    CopyButton::Style::icon(), [] {}, 20),
+                                3, 1);
+                grid->addWidget(new CopyButton(
+                                    CopyButton::Style::iconWithTitle("Copy"), [] {}, 16),
+                                3, 2, 1, 2, Qt::AlignLeft);
                 grid->setRowStretch(4, 1);
                 grid->setColumnStretch(4, 1);
                 return backdrop;

@@ -14,8 +14,8 @@
 
 #include <QClipboard>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -104,8 +104,7 @@ bool CopyButton::event(QEvent* event) {
 void CopyButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor foreground =
-        toQColor(isHovered_ ? AppColor::Text::primary() : AppColor::Text::secondary(), *this);
+    const QColor foreground = toQColor(isHovered_ ? AppColor::Text::primary() : AppColor::Text::secondary(), *this);
     const auto title = displayedTitle();
     QRectF iconRect(0, (height() - size_) / 2, size_, size_);
     if (title) {
@@ -134,8 +133,8 @@ void CopyButton::paintEvent(QPaintEvent*) {
         tint.fillRect(pixmap.rect(), foreground);
         tint.end();
         const QSizeF fitted = QSizeF(pixmap.size()).scaled(iconRect.size(), Qt::KeepAspectRatio);
-        painter.drawPixmap(QRectF(iconRect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
-                           pixmap, pixmap.rect());
+        painter.drawPixmap(QRectF(iconRect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), pixmap,
+                           pixmap.rect());
     }
     if (title) {
         painter.setPen(foreground);

@@ -36,8 +36,8 @@ TEST(CTAButtonWidget, PlaysTheConfirmationBeforeTheAction) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     std::vector<std::string> events;
-    auto* button = new RuvoCTAButton("Allow", UIRole::primary, ButtonSize::compact(16),
-                                     [&] { events.emplace_back("action"); });
+    auto* button =
+        new RuvoCTAButton("Allow", UIRole::primary, ButtonSize::compact(16), [&] { events.emplace_back("action"); });
     layout->addWidget(button);
     OffscreenApplication::show(window);
 
@@ -45,9 +45,8 @@ TEST(CTAButtonWidget, PlaysTheConfirmationBeforeTheAction) {
     EXPECT_EQ(events, (std::vector<std::string>{"action"}));
 
     events.clear();
-    Platform::Views::setEnvironmentValue(window, playSound, PlaySoundAction([&](SoundEffect effect) {
-                                             events.emplace_back(effect.rawValue());
-                                         }));
+    Platform::Views::setEnvironmentValue(
+        window, playSound, PlaySoundAction([&](SoundEffect effect) { events.emplace_back(effect.rawValue()); }));
     OffscreenApplication::click(*button);
     EXPECT_EQ(events, (std::vector<std::string>{"confirmation", "action"}));
     EXPECT_EQ(OffscreenApplication::findByIdentifier(window, "CTA Button"), button);
@@ -83,7 +82,8 @@ void waitUntil(const std::function<bool()>& done) {
 TEST(CopyButtonWidget, CopiesOncePerSecondAndShowsTheCopiedTitle) {
     ManualTiming timing;
     int runs = 0;
-    CopyButton button(CopyButton::Style::iconWithTitle("Copy"), [&] { ++runs; }, 16, timing.timing());
+    CopyButton button(
+        CopyButton::Style::iconWithTitle("Copy"), [&] { ++runs; }, 16, timing.timing());
     OffscreenApplication::show(button);
     const auto copied = QString::fromStdString(RuvoDesignKitStrings::CopyButton::copiedTitle());
     EXPECT_EQ(button.displayedTitle(), QString("Copy"));
@@ -119,9 +119,9 @@ TEST(CopyButtonWidget, EmptyTextShowsTheCheckMarkAndLeavesTheClipboard) {
 
     ManualTiming timing;
     int exports = 0;
-    CopyButton button("", CopyButton::Style::icon(), 20, clipboard,
-                      [&](std::string_view text, CopyPasteboard&) { exports += text.empty() ? 0 : 1; },
-                      timing.timing());
+    CopyButton button(
+        "", CopyButton::Style::icon(), 20, clipboard,
+        [&](std::string_view text, CopyPasteboard&) { exports += text.empty() ? 0 : 1; }, timing.timing());
     OffscreenApplication::show(button);
     OffscreenApplication::click(button);
     EXPECT_TRUE(button.didCopyText());
