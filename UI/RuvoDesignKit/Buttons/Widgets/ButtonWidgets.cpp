@@ -167,6 +167,11 @@ void CTAButton::followEnabled() {
     if (enabled == lastEnabled_) {
         return;
     }
+    if (!isVisible()) {
+        // Nothing on screen to animate from: a button set up before it shows starts in its state.
+        lastEnabled_ = enabled;
+        return;
+    }
     // The style animates only changes of the enabled state: the old look fades into the new one on the spring.
     auto old = style_.look({lastEnabled_, schemeOf(*this), loadingGradientPhase(Platform::Views::environment(*this)),
                             isHovering(), isDown()});

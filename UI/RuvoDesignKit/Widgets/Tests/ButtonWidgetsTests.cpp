@@ -64,6 +64,12 @@ TEST(CTAButtonWidget, DisabledButtonRunsNothingAndLooksDisabled) {
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(button.currentLook().fill.color, AppColor::Button::disabled());
     EXPECT_TRUE(button.currentLook().stretches);
+    // Only the enabled change of a shown button runs the spring.
+    EXPECT_NE(button.animationDriver().running(QStringLiteral("enabled")), nullptr);
+    CTAButton hidden("Go", UIRole::primary, ButtonSize::wide(), [] {});
+    Platform::Views::setEnvironmentValue(hidden, Platform::Views::BuiltInEnvironment::isEnabled, false);
+    EXPECT_EQ(hidden.animationDriver().running(QStringLiteral("enabled")), nullptr);
+    EXPECT_EQ(hidden.currentLook().shadowOverlayOpacity, 0);
 }
 
 struct ManualTiming {
