@@ -532,7 +532,9 @@ void PushButton::paintEvent(QPaintEvent*) {
     const QRectF body = rect();
     QPainterPath shape;
     shape.addRoundedRect(body, look.cornerRadius, look.cornerRadius);
-    scaleAboutCentre(painter, *this, look.scale);
+    // The lift follows the hover curve; the press scale applies at once.
+    const double lift = isDown() ? look.scale : 1 + (pushButtonLook(true, true, false).scale - 1) * hoverProgress();
+    scaleAboutCentre(painter, *this, lift);
     paintShadow(painter, shape, toQColor(look.shadow.color, scheme), look.shadow.radius / 6,
                 {look.shadow.x, look.shadow.y / 4});
     auto environment = Platform::Views::environment(*this);
