@@ -96,10 +96,10 @@ private:
     QPointer<QWidget> lastReceiver_;
 };
 
-EventMonitorModifier::EventMonitorModifier(QWidget& widget, EventMask mask, EventHandler handler)
-    : QObject(&widget), mask_(mask), latestHandler_(std::move(handler)) {
+EventMonitorModifier::EventMonitorModifier(QWidget& widget, EventMask mask, EventHandler handler, bool whileShown)
+    : QObject(&widget), mask_(mask), whileShown_(whileShown), latestHandler_(std::move(handler)) {
     widget.installEventFilter(this);
-    if (widget.isVisible()) {
+    if (widget.isVisible() || !whileShown_) {
         start();
     }
 }
@@ -109,7 +109,7 @@ EventMonitorModifier::~EventMonitorModifier() { stop(); }
 void EventMonitorModifier::setHandler(EventHandler handler) { latestHandler_ = std::move(handler); }
 
 bool EventMonitorModifier::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent()) {
+    if (watched == parent() && whileShown_) {
         if (event->type() == QEvent::Show) {
             start();
         } else if (event->type() == QEvent::Hide) {

@@ -49,7 +49,8 @@ using EventHandler = std::function<EventMonitorAnswer(QEvent&)>;
 /// of the widget; main thread only.
 class EventMonitorModifier final : public QObject {
 public:
-    EventMonitorModifier(QWidget& widget, EventMask mask, EventHandler handler);
+    /// Under `whileShown` false the monitor is installed at once and stays until the modifier goes.
+    EventMonitorModifier(QWidget& widget, EventMask mask, EventHandler handler, bool whileShown = true);
     ~EventMonitorModifier() override;
 
     /// Replaces the handler the installed monitor calls; kept across hides until the monitor is removed.
@@ -65,6 +66,7 @@ private:
     void stop();
 
     EventMask mask_;
+    bool whileShown_;
     /// The handler of the latest update; cleared only when an installed monitor is removed.
     EventHandler latestHandler_;
     bool installed_ = false;
