@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace RuvoDesignKit {
@@ -102,6 +103,51 @@ TEST(OverlayWindowViewModifier, AnOutsideClickOrHidingThePresenterClosesThePanel
 
     scene.modifier->compactFormChanged(true);
     EXPECT_FALSE(scene.presenting);
+}
+
+} // namespace
+} // namespace RuvoDesignKit
+
+namespace RuvoDesignKit {
+namespace {
+
+/// Runs the main loop until `done` or about two seconds.
+template <typename Done> bool processUntil(Done done) {
+    for (int round = 0; round < 2000 && !done(); ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return done();
+}
+
+TEST(OverlayWindowViewModel, CallsBackOnceAfterEachQuietTenthOfASecond) {
+    auto clock = std::make_shared<ManualClock>();
+    int calls = 0;
+    auto model = std::make_unique<OverlayWindowViewModel>(clock);
+    model->onDebouncedFrameChange = [&] { ++calls; };
+    // The stream starts from the zero frame.
+    clock->waitForSleepers(1);
+    clock->advance(OverlayWindowViewModel::debounceInterval);
+    ASSERT_TRUE(processUntil([&] { return calls == 1; }));
+
+    // A one-point move: nothing before the interval has passed, one call after it.
+    model->setParentFrame({10, 10, 100, 40});
+    clock->waitForSleepers(1);
+    model->setParentFrame({11, 10, 100, 40});
+    clock->advance(Platform::Concurrency::Duration::milliseconds(50));
+    OffscreenApplication::drain();
+    EXPECT_EQ(calls, 1);
+    clock->waitForSleepers(1);
+    clock->advance(OverlayWindowViewModel::debounceInterval);
+    ASSERT_TRUE(processUntil([&] { return calls == 2; }));
+    EXPECT_EQ(model->parentFrame(), (Platform::Views::Rect{11, 10, 100, 40}));
+
+    model->onDebouncedFrameChange = nullptr;
+    model->setParentFrame({11, 10, 200, 40}); // a size-only change waits for the debounce like any other
+    clock->waitForSleepers(1);
+    model.reset(); // nothing is called once the model is gone
+    clock->advance(OverlayWindowViewModel::debounceInterval);
+    OffscreenApplication::drain();
+    EXPECT_EQ(calls, 2);
 }
 
 } // namespace
