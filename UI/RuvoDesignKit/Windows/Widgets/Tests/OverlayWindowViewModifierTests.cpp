@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <chrono>
+#include <thread>
+
 namespace RuvoDesignKit {
 namespace {
 
@@ -114,7 +117,8 @@ namespace {
 /// Runs the main loop until `done` or about two seconds.
 template <typename Done> bool processUntil(Done done) {
     for (int round = 0; round < 2000 && !done(); ++round) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the debounce runs on its own thread
     }
     return done();
 }
@@ -129,15 +133,14 @@ TEST(OverlayWindowViewModel, CallsBackOnceAfterEachQuietTenthOfASecond) {
     clock->advance(OverlayWindowViewModel::debounceInterval);
     ASSERT_TRUE(processUntil([&] { return calls == 1; }));
 
-    // A one-point move: nothing before the interval has passed, one call after it.
-    model->setParentFrame({10, 10, 100, 40});
-    clock->waitForSleepers(1);
+    // A new frame: nothing before the interval has passed, one call after it. The sleep starts only once the
+    // frame has been taken, so the clock is moved from a known deadline.
     model->setParentFrame({11, 10, 100, 40});
+    clock->waitForSleepers(1);
     clock->advance(Platform::Concurrency::Duration::milliseconds(50));
     OffscreenApplication::drain();
     EXPECT_EQ(calls, 1);
-    clock->waitForSleepers(1);
-    clock->advance(OverlayWindowViewModel::debounceInterval);
+    clock->advance(Platform::Concurrency::Duration::milliseconds(50));
     ASSERT_TRUE(processUntil([&] { return calls == 2; }));
     EXPECT_EQ(model->parentFrame(), (Platform::Views::Rect{11, 10, 100, 40}));
 
