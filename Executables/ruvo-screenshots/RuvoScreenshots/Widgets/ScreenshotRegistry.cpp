@@ -9,6 +9,7 @@
 #include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
 #include <RuvoDesignKit/Materials/Widgets/MaterialsScreenshot.hpp>
+#include <RuvoDesignKit/Windows/Widgets/TooltipScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
@@ -43,6 +44,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(RuvoDesignKit::materialsScreenshot());
+    entries.push_back(RuvoDesignKit::tooltipScreenshot());
     return entries;
 }
 

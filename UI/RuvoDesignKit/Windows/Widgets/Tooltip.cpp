@@ -21,9 +21,7 @@ struct Tooltip::Pending {
     Platform::Concurrency::Task<void> task;
 };
 
-namespace {
-
-QWidget* tooltipLabel(const std::string& title) {
+QWidget* makeTooltipLabel(const std::string& title) {
     auto* label = new QLabel(QString::fromStdString(title));
     label->setTextFormat(Qt::PlainText);
     label->setFont(toQFont(Typography::caption()));
@@ -32,8 +30,6 @@ QWidget* tooltipLabel(const std::string& title) {
     frame->setBackgroundStyle(BackgroundMaterialType::window, 5, 1.0, false, false);
     return frame;
 }
-
-} // namespace
 
 Tooltip::Tooltip(QWidget& view, std::string title, double delay, Platform::Views::Point offset, bool shouldShow,
                  std::shared_ptr<const Platform::Concurrency::Clock> clock)
@@ -52,7 +48,7 @@ Tooltip::Tooltip(QWidget& view, std::string title, double delay, Platform::Views
         view,
         Platform::Views::Binding<bool>([this] { return showingTooltip_; },
                                        [this](bool showing) { showingTooltip_ = showing; }),
-        std::move(options), [this] { return tooltipLabel(title_); }, clock_);
+        std::move(options), [this] { return makeTooltipLabel(title_); }, clock_);
     view.setAttribute(Qt::WA_Hover);
     view.installEventFilter(this);
 }

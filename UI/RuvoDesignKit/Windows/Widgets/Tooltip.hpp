@@ -53,6 +53,9 @@ private:
     OverlayWindowViewModifier* overlay_ = nullptr;
 };
 
+/// The label a tooltip shows: the title as plain text in the caption face, padded 5 and 3, on the window surface.
+[[nodiscard]] QWidget* makeTooltipLabel(const std::string& title);
+
 /// `View.tooltip(with:delay:offset:shouldShow:)` on the continuous clock unless one is given.
 Tooltip& tooltip(QWidget& view, std::string title, double delay, Platform::Views::Point offset, bool shouldShow,
                  std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr);
