@@ -10,6 +10,7 @@
 #include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
 #include <RuvoDesignKit/Materials/Widgets/MaterialsScreenshot.hpp>
 #include <RuvoDesignKit/Windows/Widgets/TooltipScreenshot.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowSegmentedControlScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
@@ -45,6 +46,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(RuvoDesignKit::materialsScreenshot());
     entries.push_back(RuvoDesignKit::tooltipScreenshot());
+    entries.push_back(RuvoDesignKit::windowSegmentedControlScreenshot());
     return entries;
 }
 

@@ -40,6 +40,10 @@ struct Scene {
         view->setGeometry(20, 20, 80, 30);
         tip = &tooltip(*view, "Copy", delay, {}, shouldShow, clock);
         OffscreenApplication::show(window);
+        // The frame debounces of the tooltip's panel sleep on the same clock: let them end first.
+        clock->advance(Duration::milliseconds(1000));
+        clock->waitForSleeperCount(0);
+        OffscreenApplication::drain();
     }
     void wait(double seconds) {
         clock->waitForSleepers(1);
