@@ -29,6 +29,15 @@ template <typename Done> bool settle(Done done) {
     return done();
 }
 
+/// Moves the clock on until nothing sleeps on it: the frame debounces of the tooltip's panel share it.
+void quiet(ManualClock& clock) {
+    for (int round = 0; round < 2000 && clock.sleeperCount() > 0; ++round) {
+        clock.advance(Duration::milliseconds(1000));
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 struct Scene {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     QWidget window;
@@ -40,9 +49,7 @@ struct Scene {
         view->setGeometry(20, 20, 80, 30);
         tip = &tooltip(*view, "Copy", delay, {}, shouldShow, clock);
         OffscreenApplication::show(window);
-        // The frame debounces of the tooltip's panel sleep on the same clock: let them end first.
-        clock->advance(Duration::milliseconds(1000));
-        clock->waitForSleeperCount(0);
+        quiet(*clock);
         OffscreenApplication::drain();
     }
     void wait(double seconds) {
@@ -56,7 +63,7 @@ TEST(Tooltip, ShowsAfterTheDelayUnlessThePointerLeavesFirst) {
     OffscreenApplication::hoverEnter(*scene.view);
     scene.wait(0.4);
     OffscreenApplication::hoverLeave(*scene.view);
-    scene.clock->waitForSleeperCount(0); // the cancelled sleep has ended
+    quiet(*scene.clock); // the cancelled sleep has ended
     OffscreenApplication::drain();
     scene.clock->advance(Duration::milliseconds(1000));
     OffscreenApplication::drain();
@@ -66,7 +73,7 @@ TEST(Tooltip, ShowsAfterTheDelayUnlessThePointerLeavesFirst) {
     OffscreenApplication::hoverEnter(*scene.view);
     scene.wait(0.3);
     OffscreenApplication::hoverLeave(*scene.view);
-    scene.clock->waitForSleeperCount(0);
+    quiet(*scene.clock);
     OffscreenApplication::hoverEnter(*scene.view);
     scene.wait(0.3);
     OffscreenApplication::drain();

@@ -60,9 +60,13 @@ TEST(WindowSegmentedControl, FadesTheHoverInAndShowsTheTooltipAfterItsDelay) {
     OffscreenApplication::show(window);
     auto* button = strip->buttons()[0];
     // The frame debounces of the tooltip's panel sleep on the same clock: let them end first.
-    clock->advance(Duration::milliseconds(1000));
-    clock->waitForSleeperCount(0);
+    for (int round = 0; round < 2000 && clock->sleeperCount() > 0; ++round) {
+        clock->advance(Duration::milliseconds(1000));
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     OffscreenApplication::drain();
+    OffscreenApplication::hoverLeave(*button); // wherever the pointer started
     OffscreenApplication::hoverEnter(*button);
     EXPECT_TRUE(button->isHovering());
     QVariantAnimation* fade = button->animations().running("hover");
