@@ -10,6 +10,8 @@
 #include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
 #include <RuvoDesignKit/Materials/Widgets/MaterialsScreenshot.hpp>
 #include <RuvoDesignKit/Buttons/Widgets/ButtonsScreenshot.hpp>
+#include <RuvoDesignKit/Windows/Widgets/TooltipScreenshot.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowSegmentedControlScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
@@ -46,6 +48,8 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::materialsScreenshot());
     entries.push_back(RuvoDesignKit::ctaButtonsScreenshot());
     entries.push_back(RuvoDesignKit::glassInputPushCopyScreenshot());
+    entries.push_back(RuvoDesignKit::tooltipScreenshot());
+    entries.push_back(RuvoDesignKit::windowSegmentedControlScreenshot());
     return entries;
 }
 

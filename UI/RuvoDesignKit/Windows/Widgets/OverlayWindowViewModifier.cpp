@@ -1,0 +1,217 @@
+#include <RuvoDesignKit/Windows/Widgets/OverlayWindowViewModifier.hpp>
+
+#include <RuvoDesignKit/Windows/Widgets/EventMonitorModifier.hpp>
+#include <RuvoDesignKit/Windows/Widgets/OverlayWindow.hpp>
+
+#include <RuvoUIExtensions/Widgets/Displays/QtDisplayList.hpp>
+#include <RuvoUIExtensions/Widgets/FrameReaders/ScreenFrameReaderHook.hpp>
+
+#include <QEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cmath>
+
+namespace RuvoDesignKit {
+
+using Platform::Views::Binding;
+using Platform::Views::Rect;
+using RuvoUIExtensions::Display;
+
+OverlayWindowViewModifier::OverlayWindowViewModifier(QWidget& presenter, Binding<bool> isPresenting,
+                                                     OverlayWindowOptions options, ContentBuilder content,
+                                                     std::shared_ptr<const Platform::Concurrency::Clock> clock)
+    : QObject(&presenter), presenter_(presenter), isPresenting_(std::move(isPresenting)),
+      options_(std::move(options)), content_(std::move(content)), viewModel_(clock),
+      lastPresenting_(isPresenting_.get()) {
+    RuvoUIExtensions::readGlobalScreenFrame(
+        presenter,
+        Binding<Rect>([this] { return viewModel_.parentFrame(); },
+                      [this](Rect frame) {
+                          const Rect old = viewModel_.parentFrame();
+                          viewModel_.setParentFrame(frame);
+                          parentFrameChanged(old, frame);
+                      }),
+        Binding<std::optional<Display>>([this] { return parentScreen_; },
+                                        [this](std::optional<Display> screen) {
+                                            const bool changed = screen != parentScreen_;
+                                            parentScreen_ = std::move(screen);
+                                            if (changed) {
+                                                parentScreenChanged();
+                                            }
+                                        }),
+        std::move(clock));
+    onKeyDown(presenter, ControlKey::escape, [this](ModifierFlags) {
+        if (!isPresenting_.get()) {
+            return KeyPressResult::ignored;
+        }
+        isPresenting_.set(false);
+        presentingChanged();
+        return KeyPressResult::handled;
+    });
+    presenter.installEventFilter(this);
+    if (presenter.isVisible()) {
+        viewModel_.onDebouncedFrameChange = [this] { handleDebouncedFrameChange(); };
+    }
+}
+
+OverlayWindowViewModifier::~OverlayWindowViewModifier() { viewModel_.onDebouncedFrameChange = nullptr; }
+
+bool OverlayWindowViewModifier::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &presenter_) {
+        if (event->type() == QEvent::Show) {
+            viewModel_.onDebouncedFrameChange = [this] { handleDebouncedFrameChange(); };
+        } else if (event->type() == QEvent::Hide) {
+            // The binding stays as it is: the panel comes back only when it changes.
+            viewModel_.onDebouncedFrameChange = nullptr;
+            if (window_) {
+                window_->hide();
+                window_->close();
+            }
+            window_.reset();
+        }
+    }
+    return false;
+}
+
+void OverlayWindowViewModifier::presentingChanged() {
+    const bool presenting = isPresenting_.get();
+    if (presenting == lastPresenting_) {
+        return;
+    }
+    lastPresenting_ = presenting;
+    if (presenting) {
+        present();
+    } else {
+        dismiss();
+    }
+}
+
+void OverlayWindowViewModifier::compactFormChanged(bool isInCompactForm) {
+    if (isInCompactForm && isPresenting_.get()) {
+        isPresenting_.set(false);
+        presentingChanged();
+    }
+}
+
+void OverlayWindowViewModifier::refreshKeyChanged() {
+    if (isPresenting_.get()) {
+        replaceContentView();
+        updateWindowPosition();
+    }
+}
+
+void OverlayWindowViewModifier::present() {
+    if (window_) {
+        replaceContentView();
+    } else {
+        window_ = std::make_unique<OverlayWindow>([this] {
+            isPresenting_.set(false);
+            presentingChanged();
+        });
+        window_->setLevel(options_.level);
+        window_->setHasShadow(options_.hasShadow);
+        replaceContentView();
+        if (options_.canBecomeKey) {
+            QTimer::singleShot(0, window_.get(), [window = window_.get()] {
+                window->show();
+                window->activateWindow();
+            });
+        }
+    }
+    setOverlayWindowID(*window_, options_.identifier);
+    updateWindowPosition();
+}
+
+void OverlayWindowViewModifier::dismiss() {
+    if (window_) {
+        window_->hide();
+        window_->close();
+    }
+    // Dismissing may run from the panel's own close callback: let that call finish before the panel goes.
+    if (window_) {
+        window_.release()->deleteLater();
+    }
+}
+
+void OverlayWindowViewModifier::replaceContentView() {
+    if (!window_) {
+        return;
+    }
+    delete window_->layout();
+    qDeleteAll(window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    auto* layout = new QVBoxLayout(window_.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* content = content_ ? content_() : nullptr) {
+        layout->addWidget(content);
+    }
+}
+
+void OverlayWindowViewModifier::updateWindowPosition() {
+    const Rect frame = viewModel_.parentFrame();
+    if (isEmpty(frame) || !parentScreen_) {
+        return;
+    }
+    if (window_) {
+        window_->setIgnoredOutsideClickFrames(options_.ignorePresenterClicksForOutsideClose
+                                                  ? std::vector{frame}
+                                                  : std::vector<Rect>{});
+    }
+    if (updateWindowFrame(*parentScreen_)) {
+        window_->show();
+        window_->raise();
+        if (options_.canBecomeKey) {
+            window_->activateWindow();
+        }
+    }
+}
+
+bool OverlayWindowViewModifier::updateWindowFrame(const Display& screen) {
+    if (!window_ || !window_->layout() || window_->layout()->isEmpty()) {
+        return false;
+    }
+    window_->layout()->activate();
+    const QSize hint = window_->layout()->sizeHint();
+    OverlayPlacementRequest request;
+    request.presenterFrame = viewModel_.parentFrame();
+    request.visibleFrame = screen.visibleFrame;
+    request.contentSize = {static_cast<double>(hint.width()), static_cast<double>(hint.height())};
+    request.anchor = options_.anchor;
+    request.secondaryAnchor = options_.secondaryAnchor;
+    request.offset = options_.offset;
+    request.minHeight = options_.minHeight;
+    request.maxHeight = options_.maxHeight;
+    const auto placement = placeOverlayWindow(request);
+    viewModel_.contentSize = placement.frame.size;
+    // The flip between bottom-left and Qt's top-left coordinates is its own inverse.
+    const QRect bottomLeft(static_cast<int>(std::lround(placement.frame.minX())),
+                           static_cast<int>(std::lround(placement.frame.minY())),
+                           static_cast<int>(std::lround(placement.frame.width())),
+                           static_cast<int>(std::lround(placement.frame.height())));
+    const Rect flipped = RuvoUIExtensions::QtDisplayList::screenRect(bottomLeft);
+    window_->setGeometry(static_cast<int>(flipped.minX()), static_cast<int>(flipped.minY()), bottomLeft.width(),
+                         bottomLeft.height());
+    return true;
+}
+
+void OverlayWindowViewModifier::parentFrameChanged(Rect oldFrame, Rect newFrame) {
+    if (isPresenting_.get() && window_ && movesOverlayImmediately(oldFrame, newFrame)) {
+        updateWindowPosition();
+    }
+}
+
+void OverlayWindowViewModifier::parentScreenChanged() {
+    if (isPresenting_.get() && parentScreen_ && window_) {
+        updateWindowPosition();
+    }
+}
+
+void OverlayWindowViewModifier::handleDebouncedFrameChange() {
+    if (isPresenting_.get() && !isEmpty(viewModel_.parentFrame()) &&
+        (viewModel_.contentSize.width != 0 || viewModel_.contentSize.height != 0)) {
+        updateWindowPosition();
+    }
+}
+
+} // namespace RuvoDesignKit

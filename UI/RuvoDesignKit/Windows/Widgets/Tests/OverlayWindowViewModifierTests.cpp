@@ -1,0 +1,157 @@
+#include <RuvoDesignKit/Windows/Widgets/OverlayWindow.hpp>
+#include <RuvoDesignKit/Windows/Widgets/OverlayWindowViewModifier.hpp>
+
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <chrono>
+#include <thread>
+
+namespace RuvoDesignKit {
+namespace {
+
+using Platform::Concurrency::ManualClock;
+using Platform::Views::Binding;
+using Platform::Views::OffscreenApplication;
+
+struct Presenter {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    QWidget window;
+    QWidget* presenter = new QWidget(&window);
+    bool presenting = false;
+    OverlayWindowViewModifier* modifier = nullptr;
+
+    explicit Presenter(OverlayWindowOptions options = {}) {
+        window.setGeometry(100, 100, 400, 300);
+        presenter->setGeometry(20, 30, 100, 40);
+        modifier = new OverlayWindowViewModifier(
+            *presenter, Binding<bool>([this] { return presenting; }, [this](bool value) { presenting = value; }),
+            std::move(options),
+            [] {
+                auto* label = new QLabel("Overlay");
+                label->setFixedSize(120, 50);
+                return label;
+            },
+            clock);
+        OffscreenApplication::show(window);
+        OffscreenApplication::drain();
+    }
+    void setPresenting(bool value) {
+        presenting = value;
+        modifier->presentingChanged();
+        OffscreenApplication::drain();
+    }
+    /// The presenter's top-left corner in Qt's global coordinates.
+    QPoint presenterOrigin() const { return presenter->mapToGlobal(QPoint(0, 0)); }
+};
+
+TEST(OverlayWindowViewModifier, PlacesThePanelBelowThePresenterAndEscapeDismissesIt) {
+    Presenter scene;
+    scene.setPresenting(true);
+    ASSERT_TRUE(scene.modifier->window());
+    OverlayWindow& panel = *scene.modifier->window();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(overlayWindowID(panel), OverlayWindowIdentifier::feedback());
+    // bottomLeft: the panel's top edge 10 points under the presenter's bottom edge, its left edge on the presenter's.
+    EXPECT_EQ(panel.geometry(), QRect(scene.presenterOrigin() + QPoint(0, 40 + 10), QSize(120, 50)));
+
+    OffscreenApplication::keyClick(scene.window, Qt::Key_Escape);
+    OffscreenApplication::drain();
+    EXPECT_FALSE(scene.presenting);
+    EXPECT_FALSE(scene.modifier->window());
+}
+
+TEST(OverlayWindowViewModifier, EscapeWhileNotPresentingIsLeftToOthers) {
+    Presenter scene;
+    struct Counter : QWidget {
+        int escapes = 0;
+        void keyPressEvent(QKeyEvent*) override { ++escapes; }
+    };
+    auto* other = new Counter;
+    other->setParent(&scene.window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->show();
+    other->setFocus();
+    OffscreenApplication::keyClick(*other, Qt::Key_Escape);
+    EXPECT_EQ(other->escapes, 1);
+    EXPECT_FALSE(scene.presenting);
+}
+
+TEST(OverlayWindowViewModifier, AnOutsideClickOrHidingThePresenterClosesThePanel) {
+    Presenter scene;
+    scene.setPresenting(true);
+    scene.modifier->window()->close(); // as the panel's own rules would, through its callback
+    qApp->applicationStateChanged(Qt::ApplicationInactive);
+    OffscreenApplication::drain();
+    EXPECT_FALSE(scene.presenting);
+    EXPECT_FALSE(scene.modifier->window());
+    qApp->applicationStateChanged(Qt::ApplicationActive);
+
+    scene.setPresenting(true);
+    ASSERT_TRUE(scene.modifier->window());
+    scene.presenter->hide();
+    EXPECT_FALSE(scene.modifier->window());
+    EXPECT_TRUE(scene.presenting); // the binding stays
+    scene.presenter->show();
+    OffscreenApplication::drain();
+    EXPECT_FALSE(scene.modifier->window());
+
+    scene.modifier->compactFormChanged(true);
+    EXPECT_FALSE(scene.presenting);
+}
+
+} // namespace
+} // namespace RuvoDesignKit
+
+namespace RuvoDesignKit {
+namespace {
+
+/// Runs the main loop until `done` or about two seconds.
+template <typename Done> bool processUntil(Done done) {
+    for (int round = 0; round < 2000 && !done(); ++round) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the debounce runs on its own thread
+    }
+    return done();
+}
+
+TEST(OverlayWindowViewModel, CallsBackOnceAfterEachQuietTenthOfASecond) {
+    auto clock = std::make_shared<ManualClock>();
+    int calls = 0;
+    auto model = std::make_unique<OverlayWindowViewModel>(clock);
+    model->onDebouncedFrameChange = [&] { ++calls; };
+    // The stream starts from the zero frame.
+    clock->waitForSleepers(1);
+    clock->advance(OverlayWindowViewModel::debounceInterval);
+    ASSERT_TRUE(processUntil([&] { return calls == 1; }));
+
+    // A new frame: nothing before the interval has passed, one call after it. The sleep starts only once the
+    // frame has been taken, so the clock is moved from a known deadline.
+    model->setParentFrame({11, 10, 100, 40});
+    clock->waitForSleepers(1);
+    clock->advance(Platform::Concurrency::Duration::milliseconds(50));
+    OffscreenApplication::drain();
+    EXPECT_EQ(calls, 1);
+    clock->advance(Platform::Concurrency::Duration::milliseconds(50));
+    ASSERT_TRUE(processUntil([&] { return calls == 2; }));
+    EXPECT_EQ(model->parentFrame(), (Platform::Views::Rect{11, 10, 100, 40}));
+
+    model->onDebouncedFrameChange = nullptr;
+    model->setParentFrame({11, 10, 200, 40}); // a size-only change waits for the debounce like any other
+    clock->waitForSleepers(1);
+    model.reset(); // nothing is called once the model is gone
+    clock->advance(OverlayWindowViewModel::debounceInterval);
+    OffscreenApplication::drain();
+    EXPECT_EQ(calls, 2);
+}
+
+} // namespace
+} // namespace RuvoDesignKit

@@ -1,0 +1,116 @@
+#include <RuvoDesignKit/Windows/Widgets/OverlayWindow.hpp>
+#include <RuvoDesignKit/Windows/Widgets/OverlayWindowViewModifier.hpp>
+#include <RuvoDesignKit/Windows/Widgets/Tooltip.hpp>
+
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QWidget>
+
+#include <chrono>
+#include <thread>
+
+namespace RuvoDesignKit {
+namespace {
+
+using Platform::Concurrency::Duration;
+using Platform::Concurrency::ManualClock;
+using Platform::Views::OffscreenApplication;
+
+template <typename Done> bool settle(Done done) {
+    for (int round = 0; round < 2000 && !done(); ++round) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the delay sleeps on a task of its own
+    }
+    return done();
+}
+
+/// Moves the clock on until nothing sleeps on it: the frame debounces of the tooltip's panel share it.
+void quiet(ManualClock& clock) {
+    for (int round = 0; round < 2000 && clock.sleeperCount() > 0; ++round) {
+        clock.advance(Duration::milliseconds(1000));
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+struct Scene {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    QWidget window;
+    QWidget* view = new QWidget(&window);
+    Tooltip* tip = nullptr;
+
+    explicit Scene(double delay = 0.5, bool shouldShow = true) {
+        window.setGeometry(100, 100, 300, 200);
+        view->setGeometry(20, 20, 80, 30);
+        tip = &tooltip(*view, "Copy", delay, {}, shouldShow, clock);
+        OffscreenApplication::show(window);
+        quiet(*clock);
+        OffscreenApplication::drain();
+    }
+    void wait(double seconds) {
+        clock->waitForSleepers(1);
+        clock->advance(Duration::milliseconds(static_cast<std::int64_t>(seconds * 1000)));
+    }
+};
+
+TEST(Tooltip, ShowsAfterTheDelayUnlessThePointerLeavesFirst) {
+    Scene scene;
+    OffscreenApplication::hoverEnter(*scene.view);
+    scene.wait(0.4);
+    OffscreenApplication::hoverLeave(*scene.view);
+    quiet(*scene.clock); // the cancelled sleep has ended
+    OffscreenApplication::drain();
+    scene.clock->advance(Duration::milliseconds(1000));
+    OffscreenApplication::drain();
+    EXPECT_FALSE(scene.tip->isShowing());
+
+    // Enter, leave, enter: the delay restarts at the last entry.
+    OffscreenApplication::hoverEnter(*scene.view);
+    scene.wait(0.3);
+    OffscreenApplication::hoverLeave(*scene.view);
+    quiet(*scene.clock);
+    OffscreenApplication::hoverEnter(*scene.view);
+    scene.wait(0.3);
+    OffscreenApplication::drain();
+    EXPECT_FALSE(scene.tip->isShowing());
+    scene.clock->advance(Duration::milliseconds(200));
+    ASSERT_TRUE(settle([&] { return scene.tip->isShowing(); }));
+    OverlayWindow* panel = scene.tip->overlay().window();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(overlayWindowID(*panel), OverlayWindowIdentifier::custom("tooltip"));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_GE(panel->height(), 60);
+
+    OffscreenApplication::hoverLeave(*scene.view);
+    EXPECT_FALSE(scene.tip->isShowing());
+}
+
+TEST(Tooltip, DelayZeroShowsAtTheNextStepAndAClickClosesIt) {
+    Scene scene(0);
+    OffscreenApplication::hoverEnter(*scene.view);
+    ASSERT_TRUE(settle([&] { return scene.tip->isShowing(); }));
+
+    const QPoint onView = scene.view->mapToGlobal(scene.view->rect().center());
+    QCursor::setPos(onView);
+    OffscreenApplication::click(*scene.view);
+    OffscreenApplication::drain();
+    EXPECT_FALSE(scene.tip->isShowing());
+}
+
+TEST(Tooltip, ShouldShowFalseShowsNothing) {
+    Scene scene(0, false);
+    OffscreenApplication::hoverEnter(*scene.view);
+    OffscreenApplication::drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    OffscreenApplication::drain();
+    EXPECT_FALSE(scene.tip->isShowing());
+    EXPECT_FALSE(scene.tip->overlay().window());
+}
+
+} // namespace
+} // namespace RuvoDesignKit
