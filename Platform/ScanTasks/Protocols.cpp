@@ -1,6 +1,7 @@
 #include <Platform/ScanTasks/Protocols.hpp>
 
-#include <cxxabi.h>
+#include <Platform/Core/TypeName.hpp>
+
 
 #include <cstdlib>
 #include <memory>
@@ -9,10 +10,7 @@
 namespace Platform::ScanTasks::detail {
 
 std::string className(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    std::string name = Core::demangledName(type.name());
     // Drop template arguments, then the namespaces.
     if (auto open = name.find('<'); open != std::string::npos) {
         name.erase(open);

@@ -1,7 +1,8 @@
 #include <RuvoFoundationExtensions/OptionalGet.hpp>
 
+#include <Platform/Core/TypeName.hpp>
+
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
 #include <string_view>
 
@@ -16,10 +17,7 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 } // namespace
 
 std::string readableTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                          &std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    std::string name = Platform::Core::demangledName(type.name());
     // The library's inline namespace and the spelled-out string type say nothing to a reader.
     replaceAll(name, "std::__cxx11::", "std::");
     replaceAll(name, "std::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string");

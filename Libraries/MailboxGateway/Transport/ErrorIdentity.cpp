@@ -1,10 +1,10 @@
 #include <MailboxGateway/Transport/ErrorIdentity.hpp>
 
+#include <Platform/Core/TypeName.hpp>
 #include <Platform/HTTP/URLError.hpp>
 #include <Platform/SignIn/SignInError.hpp>
 
 #include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <system_error>
@@ -59,10 +59,7 @@ std::exception_ptr nestedError(const std::exception& error) {
 }
 
 std::string demangled(const char* mangled) {
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                           &std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+    return Platform::Core::demangledName(mangled);
 }
 
 } // namespace
