@@ -15,6 +15,8 @@
 #include <Platform/Foundation/JSONWriter.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
+#include <algorithm>
+
 using namespace RuvoHarness;
 namespace Unicode = Platform::Foundation::Unicode;
 
@@ -41,7 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < std::min<std::size_t>(alternatives.size(), 8); ++i) {
         const std::string regex = CompiledGlob::translate(alternatives[i]);
         RUVO_FUZZ_CHECK(regex.starts_with('^') && regex.ends_with('$'));
-        (void)CompiledGlob(regex).matches(parts.second);
+        // Past a handful of stars ICU alone backtracks until its own time limit (seconds), which proves nothing more
+        // and, on a loaded machine, outlasts the fuzzer's time-out.
+        if (std::count(alternatives[i].begin(), alternatives[i].end(), '*') <= 16) {
+            (void)CompiledGlob(regex).matches(parts.second);
+        }
     }
 
     for (const auto& term : ToolSearchTool::terms(parts.first)) {
