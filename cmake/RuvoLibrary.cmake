@@ -88,6 +88,8 @@ macro(ruvo_widgets_targets)
     add_library(${widgets} ${kind} ${widgets_sources} ${widgets_headers})
     target_include_directories(${widgets} PUBLIC ${ARG_INCLUDE_BASE})
     target_link_libraries(${widgets} PUBLIC ${name} ${ARG_WIDGETS_LINKS} Qt6::Widgets Qt6::Svg)
+    # Qt's keyword macros ("slots", "signals", "emit") would rewrite names in the platform layers' headers.
+    target_compile_definitions(${widgets} PUBLIC QT_NO_KEYWORDS)
     set_target_properties(${widgets} PROPERTIES AUTOMOC ON)
 
     if(RUVO_BUILD_TESTS AND testing_sources)

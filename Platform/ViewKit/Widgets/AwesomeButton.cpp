@@ -97,7 +97,7 @@ void AwesomeButton::performClick() {
     if (action_) {
         action_();
     }
-    emit activated();
+    Q_EMIT activated();
 }
 
 QSize AwesomeButton::sizeHint() const {
