@@ -29,8 +29,7 @@ DocumentParagraph paragraph(const AttributedString& text, const std::vector<Attr
         const std::size_t start = std::max(run->range.location, range.location);
         const std::size_t end = std::min(run->range.end(), range.end());
         if (end > start) {
-            paragraph.pieces.push_back(
-                {std::string_view(text.string()).substr(start, end - start), &run->attributes});
+            paragraph.pieces.push_back({std::string_view(text.string()).substr(start, end - start), &run->attributes});
         }
     }
     return paragraph;

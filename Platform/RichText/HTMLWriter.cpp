@@ -12,11 +12,21 @@ namespace {
 void appendEscaped(std::string& out, std::string_view text, bool isText = false) {
     for (const char32_t scalar : documentScalars(text)) {
         switch (scalar) {
-        case U'&': out += "&amp;"; break;
-        case U'<': out += "&lt;"; break;
-        case U'>': out += "&gt;"; break;
-        case U'"': out += "&quot;"; break;
-        case U'\'': out += "&#39;"; break;
+        case U'&':
+            out += "&amp;";
+            break;
+        case U'<':
+            out += "&lt;";
+            break;
+        case U'>':
+            out += "&gt;";
+            break;
+        case U'"':
+            out += "&quot;";
+            break;
+        case U'\'':
+            out += "&#39;";
+            break;
         default:
             if (isText && (scalar == 0x2028 || scalar == 0x2029)) {
                 out += "<br>";
@@ -48,11 +58,16 @@ std::string cssString(std::string_view text) {
 
 std::string_view alignment(TextAlignment value) {
     switch (value) {
-    case TextAlignment::left: return "left";
-    case TextAlignment::center: return "center";
-    case TextAlignment::right: return "right";
-    case TextAlignment::justified: return "justify";
-    case TextAlignment::natural: break;
+    case TextAlignment::left:
+        return "left";
+    case TextAlignment::center:
+        return "center";
+    case TextAlignment::right:
+        return "right";
+    case TextAlignment::justified:
+        return "justify";
+    case TextAlignment::natural:
+        break;
     }
     return {};
 }

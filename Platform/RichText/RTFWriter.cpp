@@ -94,11 +94,19 @@ private:
             return;
         }
         switch (style->alignment) {
-        case TextAlignment::center: out += "\\qc"; break;
-        case TextAlignment::right: out += "\\qr"; break;
-        case TextAlignment::justified: out += "\\qj"; break;
+        case TextAlignment::center:
+            out += "\\qc";
+            break;
+        case TextAlignment::right:
+            out += "\\qr";
+            break;
+        case TextAlignment::justified:
+            out += "\\qj";
+            break;
         case TextAlignment::left:
-        case TextAlignment::natural: out += "\\ql"; break;
+        case TextAlignment::natural:
+            out += "\\ql";
+            break;
         }
         if (style->headIndent != 0) {
             out += fmt::format("\\li{}", twips(style->headIndent));

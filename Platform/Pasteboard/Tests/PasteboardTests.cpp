@@ -118,10 +118,10 @@ TEST(Pasteboard, SettingAnUndeclaredTypeAddsItLast) {
     pasteboard.setString("again");
     EXPECT_EQ(pasteboard.types(), std::vector<PasteboardType>{PasteboardType::string()});
     EXPECT_EQ(pasteboard.string(), "again");
-    EXPECT_EQ(pasteboard.events().back(), Recording::Event(Recording::Write{PasteboardType::string(),
-                                                                             Data::fromString("again")}));
-    EXPECT_EQ(pasteboard.declarations(), (std::vector<Recording::Declaration>{
-                                             {{PasteboardType::html(), PasteboardType::html()}, false}}));
+    EXPECT_EQ(pasteboard.events().back(),
+              Recording::Event(Recording::Write{PasteboardType::string(), Data::fromString("again")}));
+    EXPECT_EQ(pasteboard.declarations(),
+              (std::vector<Recording::Declaration>{{{PasteboardType::html(), PasteboardType::html()}, false}}));
 }
 
 TEST(Pasteboard, FileURLsOfAURIList) {

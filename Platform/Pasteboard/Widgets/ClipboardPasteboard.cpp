@@ -124,8 +124,8 @@ std::optional<Foundation::Data> ClipboardPasteboard::data(const PasteboardType& 
         return std::nullopt;
     }
     const QByteArray bytes = mimeData->data(format);
-    return Foundation::Data(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                      static_cast<std::size_t>(bytes.size())));
+    return Foundation::Data(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
 }
 
 Pasteboard& general() {

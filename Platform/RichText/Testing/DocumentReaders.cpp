@@ -133,8 +133,7 @@ std::optional<std::string> rtfPlainText(std::string_view rtf) {
     const Scratch scratch;
     const auto config = scratch.write("textunicode.conf", tags.str());
     const auto input = scratch.write("input.rtf", rtf);
-    auto output = run("unrtf -P " + quoted(config.parent_path()) + " -t textunicode " + quoted(input) +
-                      " 2>/dev/null");
+    auto output = run("unrtf -P " + quoted(config.parent_path()) + " -t textunicode " + quoted(input) + " 2>/dev/null");
     if (!output) {
         return std::nullopt;
     }

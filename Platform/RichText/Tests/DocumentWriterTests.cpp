@@ -174,8 +174,17 @@ TEST(DocumentWriters, RTFReadsBackInOrderWithTables) {
     const auto read = Testing::rtfPlainText(rtf);
     ASSERT_TRUE(read) << "unrtf is needed";
     // unrtf shows a link by its target.
-    const std::string expected[] = {"Title {x} \\ \"q\" 'a' <b> & c", "café → 😀", "struck", "next line",
-                                    "https://example.com/a?b=1&c=2", "last", "h1", "h2", "a <1>", "b & c", "end"};
+    const std::string expected[] = {"Title {x} \\ \"q\" 'a' <b> & c",
+                                    "café → 😀",
+                                    "struck",
+                                    "next line",
+                                    "https://example.com/a?b=1&c=2",
+                                    "last",
+                                    "h1",
+                                    "h2",
+                                    "a <1>",
+                                    "b & c",
+                                    "end"};
     std::size_t position = 0;
     for (const auto& words : expected) {
         const auto found = read->find(words, position);
@@ -189,7 +198,9 @@ TEST(DocumentWriters, EmptyTextGivesEmptyDocuments) {
                              "</html>\n");
     EXPECT_EQ(writeRTF({}), "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl{\\f0\\fnil DejaVu Sans;}}\n}\n");
     // Control characters never reach either document.
-    const AttributedString controls("a\x01" "b\x7f", plain());
+    const AttributedString controls("a\x01"
+                                    "b\x7f",
+                                    plain());
     EXPECT_NE(writeHTML(controls).find("a&#65533;b&#65533;"), std::string::npos);
     EXPECT_NE(writeRTF(controls).find("a{\\u-3?}b{\\u-3?}"), std::string::npos);
 }

@@ -21,8 +21,9 @@ namespace {
 
 constexpr std::string_view privateKeyPrefix = "ruvo.";
 
-template <class Writer> void addRepresentation(std::vector<MarkdownCopyExporter::Representation>& representations,
-                                               const PasteboardType& type, const Writer& writer) {
+template <class Writer>
+void addRepresentation(std::vector<MarkdownCopyExporter::Representation>& representations, const PasteboardType& type,
+                       const Writer& writer) {
     try {
         representations.push_back({type, Platform::Foundation::Data::fromString(writer())});
     } catch (const std::exception&) {
@@ -85,7 +86,8 @@ AttributedString MarkdownCopyExporter::exportable(const AttributedString& text) 
     }
     // The text colours are the only colours runs carry here: background, underline and strikethrough colours are
     // not attributes of this text model.
-    copy.updateAttributes(whole, [](Platform::RichText::Attributes& attributes) { attributes.foregroundColor.reset(); });
+    copy.updateAttributes(whole,
+                          [](Platform::RichText::Attributes& attributes) { attributes.foregroundColor.reset(); });
     return copy;
 }
 

@@ -48,7 +48,8 @@ public:
     [[nodiscard]] static std::optional<Flavors> flavors(std::string_view markdown);
     /// A copy of rendered text fit for export: spacer lines deleted, every "ruvo." key and the text colours removed;
     /// fonts, paragraph styles, links and text blocks stay.
-    [[nodiscard]] static Platform::RichText::AttributedString exportable(const Platform::RichText::AttributedString& text);
+    [[nodiscard]] static Platform::RichText::AttributedString
+    exportable(const Platform::RichText::AttributedString& text);
     /// HTML then RTF of the whole text; a form whose conversion fails is left out, and an empty text has none.
     [[nodiscard]] static std::vector<Representation> representations(const Platform::RichText::AttributedString& text);
     /// Declares the representations' types in order and then the string type, without an owner, and sets their data

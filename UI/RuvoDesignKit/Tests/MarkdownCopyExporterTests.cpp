@@ -155,9 +155,9 @@ TEST(MarkdownCopyExporter, ExportableTextKeepsNoSpacerMarkerOrColour) {
         EXPECT_TRUE(run.attributes.custom.empty()) << run.text;
         EXPECT_FALSE(run.attributes.foregroundColor) << run.text;
         hasLink = hasLink || run.attributes.link;
-        hasTableCell = hasTableCell || (run.attributes.paragraphStyle &&
-                                        !run.attributes.paragraphStyle->textBlocks.empty() &&
-                                        run.attributes.paragraphStyle->textBlocks.front()->table);
+        hasTableCell =
+            hasTableCell || (run.attributes.paragraphStyle && !run.attributes.paragraphStyle->textBlocks.empty() &&
+                             run.attributes.paragraphStyle->textBlocks.front()->table);
     }
     EXPECT_TRUE(hasLink);
     EXPECT_TRUE(hasTableCell);
@@ -174,9 +174,17 @@ TEST(MarkdownCopyExporter, ReplyExportsAsReadableHTMLAndRTF) {
 
     const auto outline = Platform::RichText::Testing::htmlOutline(flavors->representations[0].data.string());
     ASSERT_TRUE(outline) << "python3 is needed";
-    const std::string inOrder[] = {"<a href=https://example.com/docs>", "text: link", "text: Name", "text: Size",
-                                   "text: Caches", "text: 1 GB", "text: Logs", "text: 2 MB", "text: rm -rf ~/tmp",
-                                   "text: A quoted line.", "text: now"};
+    const std::string inOrder[] = {"<a href=https://example.com/docs>",
+                                   "text: link",
+                                   "text: Name",
+                                   "text: Size",
+                                   "text: Caches",
+                                   "text: 1 GB",
+                                   "text: Logs",
+                                   "text: 2 MB",
+                                   "text: rm -rf ~/tmp",
+                                   "text: A quoted line.",
+                                   "text: now"};
     std::size_t position = 0;
     for (const auto& line : inOrder) {
         const auto found = outline->find(line, position);
@@ -190,8 +198,8 @@ TEST(MarkdownCopyExporter, ReplyExportsAsReadableHTMLAndRTF) {
 
     const auto text = Platform::RichText::Testing::rtfPlainText(flavors->representations[1].data.string());
     ASSERT_TRUE(text) << "unrtf is needed";
-    const std::string words[] = {"Intro with a", "and café → 😀.", "Name", "Size", "Caches", "1 GB", "Logs", "2 MB",
-                                 "rm -rf ~/tmp", "A quoted line.", "Done", "now"};
+    const std::string words[] = {"Intro with a", "and café → 😀.", "Name",         "Size",           "Caches", "1 GB",
+                                 "Logs",         "2 MB",          "rm -rf ~/tmp", "A quoted line.", "Done",   "now"};
     position = 0;
     for (const auto& word : words) {
         const auto found = text->find(word, position);
