@@ -180,6 +180,32 @@ void MarkdownContentLayout::collect(const MarkdownStyle& style) {
     }
 }
 
+std::vector<MarkdownFadeTarget::ColorRun> MarkdownContentLayout::foregroundRuns(MarkdownTextRange range) const {
+    std::vector<ColorRun> runs;
+    const auto& offsets = textSystem_->offsets();
+    const std::size_t end = std::min(range.end(), offsets.utf16Length());
+    if (range.location >= end) {
+        return runs;
+    }
+    const auto& text = textSystem_->text();
+    for (std::size_t byte = offsets.byteOffset(range.location); byte < text.length();) {
+        AttributedString::Range run;
+        const auto& color = text.attributes(byte, &run).foregroundColor;
+        const std::size_t start = std::max(offsets.utf16Offset(run.location), range.location);
+        const std::size_t stop = std::min(offsets.utf16Offset(run.end()), end);
+        if (start >= end) {
+            break;
+        }
+        if (!runs.empty() && runs.back().color == color && runs.back().range.end() == start) {
+            runs.back().range.length += stop - start;
+        } else {
+            runs.push_back({{start, stop - start}, color});
+        }
+        byte = run.end();
+    }
+    return runs;
+}
+
 MarkdownContentLayout::LayoutCache& MarkdownContentLayout::layoutCache() {
     static LayoutCache cache(128, 500000);
     return cache;

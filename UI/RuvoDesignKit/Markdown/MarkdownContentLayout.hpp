@@ -1,6 +1,7 @@
 #pragma once
 
 #include <RuvoDesignKit/Markdown/BoundedCache.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownFadeTarget.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownForegroundOverlays.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownTextRange.hpp>
@@ -55,8 +56,8 @@ struct MarkdownQuoteGeometry {
 
 /// One rendered text laid out at one width for one colour scheme: the text system that holds the document, the
 /// width the content uses, its height, the geometry of its tables, code blocks and quotes, and the ranges that hold
-/// only vertical space. Immutable apart from its adopter and its overlays.
-class MarkdownContentLayout {
+/// only vertical space. Immutable apart from its adopter and its overlays, which make it the reveal fade's target.
+class MarkdownContentLayout final : public MarkdownFadeTarget {
 public:
     using LayoutCache = BoundedCache<std::string, std::shared_ptr<MarkdownContentLayout>>;
     using SizeCache = BoundedCache<std::string, Platform::Views::Size>;
@@ -90,6 +91,13 @@ public:
     /// The fade paint the text view draws over the document. Main thread only.
     [[nodiscard]] MarkdownForegroundOverlays& overlays() noexcept { return overlays_; }
     [[nodiscard]] const MarkdownForegroundOverlays& overlays() const noexcept { return overlays_; }
+
+    [[nodiscard]] std::size_t textLength() const override { return textSystem_->offsets().utf16Length(); }
+    [[nodiscard]] std::vector<ColorRun> foregroundRuns(MarkdownTextRange range) const override;
+    void setTemporaryForeground(MarkdownTextRange range, const Platform::RichText::Color& color) override {
+        overlays_.set(range, color);
+    }
+    void removeTemporaryForeground(MarkdownTextRange range) override { overlays_.remove(range); }
 
     /// The host that shows the layout now; set and cleared by the coordinator alone, on the main thread.
     [[nodiscard]] std::shared_ptr<void> adopter() const { return adopter_.lock(); }

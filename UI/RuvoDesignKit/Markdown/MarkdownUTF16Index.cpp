@@ -20,6 +20,15 @@ MarkdownUTF16Index::MarkdownUTF16Index(std::string_view text) {
     byteOffsets_.push_back(static_cast<std::uint32_t>(text.size()));
 }
 
+std::size_t MarkdownUTF16Index::length(std::string_view text) {
+    std::size_t units = 0;
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        units += Platform::Foundation::Unicode::detail::decodeScalar(text, offset) > 0xFFFF ? 2 : 1;
+    }
+    return units;
+}
+
 std::size_t MarkdownUTF16Index::byteOffset(std::size_t utf16Offset) const noexcept {
     return byteOffsets_[std::min(utf16Offset, byteOffsets_.size() - 1)];
 }

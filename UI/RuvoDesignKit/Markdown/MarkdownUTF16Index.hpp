@@ -13,6 +13,9 @@ class MarkdownUTF16Index {
 public:
     explicit MarkdownUTF16Index(std::string_view text);
 
+    /// The UTF-16 length of `text`, without building an index.
+    [[nodiscard]] static std::size_t length(std::string_view text);
+
     [[nodiscard]] std::size_t utf16Length() const noexcept { return byteOffsets_.size() - 1; }
     /// The byte offset where the unit at `utf16Offset` starts its scalar; the text's length past the end.
     [[nodiscard]] std::size_t byteOffset(std::size_t utf16Offset) const noexcept;
