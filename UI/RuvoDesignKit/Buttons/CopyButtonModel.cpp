@@ -1,18 +1,18 @@
 #include <RuvoDesignKit/Buttons/CopyButtonModel.hpp>
 
+#include <RuvoDesignKit/Markdown/MarkdownCopyExporter.hpp>
+
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/Duration.hpp>
 #include <Platform/Concurrency/Task.hpp>
 
 namespace RuvoDesignKit {
 
-void copyToPasteboard(std::string_view text, CopyPasteboard& pasteboard, const MarkdownCopyExport& exporter) {
-    if (exporter) {
-        exporter(text, pasteboard);
-    }
+void copyToPasteboard(std::string_view text, Platform::Pasteboard::Pasteboard& pasteboard) {
+    MarkdownCopyExporter::copy(text, pasteboard);
 }
 
-void copyRawToPasteboard(std::string_view text, CopyPasteboard& pasteboard) {
+void copyRawToPasteboard(std::string_view text, Platform::Pasteboard::Pasteboard& pasteboard) {
     if (text.empty()) {
         return;
     }

@@ -3,30 +3,19 @@
 #include <Platform/Concurrency/Clock.hpp>
 #include <Platform/Concurrency/Executor.hpp>
 #include <Platform/Concurrency/MainExecutor.hpp>
+#include <Platform/Pasteboard/Pasteboard.hpp>
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace RuvoDesignKit {
 
-/// Where the copy button writes plain text: the clipboard, behind a port until the platform's pasteboard exists.
-class CopyPasteboard {
-public:
-    virtual ~CopyPasteboard() = default;
-    virtual void clearContents() = 0;
-    virtual void setString(std::string_view text) = 0;
-};
-
-/// The markdown copy export: renders `text` and writes its flavours and plain text to the pasteboard; an empty text
-/// writes nothing.
-using MarkdownCopyExport = std::function<void(std::string_view text, CopyPasteboard& pasteboard)>;
-
-/// Hands the text and the pasteboard to the export.
-void copyToPasteboard(std::string_view text, CopyPasteboard& pasteboard, const MarkdownCopyExport& exporter);
-/// Clears the pasteboard and writes the text as plain text; an empty text changes nothing.
-void copyRawToPasteboard(std::string_view text, CopyPasteboard& pasteboard);
+/// Hands the text to the markdown copy export, which writes it to `pasteboard` as HTML, RTF and its source; an
+/// empty text changes nothing.
+void copyToPasteboard(std::string_view text, Platform::Pasteboard::Pasteboard& pasteboard);
+/// Clears the pasteboard and writes the text as the plain string; an empty text changes nothing.
+void copyRawToPasteboard(std::string_view text, Platform::Pasteboard::Pasteboard& pasteboard);
 
 /// The copy button's click rule: a click runs the action and shows the copied state for one second; clicks during
 /// that second are ignored. The reset sleeps on `clock` in a task on `sleeper` and lands on `main`; a cancelled

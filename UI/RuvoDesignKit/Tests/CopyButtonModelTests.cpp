@@ -1,9 +1,11 @@
 #include <RuvoDesignKit/Buttons/CopyButtonModel.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownCopyExporter.hpp>
 
 #include <Platform/Concurrency/ConcurrentExecutor.hpp>
 #include <Platform/Concurrency/Duration.hpp>
 #include <Platform/Concurrency/MainRunLoop.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Pasteboard/Testing/RecordingPasteboard.hpp>
 
 #include <gtest/gtest.h>
 
@@ -17,15 +19,8 @@ namespace {
 using namespace RuvoDesignKit;
 using Platform::Concurrency::Duration;
 
-struct RecordingPasteboard final : CopyPasteboard {
-    std::optional<std::string> text;
-    int clears = 0;
-    void clearContents() override {
-        ++clears;
-        text.reset();
-    }
-    void setString(std::string_view value) override { text = std::string(value); }
-};
+using Platform::Pasteboard::PasteboardType;
+using Platform::Pasteboard::RecordingPasteboard;
 
 TEST(CopyButtonModel, IgnoresClicksDuringTheCopiedSecond) {
     Platform::Concurrency::ManualClock clock;
@@ -76,18 +71,33 @@ TEST(CopyButtonModel, ResetAfterTheButtonIsGoneIsHarmless) {
 
 TEST(CopyPasteboard, RawCopyWritesPlainTextAndSkipsEmptyText) {
     RecordingPasteboard pasteboard;
-    copyRawToPasteboard("first", pasteboard);
-    EXPECT_EQ(pasteboard.text, "first");
+    pasteboard.declareTypes({PasteboardType::html()}, nullptr);
+    pasteboard.clearEvents();
     copyRawToPasteboard("", pasteboard);
-    EXPECT_EQ(pasteboard.text, "first");
-    EXPECT_EQ(pasteboard.clears, 1);
+    EXPECT_TRUE(pasteboard.events().empty());
+    copyRawToPasteboard("**first**", pasteboard);
+    const std::vector<RecordingPasteboard::Event> expected = {
+        RecordingPasteboard::Clear{},
+        RecordingPasteboard::Write{PasteboardType::string(), Platform::Foundation::Data::fromString("**first**")},
+    };
+    EXPECT_EQ(pasteboard.events(), expected);
+    EXPECT_EQ(pasteboard.types(), std::vector<PasteboardType>{PasteboardType::string()});
+}
 
-    std::vector<std::string> exported;
-    copyToPasteboard("# title", pasteboard, [&](std::string_view text, CopyPasteboard& target) {
-        EXPECT_EQ(&target, &pasteboard);
-        exported.emplace_back(text);
-    });
-    EXPECT_EQ(exported, (std::vector<std::string>{"# title"}));
+TEST(CopyPasteboard, CopyWritesTheMarkdownExport) {
+    RecordingPasteboard pasteboard;
+    copyToPasteboard("", pasteboard);
+    EXPECT_TRUE(pasteboard.events().empty());
+
+    copyToPasteboard("# title", pasteboard);
+    const auto flavors = MarkdownCopyExporter::flavors("# title");
+    ASSERT_TRUE(flavors);
+    RecordingPasteboard exported;
+    MarkdownCopyExporter::write(flavors->representations, flavors->plainText, exported);
+    EXPECT_EQ(pasteboard.events(), exported.events());
+    EXPECT_EQ(pasteboard.types(),
+              (std::vector<PasteboardType>{PasteboardType::html(), PasteboardType::rtf(), PasteboardType::string()}));
+    EXPECT_EQ(pasteboard.string(), "# title");
 }
 
 } // namespace

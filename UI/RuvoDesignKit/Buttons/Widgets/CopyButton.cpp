@@ -10,12 +10,11 @@
 #include <Platform/Concurrency/ConcurrentExecutor.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Concurrency/MainActor.hpp>
+#include <Platform/Pasteboard/Widgets/ClipboardPasteboard.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
 
-#include <QClipboard>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -60,14 +59,14 @@ CopyButton::CopyButton(Style style, std::function<void()> action, double size, T
     QObject::connect(this, &QAbstractButton::clicked, this, [this] { model_->click(); });
 }
 
-CopyButton::CopyButton(const QString& text, Style style, double size, CopyPasteboard& pasteboard,
-                       MarkdownCopyExport exporter, Timing timing, QWidget* parent)
+CopyButton::CopyButton(const QString& text, Style style, double size, Timing timing, QWidget* parent)
+    : CopyButton(text, std::move(style), size, Platform::Pasteboard::general(), timing, parent) {}
+
+CopyButton::CopyButton(const QString& text, Style style, double size, Platform::Pasteboard::Pasteboard& pasteboard,
+                       Timing timing, QWidget* parent)
     : CopyButton(
-          std::move(style),
-          [text = text.toStdString(), &pasteboard, exporter = std::move(exporter)] {
-              copyToPasteboard(text, pasteboard, exporter);
-          },
-          size, timing, parent) {}
+          std::move(style), [text = text.toStdString(), &pasteboard] { copyToPasteboard(text, pasteboard); }, size,
+          timing, parent) {}
 
 CopyButton::~CopyButton() = default;
 
@@ -143,14 +142,6 @@ void CopyButton::paintEvent(QPaintEvent*) {
                           height());
         painter.drawText(text, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, *title);
     }
-}
-
-void ClipboardPasteboard::clearContents() {
-    QGuiApplication::clipboard()->clear();
-}
-
-void ClipboardPasteboard::setString(std::string_view text) {
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 } // namespace RuvoDesignKit

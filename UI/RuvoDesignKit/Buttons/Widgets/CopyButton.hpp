@@ -33,8 +33,10 @@ public:
     using Timing = CopyButtonTiming;
 
     CopyButton(Style style, std::function<void()> action, double size, Timing timing = {}, QWidget* parent = nullptr);
-    /// Copies `text` through `exporter` to `pasteboard`, which must outlive the button.
-    CopyButton(const QString& text, Style style, double size, CopyPasteboard& pasteboard, MarkdownCopyExport exporter,
+    /// Copies `text` as markdown (HTML, RTF and the source) to the general pasteboard.
+    CopyButton(const QString& text, Style style, double size, Timing timing = {}, QWidget* parent = nullptr);
+    /// Copies `text` as markdown to `pasteboard`, which must outlive the button.
+    CopyButton(const QString& text, Style style, double size, Platform::Pasteboard::Pasteboard& pasteboard,
                Timing timing = {}, QWidget* parent = nullptr);
     ~CopyButton() override;
 
@@ -54,13 +56,6 @@ private:
     double size_;
     bool isHovered_ = false;
     std::unique_ptr<CopyButtonModel> model_;
-};
-
-/// The application's clipboard as the copy button's pasteboard (plain text).
-class ClipboardPasteboard final : public CopyPasteboard {
-public:
-    void clearContents() override;
-    void setString(std::string_view text) override;
 };
 
 } // namespace RuvoDesignKit

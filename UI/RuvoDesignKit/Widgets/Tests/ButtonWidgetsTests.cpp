@@ -1,5 +1,6 @@
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/Buttons/Widgets/CopyButton.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownCopyExporter.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Tokens/PlaySound.hpp>
 #include <RuvoDesignKit/Tokens/RuvoDesignKitStrings.hpp>
@@ -9,6 +10,7 @@
 #include <Platform/Concurrency/ConcurrentExecutor.hpp>
 #include <Platform/Concurrency/Duration.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Pasteboard/Testing/RecordingPasteboard.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -116,27 +119,47 @@ TEST(CopyButtonWidget, CopiesOncePerSecondAndShowsTheCopiedTitle) {
 }
 
 TEST(CopyButtonWidget, EmptyTextShowsTheCheckMarkAndLeavesTheClipboard) {
-    ClipboardPasteboard clipboard;
     QGuiApplication::clipboard()->setText("earlier");
-    copyRawToPasteboard("", clipboard);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "earlier");
-    copyRawToPasteboard("plain", clipboard);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "plain");
-
     ManualTiming timing;
-    int exports = 0;
-    CopyButton button(
-        "", CopyButton::Style::icon(), 20, clipboard,
-        [&](std::string_view text, CopyPasteboard&) { exports += text.empty() ? 0 : 1; }, timing.timing());
+    CopyButton button("", CopyButton::Style::icon(), 20, timing.timing());
     OffscreenApplication::show(button);
     OffscreenApplication::click(button);
     EXPECT_TRUE(button.didCopyText());
     EXPECT_EQ(button.displayedTitle(), std::nullopt);
-    EXPECT_EQ(exports, 0);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "plain");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "earlier");
     timing.clock.waitForSleepers(1);
     timing.clock.advance(Duration::seconds(std::int64_t{1}));
     waitUntil([&] { return !button.didCopyText(); });
+}
+
+TEST(CopyButtonWidget, CopiesTheTextAsMarkdown) {
+    const QString text = "A **bold** [link](https://example.com/) and café";
+    ManualTiming timing;
+    Platform::Pasteboard::RecordingPasteboard pasteboard;
+    CopyButton given(text, CopyButton::Style::icon(), 20, pasteboard, timing.timing());
+    OffscreenApplication::show(given);
+    OffscreenApplication::click(given);
+    const auto flavors = MarkdownCopyExporter::flavors(text.toStdString());
+    ASSERT_TRUE(flavors);
+    Platform::Pasteboard::RecordingPasteboard expected;
+    MarkdownCopyExporter::write(flavors->representations, flavors->plainText, expected);
+    EXPECT_EQ(pasteboard.events(), expected.events());
+    timing.clock.waitForSleepers(1);
+    timing.clock.advance(Duration::seconds(std::int64_t{1}));
+    waitUntil([&] { return !given.didCopyText(); });
+
+    // Without a pasteboard the button writes the clipboard: rich forms beside the source.
+    CopyButton general(text, CopyButton::Style::iconWithTitle("Copy"), 16, timing.timing());
+    OffscreenApplication::show(general);
+    OffscreenApplication::click(general);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->formats(), (QStringList{"text/html", "text/rtf", "text/plain"}));
+    EXPECT_EQ(copied->text(), text);
+    EXPECT_TRUE(copied->html().contains("https://example.com/"));
+    timing.clock.waitForSleepers(1);
+    timing.clock.advance(Duration::seconds(std::int64_t{1}));
+    waitUntil([&] { return !general.didCopyText(); });
 }
 
 TEST(PushButtonWidget, KeepsItsFrameAndShowsTheChipWhilePressed) {
