@@ -138,6 +138,19 @@ const TextBlock* firstBlock(const ParagraphStyle* style) {
     return style && !style->textBlocks.empty() ? style->textBlocks.front().get() : nullptr;
 }
 
+/// The rectangle a line takes in its block, in the block's coordinates. A fixed line height is the line's whole
+/// height, as the platform counts it; the toolkit reports the glyphs' own height and sets the baseline at four
+/// fifths of the fixed height.
+QRectF lineFragment(const QTextBlock& block, const QTextLine& line) {
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.lineHeightType() != QTextBlockFormat::FixedHeight) {
+        return line.rect();
+    }
+    const double height = format.lineHeight();
+    const double top = line.y() + line.ascent() + std::max(line.leading(), 0.0) - height * 4 / 5;
+    return {line.x(), top, line.width(), height};
+}
+
 bool isCell(const ParagraphStyle* style) {
     const auto* block = firstBlock(style);
     return block && block->table;
@@ -333,7 +346,7 @@ std::optional<QRectF> MarkdownTextDocument::lineRect(int from, int to) const {
             // The last line also holds the block's line end.
             const int end = index + 1 == lines->lineCount() ? block.length() : start + line.textLength();
             if (start < last && end > first) {
-                const QRectF rect = line.rect().translated(origin);
+                const QRectF rect = lineFragment(block, line).translated(origin);
                 result = result ? result->united(rect) : rect;
             }
         }
@@ -361,7 +374,7 @@ std::optional<Rect> MarkdownTextDocument::usedRect() const {
         const QPointF origin = layout->blockBoundingRect(block).topLeft();
         for (int index = 0; index < blockLines->lineCount(); ++index) {
             const QTextLine line = blockLines->lineAt(index);
-            const QRectF rect = line.rect().translated(origin);
+            const QRectF rect = lineFragment(block, line).translated(origin);
             lines = lines ? lines->united(rect) : rect;
             right = std::max(right, origin.x() + line.x() + line.naturalTextWidth());
         }

@@ -212,6 +212,17 @@ TEST(MarkdownContentLayout, NonSelectableRangesHoldOnlySpacerLineEndsAlsoAfterAT
     EXPECT_GE(made->height(), codes[1].frame.maxY());
 }
 
+TEST(MarkdownContentLayout, ACodeCardSpansItsSpacerLinesAtTheirFullHeight) {
+    const auto& metrics = MarkdownStyle::defaultStyle().metrics();
+    const auto made = layout("Intro.\n\n```\nsome code\n```\n\nAfter.", 400);
+    ASSERT_EQ(made->codeBlockGeometries().size(), 1u);
+    const Rect frame = made->codeBlockGeometries()[0].frame;
+    const Rect code = cellRect(*made, "some code");
+    EXPECT_NEAR(code.minY() - frame.minY(), metrics.codeBlockHeaderHeight + metrics.codeBlockPadding, 0.5);
+    EXPECT_NEAR(frame.maxY() - code.maxY(), metrics.codeBlockPadding, 0.5);
+    EXPECT_LE(frame.maxY(), cellRect(*made, "After.").minY());
+}
+
 TEST(MarkdownContentLayout, ALayoutMadeOnAWorkerMatchesOneMadeOnTheMainThread) {
     const std::string source = "Intro.\n\n" + table3x3 + "\n\n> quoted\n\n```\ncode\n```";
     const auto onMain = layout(source, 480);
