@@ -4,6 +4,8 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
 
+#include "../../Tests/MarkdownSampleReplies.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -237,6 +239,28 @@ TEST(MarkdownContentLayout, ALayoutMadeOnAWorkerMatchesOneMadeOnTheMainThread) {
     EXPECT_EQ(onWorker->codeBlockGeometries(), onMain->codeBlockGeometries());
     EXPECT_EQ(onWorker->quoteGeometries(), onMain->quoteGeometries());
     EXPECT_EQ(onWorker->nonSelectableRanges(), onMain->nonSelectableRanges());
+}
+
+TEST(MarkdownContentLayout, EveryCharacterOfTheSampleRepliesMapsOntoTheDocumentAndBack) {
+    auto replies = RuvoDesignKitTests::sampleReplies();
+    replies.push_back("Intro.\n\n" + table3x3 + "\n\n| \U0001F600 | \u00E9 |\n|---|---|\n| x | y |");
+    for (const auto& source : replies) {
+        const auto made = layout(source, 320);
+        const auto& document = documentOf(*made);
+        const std::size_t length = made->textLength();
+        int previous = -1;
+        for (std::size_t unit = 0; unit < length; ++unit) {
+            const int position = document.documentPosition(unit);
+            EXPECT_GT(position, previous) << source << " @" << unit;
+            EXPECT_EQ(document.textOffset(position), unit) << source << " @" << unit;
+            previous = position;
+        }
+        EXPECT_TRUE(std::isfinite(made->height())) << source;
+        EXPECT_LE(made->usedWidth(), 320) << source;
+        for (const auto& range : made->nonSelectableRanges()) {
+            EXPECT_LE(range.end(), length) << source;
+        }
+    }
 }
 
 TEST(MarkdownContentLayout, ColoursAreResolvedForTheLayoutsScheme) {
