@@ -16,6 +16,43 @@ QString qString(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+/// What an owner answers a request on: the declaration the request came from, until the owner replaces the
+/// contents itself; from then on, the clipboard.
+class DeclarationPasteboard final : public Pasteboard {
+public:
+    explicit DeclarationPasteboard(std::shared_ptr<PasteboardContents> contents) : contents_(std::move(contents)) {}
+
+    void declareTypes(std::vector<PasteboardType> types, std::shared_ptr<PasteboardOwner> owner) override {
+        contents_.reset();
+        ClipboardPasteboard().declareTypes(std::move(types), std::move(owner));
+    }
+    void setData(Foundation::Data data, const PasteboardType& type) override {
+        if (!contents_) {
+            ClipboardPasteboard().setData(std::move(data), type);
+            return;
+        }
+        contents_->setData(std::move(data), type);
+    }
+    void clearContents() override {
+        contents_.reset();
+        ClipboardPasteboard().clearContents();
+    }
+    [[nodiscard]] std::vector<PasteboardType> types() override {
+        return contents_ ? contents_->types() : ClipboardPasteboard().types();
+    }
+    [[nodiscard]] std::optional<Foundation::Data> data(const PasteboardType& type) override {
+        if (!contents_) {
+            return ClipboardPasteboard().data(type);
+        }
+        // A copy: the owner may drop `contents_` while it answers.
+        const auto contents = contents_;
+        return contents->data(type, *this);
+    }
+
+private:
+    std::shared_ptr<PasteboardContents> contents_;
+};
+
 /// The clipboard's view of one declaration.
 class PasteboardMimeData final : public QMimeData {
 public:
@@ -33,13 +70,13 @@ public:
 
 protected:
     [[nodiscard]] QVariant retrieveData(const QString& mimeType, QMetaType) const override {
-        // Qt turns the bytes into the kind asked for (a string for text()).
-        const auto contents = contents_;
-        ClipboardPasteboard pasteboard;
-        const auto data = contents->data(PasteboardType(mimeType.toStdString()), pasteboard);
+        // The owner may replace the clipboard's contents, and with them this object, while it answers.
+        DeclarationPasteboard pasteboard(contents_);
+        const auto data = pasteboard.data(PasteboardType(mimeType.toStdString()));
         if (!data) {
             return {};
         }
+        // Qt turns the bytes into the kind asked for (a string for text()).
         const auto& bytes = data->bytes();
         return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
@@ -106,8 +143,8 @@ std::vector<PasteboardType> ClipboardPasteboard::types() {
 }
 
 std::optional<Foundation::Data> ClipboardPasteboard::data(const PasteboardType& type) {
-    if (const auto contents = ownContents()) {
-        return contents->data(type, *this);
+    if (auto contents = ownContents()) {
+        return DeclarationPasteboard(std::move(contents)).data(type);
     }
     const QMimeData* mimeData = clipboard().mimeData();
     if (!mimeData) {

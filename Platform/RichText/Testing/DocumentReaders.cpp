@@ -54,7 +54,10 @@ private:
 
 std::string quoted(const std::filesystem::path& path) {
     // Our own temporary paths: digits and plain names only.
-    return "'" + path.string() + "'";
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted.push_back('\'');
+    return quoted;
 }
 
 std::optional<std::string> run(const std::string& command) {

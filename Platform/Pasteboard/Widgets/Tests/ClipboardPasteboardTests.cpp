@@ -66,6 +66,21 @@ TEST(ClipboardPasteboard, ClearingDropsTheContentsAndTheOwner) {
     EXPECT_EQ(general().types(), std::vector<PasteboardType>{PasteboardType::string()});
 }
 
+TEST(ClipboardPasteboard, OwnerThatReplacesTheContentsWritesTheNewOnes) {
+    class ReplacingOwner final : public PasteboardOwner {
+    public:
+        void provideData(Pasteboard& pasteboard, const PasteboardType& type) override {
+            pasteboard.setData(Data::fromString("<p>old</p>"), type);
+            pasteboard.declareTypes({PasteboardType::string()}, nullptr);
+            pasteboard.setString("new");
+        }
+    };
+    general().declareTypes({PasteboardType::html()}, std::make_shared<ReplacingOwner>());
+    EXPECT_EQ(general().data(PasteboardType::html()), Data::fromString("<p>old</p>"));
+    EXPECT_EQ(general().types(), std::vector<PasteboardType>{PasteboardType::string()});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "new");
+}
+
 TEST(ClipboardPasteboard, ReadsWhatOthersPutOnTheClipboard) {
     auto foreign = std::make_unique<QMimeData>();
     foreign->setText("from elsewhere");
