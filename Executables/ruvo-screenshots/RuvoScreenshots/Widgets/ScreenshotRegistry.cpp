@@ -12,6 +12,7 @@
 #include <RuvoDesignKit/Buttons/Widgets/ButtonsScreenshot.hpp>
 #include <RuvoDesignKit/Windows/Widgets/TooltipScreenshot.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowSegmentedControlScreenshot.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownScreenshots.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
@@ -50,6 +51,8 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::glassInputPushCopyScreenshot());
     entries.push_back(RuvoDesignKit::tooltipScreenshot());
     entries.push_back(RuvoDesignKit::windowSegmentedControlScreenshot());
+    entries.push_back(RuvoDesignKit::markdownTextViewScreenshot());
+    entries.push_back(RuvoDesignKit::markdownLoadingPlaceholderScreenshot());
     return entries;
 }
 

@@ -1,0 +1,72 @@
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownScreenshots.hpp>
+
+#include <RuvoDesignKit/Markdown/MarkdownBlockWriters.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownLoadingPlaceholder.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
+
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace RuvoDesignKit {
+
+namespace {
+
+constexpr double replyWidth = 460;
+
+const std::string reply =
+    "## Disk check\n\n"
+    "I found **4.2 GB** you can free. The largest part is in caches that "
+    "[rebuild themselves](https://example.com/caches) when apps need them.\n\n"
+    "- Browser caches\n- Old logs\n- Trash\n\n"
+    "| Item | Size |\n|:-----|-----:|\n| Caches | 3.1 GB |\n| Logs | 0.8 GB |\n| Trash | 0.3 GB |\n\n"
+    "```sh\nrm -rf ~/Library/Caches/com.example.app\n```\n\n"
+    "> [!WARNING]\n> Emptying the Trash cannot be undone.";
+
+std::unique_ptr<QWidget> paddedRoot() {
+    auto root = std::make_unique<QWidget>();
+    root->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(root.get());
+    column->setContentsMargins(20, 20, 20, 20);
+    return root;
+}
+
+} // namespace
+
+Platform::Views::ScreenshotEntry markdownTextViewScreenshot() {
+    return {
+        "markdown-text-view", QSize(500, 660), [] {
+            auto root = paddedRoot();
+            const auto scheme =
+                Platform::Views::environment(*root).get(Platform::Views::BuiltInEnvironment::colorScheme);
+            const auto& style = MarkdownStyle::defaultStyle();
+            auto text = renderMarkdown(reply, style, replyWidth, std::make_shared<MarkdownQtTextMeasurer>());
+            auto layout =
+                makeContentLayout(reply, makeTextSystem(std::move(text), replyWidth, scheme), false, replyWidth, style);
+            auto* view = new MarkdownTextView(layout);
+            view->setFixedSize(view->sizeHint());
+            const auto& offsets = layout->textSystem()->offsets();
+            const auto& string = layout->text().string();
+            const std::size_t from = string.find("The largest");
+            const std::size_t to = string.find("rebuild");
+            view->setSelectedRanges({{offsets.utf16Offset(from), offsets.utf16Offset(to) - offsets.utf16Offset(from)}});
+            root->layout()->addWidget(view);
+            static_cast<QVBoxLayout*>(root->layout())->addStretch();
+            return root;
+        }};
+}
+
+Platform::Views::ScreenshotEntry markdownLoadingPlaceholderScreenshot() {
+    return {"markdown-loading-placeholder", QSize(420, 220), [] {
+                auto root = paddedRoot();
+                root->layout()->addWidget(new MarkdownLoadingPlaceholder(MarkdownStyle::defaultStyle()));
+                return root;
+            }};
+}
+
+} // namespace RuvoDesignKit

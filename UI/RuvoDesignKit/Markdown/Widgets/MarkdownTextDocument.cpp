@@ -1,0 +1,418 @@
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
+
+#include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
+
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextLength>
+#include <QTextTable>
+#include <QThread>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace RuvoDesignKit {
+
+using Platform::RichText::AttributedString;
+using Platform::RichText::Attributes;
+using Platform::RichText::ParagraphStyle;
+using Platform::RichText::TextAlignment;
+using Platform::RichText::TextBlock;
+using Platform::Views::Rect;
+
+namespace {
+
+/// The scalars of `text` in UTF-16, one scalar at a time as the offset index counts them.
+QString toQString(std::string_view text) {
+    QString result;
+    result.reserve(static_cast<qsizetype>(text.size()));
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        const char32_t scalar = Platform::Foundation::Unicode::detail::decodeScalar(text, offset);
+        if (scalar > 0xFFFF) {
+            result.append(QChar(QChar::highSurrogate(scalar)));
+            result.append(QChar(QChar::lowSurrogate(scalar)));
+        } else {
+            result.append(QChar(static_cast<char16_t>(scalar)));
+        }
+    }
+    return result;
+}
+
+Qt::Alignment alignment(TextAlignment value) {
+    switch (value) {
+    case TextAlignment::left:
+        return Qt::AlignLeft | Qt::AlignAbsolute;
+    case TextAlignment::center:
+        return Qt::AlignHCenter;
+    case TextAlignment::right:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case TextAlignment::justified:
+        return Qt::AlignJustify;
+    case TextAlignment::natural:
+        break;
+    }
+    return Qt::AlignLeading;
+}
+
+QTextCharFormat charFormat(const Attributes& attributes, Platform::Views::ColorScheme scheme) {
+    QTextCharFormat format;
+    if (attributes.font) {
+        const QFont font = toQFont(*attributes.font);
+        format.setFont(font, QTextCharFormat::FontPropertiesAll);
+        if (attributes.baselineOffset && *attributes.baselineOffset != 0) {
+            // The toolkit takes the offset as a percentage of the font's height.
+            format.setBaselineOffset(*attributes.baselineOffset / QFontMetricsF(font).height() * 100);
+        }
+    }
+    if (attributes.foregroundColor) {
+        format.setForeground(toQColor(*attributes.foregroundColor, scheme));
+    }
+    if (attributes.strikethroughStyle && *attributes.strikethroughStyle != 0) {
+        format.setFontStrikeOut(true);
+    }
+    if (attributes.underlineStyle && *attributes.underlineStyle != 0) {
+        format.setFontUnderline(true);
+    }
+    if (attributes.link) {
+        format.setAnchor(true);
+        format.setAnchorHref(QString::fromStdString(attributes.link->absoluteString()));
+    }
+    if (attributes.toolTip) {
+        format.setToolTip(QString::fromStdString(*attributes.toolTip));
+    }
+    if (!attributes.custom.empty()) {
+        QVariantMap custom;
+        for (const auto& [key, value] : attributes.custom) {
+            QVariant stored;
+            if (const auto* flag = std::get_if<bool>(&value)) {
+                stored = *flag;
+            } else if (const auto* string = std::get_if<std::string>(&value)) {
+                stored = QString::fromStdString(*string);
+            } else {
+                const auto& object = std::get<std::shared_ptr<Platform::RichText::AttributeObject>>(value);
+                stored = QVariant::fromValue(reinterpret_cast<quintptr>(object.get()));
+            }
+            custom.insert(QString::fromStdString(key), stored);
+        }
+        format.setProperty(MarkdownTextDocument::customAttributesProperty, custom);
+    }
+    return format;
+}
+
+QTextBlockFormat blockFormat(const ParagraphStyle& style, double extraTop, double width) {
+    QTextBlockFormat format;
+    format.setAlignment(alignment(style.alignment));
+    format.setLeftMargin(style.headIndent);
+    format.setTextIndent(style.firstLineHeadIndent - style.headIndent);
+    format.setRightMargin(style.tailIndent > 0 ? std::max(0.0, width - style.tailIndent) : -style.tailIndent);
+    format.setTopMargin(style.paragraphSpacingBefore + extraTop);
+    if (style.minimumLineHeight > 0 && style.minimumLineHeight == style.maximumLineHeight) {
+        format.setLineHeight(style.minimumLineHeight, QTextBlockFormat::FixedHeight);
+    } else if (style.lineSpacing > 0) {
+        format.setLineHeight(style.lineSpacing, QTextBlockFormat::LineDistanceHeight);
+    }
+    if (!style.tabStops.empty()) {
+        QList<QTextOption::Tab> tabs;
+        for (const auto& stop : style.tabStops) {
+            tabs.append(QTextOption::Tab(stop.location, stop.alignment == TextAlignment::right ? QTextOption::RightTab
+                                                                                               : QTextOption::LeftTab));
+        }
+        format.setTabPositions(tabs);
+    }
+    return format;
+}
+
+const TextBlock* firstBlock(const ParagraphStyle* style) {
+    return style && !style->textBlocks.empty() ? style->textBlocks.front().get() : nullptr;
+}
+
+/// The rectangle a line takes in its block, in the block's coordinates. A fixed line height is the line's whole
+/// height, as the platform counts it; the toolkit reports the glyphs' own height and sets the baseline at four
+/// fifths of the fixed height.
+QRectF lineFragment(const QTextBlock& block, const QTextLine& line) {
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.lineHeightType() != QTextBlockFormat::FixedHeight) {
+        return line.rect();
+    }
+    const double height = format.lineHeight();
+    const double top = line.y() + line.ascent() + std::max(line.leading(), 0.0) - height * 4 / 5;
+    return {line.x(), top, line.width(), height};
+}
+
+bool isCell(const ParagraphStyle* style) {
+    const auto* block = firstBlock(style);
+    return block && block->table;
+}
+
+} // namespace
+
+MarkdownTextDocument::MarkdownTextDocument(AttributedString text, double width, Platform::Views::ColorScheme scheme)
+    : text_(std::move(text)), offsets_(text_.string()), width_(width), scheme_(scheme) {
+    build();
+}
+
+MarkdownTextDocument::~MarkdownTextDocument() = default;
+
+void MarkdownTextDocument::build() {
+    document_ = std::make_unique<QTextDocument>();
+    auto& document = *document_;
+    document.setUndoRedoEnabled(false);
+    document.setDocumentMargin(0);
+    QTextOption option = document.defaultTextOption();
+    // Word wrapping that also breaks a word longer than the line.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setTextWidth(std::isfinite(width_) ? width_ : std::numeric_limits<int>::max());
+
+    struct Paragraph {
+        std::size_t start;
+        /// Before the line end.
+        std::size_t end;
+        bool endsLine;
+        const ParagraphStyle* style;
+    };
+    const auto& string = text_.string();
+    std::vector<Paragraph> paragraphs;
+    for (std::size_t start = 0; start < string.size();) {
+        const std::size_t lineEnd = string.find('\n', start);
+        const std::size_t end = lineEnd == std::string::npos ? string.size() : lineEnd;
+        const auto& style = text_.attributes(start).paragraphStyle;
+        paragraphs.push_back({start, end, lineEnd != std::string::npos, style ? &*style : nullptr});
+        start = lineEnd == std::string::npos ? end : end + 1;
+    }
+
+    const auto insertText = [this](QTextCursor& cursor, const Paragraph& paragraph) {
+        const std::size_t utf16Start = offsets_.utf16Offset(paragraph.start);
+        const std::size_t utf16End = offsets_.utf16Offset(paragraph.end + (paragraph.endsLine ? 1 : 0));
+        segments_.push_back({utf16Start, cursor.position(), utf16End - utf16Start});
+        const Attributes& lineAttributes = text_.attributes(paragraph.endsLine ? paragraph.end : paragraph.start);
+        cursor.setBlockCharFormat(charFormat(lineAttributes, scheme_));
+        if (paragraph.end == paragraph.start) {
+            return;
+        }
+        const auto piece = text_.substring({paragraph.start, paragraph.end - paragraph.start});
+        for (const auto& run : piece.runs()) {
+            cursor.insertText(toQString(run.text), charFormat(run.attributes, scheme_));
+        }
+    };
+
+    QTextCursor cursor(&document);
+    const TextBlock* previousBlock = nullptr;
+    for (std::size_t index = 0; index < paragraphs.size();) {
+        const auto& paragraph = paragraphs[index];
+        if (!isCell(paragraph.style)) {
+            const auto* block = firstBlock(paragraph.style);
+            // A text block's margin goes on its first paragraph; the card itself is drawn by the decorations.
+            const double blockTop = block && block != previousBlock ? block->margin.top : 0;
+            cursor.setBlockFormat(paragraph.style ? blockFormat(*paragraph.style, blockTop, width_)
+                                                  : QTextBlockFormat());
+            insertText(cursor, paragraph);
+            if (paragraph.endsLine) {
+                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            }
+            previousBlock = block;
+            ++index;
+            continue;
+        }
+
+        const auto& table = firstBlock(paragraph.style)->table;
+        std::size_t last = index;
+        int rows = 0;
+        int columns = table->numberOfColumns;
+        std::map<int, double> columnWidths;
+        while (last < paragraphs.size() && isCell(paragraphs[last].style) &&
+               firstBlock(paragraphs[last].style)->table == table) {
+            const auto& block = *firstBlock(paragraphs[last].style);
+            rows = std::max(rows, block.row + block.rowSpan);
+            columns = std::max(columns, block.column + block.columnSpan);
+            if (block.contentWidth) {
+                auto& width = columnWidths[block.column];
+                width = std::max(width, *block.contentWidth);
+            }
+            ++last;
+        }
+        QTextTableFormat format;
+        format.setBorderCollapse(table->collapsesBorders);
+        format.setBorder(0);
+        format.setCellSpacing(0);
+        format.setCellPadding(0);
+        format.setMargin(0);
+        format.setPadding(0);
+        format.setTopMargin(firstBlock(paragraph.style)->margin.top);
+        format.setAlignment(Qt::AlignLeft);
+        if (table->contentWidth) {
+            format.setWidth(QTextLength(QTextLength::FixedLength, *table->contentWidth));
+        }
+        QList<QTextLength> constraints;
+        for (int column = 0; column < columns; ++column) {
+            const auto found = columnWidths.find(column);
+            constraints.append(found == columnWidths.end() ? QTextLength()
+                                                           : QTextLength(QTextLength::FixedLength, found->second));
+        }
+        format.setColumnWidthConstraints(constraints);
+        QTextTable* made = cursor.insertTable(std::max(rows, 1), std::max(columns, 1), format);
+
+        const TextBlock* cellBlock = nullptr;
+        QTextCursor cellCursor;
+        std::vector<std::pair<QTextTableCell, const TextBlock*>> cells;
+        for (; index < last; ++index) {
+            const auto& cellParagraph = paragraphs[index];
+            const auto* block = firstBlock(cellParagraph.style);
+            if (block != cellBlock) {
+                QTextTableCell cell = made->cellAt(block->row, block->column);
+                cells.push_back({cell, block});
+                cellCursor = cell.firstCursorPosition();
+                cellBlock = block;
+            } else {
+                cellCursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            }
+            cellCursor.setBlockFormat(blockFormat(*cellParagraph.style, 0, width_));
+            insertText(cellCursor, cellParagraph);
+        }
+        // After the text: the first paragraph's character format is the cell's own format.
+        for (auto& [cell, block] : cells) {
+            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            cellFormat.setTopPadding(block->padding.top);
+            cellFormat.setLeftPadding(block->padding.left);
+            cellFormat.setBottomPadding(block->padding.bottom);
+            cellFormat.setRightPadding(block->padding.right);
+            cellFormat.setTopBorder(block->border.top);
+            cellFormat.setLeftBorder(block->border.left);
+            cellFormat.setBottomBorder(block->border.bottom);
+            cellFormat.setRightBorder(block->border.right);
+            // The borders only reserve the lines the decorations draw dividers on.
+            cellFormat.setTopBorderBrush(Qt::transparent);
+            cellFormat.setLeftBorderBrush(Qt::transparent);
+            cellFormat.setBottomBorderBrush(Qt::transparent);
+            cellFormat.setRightBorderBrush(Qt::transparent);
+            cell.setFormat(cellFormat);
+        }
+        previousBlock = cellBlock;
+        cursor.movePosition(QTextCursor::End);
+    }
+    // Lays the whole document out now, on the thread that made it.
+    (void)document.documentLayout()->documentSize();
+}
+
+int MarkdownTextDocument::documentPosition(std::size_t textOffset) const {
+    const auto after = std::ranges::upper_bound(segments_, textOffset, {}, &Segment::text);
+    if (after != segments_.begin()) {
+        const auto& segment = *std::prev(after);
+        if (textOffset < segment.text + segment.length) {
+            return segment.document + static_cast<int>(textOffset - segment.text);
+        }
+    }
+    if (after != segments_.end()) {
+        return after->document;
+    }
+    return std::max(0, document_->characterCount() - 1);
+}
+
+std::size_t MarkdownTextDocument::textOffset(int position) const {
+    const auto after = std::ranges::upper_bound(segments_, position, {}, &Segment::document);
+    if (after != segments_.begin()) {
+        const auto& segment = *std::prev(after);
+        if (position < segment.document + static_cast<int>(segment.length)) {
+            return segment.text + static_cast<std::size_t>(position - segment.document);
+        }
+    }
+    return after != segments_.end() ? after->text : offsets_.utf16Length();
+}
+
+std::optional<QRectF> MarkdownTextDocument::lineRect(int from, int to) const {
+    std::optional<QRectF> result;
+    auto* layout = document_->documentLayout();
+    for (QTextBlock block = document_->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+        const int first = std::max(from - block.position(), 0);
+        const int last = std::min(to - block.position(), block.length());
+        for (int index = 0; index < lines->lineCount(); ++index) {
+            const QTextLine line = lines->lineAt(index);
+            const int start = line.textStart();
+            // The last line also holds the block's line end.
+            const int end = index + 1 == lines->lineCount() ? block.length() : start + line.textLength();
+            if (start < last && end > first) {
+                const QRectF rect = lineFragment(block, line).translated(origin);
+                result = result ? result->united(rect) : rect;
+            }
+        }
+    }
+    return result;
+}
+
+std::optional<Rect> MarkdownTextDocument::rect(MarkdownTextRange range) const {
+    if (range.empty()) {
+        return std::nullopt;
+    }
+    const auto found = lineRect(documentPosition(range.location), documentPosition(range.end() - 1) + 1);
+    if (!found) {
+        return std::nullopt;
+    }
+    return Rect{found->x(), found->y(), found->width(), found->height()};
+}
+
+std::optional<Rect> MarkdownTextDocument::usedRect() const {
+    std::optional<QRectF> lines;
+    double right = 0;
+    auto* layout = document_->documentLayout();
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* blockLines = block.layout();
+        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+        for (int index = 0; index < blockLines->lineCount(); ++index) {
+            const QTextLine line = blockLines->lineAt(index);
+            const QRectF rect = lineFragment(block, line).translated(origin);
+            lines = lines ? lines->united(rect) : rect;
+            right = std::max(right, origin.x() + line.x() + line.naturalTextWidth());
+        }
+    }
+    if (!lines) {
+        return std::nullopt;
+    }
+    return Rect{0, lines->top(), right, lines->height()};
+}
+
+std::optional<double> MarkdownTextDocument::extraLineTop() const {
+    if (!text_.string().ends_with('\n')) {
+        return std::nullopt;
+    }
+    // The bottom of the lines above the empty last block, so that a trailing line end adds no height.
+    const QTextBlock last = document_->lastBlock();
+    const auto above = last.position() > 0 ? lineRect(0, last.position()) : std::nullopt;
+    return above ? above->bottom() : document_->documentLayout()->blockBoundingRect(last).top();
+}
+
+void MarkdownTextDocument::moveToMainThread() {
+    if (auto* application = QCoreApplication::instance(); application && document_->thread() != application->thread()) {
+        document_->moveToThread(application->thread());
+    }
+}
+
+std::shared_ptr<MarkdownTextDocument> makeTextSystem(AttributedString text, double width,
+                                                     Platform::Views::ColorScheme scheme) {
+    auto made = std::make_shared<MarkdownTextDocument>(std::move(text), width, scheme);
+    made->moveToMainThread();
+    return made;
+}
+
+std::shared_ptr<MarkdownContentLayout> makeContentLayout(std::string content,
+                                                         std::shared_ptr<const MarkdownTextSystem> textSystem,
+                                                         bool isIdealProbe, double width, const MarkdownStyle& style) {
+    return std::make_shared<MarkdownContentLayout>(std::move(content), std::move(textSystem), isIdealProbe, width,
+                                                   style);
+}
+
+} // namespace RuvoDesignKit

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownTextSystem.hpp>
+
+#include <QRectF>
+#include <QTextFormat>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTextDocument;
+
+namespace RuvoDesignKit {
+
+/// The toolkit's text system: a `QTextDocument` converted from rendered text and laid out at a width, with the map
+/// between text offsets and document positions (tables and cells add frame characters of their own, so the two
+/// differ). Only the map converts; every range handed out is in text offsets.
+class MarkdownTextDocument final : public MarkdownTextSystem {
+public:
+    /// The format property that holds a character's keys of our own, as a map from key to value: a flag, a text, or
+    /// the address of its marker object, which the text keeps alive.
+    static constexpr int customAttributesProperty = QTextFormat::UserProperty + 1;
+
+    MarkdownTextDocument(Platform::RichText::AttributedString text, double width, Platform::Views::ColorScheme scheme);
+    ~MarkdownTextDocument() override;
+
+    [[nodiscard]] const Platform::RichText::AttributedString& text() const override { return text_; }
+    [[nodiscard]] const MarkdownUTF16Index& offsets() const override { return offsets_; }
+    [[nodiscard]] double width() const override { return width_; }
+    [[nodiscard]] Platform::Views::ColorScheme colorScheme() const override { return scheme_; }
+    [[nodiscard]] std::optional<Platform::Views::Rect> rect(MarkdownTextRange range) const override;
+    [[nodiscard]] std::optional<Platform::Views::Rect> usedRect() const override;
+    [[nodiscard]] std::optional<double> extraLineTop() const override;
+
+    [[nodiscard]] QTextDocument& document() const noexcept { return *document_; }
+    /// The document position of the character at `textOffset`; the document's end past the text.
+    [[nodiscard]] int documentPosition(std::size_t textOffset) const;
+    /// The text offset of the character at `position`; a frame character counts as the next character of the text.
+    [[nodiscard]] std::size_t textOffset(int position) const;
+    /// The union of the line rectangles over document positions [from, to).
+    [[nodiscard]] std::optional<QRectF> lineRect(int from, int to) const;
+    /// Moves the document to the application's thread; called on the thread that made it, before handing it over.
+    void moveToMainThread();
+
+private:
+    /// A stretch of text that lies in the document unbroken.
+    struct Segment {
+        std::size_t text;
+        int document;
+        std::size_t length;
+    };
+
+    void build();
+
+    Platform::RichText::AttributedString text_;
+    MarkdownUTF16Index offsets_;
+    double width_;
+    Platform::Views::ColorScheme scheme_;
+    std::unique_ptr<QTextDocument> document_;
+    std::vector<Segment> segments_;
+};
+
+/// Converts `text` into a document laid out at `width` with colours resolved for `scheme`. Made off the main thread,
+/// the document moves to the main thread before it is returned.
+[[nodiscard]] std::shared_ptr<MarkdownTextDocument>
+makeTextSystem(Platform::RichText::AttributedString text, double width,
+               Platform::Views::ColorScheme scheme = Platform::Views::ColorScheme::light);
+
+/// Measures a laid-out text system into a content layout.
+[[nodiscard]] std::shared_ptr<MarkdownContentLayout>
+makeContentLayout(std::string content, std::shared_ptr<const MarkdownTextSystem> textSystem, bool isIdealProbe,
+                  double width, const MarkdownStyle& style);
+
+} // namespace RuvoDesignKit

@@ -1,0 +1,346 @@
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
+
+#include <RuvoDesignKit/Markdown/MarkdownCopyExporter.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
+
+#include <Platform/Foundation/Unicode.hpp>
+#include <Platform/Pasteboard/Widgets/ClipboardPasteboard.hpp>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace RuvoDesignKit {
+
+using Platform::RichText::AttributedString;
+using Platform::Views::Rect;
+
+/// An application-wide filter for left and right presses, installed exactly while the view holds a selection.
+class MarkdownTextView::OutsideClickMonitor final : public QObject {
+public:
+    explicit OutsideClickMonitor(MarkdownTextView& view) : view_(&view) { qApp->installEventFilter(this); }
+    ~OutsideClickMonitor() override {
+        if (qApp) {
+            qApp->removeEventFilter(this);
+        }
+    }
+    OutsideClickMonitor(const OutsideClickMonitor&) = delete;
+    OutsideClickMonitor& operator=(const OutsideClickMonitor&) = delete;
+
+    /// Stops listening now; the object goes later, as it may be inside its own filter.
+    void stop() {
+        qApp->removeEventFilter(this);
+        view_.clear();
+        deleteLater();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && view_) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::LeftButton || press->button() == Qt::RightButton) {
+                view_->pressedSomewhere(*static_cast<QWidget*>(watched), press->globalPosition());
+            }
+        }
+        // The event always passes on.
+        return false;
+    }
+
+private:
+    QPointer<MarkdownTextView> view_;
+};
+
+MarkdownTextView::MarkdownTextView(std::shared_ptr<MarkdownContentLayout> layout, QWidget* parent)
+    : QWidget(parent), layout_(std::move(layout)),
+      document_(dynamic_cast<const MarkdownTextDocument*>(layout_->textSystem().get())) {
+    if (!document_) {
+        throw std::invalid_argument("MarkdownTextView needs a layout on the toolkit's document");
+    }
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    layout_->overlays().setOnChange([this] { update(); });
+}
+
+MarkdownTextView::~MarkdownTextView() {
+    layout_->overlays().setOnChange(nullptr);
+    if (monitor_) {
+        static_cast<OutsideClickMonitor*>(monitor_.data())->stop();
+    }
+}
+
+QSize MarkdownTextView::sizeHint() const {
+    return {static_cast<int>(std::ceil(layout_->width())), static_cast<int>(std::ceil(layout_->height()))};
+}
+
+void MarkdownTextView::setSelectedRanges(std::vector<MarkdownTextRange> ranges) {
+    const std::size_t length = layout_->textLength();
+    for (auto& range : ranges) {
+        range.location = std::min(range.location, length);
+        range.length = std::min(range.length, length - range.location);
+    }
+    if (delegate_) {
+        ranges = delegate_->selectionRanges(*this, std::move(ranges));
+    }
+    selected_ = std::move(ranges);
+    updateMonitor();
+    update();
+}
+
+void MarkdownTextView::updateMonitor() {
+    const bool anySelected = std::ranges::any_of(selected_, [](const auto& range) { return !range.empty(); });
+    if (anySelected && !monitor_) {
+        monitor_ = new OutsideClickMonitor(*this);
+    } else if (!anySelected && monitor_) {
+        static_cast<OutsideClickMonitor*>(monitor_.data())->stop();
+        monitor_.clear();
+    }
+}
+
+void MarkdownTextView::pressedSomewhere(QWidget& receiver, QPointF globalPosition) {
+    QWidget* ownWindow = window();
+    if (receiver.window() != ownWindow) {
+        return;
+    }
+    const QPoint inWindow = ownWindow->mapFromGlobal(globalPosition.toPoint());
+    if (!ownWindow->rect().contains(inWindow)) {
+        return;
+    }
+    QWidget* hit = ownWindow->childAt(inWindow);
+    if (!hit) {
+        hit = ownWindow;
+    }
+    if (hit == this || isAncestorOf(hit) || selected_.empty()) {
+        return;
+    }
+    setSelectedRanges({{selected_.front().location, 0}});
+    reportSelection();
+}
+
+std::string MarkdownTextView::plainText(MarkdownTextRange range) const {
+    const auto& offsets = layout_->textSystem()->offsets();
+    const std::size_t start = offsets.byteOffset(range.location);
+    return layout_->text().string().substr(start, offsets.byteOffset(range.end()) - start);
+}
+
+std::optional<MarkdownSelection> MarkdownTextView::currentSelection() const {
+    std::string text;
+    std::optional<QRectF> bounds;
+    bool any = false;
+    for (const auto& range : selected_) {
+        if (range.empty()) {
+            continue;
+        }
+        if (any) {
+            text += '\n';
+        }
+        any = true;
+        text += plainText(range);
+        if (const auto rect = firstLineScreenRect(range); rect && rect->width() > 0 && rect->height() > 0) {
+            const QRectF made(rect->minX(), rect->minY(), rect->width(), rect->height());
+            bounds = bounds ? bounds->united(made) : made;
+        }
+    }
+    const auto trimmed = Platform::Foundation::Unicode::trimmingWhitespaceAndNewlines(text);
+    if (!any || trimmed.empty()) {
+        return std::nullopt;
+    }
+    const QRectF rect = bounds.value_or(QRectF());
+    return MarkdownSelection{text, Rect(rect.x(), rect.y(), rect.width(), rect.height())};
+}
+
+void MarkdownTextView::reportSelection() {
+    if (onSelection_) {
+        onSelection_(currentSelection());
+    }
+}
+
+std::optional<Rect> MarkdownTextView::firstLineScreenRect(MarkdownTextRange range) const {
+    const QTextDocument& document = document_->document();
+    const int start = document_->documentPosition(range.location);
+    const int end = document_->documentPosition(range.end() - 1) + 1;
+    const QTextBlock block = document.findBlock(start);
+    if (!block.isValid() || !block.layout()) {
+        return std::nullopt;
+    }
+    const QTextLine line = block.layout()->lineForTextPosition(start - block.position());
+    if (!line.isValid()) {
+        return std::nullopt;
+    }
+    const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft();
+    const int relativeStart = start - block.position();
+    const int lineEnd = line.textStart() + line.textLength();
+    const double left = line.cursorToX(relativeStart);
+    const double right =
+        end - block.position() <= lineEnd ? line.cursorToX(end - block.position()) : line.x() + line.naturalTextWidth();
+    const QPointF topLeft = mapToGlobal(origin + QPointF(std::min(left, right), line.y()));
+    return Rect(topLeft.x(), topLeft.y(), std::abs(right - left), line.height());
+}
+
+QTextCursor MarkdownTextView::cursorFor(MarkdownTextRange range) const {
+    QTextCursor cursor(&document_->document());
+    cursor.setPosition(document_->documentPosition(range.location));
+    cursor.setPosition(document_->documentPosition(range.end() - 1) + 1, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+void MarkdownTextView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = event->rect();
+    context.palette = palette();
+    for (const auto& range : selected_) {
+        if (!range.empty()) {
+            QAbstractTextDocumentLayout::Selection selection;
+            selection.cursor = cursorFor(range);
+            selection.format.setBackground(palette().highlight());
+            context.selections.append(selection);
+        }
+    }
+    // The fade paint after the selections, so that it shows over them.
+    for (const auto& overlay : layout_->overlays().overlays()) {
+        if (overlay.range.empty() || overlay.range.end() > layout_->textLength()) {
+            continue;
+        }
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = cursorFor(overlay.range);
+        const auto& color = overlay.color;
+        selection.format.setForeground(
+            QColor::fromRgbF(static_cast<float>(color.red()), static_cast<float>(color.green()),
+                             static_cast<float>(color.blue()), static_cast<float>(color.alpha())));
+        context.selections.append(selection);
+    }
+    document_->document().documentLayout()->draw(&painter, context);
+}
+
+std::optional<std::size_t> MarkdownTextView::textOffsetAt(QPointF point, bool exact) const {
+    const int position = document_->document().documentLayout()->hitTest(point, exact ? Qt::ExactHit : Qt::FuzzyHit);
+    if (position < 0) {
+        return std::nullopt;
+    }
+    return document_->textOffset(position);
+}
+
+void MarkdownTextView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressedLink_ = document_->document().documentLayout()->anchorAt(event->position());
+    dragAnchor_ = textOffsetAt(event->position());
+    dragged_ = false;
+    // A press on a link keeps the selection unless a drag follows.
+    if (dragAnchor_ && pressedLink_.isEmpty()) {
+        setSelectedRanges({{*dragAnchor_, 0}});
+    }
+}
+
+void MarkdownTextView::mouseMoveEvent(QMouseEvent* event) {
+    const bool overText = textOffsetAt(event->position(), true).has_value();
+    setCursor(overText ? Qt::IBeamCursor : Qt::ArrowCursor);
+    if (!(event->buttons() & Qt::LeftButton) || !dragAnchor_) {
+        return;
+    }
+    if (const auto current = textOffsetAt(event->position())) {
+        dragged_ = true;
+        const std::size_t from = std::min(*dragAnchor_, *current);
+        setSelectedRanges({{from, std::max(*dragAnchor_, *current) - from}});
+    }
+}
+
+void MarkdownTextView::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        if (!pressedLink_.isEmpty() && !dragged_ && delegate_) {
+            delegate_->openLink(*this, pressedLink_.toStdString());
+        }
+        pressedLink_.clear();
+        dragAnchor_.reset();
+    }
+    reportSelection();
+}
+
+void MarkdownTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    const int position = document_->document().documentLayout()->hitTest(event->position(), Qt::FuzzyHit);
+    if (position < 0) {
+        return;
+    }
+    QTextCursor cursor(&document_->document());
+    cursor.setPosition(position);
+    cursor.select(QTextCursor::WordUnderCursor);
+    if (cursor.hasSelection()) {
+        const std::size_t from = document_->textOffset(cursor.selectionStart());
+        const std::size_t to = document_->textOffset(cursor.selectionEnd() - 1) + 1;
+        setSelectedRanges({{from, to - from}});
+    }
+    pressedLink_.clear();
+    dragAnchor_.reset();
+}
+
+void MarkdownTextView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        setSelectedRanges({{0, layout_->textLength()}});
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void MarkdownTextView::keyReleaseEvent(QKeyEvent* event) {
+    QWidget::keyReleaseEvent(event);
+    reportSelection();
+}
+
+void MarkdownTextView::copy() {
+    const auto& text = layout_->text();
+    const auto& offsets = layout_->textSystem()->offsets();
+    AttributedString selected;
+    std::string plain;
+    for (const auto& range : selected_) {
+        if (range.empty()) {
+            continue;
+        }
+        if (!selected.empty()) {
+            selected.append("\n", {});
+            plain += '\n';
+        }
+        const std::size_t start = offsets.byteOffset(range.location);
+        selected.append(text.substring({start, offsets.byteOffset(range.end()) - start}));
+        plain += plainText(range);
+    }
+    if (selected.empty()) {
+        return;
+    }
+    auto& pasteboard = pasteboard_ ? *pasteboard_ : Platform::Pasteboard::general();
+    const auto cleaned = MarkdownCopyExporter::exportable(selected);
+    if (cleaned.empty()) {
+        // Nothing but spacing: the plain text view's copy.
+        pasteboard.clearContents();
+        pasteboard.setString(plain);
+        return;
+    }
+    std::string plainText = cleaned.string();
+    static constexpr std::string_view lineSeparator = "\u2028";
+    for (std::size_t at = plainText.find(lineSeparator); at != std::string::npos;
+         at = plainText.find(lineSeparator, at + 1)) {
+        plainText.replace(at, lineSeparator.size(), "\n");
+    }
+    MarkdownCopyExporter::write(MarkdownCopyExporter::representations(cleaned), plainText, pasteboard);
+}
+
+} // namespace RuvoDesignKit

@@ -1,0 +1,279 @@
+#include <RuvoDesignKit/Markdown/MarkdownBlockWriters.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownRenderMarkers.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
+
+#include "../../Tests/MarkdownSampleReplies.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QThread>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace RuvoDesignKit {
+namespace {
+
+using Platform::RichText::AttributedString;
+using Platform::Views::Rect;
+
+const std::shared_ptr<const MarkdownTextMeasuring>& qtMeasurer() {
+    static const std::shared_ptr<const MarkdownTextMeasuring> measurer = std::make_shared<MarkdownQtTextMeasurer>();
+    return measurer;
+}
+
+AttributedString render(const std::string& source, double width, const MarkdownStyle& style) {
+    return renderMarkdown(source, style, width, qtMeasurer());
+}
+
+std::shared_ptr<MarkdownContentLayout> layout(const std::string& source, double width,
+                                              const MarkdownStyle& style = MarkdownStyle::defaultStyle(),
+                                              bool probe = false) {
+    return makeContentLayout(source, makeTextSystem(render(source, width, style), width), probe, width, style);
+}
+
+const MarkdownTextDocument& documentOf(const MarkdownContentLayout& made) {
+    return dynamic_cast<const MarkdownTextDocument&>(*made.textSystem());
+}
+
+/// The rectangle of the cell paragraph whose text starts with `cellText`.
+Rect cellRect(const MarkdownContentLayout& made, const std::string& cellText) {
+    const auto& string = made.text().string();
+    const std::size_t start = string.find(cellText);
+    EXPECT_NE(start, std::string::npos) << cellText;
+    const std::size_t end = string.find('\n', start) + 1;
+    const auto& offsets = made.textSystem()->offsets();
+    const std::size_t utf16Start = offsets.utf16Offset(start);
+    return made.textSystem()->rect({utf16Start, offsets.utf16Offset(end) - utf16Start}).value_or(Rect{});
+}
+
+bool encloses(const Rect& outer, const Rect& inner) {
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() + 0.5 && inner.minY() >= outer.minY() &&
+           inner.maxY() <= outer.maxY();
+}
+
+const std::string longParagraph = "The quick brown fox jumps over the lazy dog while the cleaner sweeps the caches, "
+                                  "the logs and the old downloads out of the way.";
+const std::string table3x3 = "| A1 | B1 | C1 |\n|---|---|---|\n| A2 | B2 wide | C2 |\n| A3 | B3 | C3 longer |";
+
+TEST(MarkdownContentLayout, ATrailingLineEndAddsNoHeight) {
+    const auto& style = MarkdownStyle::defaultStyle();
+    AttributedString text = render(longParagraph, 300, style);
+    AttributedString ended = text;
+    ended.append("\n", text.attributes(text.length() - 1));
+    const auto plain = makeContentLayout(longParagraph, makeTextSystem(text, 300), false, 300, style);
+    const auto withLineEnd = makeContentLayout(longParagraph, makeTextSystem(ended, 300), false, 300, style);
+    EXPECT_GT(plain->height(), 0);
+    EXPECT_EQ(plain->height(), withLineEnd->height());
+    EXPECT_EQ(plain->height(), std::ceil(plain->height()));
+}
+
+TEST(MarkdownContentLayout, HugsItsLinesOnlyWithoutCodeAndWhenProbingOrWrappingWithoutTables) {
+    const auto hugging = MarkdownStyle::defaultStyle().with([](auto& c) { c.hugsWrappedLines = true; });
+
+    const auto probe = layout("A short line.\n\nA somewhat longer second line.", 2000, hugging, true);
+    const auto used = probe->textSystem()->usedRect();
+    ASSERT_TRUE(used);
+    EXPECT_EQ(probe->usedWidth(), std::ceil(used->width()));
+    EXPECT_LT(probe->usedWidth(), 2000);
+
+    struct Case {
+        std::string name;
+        std::string source;
+        MarkdownStyle style;
+        bool probe;
+        bool fills;
+    };
+    const std::string code = "```sh\nls -la\n```";
+    const Case cases[] = {
+        {"wrapped paragraph", longParagraph, hugging, false, false},
+        {"wrapped paragraph, not hugging", longParagraph, MarkdownStyle::defaultStyle(), false, true},
+        {"table", "Intro.\n\n" + table3x3, hugging, false, true},
+        {"table while probing", "Intro.\n\n" + table3x3, hugging, true, false},
+        {"code block", "Intro.\n\n" + code, hugging, false, true},
+        {"code block while probing", "Intro.\n\n" + code, hugging, true, true},
+    };
+    for (const auto& c : cases) {
+        const auto made = layout(c.source, 300, c.style, c.probe);
+        if (c.fills) {
+            EXPECT_EQ(made->usedWidth(), 300) << c.name;
+        } else {
+            EXPECT_LT(made->usedWidth(), 300) << c.name;
+            EXPECT_GT(made->usedWidth(), 0) << c.name;
+            EXPECT_EQ(made->usedWidth(), std::ceil(made->usedWidth())) << c.name;
+        }
+    }
+}
+
+TEST(MarkdownContentLayout, TablesGetTheirCardAndADividerPerLaterRowAndColumn) {
+    const auto& metrics = MarkdownStyle::defaultStyle().metrics();
+    const double h = metrics.tableCellHorizontalPadding;
+    const double v = metrics.tableCellVerticalPadding;
+    const double r = metrics.tableCardRing;
+
+    const auto single = layout("Before.\n\n| Only |\n|---|\n\nAfter.", 600);
+    ASSERT_EQ(single->tableGeometries().size(), 1u);
+    EXPECT_TRUE(single->tableGeometries()[0].dividers.empty());
+    EXPECT_TRUE(encloses(single->tableGeometries()[0].frame, cellRect(*single, "Only")));
+
+    const auto made = layout("Before.\n\n" + table3x3 + "\n\nAfter.\n\n| x | y |\n|---|---|\n| 1 | 2 |", 600);
+    ASSERT_EQ(made->tableGeometries().size(), 2u);
+    EXPECT_EQ(made->tableGeometries()[1].id, 1);
+    const auto& table = made->tableGeometries()[0];
+    EXPECT_EQ(table.id, 0);
+    ASSERT_EQ(table.dividers.size(), 4u);
+    const Rect a1 = cellRect(*made, "A1");
+    const auto* marker = dynamic_cast<const MarkdownTableMarker*>(
+        std::get<std::shared_ptr<Platform::RichText::AttributeObject>>(
+            *made->text().attributes(made->text().string().find("A1")).customValue(MarkdownAttributeKey::tableMarker))
+            .get());
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(table.frame.minX(), a1.minX() - h - r);
+    EXPECT_EQ(table.frame.minY(), a1.minY() - v - r);
+    EXPECT_EQ(table.frame.width(), marker->width + 2 * r);
+    const std::string rowStarts[] = {"A2", "A3"};
+    for (std::size_t row = 0; row < 2; ++row) {
+        const Rect cell = cellRect(*made, rowStarts[row]);
+        EXPECT_EQ(table.dividers[row], Rect(0, cell.minY() - v - r - table.frame.minY(), table.frame.width(), 1));
+        EXPECT_GT(cell.minY(), a1.minY());
+    }
+    const std::string columnStarts[] = {"B1", "C1"};
+    for (std::size_t column = 0; column < 2; ++column) {
+        const Rect cell = cellRect(*made, columnStarts[column]);
+        EXPECT_EQ(table.dividers[2 + column],
+                  Rect(cell.minX() - h - r - table.frame.minX(), 0, 1, table.frame.height()));
+        EXPECT_GT(cell.minX(), a1.minX());
+    }
+    for (const std::string cell : {"A1", "B1", "C1", "A2", "B2 wide", "C2", "A3", "B3", "C3 longer"}) {
+        EXPECT_TRUE(encloses(table.frame, cellRect(*made, cell))) << cell;
+    }
+    EXPECT_GE(made->height(), made->tableGeometries()[1].frame.maxY());
+}
+
+TEST(MarkdownContentLayout, AQuoteIsOneBarOverAllItsParagraphsColouredByItsAlert) {
+    const auto& style = MarkdownStyle::defaultStyle();
+    const auto quote = layout("Intro.\n\n> first\n>\n> second\n>\n> third\n\nAfter.", 400);
+    ASSERT_EQ(quote->quoteGeometries().size(), 1u);
+    const auto& bar = quote->quoteGeometries()[0];
+    EXPECT_EQ(bar.barColor, std::nullopt);
+    EXPECT_EQ(bar.barFrame.minX(), 0);
+    EXPECT_EQ(bar.barFrame.width(), style.metrics().quoteBarWidth);
+    const Rect first = cellRect(*quote, "first");
+    const Rect third = cellRect(*quote, "third");
+    EXPECT_EQ(bar.barFrame.minY(), first.minY());
+    EXPECT_EQ(bar.barFrame.maxY(), third.maxY());
+
+    const auto warning = layout("> [!WARNING]\n> Careful here.\n\nAnd a plain one:\n\n> plain", 400);
+    ASSERT_EQ(warning->quoteGeometries().size(), 2u);
+    EXPECT_EQ(warning->quoteGeometries()[0].barColor, style.alerts().warning.color);
+    EXPECT_EQ(warning->quoteGeometries()[1].barColor, std::nullopt);
+    EXPECT_EQ(warning->quoteGeometries()[1].id, 1);
+}
+
+TEST(MarkdownContentLayout, NonSelectableRangesHoldOnlySpacerLineEndsAlsoAfterATable) {
+    const std::string source =
+        "Intro.\n\n```\nfirst code\n```\n\n" + table3x3 + "\n\nBetween.\n\n```py\nprint('second')\n```\n\nThe end.";
+    const auto made = layout(source, 500);
+    EXPECT_EQ(made->codeBlockGeometries().size(), 2u);
+    EXPECT_EQ(made->tableGeometries().size(), 1u);
+    ASSERT_GE(made->nonSelectableRanges().size(), 5u);
+    const auto& text = made->text();
+    const auto& offsets = made->textSystem()->offsets();
+    const auto& document = documentOf(*made);
+    for (const auto& range : made->nonSelectableRanges()) {
+        ASSERT_FALSE(range.empty());
+        for (std::size_t unit = range.location; unit < range.end(); ++unit) {
+            const std::size_t byte = offsets.byteOffset(unit);
+            EXPECT_EQ(text.string()[byte], '\n') << unit;
+            EXPECT_NE(text.attributes(byte).customValue(MarkdownAttributeKey::spacer), nullptr) << unit;
+            // The document holds a paragraph end in the same place.
+            EXPECT_EQ(document.document().characterAt(document.documentPosition(unit)), QChar::ParagraphSeparator)
+                << unit;
+            EXPECT_EQ(document.textOffset(document.documentPosition(unit)), unit);
+        }
+    }
+    // The words after the table map back onto themselves.
+    const std::size_t end = offsets.utf16Offset(text.string().find("The end."));
+    EXPECT_EQ(document.document().characterAt(document.documentPosition(end)), QChar('T'));
+    const auto& codes = made->codeBlockGeometries();
+    EXPECT_EQ(codes[0].code, "first code\n");
+    EXPECT_EQ(codes[1].languageHint, "py");
+    EXPECT_EQ(codes[1].id, 1);
+    EXPECT_EQ(codes[0].frame.width(), 500);
+    EXPECT_EQ(codes[0].headerHeight, MarkdownStyle::defaultStyle().metrics().codeBlockHeaderHeight);
+    EXPECT_LT(codes[0].frame.maxY(), made->tableGeometries()[0].frame.minY());
+    EXPECT_LT(made->tableGeometries()[0].frame.maxY(), codes[1].frame.minY());
+    EXPECT_EQ(made->height(), std::ceil(made->height()));
+    EXPECT_GE(made->height(), codes[1].frame.maxY());
+}
+
+TEST(MarkdownContentLayout, ACodeCardSpansItsSpacerLinesAtTheirFullHeight) {
+    const auto& metrics = MarkdownStyle::defaultStyle().metrics();
+    const auto made = layout("Intro.\n\n```\nsome code\n```\n\nAfter.", 400);
+    ASSERT_EQ(made->codeBlockGeometries().size(), 1u);
+    const Rect frame = made->codeBlockGeometries()[0].frame;
+    const Rect code = cellRect(*made, "some code");
+    EXPECT_NEAR(code.minY() - frame.minY(), metrics.codeBlockHeaderHeight + metrics.codeBlockPadding, 0.5);
+    EXPECT_NEAR(frame.maxY() - code.maxY(), metrics.codeBlockPadding, 0.5);
+    EXPECT_LE(frame.maxY(), cellRect(*made, "After.").minY());
+}
+
+TEST(MarkdownContentLayout, ALayoutMadeOnAWorkerMatchesOneMadeOnTheMainThread) {
+    const std::string source = "Intro.\n\n" + table3x3 + "\n\n> quoted\n\n```\ncode\n```";
+    const auto onMain = layout(source, 480);
+    std::shared_ptr<MarkdownContentLayout> onWorker;
+    std::thread worker([&] { onWorker = layout(source, 480); });
+    worker.join();
+    ASSERT_TRUE(onWorker);
+    EXPECT_EQ(documentOf(*onWorker).document().thread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(onWorker->height(), onMain->height());
+    EXPECT_EQ(onWorker->usedWidth(), onMain->usedWidth());
+    EXPECT_EQ(onWorker->tableGeometries(), onMain->tableGeometries());
+    EXPECT_EQ(onWorker->codeBlockGeometries(), onMain->codeBlockGeometries());
+    EXPECT_EQ(onWorker->quoteGeometries(), onMain->quoteGeometries());
+    EXPECT_EQ(onWorker->nonSelectableRanges(), onMain->nonSelectableRanges());
+}
+
+TEST(MarkdownContentLayout, EveryCharacterOfTheSampleRepliesMapsOntoTheDocumentAndBack) {
+    auto replies = RuvoDesignKitTests::sampleReplies();
+    replies.push_back("Intro.\n\n" + table3x3 + "\n\n| \U0001F600 | \u00E9 |\n|---|---|\n| x | y |");
+    for (const auto& source : replies) {
+        const auto made = layout(source, 320);
+        const auto& document = documentOf(*made);
+        const std::size_t length = made->textLength();
+        int previous = -1;
+        for (std::size_t unit = 0; unit < length; ++unit) {
+            const int position = document.documentPosition(unit);
+            EXPECT_GT(position, previous) << source << " @" << unit;
+            EXPECT_EQ(document.textOffset(position), unit) << source << " @" << unit;
+            previous = position;
+        }
+        EXPECT_TRUE(std::isfinite(made->height())) << source;
+        EXPECT_LE(made->usedWidth(), 320) << source;
+        for (const auto& range : made->nonSelectableRanges()) {
+            EXPECT_LE(range.end(), length) << source;
+        }
+    }
+}
+
+TEST(MarkdownContentLayout, ColoursAreResolvedForTheLayoutsScheme) {
+    const auto& style = MarkdownStyle::defaultStyle();
+    const auto text = render("Plain words.", 300, style);
+    const auto light = makeTextSystem(text, 300, Platform::Views::ColorScheme::light);
+    const auto dark = makeTextSystem(text, 300, Platform::Views::ColorScheme::dark);
+    EXPECT_EQ(dark->colorScheme(), Platform::Views::ColorScheme::dark);
+    const auto colourAt = [](const MarkdownTextDocument& made) {
+        return made.document().begin().begin().fragment().charFormat().foreground().color();
+    };
+    EXPECT_NE(colourAt(*light), colourAt(*dark));
+}
+
+} // namespace
+} // namespace RuvoDesignKit
