@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace RuvoModule {
@@ -285,6 +287,16 @@ TEST(FilteredChatContentReporter, OnlyTheSixtyFourNewestTurnsStayOpen) {
     }
     EXPECT_EQ(fixture.run(fixture.answered(chat, oldest, "late")), Reasons{});
     EXPECT_EQ(fixture.run(fixture.answered(chat, newer.front(), "in time")), Reasons{"filtered"});
+}
+
+TEST(FilteredChatContentReporter, ReportingOnlyQueuesTheWorkOnItsOwnThread) {
+    std::promise<std::thread::id> sentOn;
+    FilteredChatContentReporter reporter(
+        [] { return settings(); }, [] { return true; },
+        [&](const NFRTelemetryEvent&) { sentOn.set_value(std::this_thread::get_id()); });
+    Fixture events;
+    reporter.report(events.started(UUID::random(), UUID::random(), "hello"));
+    EXPECT_NE(sentOn.get_future().get(), std::this_thread::get_id());
 }
 
 } // namespace
