@@ -127,10 +127,12 @@ FilteredChatContentReporter::Text FilteredChatContentReporter::cut(Text text, st
     for (std::size_t index = 0; index < end; ++index) {
         kept += characters[index];
     }
-    if (const auto bracket = kept.rfind('['); bracket != std::string::npos) {
-        if (isPlaceholderFragment(std::string_view(kept).substr(bracket + 1))) {
-            kept.resize(bracket);
-        }
+    // Again while a fragment ends the text: a placeholder inside brackets ("[[SECRET]]") leaves a bare "[" after
+    // the first pass.
+    for (auto bracket = kept.rfind('[');
+         bracket != std::string::npos && isPlaceholderFragment(std::string_view(kept).substr(bracket + 1));
+         bracket = kept.rfind('[')) {
+        kept.resize(bracket);
     }
     return Text{kept.empty() ? std::nullopt : std::optional<std::string>(std::move(kept)),
                 text.mode == Mode::filtered ? Mode::truncated : text.mode};

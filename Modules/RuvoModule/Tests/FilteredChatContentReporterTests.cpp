@@ -70,6 +70,7 @@ TEST(FilteredChatContentReporter, TheLimitIsClampedAndTextsAreCutBeforeWordsAndP
         {"Unbroken", 4, Mode::filtered, {"Unbr", Mode::truncated}},
         {"Call [PHONE] now", 9, Mode::filtered, {"Call", Mode::truncated}},
         {"Seen [a] here", 8, Mode::filtered, {"Seen [a]", Mode::truncated}},
+        {"Mail:[[SECRET]]", 8, Mode::filtered, {"Mail:", Mode::truncated}},
         {"Hello", 0, Mode::filtered, {std::nullopt, Mode::truncated}},
         {"[REDACTED_SECRET]", 0, Mode::withheld, {std::nullopt, Mode::withheld}},
         {"[REDACTED_SECRET]", 10, Mode::withheld, {std::nullopt, Mode::withheld}},
