@@ -32,6 +32,7 @@ using RuvoHarness::ConversationMessage;
 
 using Testing::FakeGateway;
 using Testing::Reply;
+using Testing::single;
 
 Reply answer() {
     return Reply{200, Testing::fixture("gateway-answer.sse"), {}};
@@ -77,12 +78,6 @@ std::optional<APIError> apiError(const std::exception_ptr& error) {
     } catch (...) {
     }
     return std::nullopt;
-}
-
-/// The one value of `name`; "(n values)" when it was sent n times, n ≠ 1.
-std::string single(const httplib::Request& request, const std::string& name) {
-    const auto count = request.get_header_value_count(name);
-    return count == 1 ? request.get_header_value(name) : "(" + std::to_string(count) + " values)";
 }
 
 struct Fixture {

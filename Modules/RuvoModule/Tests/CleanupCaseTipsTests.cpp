@@ -7,11 +7,10 @@
 #include <Platform/Foundation/JSONValue.hpp>
 #include <Platform/Preferences/InMemoryPreferenceStorage.hpp>
 #include <Platform/Preferences/JSONFilePreferenceStorage.hpp>
+#include <Platform/SQLite/Tests/TemporaryFolder.hpp>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -91,25 +90,8 @@ TEST(CleanupCaseTips, NeverPickedCasesComeFirstThenPicksMostRecentFirst) {
     }
 }
 
-/// A folder of its own under the temporary folder, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ruvo-tips-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 TEST(PickedCleanupCasesStore, PicksAreKeptMostRecentFirstEachOnce) {
-    const ScratchFolder folder;
+    const Platform::SQLite::Testing::TemporaryFolder folder;
     const auto file = folder.path() / "preferences.json";
     const std::shared_ptr<Platform::Preferences::PreferenceStorageType> storages[] = {
         std::make_shared<Platform::Preferences::InMemoryPreferenceStorage>(),

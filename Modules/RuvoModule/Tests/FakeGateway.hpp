@@ -26,6 +26,12 @@ struct Reply {
     httplib::Headers headers;
 };
 
+/// The one value of `name`; "(n values)" when it was sent n times, n ≠ 1.
+inline std::string single(const httplib::Request& request, const std::string& name) {
+    const auto count = request.get_header_value_count(name);
+    return count == 1 ? request.get_header_value(name) : "(" + std::to_string(count) + " values)";
+}
+
 /// A loopback stand-in for the AI gateway: records each request to its Messages endpoint and answers with the
 /// scripted replies in turn, the last one again.
 class FakeGateway {

@@ -35,6 +35,7 @@ using RuvoDomain::TurnPolicy;
 using RuvoHarness::ConversationMessage;
 using RuvoHarnessAdapter::TurnController;
 using RuvoModuleInterface::RuvoRemoteSettings;
+using Testing::single;
 
 RuvoRemoteSettings plainSettings() {
     return RuvoRemoteSettings{.disabledTools = {},
@@ -374,12 +375,6 @@ std::string runTurn(RuvoDomain::ChatUsecaseType& usecase,
         }
     }
     return "no end";
-}
-
-/// The one value of `name`; "(n values)" when it was sent n times, n ≠ 1.
-std::string single(const httplib::Request& request, const std::string& name) {
-    const auto count = request.get_header_value_count(name);
-    return count == 1 ? request.get_header_value(name) : "(" + std::to_string(count) + " values)";
 }
 
 TEST(RuvoChatUsecaseFactory, GatewayRequestsCarryTheTurnsAttributionOnlyWhileTelemetryIsOn) {
