@@ -1,5 +1,7 @@
 #include <RuvoModuleInterface/RuvoRemoteSettings.hpp>
 
+#include <cmath>
+
 namespace RuvoModuleInterface {
 
 using Platform::Concurrency::Duration;
@@ -17,7 +19,7 @@ const RuvoRemoteSettings& RuvoRemoteSettings::builtIn() {
 
 RuvoDomain::TurnPolicy RuvoRemoteSettings::applied(const RuvoDomain::TurnPolicy& policy) const {
     const auto seconds = [](std::optional<double> value, const std::optional<Duration>& standard) {
-        return value ? std::optional<Duration>(Duration::seconds(*value)) : standard;
+        return value ? std::optional<Duration>(timeLimit(*value)) : standard;
     };
     return RuvoDomain::TurnPolicy(maxSteps.value_or(policy.maxSteps()),
                                   seconds(modelTimeLimitSeconds, policy.modelTimeLimit()),
@@ -25,6 +27,18 @@ RuvoDomain::TurnPolicy RuvoRemoteSettings::applied(const RuvoDomain::TurnPolicy&
                                   seconds(readOnlyToolTimeLimitSeconds, policy.readOnlyToolTimeLimit()),
                                   holdsCardForText.value_or(policy.holdsCardForText()),
                                   holdsCardForSelection.value_or(policy.holdsCardForSelection()));
+}
+
+Duration RuvoRemoteSettings::timeLimit(double seconds) {
+    constexpr double longest = 604800;
+    if (!(seconds > 0)) {
+        return Duration::zero();
+    }
+    if (seconds > longest) {
+        return Duration::seconds(std::int64_t(longest));
+    }
+    // std::llround rounds halves away from zero.
+    return Duration::milliseconds(std::llround(seconds * 1000));
 }
 
 bool RuvoRemoteSettings::disablesTool(std::string_view name, std::string_view capabilityServer) const {

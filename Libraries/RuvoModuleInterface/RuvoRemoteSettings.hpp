@@ -2,6 +2,8 @@
 
 #include <RuvoDomain/Turn/TurnPolicy.hpp>
 
+#include <Platform/Concurrency/Duration.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -38,8 +40,13 @@ struct RuvoRemoteSettings {
     /// What a host uses when it has nothing better: empty sets, nothing optional, the three switches off.
     [[nodiscard]] static const RuvoRemoteSettings& builtIn();
 
-    /// `policy` with every present limit and hold switch of these settings in place of its own.
+    /// `policy` with every present limit and hold switch of these settings in place of its own; times become
+    /// durations by `timeLimit`.
     [[nodiscard]] RuvoDomain::TurnPolicy applied(const RuvoDomain::TurnPolicy& policy) const;
+
+    /// A time setting in seconds as whole milliseconds, rounded half away from zero: a negative value (or NaN)
+    /// counts as 0, and anything above 604800 s (7 days) as 604800 s.
+    [[nodiscard]] static Platform::Concurrency::Duration timeLimit(double seconds);
 
     /// Whether the tool `name` is switched off: its name is disabled, or it is the capability tool "mcp_" +
     /// `capabilityServer` + "_" + a disabled capability name.

@@ -90,6 +90,30 @@ TEST(RuvoRemoteSettings, PresentValuesReplaceTheTurnPolicysOwn) {
     EXPECT_EQ(partly.holdsCardForText(), standard.holdsCardForText());
 }
 
+TEST(RuvoRemoteSettings, TimeSettingsBecomeWholeMillisecondsUpToAWeek) {
+    struct Case {
+        double seconds;
+        Duration expected;
+    };
+    const Case cases[] = {
+        {0.25, Duration::milliseconds(250)},
+        {0.0005, Duration::milliseconds(1)},
+        {0.0004, Duration::zero()},
+        {2.0004, Duration::milliseconds(2000)},
+        {-3, Duration::zero()},
+        {-0.0, Duration::zero()},
+        {std::nan(""), Duration::zero()},
+        {604800, Duration::seconds(std::int64_t(604800))},
+        {604800.0004, Duration::seconds(std::int64_t(604800))},
+        {1e300, Duration::seconds(std::int64_t(604800))},
+        {INFINITY, Duration::seconds(std::int64_t(604800))},
+        {-INFINITY, Duration::zero()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RuvoRemoteSettings::timeLimit(c.seconds), c.expected) << c.seconds;
+    }
+}
+
 TEST(RuvoRemoteSettings, ADisabledNameSwitchesOffTheToolAndItsCapabilityTool) {
     auto settings = plain();
     settings.disabledTools = {"scan_junk", "WebFetch"};
