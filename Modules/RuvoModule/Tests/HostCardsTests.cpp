@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -457,30 +458,42 @@ TEST_F(ChatCardsTest, AChoiceQuestionShowsItsCardAndEndsCancelledWhateverTheAnsw
     const auto options = std::make_shared<ChatOptionsCards>();
     options->setService(cards);
     enum class Ending { confirm, decline, replace };
-    std::size_t count = 0;
+    std::vector<RuvoApplication::CardID> shown;
     for (const auto ending : {Ending::confirm, Ending::decline, Ending::replace}) {
         Task<std::optional<UserInteractionError>> asking([&] {
             return thrown<UserInteractionError>([&] {
                 (void)options->askUser("Which one?", AskUserOptions::choice({"A", "B"}), std::nullopt);
             });
         });
-        const auto card = lastCard(++count);
-        EXPECT_EQ(card.kind(), ConfirmationCard::Kind::options);
-        EXPECT_EQ(card.list(), "Which one?");
-        EXPECT_EQ(card.rows().size(), 2U);
+        // Publications arrive in order but after the calls that cause them: wait for this question's own card.
+        std::optional<ConfirmationCard> card;
+        chatService->waitUntil([&](const auto& calls) {
+            for (const auto& call : calls) {
+                const auto* published = call.card ? std::get_if<ConfirmationCard>(&call.card->value()) : nullptr;
+                if (published && published->isPending() &&
+                    std::ranges::find(shown, published->identifier()) == shown.end()) {
+                    card = *published;
+                    return true;
+                }
+            }
+            return false;
+        });
+        shown.push_back(card->identifier());
+        EXPECT_EQ(card->kind(), ConfirmationCard::Kind::options);
+        EXPECT_EQ(card->list(), "Which one?");
+        EXPECT_EQ(card->rows().size(), 2U);
         switch (ending) {
         case Ending::confirm:
-            cards->answer(card.identifier(), true);
+            cards->answer(card->identifier(), true);
             break;
         case Ending::decline:
-            cards->answer(card.identifier(), false);
+            cards->answer(card->identifier(), false);
             break;
         case Ending::replace:
             EXPECT_TRUE(cards->replaceWaiting(chat.chat()));
             break;
         }
         EXPECT_EQ(asking.value(), UserInteractionError::canceled());
-        count = chatService->calls(Operation::publish).size();
     }
     // Without a single running turn the card is not shown, and the question still ends cancelled.
     cards->chatClosed(chat.chat());
