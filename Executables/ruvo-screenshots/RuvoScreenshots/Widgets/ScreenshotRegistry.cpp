@@ -12,6 +12,9 @@
 #include <RuvoDesignKit/Buttons/Widgets/ButtonsScreenshot.hpp>
 #include <RuvoDesignKit/Windows/Widgets/TooltipScreenshot.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowSegmentedControlScreenshot.hpp>
+#include <RuvoDesignKit/Cards/Widgets/CardChromeScreenshot.hpp>
+#include <RuvoDesignKit/Controls/Widgets/ControlsScreenshot.hpp>
+#include <RuvoDesignKit/InputVisuals/Widgets/InputVisualsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
@@ -50,6 +53,9 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::glassInputPushCopyScreenshot());
     entries.push_back(RuvoDesignKit::tooltipScreenshot());
     entries.push_back(RuvoDesignKit::windowSegmentedControlScreenshot());
+    entries.push_back(RuvoDesignKit::cardChromeScreenshot());
+    entries.push_back(RuvoDesignKit::inputVisualsScreenshot());
+    entries.push_back(RuvoDesignKit::controlsScreenshot());
     return entries;
 }
 
