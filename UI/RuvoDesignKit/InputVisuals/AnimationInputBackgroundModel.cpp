@@ -61,11 +61,18 @@ AnimationInputBackgroundModel::AnimationInputBackgroundModel(Configuration confi
                                     std::move(clock)) {}
 
 AnimationInputBackgroundModel::~AnimationInputBackgroundModel() {
+    // The schedules only sleep and post: cancelled, each ends at once and posts nothing more.
     for (const auto& schedule : schedules_) {
         schedule.cancel();
     }
     for (const auto& ticker : tickers_) {
         ticker->task->cancel();
+    }
+    for (const auto& schedule : schedules_) {
+        (void)schedule.result();
+    }
+    for (const auto& ticker : tickers_) {
+        (void)ticker->task->result();
     }
 }
 

@@ -63,7 +63,7 @@ public:
     /// Without levels: a constant empty array.
     AnimationInputBackgroundModel(Configuration configuration,
                                   std::shared_ptr<const Platform::Concurrency::Clock> clock);
-    /// Cancels the schedules still waiting: nothing outlives the model.
+    /// Cancels the schedules still waiting and waits for them to end: nothing outlives the model.
     ~AnimationInputBackgroundModel();
     AnimationInputBackgroundModel(const AnimationInputBackgroundModel&) = delete;
     AnimationInputBackgroundModel& operator=(const AnimationInputBackgroundModel&) = delete;

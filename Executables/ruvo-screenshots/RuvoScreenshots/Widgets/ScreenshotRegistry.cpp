@@ -15,6 +15,7 @@
 #include <RuvoDesignKit/Cards/Widgets/CardChromeScreenshot.hpp>
 #include <RuvoDesignKit/Controls/Widgets/ControlsScreenshot.hpp>
 #include <RuvoDesignKit/InputVisuals/Widgets/InputVisualsScreenshot.hpp>
+#include <RuvoDesignKit/Feedback/Widgets/QuickActionsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
@@ -56,6 +57,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::cardChromeScreenshot());
     entries.push_back(RuvoDesignKit::inputVisualsScreenshot());
     entries.push_back(RuvoDesignKit::controlsScreenshot());
+    entries.push_back(RuvoDesignKit::quickActionsScreenshot());
     return entries;
 }
 
