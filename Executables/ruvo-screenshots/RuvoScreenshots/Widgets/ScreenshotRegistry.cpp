@@ -13,6 +13,10 @@
 #include <RuvoDesignKit/Windows/Widgets/TooltipScreenshot.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowSegmentedControlScreenshot.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownScreenshots.hpp>
+#include <RuvoDesignKit/Cards/Widgets/CardChromeScreenshot.hpp>
+#include <RuvoDesignKit/Controls/Widgets/ControlsScreenshot.hpp>
+#include <RuvoDesignKit/InputVisuals/Widgets/InputVisualsScreenshot.hpp>
+#include <RuvoDesignKit/Feedback/Widgets/QuickActionsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
@@ -53,6 +57,10 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::windowSegmentedControlScreenshot());
     entries.push_back(RuvoDesignKit::markdownTextViewScreenshot());
     entries.push_back(RuvoDesignKit::markdownLoadingPlaceholderScreenshot());
+    entries.push_back(RuvoDesignKit::cardChromeScreenshot());
+    entries.push_back(RuvoDesignKit::inputVisualsScreenshot());
+    entries.push_back(RuvoDesignKit::controlsScreenshot());
+    entries.push_back(RuvoDesignKit::quickActionsScreenshot());
     return entries;
 }
 

@@ -131,6 +131,10 @@ int plusDarker(int source, int sourceAlpha, int destination, int destinationAlph
 
 bool TransformEffect::drawPlusDarker(QPainter& painter, const QPixmap& pixmap, QPoint pixmapOffset,
                                      const QTransform& transform) const {
+    // Inside another effect's source the toolkit may hand over a painter with no device.
+    if (!painter.isActive() || !painter.device()) {
+        return false;
+    }
     const QTransform toDevice = transform * painter.deviceTransform();
     const QRect bounds(0, 0, painter.device()->width(), painter.device()->height());
     const QRect area =

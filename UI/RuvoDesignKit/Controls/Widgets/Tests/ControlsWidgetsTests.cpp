@@ -1,0 +1,130 @@
+#include <RuvoDesignKit/Controls/Widgets/KeyboardBadge.hpp>
+#include <RuvoDesignKit/Controls/Widgets/RadioButtonView.hpp>
+#include <RuvoDesignKit/Controls/Widgets/Switch.hpp>
+#include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
+
+#include <RuvoUIExtensions/InputTracking/InputFocusTrackable.hpp>
+
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RuvoDesignKit {
+namespace {
+
+using Platform::Views::OffscreenApplication;
+
+class RecordingTracker final : public RuvoUIExtensions::InputFocusTrackable {
+public:
+    std::vector<std::string> values;
+    std::vector<bool> focus;
+    void inputFocusChanged(const std::string&, bool isFocused, const Platform::Views::Rect&) override {
+        focus.push_back(isFocused);
+    }
+    void inputFrameChanged(const std::string&, const Platform::Views::Rect&) override {}
+    void inputAppeared(const std::string&) override {}
+    void inputDisappeared(const std::string&) override {}
+    void inputValueChanged(const std::string& inputID, const Platform::Views::Rect&) override {
+        values.push_back(inputID);
+    }
+};
+
+/// Processes events until `done` holds: value reports travel through the tracking's stream to the main thread.
+void processUntil(const std::function<bool()>& done) {
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+}
+
+TEST(Switch, EachRealChangeOfTheValueIsOneReportUnderItsID) {
+    QWidget window;
+    auto tracker = std::make_shared<RecordingTracker>();
+    Platform::Views::setEnvironmentValue(window, RuvoUIExtensions::inputFocusTracker,
+                                         std::static_pointer_cast<RuvoUIExtensions::InputFocusTrackable>(tracker));
+    bool value = false;
+    auto* control =
+        new Switch({[&] { return value; }, [&](bool v) { value = v; }}, "sounds", "Play <b>sounds</b>", &window);
+    window.resize(300, 40);
+    control->resize(300, 40);
+    OffscreenApplication::show(window);
+    EXPECT_TRUE(tracker->values.empty()) << "the initial value is no change";
+    EXPECT_EQ(control->descriptionLabel()->text(), "Play <b>sounds</b>");
+    EXPECT_EQ(control->descriptionLabel()->textFormat(), Qt::PlainText);
+
+    // Reports keep their order, so once the report of a later change is in, one of the equal write would be too.
+    OffscreenApplication::click(*control->toggle());
+    processUntil([&] { return tracker->values.size() == 1; });
+    EXPECT_TRUE(value) << "a click";
+    EXPECT_TRUE(control->toggle()->isChecked());
+
+    value = false;
+    control->refresh();
+    processUntil([&] { return tracker->values.size() == 2; });
+    EXPECT_FALSE(control->toggle()->isChecked()) << "an outside change";
+
+    value = false;
+    control->refresh();
+    value = true;
+    control->refresh();
+    processUntil([&] { return tracker->values.size() >= 3; });
+    OffscreenApplication::drain();
+    EXPECT_EQ(tracker->values, std::vector<std::string>(3, "sounds")) << "the equal write sent nothing";
+    EXPECT_TRUE(tracker->focus.empty()) << "the switch never reports focus";
+}
+
+TEST(Switch, WithoutATrackerTheValueStillChanges) {
+    bool value = true;
+    Switch control({[&] { return value; }, [&](bool v) { value = v; }}, "id", "Description");
+    control.resize(300, 40);
+    OffscreenApplication::show(control);
+    OffscreenApplication::click(*control.toggle());
+    EXPECT_FALSE(value);
+    EXPECT_FALSE(control.toggle()->isChecked());
+}
+
+TEST(KeyboardBadge, IsAtLeastTwentyByTwentyAndWidensForLongerKeys) {
+    KeyboardBadge empty("");
+    OffscreenApplication::show(empty);
+    EXPECT_EQ(empty.size(), QSize(20, 20));
+    ASSERT_NE(empty.surface(), nullptr);
+
+    KeyboardBadge shortcut("⌘⇧K");
+    OffscreenApplication::show(shortcut);
+    EXPECT_GT(shortcut.width(), 20);
+    EXPECT_EQ(shortcut.height(), 20);
+    EXPECT_EQ(shortcut.label()->text(), QString::fromUtf8("⌘⇧K"));
+    EXPECT_EQ(shortcut.label()->textFormat(), Qt::PlainText);
+}
+
+TEST(RadioButtonView, ShowsTheDotOnlyWhenSelectedAndTheRingFollowsTheScheme) {
+    using Platform::RichText::Color;
+    using Platform::Views::BuiltInEnvironment;
+    using Platform::Views::ColorScheme;
+    for (const bool selected : {false, true}) {
+        QWidget window;
+        auto* mark = new RadioButtonView(selected, &window);
+        OffscreenApplication::show(window);
+        EXPECT_EQ(mark->size(), QSize(16, 16));
+        EXPECT_EQ(mark->look().showsDot, selected);
+        EXPECT_EQ(mark->look().ringColor, Color::sRGB(0, 0, 0));
+        EXPECT_EQ(mark->look().ringOpacity, 0.1);
+        Platform::Views::setEnvironmentValue(window, BuiltInEnvironment::colorScheme, ColorScheme::dark);
+        EXPECT_EQ(mark->look().ringColor, Color::system(Platform::RichText::SystemColor::secondaryLabelColor));
+        EXPECT_EQ(mark->look().ringOpacity, 0.5);
+        EXPECT_EQ(mark->look().showsDot, selected);
+    }
+    EXPECT_EQ(RadioButtonLook::tint().assetName(), "Colors/Control/Tint");
+}
+
+} // namespace
+} // namespace RuvoDesignKit
