@@ -9,31 +9,34 @@ Mail::Mail(MailID id, Sender sender, std::string subject, Platform::Foundation::
            std::string snippet, std::vector<MailAttachment> attachments, std::optional<std::string> recipient,
            MailKindSet kinds, AttachmentSizeClass attachmentSizeClass, MailUnsubscribeCapability unsubscribeCapability,
            MailingListIdentity listIdentity)
-    : id_(std::move(id)), sender_(std::move(sender)), subject_(std::move(subject)), date_(date), size_(size),
-      snippet_(std::move(snippet)), attachments_(std::move(attachments)), recipient_(std::move(recipient)),
-      recipients_(recipient_), kinds_(kinds), attachmentSizeClass_(attachmentSizeClass),
-      unsubscribeCapability_(std::move(unsubscribeCapability)), listIdentity_(std::move(listIdentity)) {}
+    : stored_(std::make_shared<const Stored>(Stored{std::move(id), std::move(sender), std::move(subject), date, size,
+                                                    std::move(snippet), std::move(attachments), recipient,
+                                                    MailRecipients(recipient), kinds, attachmentSizeClass,
+                                                    std::move(unsubscribeCapability), std::move(listIdentity)})) {}
 
 std::optional<MailSubscriptionKey> Mail::subscriptionKey() const {
     return MailSubscriptionPolicy::standard().key(*this);
 }
 
 std::optional<std::string> Mail::identifiedSubject() const {
-    return identifiedText(std::string_view(subject_));
+    return identifiedText(std::string_view(subject()));
 }
 
 std::optional<std::string> Mail::identifiedSnippet() const {
-    return identifiedText(std::string_view(snippet_));
+    return identifiedText(std::string_view(snippet()));
 }
 
 std::optional<std::string> Mail::identifiedRecipient() const {
-    return identifiedPresentText(recipient_);
+    return identifiedPresentText(recipient());
 }
 
 Mail Mail::markedRead() const {
-    Mail copy = *this;
-    copy.kinds_.erase(MailKind::unread);
-    return copy;
+    if (!isUnread()) {
+        return *this;
+    }
+    Stored stored = *stored_;
+    stored.kinds.erase(MailKind::unread);
+    return Mail(std::make_shared<const Stored>(std::move(stored)));
 }
 
 } // namespace InboxSweepModuleDomain

@@ -13,6 +13,7 @@
 #include <Platform/Foundation/FieldTable.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,35 +29,37 @@ public:
          MailKindSet kinds, AttachmentSizeClass attachmentSizeClass, MailUnsubscribeCapability unsubscribeCapability,
          MailingListIdentity listIdentity);
 
-    [[nodiscard]] const MailID& id() const { return id_; }
-    [[nodiscard]] const Sender& sender() const { return sender_; }
-    [[nodiscard]] const std::string& subject() const { return subject_; }
-    [[nodiscard]] Platform::Foundation::Date date() const { return date_; }
+    [[nodiscard]] const MailID& id() const { return stored_->id; }
+    [[nodiscard]] const Sender& sender() const { return stored_->sender; }
+    [[nodiscard]] const std::string& subject() const { return stored_->subject; }
+    [[nodiscard]] Platform::Foundation::Date date() const { return stored_->date; }
     /// The provider's size estimate in bytes.
-    [[nodiscard]] std::int64_t size() const { return size_; }
-    [[nodiscard]] const std::string& snippet() const { return snippet_; }
-    [[nodiscard]] const std::vector<MailAttachment>& attachments() const { return attachments_; }
+    [[nodiscard]] std::int64_t size() const { return stored_->size; }
+    [[nodiscard]] const std::string& snippet() const { return stored_->snippet; }
+    [[nodiscard]] const std::vector<MailAttachment>& attachments() const { return stored_->attachments; }
     /// The raw To header.
-    [[nodiscard]] const std::optional<std::string>& recipient() const { return recipient_; }
-    [[nodiscard]] const MailRecipients& recipients() const { return recipients_; }
-    [[nodiscard]] MailKindSet kinds() const { return kinds_; }
-    [[nodiscard]] AttachmentSizeClass attachmentSizeClass() const { return attachmentSizeClass_; }
-    [[nodiscard]] const MailUnsubscribeCapability& unsubscribeCapability() const { return unsubscribeCapability_; }
-    [[nodiscard]] const MailingListIdentity& listIdentity() const { return listIdentity_; }
+    [[nodiscard]] const std::optional<std::string>& recipient() const { return stored_->recipient; }
+    [[nodiscard]] const MailRecipients& recipients() const { return stored_->recipients; }
+    [[nodiscard]] MailKindSet kinds() const { return stored_->kinds; }
+    [[nodiscard]] AttachmentSizeClass attachmentSizeClass() const { return stored_->attachmentSizeClass; }
+    [[nodiscard]] const MailUnsubscribeCapability& unsubscribeCapability() const {
+        return stored_->unsubscribeCapability;
+    }
+    [[nodiscard]] const MailingListIdentity& listIdentity() const { return stored_->listIdentity; }
 
-    [[nodiscard]] bool isDraft() const { return kinds_.contains(MailKind::draft); }
-    [[nodiscard]] bool isSpam() const { return kinds_.contains(MailKind::spam); }
-    [[nodiscard]] bool isUnread() const { return kinds_.contains(MailKind::unread); }
-    [[nodiscard]] std::int64_t attachmentCount() const { return static_cast<std::int64_t>(attachments_.size()); }
+    [[nodiscard]] bool isDraft() const { return kinds().contains(MailKind::draft); }
+    [[nodiscard]] bool isSpam() const { return kinds().contains(MailKind::spam); }
+    [[nodiscard]] bool isUnread() const { return kinds().contains(MailKind::unread); }
+    [[nodiscard]] std::int64_t attachmentCount() const { return static_cast<std::int64_t>(attachments().size()); }
     [[nodiscard]] bool isFiledUnderCategoryTab() const {
-        return kinds_.intersects({MailKind::social, MailKind::promotions, MailKind::updates, MailKind::forums});
+        return kinds().intersects({MailKind::social, MailKind::promotions, MailKind::updates, MailKind::forums});
     }
     /// One-click or manual unsubscribe.
     [[nodiscard]] bool qualifiesAsBulkMail() const {
-        return unsubscribeCapability_.kind() != MailUnsubscribeCapability::Case::unavailable;
+        return unsubscribeCapability().kind() != MailUnsubscribeCapability::Case::unavailable;
     }
     [[nodiscard]] const std::optional<std::string>& unsubscribeEndpoint() const {
-        return unsubscribeCapability_.endpoint();
+        return unsubscribeCapability().endpoint();
     }
     /// The key of the standard subscription policy.
     [[nodiscard]] std::optional<MailSubscriptionKey> subscriptionKey() const;
@@ -69,33 +72,43 @@ public:
     /// This mail without the `unread` kind.
     [[nodiscard]] Mail markedRead() const;
 
-private:
-    MailID id_;
-    Sender sender_;
-    std::string subject_;
-    Platform::Foundation::Date date_;
-    std::int64_t size_;
-    std::string snippet_;
-    std::vector<MailAttachment> attachments_;
-    std::optional<std::string> recipient_;
-    MailRecipients recipients_;
-    MailKindSet kinds_;
-    AttachmentSizeClass attachmentSizeClass_;
-    MailUnsubscribeCapability unsubscribeCapability_;
-    MailingListIdentity listIdentity_;
+    friend bool operator==(const Mail& a, const Mail& b) {
+        return a.stored_ == b.stored_ || Stored::fields.equal(*a.stored_, *b.stored_);
+    }
 
-public:
-    static constexpr auto fields = [] {
-        using namespace Platform::Foundation;
-        return fieldTable<TextEquality::canonical>(
-            field("id", &Mail::id_), field("sender", &Mail::sender_), field("subject", &Mail::subject_),
-            field("date", &Mail::date_), field("size", &Mail::size_), field("snippet", &Mail::snippet_),
-            field("attachments", &Mail::attachments_), field("recipient", &Mail::recipient_).omittedWhenAbsent(),
-            field("recipients", &Mail::recipients_), field("kinds", &Mail::kinds_),
-            field("attachmentSizeClass", &Mail::attachmentSizeClass_),
-            field("unsubscribeCapability", &Mail::unsubscribeCapability_), field("listIdentity", &Mail::listIdentity_));
-    }();
-    friend bool operator==(const Mail& a, const Mail& b) { return fields.equal(a, b); }
+private:
+    // Immutable and shared between copies: a mail is copied into snapshots, rows and subscriptions many times.
+    struct Stored {
+        MailID id;
+        Sender sender;
+        std::string subject;
+        Platform::Foundation::Date date;
+        std::int64_t size;
+        std::string snippet;
+        std::vector<MailAttachment> attachments;
+        std::optional<std::string> recipient;
+        MailRecipients recipients;
+        MailKindSet kinds;
+        AttachmentSizeClass attachmentSizeClass;
+        MailUnsubscribeCapability unsubscribeCapability;
+        MailingListIdentity listIdentity;
+
+        static constexpr auto fields = [] {
+            using namespace Platform::Foundation;
+            return fieldTable<TextEquality::canonical>(
+                field("id", &Stored::id), field("sender", &Stored::sender), field("subject", &Stored::subject),
+                field("date", &Stored::date), field("size", &Stored::size), field("snippet", &Stored::snippet),
+                field("attachments", &Stored::attachments), field("recipient", &Stored::recipient).omittedWhenAbsent(),
+                field("recipients", &Stored::recipients), field("kinds", &Stored::kinds),
+                field("attachmentSizeClass", &Stored::attachmentSizeClass),
+                field("unsubscribeCapability", &Stored::unsubscribeCapability),
+                field("listIdentity", &Stored::listIdentity));
+        }();
+    };
+
+    explicit Mail(std::shared_ptr<const Stored> stored) : stored_(std::move(stored)) {}
+
+    std::shared_ptr<const Stored> stored_;
 };
 
 } // namespace InboxSweepModuleDomain
