@@ -1,23 +1,11 @@
 #include <InboxSweepModuleDomain/Subscriptions/MailSubscription.hpp>
 
+#include <InboxSweepModuleDomain/Support/SaturatingArithmetic.hpp>
+
 #include <algorithm>
-#include <limits>
 #include <unordered_map>
 
 namespace InboxSweepModuleDomain {
-
-namespace {
-
-/// Saturating: mail sizes are estimates far from the bound, but no input may end the program.
-std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
-
-} // namespace
 
 MailSubscription::MailSubscription(MailSubscriptionKey key, std::vector<Mail> mails)
     : key_(std::move(key)), mails_(std::move(mails)) {
@@ -30,7 +18,7 @@ MailSubscription::MailSubscription(MailSubscriptionKey key, std::vector<Mail> ma
                 designated_ = index;
             }
         }
-        size_ = saturatingSum(size_, mail.size());
+        size_ = saturatingAdd(size_, mail.size());
         addresses_.insert(mail.sender().address());
     }
 }
