@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <random>
+#include <thread>
 
 namespace InboxSweepModuleDomain {
 namespace {
@@ -128,6 +130,31 @@ TEST(MailTally, RandomAddsAndRemovesMatchARecount) {
                 std::ranges::count_if(added, [&](const Mail& m) { return filter.matches(m, context); });
             ASSERT_EQ(tally.count(filter, context), recount) << step;
         }
+    }
+}
+
+TEST(MailTally, TalliesOnSeveralThreadsShareOneCalendar) {
+    // Copies of a calendar share its one ICU calendar, which answers under a lock.
+    const Calendar calendar("Europe/Paris");
+    std::vector<Mail> mails;
+    for (int i = 0; i < 400; ++i) {
+        mails.push_back(mail(std::to_string(i)).at(at("2015-01-01T00:00:00Z") + i * 900'000.0));
+    }
+    const MailTally expected(mails, calendar);
+    std::latch startLine(4);
+    std::vector<std::thread> threads;
+    std::vector<std::optional<MailTally>> tallies(4);
+    for (std::size_t t = 0; t < tallies.size(); ++t) {
+        threads.emplace_back([&, t] {
+            startLine.arrive_and_wait();
+            tallies[t].emplace(mails, calendar);
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const auto& tally : tallies) {
+        EXPECT_EQ(*tally, expected);
     }
 }
 
