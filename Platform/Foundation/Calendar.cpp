@@ -1,0 +1,237 @@
+#include <Platform/Foundation/Calendar.hpp>
+
+#include <Platform/Foundation/Locale.hpp>
+
+#include <unicode/gregocal.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+
+namespace Platform::Foundation {
+
+namespace {
+
+constexpr double millisecondsPerSecond = 1000.0;
+
+std::string identifierOf(const icu::TimeZone& zone) {
+    icu::UnicodeString identifier;
+    zone.getID(identifier);
+    std::string name;
+    identifier.toUTF8String(name);
+    return name;
+}
+
+bool fitsField(std::int64_t value) {
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+/// One ICU calendar behind a lock: ICU calendars change their state on every query, and copying one per call costs
+/// more than the query.
+class ICUGregorianCalendar final : public Calendar::Implementation {
+public:
+    ICUGregorianCalendar(std::unique_ptr<icu::TimeZone> zone, const icu::Locale& locale)
+        : identifier_(identifierOf(*zone)) {
+        UErrorCode status = U_ZERO_ERROR;
+        calendar_ = std::make_unique<icu::GregorianCalendar>(zone.release(), locale, status);
+        if (U_FAILURE(status)) {
+            calendar_.reset();
+            return;
+        }
+        // A start of day that falls into a skipped hour moves to the first instant after it.
+        calendar_->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+    }
+
+    std::string timeZoneIdentifier() const override { return identifier_; }
+    std::string kind() const override { return "gregorian"; }
+
+    std::optional<std::int64_t> year(Date date) const override { return field(date, UCAL_YEAR); }
+    std::optional<std::int64_t> era(Date date) const override { return field(date, UCAL_ERA); }
+
+    std::optional<Date> startOfYear(std::int64_t era, std::int64_t year) const override {
+        if (!fitsField(era) || !fitsField(year)) {
+            return std::nullopt;
+        }
+        std::lock_guard lock(mutex_);
+        if (!calendar_) {
+            return std::nullopt;
+        }
+        calendar_->clear();
+        calendar_->set(UCAL_ERA, static_cast<int32_t>(era));
+        calendar_->set(UCAL_YEAR, static_cast<int32_t>(year));
+        return currentDate();
+    }
+
+    std::optional<Date> adding(Calendar::Unit unit, std::int64_t amount, Date date) const override {
+        if (!fitsField(amount)) {
+            return std::nullopt;
+        }
+        std::lock_guard lock(mutex_);
+        if (!setDate(date)) {
+            return std::nullopt;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        calendar_->add(fieldOf(unit), static_cast<int32_t>(amount), status);
+        if (U_FAILURE(status)) {
+            return std::nullopt;
+        }
+        return currentDate();
+    }
+
+    std::optional<Date> startOfDay(Date date) const override {
+        std::lock_guard lock(mutex_);
+        if (!setDate(date)) {
+            return std::nullopt;
+        }
+        return dayStart();
+    }
+
+    std::optional<std::int64_t> difference(Calendar::Unit unit, Date from, Date to) const override {
+        const double target = to.timeIntervalSince1970() * millisecondsPerSecond;
+        if (!std::isfinite(target)) {
+            return std::nullopt;
+        }
+        std::lock_guard lock(mutex_);
+        if (!setDate(from)) {
+            return std::nullopt;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t amount = calendar_->fieldDifference(target, fieldOf(unit), status);
+        if (U_FAILURE(status)) {
+            return std::nullopt;
+        }
+        return amount;
+    }
+
+private:
+    static UCalendarDateFields fieldOf(Calendar::Unit unit) {
+        switch (unit) {
+        case Calendar::Unit::days:
+            return UCAL_DATE;
+        case Calendar::Unit::months:
+            return UCAL_MONTH;
+        case Calendar::Unit::years:
+            return UCAL_YEAR;
+        }
+        return UCAL_DATE;
+    }
+
+    /// Under the lock.
+    bool setDate(Date date) const {
+        const double milliseconds = date.timeIntervalSince1970() * millisecondsPerSecond;
+        if (!calendar_ || !std::isfinite(milliseconds)) {
+            return false;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        calendar_->setTime(milliseconds, status);
+        return U_SUCCESS(status);
+    }
+
+    /// Under the lock.
+    std::optional<Date> currentDate() const {
+        UErrorCode status = U_ZERO_ERROR;
+        const UDate milliseconds = calendar_->getTime(status);
+        if (U_FAILURE(status)) {
+            return std::nullopt;
+        }
+        return Date::fromTimeIntervalSince1970(milliseconds / millisecondsPerSecond);
+    }
+
+    /// Under the lock, with the calendar set to a date of the day.
+    std::optional<Date> dayStart() const {
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t era = calendar_->get(UCAL_ERA, status);
+        const int32_t year = calendar_->get(UCAL_YEAR, status);
+        const int32_t month = calendar_->get(UCAL_MONTH, status);
+        const int32_t day = calendar_->get(UCAL_DATE, status);
+        if (U_FAILURE(status)) {
+            return std::nullopt;
+        }
+        calendar_->clear();
+        calendar_->set(UCAL_ERA, era);
+        calendar_->set(year, month, day, 0, 0, 0);
+        return currentDate();
+    }
+
+    std::optional<std::int64_t> field(Date date, UCalendarDateFields which) const {
+        std::lock_guard lock(mutex_);
+        if (!setDate(date)) {
+            return std::nullopt;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t value = calendar_->get(which, status);
+        if (U_FAILURE(status)) {
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    std::string identifier_;
+    mutable std::mutex mutex_;
+    mutable std::unique_ptr<icu::GregorianCalendar> calendar_;
+};
+
+std::unique_ptr<icu::TimeZone> userTimeZone() {
+    if (const char* variable = std::getenv("TZ"); variable != nullptr && *variable != '\0') {
+        std::string_view name(variable);
+        if (name.front() == ':') {
+            name.remove_prefix(1);
+        }
+        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
+            icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())))));
+        if (zone && *zone != icu::TimeZone::getUnknown()) {
+            return zone;
+        }
+    }
+    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone());
+}
+
+} // namespace
+
+Calendar Calendar::current() {
+    icu::Locale locale = icu::Locale::getRoot();
+    if (const std::string tag = Locale::current().identifier(); !tag.empty()) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale parsed = icu::Locale::forLanguageTag(tag, status);
+        if (U_SUCCESS(status)) {
+            locale = parsed;
+        }
+    }
+    return Calendar(std::make_shared<const ICUGregorianCalendar>(userTimeZone(), locale));
+}
+
+Calendar::Calendar(std::string_view timeZoneIdentifier)
+    : implementation_(std::make_shared<const ICUGregorianCalendar>(
+          std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(
+              icu::StringPiece(timeZoneIdentifier.data(), static_cast<int32_t>(timeZoneIdentifier.size()))))),
+          icu::Locale::getRoot())) {}
+
+std::optional<Date> Calendar::startOfNextDay(Date date) const {
+    const auto start = startOfDay(date);
+    if (!start) {
+        return std::nullopt;
+    }
+    // Noon of the day, a day on, then its start: a day of 23 or 25 hours moves no midnight.
+    const auto nextDay = dateByAddingDays(1, start->addingTimeInterval(12 * 3600.0));
+    return nextDay ? startOfDay(*nextDay) : std::nullopt;
+}
+
+bool Calendar::isDateInSameDay(Date date, Date other) const {
+    const auto a = startOfDay(date);
+    return a && a == startOfDay(other);
+}
+
+bool Calendar::isDateInYesterday(Date date, Date now) const {
+    const auto yesterday = dateByAddingDays(-1, now);
+    return yesterday && isDateInSameDay(date, *yesterday);
+}
+
+bool operator==(const Calendar& a, const Calendar& b) {
+    return a.implementation_ == b.implementation_ ||
+           (a.implementation_->timeZoneIdentifier() == b.implementation_->timeZoneIdentifier() &&
+            a.implementation_->kind() == b.implementation_->kind());
+}
+
+} // namespace Platform::Foundation
