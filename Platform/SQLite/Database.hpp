@@ -44,9 +44,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     /// Sees every statement run with bound arguments (`execute`, `fetchAll` and `fetchOne` with arguments) before
-    /// it runs, with its text and its number of arguments; what it throws fails the statement. Fixed SQL run by
-    /// `execute(sql)` is not shown.
-    using StatementObserver = std::function<void(std::string_view sql, std::size_t argumentCount)>;
+    /// it runs, with its text and its arguments; what it throws fails the statement. Fixed SQL run by
+    /// `execute(sql)` is not shown. Meant for tests; arguments may hold private values, so nothing logs them.
+    using StatementObserver = std::function<void(std::string_view sql, const StatementArguments& arguments)>;
     void setStatementObserver(std::shared_ptr<const StatementObserver> observer) { observer_ = std::move(observer); }
 
     /// Runs fixed SQL of one or more statements, without arguments.
@@ -150,7 +150,7 @@ private:
     explicit Database(sqlite3* connection);
     void observe(std::string_view sql, const StatementArguments& arguments) const {
         if (observer_) {
-            (*observer_)(sql, arguments.size());
+            (*observer_)(sql, arguments);
         }
     }
     void beginRead();

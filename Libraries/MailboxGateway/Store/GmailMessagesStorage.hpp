@@ -1,5 +1,7 @@
 #pragma once
 
+#include <MailboxGateway/Store/GmailMessagesStorageType.hpp>
+
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/Date.hpp>
 #include <Platform/Foundation/URL.hpp>
@@ -33,7 +35,7 @@ struct GmailMessagesStorageEnvironment {
 /// The library's one local store of mail metadata: one SQLCipher database for every account, each row carrying
 /// its account's address. A file store runs on a pool of one writer and up to five readers; the in-memory twin on
 /// one serial connection. Holds only its writer and its clock, so it may be shared between threads.
-class GmailMessagesStorage final {
+class GmailMessagesStorage final : public GmailMessagesStorageType {
 public:
     using Now = std::function<Platform::Foundation::Date()>;
     using Environment = GmailMessagesStorageEnvironment;
@@ -82,6 +84,44 @@ public:
     void setStatementObserver(std::shared_ptr<const Platform::SQLite::Database::StatementObserver> observer) const;
 
     [[nodiscard]] const Now& now() const { return now_; }
+
+    void persist(const std::vector<GmailMessageModel>& messages, const std::string& account) override;
+    std::vector<GmailMessageModel> loadMessages(const std::string& account) override;
+    std::vector<GmailMessageModel> loadMessages(const std::vector<std::string>& ids,
+                                                const std::string& account) override;
+    std::vector<GmailUnsubscribeCandidate> loadUnsubscribeCandidates(const std::vector<std::string>& senderEmails,
+                                                                     const std::string& account) override;
+    std::unordered_set<std::string> storedMessageIDs(const std::string& account) override;
+    std::unordered_set<std::string> storedMessageIDs(const std::vector<std::string>& among,
+                                                     const std::string& account) override;
+    std::int64_t messageCount(const std::string& account) override;
+    std::vector<std::string> messageIDsNewestFirst(const std::string& account) override;
+    std::unordered_set<std::string> messageIDs(const std::string& account,
+                                               Platform::Foundation::Date fetchedBefore) override;
+    std::unordered_set<std::string>
+    updateLabels(const std::unordered_map<std::string, std::vector<std::string>>& labelsByMessageID,
+                 const std::string& account) override;
+    bool removeLabels(const std::unordered_set<std::string>& labels, const std::string& messageID,
+                      const std::string& account) override;
+    void saveHistoryID(const std::string& historyID, const std::string& account) override;
+    std::optional<std::string> loadHistoryID(const std::string& account) override;
+    void recordOwedMail(const std::vector<std::string>& ids, const std::string& account) override;
+    std::vector<std::string> loadOwedMail(const std::string& account) override;
+    void clearOwedMail(const std::vector<std::string>& ids, const std::string& account) override;
+    void appendListingPage(const std::vector<std::string>& ids, const std::optional<std::string>& nextPageToken,
+                           const std::string& historyID, const std::string& account) override;
+    std::optional<GmailListingCheckpoint> loadListingCheckpoint(const std::string& account) override;
+    void clearListingCheckpoint(const std::string& account) override;
+    void removeMessages(const std::vector<std::string>& ids, const std::string& account) override;
+    void dropAll(const std::string& account) override;
+    void saveCheckpoint(const GmailExecutionCheckpoint& checkpoint, const GmailCheckpointSlot& slot) override;
+    std::optional<GmailExecutionCheckpoint> loadCheckpoint(const std::string& account,
+                                                           const GmailCheckpointSlot& slot) override;
+    void clearCheckpoint(const std::string& account, const GmailCheckpointSlot& slot) override;
+    void clearAllCheckpoints(const std::string& account) override;
+    void saveUnsubscribedEndpoints(const std::vector<GmailUnsubscribedEndpointRecord>& records) override;
+    std::vector<GmailUnsubscribedEndpointRecord> loadUnsubscribedEndpoints(const std::string& account) override;
+    void clearUnsubscribedEndpoints(const std::string& account) override;
 
 private:
     using Writer =

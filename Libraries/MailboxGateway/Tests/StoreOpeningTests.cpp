@@ -47,12 +47,6 @@ std::string hexOf(const std::vector<std::uint8_t>& key) {
 const std::vector<std::uint8_t> key = keyFrom(0xa1);
 const std::vector<std::uint8_t> otherKey = keyFrom(0x13);
 
-/// Every text a test saw (log lines, error descriptions), to check that no key appears in any.
-std::vector<std::string>& seenTexts() {
-    static std::vector<std::string> texts;
-    return texts;
-}
-
 Date fixedNow() {
     return Date(700'000'000);
 }
@@ -64,10 +58,17 @@ struct StoreFixture {
         std::make_shared<Platform::LogKit::Testing::RecordingLogKit>();
     GmailMessagesStorageEnvironment environment;
 
+    /// Every text the test saw (log lines, error descriptions); none may hold a key.
+    std::vector<std::string> seenTexts;
+
     StoreFixture() { environment.storeCategory = Platform::LogKit::LogCategory("gmail.store", log); }
     ~StoreFixture() {
         for (const auto& line : log->lines()) {
-            seenTexts().push_back(line.message);
+            seenTexts.push_back(line.message);
+        }
+        for (const auto& text : seenTexts) {
+            EXPECT_EQ(text.find(hexOf(key)), std::string::npos) << text;
+            EXPECT_EQ(text.find(hexOf(otherKey)), std::string::npos) << text;
         }
     }
 
@@ -75,10 +76,10 @@ struct StoreFixture {
         try {
             return GmailMessagesStorage::open(URL::fileURL(path), with, fixedNow, environment);
         } catch (const Platform::Core::Error& error) {
-            seenTexts().push_back(error.description());
+            seenTexts.push_back(error.description());
             throw;
         } catch (const std::exception& error) {
-            seenTexts().push_back(error.what());
+            seenTexts.push_back(error.what());
             throw;
         }
     }
@@ -440,15 +441,6 @@ TEST(GmailExecutionCheckpointForms, StoredAndCodedForms) {
          }) {
         EXPECT_THROW((void)decoder.decode<GmailExecutionCheckpoint>(broken), Platform::Foundation::DecodingError)
             << broken;
-    }
-}
-
-// Runs last in this file's order; the texts gathered by the tests above hold no key.
-TEST(GmailStoreSecrets, NoKeyInAnyLogLineOrErrorText) {
-    ASSERT_FALSE(seenTexts().empty());
-    for (const auto& text : seenTexts()) {
-        EXPECT_EQ(text.find(hexOf(key)), std::string::npos) << text;
-        EXPECT_EQ(text.find(hexOf(otherKey)), std::string::npos) << text;
     }
 }
 

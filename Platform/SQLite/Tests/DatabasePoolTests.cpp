@@ -97,13 +97,13 @@ TEST(DatabasePool, ReadsRunBesideALongWriteAndSeeTheStateBeforeIt) {
 TEST(DatabasePool, AFailingWriteRollsBackAndTheObserverSeesBoundStatements) {
     PoolFixture f;
     auto seen = std::make_shared<std::vector<std::pair<std::string, std::size_t>>>();
-    f.pool->setStatementObserver(
-        std::make_shared<const Database::StatementObserver>([seen](std::string_view sql, std::size_t arguments) {
+    f.pool->setStatementObserver(std::make_shared<const Database::StatementObserver>(
+        [seen](std::string_view sql, const StatementArguments& arguments) {
             if (sql.find("'boom'") != std::string_view::npos) {
                 throw std::runtime_error("injected");
             }
             if (sql.starts_with("INSERT") || sql.starts_with("SELECT")) {
-                seen->emplace_back(std::string(sql), arguments);
+                seen->emplace_back(std::string(sql), arguments.size());
             }
         }));
     EXPECT_THROW(f.pool->write([](Database& db) {
