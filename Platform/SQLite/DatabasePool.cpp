@@ -7,12 +7,12 @@
 namespace Platform::SQLite {
 
 std::shared_ptr<DatabasePool> DatabasePool::open(const std::filesystem::path& path, Configuration configuration) {
-    std::shared_ptr<DatabasePool> pool(new DatabasePool(path, std::move(configuration)));
+    auto pool = std::make_shared<DatabasePool>(Passkey(), path, std::move(configuration));
     pool->writer_ = pool->openConnection(true);
     return pool;
 }
 
-DatabasePool::DatabasePool(std::filesystem::path path, Configuration configuration)
+DatabasePool::DatabasePool(Passkey, std::filesystem::path path, Configuration configuration)
     : path_(std::move(path)), configuration_(std::move(configuration)) {}
 
 DatabasePool::~DatabasePool() = default;

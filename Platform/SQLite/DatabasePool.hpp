@@ -31,6 +31,12 @@ public:
     [[nodiscard]] static std::shared_ptr<DatabasePool> open(const std::filesystem::path& path,
                                                             Configuration configuration);
 
+    /// Made only by `open`.
+    class Passkey {
+        friend class DatabasePool;
+        Passkey() = default;
+    };
+    DatabasePool(Passkey, std::filesystem::path path, Configuration configuration);
     DatabasePool(const DatabasePool&) = delete;
     DatabasePool& operator=(const DatabasePool&) = delete;
     ~DatabasePool();
@@ -63,8 +69,6 @@ public:
     void setStatementObserver(std::shared_ptr<const Database::StatementObserver> observer);
 
 private:
-    DatabasePool(std::filesystem::path path, Configuration configuration);
-
     [[nodiscard]] std::unique_ptr<Database> openConnection(bool writer) const;
     [[nodiscard]] std::unique_ptr<Database> takeReader();
     void giveBack(std::unique_ptr<Database> reader) noexcept;

@@ -125,7 +125,8 @@ std::string GmailMessagesStorage::StoreError::description() const {
                                       : "GmailMessagesStorage.StoreError.cipherUnavailable";
 }
 
-GmailMessagesStorage::GmailMessagesStorage(Writer writer, Now now) : writer_(std::move(writer)), now_(std::move(now)) {}
+GmailMessagesStorage::GmailMessagesStorage(Passkey, Writer writer, Now now)
+    : writer_(std::move(writer)), now_(std::move(now)) {}
 
 GmailMessagesStorage::GmailMessagesStorage(const Platform::Foundation::URL& databaseURL,
                                            const std::vector<std::uint8_t>& key, Now now,
@@ -133,7 +134,8 @@ GmailMessagesStorage::GmailMessagesStorage(const Platform::Foundation::URL& data
     : GmailMessagesStorage(std::move(*open(databaseURL, key, std::move(now), environment).storage)) {}
 
 GmailMessagesStorage::GmailMessagesStorage(std::string_view inMemoryIdentifier, Now now)
-    : GmailMessagesStorage(Platform::SQLite::DatabaseQueue::openSharedInMemory(inMemoryIdentifier), std::move(now)) {
+    : GmailMessagesStorage(Passkey(), Platform::SQLite::DatabaseQueue::openSharedInMemory(inMemoryIdentifier),
+                           std::move(now)) {
     std::get<std::shared_ptr<Platform::SQLite::DatabaseQueue>>(writer_)->inDatabase(migrate);
 }
 
@@ -162,8 +164,7 @@ GmailMessagesStorage::Opened GmailMessagesStorage::open(const Platform::Foundati
     }
     const auto secret = std::make_shared<SecretKey>(key);
     try {
-        return {std::shared_ptr<GmailMessagesStorage>(new GmailMessagesStorage(openingAttempt(path, secret), now)),
-                false};
+        return {std::make_shared<GmailMessagesStorage>(Passkey(), openingAttempt(path, secret), now), false};
     } catch (...) {
     }
     Platform::LogKit::logWarning(environment.storeCategory, [] {
@@ -173,7 +174,7 @@ GmailMessagesStorage::Opened GmailMessagesStorage::open(const Platform::Foundati
          {path, std::filesystem::path(path.string() + "-wal"), std::filesystem::path(path.string() + "-shm")}) {
         removeIfPresent(file);
     }
-    return {std::shared_ptr<GmailMessagesStorage>(new GmailMessagesStorage(openingAttempt(path, secret), now)), true};
+    return {std::make_shared<GmailMessagesStorage>(Passkey(), openingAttempt(path, secret), now), true};
 }
 
 void GmailMessagesStorage::setStatementObserver(

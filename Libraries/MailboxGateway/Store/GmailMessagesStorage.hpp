@@ -123,11 +123,16 @@ public:
     std::vector<GmailUnsubscribedEndpointRecord> loadUnsubscribedEndpoints(const std::string& account) override;
     void clearUnsubscribedEndpoints(const std::string& account) override;
 
-private:
     using Writer =
         std::variant<std::shared_ptr<Platform::SQLite::DatabasePool>, std::shared_ptr<Platform::SQLite::DatabaseQueue>>;
-    GmailMessagesStorage(Writer writer, Now now);
+    /// Made only by the store's own opening.
+    class Passkey {
+        friend class GmailMessagesStorage;
+        Passkey() = default;
+    };
+    GmailMessagesStorage(Passkey, Writer writer, Now now);
 
+private:
     Writer writer_;
     Now now_;
 };
