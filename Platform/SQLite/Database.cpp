@@ -8,6 +8,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -192,6 +193,23 @@ std::unique_ptr<Database> Database::openInMemory() {
     return open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
 }
 
+std::unique_ptr<Database> Database::openSharedInMemory(std::string_view identifier) {
+    std::string uri = "file:";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (const char c : identifier) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 0xf];
+        }
+    }
+    uri += "?mode=memory&cache=shared";
+    return open(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI);
+}
+
 std::unique_ptr<Database> Database::openUnconfigured(const std::filesystem::path& path, OpenMode mode) {
     const int flags = mode == OpenMode::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     sqlite3* connection = nullptr;
@@ -252,15 +270,39 @@ void Database::execute(std::string_view sql) {
 }
 
 void Database::execute(std::string_view sql, const StatementArguments& arguments) {
+    observe(sql, arguments);
     cachedStatement(sql).execute(arguments);
 }
 
 std::vector<Row> Database::fetchAll(std::string_view sql, const StatementArguments& arguments) {
+    observe(sql, arguments);
     return cachedStatement(sql).fetchAll(arguments);
 }
 
 std::optional<Row> Database::fetchOne(std::string_view sql, const StatementArguments& arguments) {
+    observe(sql, arguments);
     return cachedStatement(sql).fetchOne(arguments);
+}
+
+// The transaction statements go through the statement cache (the argument-taking `execute`): every access runs them.
+void Database::beginRead() {
+    execute("PRAGMA query_only = 1", {});
+    try {
+        execute("BEGIN DEFERRED TRANSACTION", {});
+    } catch (...) {
+        executeQuietly("PRAGMA query_only = 0");
+        throw;
+    }
+}
+
+void Database::endRead() {
+    execute("COMMIT TRANSACTION", {});
+    execute("PRAGMA query_only = 0", {});
+}
+
+void Database::abortRead() noexcept {
+    rollbackQuietly();
+    executeQuietly("PRAGMA query_only = 0");
 }
 
 std::unique_ptr<Statement> Database::makeStatement(std::string_view sql) {

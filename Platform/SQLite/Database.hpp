@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     [[nodiscard]] static std::unique_ptr<Database> open(const std::filesystem::path& path);
     /// A new, private, empty database in memory.
     [[nodiscard]] static std::unique_ptr<Database> openInMemory();
+    /// The in-memory database named `identifier`, shared by every connection of the process that opens the same
+    /// name while one of them is open (`file:<identifier>?mode=memory&cache=shared`; the name is percent-encoded).
+    [[nodiscard]] static std::unique_ptr<Database> openSharedInMemory(std::string_view identifier);
 
     enum class OpenMode { readWriteCreate, readOnly };
     /// Opens the file at `path` as `mode` says, setting no pragma and no busy timeout: for a caller that keys the
@@ -39,6 +43,12 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    /// Sees every statement run with bound arguments (`execute`, `fetchAll` and `fetchOne` with arguments) before
+    /// it runs, with its text and its arguments; what it throws fails the statement. Fixed SQL run by
+    /// `execute(sql)` is not shown. Meant for tests; arguments may hold private values, so nothing logs them.
+    using StatementObserver = std::function<void(std::string_view sql, const StatementArguments& arguments)>;
+    void setStatementObserver(std::shared_ptr<const StatementObserver> observer) { observer_ = std::move(observer); }
+
     /// Runs fixed SQL of one or more statements, without arguments.
     void execute(std::string_view sql);
     /// Runs one statement with `arguments` bound, through the statement cache.
@@ -48,11 +58,53 @@ public:
     [[nodiscard]] std::optional<Row> fetchOne(std::string_view sql, const StatementArguments& arguments = {});
     template <typename T>
     [[nodiscard]] std::vector<T> fetchAll(std::string_view sql, const StatementArguments& arguments = {}) {
+        observe(sql, arguments);
         return cachedStatement(sql).fetchAll<T>(arguments);
     }
     template <typename T>
     [[nodiscard]] std::optional<T> fetchOne(std::string_view sql, const StatementArguments& arguments = {}) {
+        observe(sql, arguments);
         return cachedStatement(sql).fetchOne<T>(arguments);
+    }
+
+    /// Runs `block(*this)` in a write transaction (BEGIN IMMEDIATE, so a busy file is waited for at the start),
+    /// committed when the block returns and rolled back when it throws.
+    template <typename Block> auto inWriteTransaction(Block&& block) -> std::invoke_result_t<Block&, Database&> {
+        using R = std::invoke_result_t<Block&, Database&>;
+        execute("BEGIN IMMEDIATE TRANSACTION", {});
+        try {
+            if constexpr (std::is_void_v<R>) {
+                std::invoke(block, *this);
+                execute("COMMIT TRANSACTION", {});
+            } else {
+                R value = std::invoke(block, *this);
+                execute("COMMIT TRANSACTION", {});
+                return value;
+            }
+        } catch (...) {
+            rollbackQuietly();
+            throw;
+        }
+    }
+
+    /// Runs `block(*this)` in a transaction that cannot write: the connection is query-only for the block's length,
+    /// so a write inside fails. The block sees one snapshot of the database.
+    template <typename Block> auto inReadTransaction(Block&& block) -> std::invoke_result_t<Block&, Database&> {
+        using R = std::invoke_result_t<Block&, Database&>;
+        beginRead();
+        try {
+            if constexpr (std::is_void_v<R>) {
+                std::invoke(block, *this);
+                endRead();
+            } else {
+                R value = std::invoke(block, *this);
+                endRead();
+                return value;
+            }
+        } catch (...) {
+            abortRead();
+            throw;
+        }
     }
 
     /// A new statement of its own.
@@ -96,6 +148,15 @@ public:
 
 private:
     explicit Database(sqlite3* connection);
+    void observe(std::string_view sql, const StatementArguments& arguments) const {
+        if (observer_) {
+            (*observer_)(sql, arguments);
+        }
+    }
+    void beginRead();
+    void endRead();
+    void abortRead() noexcept;
+
     [[nodiscard]] static std::unique_ptr<Database> open(const std::string& name, int flags);
 
     struct TextHash {
@@ -106,6 +167,7 @@ private:
     sqlite3* connection_;
     std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> statements_;
     std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> slots_;
+    std::shared_ptr<const StatementObserver> observer_;
 };
 
 } // namespace Platform::SQLite

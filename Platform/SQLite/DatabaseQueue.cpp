@@ -15,6 +15,10 @@ std::shared_ptr<DatabaseQueue> DatabaseQueue::openInMemory() {
     return std::make_shared<DatabaseQueue>(Database::openInMemory());
 }
 
+std::shared_ptr<DatabaseQueue> DatabaseQueue::openSharedInMemory(std::string_view identifier) {
+    return std::make_shared<DatabaseQueue>(Database::openSharedInMemory(identifier));
+}
+
 DatabaseQueue::DatabaseQueue(std::unique_ptr<Database> database)
     : database_(std::move(database)), executor_("database") {}
 
@@ -44,27 +48,6 @@ void DatabaseQueue::runAndWait(const std::function<void(Database&)>& job) {
     if (error) {
         std::rethrow_exception(error);
     }
-}
-
-// The transaction statements go through the statement cache (the argument-taking `execute`): every access runs them.
-void DatabaseQueue::beginRead(Database& db) {
-    db.execute("PRAGMA query_only = 1", {});
-    try {
-        db.execute("BEGIN DEFERRED TRANSACTION", {});
-    } catch (...) {
-        db.executeQuietly("PRAGMA query_only = 0");
-        throw;
-    }
-}
-
-void DatabaseQueue::endRead(Database& db) {
-    db.execute("COMMIT TRANSACTION", {});
-    db.execute("PRAGMA query_only = 0", {});
-}
-
-void DatabaseQueue::abortRead(Database& db) noexcept {
-    db.rollbackQuietly();
-    db.executeQuietly("PRAGMA query_only = 0");
 }
 
 } // namespace Platform::SQLite

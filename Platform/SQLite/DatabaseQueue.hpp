@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -20,6 +21,8 @@ class DatabaseQueue {
 public:
     [[nodiscard]] static std::shared_ptr<DatabaseQueue> open(const std::filesystem::path& path);
     [[nodiscard]] static std::shared_ptr<DatabaseQueue> openInMemory();
+    /// The shared in-memory database named `identifier` (see `Database::openSharedInMemory`).
+    [[nodiscard]] static std::shared_ptr<DatabaseQueue> openSharedInMemory(std::string_view identifier);
 
     explicit DatabaseQueue(std::unique_ptr<Database> database);
     ~DatabaseQueue();
@@ -35,44 +38,14 @@ public:
     /// query-only for the block's length, so a write inside fails.
     template <typename Block> auto read(Block&& block) -> std::invoke_result_t<Block&, Database&> {
         using R = std::invoke_result_t<Block&, Database&>;
-        return run<R>([&](Database& db) -> R {
-            beginRead(db);
-            try {
-                if constexpr (std::is_void_v<R>) {
-                    std::invoke(block, db);
-                    endRead(db);
-                } else {
-                    R value = std::invoke(block, db);
-                    endRead(db);
-                    return value;
-                }
-            } catch (...) {
-                abortRead(db);
-                throw;
-            }
-        });
+        return run<R>([&](Database& db) -> R { return db.inReadTransaction(block); });
     }
 
     /// Runs `block(Database&)` in a write transaction (BEGIN IMMEDIATE, so a busy file is waited for at the start),
     /// committed when the block returns and rolled back when it throws.
     template <typename Block> auto write(Block&& block) -> std::invoke_result_t<Block&, Database&> {
         using R = std::invoke_result_t<Block&, Database&>;
-        return run<R>([&](Database& db) -> R {
-            db.execute("BEGIN IMMEDIATE TRANSACTION", {});
-            try {
-                if constexpr (std::is_void_v<R>) {
-                    std::invoke(block, db);
-                    db.execute("COMMIT TRANSACTION", {});
-                } else {
-                    R value = std::invoke(block, db);
-                    db.execute("COMMIT TRANSACTION", {});
-                    return value;
-                }
-            } catch (...) {
-                db.rollbackQuietly();
-                throw;
-            }
-        });
+        return run<R>([&](Database& db) -> R { return db.inWriteTransaction(block); });
     }
 
 private:
@@ -89,10 +62,6 @@ private:
             return std::move(*value);
         }
     }
-
-    static void beginRead(Database& db);
-    static void endRead(Database& db);
-    static void abortRead(Database& db) noexcept;
 
     std::unique_ptr<Database> database_;
     // Declared last so that it stops, after its queued jobs, before the connection closes.

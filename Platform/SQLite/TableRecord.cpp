@@ -27,8 +27,10 @@ std::string insertSQL(std::string_view table, std::span<const std::string_view> 
         names += quoted(column);
         marks += '?';
     }
-    return fmt::format("INSERT {}INTO {} ({}) VALUES ({})", conflict == Conflict::ignore ? "OR IGNORE " : "",
-                       quoted(table), names, marks);
+    const std::string_view resolution = conflict == Conflict::ignore    ? "OR IGNORE "
+                                        : conflict == Conflict::replace ? "OR REPLACE "
+                                                                        : "";
+    return fmt::format("INSERT {}INTO {} ({}) VALUES ({})", resolution, quoted(table), names, marks);
 }
 
 std::string updateSQL(std::string_view table, std::span<const std::string_view> columns) {

@@ -27,7 +27,7 @@ namespace detail {
 /// `"name"`, for identifiers that are constants of the code; never for outside text.
 [[nodiscard]] std::string quoted(std::string_view identifier);
 
-enum class Conflict { abort, ignore };
+enum class Conflict { abort, ignore, replace };
 
 [[nodiscard]] std::string insertSQL(std::string_view table, std::span<const std::string_view> columns,
                                     Conflict conflict);
@@ -40,7 +40,8 @@ enum class Conflict { abort, ignore };
 template <TableRecord R> const std::string& insertStatement(Conflict conflict) {
     static const std::string abort = insertSQL(R::databaseTableName, R::databaseColumns, Conflict::abort);
     static const std::string ignore = insertSQL(R::databaseTableName, R::databaseColumns, Conflict::ignore);
-    return conflict == Conflict::abort ? abort : ignore;
+    static const std::string replace = insertSQL(R::databaseTableName, R::databaseColumns, Conflict::replace);
+    return conflict == Conflict::abort ? abort : conflict == Conflict::ignore ? ignore : replace;
 }
 
 } // namespace detail
@@ -54,6 +55,12 @@ template <TableRecord R> void insert(Database& db, const R& record) {
 template <TableRecord R> bool insertOrIgnore(Database& db, const R& record) {
     db.execute(detail::insertStatement<R>(detail::Conflict::ignore), record.databaseValues());
     return db.changesCount() > 0;
+}
+
+/// Inserts the record, replacing the row that holds any of its keys (`INSERT OR REPLACE`). The form for a table
+/// whose primary key has several columns, which `update` and `save` do not know.
+template <TableRecord R> void insertOrReplace(Database& db, const R& record) {
+    db.execute(detail::insertStatement<R>(detail::Conflict::replace), record.databaseValues());
 }
 
 /// Writes every column of the row with the record's key; no such row fails with `RecordNotFoundError`.

@@ -3,6 +3,7 @@
 #include <MailboxGateway/Model/AttachmentData.hpp>
 #include <MailboxGateway/Model/GmailDateRange.hpp>
 #include <MailboxGateway/Transport/GmailAPIClientError.hpp>
+#include <MailboxGateway/Transport/GmailAPIError.hpp>
 #include <MailboxGateway/Transport/GmailBatchParser.hpp>
 #include <MailboxGateway/Transport/GmailMessagesError.hpp>
 #include <MailboxGateway/Transport/GmailRequestFailure.hpp>
@@ -15,6 +16,7 @@
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/JSONReader.hpp>
 #include <Platform/Foundation/JSONValue.hpp>
+#include <Platform/Foundation/JSONWriter.hpp>
 #include <Platform/Foundation/URL.hpp>
 
 #include <algorithm>
@@ -107,6 +109,48 @@ bool endsImageLoop(const std::exception_ptr& error) {
     }
 }
 
+/// Whether `error` is a fatal failure carrying the provider's 404.
+bool isFatalNotFound(const GmailRequestFailure& failure) {
+    const auto* fatal = std::get_if<GmailRequestFailure::Fatal>(&failure.value());
+    if (!fatal || !fatal->underlying) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(fatal->underlying);
+    } catch (const GmailAPIError& error) {
+        return error.statusCode() == 404;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<GmailMessageRef> usableRefs(const std::vector<GmailMessageRef>& refs) {
+    std::vector<GmailMessageRef> usable;
+    usable.reserve(refs.size());
+    std::ranges::copy_if(refs, std::back_inserter(usable),
+                         [](const auto& ref) { return GmailAPIClient::isUsableID(ref.id); });
+    return usable;
+}
+
+std::vector<std::vector<GmailMessageRef>> chunked(const std::vector<GmailMessageRef>& refs, std::int64_t size) {
+    const auto chunkSize = static_cast<std::size_t>(std::max<std::int64_t>(1, size));
+    std::vector<std::vector<GmailMessageRef>> chunks;
+    for (std::size_t start = 0; start < refs.size(); start += chunkSize) {
+        chunks.emplace_back(refs.begin() + static_cast<std::ptrdiff_t>(start),
+                            refs.begin() + static_cast<std::ptrdiff_t>(std::min(refs.size(), start + chunkSize)));
+    }
+    return chunks;
+}
+
+Platform::Foundation::JSONArray textArray(const std::vector<std::string>& texts) {
+    Platform::Foundation::JSONArray array;
+    array.reserve(texts.size());
+    for (const auto& text : texts) {
+        array.emplace_back(text);
+    }
+    return array;
+}
+
 std::string buildDetailFields() {
     const std::string part = "partId,filename,mimeType,body(size,attachmentId)";
     return "id,threadId,snippet,sizeEstimate,labelIds,internalDate,payload(mimeType,headers,parts(" + part + ",parts(" +
@@ -155,6 +199,18 @@ std::string_view GmailAPIClient::historyFields(GmailHistoryScope scope) {
         break;
     }
     return "history(id,messagesAdded(message(id)),messagesDeleted(message(id))),nextPageToken,historyId";
+}
+
+std::vector<std::string_view> GmailAPIClient::historyTypes(GmailHistoryScope scope) {
+    switch (scope) {
+    case GmailHistoryScope::labels:
+        return {"labelAdded", "labelRemoved"};
+    case GmailHistoryScope::labelsAndMessages:
+        return {"labelAdded", "labelRemoved", "messageAdded", "messageDeleted"};
+    case GmailHistoryScope::messages:
+        break;
+    }
+    return {"messageAdded", "messageDeleted"};
 }
 
 std::shared_ptr<Platform::HTTP::URLSession> GmailAPIClient::makeURLSession(const QuotaPolicy& policy) {
@@ -385,23 +441,18 @@ URLRequest GmailAPIClient::makeDetailBatchRequest(const std::string& accessToken
 GmailDetailFetchResult GmailAPIClient::fetchMessageDetails(const std::vector<GmailMessageRef>& refs,
                                                            GmailQuotaPriority priority) const {
     GmailDetailFetchResult result;
-    std::vector<GmailMessageRef> usable;
-    usable.reserve(refs.size());
-    std::ranges::copy_if(refs, std::back_inserter(usable), [](const auto& ref) { return isUsableID(ref.id); });
+    const auto usable = usableRefs(refs);
     if (const std::size_t refused = refs.size() - usable.size(); refused > 0) {
         Platform::LogKit::logWarning(environment_.scanCategory, [prefix = linePrefix(), refused] {
             return prefix + "detail references with unusable ids left out (count=" + std::to_string(refused) + ")";
         });
     }
-    const auto chunkSize = static_cast<std::size_t>(std::max<std::int64_t>(1, policy_.detailChunkSize()));
-    for (std::size_t start = 0; start < usable.size(); start += chunkSize) {
+    bool first = true;
+    for (const auto& chunk : chunked(usable, policy_.detailChunkSize())) {
         Platform::Concurrency::checkCancellation();
-        if (start > 0) {
+        if (!std::exchange(first, false)) {
             sleep(policy_.minInterChunkDelay(), *environment_.pauseClock);
         }
-        const std::vector<GmailMessageRef> chunk(
-            usable.begin() + static_cast<std::ptrdiff_t>(start),
-            usable.begin() + static_cast<std::ptrdiff_t>(std::min(usable.size(), start + chunkSize)));
         const auto cost = static_cast<std::int64_t>(5 * chunk.size());
         const auto answer = executor_->perform(
             cost, priority, GmailQuotaOperation::messagesGetBatch,
@@ -447,6 +498,145 @@ GmailDetailFetchResult GmailAPIClient::fetchMessageDetails(const std::vector<Gma
         });
     }
     return result;
+}
+
+void GmailAPIClient::modifyLabels(const std::string& messageID, const GmailLabelChange& change,
+                                  GmailQuotaPriority priority) const {
+    (void)executor_->perform(5, priority, GmailQuotaOperation::messagesModify, [&](const std::string& accessToken) {
+        const std::string path = std::string(userPath) + "/messages/" + requireUsable(messageID) + "/modify";
+        URLRequest request;
+        request.method = "POST";
+        request.url = formedURL(environment_.endpoints.restBaseURL, path);
+        request.setValue("Bearer " + accessToken, "Authorization");
+        request.setValue("application/json", "Content-Type");
+        request.body = Platform::Foundation::JSONWriter::write(Platform::Foundation::JSONObject{
+            {"addLabelIds", textArray(change.add)}, {"removeLabelIds", textArray(change.remove)}});
+        return request;
+    });
+}
+
+GmailProfile GmailAPIClient::fetchProfile() const {
+    const auto answer = executor_->perform(
+        1, GmailQuotaPriority::userAction, GmailQuotaOperation::usersGetProfile, [&](const std::string& accessToken) {
+            const std::string path = std::string(userPath) + "/profile?fields=" + queryValue("messagesTotal,historyId");
+            return getRequest(formedURL(environment_.endpoints.restBaseURL, path), accessToken);
+        });
+    JSONValue document;
+    try {
+        document = Platform::Foundation::JSONReader::read(textOf(answer.body));
+    } catch (const Platform::Core::Error&) {
+    }
+    const auto* top = document.objectValue();
+    const JSONValue* total = top ? top->find("messagesTotal") : nullptr;
+    std::optional<std::int64_t> messagesTotal = total ? total->intValue() : std::nullopt;
+    if (!messagesTotal && total) {
+        // A fraction is truncated; a number past the integer range is as unreadable as a text.
+        if (const auto number = total->doubleValue(); number && std::isfinite(*number) && std::abs(*number) < 9.2e18) {
+            messagesTotal = static_cast<std::int64_t>(std::trunc(*number));
+        }
+    }
+    if (!messagesTotal) {
+        Platform::LogKit::logError(environment_.scanCategory, [prefix = linePrefix()] {
+            return prefix + "getProfile response could not be parsed";
+        });
+        throw GmailRequestFailure::parsing();
+    }
+    GmailProfile profile{*messagesTotal, std::nullopt};
+    if (const JSONValue* history = top->find("historyId")) {
+        if (const std::string* text = history->stringValue()) {
+            profile.historyID = *text;
+        } else if (history->kind() == JSONValue::Kind::integer || history->kind() == JSONValue::Kind::number) {
+            profile.historyID = Platform::Foundation::JSONWriter::write(*history);
+        }
+    }
+    return profile;
+}
+
+GmailLabelFetchResult GmailAPIClient::fetchLabels(const std::vector<GmailMessageRef>& refs,
+                                                  GmailQuotaPriority priority) const {
+    GmailLabelFetchResult result;
+    const auto usable = usableRefs(refs);
+    if (usable.empty()) {
+        return result;
+    }
+    Platform::Concurrency::checkCancellation();
+    bool first = true;
+    for (const auto& chunk : chunked(usable, policy_.detailChunkSize())) {
+        if (!std::exchange(first, false)) {
+            Platform::Concurrency::checkCancellation();
+            sleep(policy_.minInterChunkDelay(), *environment_.pauseClock);
+        }
+        const auto cost = static_cast<std::int64_t>(5 * chunk.size());
+        const auto answer =
+            executor_->perform(cost, priority, GmailQuotaOperation::messagesGetBatch, [&](const std::string& token) {
+                return makeBatchGetRequest(token, chunk, GmailBatchFormat::minimal, "id,labelIds");
+            });
+        auto parsed = GmailBatchParser::parseLabelIDs(answer.body, answer.response.value("Content-Type").value_or(""));
+        std::size_t missing = 0;
+        if (parsed.rateLimited) {
+            for (const auto& ref : chunk) {
+                if (!parsed.labelIDs.contains(ref.id)) {
+                    result.retriableIDs.insert(ref.id);
+                    ++missing;
+                }
+            }
+        }
+        for (auto& [id, labels] : parsed.labelIDs) {
+            result.labelIDsByMessageID.insert_or_assign(id, std::move(labels));
+        }
+        if (parsed.rateLimited) {
+            quotaCoordinator_->drain();
+            Platform::LogKit::logWarning(
+                environment_.quotaCategory, [prefix = linePrefix(), size = chunk.size(), cost, missing] {
+                    return prefix + "per-item rate limits in label batch (chunkSize=" + std::to_string(size) +
+                           ", cost=" + std::to_string(cost) + ", retriable=" + std::to_string(missing) +
+                           "); bucket drained";
+                });
+        }
+    }
+    return result;
+}
+
+GmailHistoryPage GmailAPIClient::listHistory(const std::string& startHistoryID, GmailHistoryScope scope,
+                                             const std::optional<std::string>& pageToken,
+                                             GmailQuotaPriority priority) const {
+    const auto operation = scope == GmailHistoryScope::labels ? GmailQuotaOperation::historyList
+                                                              : GmailQuotaOperation::historyListForListing;
+    std::optional<GmailRequestExecutor::Response> answer;
+    try {
+        answer = executor_->perform(2, priority, operation, [&](const std::string& accessToken) {
+            std::string path = std::string(userPath) + "/history?startHistoryId=" + queryValue(startHistoryID);
+            for (const auto type : historyTypes(scope)) {
+                path += "&historyTypes=";
+                path += type;
+            }
+            path += "&maxResults=500&fields=" + queryValue(historyFields(scope));
+            if (pageToken) {
+                path += "&pageToken=" + queryValue(*pageToken);
+            }
+            return getRequest(formedURL(environment_.endpoints.restBaseURL, path), accessToken);
+        });
+    } catch (const GmailRequestFailure& failure) {
+        if (!isFatalNotFound(failure)) {
+            throw;
+        }
+        Platform::LogKit::logInfo(environment_.scanCategory,
+                                  [prefix = linePrefix()] { return prefix + "history.list position expired (404)"; });
+        throw GmailMessagesError(GmailMessagesError::Case::historyExpired);
+    }
+    auto page = GmailHistoryPage::parse(answer->body, scope);
+    if (!page) {
+        Platform::LogKit::logError(environment_.scanCategory, [prefix = linePrefix()] {
+            return prefix + "history.list page could not be parsed";
+        });
+        throw GmailRequestFailure::parsing();
+    }
+    Platform::LogKit::logDebug(environment_.scanCategory, [prefix = linePrefix(), count = page->labelChanges.size(),
+                                                           hasNext = page->nextPageToken.has_value()] {
+        return prefix + "history.list page fetched (changes=" + std::to_string(count) +
+               ", hasNext=" + (hasNext ? "true" : "false") + ")";
+    });
+    return std::move(*page);
 }
 
 } // namespace MailboxGateway

@@ -3,7 +3,9 @@
 #include <MailboxGateway/Model/GmailMessageModel.hpp>
 #include <MailboxGateway/Transport/GmailBatchFormat.hpp>
 #include <MailboxGateway/Transport/GmailDetailFetchResult.hpp>
+#include <MailboxGateway/Transport/GmailHistoryPage.hpp>
 #include <MailboxGateway/Transport/GmailHistoryScope.hpp>
+#include <MailboxGateway/Transport/GmailLabelChange.hpp>
 #include <MailboxGateway/Transport/GmailMessageListPage.hpp>
 #include <MailboxGateway/Transport/GmailMessageRef.hpp>
 #include <MailboxGateway/Transport/GmailQuotaCoordinator.hpp>
@@ -19,6 +21,7 @@
 #include <Platform/HTTP/URLSession.hpp>
 #include <Platform/LogKit/LogCategory.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +35,13 @@ namespace MailboxGateway {
 struct GmailEndpoints {
     std::string restBaseURL = "https://gmail.googleapis.com";
     std::string batchBaseURL = "https://gmail.googleapis.com";
+};
+
+/// What the profile gives: the mailbox size and the history position to read later changes from.
+struct GmailProfile {
+    std::int64_t messagesTotal = 0;
+    std::optional<std::string> historyID;
+    friend bool operator==(const GmailProfile&, const GmailProfile&) = default;
 };
 
 /// The roles in which the messages provider holds the client; nothing calls through them.
@@ -74,6 +84,8 @@ public:
     /// The fields of a single message fetch: adds body data and part headers.
     [[nodiscard]] static const std::string& fullMessageFields();
     [[nodiscard]] static std::string_view historyFields(GmailHistoryScope scope);
+    /// The history types a read of `scope` asks for, in request order.
+    [[nodiscard]] static std::vector<std::string_view> historyTypes(GmailHistoryScope scope);
 
     /// The session of an API client's executor: 6 transfers per host, the policy's time-outs, gzip answers.
     [[nodiscard]] static std::shared_ptr<Platform::HTTP::URLSession> makeURLSession(const QuotaPolicy& policy);
@@ -98,6 +110,22 @@ public:
     /// out. A failing chunk fails the whole fetch.
     [[nodiscard]] GmailDetailFetchResult fetchMessageDetails(const std::vector<GmailMessageRef>& refs,
                                                              GmailQuotaPriority priority) const;
+
+    /// Adds and removes labels on one message; the answer's body is not read.
+    void modifyLabels(const std::string& messageID, const GmailLabelChange& change, GmailQuotaPriority priority) const;
+    /// The mailbox size and history position, at user-action priority. Throws `parsing` for a body without a
+    /// numeric "messagesTotal".
+    [[nodiscard]] GmailProfile fetchProfile() const;
+    /// The label ids of `refs`, one minimal batch per chunk of `detailChunkSize`, sent one after another.
+    /// References with unusable ids are left out. In a chunk with rate-limited items the ids that got no answer
+    /// become retriable and the account's bucket is drained. A failing chunk fails the whole fetch.
+    [[nodiscard]] GmailLabelFetchResult fetchLabels(const std::vector<GmailMessageRef>& refs,
+                                                    GmailQuotaPriority priority) const;
+    /// One page of history after `startHistoryID`. Throws `GmailMessagesError::historyExpired` when the provider
+    /// answers 404 (the position is too old), `parsing` for a body that is not an object.
+    [[nodiscard]] GmailHistoryPage listHistory(const std::string& startHistoryID, GmailHistoryScope scope,
+                                               const std::optional<std::string>& pageToken,
+                                               GmailQuotaPriority priority) const;
 
     /// A batch of GET sub-requests, one per reference, numbered from 0.
     [[nodiscard]] Platform::HTTP::URLRequest makeBatchGetRequest(const std::string& accessToken,
