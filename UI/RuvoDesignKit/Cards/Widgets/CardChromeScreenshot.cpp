@@ -58,6 +58,8 @@ Platform::Views::ScreenshotEntry cardChromeScreenshot() {
                 auto root = std::make_unique<Backdrop>();
                 auto* layout = new QVBoxLayout(root.get());
                 layout->setContentsMargins(30, 30, 30, 30);
+                // The picture has its own size; wrapped texts must not grow the page past it.
+                layout->setSizeConstraint(QLayout::SetNoConstraint);
                 layout->setSpacing(20);
                 auto* companion = new QHBoxLayout;
                 companion->setSpacing(20);

@@ -30,10 +30,12 @@ protected:
 } // namespace
 
 Platform::Views::ScreenshotEntry controlsScreenshot() {
-    return {"controls-switch-badge-radio", QSize(420, 260), [] {
+    return {"controls-switch-badge-radio", QSize(480, 200), [] {
                 auto root = std::make_unique<Backdrop>();
                 auto* layout = new QVBoxLayout(root.get());
                 layout->setContentsMargins(20, 20, 20, 20);
+                // The picture has its own size; wrapped texts must not grow the page past it.
+                layout->setSizeConstraint(QLayout::SetNoConstraint);
                 layout->setSpacing(14);
                 auto* self = root.get();
                 layout->addWidget(new Switch({[self] { return self->on; }, [self](bool v) { self->on = v; }},

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -76,13 +78,18 @@ TEST(CTAButtonWidget, DisabledButtonRunsNothingAndLooksDisabled) {
 }
 
 struct ManualTiming {
+    /// Wakes any reset still asleep, so the executor's thread can be joined even after a failed expectation.
+    ~ManualTiming() { clock.advance(Duration::seconds(std::int64_t{3600})); }
+
     Platform::Concurrency::ManualClock clock;
     Platform::Concurrency::ConcurrentExecutor sleeper{"copy-reset", 1};
     CopyButtonTiming timing() { return {&clock, &sleeper, &OffscreenApplication::executor()}; }
 };
 
+/// Runs the event loop until `done`, for a bounded wall time, as the reset lands from another thread.
 void waitUntil(const std::function<bool()>& done) {
-    for (int pass = 0; pass < 2000 && !done(); ++pass) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     ASSERT_TRUE(done());
