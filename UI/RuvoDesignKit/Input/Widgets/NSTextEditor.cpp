@@ -162,7 +162,6 @@ void NSTextEditor::Coordinator::textViewDidChangeSelection() {
         view->setSelectedRange(*moved);
         return;
     }
-    view->useTypingFormat();
     if (onSelectionChange) {
         onSelectionChange(selected.location);
     }

@@ -147,17 +147,20 @@ QSize NSTextEditorView::minimumSizeHint() const {
 
 void NSTextEditorView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-        paste(nullptr);
+        pasteFromPasteboard(nullptr);
         event->accept();
         return;
     }
     if (event->key() == Qt::Key_Backspace && document()->isEmpty() && onEmptyBackspace) {
         onEmptyBackspace();
     }
+    if (!event->text().isEmpty() && !isReadOnly()) {
+        useTypingFormat();
+    }
     QTextEdit::keyPressEvent(event);
 }
 
-void NSTextEditorView::paste(const QMimeData* fallback) {
+void NSTextEditorView::pasteFromPasteboard(const QMimeData* fallback) {
     auto decision = pasteDecision(pasteboard());
     switch (decision.kind) {
     case PasteDecision::Kind::files:
@@ -166,6 +169,7 @@ void NSTextEditorView::paste(const QMimeData* fallback) {
         }
         return;
     case PasteDecision::Kind::plainText:
+        useTypingFormat();
         insertPlainText(QString::fromStdString(decision.text));
         return;
     case PasteDecision::Kind::inherited:
@@ -186,7 +190,7 @@ void NSTextEditorView::insertFromMimeData(const QMimeData* source) {
         return;
     }
     // The context menu's Paste.
-    paste(source);
+    pasteFromPasteboard(source);
 }
 
 void NSTextEditorView::dropEvent(QDropEvent* event) {

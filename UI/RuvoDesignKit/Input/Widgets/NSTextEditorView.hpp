@@ -63,8 +63,6 @@ public:
     [[nodiscard]] std::string wholeString() const;
     [[nodiscard]] TextRange selectedRange() const;
     void setSelectedRange(TextRange range);
-    /// The next typed characters take the typed text's look, also where the suggestion begins.
-    void useTypingFormat();
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -80,9 +78,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void paste(const QMimeData* fallback);
+    void pasteFromPasteboard(const QMimeData* fallback);
     [[nodiscard]] Platform::Pasteboard::Pasteboard& pasteboard() const;
     [[nodiscard]] QTextCharFormat typedFormat() const;
+    /// The next typed characters take the typed text's look, also right before the suggestion at the start.
+    void useTypingFormat();
 
     Platform::Pasteboard::Pasteboard* pasteboard_ = nullptr;
     std::optional<Platform::RichText::Color> textColor_;
