@@ -3,15 +3,16 @@
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
-#include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
-#include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
-#include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
-#include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
-#include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
-#include <RuvoDesignKit/Materials/Widgets/MaterialsScreenshot.hpp>
 #include <RuvoDesignKit/Buttons/Widgets/ButtonsScreenshot.hpp>
+#include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
+#include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
+#include <RuvoDesignKit/Materials/Widgets/MaterialsScreenshot.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
 #include <RuvoDesignKit/Windows/Widgets/TooltipScreenshot.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowSegmentedControlScreenshot.hpp>
+#include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
@@ -50,6 +51,9 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::glassInputPushCopyScreenshot());
     entries.push_back(RuvoDesignKit::tooltipScreenshot());
     entries.push_back(RuvoDesignKit::windowSegmentedControlScreenshot());
+    for (auto& entry : RuvoDesignKit::queryInputScreenshots()) {
+        entries.push_back(std::move(entry));
+    }
     return entries;
 }
 

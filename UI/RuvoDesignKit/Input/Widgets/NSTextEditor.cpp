@@ -214,6 +214,10 @@ NSTextEditorHost::~NSTextEditorHost() {
     }
 }
 
+NSTextEditorView& NSTextEditorHost::view() const {
+    return *view_;
+}
+
 void NSTextEditorHost::update(NSTextEditor editor) {
     editor_ = std::move(editor);
     if (view_) {

@@ -115,7 +115,7 @@ public:
     /// The update step with a new value.
     void update(NSTextEditor editor);
     [[nodiscard]] const NSTextEditor& editor() const { return editor_; }
-    [[nodiscard]] NSTextEditorView& view() const { return *view_; }
+    [[nodiscard]] NSTextEditorView& view() const;
     [[nodiscard]] NSTextEditor::Coordinator& coordinator() const { return *coordinator_; }
 
 private:
