@@ -6,6 +6,8 @@
 #include <Platform/Pasteboard/Testing/RecordingPasteboard.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 
+#include <RuvoDesignKit/Input/Widgets/Tests/ProcessUntil.hpp>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,10 +18,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace RuvoDesignKit {
@@ -31,15 +31,6 @@ using Platform::Pasteboard::PasteboardType;
 using Platform::Pasteboard::RecordingPasteboard;
 using Platform::Views::Binding;
 using Platform::Views::OffscreenApplication;
-
-/// Runs the main loop until `done` or about two seconds: focus requests come from a task of their own.
-template <typename Done> bool processUntil(Done done) {
-    for (int round = 0; round < 2000 && !done(); ++round) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
 
 /// An editor bound to `text` in a window whose first focus goes to another field.
 struct EditorScene {

@@ -1,8 +1,13 @@
 #include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInput.hpp>
 
+#include <RuvoUIExtensions/InputTracking/InputFocusTrackable.hpp>
+
 #include <Platform/Pasteboard/Testing/RecordingPasteboard.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <RuvoDesignKit/Input/Widgets/Tests/ProcessUntil.hpp>
 
 #include <gtest/gtest.h>
 
@@ -12,10 +17,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace RuvoDesignKit {
 namespace {
@@ -23,14 +26,6 @@ namespace {
 using Platform::Views::Binding;
 using Platform::Views::OffscreenApplication;
 using Platform::Views::Size;
-
-template <typename Done> bool processUntil(Done done) {
-    for (int round = 0; round < 2000 && !done(); ++round) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
 
 /// A query input with the full initialiser in a window whose first focus goes to another field.
 struct QueryScene {
@@ -67,6 +62,10 @@ struct QueryScene {
         OffscreenApplication::drain();
     }
     NSTextEditorView& editor() const { return input->editorView(); }
+    void setTextByOwner(std::string value) {
+        text = std::move(value);
+        input->textChanged();
+    }
     void send(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, key == Qt::Key_Return ? QStringLiteral("\r") : QString(),
                         autoRepeat);
@@ -175,6 +174,34 @@ TEST(QueryInput, TheShortFormDropsItsSizeAndUsesTheDefaultStyle) {
     EXPECT_EQ(input->querySize().get(), Size{});
     EXPECT_EQ(input->style(), QueryInputStyle::defaultStyle());
     focus.continuation.finish();
+}
+
+/// Counts what input tracking hears of each field.
+class CountingTracker final : public RuvoUIExtensions::InputFocusTrackable {
+public:
+    void inputFocusChanged(const std::string&, bool, const Platform::Views::Rect&) override {}
+    void inputFrameChanged(const std::string&, const Platform::Views::Rect&) override {}
+    void inputAppeared(const std::string& inputID) override { appeared.push_back(inputID); }
+    void inputDisappeared(const std::string&) override {}
+    void inputValueChanged(const std::string& inputID, const Platform::Views::Rect&) override {
+        changed.push_back(inputID);
+    }
+    std::vector<std::string> appeared;
+    std::vector<std::string> changed;
+};
+
+TEST(QueryInput, TellsInputTrackingOfEachTextChange) {
+    QueryScene scene;
+    auto tracker = std::make_shared<CountingTracker>();
+    Platform::Views::setEnvironmentValue(scene.window, RuvoUIExtensions::inputFocusTracker,
+                                         std::shared_ptr<RuvoUIExtensions::InputFocusTrackable>(tracker));
+    scene.show();
+    EXPECT_EQ(tracker->appeared, std::vector<std::string>{"query"});
+    OffscreenApplication::keyClicks(scene.editor(), "a");
+    ASSERT_TRUE(processUntil([&] { return tracker->changed.size() >= 1; }));
+    scene.setTextByOwner("");
+    ASSERT_TRUE(processUntil([&] { return tracker->changed.size() >= 2; }));
+    EXPECT_EQ(tracker->changed.front(), "query");
 }
 
 TEST(QueryInput, ReturnSubmitsOnlyPlainAndFocusedAndOncePerRepeat) {
