@@ -3,16 +3,16 @@
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
-#include <RuvoDesignKit/Buttons/Widgets/ButtonsScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
-#include <RuvoDesignKit/Materials/Widgets/MaterialsScreenshot.hpp>
-#include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
+#include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
+#include <RuvoDesignKit/Materials/Widgets/MaterialsScreenshot.hpp>
+#include <RuvoDesignKit/Buttons/Widgets/ButtonsScreenshot.hpp>
 #include <RuvoDesignKit/Windows/Widgets/TooltipScreenshot.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowSegmentedControlScreenshot.hpp>
-#include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
