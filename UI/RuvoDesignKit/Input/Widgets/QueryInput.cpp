@@ -169,7 +169,7 @@ QueryInput::QueryInput(Binding<std::string> text, int textRevision, std::string 
     measuringText_->setAttribute(Qt::WA_TransparentForMouseEvents);
     RuvoUIExtensions::readSize(*measuringText_, querySize_);
 
-    RuvoUIExtensions::trackAsInput(
+    tracking_ = &RuvoUIExtensions::trackAsInput(
         *this, inputID_,
         Binding<bool>([this] { return inputIsFocused_; }, [this](bool value) { inputIsFocused_ = value; }),
         textChangeSubject_);
@@ -255,6 +255,12 @@ void QueryInput::setPasteboard(Platform::Pasteboard::Pasteboard& pasteboard) {
 }
 
 bool QueryInput::eventFilter(QObject* watched, QEvent* event) {
+    if (editor_ && watched == &editor_->view() &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The editor, not the field, takes the focus: tracking reads the flag once the editor has written it.
+        QMetaObject::invokeMethod(
+            this, [this] { tracking_->tracking().focusEventHandled(); }, Qt::QueuedConnection);
+    }
     if (editor_ && watched == &editor_->view() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -19,6 +19,10 @@
 class QLabel;
 class QScrollArea;
 
+namespace RuvoUIExtensions {
+class InputTrackingHook;
+}
+
 namespace Platform::Pasteboard {
 class Pasteboard;
 }
@@ -111,6 +115,7 @@ private:
     QLabel* promptLabel_ = nullptr;
     QWidget* badge_ = nullptr;
     QLabel* measuringText_ = nullptr;
+    RuvoUIExtensions::InputTrackingHook* tracking_ = nullptr;
     std::unique_ptr<NSTextEditorHost> editor_;
 };
 

@@ -179,7 +179,9 @@ TEST(QueryInput, TheShortFormDropsItsSizeAndUsesTheDefaultStyle) {
 /// Counts what input tracking hears of each field.
 class CountingTracker final : public RuvoUIExtensions::InputFocusTrackable {
 public:
-    void inputFocusChanged(const std::string&, bool, const Platform::Views::Rect&) override {}
+    void inputFocusChanged(const std::string&, bool isFocused, const Platform::Views::Rect&) override {
+        focus.push_back(isFocused);
+    }
     void inputFrameChanged(const std::string&, const Platform::Views::Rect&) override {}
     void inputAppeared(const std::string& inputID) override { appeared.push_back(inputID); }
     void inputDisappeared(const std::string&) override {}
@@ -188,9 +190,10 @@ public:
     }
     std::vector<std::string> appeared;
     std::vector<std::string> changed;
+    std::vector<bool> focus;
 };
 
-TEST(QueryInput, TellsInputTrackingOfEachTextChange) {
+TEST(QueryInput, TellsInputTrackingOfEachTextChangeAndOfTheEditorsFocus) {
     QueryScene scene;
     auto tracker = std::make_shared<CountingTracker>();
     Platform::Views::setEnvironmentValue(scene.window, RuvoUIExtensions::inputFocusTracker,
@@ -202,6 +205,14 @@ TEST(QueryInput, TellsInputTrackingOfEachTextChange) {
     scene.setTextByOwner("");
     ASSERT_TRUE(processUntil([&] { return tracker->changed.size() >= 2; }));
     EXPECT_EQ(tracker->changed.front(), "query");
+
+    // The editor's focus is the field's.
+    scene.focus.continuation.yield({});
+    ASSERT_TRUE(processUntil([&] { return !tracker->focus.empty(); }));
+    EXPECT_EQ(tracker->focus.back(), true);
+    scene.other->setFocus();
+    ASSERT_TRUE(processUntil([&] { return tracker->focus.size() >= 2; }));
+    EXPECT_EQ(tracker->focus.back(), false);
 }
 
 TEST(QueryInput, ReturnSubmitsOnlyPlainAndFocusedAndOncePerRepeat) {
