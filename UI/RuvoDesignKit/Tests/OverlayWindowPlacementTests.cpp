@@ -87,6 +87,33 @@ TEST(OverlayWindowPlacement, RepositionsAtOnceOnlyForOriginMovesOverAPoint) {
     EXPECT_FALSE(movesOverlayImmediately(frame, {500, 500, 0, 0}));
 }
 
+/// A 1920 x 1200 primary display with a 1280 x 1024 one to its right, bottoms aligned.
+class TwoDisplays final : public RuvoUIExtensions::DisplayList {
+public:
+    std::vector<RuvoUIExtensions::Display> displays() const override {
+        return {{1, {0, 0, 1920, 1200}, {0, 0, 1920, 1175}}, {2, {1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}}};
+    }
+    std::uint32_t mainDisplayID() const override { return 1; }
+};
+
+TEST(OverlayWindowPlacement, ConvertsThePlacedFrameToQtGeometryOnWholePoints) {
+    const struct {
+        const char* name;
+        Rect placed;
+        Rect qt;
+    } cases[] = {
+        {"bottom-left corner", {0, 0, 250, 80}, {0, 1120, 250, 80}},
+        {"under the top edge", {100, 1120, 250, 80}, {100, 0, 250, 80}},
+        {"a presenter's bottomLeft panel", {100, 210, 250, 80}, {100, 910, 250, 80}},
+        {"half points rounded", {10.5, 20.4, 100.6, 49.5}, {11, 1130, 101, 50}},
+        {"below the screen", {100, -110, 250, 400}, {100, 910, 250, 400}},
+        {"on the second display", {2000, 500, 300, 100}, {2000, 600, 300, 100}},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(qtWindowFrame(TwoDisplays(), entry.placed), entry.qt) << entry.name;
+    }
+}
+
 TEST(OverlayWindowIdentifier, CodesAsAOneKeyUnion) {
     const std::pair<OverlayWindowIdentifier, const char*> cases[] = {
         {OverlayWindowIdentifier::feedback(), R"({"feedback":{}})"},

@@ -92,6 +92,13 @@ OverlayPlacement placeOverlayWindow(const OverlayPlacementRequest& request) {
     return {anchor, Rect(x + request.offset.x, y + request.offset.y, width, panelHeight)};
 }
 
+Rect qtWindowFrame(const RuvoUIExtensions::DisplayList& displays, const Rect& placed) {
+    const Rect whole{std::round(placed.minX()), std::round(placed.minY()), std::round(placed.width()),
+                     std::round(placed.height())};
+    // The flip between bottom-left and top-left coordinates is its own inverse.
+    return RuvoUIExtensions::cocoaRect(displays, whole);
+}
+
 bool movesOverlayImmediately(const Rect& oldFrame, const Rect& newFrame) {
     if (isEmpty(oldFrame) || isEmpty(newFrame)) {
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <RuvoUIExtensions/Displays/DisplayList.hpp>
+
 #include <Platform/Foundation/Decoder.hpp>
 #include <Platform/Foundation/Encoder.hpp>
 #include <Platform/Views/Rect.hpp>
@@ -65,9 +67,15 @@ struct OverlayPlacement {
 /// position are not limited.
 [[nodiscard]] OverlayPlacement placeOverlayWindow(const OverlayPlacementRequest& request);
 
+/// A placed panel frame (bottom-left global screen coordinates) as the window geometry Qt takes: whole points, the
+/// origin at the primary display's top-left corner, y downwards.
+[[nodiscard]] Platform::Views::Rect qtWindowFrame(const RuvoUIExtensions::DisplayList& displays,
+                                                  const Platform::Views::Rect& placed);
+
 /// Whether a presenter frame change repositions a shown panel at once: only an origin move of more than a point
 /// from a non-empty frame to a non-empty frame; size changes wait for the debounced path.
-[[nodiscard]] bool movesOverlayImmediately(const Platform::Views::Rect& oldFrame, const Platform::Views::Rect& newFrame);
+[[nodiscard]] bool movesOverlayImmediately(const Platform::Views::Rect& oldFrame,
+                                           const Platform::Views::Rect& newFrame);
 
 /// True when either side of the rectangle is zero.
 [[nodiscard]] constexpr bool isEmpty(const Platform::Views::Rect& rect) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <RuvoDesignKit/Materials/SurfaceTreatment.hpp>
 #include <RuvoDesignKit/Tokens/SFSymbol.hpp>
 
 #include <Platform/Views/ColorScheme.hpp>
@@ -17,8 +18,9 @@ struct WindowSegmentedControlItem {
     std::function<void()> action;
 };
 
-/// The capsule's look in one colour scheme: a white fill, a hairline stroke and a black shadow.
+/// The capsule's look in one colour scheme: a white fill over a material, a hairline stroke and a black shadow.
 struct WindowSegmentedControlLook {
+    SurfaceMaterial material = SurfaceMaterial::ultraThin;
     double fillWhiteOpacity = 0;
     /// The stroke is white in dark and black in light.
     bool strokeIsWhite = false;

@@ -4,6 +4,7 @@
 
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
+#include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
 #include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
@@ -61,6 +62,9 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::inputVisualsScreenshot());
     entries.push_back(RuvoDesignKit::controlsScreenshot());
     entries.push_back(RuvoDesignKit::quickActionsScreenshot());
+    for (auto& entry : RuvoDesignKit::queryInputScreenshots()) {
+        entries.push_back(std::move(entry));
+    }
     return entries;
 }
 

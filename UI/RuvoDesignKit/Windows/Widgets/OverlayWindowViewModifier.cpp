@@ -1,7 +1,12 @@
 #include <RuvoDesignKit/Windows/Widgets/OverlayWindowViewModifier.hpp>
 
+#include <RuvoDesignKit/Tokens/CompactForm.hpp>
 #include <RuvoDesignKit/Windows/Widgets/EventMonitorModifier.hpp>
 #include <RuvoDesignKit/Windows/Widgets/OverlayWindow.hpp>
+#include <RuvoDesignKit/Windows/WindowForm.hpp>
+
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <RuvoUIExtensions/Widgets/Displays/QtDisplayList.hpp>
 #include <RuvoUIExtensions/Widgets/FrameReaders/ScreenFrameReaderHook.hpp>
@@ -11,37 +16,51 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <cmath>
-
 namespace RuvoDesignKit {
 
 using Platform::Views::Binding;
+using Platform::Views::BuiltInEnvironment;
+using Platform::Views::EnvironmentValues;
 using Platform::Views::Rect;
 using RuvoUIExtensions::Display;
+
+namespace {
+
+/// What the panel's content reads from its presenter. A top-level widget's environment does not reach past it,
+/// so the values are copied.
+EnvironmentValues presenterEnvironment(const QWidget& presenter) {
+    const EnvironmentValues seen = Platform::Views::environment(presenter);
+    EnvironmentValues copied;
+    copied.set(WindowFormKey::key, seen.get(WindowFormKey::key));
+    copied.set(BuiltInEnvironment::colorScheme, seen.get(BuiltInEnvironment::colorScheme));
+    copied.set(isInCompactForm, seen.get(isInCompactForm));
+    return copied;
+}
+
+} // namespace
 
 OverlayWindowViewModifier::OverlayWindowViewModifier(QWidget& presenter, Binding<bool> isPresenting,
                                                      OverlayWindowOptions options, ContentBuilder content,
                                                      std::shared_ptr<const Platform::Concurrency::Clock> clock)
-    : QObject(&presenter), presenter_(presenter), isPresenting_(std::move(isPresenting)),
-      options_(std::move(options)), content_(std::move(content)), viewModel_(clock),
-      lastPresenting_(isPresenting_.get()) {
-    RuvoUIExtensions::readGlobalScreenFrame(
-        presenter,
-        Binding<Rect>([this] { return viewModel_.parentFrame(); },
-                      [this](Rect frame) {
-                          const Rect old = viewModel_.parentFrame();
-                          viewModel_.setParentFrame(frame);
-                          parentFrameChanged(old, frame);
-                      }),
-        Binding<std::optional<Display>>([this] { return parentScreen_; },
-                                        [this](std::optional<Display> screen) {
-                                            const bool changed = screen != parentScreen_;
-                                            parentScreen_ = std::move(screen);
-                                            if (changed) {
-                                                parentScreenChanged();
-                                            }
-                                        }),
-        std::move(clock));
+    : QObject(&presenter), presenter_(presenter), isPresenting_(std::move(isPresenting)), options_(std::move(options)),
+      content_(std::move(content)), viewModel_(clock), lastPresenting_(isPresenting_.get()) {
+    RuvoUIExtensions::readGlobalScreenFrame(presenter,
+                                            Binding<Rect>([this] { return viewModel_.parentFrame(); },
+                                                          [this](Rect frame) {
+                                                              const Rect old = viewModel_.parentFrame();
+                                                              viewModel_.setParentFrame(frame);
+                                                              parentFrameChanged(old, frame);
+                                                          }),
+                                            Binding<std::optional<Display>>([this] { return parentScreen_; },
+                                                                            [this](std::optional<Display> screen) {
+                                                                                const bool changed =
+                                                                                    screen != parentScreen_;
+                                                                                parentScreen_ = std::move(screen);
+                                                                                if (changed) {
+                                                                                    parentScreenChanged();
+                                                                                }
+                                                                            }),
+                                            std::move(clock));
     onKeyDown(presenter, ControlKey::escape, [this](ModifierFlags) {
         if (!isPresenting_.get()) {
             return KeyPressResult::ignored;
@@ -52,16 +71,18 @@ OverlayWindowViewModifier::OverlayWindowViewModifier(QWidget& presenter, Binding
     });
     presenter.installEventFilter(this);
     if (presenter.isVisible()) {
-        viewModel_.onDebouncedFrameChange = [this] { handleDebouncedFrameChange(); };
+        appear();
     }
 }
 
-OverlayWindowViewModifier::~OverlayWindowViewModifier() { viewModel_.onDebouncedFrameChange = nullptr; }
+OverlayWindowViewModifier::~OverlayWindowViewModifier() {
+    viewModel_.onDebouncedFrameChange = nullptr;
+}
 
 bool OverlayWindowViewModifier::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &presenter_) {
         if (event->type() == QEvent::Show) {
-            viewModel_.onDebouncedFrameChange = [this] { handleDebouncedFrameChange(); };
+            appear();
         } else if (event->type() == QEvent::Hide) {
             // The binding stays as it is: the panel comes back only when it changes.
             viewModel_.onDebouncedFrameChange = nullptr;
@@ -75,9 +96,18 @@ bool OverlayWindowViewModifier::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void OverlayWindowViewModifier::appear() {
+    if (!hasAppeared_) {
+        // The handlers compare with what the presenter shows at its first appearance.
+        hasAppeared_ = true;
+        lastPresenting_ = isPresenting_.get();
+    }
+    viewModel_.onDebouncedFrameChange = [this] { handleDebouncedFrameChange(); };
+}
+
 void OverlayWindowViewModifier::presentingChanged() {
     const bool presenting = isPresenting_.get();
-    if (presenting == lastPresenting_) {
+    if (!hasAppeared_ || presenting == lastPresenting_) {
         return;
     }
     lastPresenting_ = presenting;
@@ -88,15 +118,15 @@ void OverlayWindowViewModifier::presentingChanged() {
     }
 }
 
-void OverlayWindowViewModifier::compactFormChanged(bool isInCompactForm) {
-    if (isInCompactForm && isPresenting_.get()) {
+void OverlayWindowViewModifier::compactFormChanged(bool isCompact) {
+    if (hasAppeared_ && isCompact && isPresenting_.get()) {
         isPresenting_.set(false);
         presentingChanged();
     }
 }
 
 void OverlayWindowViewModifier::refreshKeyChanged() {
-    if (isPresenting_.get()) {
+    if (hasAppeared_ && isPresenting_.get()) {
         replaceContentView();
         updateWindowPosition();
     }
@@ -143,9 +173,21 @@ void OverlayWindowViewModifier::replaceContentView() {
     qDeleteAll(window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    if (QWidget* content = content_ ? content_() : nullptr) {
-        layout->addWidget(content);
+    QWidget* content = content_ ? content_() : nullptr;
+    if (!content) {
+        return;
     }
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("overlayRoot"));
+    auto* rootLayout = new QVBoxLayout(root);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    rootLayout->addWidget(content);
+    Platform::Views::setOwnEnvironment(*root, presenterEnvironment(presenter_));
+    layout->addWidget(root);
+}
+
+QWidget* OverlayWindowViewModifier::rootView() const {
+    return window_ ? window_->findChild<QWidget*>(QStringLiteral("overlayRoot"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void OverlayWindowViewModifier::updateWindowPosition() {
@@ -154,9 +196,8 @@ void OverlayWindowViewModifier::updateWindowPosition() {
         return;
     }
     if (window_) {
-        window_->setIgnoredOutsideClickFrames(options_.ignorePresenterClicksForOutsideClose
-                                                  ? std::vector{frame}
-                                                  : std::vector<Rect>{});
+        window_->setIgnoredOutsideClickFrames(options_.ignorePresenterClicksForOutsideClose ? std::vector{frame}
+                                                                                            : std::vector<Rect>{});
     }
     if (updateWindowFrame(*parentScreen_)) {
         window_->show();
@@ -184,25 +225,20 @@ bool OverlayWindowViewModifier::updateWindowFrame(const Display& screen) {
     request.maxHeight = options_.maxHeight;
     const auto placement = placeOverlayWindow(request);
     viewModel_.contentSize = placement.frame.size;
-    // The flip between bottom-left and Qt's top-left coordinates is its own inverse.
-    const QRect bottomLeft(static_cast<int>(std::lround(placement.frame.minX())),
-                           static_cast<int>(std::lround(placement.frame.minY())),
-                           static_cast<int>(std::lround(placement.frame.width())),
-                           static_cast<int>(std::lround(placement.frame.height())));
-    const Rect flipped = RuvoUIExtensions::QtDisplayList::screenRect(bottomLeft);
-    window_->setGeometry(static_cast<int>(flipped.minX()), static_cast<int>(flipped.minY()), bottomLeft.width(),
-                         bottomLeft.height());
+    const Rect geometry = qtWindowFrame(RuvoUIExtensions::QtDisplayList(), placement.frame);
+    window_->setGeometry(static_cast<int>(geometry.minX()), static_cast<int>(geometry.minY()),
+                         static_cast<int>(geometry.width()), static_cast<int>(geometry.height()));
     return true;
 }
 
 void OverlayWindowViewModifier::parentFrameChanged(Rect oldFrame, Rect newFrame) {
-    if (isPresenting_.get() && window_ && movesOverlayImmediately(oldFrame, newFrame)) {
+    if (hasAppeared_ && isPresenting_.get() && window_ && movesOverlayImmediately(oldFrame, newFrame)) {
         updateWindowPosition();
     }
 }
 
 void OverlayWindowViewModifier::parentScreenChanged() {
-    if (isPresenting_.get() && parentScreen_ && window_) {
+    if (hasAppeared_ && isPresenting_.get() && parentScreen_ && window_) {
         updateWindowPosition();
     }
 }

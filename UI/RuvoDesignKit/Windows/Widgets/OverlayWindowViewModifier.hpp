@@ -48,7 +48,10 @@ public:
 
     /// The presenting value changed: presents or dismisses.
     void presentingChanged();
-    void compactFormChanged(bool isInCompactForm);
+    void compactFormChanged(bool isCompact);
+    /// The widget between the panel and the content, holding the presenter's window form, colour scheme and
+    /// compact form; none while no panel or no content is shown.
+    [[nodiscard]] QWidget* rootView() const;
     /// New content from the builder and a new placement, while presenting.
     void refreshKeyChanged();
 
@@ -59,6 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void appear();
     void present();
     void dismiss();
     void replaceContentView();
@@ -75,6 +79,8 @@ private:
     OverlayWindowViewModel viewModel_;
     std::optional<RuvoUIExtensions::Display> parentScreen_;
     std::unique_ptr<OverlayWindow> window_;
+    /// The change handlers act only once the presenter has been shown; until then they only keep the value.
+    bool hasAppeared_ = false;
     bool lastPresenting_ = false;
 };
 

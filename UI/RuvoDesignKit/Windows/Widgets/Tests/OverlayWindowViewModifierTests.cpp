@@ -1,15 +1,19 @@
+#include <RuvoDesignKit/Tokens/CompactForm.hpp>
 #include <RuvoDesignKit/Windows/Widgets/OverlayWindow.hpp>
 #include <RuvoDesignKit/Windows/Widgets/OverlayWindowViewModifier.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QCoreApplication>
 #include <QWidget>
 
 #include <chrono>
@@ -29,7 +33,7 @@ struct Presenter {
     bool presenting = false;
     OverlayWindowViewModifier* modifier = nullptr;
 
-    explicit Presenter(OverlayWindowOptions options = {}) {
+    explicit Presenter(OverlayWindowOptions options = {}, bool shown = true) {
         window.setGeometry(100, 100, 400, 300);
         presenter->setGeometry(20, 30, 100, 40);
         modifier = new OverlayWindowViewModifier(
@@ -41,8 +45,10 @@ struct Presenter {
                 return label;
             },
             clock);
-        OffscreenApplication::show(window);
-        OffscreenApplication::drain();
+        if (shown) {
+            OffscreenApplication::show(window);
+            OffscreenApplication::drain();
+        }
     }
     void setPresenting(bool value) {
         presenting = value;
@@ -106,6 +112,50 @@ TEST(OverlayWindowViewModifier, AnOutsideClickOrHidingThePresenterClosesThePanel
 
     scene.modifier->compactFormChanged(true);
     EXPECT_FALSE(scene.presenting);
+}
+
+TEST(OverlayWindowViewModifier, ActsOnlyOnChangesAfterThePresenterFirstAppeared) {
+    Presenter scene({}, false);
+    scene.setPresenting(true);
+    scene.modifier->refreshKeyChanged();
+    EXPECT_FALSE(scene.modifier->window());
+
+    // Shown with the binding already true: that is the first value, not a change.
+    OffscreenApplication::show(scene.window);
+    OffscreenApplication::drain();
+    EXPECT_FALSE(scene.modifier->window());
+    scene.setPresenting(false);
+    scene.setPresenting(true);
+    ASSERT_TRUE(scene.modifier->window());
+    EXPECT_TRUE(scene.modifier->window()->isVisible());
+}
+
+TEST(OverlayWindowViewModifier, TheRootCarriesThePresentersEnvironmentAtEachContentReplacement) {
+    using Platform::Views::BuiltInEnvironment;
+    using Platform::Views::ColorScheme;
+    Presenter scene;
+    Platform::Views::setEnvironmentValue(scene.window, BuiltInEnvironment::colorScheme, ColorScheme::dark);
+    (void)setWindowForm(scene.window, WindowForm::classic(true));
+    scene.setPresenting(true);
+    QWidget* root = scene.modifier->rootView();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->window(), scene.modifier->window());
+    auto* content = root->findChild<QLabel*>();
+    ASSERT_TRUE(content);
+    const auto seen = Platform::Views::environment(*content);
+    EXPECT_EQ(seen.get(BuiltInEnvironment::colorScheme), ColorScheme::dark);
+    EXPECT_EQ(windowForm(*content), WindowForm::classic(true));
+    EXPECT_FALSE(seen.get(isInCompactForm));
+
+    (void)setWindowForm(scene.window, WindowForm::companion());
+    Platform::Views::setEnvironmentValue(scene.window, BuiltInEnvironment::colorScheme, ColorScheme::light);
+    EXPECT_EQ(windowForm(*scene.modifier->rootView()), WindowForm::classic(true)); // copied, not followed
+    scene.modifier->refreshKeyChanged();
+    OffscreenApplication::drain();
+    QWidget* replaced = scene.modifier->rootView();
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(windowForm(*replaced->findChild<QLabel*>()), WindowForm::companion());
+    EXPECT_EQ(Platform::Views::environment(*replaced).get(BuiltInEnvironment::colorScheme), ColorScheme::light);
 }
 
 } // namespace

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <RuvoUIExtensions/Widgets/Layout/TransformEffect.hpp>
+
+#include <Platform/Views/Animation.hpp>
+
 #include <QCoreApplication>
+#include <QPointer>
 #include <QVariantAnimation>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace RuvoDesignKit {
@@ -23,12 +29,20 @@ using Platform::Views::OffscreenApplication;
 
 TEST(WindowSegmentedControl, TakesTheLookOfEachScheme) {
     const auto dark = windowSegmentedControlLook(ColorScheme::dark);
-    EXPECT_EQ(dark, (WindowSegmentedControlLook{.fillWhiteOpacity = 0.07, .strokeIsWhite = true,
-                                                .strokeOpacity = 0.2, .shadowOpacity = 0.25, .shadowRadius = 17.5}));
+    EXPECT_EQ(dark, (WindowSegmentedControlLook{.fillWhiteOpacity = 0.07,
+                                                .strokeIsWhite = true,
+                                                .strokeOpacity = 0.2,
+                                                .shadowOpacity = 0.25,
+                                                .shadowRadius = 17.5}));
     const auto light = windowSegmentedControlLook(ColorScheme::light);
-    EXPECT_EQ(light, (WindowSegmentedControlLook{.fillWhiteOpacity = 0.8, .strokeIsWhite = false,
-                                                 .strokeOpacity = 0.3, .shadowOpacity = 0.1, .shadowRadius = 7.5}));
+    EXPECT_EQ(light, (WindowSegmentedControlLook{.fillWhiteOpacity = 0.8,
+                                                 .strokeIsWhite = false,
+                                                 .strokeOpacity = 0.3,
+                                                 .shadowOpacity = 0.1,
+                                                 .shadowRadius = 7.5}));
     EXPECT_EQ(light.strokeWidth, 0.5);
+    EXPECT_EQ(light.material, SurfaceMaterial::ultraThin);
+    EXPECT_EQ(dark.material, SurfaceMaterial::ultraThin);
     EXPECT_EQ(light.shadowOffsetY, 5);
 }
 
@@ -36,10 +50,9 @@ TEST(WindowSegmentedControl, ShowsNothingWithoutItemsAndRunsEachAction) {
     QWidget window;
     auto* empty = new WindowSegmentedControlView({}, &window);
     int clears = 0;
-    auto* strip = new WindowSegmentedControlView(
-        {{"clear", SFSymbol::chevronDown, "Clear chat", [&] { ++clears; }}, {"collapse", SFSymbol::chevronUp,
-                                                                              "Collapse", {}}},
-        &window);
+    auto* strip = new WindowSegmentedControlView({{"clear", SFSymbol::chevronDown, "Clear chat", [&] { ++clears; }},
+                                                  {"collapse", SFSymbol::chevronUp, "Collapse", {}}},
+                                                 &window);
     strip->move(10, 10);
     window.resize(300, 120);
     OffscreenApplication::show(window);
@@ -51,11 +64,75 @@ TEST(WindowSegmentedControl, ShowsNothingWithoutItemsAndRunsEachAction) {
     EXPECT_EQ(clears, 1);
 }
 
+/// Runs `name`'s animation to its end; false when none runs.
+bool finish(WindowSegmentedControlView& strip, const QString& name) {
+    QVariantAnimation* running = strip.animations().running(name);
+    if (!running) {
+        return false;
+    }
+    running->setCurrentTime(running->duration());
+    return true;
+}
+
+TEST(WindowSegmentedControl, ItemsComeAndGoWithTheirTransitionsOnTheSpring) {
+    using RuvoUIExtensions::TransformEffect;
+    QWidget window;
+    auto* strip = new WindowSegmentedControlView({}, &window);
+    window.resize(300, 120);
+    OffscreenApplication::show(window);
+    EXPECT_FALSE(strip->isVisible());
+
+    // The first items bring the whole strip in from 0.8 and transparent.
+    strip->setItems({{"clear", SFSymbol::trash, "Clear chat", {}}});
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->stripPresence(), 0);
+    QVariantAnimation* in = strip->animations().running("strip");
+    ASSERT_TRUE(in);
+    const auto spring = Platform::Views::Animation::spring(0.35, 1, 0);
+    EXPECT_EQ(in->duration(), static_cast<int>(std::ceil(spring.duration() * 1000)));
+    auto& first = TransformEffect::on(*strip->buttons()[0]->label());
+    EXPECT_DOUBLE_EQ(first.scale(), 1e-5 * 0.8);
+    EXPECT_EQ(first.opacity(), 0);
+    ASSERT_TRUE(finish(*strip, "strip"));
+    ASSERT_TRUE(finish(*strip, "clear"));
+    EXPECT_EQ(strip->stripPresence(), 1);
+    EXPECT_EQ(first.scale(), 1);
+    EXPECT_EQ(first.opacity(), 1);
+    EXPECT_EQ(first.offset(), QPointF(0, 0));
+
+    // One more id: the new button scales in from 1e-5 about its centre; the kept one does not move.
+    strip->setItems({{"clear", SFSymbol::trash, "Clear chat", {}}, {"collapse", SFSymbol::xmark, "Collapse", {}}});
+    ASSERT_EQ(strip->buttons().size(), 2U);
+    EXPECT_FALSE(strip->animations().running("clear"));
+    EXPECT_FALSE(strip->animations().running("strip"));
+    auto& added = TransformEffect::on(*strip->buttons()[1]->label());
+    EXPECT_DOUBLE_EQ(added.scale(), 1e-5);
+    ASSERT_TRUE(finish(*strip, "collapse"));
+    EXPECT_EQ(added.scale(), 1);
+
+    // A removed id leaves the list at once and its button goes once it has scaled out.
+    QPointer<ClassicWindowButtonStyle> removed = strip->buttons()[0];
+    strip->setItems({{"collapse", SFSymbol::xmark, "Collapse", {}}});
+    ASSERT_EQ(strip->buttons().size(), 1U);
+    EXPECT_EQ(strip->buttons()[0]->objectName(), "collapse");
+    EXPECT_TRUE(removed);
+    ASSERT_TRUE(finish(*strip, "clear"));
+    EXPECT_EQ(TransformEffect::on(*removed->label()).opacity(), 0);
+    OffscreenApplication::drain();
+    EXPECT_FALSE(removed);
+
+    // Back to no items: the strip scales out to 0.8 and hides.
+    strip->setItems({});
+    EXPECT_TRUE(strip->buttons().empty());
+    ASSERT_TRUE(finish(*strip, "strip"));
+    EXPECT_EQ(strip->stripPresence(), 0);
+    EXPECT_FALSE(strip->isVisible());
+}
+
 TEST(WindowSegmentedControl, FadesTheHoverInAndShowsTheTooltipAfterItsDelay) {
     auto clock = std::make_shared<ManualClock>();
     QWidget window;
-    auto* strip =
-        new WindowSegmentedControlView({{"clear", SFSymbol::chevronDown, "Clear chat", {}}}, &window, clock);
+    auto* strip = new WindowSegmentedControlView({{"clear", SFSymbol::chevronDown, "Clear chat", {}}}, &window, clock);
     window.resize(200, 100);
     OffscreenApplication::show(window);
     auto* button = strip->buttons()[0];

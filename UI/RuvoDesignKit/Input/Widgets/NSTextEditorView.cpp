@@ -1,0 +1,226 @@
+#include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
+
+#include <RuvoDesignKit/Tokens/AppColor.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
+
+#include <Platform/Pasteboard/Pasteboard.hpp>
+#include <Platform/Pasteboard/Widgets/ClipboardPasteboard.hpp>
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+#include <memory>
+
+namespace RuvoDesignKit {
+
+NSTextEditorView::NSTextEditorView(QWidget* parent)
+    : QTextEdit(parent), inlineAutocompletionTextColor(AppColor::Text::secondary()) {
+    setAcceptRichText(false);
+    setFrameStyle(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    document()->setDocumentMargin(0);
+    // No background of its own: the field's shows through.
+    QPalette transparent = palette();
+    transparent.setColor(QPalette::Base, Qt::transparent);
+    setPalette(transparent);
+    viewport()->setAutoFillBackground(false);
+    setUndoRedoEnabled(true);
+    setFocusPolicy(Qt::StrongFocus);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setCursorEnabled(true);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { updateGeometry(); });
+}
+
+void NSTextEditorView::setCursorEnabled(bool enabled) {
+    isCursorEnabled_ = enabled;
+    viewport()->setCursor(enabled ? Qt::IBeamCursor : Qt::ArrowCursor);
+}
+
+void NSTextEditorView::setEditable(bool editable) {
+    setReadOnly(!editable);
+    setTextInteractionFlags(editable ? Qt::TextEditorInteraction : Qt::NoTextInteraction);
+}
+
+bool NSTextEditorView::isEditable() const {
+    return !isReadOnly();
+}
+
+void NSTextEditorView::setTextFont(const QFont& font) {
+    setFont(font);
+    document()->setDefaultFont(font);
+}
+
+void NSTextEditorView::setTextColor(std::optional<Platform::RichText::Color> color) {
+    textColor_ = std::move(color);
+}
+
+void NSTextEditorView::setPasteboard(Platform::Pasteboard::Pasteboard& pasteboard) {
+    pasteboard_ = &pasteboard;
+}
+
+Platform::Pasteboard::Pasteboard& NSTextEditorView::pasteboard() const {
+    return pasteboard_ ? *pasteboard_ : Platform::Pasteboard::general();
+}
+
+QTextCharFormat NSTextEditorView::typedFormat() const {
+    QTextCharFormat format;
+    format.setForeground(textColor_ ? toQColor(*textColor_, *this) : palette().color(QPalette::Text));
+    format.setFont(document()->defaultFont());
+    return format;
+}
+
+void NSTextEditorView::refreshTextStorage() {
+    const TextRange remembered = selectedRange();
+    const QString typed = QString::fromStdString(text);
+    const QString suggestion = QString::fromStdString(inlineAutocompletionText);
+    refreshing_ = true;
+    {
+        // The owner's replacement is no edit of the user's: no change signals, no undo step.
+        const QSignalBlocker blocker(this);
+        document()->setUndoRedoEnabled(false);
+        QTextCursor cursor(document());
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        if (!typed.isEmpty()) {
+            cursor.insertText(typed, typedFormat());
+        }
+        if (!suggestion.isEmpty()) {
+            QTextCharFormat format;
+            format.setForeground(toQColor(inlineAutocompletionTextColor, *this));
+            format.setFont(document()->defaultFont());
+            cursor.insertText(suggestion, format);
+        }
+        document()->setUndoRedoEnabled(true);
+    }
+    refreshing_ = false;
+    const auto total = static_cast<std::size_t>(typed.size() + suggestion.size());
+    setSelectedRange(selectionAfterRefresh(remembered, total));
+    updateGeometry();
+}
+
+std::string NSTextEditorView::wholeString() const {
+    return toPlainText().toStdString();
+}
+
+TextRange NSTextEditorView::selectedRange() const {
+    const QTextCursor cursor = textCursor();
+    const auto start = static_cast<std::size_t>(cursor.selectionStart());
+    return {start, static_cast<std::size_t>(cursor.selectionEnd()) - start};
+}
+
+void NSTextEditorView::setSelectedRange(TextRange range) {
+    QTextCursor cursor(document());
+    const int end = document()->characterCount() - 1;
+    cursor.setPosition(std::min(static_cast<int>(range.location), end));
+    cursor.setPosition(std::min(static_cast<int>(range.location + range.length), end), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void NSTextEditorView::useTypingFormat() {
+    setCurrentCharFormat(typedFormat());
+}
+
+int NSTextEditorView::heightForWidth(int width) const {
+    const std::unique_ptr<QTextDocument> copy(document()->clone());
+    copy->setTextWidth(std::max(width - 2 * frameWidth(), 0));
+    return static_cast<int>(std::ceil(copy->size().height())) + 2 * frameWidth();
+}
+
+QSize NSTextEditorView::sizeHint() const {
+    const int width = std::max(this->width(), QTextEdit::sizeHint().width());
+    return {width, heightForWidth(this->width() > 0 ? this->width() : width)};
+}
+
+QSize NSTextEditorView::minimumSizeHint() const {
+    return {0, heightForWidth(std::max(width(), 1))};
+}
+
+void NSTextEditorView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        pasteFromPasteboard(nullptr);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && document()->isEmpty() && onEmptyBackspace) {
+        onEmptyBackspace();
+    }
+    if (!event->text().isEmpty() && !isReadOnly()) {
+        useTypingFormat();
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void NSTextEditorView::pasteFromPasteboard(const QMimeData* fallback) {
+    auto decision = pasteDecision(pasteboard());
+    switch (decision.kind) {
+    case PasteDecision::Kind::files:
+        if (onFilePasted) {
+            onFilePasted(std::move(decision.files));
+        }
+        return;
+    case PasteDecision::Kind::plainText:
+        useTypingFormat();
+        insertPlainText(QString::fromStdString(decision.text));
+        return;
+    case PasteDecision::Kind::inherited:
+        inheritedPaste_ = true;
+        if (fallback) {
+            QTextEdit::insertFromMimeData(fallback);
+        } else {
+            QTextEdit::paste();
+        }
+        inheritedPaste_ = false;
+        return;
+    }
+}
+
+void NSTextEditorView::insertFromMimeData(const QMimeData* source) {
+    if (dropping_ || inheritedPaste_) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // The context menu's Paste.
+    pasteFromPasteboard(source);
+}
+
+void NSTextEditorView::dropEvent(QDropEvent* event) {
+    dropping_ = true;
+    QTextEdit::dropEvent(event);
+    dropping_ = false;
+}
+
+void NSTextEditorView::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    if (onBecomeFirstResponder) {
+        onBecomeFirstResponder();
+    }
+    if (didBeginEditing) {
+        didBeginEditing();
+    }
+}
+
+void NSTextEditorView::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    if (didEndEditing) {
+        didEndEditing();
+    }
+}
+
+void NSTextEditorView::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    if (event->size().height() > event->oldSize().height() && event->oldSize().height() >= 0 && hasFocus()) {
+        ensureCursorVisible();
+    }
+}
+
+} // namespace RuvoDesignKit

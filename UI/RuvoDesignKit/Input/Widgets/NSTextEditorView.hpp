@@ -1,0 +1,95 @@
+#pragma once
+
+#include <RuvoDesignKit/Input/TextEditorRules.hpp>
+
+#include <Platform/Foundation/URL.hpp>
+#include <Platform/RichText/Color.hpp>
+
+#include <QTextEdit>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform::Pasteboard {
+class Pasteboard;
+}
+
+namespace RuvoDesignKit {
+
+/// The plain-text view of `NSTextEditor`: its document holds `text` followed by `inlineAutocompletionText`, the
+/// suggestion in its own colour, rebuilt by `refreshTextStorage()`. Rich text is refused. Paste reads the pasteboard
+/// port: file URLs go to `onFilePasted` and insert nothing, else its string goes in as plain text, else the toolkit
+/// pastes; drops are the toolkit's. Its height is the laid-out text at the offered width; its width follows the
+/// layout. Positions are the document's, UTF-16 code units.
+class NSTextEditorView final : public QTextEdit {
+public:
+    explicit NSTextEditorView(QWidget* parent = nullptr);
+
+    std::function<void(std::vector<Platform::Foundation::URL>)> onFilePasted;
+    std::function<void()> onEmptyBackspace;
+    /// After the view took keyboard focus.
+    std::function<void()> onBecomeFirstResponder;
+    /// The delegate's begin and end of editing: focus gained and lost.
+    std::function<void()> didBeginEditing;
+    std::function<void()> didEndEditing;
+
+    /// The user's text, shown before the suggestion.
+    std::string text;
+    std::string inlineAutocompletionText;
+    Platform::RichText::Color inlineAutocompletionTextColor;
+
+    [[nodiscard]] bool isCursorEnabled() const { return isCursorEnabled_; }
+    /// The I-beam over the view when true, the arrow when false.
+    void setCursorEnabled(bool enabled);
+    /// Editable and selectable.
+    void setEditable(bool editable);
+    [[nodiscard]] bool isEditable() const;
+
+    /// The typed text's font and colour; none keeps the view's own.
+    void setTextFont(const QFont& font);
+    void setTextColor(std::optional<Platform::RichText::Color> color);
+
+    /// The pasteboard paste reads; the general one unless set.
+    void setPasteboard(Platform::Pasteboard::Pasteboard& pasteboard);
+
+    /// Rebuilds the document from `text` and the suggestion, keeping the selection where it still fits. Not an
+    /// undoable step: the undo history starts over.
+    void refreshTextStorage();
+    [[nodiscard]] bool isRefreshing() const { return refreshing_; }
+
+    /// The document's text: the user's text and the suggestion.
+    [[nodiscard]] std::string wholeString() const;
+    [[nodiscard]] TextRange selectedRange() const;
+    void setSelectedRange(TextRange range);
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void pasteFromPasteboard(const QMimeData* fallback);
+    [[nodiscard]] Platform::Pasteboard::Pasteboard& pasteboard() const;
+    [[nodiscard]] QTextCharFormat typedFormat() const;
+    /// The next typed characters take the typed text's look, also right before the suggestion at the start.
+    void useTypingFormat();
+
+    Platform::Pasteboard::Pasteboard* pasteboard_ = nullptr;
+    std::optional<Platform::RichText::Color> textColor_;
+    bool isCursorEnabled_ = true;
+    bool refreshing_ = false;
+    bool dropping_ = false;
+    bool inheritedPaste_ = false;
+};
+
+} // namespace RuvoDesignKit

@@ -1,0 +1,284 @@
+#include <RuvoDesignKit/Input/QueryInputStyle.hpp>
+#include <RuvoDesignKit/Input/Widgets/NSTextEditor.hpp>
+#include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
+#include <RuvoDesignKit/Tokens/AppColor.hpp>
+
+#include <Platform/Pasteboard/Testing/RecordingPasteboard.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+
+#include <RuvoDesignKit/Input/Widgets/Tests/ProcessUntil.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RuvoDesignKit {
+namespace {
+
+using Platform::Foundation::Data;
+using Platform::Foundation::URL;
+using Platform::Pasteboard::PasteboardType;
+using Platform::Pasteboard::RecordingPasteboard;
+using Platform::Views::Binding;
+using Platform::Views::OffscreenApplication;
+
+/// An editor bound to `text` in a window whose first focus goes to another field.
+struct EditorScene {
+    std::string text;
+    bool focused = false;
+    std::string suggestion;
+    bool enabled = true;
+    std::vector<std::string> changes;
+    std::vector<std::size_t> selections;
+    std::vector<std::vector<URL>> pasted;
+    int emptyBackspaces = 0;
+    NSTextEditor::FocusRequests::Parts focus = NSTextEditor::FocusRequests::makeStream();
+    RecordingPasteboard pasteboard;
+    QWidget window;
+    QLineEdit* other = new QLineEdit(&window);
+    std::unique_ptr<NSTextEditorHost> host;
+
+    explicit EditorScene(std::string initial = "", std::string initialSuggestion = "")
+        : text(std::move(initial)), suggestion(std::move(initialSuggestion)) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(other);
+        host = std::make_unique<NSTextEditorHost>(value(), &window);
+        layout->addWidget(&view());
+        layout->addStretch();
+        view().setPasteboard(pasteboard);
+        window.resize(300, 300);
+        OffscreenApplication::show(window);
+        other->setFocus();
+        OffscreenApplication::drain();
+    }
+    ~EditorScene() {
+        focus.continuation.finish();
+        host.reset();
+    }
+
+    NSTextEditor value() {
+        return NSTextEditor{
+            .text = Binding<std::string>([this] { return text; }, [this](std::string value) { text = value; }),
+            .inlineAutocompletionText = suggestion,
+            .textRevision = 0,
+            .textFont = QueryInputStyle::defaultStyle().textFont,
+            .textColor = AppColor::Text::primary(),
+            .inlineAutocompletionTextColor = AppColor::Text::secondary(),
+            .caretColor = std::nullopt,
+            .onFilePasted = [this](std::vector<URL> files) { pasted.push_back(std::move(files)); },
+            .onEmptyBackspace = [this] { ++emptyBackspaces; },
+            .onTextChange = [this](const std::string& value) { changes.push_back(value); },
+            .onSelectionChange = [this](std::size_t location) { selections.push_back(location); },
+            .isFocused = Binding<bool>([this] { return focused; }, [this](bool value) { focused = value; }),
+            .focus = focus.stream,
+            .isEnabled = enabled,
+            .accessibilityIdentifier = std::string("editor"),
+        };
+    }
+    /// A new value from the owner.
+    void update() {
+        host->update(value());
+        OffscreenApplication::drain();
+    }
+    NSTextEditorView& view() const { return host->view(); }
+    /// Where the view draws the character at `position`.
+    QPoint pointAt(int position) const {
+        QTextCursor cursor(view().document());
+        cursor.setPosition(position);
+        return view().cursorRect(cursor).center() + QPoint(1, 0);
+    }
+};
+
+TEST(NSTextEditor, ANewEditorShowsItsBoundTextAndReportsItOnceLater) {
+    EditorScene scene("hi", " there");
+    EXPECT_EQ(scene.view().wholeString(), "hi there");
+    EXPECT_EQ(scene.view().selectedRange(), (TextRange{2, 0}));
+    EXPECT_EQ(scene.changes, std::vector<std::string>{"hi"});
+    EXPECT_EQ(scene.view().objectName(), "editor");
+    EXPECT_FALSE(scene.view().acceptRichText());
+}
+
+TEST(NSTextEditor, TypingGoesBeforeTheSuggestionAndIsReportedAtOnce) {
+    EditorScene scene("hi", " there");
+    scene.changes.clear();
+    scene.view().setFocus();
+    OffscreenApplication::keyClicks(scene.view(), "x");
+    EXPECT_EQ(scene.view().wholeString(), "hix there");
+    EXPECT_EQ(scene.text, "hix");
+    EXPECT_EQ(scene.view().text, "hix");
+    EXPECT_EQ(scene.changes, std::vector<std::string>{"hix"});
+    ASSERT_FALSE(scene.selections.empty());
+    EXPECT_EQ(scene.selections.back(), 3U);
+    OffscreenApplication::drain();
+    EXPECT_EQ(scene.changes.size(), 1U); // no second, late report of the same text
+}
+
+TEST(NSTextEditor, TheFirstCharacterBeforeASuggestionTakesTheTypedLook) {
+    EditorScene scene("", "suggested");
+    scene.view().setFocus();
+    OffscreenApplication::keyClicks(scene.view(), "a");
+    EXPECT_EQ(scene.text, "a");
+    QTextCursor cursor(scene.view().document());
+    cursor.setPosition(1);
+    const QColor typed = cursor.charFormat().foreground().color();
+    cursor.setPosition(2);
+    const QColor suggested = cursor.charFormat().foreground().color();
+    EXPECT_NE(typed, suggested);
+}
+
+TEST(NSTextEditor, TheCaretAndTheSelectionStayOutOfTheSuggestion) {
+    EditorScene scene("hi", " there");
+    scene.view().setFocus();
+    OffscreenApplication::click(*scene.view().viewport(), scene.pointAt(5));
+    EXPECT_EQ(scene.view().selectedRange(), (TextRange{2, 0}));
+    EXPECT_EQ(scene.selections.back(), 2U);
+
+    OffscreenApplication::keyClick(scene.view(), Qt::Key_Right);
+    EXPECT_EQ(scene.view().selectedRange(), (TextRange{2, 0}));
+
+    // A drag from the first character into the suggestion: moved back by the overlap, cut to the text.
+    QTest::mousePress(scene.view().viewport(), Qt::LeftButton, {}, scene.pointAt(1));
+    QTest::mouseMove(scene.view().viewport(), scene.pointAt(5));
+    QTest::mouseRelease(scene.view().viewport(), Qt::LeftButton, {}, scene.pointAt(5));
+    EXPECT_EQ(scene.view().selectedRange(), (TextRange{0, 2}));
+    EXPECT_EQ(scene.view().wholeString(), "hi there");
+}
+
+TEST(NSTextEditor, ASuggestionOnlyChangeKeepsTheSelectionAndReportsNothing) {
+    EditorScene scene("hello", " world");
+    scene.changes.clear();
+    scene.view().setSelectedRange({1, 3});
+    scene.suggestion = " folks!";
+    scene.update();
+    EXPECT_EQ(scene.view().wholeString(), "hello folks!");
+    EXPECT_EQ(scene.view().selectedRange(), (TextRange{1, 3}));
+    EXPECT_TRUE(scene.changes.empty());
+    EXPECT_EQ(scene.text, "hello");
+}
+
+TEST(NSTextEditor, AnOutsideReplacementIsReportedOnceAndLater) {
+    EditorScene scene("draft", " and more");
+    scene.changes.clear();
+    scene.text = ""; // the owner clears the field after a submit
+    scene.host->update(scene.value());
+    EXPECT_TRUE(scene.changes.empty()); // not yet
+    EXPECT_EQ(scene.view().selectedRange(), (TextRange{0, 0}));
+    EXPECT_EQ(scene.view().wholeString(), " and more");
+    OffscreenApplication::drain();
+    EXPECT_EQ(scene.changes, std::vector<std::string>{""});
+
+    scene.suggestion = " again";
+    scene.update(); // the same text again
+    EXPECT_EQ(scene.changes.size(), 1U);
+    // A refresh is no undoable step.
+    EXPECT_FALSE(scene.view().document()->isUndoAvailable());
+}
+
+TEST(NSTextEditor, PasteHandsFilesToTheOwnerAndInsertsEverythingElseAsPlainText) {
+    EditorScene scene("ab");
+    scene.view().setFocus();
+    scene.pasteboard.setData(Data::fromString("file:///tmp/one.txt\r\nfile:///tmp/two.png\r\n"),
+                             PasteboardType::fileURL());
+    scene.pasteboard.setData(Data::fromString("one.txt"), PasteboardType::string());
+    OffscreenApplication::keyClick(scene.view(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(scene.pasted.size(), 1U);
+    ASSERT_EQ(scene.pasted[0].size(), 2U);
+    EXPECT_EQ(scene.pasted[0][0].path(), "/tmp/one.txt");
+    EXPECT_EQ(scene.pasted[0][1].path(), "/tmp/two.png");
+    EXPECT_EQ(scene.view().wholeString(), "ab");
+
+    scene.pasteboard.clearContents();
+    scene.pasteboard.setData(Data::fromString("https://example.com/\r\n"), PasteboardType::fileURL());
+    scene.pasteboard.setData(Data::fromString("https://example.com/"), PasteboardType::string());
+    OffscreenApplication::keyClick(scene.view(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(scene.text, "abhttps://example.com/");
+    EXPECT_EQ(scene.pasted.size(), 1U);
+
+    // The context menu's Paste goes the same way, whatever the toolkit's clipboard holds.
+    scene.pasteboard.clearContents();
+    scene.pasteboard.setData(Data::fromString("<b>bold</b>"), PasteboardType::html());
+    scene.pasteboard.setData(Data::fromString("bold"), PasteboardType::string());
+    QGuiApplication::clipboard()->setText("clipboard");
+    scene.view().setSelectedRange({0, 2});
+    static_cast<QTextEdit&>(scene.view()).paste();
+    EXPECT_EQ(scene.text, "boldhttps://example.com/");
+}
+
+TEST(NSTextEditor, BackspaceReportsAnEmptyFieldOnlyWithoutASuggestion) {
+    EditorScene scene;
+    scene.view().setFocus();
+    OffscreenApplication::keyClick(scene.view(), Qt::Key_Backspace);
+    EXPECT_EQ(scene.emptyBackspaces, 1);
+    scene.suggestion = " suggestion";
+    scene.update();
+    OffscreenApplication::keyClick(scene.view(), Qt::Key_Backspace);
+    EXPECT_EQ(scene.emptyBackspaces, 1);
+    EXPECT_EQ(scene.view().wholeString(), " suggestion");
+}
+
+TEST(NSTextEditor, ADisabledEditorIsNeitherEditableNorSelectableAndShowsTheArrow) {
+    EditorScene scene("text");
+    EXPECT_EQ(scene.view().viewport()->cursor().shape(), Qt::IBeamCursor);
+    scene.enabled = false;
+    scene.update();
+    EXPECT_TRUE(scene.view().isReadOnly());
+    EXPECT_EQ(scene.view().textInteractionFlags(), Qt::NoTextInteraction);
+    EXPECT_FALSE(scene.view().isCursorEnabled());
+    EXPECT_EQ(scene.view().viewport()->cursor().shape(), Qt::ArrowCursor);
+    scene.enabled = true;
+    scene.update();
+    EXPECT_FALSE(scene.view().isReadOnly());
+    EXPECT_TRUE(scene.view().textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(scene.view().viewport()->cursor().shape(), Qt::IBeamCursor);
+}
+
+TEST(NSTextEditor, OnlyAFocusRequestTakesKeyboardFocusAndPutsTheCaretAtTheEnd) {
+    EditorScene scene("hello", " world");
+    ASSERT_TRUE(scene.other->hasFocus());
+    scene.focused = true; // the binding alone moves nothing
+    scene.update();
+    EXPECT_FALSE(scene.view().hasFocus());
+
+    scene.view().setSelectedRange({1, 0});
+    scene.focus.continuation.yield({});
+    ASSERT_TRUE(processUntil([&] { return scene.view().hasFocus(); }));
+    EXPECT_TRUE(scene.focused);
+    EXPECT_EQ(scene.view().selectedRange(), (TextRange{5, 0}));
+
+    scene.other->setFocus();
+    OffscreenApplication::drain();
+    EXPECT_FALSE(scene.focused); // the end of editing
+    scene.text = "hello!";
+    scene.focus.continuation.yield({});
+    ASSERT_TRUE(processUntil([&] { return scene.view().hasFocus(); }));
+    EXPECT_EQ(scene.view().wholeString(), "hello! world");
+    EXPECT_EQ(scene.view().selectedRange(), (TextRange{6, 0}));
+}
+
+TEST(NSTextEditor, TheHeightFollowsTheLaidOutLines) {
+    EditorScene scene("one\ntwo");
+    const int lineHeight = QFontMetrics(scene.view().document()->defaultFont()).lineSpacing();
+    const int two = scene.view().height();
+    EXPECT_EQ(two, scene.view().heightForWidth(scene.view().width()));
+    EXPECT_NEAR(two, 2 * lineHeight, 3);
+    EXPECT_EQ(scene.view().sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    EXPECT_EQ(scene.view().sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+
+    scene.text = "1\n2\n3\n4\n5";
+    scene.update();
+    EXPECT_NEAR(scene.view().height(), 5 * lineHeight, 5);
+    EXPECT_EQ(scene.view().height(), scene.view().heightForWidth(scene.view().width()));
+}
+
+} // namespace
+} // namespace RuvoDesignKit
