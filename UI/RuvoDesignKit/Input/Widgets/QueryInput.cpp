@@ -1,5 +1,7 @@
 #include <RuvoDesignKit/Input/Widgets/QueryInput.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/KeyboardBadge.hpp>
+
 #include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
 #include <RuvoDesignKit/Materials/Widgets/ViewHelperWidgets.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
@@ -31,33 +33,6 @@ namespace {
 
 constexpr int topPadding = 1;
 constexpr int badgeSpacing = 5;
-
-/// The key cap after the prompt: the symbol in the small button type, tertiary and blended, padded 5 points on
-/// each side, at least 20 points square.
-class KeyHintBadge final : public QLabel {
-public:
-    KeyHintBadge(const std::string& symbol, QWidget* parent) : QLabel(QString::fromStdString(symbol), parent) {
-        setFont(toQFont(Typography::smallButton()));
-        setAlignment(Qt::AlignCenter);
-        setContentsMargins(5, 0, 5, 0);
-        setMinimumSize(20, 20);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        foregroundStyle(*this, AppColor::Text::tertiary());
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor cap = toQColor(AppColor::Text::quaternary(), *this);
-        painter.setPen(QPen(cap, 1));
-        cap.setAlphaF(cap.alphaF() * 0.4F);
-        painter.setBrush(cap);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-        painter.end();
-        QLabel::paintEvent(event);
-    }
-};
 
 /// Takes part in layout and measuring only: it draws nothing.
 class MeasuringLabel final : public QLabel {
@@ -159,7 +134,8 @@ QueryInput::QueryInput(Binding<std::string> text, int textRevision, std::string 
     placeholderLayout->addWidget(promptLabel_);
     if (promptKeyHint_) {
         // A child of the field, not of the row: it may stand taller than the row without making it taller.
-        badge_ = new KeyHintBadge(*promptKeyHint_, this);
+        badge_ = new KeyboardBadge(*promptKeyHint_, this);
+        badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
     measuringText_ = new MeasuringLabel(this);
