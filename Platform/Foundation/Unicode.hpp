@@ -85,6 +85,9 @@ struct CanonicalHash {
 /// The Unicode scalars of `text`; each ill-formed byte sequence reads as U+FFFD.
 [[nodiscard]] std::u32string scalars(std::string_view text);
 
+/// Appends `scalar` to `out` in UTF-8 (one to four bytes); the caller passes a Unicode scalar value.
+void appendScalar(std::string& out, char32_t scalar);
+
 /// The Unicode general categories.
 enum class GeneralCategory {
     uppercaseLetter,

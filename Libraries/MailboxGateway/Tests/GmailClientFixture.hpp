@@ -3,6 +3,7 @@
 // A loopback fake of the mail API and an API client wired to it, shared by the client tests.
 #include <MailboxGateway/Model/GmailDateRange.hpp>
 #include <MailboxGateway/Testing/FakePathMonitor.hpp>
+#include <MailboxGateway/Testing/RecordingPauses.hpp>
 #include <MailboxGateway/Transport/BackoffSchedule.hpp>
 #include <MailboxGateway/Transport/GmailAPIClient.hpp>
 #include <MailboxGateway/Transport/GmailAPIError.hpp>
@@ -31,23 +32,7 @@ using Platform::Foundation::Data;
 using Platform::LogKit::LogLevel;
 inline constexpr std::string_view email = "ada@example.com";
 
-class RecordingPauses final : public Platform::Concurrency::Clock {
-public:
-    [[nodiscard]] Instant now() const override { return {}; }
-    [[nodiscard]] std::vector<double> pauses() const {
-        std::lock_guard lock(mutex_);
-        return pauses_;
-    }
-
-private:
-    void waitUntil(Instant deadline, std::optional<Duration>) const override {
-        Platform::Concurrency::checkCancellation();
-        std::lock_guard lock(mutex_);
-        pauses_.push_back(deadline.sinceOrigin.toSeconds());
-    }
-    mutable std::mutex mutex_;
-    mutable std::vector<double> pauses_;
-};
+using Testing::RecordingPauses;
 
 struct Answer {
     int status = 200;

@@ -1,4 +1,5 @@
 #include <MailboxGateway/Testing/FakePathMonitor.hpp>
+#include <MailboxGateway/Testing/RecordingPauses.hpp>
 #include <MailboxGateway/Transport/BackoffSchedule.hpp>
 #include <MailboxGateway/Transport/GmailAPIClientError.hpp>
 #include <MailboxGateway/Transport/GmailAPIError.hpp>
@@ -35,24 +36,7 @@ using Platform::Concurrency::ManualClock;
 using Platform::Concurrency::Task;
 constexpr std::string_view email = "ada@example.com";
 
-/// A pause clock that records each pause and returns at once (still ending a cancelled task's pause).
-class RecordingPauses final : public Platform::Concurrency::Clock {
-public:
-    [[nodiscard]] Instant now() const override { return {}; }
-    [[nodiscard]] std::vector<double> pauses() const {
-        std::lock_guard lock(mutex_);
-        return pauses_;
-    }
-
-private:
-    void waitUntil(Instant deadline, std::optional<Duration>) const override {
-        Platform::Concurrency::checkCancellation();
-        std::lock_guard lock(mutex_);
-        pauses_.push_back(deadline.sinceOrigin.toSeconds());
-    }
-    mutable std::mutex mutex_;
-    mutable std::vector<double> pauses_;
-};
+using Testing::RecordingPauses;
 
 class RecordingObserver final : public GmailRequestObserving {
 public:

@@ -195,24 +195,6 @@ std::string HTMLText::collapsingWhitespace(std::string_view text) {
 
 namespace {
 
-void appendUTF8(std::string& out, char32_t scalar) {
-    if (scalar < 0x80) {
-        out.push_back(static_cast<char>(scalar));
-    } else if (scalar < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (scalar >> 6)));
-        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-    } else if (scalar < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (scalar >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (scalar >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((scalar >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-    }
-}
-
 struct NamedEntity {
     std::string_view entity;
     std::string_view replacement;
@@ -278,7 +260,7 @@ std::string decodeDecimal(std::string_view text) {
             continue;
         }
         result.append(text.substr(copied, at - copied));
-        appendUTF8(result, static_cast<char32_t>(value));
+        Platform::Foundation::Unicode::appendScalar(result, static_cast<char32_t>(value));
         copied = end + 1;
         at = end;
     }

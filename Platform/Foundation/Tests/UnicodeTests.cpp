@@ -76,6 +76,17 @@ TEST(UnicodeEquivalence, IllFormedBytesCompareByteForByte) {
     EXPECT_EQ(Unicode::canonicalComposition("e\u0301\xFF"), "\u00E9\xFF");
 }
 
+TEST(UnicodeScalars, AppendedScalarsAreTheirUTF8AtEveryLengthBoundary) {
+    // The last scalar of each encoded length and the first of the next.
+    const std::u32string scalars = {0x41, 0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
+    std::string text;
+    for (const char32_t scalar : scalars) {
+        Unicode::appendScalar(text, scalar);
+    }
+    EXPECT_EQ(text, "A\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
+    EXPECT_EQ(Unicode::scalars(text), scalars);
+}
+
 TEST(UnicodeGraphemes, CountsUserPerceivedCharacters) {
     struct Case {
         const char* name;

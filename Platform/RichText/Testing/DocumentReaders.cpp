@@ -1,5 +1,7 @@
 #include <Platform/RichText/Testing/DocumentReaders.hpp>
 
+#include <Platform/Foundation/Unicode.hpp>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -73,24 +75,6 @@ std::optional<std::string> run(const std::string& command) {
     return output;
 }
 
-void appendUTF8(std::string& out, char32_t scalar) {
-    if (scalar < 0x80) {
-        out.push_back(static_cast<char>(scalar));
-    } else if (scalar < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (scalar >> 6)));
-        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-    } else if (scalar < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (scalar >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (scalar >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((scalar >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((scalar >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (scalar & 0x3F)));
-    }
-}
-
 /// "&#N;" references of UTF-16 units put back as UTF-8.
 std::string resolvedReferences(const std::string& text) {
     static const std::regex reference("&#([0-9]+);");
@@ -107,9 +91,9 @@ std::string resolvedReferences(const std::string& text) {
             continue;
         }
         if (unit >= 0xDC00 && unit < 0xE000 && high) {
-            appendUTF8(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            Platform::Foundation::Unicode::appendScalar(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
         } else {
-            appendUTF8(out, unit);
+            Platform::Foundation::Unicode::appendScalar(out, unit);
         }
         high = 0;
     }
