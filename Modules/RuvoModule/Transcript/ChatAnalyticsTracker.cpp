@@ -14,8 +14,7 @@ void ChatAnalyticsTracker::trackChatMessageCreated(const ChatID&, const RuvoComp
     }
 }
 
-void ChatAnalyticsTracker::trackSaveMemory(const ChatID&, const std::string&, const std::string&, const std::string&) {
-}
+void ChatAnalyticsTracker::trackSaveMemory(const ChatID&, const std::string&, const std::string&, const std::string&) {}
 
 void ChatAnalyticsTracker::trackInstallRuvoAppTapped(const ChatID&, const std::optional<std::string>&) {
     track(RuvoAnalyticsEvent::GetRuvoClicked{});

@@ -133,7 +133,8 @@ std::optional<std::string> storedText(const AnyChatMessage& message) {
         return ChatMessagesConverter::cleanedText(assistant->content().text);
     }
     if (const auto* system = message.systemMessage()) {
-        if (const auto* failure = std::get_if<SystemMessageContent::Kind::TurnFailure>(&system->content().kind().value())) {
+        if (const auto* failure =
+                std::get_if<SystemMessageContent::Kind::TurnFailure>(&system->content().kind().value())) {
             return ChatMessagesConverter::failureText(failure->reason);
         }
     }
@@ -409,7 +410,8 @@ std::optional<ChatUIMessage> ChatMessagesConverter::flushAtToolCall(const TurnID
     if (!flushed) {
         return std::nullopt;
     }
-    return flushed->isEmpty() ? replyRow(turn, Status::finished({})) : replyRow(turn, Status::streaming(flushed->text()));
+    return flushed->isEmpty() ? replyRow(turn, Status::finished({}))
+                              : replyRow(turn, Status::streaming(flushed->text()));
 }
 
 ChatMessagesConverter::Rows ChatMessagesConverter::progressRows(const TurnID& turn,
@@ -447,8 +449,9 @@ ChatMessagesConverter::Rows ChatMessagesConverter::progressRows(const TurnID& tu
 
 ChatMessagesConverter::Rows ChatMessagesConverter::queuedRows(const TurnID& turn, std::string text) {
     queuedRequest_.mutate([&](std::optional<std::string>& current) { current = text; });
-    return {ChatUIMessage::queuedRequestMessage(turn, std::move(text)),
-            ChatUIMessage::queuedAcknowledgementMessage(turn, RuvoModuleStrings::Chat::QueuedRequest::acknowledgement())};
+    return {
+        ChatUIMessage::queuedRequestMessage(turn, std::move(text)),
+        ChatUIMessage::queuedAcknowledgementMessage(turn, RuvoModuleStrings::Chat::QueuedRequest::acknowledgement())};
 }
 
 ChatMessagesConverter::Rows ChatMessagesConverter::closingRows(const TurnID& turn) {
@@ -471,12 +474,11 @@ ChatMessagesConverter::Rows ChatMessagesConverter::closingRows(const TurnID& tur
         rows.push_back(std::move(*row));
     }
     auto reply = std::move(before->reply);
-    const bool stoppedCheck =
-        before->wasStopped && before->cards.empty() &&
-        std::ranges::any_of(activity.steps(), [&](const TurnActivity::Step& step) {
-            const auto id = capability(step);
-            return step.status == StepStatus::stopped && id && !isHidden(id);
-        });
+    const bool stoppedCheck = before->wasStopped && before->cards.empty() &&
+                              std::ranges::any_of(activity.steps(), [&](const TurnActivity::Step& step) {
+                                  const auto id = capability(step);
+                                  return step.status == StepStatus::stopped && id && !isHidden(id);
+                              });
     if (stoppedCheck) {
         reply = reply.value_or(TurnReply()).appending(RuvoModuleStrings::Chat::StoppedCheck::reply());
     }
