@@ -166,18 +166,23 @@ std::string ChatMessagesConverter::cleanedText(std::string_view text) {
         const auto original = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         line.clear();
         bool changed = false;
-        for (std::size_t i = 0; i < original.size();) {
-            const auto rest = original.substr(i);
-            if (rest.starts_with(openMarker)) {
-                i += openMarker.size();
-                changed = true;
-            } else if (rest.starts_with(closeMarker)) {
-                i += closeMarker.size();
-                changed = true;
-            } else {
-                line.push_back(original[i++]);
+        // One pass: the text between markers is copied in runs, so pieces of a marker around a removed one stay.
+        std::size_t copied = 0;
+        for (auto at = original.find('<'); at != std::string_view::npos; at = original.find('<', at)) {
+            const auto rest = original.substr(at);
+            const auto marker = rest.starts_with(openMarker)    ? openMarker.size()
+                                : rest.starts_with(closeMarker) ? closeMarker.size()
+                                                                : 0;
+            if (marker == 0) {
+                ++at;
+                continue;
             }
+            line.append(original.substr(copied, at - copied));
+            at += marker;
+            copied = at;
+            changed = true;
         }
+        line.append(original.substr(copied));
         if (!changed || !Unicode::trimming(line, isBlank).empty()) {
             if (!first) {
                 result.push_back('\n');
