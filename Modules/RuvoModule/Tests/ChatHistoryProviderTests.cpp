@@ -7,6 +7,8 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -156,6 +158,31 @@ TEST(ChatHistoryProviderLive, LoadingTheHistoryLeavesTheLiveRowsAsTheyWere) {
     EXPECT_EQ(lines(provider.loadMessages()), lines(first));
     EXPECT_EQ(lines(*iterator.next()),
               (Lines{"T.reply finished \"\"", "T.intro finished \"Live\"", "confirmation-card.C2 card"}));
+}
+
+TEST(ChatHistoryProviderLive, HistoryLoadsMayRunWhileLiveEventsAreConverted) {
+    Fixture f;
+    const EventScript s;
+    const MessageScript m;
+    f.service->history = {m.user("Q"), m.assistant("A"), m.cleanupCard()};
+    std::string text;
+    for (int index = 0; index < 300; ++index) {
+        text += "word ";
+        f.service->script.push_back(s.streamed(text));
+    }
+    f.service->script.push_back(s.completed());
+    auto provider = f.provider();
+    const auto stored = lines(provider.loadMessages());
+
+    std::thread loader([&] {
+        for (int index = 0; index < 30; ++index) {
+            EXPECT_EQ(lines(provider.loadMessages()), stored);
+        }
+    });
+    const auto live = batches(provider.newMessages());
+    loader.join();
+    ASSERT_EQ(live.size(), 301u);
+    EXPECT_EQ(live.back(), Lines{"T.reply finished \"" + text.substr(0, text.size() - 1) + "\""});
 }
 
 } // namespace
