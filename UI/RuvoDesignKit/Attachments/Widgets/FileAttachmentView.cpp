@@ -12,10 +12,11 @@
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 #include <RuvoDesignKit/Windows/Widgets/NSImageViewRepresentable.hpp>
 
+#include <RuvoUIExtensions/Widgets/Layout/TransformEffect.hpp>
+
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
@@ -108,8 +109,6 @@ FileAttachmentView::FileAttachmentView(Platform::Foundation::URL url, bool showE
     row->addWidget(thumbnailButton_, 0, Qt::AlignVCenter);
 
     info_ = new QWidget(this);
-    opacity_ = new QGraphicsOpacityEffect(info_);
-    info_->setGraphicsEffect(opacity_);
     auto* column = new QVBoxLayout(info_);
     column->setContentsMargins(0, 0, 0, 0);
     nameLabel_ = new MiddleTruncatedLabel(QString::fromStdString(url_.lastPathComponent()), 2);
@@ -134,7 +133,7 @@ FileAttachmentView::FileAttachmentView(Platform::Foundation::URL url, bool showE
 FileAttachmentView::~FileAttachmentView() = default;
 
 double FileAttachmentView::detailsOpacity() const {
-    return opacity_->opacity();
+    return detailsOpacity_;
 }
 
 std::vector<std::string> FileAttachmentView::details() const {
@@ -194,12 +193,17 @@ void FileAttachmentView::rebuildDetails() {
     }
     folderButton_ = nullptr;
     details_.clear();
-    const auto addBullet = [this] {
-        detailsLayout_->addWidget(new BulletDivider(detailsRow_), 0, Qt::AlignVCenter);
+    // Qt draws one effect per widget and none nested inside another, and the blended texts carry theirs: the
+    // half opacity goes onto each drawn leaf, in the same effect as its blend.
+    std::vector<QWidget*> leaves{nameLabel_};
+    const auto addBullet = [&] {
+        leaves.push_back(new BulletDivider(detailsRow_));
+        detailsLayout_->addWidget(leaves.back(), 0, Qt::AlignVCenter);
         details_.emplace_back("\u2022");
     };
-    const auto addText = [this](const std::string& text) {
-        detailsLayout_->addWidget(secondaryText(text, detailsRow_), 0, Qt::AlignVCenter);
+    const auto addText = [&](const std::string& text) {
+        leaves.push_back(secondaryText(text, detailsRow_));
+        detailsLayout_->addWidget(leaves.back(), 0, Qt::AlignVCenter);
         details_.push_back(text);
     };
 
@@ -208,10 +212,12 @@ void FileAttachmentView::rebuildDetails() {
         auto* layout = new QHBoxLayout(label);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(5);
-        layout->addWidget(new NSImageViewRepresentable(QPixmap::fromImage(folderIcon(rounded(18 * devicePixelRatioF()))),
-                                                       Platform::Views::Size{18, 18}, true, label),
-                          0, Qt::AlignVCenter);
+        auto* icon = new NSImageViewRepresentable(QPixmap::fromImage(folderIcon(rounded(18 * devicePixelRatioF()))),
+                                                  Platform::Views::Size{18, 18}, true, label);
+        layout->addWidget(icon, 0, Qt::AlignVCenter);
         auto* name = secondaryText(folder, label);
+        leaves.push_back(icon);
+        leaves.push_back(name);
         name->setWordWrap(true);
         layout->addWidget(name, 0, Qt::AlignVCenter);
         folderButton_ = new LabelButton(label, detailsRow_);
@@ -236,7 +242,10 @@ void FileAttachmentView::rebuildDetails() {
         }
         addText(RuvoDesignKitStrings::Attachment::fileDeleted());
     }
-    opacity_->setOpacity(exists ? 1.0 : 0.5);
+    detailsOpacity_ = exists ? 1.0 : 0.5;
+    for (auto* leaf : leaves) {
+        RuvoUIExtensions::TransformEffect::on(*leaf).setOpacity(detailsOpacity_);
+    }
 }
 
 void FileAttachmentView::preview() {

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-class QGraphicsOpacityEffect;
 class QHBoxLayout;
 
 namespace RuvoDesignKit {
@@ -67,7 +66,7 @@ private:
     std::optional<Platform::Foundation::URL> previewedURL_;
     QAbstractButton* thumbnailButton_;
     QWidget* info_;
-    QGraphicsOpacityEffect* opacity_;
+    double detailsOpacity_ = 1.0;
     QAbstractButton* nameButton_;
     MiddleTruncatedLabel* nameLabel_;
     QWidget* detailsRow_;
