@@ -3,6 +3,7 @@
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
+#include <RuvoDesignKit/Attachments/Widgets/AttachmentsScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
@@ -50,6 +51,8 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::glassInputPushCopyScreenshot());
     entries.push_back(RuvoDesignKit::tooltipScreenshot());
     entries.push_back(RuvoDesignKit::windowSegmentedControlScreenshot());
+    entries.push_back(RuvoDesignKit::attachmentChipsScreenshot());
+    entries.push_back(RuvoDesignKit::fileAttachmentRowsScreenshot());
     return entries;
 }
 
