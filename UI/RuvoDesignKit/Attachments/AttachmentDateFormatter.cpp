@@ -15,7 +15,8 @@ namespace {
 icu::Locale toICULocale(const Platform::Foundation::Locale& locale) {
     const auto tag = locale.identifier();
     if (tag.empty()) {
-        return icu::Locale::getRoot();
+        // The C locale: ICU's default for it ("en_US_POSIX"), whose month names are words, not "M03".
+        return icu::Locale::getDefault();
     }
     UErrorCode status = U_ZERO_ERROR;
     auto made = icu::Locale::forLanguageTag(tag, status);

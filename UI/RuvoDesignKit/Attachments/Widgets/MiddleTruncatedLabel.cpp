@@ -66,8 +66,17 @@ QString MiddleTruncatedLabel::displayedText() const {
 }
 
 QSize MiddleTruncatedLabel::sizeHint() const {
-    const QFontMetricsF metrics(font());
-    const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(text_)));
+    // The width the layout itself needs for one line, which can exceed the font's summed advances.
+    QTextLayout layout(text_, font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    double natural = 0;
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        natural = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    const int width = static_cast<int>(std::ceil(natural)) + 1;
     return {width, heightForWidth(width)};
 }
 
@@ -97,6 +106,15 @@ void MiddleTruncatedLabel::paintEvent(QPaintEvent*) {
     }
     layout.endLayout();
     layout.draw(&painter, QPointF(0, 0));
+}
+
+void MiddleTruncatedLabel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Layouts that align their items do not ask for the height at a width: claim it.
+    const int wanted = heightForWidth(width());
+    if (minimumHeight() != wanted) {
+        setMinimumHeight(wanted);
+    }
 }
 
 void MiddleTruncatedLabel::changeEvent(QEvent* event) {
