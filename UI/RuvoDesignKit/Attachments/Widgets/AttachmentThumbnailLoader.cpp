@@ -15,8 +15,9 @@ struct AttachmentThumbnailLoader::Running {
 };
 
 AttachmentThumbnailLoader::AttachmentThumbnailLoader(QObject& view, Platform::Foundation::URL url,
-                                                     const AttachmentImageGenerator& generator, Apply apply)
-    : view_(&view), url_(std::move(url)), generator_(generator), apply_(std::move(apply)) {}
+                                                     const AttachmentImageGenerator& generator, Apply apply,
+                                                     Platform::Views::Size maxSize)
+    : view_(&view), url_(std::move(url)), generator_(generator), apply_(std::move(apply)), maxSize_(maxSize) {}
 
 AttachmentThumbnailLoader::~AttachmentThumbnailLoader() {
     cancel();
@@ -35,10 +36,11 @@ void AttachmentThumbnailLoader::start(double displayScale) {
         });
     };
     auto task = ConcurrentExecutor::shared(QualityOfService::utility)
-                    .submit([url = url_, &generator = generator_, displayScale, deliver = std::move(deliver)]() mutable {
+                    .submit([url = url_, &generator = generator_, maxSize = maxSize_, displayScale,
+                             deliver = std::move(deliver)]() mutable {
                         std::optional<AttachmentImageOutput> output;
                         try {
-                            output = generator.generateThumbnail(url, {}, {60, 60}, displayScale);
+                            output = generator.generateThumbnail(url, {}, maxSize, displayScale);
                         } catch (...) {
                             // A picture that cannot be made in any way leaves the view's output absent.
                         }

@@ -21,8 +21,9 @@ class AttachmentThumbnailLoader {
 public:
     using Apply = std::function<void(std::optional<AttachmentImageOutput>)>;
 
+    /// `maxSize` is the attachment views' 60 × 60 unless a larger preview asks for more.
     AttachmentThumbnailLoader(QObject& view, Platform::Foundation::URL url, const AttachmentImageGenerator& generator,
-                              Apply apply);
+                              Apply apply, Platform::Views::Size maxSize = {60, 60});
     ~AttachmentThumbnailLoader();
     AttachmentThumbnailLoader(const AttachmentThumbnailLoader&) = delete;
     AttachmentThumbnailLoader& operator=(const AttachmentThumbnailLoader&) = delete;
@@ -37,6 +38,7 @@ private:
     Platform::Foundation::URL url_;
     const AttachmentImageGenerator& generator_;
     Apply apply_;
+    Platform::Views::Size maxSize_;
     unsigned generation_ = 0;
     std::unique_ptr<Running> running_;
 };
