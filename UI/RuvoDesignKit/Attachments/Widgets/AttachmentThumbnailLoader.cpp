@@ -1,7 +1,12 @@
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentThumbnailLoader.hpp>
 
+#include <RuvoLoggingCore/NeverDestroyed.hpp>
+
 #include <Platform/Concurrency/ConcurrentExecutor.hpp>
 #include <Platform/Concurrency/MainActor.hpp>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace RuvoDesignKit {
 
@@ -10,9 +15,47 @@ using Platform::Concurrency::MainActor;
 using Platform::Concurrency::QualityOfService;
 using Platform::Concurrency::Task;
 
+namespace {
+
+struct InFlight {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int count = 0; // guarded by mutex
+};
+
+InFlight& inFlight() {
+    // Never destroyed: worker threads may still count down while static objects are destroyed.
+    static RuvoLoggingCore::NeverDestroyed<InFlight> counter;
+    return counter.value;
+}
+
+/// Counts one generation for `waitUntilIdle` for as long as it lives.
+class InFlightToken {
+public:
+    InFlightToken() {
+        const std::lock_guard lock(inFlight().mutex);
+        ++inFlight().count;
+    }
+    ~InFlightToken() {
+        const std::lock_guard lock(inFlight().mutex);
+        if (--inFlight().count == 0) {
+            inFlight().idle.notify_all();
+        }
+    }
+    InFlightToken(const InFlightToken&) = delete;
+    InFlightToken& operator=(const InFlightToken&) = delete;
+};
+
+} // namespace
+
 struct AttachmentThumbnailLoader::Running {
     Task<void> task;
 };
+
+void AttachmentThumbnailLoader::waitUntilIdle() {
+    std::unique_lock lock(inFlight().mutex);
+    inFlight().idle.wait(lock, [] { return inFlight().count == 0; });
+}
 
 AttachmentThumbnailLoader::AttachmentThumbnailLoader(QObject& view, Platform::Foundation::URL url,
                                                      const AttachmentImageGenerator& generator, Apply apply,
@@ -37,7 +80,7 @@ void AttachmentThumbnailLoader::start(double displayScale) {
     };
     auto task = ConcurrentExecutor::shared(QualityOfService::utility)
                     .submit([url = url_, &generator = generator_, maxSize = maxSize_, displayScale,
-                             deliver = std::move(deliver)]() mutable {
+                             deliver = std::move(deliver), token = std::make_shared<InFlightToken>()]() mutable {
                         std::optional<AttachmentImageOutput> output;
                         try {
                             output = generator.generateThumbnail(url, {}, maxSize, displayScale);

@@ -32,6 +32,10 @@ public:
     void start(double displayScale);
     void cancel();
 
+    /// Waits until no generation started by any loader is still running (cancelled ones run to their end): for a
+    /// program or test about to end, whose static objects those threads still read.
+    static void waitUntilIdle();
+
 private:
     struct Running;
     QPointer<QObject> view_;

@@ -1,4 +1,5 @@
 #include <RuvoDesignKit/Attachments/AttachmentWorkspace.hpp>
+#include <RuvoDesignKit/Attachments/Widgets/AttachmentThumbnailLoader.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentItemView.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentThumbnailView.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentView.hpp>
@@ -56,7 +57,10 @@ protected:
         new QVBoxLayout(&window);
         Platform::Views::setEnvironmentValue<std::shared_ptr<Platform::Links::Workspace>>(window, workspace, desktop);
     }
-    void TearDown() override { std::filesystem::remove_all(folder.parent_path()); }
+    void TearDown() override {
+        AttachmentThumbnailLoader::waitUntilIdle();
+        std::filesystem::remove_all(folder.parent_path());
+    }
 
     URL png(const std::string& name) {
         QImage picture(200, 100, QImage::Format_RGB32);
