@@ -4,6 +4,7 @@
 
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentsScreenshot.hpp>
+#include <RuvoDesignKit/Files/Widgets/FilesScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
@@ -53,6 +54,9 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::windowSegmentedControlScreenshot());
     entries.push_back(RuvoDesignKit::attachmentChipsScreenshot());
     entries.push_back(RuvoDesignKit::fileAttachmentRowsScreenshot());
+    entries.push_back(RuvoDesignKit::summaryCardScreenshot());
+    entries.push_back(RuvoDesignKit::cardFooterScreenshot());
+    entries.push_back(RuvoDesignKit::appIconRowScreenshot());
     return entries;
 }
 

@@ -45,8 +45,7 @@ SourceView::SourceView(std::string name, std::optional<CardFooter::SourceIcon> i
     name_ = caption(name, this);
     name_->setWordWrap(false);
     // One line: a long name is cut, not wrapped.
-    name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name_->setMinimumWidth(0);
+    name_->setMinimumWidth(1);
     layout->addWidget(name_, 0, Qt::AlignVCenter);
     if (showLink) {
         chevron_ = new SFImage(SFSymbol::chevronRight, 10, 1, FontWeight::semibold, this);

@@ -60,11 +60,13 @@ void AppIconActionableView::build(QWidget* icon, std::optional<std::string> titl
                             this);
         title_->setTextFormat(Qt::RichText);
         title_->setWordWrap(true);
-        title_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        title_->setAlignment(Qt::AlignLeading | Qt::AlignTop);
         title_->setFont(toQFont(Typography::body4()));
         title_->setTextInteractionFlags(Qt::NoTextInteraction);
         title_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        title_->setContentsMargins(0, 9, 0, 9);
+        // The toolkit adds the line distance after the last line too: the bottom inset takes it back, so the text
+        // has 9 above and 9 below.
+        title_->setContentsMargins(0, 9, 0, 9 - 18);
         foregroundStyle(*title_, roleColor(role));
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         policy.setHeightForWidth(true);
