@@ -17,10 +17,10 @@
 namespace {
 
 std::filesystem::path write(const char* extension, const std::uint8_t* data, std::size_t size) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("fuzz-attachment-" + std::to_string(::getpid()) + extension);
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    const auto path =
+        std::filesystem::temp_directory_path() / ("fuzz-attachment-" + std::to_string(::getpid()) + extension);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
 }
 
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto decoded = RuvoDesignKit::decodedThumbnail(image, target)) {
         RUVO_FUZZ_CHECK(!decoded->isNull() && decoded->width() > 0 && decoded->height() > 0);
     }
-    if (const auto rendered = AttachmentImageGenerator::shared().renderThumbnail(Platform::Foundation::URL::fileURL(image),
-                                                                                  target)) {
+    if (const auto rendered =
+            AttachmentImageGenerator::shared().renderThumbnail(Platform::Foundation::URL::fileURL(image), target)) {
         RUVO_FUZZ_CHECK(!rendered->isNull());
     }
     std::filesystem::remove(image);

@@ -39,8 +39,8 @@ struct AttachmentDateFormatter::State {
 AttachmentDateFormatter::AttachmentDateFormatter(std::unique_ptr<State> state) : state_(std::move(state)) {}
 AttachmentDateFormatter::~AttachmentDateFormatter() = default;
 
-std::unique_ptr<AttachmentDateFormatter> AttachmentDateFormatter::withPattern(std::string_view pattern,
-                                                                             const Platform::Foundation::Locale& locale) {
+std::unique_ptr<AttachmentDateFormatter>
+AttachmentDateFormatter::withPattern(std::string_view pattern, const Platform::Foundation::Locale& locale) {
     auto state = std::make_unique<State>();
     UErrorCode status = U_ZERO_ERROR;
     auto formatter = std::make_unique<icu::SimpleDateFormat>(
@@ -52,7 +52,8 @@ std::unique_ptr<AttachmentDateFormatter> AttachmentDateFormatter::withPattern(st
     return std::unique_ptr<AttachmentDateFormatter>(new AttachmentDateFormatter(std::move(state)));
 }
 
-std::unique_ptr<AttachmentDateFormatter> AttachmentDateFormatter::shortTime(const Platform::Foundation::Locale& locale) {
+std::unique_ptr<AttachmentDateFormatter>
+AttachmentDateFormatter::shortTime(const Platform::Foundation::Locale& locale) {
     auto state = std::make_unique<State>();
     state->formatter.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, toICULocale(locale)));
     return std::unique_ptr<AttachmentDateFormatter>(new AttachmentDateFormatter(std::move(state)));

@@ -14,10 +14,9 @@ namespace RuvoDesignKit {
 class AttachmentDateFormatter {
 public:
     /// `pattern` is an ICU date pattern, used as written.
-    [[nodiscard]] static std::unique_ptr<AttachmentDateFormatter> withPattern(std::string_view pattern,
-                                                                              const Platform::Foundation::Locale& locale);
     [[nodiscard]] static std::unique_ptr<AttachmentDateFormatter>
-    shortTime(const Platform::Foundation::Locale& locale);
+    withPattern(std::string_view pattern, const Platform::Foundation::Locale& locale);
+    [[nodiscard]] static std::unique_ptr<AttachmentDateFormatter> shortTime(const Platform::Foundation::Locale& locale);
 
     ~AttachmentDateFormatter();
     AttachmentDateFormatter(const AttachmentDateFormatter&) = delete;

@@ -35,7 +35,12 @@ struct AttachmentImageHints {
 inline constexpr AttachmentImageHints AttachmentImageHints::isImage{1};
 
 /// Why the direct render gave no picture; never leaves the generator.
-enum class AttachmentGenerationError { cancelled, couldNotOpenImage, couldNotGeneratePDFDocument, couldNotCreatePDFThumbnail };
+enum class AttachmentGenerationError {
+    cancelled,
+    couldNotOpenImage,
+    couldNotGeneratePDFDocument,
+    couldNotCreatePDFThumbnail
+};
 
 /// The icon step's answer: the picture and the type of representation it is.
 template <typename Image> struct AttachmentIconRepresentation {

@@ -18,7 +18,8 @@ template <typename T> void assignIfChanged(Platform::Concurrency::Observed<T>& f
 FileAttachmentViewModel::FileAttachmentViewModel(Platform::Foundation::URL url) : url_(std::move(url)) {}
 
 const AttachmentDateFormatter& FileAttachmentViewModel::dateFormatter() {
-    static const auto formatter = AttachmentDateFormatter::withPattern("d MMM", Platform::Foundation::Locale::current());
+    static const auto formatter =
+        AttachmentDateFormatter::withPattern("d MMM", Platform::Foundation::Locale::current());
     return *formatter;
 }
 

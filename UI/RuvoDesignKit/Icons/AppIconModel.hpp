@@ -22,7 +22,8 @@ public:
     using Port = ApplicationIconLookupOf<Image>;
     using Completion = std::function<void(std::optional<Image>)>;
 
-    explicit AppIconModelOf(std::shared_ptr<const Port> port, AppIconCacheOf<Image>& cache = AppIconCacheOf<Image>::shared())
+    explicit AppIconModelOf(std::shared_ptr<const Port> port,
+                            AppIconCacheOf<Image>& cache = AppIconCacheOf<Image>::shared())
         : port_(std::move(port)), cache_(cache) {}
 
     /// The cached icon; main thread only.

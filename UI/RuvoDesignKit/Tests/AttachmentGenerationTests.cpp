@@ -28,7 +28,7 @@ TEST(AttachmentThumbnailSize, CoversTheTargetAndNeverEnlargesASmallerPicture) {
         {{1000, 500}, {60, 60}, true, {120, 60}},
         {{30, 100}, {60, 60}, true, {60, 200}}, // larger than the target in height only
         {{20, 20}, {60, 60}, true, {20, 20}},
-        {{60, 20}, {60, 60}, true, {180, 60}},  // equal width is not strictly smaller
+        {{60, 20}, {60, 60}, true, {180, 60}}, // equal width is not strictly smaller
         {{1000, 500}, {80, 40}, false, {80, 40}},
         {{1000, 500}, {0, 0}, false, {0, 0}},
     };
@@ -201,8 +201,7 @@ TEST_F(AttachmentGeneration, CancellationsEndWithCancellationErrorAndAreNeverLog
     std::latch cancelled(1);
     Platform::Concurrency::Task<void> early([&] {
         cancelled.wait();
-        EXPECT_THROW((void)generateAttachmentThumbnail(before, file("photo.png"), {}, {60, 60}, 1),
-                     CancellationError);
+        EXPECT_THROW((void)generateAttachmentThumbnail(before, file("photo.png"), {}, {60, 60}, 1), CancellationError);
     });
     early.cancel();
     cancelled.count_down();

@@ -62,9 +62,9 @@ TEST(AttachmentDates, DayPatternHasNoYearAndTimeIsTheShortStyle) {
 class FileAttachmentModel : public testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("attachment-model-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("attachment-model-" + std::to_string(::getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder / "Reports");
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

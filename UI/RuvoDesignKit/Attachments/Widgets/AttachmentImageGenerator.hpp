@@ -29,7 +29,8 @@ public:
     /// The process's generator over `QLThumbnailGeneratorActor::shared()` and the primary screen.
     [[nodiscard]] static const AttachmentImageGenerator& shared();
 
-    explicit AttachmentImageGenerator(const QLThumbnailGeneratorActor& icons, ScreenScale screenScale = primaryScreenScale);
+    explicit AttachmentImageGenerator(const QLThumbnailGeneratorActor& icons,
+                                      ScreenScale screenScale = primaryScreenScale);
 
     /// The picture for the file at `url` by the generator's rules (`generateAttachmentThumbnail`). Blocks: call it
     /// in a task off the main thread. Throws `CancellationError` when the task is cancelled, or the icon step's error.

@@ -63,8 +63,8 @@ void AttachmentItemView::rebuildLabel() {
         if (output_) {
             icon = QPixmap::fromImage(output_->image);
         }
-        label_ = new AttachmentView(std::move(icon), showFileName_ ? url_.lastPathComponent() : std::string(), size_,
-                                    this);
+        label_ =
+            new AttachmentView(std::move(icon), showFileName_ ? url_.lastPathComponent() : std::string(), size_, this);
     }
     layout_->addWidget(label_);
     updateGeometry();

@@ -98,8 +98,8 @@ Platform::Views::ScreenshotEntry attachmentChipsScreenshot() {
                 const auto row = [&](bool showFileName) {
                     auto* line = new QHBoxLayout;
                     line->setSpacing(10);
-                    for (const char* name : {"beach.png", "itinerary.pdf",
-                                             "photos-from-the-whole-summer-trip-along-the-coast-2024.zip"}) {
+                    for (const char* name :
+                         {"beach.png", "itinerary.pdf", "photos-from-the-whole-summer-trip-along-the-coast-2024.zip"}) {
                         auto* chip = new AttachmentItemView(demo(name), Platform::Views::Size{60, 60}, showFileName);
                         if (showFileName) {
                             chip->setFixedWidth(std::string_view(name).ends_with(".zip") ? 220 : 60);

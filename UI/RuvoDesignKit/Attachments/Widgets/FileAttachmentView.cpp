@@ -174,7 +174,8 @@ void FileAttachmentView::observeModel() {
             // Several fields change in one reload: draw once, after it.
             if (!rebuildPending_) {
                 rebuildPending_ = true;
-                QMetaObject::invokeMethod(this, [this] { rebuildDetails(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { rebuildDetails(); }, Qt::QueuedConnection);
             }
         });
 }

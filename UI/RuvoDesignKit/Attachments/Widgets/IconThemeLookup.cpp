@@ -111,8 +111,8 @@ const IconThemeLookup::Index& IconThemeLookup::index(std::size_t theme) const {
                     std::error_code files;
                     for (const auto& file : std::filesystem::directory_iterator(context.path(), files)) {
                         const auto extension = file.path().extension();
-                        const bool usable = *pixels == 0 ? extension == ".svg"
-                                                         : extension == ".png" || extension == ".xpm";
+                        const bool usable =
+                            *pixels == 0 ? extension == ".svg" : extension == ".png" || extension == ".xpm";
                         if (usable) {
                             index.byName[file.path().stem().string()].push_back({*pixels, file.path()});
                         }

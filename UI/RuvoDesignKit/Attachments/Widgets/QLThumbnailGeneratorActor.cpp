@@ -18,9 +18,9 @@
 namespace RuvoDesignKit {
 
 QLThumbnailGeneratorActor& QLThumbnailGeneratorActor::shared() {
-    static QLThumbnailGeneratorActor actor(
-        IconThemeLookup::shared(), std::make_shared<Platform::Concurrency::SerialExecutor>(
-                                       "attachment-icons", Platform::Concurrency::QualityOfService::utility));
+    static QLThumbnailGeneratorActor actor(IconThemeLookup::shared(),
+                                           std::make_shared<Platform::Concurrency::SerialExecutor>(
+                                               "attachment-icons", Platform::Concurrency::QualityOfService::utility));
     return actor;
 }
 

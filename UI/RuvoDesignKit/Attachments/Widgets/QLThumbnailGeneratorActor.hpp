@@ -24,15 +24,15 @@ public:
     /// The process's actor over `IconThemeLookup::shared()`, made on first use.
     [[nodiscard]] static QLThumbnailGeneratorActor& shared();
 
-    QLThumbnailGeneratorActor(const IconThemeLookup& icons, std::shared_ptr<Platform::Concurrency::SerialExecutor> executor);
+    QLThumbnailGeneratorActor(const IconThemeLookup& icons,
+                              std::shared_ptr<Platform::Concurrency::SerialExecutor> executor);
 
     /// The icon of the file's type (by content and name: its icon name, then its generic icon name, then
     /// "application-x-generic") at the smallest theme size of at least `size` × `scale` pixels; the representation
     /// type is "icon". Throws `AttachmentThumbnailError`: "POSIX" with the errno when the file cannot be examined,
     /// "AttachmentIcon" 1 when no icon loads; `CancellationError` when the calling task is cancelled while waiting.
-    [[nodiscard]] AttachmentIconRepresentation<QImage> generateThumbnail(const Platform::Foundation::URL& url,
-                                                                         Platform::Views::Size size,
-                                                                         double scale) const;
+    [[nodiscard]] AttachmentIconRepresentation<QImage>
+    generateThumbnail(const Platform::Foundation::URL& url, Platform::Views::Size size, double scale) const;
 
 private:
     const IconThemeLookup& icons_;

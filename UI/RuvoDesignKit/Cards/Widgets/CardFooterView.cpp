@@ -68,8 +68,7 @@ ActionCaptionView::ActionCaptionView(CardFooter::ActionCaption value, QWidget* p
 }
 
 CardFooterView::CardFooterView(std::optional<CardFooter::Left> left,
-                               std::optional<CardFooter::ActionCaption> rightCaption, QWidget* actions,
-                               QWidget* parent)
+                               std::optional<CardFooter::ActionCaption> rightCaption, QWidget* actions, QWidget* parent)
     : QWidget(parent), left_(std::move(left)), rightCaption_(std::move(rightCaption)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

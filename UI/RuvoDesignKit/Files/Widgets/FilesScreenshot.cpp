@@ -64,20 +64,21 @@ std::unique_ptr<QWidget> settled(std::unique_ptr<QWidget> root) {
 } // namespace
 
 Platform::Views::ScreenshotEntry summaryCardScreenshot() {
-    return {"summary-card", QSize(420, 520), [] {
-                auto root = std::make_unique<QWidget>();
-                auto* column = new QVBoxLayout(root.get());
-                column->setContentsMargins(20, 20, 20, 20);
-                column->setSpacing(20);
-                auto* one = new SummaryCard({demo("sales-chart.png")});
-                one->setMaximumWidth(375);
-                column->addWidget(one, 0, Qt::AlignLeft);
-                auto* three = new SummaryCard({demo("sales-chart.png"), demo("summary.txt"), demo("cleanup-report.csv")});
-                three->setMaximumWidth(375);
-                column->addWidget(three, 0, Qt::AlignLeft);
-                column->addStretch();
-                return settled(std::move(root));
-            }};
+    return {
+        "summary-card", QSize(420, 520), [] {
+            auto root = std::make_unique<QWidget>();
+            auto* column = new QVBoxLayout(root.get());
+            column->setContentsMargins(20, 20, 20, 20);
+            column->setSpacing(20);
+            auto* one = new SummaryCard({demo("sales-chart.png")});
+            one->setMaximumWidth(375);
+            column->addWidget(one, 0, Qt::AlignLeft);
+            auto* three = new SummaryCard({demo("sales-chart.png"), demo("summary.txt"), demo("cleanup-report.csv")});
+            three->setMaximumWidth(375);
+            column->addWidget(three, 0, Qt::AlignLeft);
+            column->addStretch();
+            return settled(std::move(root));
+        }};
 }
 
 Platform::Views::ScreenshotEntry appIconRowScreenshot() {
@@ -111,8 +112,8 @@ Platform::Views::ScreenshotEntry cardFooterScreenshot() {
                 column->addWidget(new CardFooterView(CardFooter::Left::actionCaption(SFSymbol::checkmark, "Cleaned"),
                                                      CardFooter::ActionCaption(SFSymbol::trash, "2.4 GB"),
                                                      new QPushButton("Undo")));
-                column->addWidget(new CardFooterView(std::nullopt, CardFooter::ActionCaption(SFSymbol::clockFill, "Now"),
-                                                     new QPushButton("Done")));
+                column->addWidget(new CardFooterView(
+                    std::nullopt, CardFooter::ActionCaption(SFSymbol::clockFill, "Now"), new QPushButton("Done")));
                 column->addStretch();
                 return settled(std::move(root));
             }};

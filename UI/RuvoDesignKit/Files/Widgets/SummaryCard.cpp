@@ -56,8 +56,8 @@ SummaryCard::SummaryCard(std::vector<Platform::Foundation::URL> urls, std::share
     auto* column = new QVBoxLayout;
     column->setSpacing(15);
     if (showOpenInDirectoryLink_) {
-        linkRow_ = new AppIconActionableView(folderIcon(40), std::string("Show in Finder"), 20, chevron(),
-                                             UIRole::primary);
+        linkRow_ =
+            new AppIconActionableView(folderIcon(40), std::string("Show in Finder"), 20, chevron(), UIRole::primary);
         link_ = new LinkButton(linkRow_, content);
         connect(link_, &QAbstractButton::clicked, this, [this] {
             if (const auto desktop = Platform::Views::environment(*this).get(workspace)) {

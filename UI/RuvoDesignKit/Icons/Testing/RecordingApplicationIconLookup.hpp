@@ -29,8 +29,8 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<std::string, Image> icons_;          // guarded by mutex_
-    mutable std::vector<std::string> queries_;    // guarded by mutex_
+    std::map<std::string, Image> icons_;       // guarded by mutex_
+    mutable std::vector<std::string> queries_; // guarded by mutex_
 };
 
 } // namespace RuvoDesignKit::Testing

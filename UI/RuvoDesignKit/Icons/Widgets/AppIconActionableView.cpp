@@ -55,9 +55,10 @@ void AppIconActionableView::build(QWidget* icon, std::optional<std::string> titl
     layout->addWidget(icon_, 0, Qt::AlignVCenter);
     if (title) {
         // 18 points between lines ("line-distance"), 9 above and below the text.
-        title_ = new QLabel(QStringLiteral("<div style=\"line-height: 18px; -qt-line-height-type: line-distance;\">%1</div>")
-                                .arg(QString::fromStdString(*title).toHtmlEscaped()),
-                            this);
+        title_ =
+            new QLabel(QStringLiteral("<div style=\"line-height: 18px; -qt-line-height-type: line-distance;\">%1</div>")
+                           .arg(QString::fromStdString(*title).toHtmlEscaped()),
+                       this);
         title_->setTextFormat(Qt::RichText);
         title_->setWordWrap(true);
         title_->setAlignment(Qt::AlignLeading | Qt::AlignTop);

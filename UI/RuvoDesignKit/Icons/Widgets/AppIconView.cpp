@@ -24,8 +24,7 @@ std::optional<QPixmap> pixmap(const std::optional<QImage>& image) {
 }
 
 /// Looks `bundleIdentifier` up for `view` and hands the answer to `store` while the view lives.
-template <typename View, typename Store>
-void lookUpFor(View& view, const std::string& bundleIdentifier, Store store) {
+template <typename View, typename Store> void lookUpFor(View& view, const std::string& bundleIdentifier, Store store) {
     model(view).lookup(bundleIdentifier, [view = QPointer<View>(&view), store](std::optional<QImage> found) {
         if (view) {
             store(*view, std::move(found));

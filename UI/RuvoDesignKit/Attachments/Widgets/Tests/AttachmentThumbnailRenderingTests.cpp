@@ -46,9 +46,9 @@ private:
 class Fixtures : public testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("attachment-rendering-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("attachment-rendering-" + std::to_string(::getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         RuvoLoggingCore::Logger::bootstrap({lines});
     }
@@ -170,7 +170,8 @@ TEST_F(Fixtures, CancellingWhileTheIconStepWaitsEndsWithCancellationError) {
     blocked.wait();
     const auto text = bytes("notes.txt", "words");
     Platform::Concurrency::Task<void> task([&] {
-        EXPECT_THROW((void)generator.generateThumbnail(text, {}, {60, 60}, 2), Platform::Concurrency::CancellationError);
+        EXPECT_THROW((void)generator.generateThumbnail(text, {}, {60, 60}, 2),
+                     Platform::Concurrency::CancellationError);
     });
     task.cancel();
     task.value();
@@ -183,9 +184,9 @@ TEST(IconThemeLookupFolders, SizesComeFromFolderNames) {
         const char* name;
         std::optional<int> pixels;
     };
-    const Case cases[] = {{"48x48", 48},     {"24x24@2", 48}, {"scalable", 0},     {"scalable-up-to-32", 0},
-                          {"48x32", {}},     {"x48", {}},     {"48x48@", {}},      {"-1x-1", {}},
-                          {"+4x+4", {}},     {"cursors", {}}, {"99999x99999", {}}, {"16x16@99", {}}};
+    const Case cases[] = {{"48x48", 48}, {"24x24@2", 48}, {"scalable", 0},     {"scalable-up-to-32", 0},
+                          {"48x32", {}}, {"x48", {}},     {"48x48@", {}},      {"-1x-1", {}},
+                          {"+4x+4", {}}, {"cursors", {}}, {"99999x99999", {}}, {"16x16@99", {}}};
     for (const auto& c : cases) {
         EXPECT_EQ(IconThemeLookup::folderPixelSize(c.name), c.pixels) << c.name;
     }

@@ -1,6 +1,6 @@
 #include <RuvoDesignKit/Attachments/AttachmentWorkspace.hpp>
-#include <RuvoDesignKit/Attachments/Widgets/AttachmentThumbnailLoader.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentItemView.hpp>
+#include <RuvoDesignKit/Attachments/Widgets/AttachmentThumbnailLoader.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentThumbnailView.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentView.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/FileAttachmentView.hpp>

@@ -48,8 +48,7 @@ template <typename Done> bool settle(Done done) {
 class TemporaryFolder {
 public:
     explicit TemporaryFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() /
-                ("app-icons-" + std::to_string(::getpid()) + "-" + name)) {
+        : path_(std::filesystem::temp_directory_path() / ("app-icons-" + std::to_string(::getpid()) + "-" + name)) {
         std::filesystem::create_directories(path_);
     }
     ~TemporaryFolder() { std::filesystem::remove_all(path_); }
@@ -69,8 +68,10 @@ TEST(LinuxApplicationIconLookup, ReadsDesktopEntriesOfTheDataFolders) {
     const auto png = (user.path() / "tool.png").string();
     ASSERT_TRUE(solid(Qt::red, 20).save(QString::fromStdString(png), "PNG"));
     std::filesystem::create_directories(shared.path() / "icons/hicolor/128x128/apps");
-    ASSERT_TRUE(solid(Qt::blue, 128).save(
-        QString::fromStdString((shared.path() / "icons/hicolor/128x128/apps/themed-tool.png").string()), "PNG"));
+    ASSERT_TRUE(
+        solid(Qt::blue, 128)
+            .save(QString::fromStdString((shared.path() / "icons/hicolor/128x128/apps/themed-tool.png").string()),
+                  "PNG"));
     shared.write("icons/hicolor/128x128/apps/broken.png", "\x89PNG\r\n\x1a\n truncated");
     user.write("applications/org.example.Tool.desktop", "[Desktop Entry]\nName=Tool\nIcon=" + png + "\n");
     shared.write("applications/org.example.Themed.desktop", "[Desktop Entry]\nIcon=themed-tool\n");
@@ -99,8 +100,8 @@ protected:
         AppIconCacheOf<QImage>::shared().removeAll();
         window.setGeometry(0, 0, 300, 200);
         new QVBoxLayout(&window);
-        Platform::Views::setEnvironmentValue<std::shared_ptr<const ApplicationIconLookup>>(window, applicationIconLookup,
-                                                                                         port);
+        Platform::Views::setEnvironmentValue<std::shared_ptr<const ApplicationIconLookup>>(window,
+                                                                                           applicationIconLookup, port);
     }
     void TearDown() override { AppIconCacheOf<QImage>::shared().removeAll(); }
 
@@ -159,7 +160,7 @@ TEST_F(AppIcons, TheVendorViewFallsBackToTheStoreClientThenToNothing) {
     AppIconCacheOf<QImage>::shared().removeAll();
     auto empty = std::make_shared<Recording>();
     Platform::Views::setEnvironmentValue<std::shared_ptr<const ApplicationIconLookup>>(window, applicationIconLookup,
-                                                                                     empty);
+                                                                                       empty);
     auto& nothing = place(new QuorviVendorAppIconView("org.example.Missing", Platform::Views::Size{15, 15}));
     ASSERT_TRUE(settle([&] { return empty->queries().size() == 2; }));
     EXPECT_EQ(shown(nothing), 0U);
@@ -172,8 +173,8 @@ TEST_F(AppIcons, AnActionableRowWithoutTitleHoldsIconAndContentTenApart) {
     EXPECT_EQ(row.icon()->size(), QSize(20, 20));
     EXPECT_EQ(button->geometry().left() - row.icon()->geometry().right() - 1, 10);
 
-    auto& titled = place(new AppIconActionableView(solid(Qt::red), std::string("Show in Finder"), 20, nullptr,
-                                                   UIRole::secondary));
+    auto& titled =
+        place(new AppIconActionableView(solid(Qt::red), std::string("Show in Finder"), 20, nullptr, UIRole::secondary));
     ASSERT_NE(titled.titleLabel(), nullptr);
     EXPECT_TRUE(titled.titleLabel()->wordWrap());
     EXPECT_EQ(titled.titleLabel()->contentsMargins().top(), 9);
