@@ -5,11 +5,13 @@
 
 #include <RuvoFoundationExtensions/URLExtensions.hpp>
 
-#include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Foundation/UniformType.hpp>
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
+
+#include <atomic>
 
 namespace RuvoDesignKit {
 
@@ -59,14 +61,26 @@ std::optional<QImage> AttachmentImageGenerator::renderThumbnail(const URL& url, 
     return rendered ? std::optional<QImage>(std::move(*rendered)) : std::nullopt;
 }
 
+namespace {
+
+/// The primary screen's ratio as last read on the main thread; 0 before the first reading.
+std::atomic<double>& knownScreenScale() {
+    static std::atomic<double> scale{0};
+    return scale;
+}
+
+} // namespace
+
 double AttachmentImageGenerator::primaryScreenScale() {
-    if (qGuiApp == nullptr) {
-        return 2.0;
-    }
-    return Platform::Concurrency::MainActor::run([] {
+    if (qGuiApp != nullptr && QThread::currentThread() == qGuiApp->thread()) {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? screen->devicePixelRatio() : 2.0;
-    });
+        const double scale = screen ? screen->devicePixelRatio() : 2.0;
+        knownScreenScale().store(scale);
+        return scale;
+    }
+    // Screens are the main thread's: elsewhere the last reading there stands, and no thread ever waits for it.
+    const double known = knownScreenScale().load();
+    return known > 0 ? known : 2.0;
 }
 
 } // namespace RuvoDesignKit

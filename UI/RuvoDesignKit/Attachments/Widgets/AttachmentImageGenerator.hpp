@@ -40,7 +40,8 @@ public:
     [[nodiscard]] std::optional<QImage> renderThumbnail(const Platform::Foundation::URL& url,
                                                         Platform::Views::Size maxSize) const;
 
-    /// The primary screen's device pixel ratio, read on the main thread; 2.0 without a screen.
+    /// The primary screen's device pixel ratio: read on the main thread (and kept), elsewhere the last ratio read
+    /// there; 2.0 without a screen or before any reading.
     [[nodiscard]] static double primaryScreenScale();
 
 private:

@@ -68,6 +68,7 @@ AttachmentThumbnailLoader::~AttachmentThumbnailLoader() {
 
 void AttachmentThumbnailLoader::start(double displayScale) {
     cancel();
+    (void)AttachmentImageGenerator::primaryScreenScale(); // a reading on the main thread for the PDF step
     const unsigned generation = ++generation_;
     // The job only carries the view's guard; the loader is reached through it on the main thread, where the view
     // (which owns the loader) is known to be alive.

@@ -35,7 +35,7 @@ AttachmentIconRepresentation<QImage> QLThumbnailGeneratorActor::generateThumbnai
     const double wanted = std::max(size.width, size.height) * scale;
     const int pixels = std::isfinite(wanted) ? static_cast<int>(std::clamp(std::ceil(wanted), 1.0, 4096.0)) : 1;
     return executor_
-        ->submit([this, path, pixels]() -> AttachmentIconRepresentation<QImage> {
+        ->submit([&icons = icons_, path, pixels]() -> AttachmentIconRepresentation<QImage> {
             struct stat status {};
             if (::stat(path.c_str(), &status) != 0) {
                 throw AttachmentThumbnailError(AttachmentThumbnailError::posixDomain, errno);
@@ -43,7 +43,7 @@ AttachmentIconRepresentation<QImage> QLThumbnailGeneratorActor::generateThumbnai
             const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path));
             const std::vector<std::string> names{type.iconName().toStdString(), type.genericIconName().toStdString(),
                                                  "application-x-generic"};
-            auto image = icons_.image(names, pixels);
+            auto image = icons.image(names, pixels);
             if (!image) {
                 throw AttachmentThumbnailError(AttachmentThumbnailError::iconDomain,
                                                AttachmentThumbnailError::noIconCode);

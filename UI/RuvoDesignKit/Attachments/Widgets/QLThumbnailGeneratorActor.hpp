@@ -18,7 +18,7 @@ namespace RuvoDesignKit {
 class IconThemeLookup;
 
 /// The icon step: a file type's icon from the icon theme. Requests are built one at a time on the actor's serial
-/// executor.
+/// executor; a request still queued there needs the icon lookup, not the actor, so `icons` outlives the executor.
 class QLThumbnailGeneratorActor {
 public:
     /// The process's actor over `IconThemeLookup::shared()`, made on first use.

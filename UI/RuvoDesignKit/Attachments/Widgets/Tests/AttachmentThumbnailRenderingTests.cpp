@@ -161,13 +161,14 @@ TEST_F(Fixtures, AMissingFileLogsOnceAndHandsOnThePOSIXError) {
 }
 
 TEST_F(Fixtures, CancellingWhileTheIconStepWaitsEndsWithCancellationError) {
-    std::latch release(1);
-    std::latch blocked(1);
-    executor->enqueue([&] {
-        blocked.count_down();
-        release.wait();
+    // The blocking job may wake after this test has ended: it keeps its latches alive itself.
+    auto release = std::make_shared<std::latch>(1);
+    auto blocked = std::make_shared<std::latch>(1);
+    executor->enqueue([release, blocked] {
+        blocked->count_down();
+        release->wait();
     });
-    blocked.wait();
+    blocked->wait();
     const auto text = bytes("notes.txt", "words");
     Platform::Concurrency::Task<void> task([&] {
         EXPECT_THROW((void)generator.generateThumbnail(text, {}, {60, 60}, 2),
@@ -175,7 +176,7 @@ TEST_F(Fixtures, CancellingWhileTheIconStepWaitsEndsWithCancellationError) {
     });
     task.cancel();
     task.value();
-    release.count_down();
+    release->count_down();
     EXPECT_TRUE(lines->lines().empty());
 }
 
