@@ -59,6 +59,20 @@ UserFolders::UserFolders(const Environment& environment, std::optional<std::file
     configHome_ = xdgFolder(environment, "XDG_CONFIG_HOME", home_ / ".config");
     cacheHome_ = xdgFolder(environment, "XDG_CACHE_HOME", home_ / ".cache");
     stateHome_ = xdgFolder(environment, "XDG_STATE_HOME", home_ / ".local/state");
+    if (auto dirs = environment("XDG_DATA_DIRS"); dirs && !dirs->empty()) {
+        std::string_view rest = *dirs;
+        while (!rest.empty()) {
+            const auto colon = rest.find(':');
+            const auto entry = rest.substr(0, colon);
+            if (!entry.empty() && entry.front() == '/') {
+                dataDirs_.emplace_back(entry);
+            }
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
+    if (dataDirs_.empty()) {
+        dataDirs_ = {"/usr/local/share", "/usr/share"};
+    }
 }
 
 std::optional<std::filesystem::path> UserFolders::homeOfUser(const std::string& name) {

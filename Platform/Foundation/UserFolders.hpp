@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform::Foundation {
 
@@ -31,6 +32,9 @@ public:
     [[nodiscard]] const std::filesystem::path& cacheHome() const { return cacheHome_; }
     /// XDG_STATE_HOME, else ~/.local/state: state that outlives a restart but is not worth backing up (logs).
     [[nodiscard]] const std::filesystem::path& stateHome() const { return stateHome_; }
+    /// XDG_DATA_DIRS (its absolute entries, in order), else /usr/local/share and /usr/share: the shared data folders
+    /// searched after `dataHome`.
+    [[nodiscard]] const std::vector<std::filesystem::path>& dataDirs() const { return dataDirs_; }
 
     /// The home folder of the user named `name` in the password database.
     [[nodiscard]] static std::optional<std::filesystem::path> homeOfUser(const std::string& name);
@@ -41,6 +45,7 @@ private:
     std::filesystem::path configHome_;
     std::filesystem::path cacheHome_;
     std::filesystem::path stateHome_;
+    std::vector<std::filesystem::path> dataDirs_;
 };
 
 } // namespace Platform::Foundation

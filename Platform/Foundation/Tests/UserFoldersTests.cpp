@@ -37,6 +37,15 @@ TEST(UserFolders, AbsoluteXDGVariablesWin) {
     EXPECT_EQ(folders.stateHome(), "/state");
 }
 
+TEST(UserFolders, SharedDataFoldersKeepTheirOrderAndDropRelativeEntries) {
+    using Paths = std::vector<std::filesystem::path>;
+    EXPECT_EQ(UserFolders(environment({{"HOME", "/home/ada"}})).dataDirs(), (Paths{"/usr/local/share", "/usr/share"}));
+    EXPECT_EQ(UserFolders(environment({{"XDG_DATA_DIRS", "/opt/share::relative:/usr/share"}})).dataDirs(),
+              (Paths{"/opt/share", "/usr/share"}));
+    EXPECT_EQ(UserFolders(environment({{"XDG_DATA_DIRS", "relative"}})).dataDirs(),
+              (Paths{"/usr/local/share", "/usr/share"}));
+}
+
 TEST(UserFolders, HomeComesFromThePasswordDatabaseWhenHOMEIsUnsetOrEmpty) {
     EXPECT_EQ(UserFolders(environment({}), "/var/lib/ada").home(), "/var/lib/ada");
     EXPECT_EQ(UserFolders(environment({{"HOME", ""}}), "/var/lib/ada").dataHome(), "/var/lib/ada/.local/share");

@@ -3,6 +3,8 @@
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
+#include <RuvoDesignKit/Attachments/Widgets/AttachmentsScreenshot.hpp>
+#include <RuvoDesignKit/Files/Widgets/FilesScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
@@ -65,6 +67,11 @@ std::vector<ScreenshotEntry> registeredViews() {
     for (auto& entry : RuvoDesignKit::queryInputScreenshots()) {
         entries.push_back(std::move(entry));
     }
+    entries.push_back(RuvoDesignKit::attachmentChipsScreenshot());
+    entries.push_back(RuvoDesignKit::fileAttachmentRowsScreenshot());
+    entries.push_back(RuvoDesignKit::summaryCardScreenshot());
+    entries.push_back(RuvoDesignKit::cardFooterScreenshot());
+    entries.push_back(RuvoDesignKit::appIconRowScreenshot());
     return entries;
 }
 

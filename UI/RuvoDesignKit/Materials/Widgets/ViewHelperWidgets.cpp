@@ -76,7 +76,15 @@ private:
 } // namespace
 
 void foregroundStyle(QWidget& widget, const Platform::RichText::Color& color) {
-    if (auto* existing = widget.findChild<ForegroundColor*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // ForegroundColor has no meta-object of its own, so `findChild<ForegroundColor*>` would take any child object
+    // (a rich-text label's text control) for one: look among the children by their dynamic type.
+    ForegroundColor* existing = nullptr;
+    for (QObject* child : widget.children()) {
+        if ((existing = dynamic_cast<ForegroundColor*>(child)) != nullptr) {
+            break;
+        }
+    }
+    if (existing) {
         existing->setColor(color);
     } else {
         new ForegroundColor(widget, color);

@@ -10,6 +10,8 @@
 
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
+
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
@@ -206,6 +208,16 @@ TEST(ViewHelperWidgets, HiddenKeepsRoomLineHeightPadsAndBlendSkipsQuaternary) {
     effect = qobject_cast<RuvoUIExtensions::TransformEffect*>(secondary.graphicsEffect());
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->blendMode().has_value());
+}
+
+TEST(ViewHelperWidgets, ForegroundColourOfARichTextLabelTakesTheLastColour) {
+    // A rich-text label owns a text control object; restyling must find the colour keeper, not that control.
+    QLabel label;
+    label.setTextFormat(Qt::RichText);
+    label.setText(QStringLiteral("<b>rich</b>"));
+    foregroundStyle(label, AppColor::Text::primary());
+    foregroundStyle(label, AppColor::Text::secondary());
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), toQColor(AppColor::Text::secondary(), label));
 }
 
 TEST(ViewHelperWidgets, LoadingPhaseIsPublishedOnlyWhileLoading) {

@@ -2,6 +2,7 @@
 
 #include <RuvoDesignKit/Windows/KeyCode.hpp>
 
+#include <QEvent>
 #include <QObject>
 #include <Qt>
 
@@ -10,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QEvent;
 class QKeyEvent;
 class QWidget;
 
