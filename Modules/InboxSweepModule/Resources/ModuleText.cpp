@@ -89,8 +89,8 @@ std::optional<Placeholder> placeholderAt(std::string_view format, std::size_t in
     return std::nullopt;
 }
 
-std::optional<std::string> lookUp(const Platform::Foundation::Bundle& bundle,
-                                  const std::optional<std::string>& first, std::string_view key) {
+std::optional<std::string> lookUp(const Platform::Foundation::Bundle& bundle, const std::optional<std::string>& first,
+                                  std::string_view key) {
     return first ? tableText(bundle, *first, key) : std::nullopt;
 }
 

@@ -28,8 +28,8 @@ TEST(MailDisplayTexts, CompactCountsNeverRoundUp) {
         std::int64_t count;
         const char* expected;
     } cases[] = {
-        {1, "1"}, {999, "999"}, {1000, "1K"}, {1050, "1K"}, {1099, "1K"}, {1100, "1.1K"}, {1550, "1.5K"},
-        {1999, "1.9K"}, {2050, "2K"}, {10000, "10K"}, {10001, "10K+"},
+        {1, "1"},       {999, "999"},   {1000, "1K"}, {1050, "1K"},   {1099, "1K"},    {1100, "1.1K"},
+        {1550, "1.5K"}, {1999, "1.9K"}, {2050, "2K"}, {10000, "10K"}, {10001, "10K+"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(compactCountText(c.count, english()), c.expected) << c.count;
@@ -39,9 +39,9 @@ TEST(MailDisplayTexts, CompactCountsNeverRoundUp) {
 }
 
 TEST(MailDisplayTexts, DateLabelNamesTheYearOnlyOutsideTheReferenceYear) {
-    const auto reference = Date::fromTimeIntervalSince1970(1'780'000'000); // 2026-05-28
+    const auto reference = Date::fromTimeIntervalSince1970(1'780'000'000);     // 2026-05-28
     const auto lastDayBefore = Date::fromTimeIntervalSince1970(1'767'182'400); // 2025-12-31 12:00 UTC
-    const auto firstDay = Date::fromTimeIntervalSince1970(1'767'225'600); // 2026-01-01 00:00 UTC
+    const auto firstDay = Date::fromTimeIntervalSince1970(1'767'225'600);      // 2026-01-01 00:00 UTC
     EXPECT_EQ(dateLabel(lastDayBefore, reference, english()), "Dec 31, 2025");
     EXPECT_EQ(dateLabel(firstDay, reference, english()), "Jan 1");
     // The same instant is still 2025 an hour west of UTC.
@@ -119,8 +119,7 @@ TEST(MailDisplayTexts, TitlesOfFiltersKindsGroupsAndSuggestions) {
     }
     EXPECT_EQ(filterGroupTitle(MailFilterGroup::top({})), "");
     EXPECT_EQ(filterGroupTitle(MailFilterGroup::smartSuggestions(SmartSuggestionGroup::bulkReview)), "Bulk Review");
-    EXPECT_EQ(filterGroupTitle(MailFilterGroup::smartSuggestions(SmartSuggestionGroup::inboxClutter)),
-              "Inbox Clutter");
+    EXPECT_EQ(filterGroupTitle(MailFilterGroup::smartSuggestions(SmartSuggestionGroup::inboxClutter)), "Inbox Clutter");
     EXPECT_EQ(filterGroupTitle(MailFilterGroup::byYear()), "By Year");
     EXPECT_EQ(suggestionTitle(SmartSuggestion::notSentDirectlyToYou), "Not sent directly to you");
     EXPECT_EQ(suggestionContextText(SmartSuggestion::oldPromotions), "Promotions older than 6 months");

@@ -70,8 +70,8 @@ std::string compactCountText(std::int64_t count, const MailDisplayFormatters& fo
     std::string figure;
     if (hundreds % 10 != 0) {
         const double thousands = static_cast<double>(hundreds) / 10.0;
-        figure = formatters.oneDecimalFormatter.string(thousands)
-                     .value_or(std::to_string(hundreds / 10) + "." + std::to_string(hundreds % 10));
+        figure = formatters.oneDecimalFormatter.string(thousands).value_or(std::to_string(hundreds / 10) + "." +
+                                                                           std::to_string(hundreds % 10));
     } else {
         figure = formattedCount(formatters.integerFormatter, count / 1000);
     }

@@ -81,9 +81,9 @@ struct InsightFigures {
 };
 
 /// Only the very-little lead while the share is below the fallback threshold.
-[[nodiscard]] InsightTexts suggestionInsightTexts(
-    InboxSweepModuleDomain::SmartSuggestion suggestion, const InsightFigures& figures,
-    const MailDisplayFormatters& formatters = MailDisplayFormatters::shared());
+[[nodiscard]] InsightTexts
+suggestionInsightTexts(InboxSweepModuleDomain::SmartSuggestion suggestion, const InsightFigures& figures,
+                       const MailDisplayFormatters& formatters = MailDisplayFormatters::shared());
 [[nodiscard]] InsightTexts
 suggestionInsightTexts(InboxSweepModuleDomain::SmartSuggestion suggestion,
                        const InboxSweepModuleDomain::SmartSuggestionInsight& insight,

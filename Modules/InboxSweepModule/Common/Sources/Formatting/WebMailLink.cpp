@@ -45,9 +45,8 @@ std::string percentEncoded(std::string_view text) {
 
 } // namespace
 
-std::optional<Platform::Foundation::URL> webMailURL(std::string_view messageID,
-                                                    const InboxSweepModuleDomain::EmailAccount& account,
-                                                    const WebMailHosts& hosts) {
+std::optional<Platform::Foundation::URL>
+webMailURL(std::string_view messageID, const InboxSweepModuleDomain::EmailAccount& account, const WebMailHosts& hosts) {
     const auto identifier = linkComponent(messageID);
     const auto address = linkComponent(account.email());
     if (!identifier || !address) {
