@@ -25,7 +25,9 @@ CPP_KEYWORDS = {
 # Argument kinds and their placeholders.
 TEXT = "text"
 INTEGER = "integer"
-PLACEHOLDERS = {TEXT: "s", INTEGER: "lld"}
+# A string argument written "%@", for tables whose texts follow the object placeholder of the platform's format.
+STRING = "string"
+PLACEHOLDERS = {TEXT: "s", INTEGER: "lld", STRING: "@"}
 
 
 def identifier(name):
@@ -62,7 +64,7 @@ def _directive_at(text, index, kinds, numbered):
         if match:
             number = int(match.group(1))
             rest = rest[match.end():]
-    for kind in [k for k in (TEXT, INTEGER) if k in kinds]:
+    for kind in [k for k in (TEXT, INTEGER, STRING) if k in kinds]:
         if rest.startswith(PLACEHOLDERS[kind]):
             prefix = len(text) - index - len(rest)
             return prefix + len(PLACEHOLDERS[kind]), number, kind

@@ -13,7 +13,7 @@ template <typename T> bool sameValue(const std::shared_ptr<const T>& a, const st
 bool Attributes::empty() const noexcept {
     return !font && !foregroundColor && !paragraphStyle && !link && !toolTip && !strikethroughStyle &&
            !underlineStyle && !baselineOffset && !presentationIntent && !inlinePresentationIntent && !imageURL &&
-           custom.empty();
+           !inlineImage && custom.empty();
 }
 
 const CustomAttributeValue* Attributes::customValue(std::string_view key) const {
@@ -26,7 +26,8 @@ bool operator==(const Attributes& a, const Attributes& b) {
            a.paragraphStyle == b.paragraphStyle && a.link == b.link && a.toolTip == b.toolTip &&
            a.strikethroughStyle == b.strikethroughStyle && a.underlineStyle == b.underlineStyle &&
            a.baselineOffset == b.baselineOffset && sameValue(a.presentationIntent, b.presentationIntent) &&
-           a.inlinePresentationIntent == b.inlinePresentationIntent && a.imageURL == b.imageURL && a.custom == b.custom;
+           a.inlinePresentationIntent == b.inlinePresentationIntent && a.imageURL == b.imageURL &&
+           a.inlineImage == b.inlineImage && a.custom == b.custom;
 }
 
 } // namespace Platform::RichText

@@ -26,6 +26,15 @@ public:
 /// The value of a key of our own ("ruvo.markdownSpacer"): a flag, a text or a shared object.
 using CustomAttributeValue = std::variant<bool, std::string, std::shared_ptr<AttributeObject>>;
 
+/// An image drawn inline at the text's line height in place of its run's one character (U+FFFC): a symbol of the
+/// design kit by name, and what accessibility reads for it.
+struct InlineImage {
+    std::string name;
+    std::string accessibilityDescription;
+
+    friend bool operator==(const InlineImage&, const InlineImage&) = default;
+};
+
 /// The attributes of one run. Unset fields are absent. Fonts, paragraph styles and intents compare by value;
 /// shared objects (text blocks, custom objects) by identity.
 struct Attributes {
@@ -47,6 +56,8 @@ struct Attributes {
     std::optional<InlinePresentationIntent> inlinePresentationIntent;
     /// Set by markdown parsing on the alternative text of an image.
     std::optional<Foundation::URL> imageURL;
+    /// An inline image in place of the run's text.
+    std::optional<InlineImage> inlineImage;
 
     /// Keys of our own, by name.
     std::map<std::string, CustomAttributeValue, std::less<>> custom;

@@ -45,6 +45,21 @@ TEST(AttributedString, AppendingJoinsEqualAdjacentAttributesIntoOneRun) {
     EXPECT_EQ(runTexts(string), (std::vector<std::string>{"abcd", "efgh"}));
 }
 
+TEST(AttributedString, InlineImagesJoinOnlyWithTheSameImage) {
+    const auto inlineImage = [](std::string name, std::string description) {
+        Attributes attributes;
+        attributes.inlineImage = Platform::RichText::InlineImage{std::move(name), std::move(description)};
+        return attributes;
+    };
+    EXPECT_FALSE(inlineImage("paperclip", "Attachments").empty());
+    AttributedString string("1 MB", {});
+    string.append("\uFFFC", inlineImage("paperclip", "Attachments"));
+    string.append("\uFFFC", inlineImage("paperclip", "Attachments"));
+    string.append("\uFFFC", inlineImage("paperclip", "Files"));
+    string.append("\uFFFC", inlineImage("star", "Files"));
+    EXPECT_EQ(string.runCount(), 4u);
+}
+
 TEST(AttributedString, EqualFontsJoinByValueAndMarkerObjectsByIdentity) {
     Attributes first;
     first.font = std::make_shared<const Font>("DejaVuSans", "DejaVu Sans", 15, FontWeight::regular, FontTraits{});

@@ -9,17 +9,6 @@
 namespace RuvoDesignKit::detail {
 namespace {
 
-std::optional<std::string> tableText(const Platform::Foundation::Bundle& bundle, const std::string& language,
-                                     std::string_view key) {
-    const auto document = resourceDocument(bundle, "Localizable/" + language + ".json");
-    const auto* table = document ? document->objectValue() : nullptr;
-    const auto* value = table ? table->find(key) : nullptr;
-    if (const auto* string = value ? value->stringValue() : nullptr) {
-        return *string;
-    }
-    return std::nullopt;
-}
-
 std::span<const FormatArgument> oneOrNone(const std::optional<std::string_view>& argument,
                                           std::array<FormatArgument, 1>& storage) {
     if (!argument) {
@@ -30,14 +19,14 @@ std::span<const FormatArgument> oneOrNone(const std::optional<std::string_view>&
 }
 
 /// A placeholder at format[index] (a "%"): its length, its 1-based argument number (0: the next) and whether it is
-/// the integer one; absent when none starts there.
+/// the integer one; absent when none starts there. `objectText`: the text placeholder is "@", else "s".
 struct Placeholder {
     std::size_t length;
     std::size_t number;
     bool integer;
 };
 
-std::optional<Placeholder> placeholderAt(std::string_view format, std::size_t index) {
+std::optional<Placeholder> placeholderAt(std::string_view format, std::size_t index, bool objectText) {
     std::size_t at = index + 1;
     std::size_t number = 0;
     if (at < format.size() && format[at] >= '1' && format[at] <= '9') {
@@ -49,7 +38,7 @@ std::optional<Placeholder> placeholderAt(std::string_view format, std::size_t in
         at = static_cast<std::size_t>(parsed.ptr - format.data()) + 1;
     }
     const auto rest = format.substr(at);
-    if (rest.starts_with('s')) {
+    if (rest.starts_with(objectText ? '@' : 's')) {
         return Placeholder{at + 1 - index, number, false};
     }
     if (rest.starts_with("lld")) {
@@ -64,7 +53,55 @@ void appendInteger(std::string& result, std::int64_t value) {
     result.append(buffer.data(), written.ptr);
 }
 
+std::string formatWith(std::string_view format, std::span<const FormatArgument> arguments, bool objectText,
+                       const IntegerWriter& writeInteger) {
+    std::string result;
+    result.reserve(format.size() + 16 * arguments.size());
+    std::size_t next = 0;
+    for (std::size_t index = 0; index < format.size(); ++index) {
+        const char c = format[index];
+        if (c != '%') {
+            result += c;
+            continue;
+        }
+        if (index + 1 < format.size() && format[index + 1] == '%') {
+            result += '%';
+            ++index;
+            continue;
+        }
+        const auto placeholder = placeholderAt(format, index, objectText);
+        if (!placeholder) {
+            result += c;
+            continue;
+        }
+        const std::size_t position = placeholder->number != 0 ? placeholder->number - 1 : next++;
+        const FormatArgument* argument = position < arguments.size() ? &arguments[position] : nullptr;
+        const auto* integer = argument ? argument->integer() : nullptr;
+        const auto* text = argument ? argument->text() : nullptr;
+        if (integer && (!objectText || placeholder->integer)) {
+            writeInteger(result, *integer);
+        } else if (text && !placeholder->integer) {
+            result += *text;
+        } else {
+            result += format.substr(index, placeholder->length);
+        }
+        index += placeholder->length - 1;
+    }
+    return result;
+}
+
 } // namespace
+
+std::optional<std::string> tableText(const Platform::Foundation::Bundle& bundle, const std::string& language,
+                                     std::string_view key) {
+    const auto document = resourceDocument(bundle, "Localizable/" + language + ".json");
+    const auto* table = document ? document->objectValue() : nullptr;
+    const auto* value = table ? table->find(key) : nullptr;
+    if (const auto* string = value ? value->stringValue() : nullptr) {
+        return *string;
+    }
+    return std::nullopt;
+}
 
 std::string localizedText(std::string_view key) {
     return localizedText(key, std::nullopt, RuvoDesignKitResources::bundle(), Platform::Foundation::Locale::current());
@@ -102,39 +139,12 @@ std::string formatText(std::string_view format, std::optional<std::string_view> 
 }
 
 std::string formatText(std::string_view format, std::span<const FormatArgument> arguments) {
-    std::string result;
-    result.reserve(format.size() + 16 * arguments.size());
-    std::size_t next = 0;
-    for (std::size_t index = 0; index < format.size(); ++index) {
-        const char c = format[index];
-        if (c != '%') {
-            result += c;
-            continue;
-        }
-        if (index + 1 < format.size() && format[index + 1] == '%') {
-            result += '%';
-            ++index;
-            continue;
-        }
-        const auto placeholder = placeholderAt(format, index);
-        if (!placeholder) {
-            result += c;
-            continue;
-        }
-        const std::size_t position = placeholder->number != 0 ? placeholder->number - 1 : next++;
-        const FormatArgument* argument = position < arguments.size() ? &arguments[position] : nullptr;
-        const auto* integer = argument ? argument->integer() : nullptr;
-        const auto* text = argument ? argument->text() : nullptr;
-        if (integer) {
-            appendInteger(result, *integer);
-        } else if (text && !placeholder->integer) {
-            result += *text;
-        } else {
-            result += format.substr(index, placeholder->length);
-        }
-        index += placeholder->length - 1;
-    }
-    return result;
+    return formatWith(format, arguments, false, appendInteger);
+}
+
+std::string formatText(std::string_view format, std::span<const FormatArgument> arguments,
+                       const IntegerWriter& writeInteger) {
+    return formatWith(format, arguments, true, writeInteger);
 }
 
 } // namespace RuvoDesignKit::detail

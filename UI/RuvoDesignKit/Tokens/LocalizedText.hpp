@@ -5,6 +5,8 @@
 #include <Platform/Foundation/Bundle.hpp>
 #include <Platform/Foundation/Locale.hpp>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +30,11 @@ namespace RuvoDesignKit::detail {
                                         const Platform::Foundation::Bundle& bundle,
                                         const Platform::Foundation::Locale& locale);
 
+/// The text under `key` in the table "Localizable/<language>.json" of `bundle`; absent when the table, the key or a
+/// text under it is missing.
+[[nodiscard]] std::optional<std::string> tableText(const Platform::Foundation::Bundle& bundle,
+                                                   const std::string& language, std::string_view key);
+
 /// The kit's subset of printf formats: "%%" is one percent sign and, with an argument, the first "%s" is the
 /// argument, never read as a format itself. Anything else stays as written (the build admits nothing else).
 [[nodiscard]] std::string formatText(std::string_view format, std::optional<std::string_view> argument);
@@ -37,5 +44,13 @@ namespace RuvoDesignKit::detail {
 /// format) and an integer for "%lld" (decimal; an integer for "%s" shows the same). A placeholder without its
 /// argument, one of the other kind and any other directive stay as written; the build admits none of them.
 [[nodiscard]] std::string formatText(std::string_view format, std::span<const FormatArgument> arguments);
+
+/// Appends an integer argument's text.
+using IntegerWriter = std::function<void(std::string& result, std::int64_t value)>;
+
+/// The same format for tables that write a text argument "%@" ("%1$@"), as the platform's string format does:
+/// "%@" takes a text only, and `writeInteger` writes each integer (a library's own grouping).
+[[nodiscard]] std::string formatText(std::string_view format, std::span<const FormatArgument> arguments,
+                                     const IntegerWriter& writeInteger);
 
 } // namespace RuvoDesignKit::detail

@@ -22,6 +22,7 @@
 #include <RuvoDesignKit/Feedback/Widgets/QuickActionsScreenshot.hpp>
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
+#include <InboxSweepModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
@@ -53,6 +54,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
     entries.push_back(RuvoModule::moduleImagesScreenshot());
+    entries.push_back(InboxSweepModule::moduleImagesScreenshot());
     entries.push_back(RuvoDesignKit::materialsScreenshot());
     entries.push_back(RuvoDesignKit::ctaButtonsScreenshot());
     entries.push_back(RuvoDesignKit::glassInputPushCopyScreenshot());
