@@ -82,7 +82,7 @@ Platform::Views::ScreenshotEntry summaryCardScreenshot() {
 }
 
 Platform::Views::ScreenshotEntry appIconRowScreenshot() {
-    return {"app-icon-row", QSize(420, 200), [] {
+    return {"app-icon-row", QSize(420, 280), [] {
                 auto root = std::make_unique<QWidget>();
                 auto* column = new QVBoxLayout(root.get());
                 column->setContentsMargins(20, 20, 20, 20);
