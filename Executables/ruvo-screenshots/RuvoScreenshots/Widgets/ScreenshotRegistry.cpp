@@ -19,6 +19,7 @@
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
+#include <RuvoModule/Voice/Widgets/VoiceInputButtonScreenshot.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
@@ -49,6 +50,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
     entries.push_back(RuvoModule::moduleImagesScreenshot());
+    entries.push_back(RuvoModule::voiceInputButtonScreenshot());
     entries.push_back(RuvoDesignKit::materialsScreenshot());
     entries.push_back(RuvoDesignKit::ctaButtonsScreenshot());
     entries.push_back(RuvoDesignKit::glassInputPushCopyScreenshot());

@@ -76,7 +76,14 @@ private:
 } // namespace
 
 void foregroundStyle(QWidget& widget, const Platform::RichText::Color& color) {
-    if (auto* existing = widget.findChild<ForegroundColor*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // Without Q_OBJECT of its own, `findChild<ForegroundColor*>` would take any child object for one.
+    ForegroundColor* existing = nullptr;
+    for (QObject* child : widget.children()) {
+        if ((existing = dynamic_cast<ForegroundColor*>(child)) != nullptr) {
+            break;
+        }
+    }
+    if (existing) {
         existing->setColor(color);
     } else {
         new ForegroundColor(widget, color);
