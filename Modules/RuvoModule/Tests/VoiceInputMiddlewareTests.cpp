@@ -108,7 +108,7 @@ protected:
         prompt.answer(SpeechAutorizationStatus::denied);
         runMainUntil([&] { return !middleware->isStarting(); });
         send(VoiceInputAction::Case::stopRecognitionIfNeeded);
-        runMainUntil([&] { return !middleware->isRecording(); });
+        runMainUntil([&] { return !middleware->isRecording() && !middleware->hasUnfinishedTasks(); });
         middleware.reset();
         Platform::Concurrency::MainRunLoop::main().runUntilIdle();
     }

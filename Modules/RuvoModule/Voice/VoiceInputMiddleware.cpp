@@ -165,7 +165,7 @@ void VoiceInputMiddleware::begin(const DXRedux::ActionSink& dispatch) {
             self->finish(dispatch);
         }
     };
-    (void)RuvoFoundationExtensions::observeOnMain(
+    auto textTask = RuvoFoundationExtensions::observeOnMain(
         std::move(*texts), std::function<void(std::string)>([weak, dispatch, listening](std::string text) {
             const auto self = weak.lock();
             if (self && self->listening_ == listening) {
@@ -174,6 +174,12 @@ void VoiceInputMiddleware::begin(const DXRedux::ActionSink& dispatch) {
         }),
         std::function<void()>(finishListening),
         std::function<void(std::exception_ptr)>([finishListening](std::exception_ptr) { finishListening(); }));
+    textTask_.mutate([&](std::optional<Task<void>>& task) { task = std::move(textTask); });
+}
+
+bool VoiceInputMiddleware::hasUnfinishedTasks() const {
+    const auto unfinished = [](const std::optional<Task<void>>& task) { return task && !task->isFinished(); };
+    return bufferTask_.access(unfinished) || stoppedBufferTask_.access(unfinished) || textTask_.access(unfinished);
 }
 
 void VoiceInputMiddleware::finish(const DXRedux::ActionSink& dispatch) {
@@ -191,6 +197,7 @@ void VoiceInputMiddleware::stopCapture() {
     bufferTask_.mutate([&](std::optional<Task<void>>& task) { buffers.swap(task); });
     if (buffers) {
         buffers->cancel();
+        stoppedBufferTask_.mutate([&](std::optional<Task<void>>& task) { task = std::move(buffers); });
     }
     environment_.transcriptionService->stop();
     AudioSession& audio = session();

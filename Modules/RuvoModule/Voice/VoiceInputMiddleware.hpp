@@ -47,6 +47,9 @@ public:
     [[nodiscard]] const AudioSpectrumProcessor& audioProcessor() const { return audioProcessor_; }
     [[nodiscard]] bool isRecording() const { return isRecording_.value(); }
     [[nodiscard]] bool isStarting() const { return isStarting_.value(); }
+    /// Whether the buffer task or the text task of a listening has yet to end; their last steps need the main
+    /// thread. For tests and orderly shutdown.
+    [[nodiscard]] bool hasUnfinishedTasks() const;
 
 private:
     enum class Permission { granted, refused };
@@ -65,6 +68,10 @@ private:
     RuvoFoundationExtensions::Atomic<bool> isRecording_{false};
     RuvoFoundationExtensions::Atomic<bool> isStarting_{false};
     RuvoFoundationExtensions::Atomic<std::optional<Platform::Concurrency::Task<void>>> bufferTask_{std::nullopt};
+    /// The text task of the latest listening and the buffer task of the latest stop, kept only to tell when they
+    /// have ended.
+    RuvoFoundationExtensions::Atomic<std::optional<Platform::Concurrency::Task<void>>> stoppedBufferTask_{std::nullopt};
+    RuvoFoundationExtensions::Atomic<std::optional<Platform::Concurrency::Task<void>>> textTask_{std::nullopt};
     /// Counts listenings, so that the end of an earlier one's texts cannot finish a later one. Main thread.
     std::uint64_t listening_ = 0;
 };
