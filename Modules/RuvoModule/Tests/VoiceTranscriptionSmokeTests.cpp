@@ -52,8 +52,9 @@ TEST(VoiceTranscriptionSmoke, SpokenWordsCapturedThroughTheSessionComeBackAsTheF
     const ScratchFolder scratch;
     const fs::path spoken = scratch.path() / "spoken.wav";
     const fs::path resampled = scratch.path() / "resampled.wav";
-    ASSERT_EQ(std::system(("espeak-ng -v en-us -s 120 -w '" + spoken.string() + "' 'clean up my downloads'").c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("espeak-ng -v en-us+klatt4 -s 150 -w '" + spoken.string() + "' 'clean up my downloads'").c_str()),
+        0);
     ASSERT_EQ(std::system(("sox '" + spoken.string() + "' -r 16000 -c 1 -b 16 '" + resampled.string() + "'").c_str()),
               0);
     const AudioPCMBuffer speech = Platform::Speech::readWAVFile(resampled);
@@ -98,9 +99,9 @@ TEST(VoiceTranscriptionSmoke, SpokenWordsCapturedThroughTheSessionComeBackAsTheF
         received.push_back(std::move(*text));
     }
     // The texts end only after the final one: the clock that would end a recognition without it never moves. The
-    // model hears synthetic speech poorly, so the words themselves are not compared.
+    // model hears synthetic speech roughly (the Klatt voice best), so only the key word's stem is required.
     ASSERT_FALSE(received.empty());
-    EXPECT_FALSE(received.back().empty());
+    EXPECT_NE(received.back().find("download"), std::string::npos) << received.back();
     std::cout << "recognised: " << received.back() << '\n';
     service->stop();
 }
