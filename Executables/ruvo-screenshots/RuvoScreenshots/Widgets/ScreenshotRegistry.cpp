@@ -24,6 +24,7 @@
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <InboxSweepModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
+#include <RuvoModule/Voice/Widgets/VoiceInputButtonScreenshot.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
@@ -55,6 +56,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(InboxSweepModule::moduleImagesScreenshot());
+    entries.push_back(RuvoModule::voiceInputButtonScreenshot());
     entries.push_back(RuvoDesignKit::materialsScreenshot());
     entries.push_back(RuvoDesignKit::ctaButtonsScreenshot());
     entries.push_back(RuvoDesignKit::glassInputPushCopyScreenshot());
