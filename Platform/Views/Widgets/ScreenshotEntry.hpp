@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainter>
 #include <QSize>
 #include <QWidget>
 
@@ -15,6 +16,18 @@ struct ScreenshotEntry {
     std::string name;
     QSize size;
     std::function<std::unique_ptr<QWidget>()> build;
+};
+
+/// The plain page a screenshot's views stand on: the window colour of the scheme being rendered.
+class ScreenshotPage : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+    }
 };
 
 } // namespace Platform::Views

@@ -16,13 +16,7 @@ namespace RuvoDesignKit {
 
 namespace {
 
-class Backdrop final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Window));
-    }
-};
+using Backdrop = Platform::Views::ScreenshotPage;
 
 QLabel* caption(const QString& text) {
     auto* label = new QLabel(text);

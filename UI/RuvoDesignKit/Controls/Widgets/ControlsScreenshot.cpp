@@ -15,16 +15,11 @@ namespace RuvoDesignKit {
 
 namespace {
 
-class Backdrop final : public QWidget {
+/// The page, holding the two switches' values.
+class Backdrop final : public Platform::Views::ScreenshotPage {
 public:
     bool on = true;
     bool off = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Window));
-    }
 };
 
 } // namespace

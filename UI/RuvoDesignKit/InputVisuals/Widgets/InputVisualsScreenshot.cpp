@@ -15,13 +15,7 @@ namespace RuvoDesignKit {
 
 namespace {
 
-class Backdrop final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Window));
-    }
-};
+using Backdrop = Platform::Views::ScreenshotPage;
 
 } // namespace
 
