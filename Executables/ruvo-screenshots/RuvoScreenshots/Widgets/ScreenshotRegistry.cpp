@@ -53,6 +53,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::windowSegmentedControlScreenshot());
     entries.push_back(RuvoDesignKit::markdownTextViewScreenshot());
     entries.push_back(RuvoDesignKit::markdownLoadingPlaceholderScreenshot());
+    entries.push_back(RuvoDesignKit::markdownContentScreenshot());
     return entries;
 }
 

@@ -1,6 +1,8 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownScreenshots.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownBlockWriters.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutPlacement.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownLoadingPlaceholder.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
@@ -27,6 +29,14 @@ const std::string reply =
     "| Item | Size |\n|:-----|-----:|\n| Caches | 3.1 GB |\n| Logs | 0.8 GB |\n| Trash | 0.3 GB |\n\n"
     "```sh\nrm -rf ~/Library/Caches/com.example.app\n```\n\n"
     "> [!WARNING]\n> Emptying the Trash cannot be undone.";
+
+const std::string codeReply =
+    "Two ways to find what takes the space:\n\n"
+    "| Tool | Shows |\n|:-----|:------|\n| du | Folder sizes |\n| df | Free space per disk |\n\n"
+    "```sh\ndu -sh ~/* | sort -h\n```\n\n"
+    "```\ndf -h /\n```\n\n"
+    "> Sizes are rounded to one decimal.\n\n"
+    "> [!WARNING]\n> Deleting from the Trash cannot be undone.";
 
 std::unique_ptr<QWidget> paddedRoot() {
     auto root = std::make_unique<QWidget>();
@@ -59,6 +69,24 @@ Platform::Views::ScreenshotEntry markdownTextViewScreenshot() {
             static_cast<QVBoxLayout*>(root->layout())->addStretch();
             return root;
         }};
+}
+
+Platform::Views::ScreenshotEntry markdownContentScreenshot() {
+    return {"markdown-content", QSize(500, 620), [] {
+                auto root = paddedRoot();
+                const auto scheme =
+                    Platform::Views::environment(*root).get(Platform::Views::BuiltInEnvironment::colorScheme);
+                const auto& style = MarkdownStyle::defaultStyle();
+                auto text = renderMarkdown(codeReply, style, replyWidth, std::make_shared<MarkdownQtTextMeasurer>());
+                auto layout = makeContentLayout(codeReply, makeTextSystem(std::move(text), replyWidth, scheme), false,
+                                                replyWidth, style);
+                auto* host = new MarkdownContentHostView();
+                host->setFixedSize(static_cast<int>(layout->usedWidth()), static_cast<int>(layout->height()));
+                place(layout, *host, style, nullptr);
+                root->layout()->addWidget(host);
+                static_cast<QVBoxLayout*>(root->layout())->addStretch();
+                return root;
+            }};
 }
 
 Platform::Views::ScreenshotEntry markdownLoadingPlaceholderScreenshot() {
