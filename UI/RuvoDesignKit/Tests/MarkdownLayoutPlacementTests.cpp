@@ -1,4 +1,5 @@
 #include "MarkdownFakeLayouts.hpp"
+#include "MarkdownRecordingHost.hpp"
 
 #include <RuvoDesignKit/Markdown/MarkdownLayoutPlacement.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownRevealFade.hpp>
@@ -110,67 +111,8 @@ TEST(MarkdownLinkClicks, OpensOnlyAllowedSchemes) {
     EXPECT_EQ(opened.size(), 3U);
 }
 
-/// Records what placement asks of a host, in order.
-class RecordingHost final : public MarkdownContentHost {
-public:
-    std::vector<std::string> calls;
-    MarkdownRevealFade fade{std::make_shared<Platform::Concurrency::ManualClock>()};
-    std::shared_ptr<MarkdownContentLayout> installed;
-    bool decorated = false;
-    bool chromed = false;
-    std::vector<Rect> interactiveRects{{1, 1, 1, 1}};
-    std::vector<MarkdownTextRange> selected;
-
-    std::shared_ptr<void> adopterIdentity() const override { return nullptr; }
-    Platform::Views::Size bounds() const override { return {}; }
-    bool hasWindow() const override { return true; }
-    bool isInLiveResize() const override { return false; }
-    void setNeedsLayout() override {}
-    void setOnLayout(Callback) override {}
-    void setOnWindowLoss(Callback) override {}
-    void setOnWindowGain(Callback) override {}
-    void setOnSelection(std::function<void(const std::optional<MarkdownSelection>&)>) override {}
-    const std::shared_ptr<MarkdownContentLayout>& installedLayout() const override { return installed; }
-    std::optional<MarkdownCarriedSelection> selectionToKeep(const MarkdownContentLayout* old,
-                                                            const MarkdownContentLayout& next) const override {
-        const_cast<RecordingHost*>(this)->calls.push_back("selectionToKeep");
-        return RuvoDesignKit::selectionToKeep(true, old ? &old->content() : nullptr, next.content(), selected, false);
-    }
-    void setInstalledLayout(std::shared_ptr<MarkdownContentLayout> layout) override {
-        calls.push_back("setInstalledLayout");
-        installed = std::move(layout);
-    }
-    MarkdownRevealFade& revealFade() override {
-        calls.push_back("revealFade");
-        return fade;
-    }
-    Platform::Views::ColorScheme effectiveColorScheme() const override { return Platform::Views::ColorScheme::light; }
-    void removeTextView() override { calls.push_back("removeTextView"); }
-    void insertTextView(const std::shared_ptr<MarkdownContentLayout>&, MarkdownTextDelegate*) override {
-        calls.push_back("insertTextView");
-    }
-    void restoreSelection(const std::optional<MarkdownCarriedSelection>& selection) override {
-        calls.push_back(selection ? "restoreSelection(kept)" : "restoreSelection(none)");
-    }
-    bool hadDecorations() const override { return decorated; }
-    void setDecorations(const std::shared_ptr<MarkdownContentLayout>&, const MarkdownLayoutMetrics&) override {
-        calls.push_back("setDecorations");
-    }
-    void setHadDecorations(bool had) override { decorated = had; }
-    bool hadChrome() const override { return chromed; }
-    void setChrome(const std::shared_ptr<MarkdownContentLayout>&, const MarkdownStyle&) override {
-        calls.push_back("setChrome");
-    }
-    void setHadChrome(bool had) override { chromed = had; }
-    void setChromeInteractiveRects(std::vector<Rect> rects) override {
-        calls.push_back("setChromeInteractiveRects");
-        interactiveRects = std::move(rects);
-    }
-    void applyLayerFrames() override { calls.push_back("applyLayerFrames"); }
-};
-
 TEST(MarkdownPlacement, PlacesInOrderAndLeavesUnneededLayersAlone) {
-    RecordingHost host;
+    Testing::RecordingHost host;
     place(Testing::fakeLayout("Hello", 400, 100, 20), host, MarkdownStyle::defaultStyle(), nullptr);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"selectionToKeep", "setInstalledLayout", "revealFade",
                                                     "removeTextView", "insertTextView", "restoreSelection(none)",
@@ -189,7 +131,7 @@ TEST(MarkdownPlacement, PlacesInOrderAndLeavesUnneededLayersAlone) {
 }
 
 TEST(MarkdownPlacement, FadesOnlyTextAppendedToThePreviousLayout) {
-    RecordingHost host;
+    Testing::RecordingHost host;
     const auto& style = MarkdownStyle::defaultStyle();
     place(Testing::fakeLayout("Hello", 400, 100, 20), host, style, nullptr);
     EXPECT_TRUE(host.fade.pieces().empty());
