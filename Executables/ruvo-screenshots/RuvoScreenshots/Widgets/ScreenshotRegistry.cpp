@@ -54,6 +54,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::markdownTextViewScreenshot());
     entries.push_back(RuvoDesignKit::markdownLoadingPlaceholderScreenshot());
     entries.push_back(RuvoDesignKit::markdownContentScreenshot());
+    entries.push_back(RuvoDesignKit::markdownContentPlaceholderScreenshot());
     return entries;
 }
 

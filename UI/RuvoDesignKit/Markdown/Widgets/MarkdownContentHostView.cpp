@@ -5,6 +5,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentDecorations.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownOverlayHostingView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/WindowLiveResizeTracker.hpp>
 
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
@@ -50,6 +51,10 @@ MarkdownContentHostView::~MarkdownContentHostView() {
     delete textView_;
 }
 
+MarkdownTextView* MarkdownContentHostView::textView() const {
+    return textView_;
+}
+
 MarkdownContentDecorations* MarkdownContentHostView::decorations() const {
     return dynamic_cast<MarkdownContentDecorations*>(decorationsHost_->rootView());
 }
@@ -77,7 +82,15 @@ bool MarkdownContentHostView::hasWindow() const {
 }
 
 bool MarkdownContentHostView::isInLiveResize() const {
-    return liveResizeProbe_ && liveResizeProbe_();
+    if (liveResizeProbe_) {
+        return liveResizeProbe_();
+    }
+    auto& tracker = WindowLiveResizeTracker::of(*const_cast<MarkdownContentHostView*>(this));
+    if (!tracker.isLiveResizing()) {
+        return false;
+    }
+    tracker.notifyAtEnd(*const_cast<MarkdownContentHostView*>(this));
+    return true;
 }
 
 void MarkdownContentHostView::setNeedsLayout() {

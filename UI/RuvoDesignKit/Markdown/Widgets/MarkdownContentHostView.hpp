@@ -43,7 +43,7 @@ public:
 
     [[nodiscard]] MarkdownOverlayHostingView& decorationsHost() const noexcept { return *decorationsHost_; }
     [[nodiscard]] MarkdownOverlayHostingView& chromeHost() const noexcept { return *chromeHost_; }
-    [[nodiscard]] MarkdownTextView* textView() const noexcept { return textView_; }
+    [[nodiscard]] MarkdownTextView* textView() const;
     /// The root views the last placements made; none before the first that needed them.
     [[nodiscard]] MarkdownContentDecorations* decorations() const;
     [[nodiscard]] MarkdownContentChrome* chrome() const;

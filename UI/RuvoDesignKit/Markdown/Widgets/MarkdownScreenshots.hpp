@@ -10,6 +10,8 @@ namespace RuvoDesignKit {
 /// "markdown-content": a reply with a table, two code blocks, a quote and a warning alert in the content host, with
 /// its cards, panels, bars and code headers.
 [[nodiscard]] Platform::Views::ScreenshotEntry markdownContentScreenshot();
+/// "markdown-content-placeholder": a long reply caught while its loading placeholder shows.
+[[nodiscard]] Platform::Views::ScreenshotEntry markdownContentPlaceholderScreenshot();
 /// "markdown-loading-placeholder": the skeleton lines of a long text still being laid out.
 [[nodiscard]] Platform::Views::ScreenshotEntry markdownLoadingPlaceholderScreenshot();
 
