@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -53,8 +54,8 @@ void BM_SizeThatFitsRememberedWidth(benchmark::State& state) {
 }
 BENCHMARK(BM_SizeThatFitsRememberedWidth);
 
-/// The answers for a 40,000-character reply while its layouts are prepared in the background: the longest one,
-/// in microseconds, is the counter "longest_us"; none lays the text out on the main thread.
+/// The answers for a 40,000-character reply, asked again and again at one width and with no width while its
+/// layouts are prepared in the background: the longest one, in microseconds, is the counter "longest_us".
 void BM_SizeThatFitsWhilePreparing(benchmark::State& state) {
     ensureApplication();
     const std::string text = paragraphs(40000);
@@ -63,14 +64,16 @@ void BM_SizeThatFitsWhilePreparing(benchmark::State& state) {
         MarkdownContentLayout::layoutCache().removeAll();
         MarkdownContentLayout::sizeCache().removeAll();
         const auto coordinator = coordinatorFor(text);
-        for (int width = 300; width <= 700; width += 10) {
+        for (int question = 0; question < 2000 && (question == 0 || !coordinator->preparingWidths().empty());
+             ++question) {
+            const std::optional<double> width = question % 2 == 0 ? std::optional(500.0) : std::nullopt;
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(coordinator->sizeThatFits(width));
             const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
             longest = std::max(longest, spent.count());
+            Platform::Concurrency::MainRunLoop::main().runUntilIdle();
         }
         coordinator->cancelPreparations();
-        Platform::Concurrency::MainRunLoop::main().runUntilIdle();
     }
     state.counters["longest_us"] = longest;
 }
