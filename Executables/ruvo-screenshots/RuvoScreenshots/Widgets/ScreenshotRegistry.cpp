@@ -55,6 +55,8 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::markdownLoadingPlaceholderScreenshot());
     entries.push_back(RuvoDesignKit::markdownContentScreenshot());
     entries.push_back(RuvoDesignKit::markdownContentPlaceholderScreenshot());
+    entries.push_back(RuvoDesignKit::markdownPresetsScreenshot());
+    entries.push_back(RuvoDesignKit::markdownStreamingScreenshot());
     return entries;
 }
 

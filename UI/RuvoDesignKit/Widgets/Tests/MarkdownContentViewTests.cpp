@@ -121,6 +121,7 @@ TEST_F(MarkdownContentViewTest, DisablingMakesTheCurrentAndLaterTextViewsUnselec
     OffscreenApplication::drain();
     ASSERT_NE(view->host().textView(), nullptr);
     view->setEnabled(false);
+    OffscreenApplication::drain();
     EXPECT_FALSE(view->host().textView()->isSelectable());
     view->setConfiguration({.content = "Other text."});
     view->resize(400, view->heightForWidth(400));
@@ -135,6 +136,7 @@ TEST_F(MarkdownContentViewTest, ASchemeIsAssignedOnceAndFillsWidthIsFixed) {
     EXPECT_EQ(view->colorSchemeAssignments(), 1);
     Platform::Views::setEnvironmentValue(*view, Platform::Views::BuiltInEnvironment::colorScheme,
                                          Platform::Views::ColorScheme::dark);
+    OffscreenApplication::drain();
     EXPECT_EQ(view->colorSchemeAssignments(), 2);
     view->setConfiguration({.content = "Scheme text.", .fillsWidth = false});
     EXPECT_EQ(view->colorSchemeAssignments(), 2);
@@ -160,6 +162,8 @@ TEST_F(MarkdownContentViewTest, ALongTextPushedWithinTheDelayShowsNoPlaceholderA
     auto view = make({.content = textOf(4000), .onRendered = [&] { ++rendered; }});
     showAt(*view, 500);
     ASSERT_TRUE(runUntil([&] { return view->state().isCurrent(); }));
+    // The delay sleeps from the moment it started; it must be asleep before the clock moves.
+    clock->waitForSleepers(1);
     passDelay(*clock, *view, 1);
     EXPECT_FALSE(view->showsPlaceholder());
     EXPECT_EQ(view->placeholder(), nullptr);
