@@ -39,7 +39,10 @@ public:
                                                       Platform::Views::ColorScheme scheme) override {
         if (OffscreenApplication::executor().isMainThread()) {
             ++mainThreadMakes;
-        } else {
+            return MarkdownQtLayoutMaker::shared()->makeLayout(content, style, width, isIdealProbe, scheme);
+        }
+        const InFlight counted(inFlight);
+        {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return open_; });
         }
@@ -52,8 +55,18 @@ public:
     }
 
     std::atomic<int> mainThreadMakes = 0;
+    /// Background makes not yet returned; a cancelled preparation still finishes the step it is in.
+    std::atomic<int> inFlight = 0;
 
 private:
+    struct InFlight {
+        explicit InFlight(std::atomic<int>& count) : count(count) { ++count; }
+        ~InFlight() { --count; }
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+        std::atomic<int>& count;
+    };
+
     std::mutex mutex_;
     std::condition_variable changed_;
     bool open_ = true;
@@ -89,6 +102,8 @@ protected:
     }
     void TearDown() override {
         maker->setOpen(true);
+        // The toolkit's fonts must outlast every layout still being made when the test program ends.
+        EXPECT_TRUE(runUntil([this] { return maker->inFlight == 0; }));
         OffscreenApplication::drain();
     }
 
