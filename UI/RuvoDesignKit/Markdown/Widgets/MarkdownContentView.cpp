@@ -12,8 +12,8 @@
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QEvent>
-#include <QMetaObject>
 #include <QGraphicsOpacityEffect>
+#include <QMetaObject>
 #include <QVariantAnimation>
 
 #include <cmath>

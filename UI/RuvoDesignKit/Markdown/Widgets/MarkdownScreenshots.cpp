@@ -131,10 +131,10 @@ Platform::Views::ScreenshotEntry markdownContentPlaceholderScreenshot() {
                 while (longReply.size() < 6000) {
                     longReply += "A long reply whose layout is still being made in the background. ";
                 }
-                auto* view = new MarkdownContentView({.content = longReply}, nullptr,
-                                                     {std::make_shared<ImmediateClock>(),
-                                                      std::make_shared<MainThreadOnlyMaker>(), [] { return false; },
-                                                      false});
+                auto* view =
+                    new MarkdownContentView({.content = longReply}, nullptr,
+                                            {std::make_shared<ImmediateClock>(),
+                                             std::make_shared<MainThreadOnlyMaker>(), [] { return false; }, false});
                 root->layout()->addWidget(view);
                 root->resize(500, 300);
                 root->show();
@@ -190,8 +190,9 @@ Platform::Views::ScreenshotEntry markdownStreamingScreenshot() {
                 // Caught mid-stream: two list items settled, a table whose last row is still arriving.
                 const std::string partial = "Here is the plan:\n\n- Clear the caches\n- Empty the trash\n\n"
                                             "| Step | Frees |\n|---|---:|\n| Caches | 3.1 GB |\n| Trash | 0.";
-                auto* view = new MarkdownView(
-                    {.content = partial, .style = MarkdownStyle::ruvo(), .rendering = MarkdownRendering::streaming(true)});
+                auto* view = new MarkdownView({.content = partial,
+                                               .style = MarkdownStyle::ruvo(),
+                                               .rendering = MarkdownRendering::streaming(true)});
                 root->layout()->addWidget(view);
                 static_cast<QVBoxLayout*>(root->layout())->addStretch();
                 return root;

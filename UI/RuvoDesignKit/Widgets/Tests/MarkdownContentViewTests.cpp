@@ -108,10 +108,8 @@ protected:
     }
 
     std::unique_ptr<MarkdownContentView> make(MarkdownContentViewConfiguration configuration) {
-        auto view = std::make_unique<MarkdownContentView>(std::move(configuration), nullptr,
-                                                          MarkdownContentView::Dependencies{clock, maker, [] {
-                                                                                                return false;
-                                                                                            }});
+        auto view = std::make_unique<MarkdownContentView>(
+            std::move(configuration), nullptr, MarkdownContentView::Dependencies{clock, maker, [] { return false; }});
         return view;
     }
     /// Shows the view at the height it asks for at `width`.
