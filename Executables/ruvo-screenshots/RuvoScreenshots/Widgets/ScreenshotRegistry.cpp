@@ -76,6 +76,10 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::summaryCardScreenshot());
     entries.push_back(RuvoDesignKit::cardFooterScreenshot());
     entries.push_back(RuvoDesignKit::appIconRowScreenshot());
+    entries.push_back(RuvoDesignKit::markdownContentScreenshot());
+    entries.push_back(RuvoDesignKit::markdownContentPlaceholderScreenshot());
+    entries.push_back(RuvoDesignKit::markdownPresetsScreenshot());
+    entries.push_back(RuvoDesignKit::markdownStreamingScreenshot());
     return entries;
 }
 
