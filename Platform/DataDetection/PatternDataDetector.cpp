@@ -96,13 +96,95 @@ bool startsEmail(std::u16string_view units, std::size_t position) {
     return end < units.size() && units[end] == u'@';
 }
 
+/// The ASCII digits from `position`, at most `limit`; `unsure` when a unit outside ASCII comes first, which may be a
+/// digit.
+struct DigitRun {
+    std::size_t length = 0;
+    bool unsure = false;
+};
+
+DigitRun asciiDigits(std::u16string_view units, std::size_t position, std::size_t limit) {
+    DigitRun run;
+    while (run.length < limit && position + run.length < units.size()) {
+        const char16_t unit = units[position + run.length];
+        if (unit >= 0x80) {
+            run.unsure = true;
+            break;
+        }
+        if (unit < u'0' || unit > u'9') {
+            break;
+        }
+        ++run.length;
+    }
+    return run;
+}
+
+/// `\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}`: one or two digits, a separator, one or two digits, the same separator
+/// and two digits.
+bool startsNumericDate(std::u16string_view units, std::size_t position) {
+    if (!startsNumber(units, position)) {
+        return false;
+    }
+    const DigitRun day = asciiDigits(units, position, 3);
+    if (day.unsure) {
+        return true;
+    }
+    std::size_t cursor = position + day.length;
+    const char16_t separator = StartTests::at(units, cursor);
+    if (day.length > 2 || (separator != u'/' && separator != u'.' && separator != u'-')) {
+        return separator >= 0x80;
+    }
+    const DigitRun month = asciiDigits(units, cursor + 1, 3);
+    if (month.unsure) {
+        return true;
+    }
+    cursor += 1 + month.length;
+    if (month.length == 0 || month.length > 2 || StartTests::at(units, cursor) != separator) {
+        return StartTests::at(units, cursor) >= 0x80;
+    }
+    const DigitRun year = asciiDigits(units, cursor + 1, 2);
+    return year.unsure || year.length == 2;
+}
+
+/// `\b\d{1,2}(?:st|nd|rd|th)? ` and the start of a month's name.
+bool startsDayAndMonth(std::u16string_view units, std::size_t position) {
+    if (!startsNumber(units, position)) {
+        return false;
+    }
+    const DigitRun day = asciiDigits(units, position, 3);
+    if (day.unsure || day.length > 2) {
+        return day.unsure;
+    }
+    std::size_t cursor = position + day.length;
+    const char16_t next = StartTests::at(units, cursor);
+    if (next >= 0x80 || (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z')) {
+        // A suffix, which folds from outside ASCII too ("ſt").
+        return true;
+    }
+    return next == u' ' && startsMonth(units, cursor + 1);
+}
+
+/// `\b\d{1,5} ` and an upper-case letter.
+bool startsHouseNumber(std::u16string_view units, std::size_t position) {
+    if (!startsNumber(units, position)) {
+        return false;
+    }
+    const DigitRun number = asciiDigits(units, position, 6);
+    if (number.unsure) {
+        return true;
+    }
+    const char16_t next = StartTests::at(units, position + number.length + 1);
+    return number.length <= 5 && StartTests::at(units, position + number.length) == u' ' &&
+           ((next >= u'A' && next <= u'Z') || next >= 0x80);
+}
+
 std::vector<PatternSource> datePatterns() {
     const std::string names(months);
     return {
         {R"(\b\d{4}-\d{2}-\d{2}\b)", startsISODate},
-        {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumber},
+        {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumericDate},
         {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonth},
-        {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsNumber},
+        {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsDayAndMonth},
     };
 }
 
@@ -115,15 +197,69 @@ std::size_t linkEnd(std::string_view text, TextRange range) {
     return end;
 }
 
-/// Every number the phone matcher finds holds a decimal digit (`\p{Nd}`); without one it need not run.
-bool hasDecimalDigit(const ScanText& text) {
-    const icu::UnicodeString& units = text.utf16();
-    for (std::int32_t index = 0; index < units.length(); index = units.moveIndex32(index, 1)) {
-        if (u_isdigit(units.char32At(index))) {
-            return true;
+bool isDecimalDigit(char32_t scalar) {
+    return scalar < 0x80 ? scalar >= U'0' && scalar <= U'9'
+                         : u_charType(static_cast<UChar32>(scalar)) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+/// A character that phone numbers are written with other than a space: a decimal digit, a plus sign, or the
+/// phone matcher's punctuation (hyphens and dashes, dots, slashes, brackets, tildes, invisible separators).
+bool isPhoneRunCharacter(char32_t scalar) {
+    if (scalar < 0x80) {
+        return (scalar >= U'0' && scalar <= U'9') || scalar == U'-' || scalar == U'x' || scalar == U'(' ||
+               scalar == U')' || scalar == U'.' || scalar == U'[' || scalar == U']' || scalar == U'/' ||
+               scalar == U'~' || scalar == U'+';
+    }
+    switch (scalar) {
+    case U'\u00AD': case U'\u200B': case U'\u2060': case U'\u2212': case U'\u30FC': case U'\u2053':
+    case U'\u223C': case U'\uFF08': case U'\uFF09': case U'\uFF0B': case U'\uFF3B': case U'\uFF3D':
+    case U'\uFF5E':
+        return true;
+    default:
+        return (scalar >= 0x2010 && scalar <= 0x2015) || (scalar >= 0xFF0D && scalar <= 0xFF0F) ||
+               isDecimalDigit(scalar);
+    }
+}
+
+struct PhoneSearchText {
+    std::string text;
+    /// Whether a decimal digit is left: without one the matcher finds nothing.
+    bool holdsDigit;
+};
+
+/// The text the phone matcher reads. A run of phone characters without a space that holds more than twice the
+/// digits of the longest number (a country code and a national number, 20 digits) is blanked, byte for byte, with
+/// U+0001, which no number holds or is refused next to. The matcher's work on one candidate grows with the square of
+/// its length, and such a run makes candidates of hundreds of characters, one after another, until its limit of
+/// tries: 400 ms over 100 KB of digits.
+PhoneSearchText phoneSearchText(std::string_view text) {
+    constexpr std::size_t maxRunDigits = 40;
+    PhoneSearchText searched{std::string(text), false};
+    std::size_t runStart = 0;
+    std::size_t runDigits = 0;
+    const auto endRun = [&](std::size_t end) {
+        if (runDigits > maxRunDigits) {
+            std::fill(searched.text.begin() + static_cast<std::ptrdiff_t>(runStart),
+                      searched.text.begin() + static_cast<std::ptrdiff_t>(end), '\x01');
+        } else if (runDigits > 0) {
+            searched.holdsDigit = true;
+        }
+        runDigits = 0;
+    };
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t start = offset;
+        const char32_t scalar = Unicode::detail::decodeScalar(text, offset);
+        if (!isPhoneRunCharacter(scalar)) {
+            endRun(start);
+            runStart = offset;
+            continue;
+        }
+        if (isDecimalDigit(scalar)) {
+            ++runDigits;
         }
     }
-    return false;
+    endRun(text.size());
+    return searched;
 }
 
 } // namespace
@@ -152,7 +288,7 @@ PatternDataDetector::PatternDataDetector(std::uint64_t enabledTypes, std::string
       dates_(datePatterns(), PatternMatcher::Options::caseInsensitive),
       addresses_(
           std::vector<PatternSource>{{R"(\b\d{1,5} (?:\p{Lu}\p{Ll}+ ){1,4}(?:Street|St|Avenue|Ave|Road|Rd|Lane|Boulevard|Drive|Way|Place)\b(?:, \p{Lu}\p{Ll}+(?: \p{Lu}\p{Ll}+)*)?(?:,? \d{5}\b)?)",
-                                      startsNumber}},
+                                      startsHouseNumber}},
           PatternMatcher::Options::none) {}
 
 std::string PatternDataDetector::defaultPhoneRegion() {
@@ -193,10 +329,12 @@ std::vector<DataDetectorResult> PatternDataDetector::results(std::string_view te
             found.push_back({CheckingType::address, hit, std::nullopt});
         }
     }
-    if ((enabledTypes_ & CheckingType::phoneNumber) && (!Prefilters::enabled || hasDecimalDigit(scanned))) {
+    const PhoneSearchText searched =
+        enabledTypes_ & CheckingType::phoneNumber ? phoneSearchText(text) : PhoneSearchText{{}, false};
+    if ((enabledTypes_ & CheckingType::phoneNumber) && (!Prefilters::enabled || searched.holdsDigit)) {
         using namespace i18n::phonenumbers;
-        const std::string copy(text);
-        PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), copy, phoneRegion_, PhoneNumberMatcher::VALID, 100);
+        PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), searched.text, phoneRegion_,
+                                   PhoneNumberMatcher::VALID, 100);
         PhoneNumberMatch match;
         while (matcher.HasNext() && matcher.Next(&match)) {
             if (match.start() >= 0 && match.end() <= static_cast<int>(text.size())) {
