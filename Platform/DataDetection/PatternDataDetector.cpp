@@ -63,9 +63,16 @@ bool startsMonth(std::u16string_view units, std::size_t position) {
     return false;
 }
 
+/// "http" or "ftp" in any case, starting a word; a unit outside ASCII after the first letter is let through.
 bool startsWebLink(std::u16string_view units, std::size_t position) {
+    const auto is = [&](std::size_t offset, char16_t lower) {
+        const char16_t unit = StartTests::at(units, position + offset);
+        return unit >= 0x80 || unit == lower || unit == lower - 32;
+    };
     const char16_t unit = StartTests::at(units, position);
-    return (unit == u'h' || unit == u'H' || unit == u'f' || unit == u'F') && StartTests::mayStartWord(units, position);
+    const bool scheme = ((unit == u'h' || unit == u'H') && is(1, u't') && is(2, u't') && is(3, u'p')) ||
+                        ((unit == u'f' || unit == u'F') && is(1, u't') && is(2, u'p'));
+    return scheme && StartTests::mayStartWord(units, position);
 }
 
 /// "w" after none of `\w./@`.
@@ -81,6 +88,9 @@ bool startsWWWHost(std::u16string_view units, std::size_t position) {
 constexpr bool isEmailLocal(char16_t unit) {
     return StartTests::isASCIIWord(unit) || unit == u'.' || unit == u'%' || unit == u'+' || unit == u'-';
 }
+
+constexpr std::string_view emailLocalUnits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.%+-";
 
 /// The first of a run of local-part characters that ends at an "@", after none of `\w.%+-`. Only a run's first
 /// character passes, so each run is read once.
@@ -178,13 +188,16 @@ bool startsHouseNumber(std::u16string_view units, std::size_t position) {
            ((next >= u'A' && next <= u'Z') || next >= 0x80);
 }
 
+constexpr FirstUnits digits{"0123456789"};
+
 std::vector<PatternSource> datePatterns() {
     const std::string names(months);
     return {
-        {R"(\b\d{4}-\d{2}-\d{2}\b)", startsISODate},
-        {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumericDate},
-        {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonth},
-        {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsDayAndMonth},
+        {R"(\b\d{4}-\d{2}-\d{2}\b)", startsISODate, digits},
+        {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumericDate, digits},
+        {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonth,
+         FirstUnits{"jJfFmMaAsSoOnNdD"}},
+        {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsDayAndMonth, digits},
     };
 }
 
@@ -278,17 +291,18 @@ std::shared_ptr<const PatternDataDetector> PatternDataDetector::make(std::uint64
 
 PatternDataDetector::PatternDataDetector(std::uint64_t enabledTypes, std::string phoneRegion)
     : enabledTypes_(enabledTypes), phoneRegion_(std::move(phoneRegion)),
-      webLinks_(std::vector<PatternSource>{{R"(\b(?:https?|ftp)://[^\s<>"]+)", startsWebLink}},
+      webLinks_(std::vector<PatternSource>{{R"(\b(?:https?|ftp)://[^\s<>"]+)", startsWebLink,
+                                                             FirstUnits{"hHfF", false}}},
                 PatternMatcher::Options::caseInsensitive),
-      wwwHosts_(std::vector<PatternSource>{{R"((?<![\w./@])www\.[^\s<>"]+)", startsWWWHost}},
+      wwwHosts_(std::vector<PatternSource>{{R"((?<![\w./@])www\.[^\s<>"]+)", startsWWWHost, FirstUnits{"wW", false}}},
                 PatternMatcher::Options::caseInsensitive),
       emails_(std::vector<PatternSource>{{R"((?<![\w.%+\-])[A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,}\b)",
-                                          startsEmail}},
+                                          startsEmail, FirstUnits{emailLocalUnits, false}}},
               PatternMatcher::Options::none),
       dates_(datePatterns(), PatternMatcher::Options::caseInsensitive),
       addresses_(
           std::vector<PatternSource>{{R"(\b\d{1,5} (?:\p{Lu}\p{Ll}+ ){1,4}(?:Street|St|Avenue|Ave|Road|Rd|Lane|Boulevard|Drive|Way|Place)\b(?:, \p{Lu}\p{Ll}+(?: \p{Lu}\p{Ll}+)*)?(?:,? \d{5}\b)?)",
-                                      startsHouseNumber}},
+                                      startsHouseNumber, digits}},
           PatternMatcher::Options::none) {}
 
 std::string PatternDataDetector::defaultPhoneRegion() {

@@ -7,16 +7,47 @@
 namespace RuvoPIIDetection {
 namespace {
 
-std::vector<std::string> namePatterns() {
+constexpr bool isNameUnit(char16_t unit) {
+    return StartTests::isASCIIWord(unit) || unit == u'-' || unit == u'(' || unit == u')' || unit == u'[' ||
+           unit == u']';
+}
+
+/// The start of a bare name: a name character after none of `\w/@.-`, in a run of name characters that ends at a
+/// dot. Outside ASCII it says yes, as `\w` holds letters, digits and marks of every script.
+bool startsBareName(std::u16string_view units, std::size_t position) {
+    if (position >= units.size() || (units[position] < 0x80 && !isNameUnit(units[position]))) {
+        return false;
+    }
+    if (position > 0) {
+        const char16_t before = units[position - 1];
+        if (before < 0x80 && (StartTests::isASCIIWord(before) || before == u'/' || before == u'@' || before == u'.' ||
+                              before == u'-')) {
+            return false;
+        }
+    }
+    for (std::size_t end = position; end < units.size(); ++end) {
+        if (units[end] >= 0x80) {
+            return true;
+        }
+        if (!isNameUnit(units[end])) {
+            return units[end] == u'.';
+        }
+    }
+    return false;
+}
+
+std::vector<PatternSource> namePatterns() {
     const std::string& extensions = KnownFileExtensions::alternation();
     // An extension matched without case spans the whole run of word characters after its dot (it is followed by a
     // quote or by no word character), and that run has 2 to 13 characters: every extension has 2 to 13 letters and
     // none is the case folding of one character ("ſ" is "s", a ligature such as "ﬁ" is "fi"). The look-ahead says
     // so first, so that a dot followed by anything else is passed over without trying each extension in turn.
     return {
-        "[\"\u201C\u00AB'][^\"\u201C\u201D\u00AB\u00BB'\\n]{1,120}\\.(?=\\w{2,13}[\"\u201D\u00BB'])(?:" +
-            extensions + ")[\"\u201D\u00BB']",
-        R"((?<![\w/@.\-])[\w\-()\[\]]+(?:\.[\w\-]+)*\.(?=\w{2,13}(?![\w/]))(?:)" + extensions + R"()(?![\w/]))",
+        {"[\"\u201C\u00AB'][^\"\u201C\u201D\u00AB\u00BB'\\n]{1,120}\\.(?=\\w{2,13}[\"\u201D\u00BB'])(?:" +
+         extensions + ")[\"\u201D\u00BB']"},
+        {R"((?<![\w/@.\-])[\w\-()\[\]]+(?:\.[\w\-]+)*\.(?=\w{2,13}(?![\w/]))(?:)" + extensions + R"()(?![\w/]))",
+         startsBareName,
+         FirstUnits{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-()[]"}},
     };
 }
 

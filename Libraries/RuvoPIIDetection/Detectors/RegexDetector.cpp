@@ -49,18 +49,22 @@ bool startsDoubleColon(std::u16string_view units, std::size_t position) {
            (units[position - 1] >= 0x80 || StartTests::isASCIIWord(units[position - 1]));
 }
 
+constexpr FirstUnits digits{"0123456789"};
+constexpr FirstUnits hexDigits{"0123456789abcdefABCDEF", false};
+
 const std::vector<TypePatterns>& patternTable() {
     static const std::vector<TypePatterns> table{
-        {PIIType::socialSecurityNumber, {{R"(\b\d{3}[-\s]?\d{2}[-\s]?\d{4}\b)", startsDigits<3>}}},
+        {PIIType::socialSecurityNumber, {{R"(\b\d{3}[-\s]?\d{2}[-\s]?\d{4}\b)", startsDigits<3>, digits}}},
         {PIIType::creditCardNumber,
-         {{R"(\b(?:\d{4}[-\s]?){3}\d{4}\b)", startsDigits<4>}, {R"(\b\d{13,19}\b)", startsDigits<13>}}},
+         {{R"(\b(?:\d{4}[-\s]?){3}\d{4}\b)", startsDigits<4>, digits},
+          {R"(\b\d{13,19}\b)", startsDigits<13>, digits}}},
         {PIIType::ipAddress,
          {{R"(\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\b)",
-           startsNumber},
-          {R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", startsHexGroup},
-          {R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)", startsHexGroup},
-          {R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)", startsDoubleColon}}},
-        {PIIType::macAddress, {{R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)", startsHexPair}}},
+           startsNumber, digits},
+          {R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", startsHexGroup, hexDigits},
+          {R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)", startsHexGroup, hexDigits},
+          {R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)", startsDoubleColon, FirstUnits{":", false}}}},
+        {PIIType::macAddress, {{R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)", startsHexPair, hexDigits}}},
     };
     return table;
 }
