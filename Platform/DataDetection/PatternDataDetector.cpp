@@ -275,6 +275,60 @@ PhoneSearchText phoneSearchText(std::string_view text) {
     return searched;
 }
 
+/// True when no phone candidate holds the byte at `offset`, nor runs across it: a line break, the blank of
+/// `phoneSearchText`, an ASCII letter that is neither the punctuation "x" nor in an extension's label ("ext",
+/// "extension", "anexo", "int", matched without case), or a plus sign after a digit (and a space), which cannot
+/// continue a number there.
+bool isPhoneCut(std::string_view text, std::size_t offset) {
+    const char byte = text[offset];
+    if (byte == '\n' || byte == '\r' || byte == '\x01') {
+        return true;
+    }
+    const auto isDigit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (byte == '+') {
+        return offset > 0 && (isDigit(offset - 1) || (offset > 1 && text[offset - 1] == ' ' && isDigit(offset - 2)));
+    }
+    const char lower = static_cast<char>(byte | 0x20);
+    return lower >= 'a' && lower <= 'z' && std::string_view("aeinostx").find(lower) == std::string_view::npos;
+}
+
+/// The phone numbers of `text` as libphonenumber finds them in one pass over the whole text with a limit of 100
+/// failed tries. The matcher reads the rest of the text again for every try, so once the limit is spent early in a
+/// long text, a pass costs 100 times the text. A pass over a first part, cut where no candidate runs across (the
+/// cut byte kept as the last one's neighbour) and closed by a line break and a valid number, tells: when that
+/// number is not found the limit was spent inside the part, and the whole pass finds what the part's pass found.
+/// Otherwise a part four times as long is tried, and at the end the whole text.
+std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& region) {
+    using namespace i18n::phonenumbers;
+    constexpr std::string_view closing = "\n+1 650-253-0000";
+    const auto pass = [&](const std::string& searched) {
+        std::vector<TextRange> numbers;
+        PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), searched, region, PhoneNumberMatcher::VALID, 100);
+        PhoneNumberMatch match;
+        while (matcher.HasNext() && matcher.Next(&match)) {
+            if (match.start() >= 0 && match.end() <= static_cast<int>(searched.size())) {
+                numbers.push_back({static_cast<std::size_t>(match.start()), static_cast<std::size_t>(match.end())});
+            }
+        }
+        return numbers;
+    };
+    std::size_t cut = 4096;
+    while (Prefilters::enabled && 2 * cut < text.size()) {
+        while (cut < text.size() && !isPhoneCut(text, cut)) {
+            ++cut;
+        }
+        if (cut >= text.size()) {
+            break;
+        }
+        auto numbers = pass(text.substr(0, cut + 1).append(closing));
+        if (numbers.empty() || numbers.back().lowerBound != cut + 2) {
+            return numbers;
+        }
+        cut *= 4;
+    }
+    return pass(text);
+}
+
 } // namespace
 
 std::shared_ptr<const PatternDataDetector> PatternDataDetector::make(std::uint64_t enabledTypes) {
@@ -346,15 +400,9 @@ std::vector<DataDetectorResult> PatternDataDetector::results(std::string_view te
     const PhoneSearchText searched =
         enabledTypes_ & CheckingType::phoneNumber ? phoneSearchText(text) : PhoneSearchText{{}, false};
     if ((enabledTypes_ & CheckingType::phoneNumber) && (!Prefilters::enabled || searched.holdsDigit)) {
-        using namespace i18n::phonenumbers;
-        PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), searched.text, phoneRegion_,
-                                   PhoneNumberMatcher::VALID, 100);
-        PhoneNumberMatch match;
-        while (matcher.HasNext() && matcher.Next(&match)) {
-            if (match.start() >= 0 && match.end() <= static_cast<int>(text.size())) {
-                found.push_back({CheckingType::phoneNumber,
-                                 {static_cast<std::size_t>(match.start()), static_cast<std::size_t>(match.end())},
-                                 std::nullopt});
+        for (const TextRange& number : phoneNumbers(searched.text, phoneRegion_)) {
+            if (number.upperBound <= text.size()) {
+                found.push_back({CheckingType::phoneNumber, number, std::nullopt});
             }
         }
     }

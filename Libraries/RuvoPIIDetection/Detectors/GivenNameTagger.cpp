@@ -282,6 +282,23 @@ bool GivenNameTagger::isGivenName(std::string_view word) {
                        [](char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; });
         return std::binary_search(sorted.begin(), sorted.end(), std::string_view(lowered.data(), word.size()));
     }
+    if (word.size() % 2 == 0 && word.size() <= 64) {
+        // Cyrillic from U+0400 to U+045F lower-cases by a fixed offset, as the Unicode layer does it.
+        std::array<char, 64> lowered{};
+        bool cyrillic = true;
+        for (std::size_t index = 0; index < word.size() && cyrillic; index += 2) {
+            const auto lead = static_cast<unsigned char>(word[index]);
+            const auto trail = static_cast<unsigned char>(word[index + 1]);
+            cyrillic = (lead == 0xD0 || lead == 0xD1) && trail >= 0x80 && trail <= 0xBF && !(lead == 0xD1 && trail > 0x9F);
+            const char32_t scalar = static_cast<char32_t>(((lead & 0x1F) << 6) | (trail & 0x3F));
+            const char32_t lower = scalar < 0x0410 ? scalar + 0x50 : scalar < 0x0430 ? scalar + 0x20 : scalar;
+            lowered[index] = static_cast<char>(0xC0 | (lower >> 6));
+            lowered[index + 1] = static_cast<char>(0x80 | (lower & 0x3F));
+        }
+        if (cyrillic) {
+            return std::binary_search(sorted.begin(), sorted.end(), std::string_view(lowered.data(), word.size()));
+        }
+    }
     const std::string lowered = Unicode::lowercased(word);
     return std::binary_search(sorted.begin(), sorted.end(), std::string_view(lowered));
 }

@@ -114,6 +114,38 @@ TEST(Prefilters, ChangeNoHitOnAdversarialShapes) {
     }
 }
 
+// Past 8 KB the phone search first reads a part of the text and stops there when the matcher's limit of tries is
+// spent inside it: on texts that spend it early, late or never, the numbers are those of one pass over the whole.
+TEST(Prefilters, ChangeNoPhoneNumberOnLongTexts) {
+    const DataDetectorBasedDetector detector(CheckingType::phoneNumber);
+    const std::string number = "Call +1 650-253-0000 now. ";
+    const std::vector<std::pair<std::string, std::size_t>> shapes{
+        {"AB1", 3000}, {"+1 ", 3000}, {number, 500}, {"GB82 ", 2000}, {"12 ab ", 1700}, {"1 1 1 x ", 1300},
+    };
+    for (const auto& [unit, count] : shapes) {
+        for (const std::size_t numberAt : {std::size_t{0}, count / 3, count - 1}) {
+            std::string text;
+            for (std::size_t index = 0; index < count; ++index) {
+                text += index == numberAt ? number : unit;
+            }
+            const auto hits = detector.detect(text);
+            EXPECT_EQ(hits, plainHits(detector, text)) << unit << " with the number at " << numberAt;
+            if (unit == number) {
+                EXPECT_EQ(hits.size(), count);
+            }
+        }
+    }
+    std::mt19937 random(8);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces().size() - 1);
+    for (int round = 0; round < 6; ++round) {
+        std::string text;
+        while (text.size() < 9000) {
+            text += pieces()[piece(random)];
+        }
+        EXPECT_EQ(detector.detect(text), plainHits(detector, text));
+    }
+}
+
 TEST(Prefilters, ChangeNoHitOnRandomTexts) {
     const auto detectors = everyDetector();
     std::mt19937 random(116);
