@@ -64,6 +64,35 @@ bool startsMonth(std::u16string_view units, std::size_t position) {
 }
 
 /// "http" or "ftp" in any case, starting a word; a unit outside ASCII after the first letter is let through.
+/// A month's whole name in any case, starting and ending a word. Past ASCII it says yes: a character there may fold
+/// to letters of the name ("\uFB05" is "st").
+bool startsMonthName(std::u16string_view units, std::size_t position) {
+    if (!startsMonth(units, position)) {
+        return false;
+    }
+    constexpr std::size_t longest = 9;
+    for (std::size_t offset = 0; offset <= longest; ++offset) {
+        if (StartTests::at(units, position + offset) >= 0x80) {
+            return true;
+        }
+    }
+    const auto lower = [](char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; };
+    std::size_t start = 0;
+    while (start < months.size()) {
+        const std::size_t end = std::min(months.find('|', start), months.size());
+        const std::string_view name = months.substr(start, end - start);
+        bool same = true;
+        for (std::size_t offset = 0; offset < name.size() && same; ++offset) {
+            same = lower(StartTests::at(units, position + offset)) == lower(static_cast<char16_t>(name[offset]));
+        }
+        if (same && !StartTests::isASCIIWord(StartTests::at(units, position + name.size()))) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 bool startsWebLink(std::u16string_view units, std::size_t position) {
     const auto is = [&](std::size_t offset, char16_t lower) {
         const char16_t unit = StartTests::at(units, position + offset);
@@ -103,7 +132,21 @@ bool startsEmail(std::u16string_view units, std::size_t position) {
     while (end < units.size() && isEmailLocal(units[end])) {
         ++end;
     }
-    return end < units.size() && units[end] == u'@';
+    if (end == units.size() || units[end] != u'@') {
+        return false;
+    }
+    // The domain, `[A-Za-z0-9.\-]+\.[A-Za-z]{2,}`: a dot after its first character and two letters after the dot.
+    const auto isLetter = [](char16_t unit) { return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z'); };
+    const auto isDomain = [&](char16_t unit) {
+        return isLetter(unit) || (unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'-';
+    };
+    const std::size_t domain = end + 1;
+    for (std::size_t at = domain + 1; at < units.size() && isDomain(units[at - 1]); ++at) {
+        if (units[at] == u'.' && isLetter(StartTests::at(units, at + 1)) && isLetter(StartTests::at(units, at + 2))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// The ASCII digits from `position`, at most `limit`; `unsure` when a unit outside ASCII comes first, which may be a
@@ -171,7 +214,7 @@ bool startsDayAndMonth(std::u16string_view units, std::size_t position) {
         // A suffix, which folds from outside ASCII too ("ſt").
         return true;
     }
-    return next == u' ' && startsMonth(units, cursor + 1);
+    return next == u' ' && startsMonthName(units, cursor + 1);
 }
 
 /// `\b\d{1,5} ` and an upper-case letter.
@@ -195,7 +238,7 @@ std::vector<PatternSource> datePatterns() {
     return {
         {R"(\b\d{4}-\d{2}-\d{2}\b)", startsISODate, digits},
         {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumericDate, digits},
-        {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonth,
+        {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonthName,
          FirstUnits{"jJfFmMaAsSoOnNdD"}},
         {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsDayAndMonth, digits},
     };

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 namespace RuvoPIIDetection {
 namespace {
 
@@ -12,8 +15,15 @@ constexpr bool isNameUnit(char16_t unit) {
            unit == u']';
 }
 
+/// `\w` outside ASCII, as ICU defines it.
+bool isWordScalar(UChar32 scalar) {
+    return u_hasBinaryProperty(scalar, UCHAR_ALPHABETIC) ||
+           (U_GET_GC_MASK(scalar) & (U_GC_M_MASK | U_GC_ND_MASK | U_GC_PC_MASK)) != 0 || scalar == 0x200C ||
+           scalar == 0x200D;
+}
+
 /// The start of a bare name: a name character after none of `\w/@.-`, in a run of name characters that ends at a
-/// dot. Outside ASCII it says yes, as `\w` holds letters, digits and marks of every script.
+/// dot.
 bool startsBareName(std::u16string_view units, std::size_t position) {
     if (position >= units.size() || (units[position] < 0x80 && !isNameUnit(units[position]))) {
         return false;
@@ -24,13 +34,25 @@ bool startsBareName(std::u16string_view units, std::size_t position) {
                               before == u'-')) {
             return false;
         }
-    }
-    for (std::size_t end = position; end < units.size(); ++end) {
-        if (units[end] >= 0x80) {
-            return true;
+        std::size_t start = position;
+        UChar32 scalar = 0;
+        U16_PREV(units.data(), 0, start, scalar);
+        if (before >= 0x80 && isWordScalar(scalar)) {
+            return false;
         }
-        if (!isNameUnit(units[end])) {
-            return units[end] == u'.';
+    }
+    for (std::size_t end = position; end < units.size();) {
+        if (units[end] < 0x80) {
+            if (!isNameUnit(units[end])) {
+                return units[end] == u'.';
+            }
+            ++end;
+            continue;
+        }
+        UChar32 scalar = 0;
+        U16_NEXT(units.data(), end, units.size(), scalar);
+        if (!isWordScalar(scalar)) {
+            return false;
         }
     }
     return false;
