@@ -285,7 +285,8 @@ struct PhoneSearchText {
 
 /// The text the phone matcher reads. A run of phone characters without a space that holds more than twice the
 /// digits of the longest number (a country code and a national number, 20 digits) is blanked, byte for byte, with
-/// U+0001, which no number holds or is refused next to. The matcher's work on one candidate grows with the square of
+/// line breaks, which no number holds or is refused next to (a control character such as U+0001 would not do: the
+/// matcher then drops a number's leading "+1"). The matcher's work on one candidate grows with the square of
 /// its length, and such a run makes candidates of hundreds of characters, one after another, until its limit of
 /// tries: 400 ms over 100 KB of digits.
 PhoneSearchText phoneSearchText(std::string_view text) {
@@ -296,7 +297,7 @@ PhoneSearchText phoneSearchText(std::string_view text) {
     const auto endRun = [&](std::size_t end) {
         if (runDigits > maxRunDigits) {
             std::fill(searched.text.begin() + static_cast<std::ptrdiff_t>(runStart),
-                      searched.text.begin() + static_cast<std::ptrdiff_t>(end), '\x01');
+                      searched.text.begin() + static_cast<std::ptrdiff_t>(end), '\n');
         } else if (runDigits > 0) {
             searched.holdsDigit = true;
         }
@@ -318,13 +319,13 @@ PhoneSearchText phoneSearchText(std::string_view text) {
     return searched;
 }
 
-/// True when no phone candidate holds the byte at `offset`, nor runs across it: a line break, the blank of
-/// `phoneSearchText`, an ASCII letter that is neither the punctuation "x" nor in an extension's label ("ext",
+/// True when no phone candidate holds the byte at `offset`, nor runs across it: a line break (also the blank of
+/// `phoneSearchText`), an ASCII letter that is neither the punctuation "x" nor in an extension's label ("ext",
 /// "extension", "anexo", "int", matched without case), or a plus sign after a digit (and a space), which cannot
 /// continue a number there.
 bool isPhoneCut(std::string_view text, std::size_t offset) {
     const char byte = text[offset];
-    if (byte == '\n' || byte == '\r' || byte == '\x01') {
+    if (byte == '\n' || byte == '\r') {
         return true;
     }
     const auto isDigit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
