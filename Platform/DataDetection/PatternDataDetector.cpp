@@ -136,7 +136,9 @@ bool startsEmail(std::u16string_view units, std::size_t position) {
         return false;
     }
     // The domain, `[A-Za-z0-9.\-]+\.[A-Za-z]{2,}`: a dot after its first character and two letters after the dot.
-    const auto isLetter = [](char16_t unit) { return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z'); };
+    const auto isLetter = [](char16_t unit) {
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+    };
     const auto isDomain = [&](char16_t unit) {
         return isLetter(unit) || (unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'-';
     };

@@ -289,7 +289,8 @@ bool GivenNameTagger::isGivenName(std::string_view word) {
         for (std::size_t index = 0; index < word.size() && cyrillic; index += 2) {
             const auto lead = static_cast<unsigned char>(word[index]);
             const auto trail = static_cast<unsigned char>(word[index + 1]);
-            cyrillic = (lead == 0xD0 || lead == 0xD1) && trail >= 0x80 && trail <= 0xBF && !(lead == 0xD1 && trail > 0x9F);
+            cyrillic = (lead == 0xD0 || lead == 0xD1) && trail >= 0x80 && trail <= 0xBF &&
+                       !(lead == 0xD1 && trail > 0x9F);
             const char32_t scalar = static_cast<char32_t>(((lead & 0x1F) << 6) | (trail & 0x3F));
             const char32_t lower = scalar < 0x0410 ? scalar + 0x50 : scalar < 0x0430 ? scalar + 0x20 : scalar;
             lowered[index] = static_cast<char>(0xC0 | (lower >> 6));
