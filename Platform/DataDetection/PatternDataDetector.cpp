@@ -10,6 +10,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace Platform::DataDetection {
@@ -339,40 +340,78 @@ bool isPhoneCut(std::string_view text, std::size_t offset) {
 }
 
 /// The phone numbers of `text` as libphonenumber finds them in one pass over the whole text with a limit of 100
-/// failed tries. The matcher reads the rest of the text again for every try, so once the limit is spent early in a
-/// long text, a pass costs 100 times the text. A pass over a first part, cut where no candidate runs across (the
-/// cut byte kept as the last one's neighbour) and closed by a line break and a valid number, tells: when that
-/// number is not found the limit was spent inside the part, and the whole pass finds what the part's pass found.
-/// Otherwise a part four times as long is tried, and at the end the whole text.
+/// failed tries. That pass reads the rest of the text again for every number and every try: quadratic in a text of
+/// many numbers, and 100 times the text once the limit is spent early. So a text of 16 KB or more is read in parts
+/// of about 4 KB, cut where no candidate runs across (the cut byte kept as the neighbour on both sides), each with
+/// the tries the whole pass would have left there. A part is closed by a line break and a valid number: when that
+/// number is not found the tries ran out inside the part and the search ends as the whole pass does; when it is,
+/// the part's numbers are all found, and the fewest tries with which it is still found tell how many it spent.
 std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& region) {
     using namespace i18n::phonenumbers;
+    constexpr std::size_t partSize = 4096;
+    constexpr int limit = 100;
     constexpr std::string_view closing = "\n+1 650-253-0000";
-    const auto pass = [&](const std::string& searched) {
+    // The numbers of `part` read with `tries`, and whether the closing number (when `closed`) was reached.
+    const auto pass = [&](std::string_view part, int tries, bool closed) {
+        std::string searched(part);
+        if (closed) {
+            searched.append(closing);
+        }
         std::vector<TextRange> numbers;
-        PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), searched, region, PhoneNumberMatcher::VALID, 100);
+        PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), searched, region, PhoneNumberMatcher::VALID, tries);
         PhoneNumberMatch match;
         while (matcher.HasNext() && matcher.Next(&match)) {
             if (match.start() >= 0 && match.end() <= static_cast<int>(searched.size())) {
                 numbers.push_back({static_cast<std::size_t>(match.start()), static_cast<std::size_t>(match.end())});
             }
         }
-        return numbers;
+        const bool reached = closed && !numbers.empty() && numbers.back().lowerBound == part.size() + 1;
+        if (reached) {
+            numbers.pop_back();
+        }
+        return std::pair(std::move(numbers), reached);
     };
-    std::size_t cut = 4096;
-    while (Prefilters::enabled && 2 * cut < text.size()) {
+    // Below four parts one pass costs less than finding out what each part spent.
+    if (!Prefilters::enabled || text.size() < 4 * partSize) {
+        return pass(text, limit, false).first;
+    }
+    std::vector<TextRange> numbers;
+    int tries = limit;
+    for (std::size_t start = 0;;) {
+        std::size_t cut = start + partSize;
         while (cut < text.size() && !isPhoneCut(text, cut)) {
             ++cut;
         }
-        if (cut >= text.size()) {
-            break;
+        const bool last = cut + partSize >= text.size();
+        const std::string_view part = std::string_view(text).substr(start, last ? std::string::npos : cut + 1 - start);
+        // Most parts fail no try: one pass with a single try finds all their numbers and reaches the end. Otherwise
+        // the tries are doubled until the end is reached, or are all that is left and run out; the fewest that
+        // reach it, less one, are what the part spent.
+        auto [found, reached] = pass(part, last ? tries : 1, !last);
+        int low = 1;
+        int high = 1;
+        while (!last && !reached && high < tries) {
+            low = high + 1;
+            high = std::min(2 * high, tries);
+            std::tie(found, reached) = pass(part, high, true);
         }
-        auto numbers = pass(text.substr(0, cut + 1).append(closing));
-        if (numbers.empty() || numbers.back().lowerBound != cut + 2) {
+        for (const TextRange& number : found) {
+            numbers.push_back({start + number.lowerBound, start + number.upperBound});
+        }
+        if (last || !reached) {
             return numbers;
         }
-        cut *= 4;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (pass(part, middle, true).second) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        tries -= low - 1;
+        start = cut;
     }
-    return pass(text);
 }
 
 } // namespace

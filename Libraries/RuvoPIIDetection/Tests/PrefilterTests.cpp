@@ -114,13 +114,20 @@ TEST(Prefilters, ChangeNoHitOnAdversarialShapes) {
     }
 }
 
-// Past 8 KB the phone search first reads a part of the text and stops there when the matcher's limit of tries is
-// spent inside it: on texts that spend it early, late or never, the numbers are those of one pass over the whole.
+// From 16 KB the phone search reads the text in parts, each with the tries the matcher would have left there, and
+// stops in the part where they run out: on texts that spend them early, late, bit by bit or never, the numbers are
+// those of one pass over the whole text.
 TEST(Prefilters, ChangeNoPhoneNumberOnLongTexts) {
     const DataDetectorBasedDetector detector(CheckingType::phoneNumber);
     const std::string number = "Call +1 650-253-0000 now. ";
+    std::string sparse;
+    while (sparse.size() < 120) {
+        sparse += "word ";
+    }
+    sparse += "AB1 ";
     const std::vector<std::pair<std::string, std::size_t>> shapes{
-        {"AB1", 3000}, {"+1 ", 3000}, {number, 500}, {"GB82 ", 2000}, {"12 ab ", 1700}, {"1 1 1 x ", 1300},
+        {"AB1", 6000},    {"+1 ", 6000},       {number, 700},  {"GB82 ", 3600},
+        {"12 ab ", 3000}, {"1 1 1 x ", 2300}, {sparse, 150},
     };
     for (const auto& [unit, count] : shapes) {
         for (const std::size_t numberAt : {std::size_t{0}, count / 3, count - 1}) {
@@ -137,9 +144,9 @@ TEST(Prefilters, ChangeNoPhoneNumberOnLongTexts) {
     }
     std::mt19937 random(8);
     std::uniform_int_distribution<std::size_t> piece(0, pieces().size() - 1);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 4; ++round) {
         std::string text;
-        while (text.size() < 9000) {
+        while (text.size() < 17000) {
             text += pieces()[piece(random)];
         }
         EXPECT_EQ(detector.detect(text), plainHits(detector, text));
