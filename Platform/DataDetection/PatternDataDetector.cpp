@@ -10,6 +10,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace Platform::DataDetection {
@@ -63,9 +64,45 @@ bool startsMonth(std::u16string_view units, std::size_t position) {
     return false;
 }
 
+/// "http" or "ftp" in any case, starting a word; a unit outside ASCII after the first letter is let through.
+/// A month's whole name in any case, starting and ending a word. Past ASCII it says yes: a character there may fold
+/// to letters of the name ("\uFB05" is "st").
+bool startsMonthName(std::u16string_view units, std::size_t position) {
+    if (!startsMonth(units, position)) {
+        return false;
+    }
+    constexpr std::size_t longest = 9;
+    for (std::size_t offset = 0; offset <= longest; ++offset) {
+        if (StartTests::at(units, position + offset) >= 0x80) {
+            return true;
+        }
+    }
+    const auto lower = [](char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; };
+    std::size_t start = 0;
+    while (start < months.size()) {
+        const std::size_t end = std::min(months.find('|', start), months.size());
+        const std::string_view name = months.substr(start, end - start);
+        bool same = true;
+        for (std::size_t offset = 0; offset < name.size() && same; ++offset) {
+            same = lower(StartTests::at(units, position + offset)) == lower(static_cast<char16_t>(name[offset]));
+        }
+        if (same && !StartTests::isASCIIWord(StartTests::at(units, position + name.size()))) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 bool startsWebLink(std::u16string_view units, std::size_t position) {
+    const auto is = [&](std::size_t offset, char16_t lower) {
+        const char16_t unit = StartTests::at(units, position + offset);
+        return unit >= 0x80 || unit == lower || unit == lower - 32;
+    };
     const char16_t unit = StartTests::at(units, position);
-    return (unit == u'h' || unit == u'H' || unit == u'f' || unit == u'F') && StartTests::mayStartWord(units, position);
+    const bool scheme = ((unit == u'h' || unit == u'H') && is(1, u't') && is(2, u't') && is(3, u'p')) ||
+                        ((unit == u'f' || unit == u'F') && is(1, u't') && is(2, u'p'));
+    return scheme && StartTests::mayStartWord(units, position);
 }
 
 /// "w" after none of `\w./@`.
@@ -82,6 +119,9 @@ constexpr bool isEmailLocal(char16_t unit) {
     return StartTests::isASCIIWord(unit) || unit == u'.' || unit == u'%' || unit == u'+' || unit == u'-';
 }
 
+constexpr std::string_view emailLocalUnits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.%+-";
+
 /// The first of a run of local-part characters that ends at an "@", after none of `\w.%+-`. Only a run's first
 /// character passes, so each run is read once.
 bool startsEmail(std::u16string_view units, std::size_t position) {
@@ -93,16 +133,117 @@ bool startsEmail(std::u16string_view units, std::size_t position) {
     while (end < units.size() && isEmailLocal(units[end])) {
         ++end;
     }
-    return end < units.size() && units[end] == u'@';
+    if (end == units.size() || units[end] != u'@') {
+        return false;
+    }
+    // The domain, `[A-Za-z0-9.\-]+\.[A-Za-z]{2,}`: a dot after its first character and two letters after the dot.
+    const auto isLetter = [](char16_t unit) {
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+    };
+    const auto isDomain = [&](char16_t unit) {
+        return isLetter(unit) || (unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'-';
+    };
+    const std::size_t domain = end + 1;
+    for (std::size_t at = domain + 1; at < units.size() && isDomain(units[at - 1]); ++at) {
+        if (units[at] == u'.' && isLetter(StartTests::at(units, at + 1)) && isLetter(StartTests::at(units, at + 2))) {
+            return true;
+        }
+    }
+    return false;
 }
+
+/// The ASCII digits from `position`, at most `limit`; `unsure` when a unit outside ASCII comes first, which may be a
+/// digit.
+struct DigitRun {
+    std::size_t length = 0;
+    bool unsure = false;
+};
+
+DigitRun asciiDigits(std::u16string_view units, std::size_t position, std::size_t limit) {
+    DigitRun run;
+    while (run.length < limit && position + run.length < units.size()) {
+        const char16_t unit = units[position + run.length];
+        if (unit >= 0x80) {
+            run.unsure = true;
+            break;
+        }
+        if (unit < u'0' || unit > u'9') {
+            break;
+        }
+        ++run.length;
+    }
+    return run;
+}
+
+/// `\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}`: one or two digits, a separator, one or two digits, the same separator
+/// and two digits.
+bool startsNumericDate(std::u16string_view units, std::size_t position) {
+    if (!startsNumber(units, position)) {
+        return false;
+    }
+    const DigitRun day = asciiDigits(units, position, 3);
+    if (day.unsure) {
+        return true;
+    }
+    std::size_t cursor = position + day.length;
+    const char16_t separator = StartTests::at(units, cursor);
+    if (day.length > 2 || (separator != u'/' && separator != u'.' && separator != u'-')) {
+        return separator >= 0x80;
+    }
+    const DigitRun month = asciiDigits(units, cursor + 1, 3);
+    if (month.unsure) {
+        return true;
+    }
+    cursor += 1 + month.length;
+    if (month.length == 0 || month.length > 2 || StartTests::at(units, cursor) != separator) {
+        return StartTests::at(units, cursor) >= 0x80;
+    }
+    const DigitRun year = asciiDigits(units, cursor + 1, 2);
+    return year.unsure || year.length == 2;
+}
+
+/// `\b\d{1,2}(?:st|nd|rd|th)? ` and the start of a month's name.
+bool startsDayAndMonth(std::u16string_view units, std::size_t position) {
+    if (!startsNumber(units, position)) {
+        return false;
+    }
+    const DigitRun day = asciiDigits(units, position, 3);
+    if (day.unsure || day.length > 2) {
+        return day.unsure;
+    }
+    std::size_t cursor = position + day.length;
+    const char16_t next = StartTests::at(units, cursor);
+    if (next >= 0x80 || (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z')) {
+        // A suffix, which folds from outside ASCII too ("ſt").
+        return true;
+    }
+    return next == u' ' && startsMonthName(units, cursor + 1);
+}
+
+/// `\b\d{1,5} ` and an upper-case letter.
+bool startsHouseNumber(std::u16string_view units, std::size_t position) {
+    if (!startsNumber(units, position)) {
+        return false;
+    }
+    const DigitRun number = asciiDigits(units, position, 6);
+    if (number.unsure) {
+        return true;
+    }
+    const char16_t next = StartTests::at(units, position + number.length + 1);
+    return number.length <= 5 && StartTests::at(units, position + number.length) == u' ' &&
+           ((next >= u'A' && next <= u'Z') || next >= 0x80);
+}
+
+constexpr FirstUnits digits{"0123456789"};
 
 std::vector<PatternSource> datePatterns() {
     const std::string names(months);
     return {
-        {R"(\b\d{4}-\d{2}-\d{2}\b)", startsISODate},
-        {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumber},
-        {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonth},
-        {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsNumber},
+        {R"(\b\d{4}-\d{2}-\d{2}\b)", startsISODate, digits},
+        {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumericDate, digits},
+        {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonthName,
+         FirstUnits{"jJfFmMaAsSoOnNdD"}},
+        {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsDayAndMonth, digits},
     };
 }
 
@@ -115,15 +256,162 @@ std::size_t linkEnd(std::string_view text, TextRange range) {
     return end;
 }
 
-/// Every number the phone matcher finds holds a decimal digit (`\p{Nd}`); without one it need not run.
-bool hasDecimalDigit(const ScanText& text) {
-    const icu::UnicodeString& units = text.utf16();
-    for (std::int32_t index = 0; index < units.length(); index = units.moveIndex32(index, 1)) {
-        if (u_isdigit(units.char32At(index))) {
-            return true;
+bool isDecimalDigit(char32_t scalar) {
+    return scalar < 0x80 ? scalar >= U'0' && scalar <= U'9'
+                         : u_charType(static_cast<UChar32>(scalar)) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+/// A character that phone numbers are written with other than a space: a decimal digit, a plus sign, or the
+/// phone matcher's punctuation (hyphens and dashes, dots, slashes, brackets, tildes, invisible separators).
+bool isPhoneRunCharacter(char32_t scalar) {
+    if (scalar < 0x80) {
+        return (scalar >= U'0' && scalar <= U'9') || scalar == U'-' || scalar == U'x' || scalar == U'(' ||
+               scalar == U')' || scalar == U'.' || scalar == U'[' || scalar == U']' || scalar == U'/' ||
+               scalar == U'~' || scalar == U'+';
+    }
+    switch (scalar) {
+    case U'\u00AD': case U'\u200B': case U'\u2060': case U'\u2212': case U'\u30FC': case U'\u2053':
+    case U'\u223C': case U'\uFF08': case U'\uFF09': case U'\uFF0B': case U'\uFF3B': case U'\uFF3D':
+    case U'\uFF5E':
+        return true;
+    default:
+        return (scalar >= 0x2010 && scalar <= 0x2015) || (scalar >= 0xFF0D && scalar <= 0xFF0F) ||
+               isDecimalDigit(scalar);
+    }
+}
+
+struct PhoneSearchText {
+    std::string text;
+    /// Whether a decimal digit is left: without one the matcher finds nothing.
+    bool holdsDigit;
+};
+
+/// The text the phone matcher reads. A run of phone characters without a space that holds more than twice the
+/// digits of the longest number (a country code and a national number, 20 digits) is blanked, byte for byte, with
+/// line breaks, which no number holds or is refused next to (a control character such as U+0001 would not do: the
+/// matcher then drops a number's leading "+1"). The matcher's work on one candidate grows with the square of
+/// its length, and such a run makes candidates of hundreds of characters, one after another, until its limit of
+/// tries: 400 ms over 100 KB of digits.
+PhoneSearchText phoneSearchText(std::string_view text) {
+    constexpr std::size_t maxRunDigits = 40;
+    PhoneSearchText searched{std::string(text), false};
+    std::size_t runStart = 0;
+    std::size_t runDigits = 0;
+    const auto endRun = [&](std::size_t end) {
+        if (runDigits > maxRunDigits) {
+            std::fill(searched.text.begin() + static_cast<std::ptrdiff_t>(runStart),
+                      searched.text.begin() + static_cast<std::ptrdiff_t>(end), '\n');
+        } else if (runDigits > 0) {
+            searched.holdsDigit = true;
+        }
+        runDigits = 0;
+    };
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t start = offset;
+        const char32_t scalar = Unicode::detail::decodeScalar(text, offset);
+        if (!isPhoneRunCharacter(scalar)) {
+            endRun(start);
+            runStart = offset;
+            continue;
+        }
+        if (isDecimalDigit(scalar)) {
+            ++runDigits;
         }
     }
-    return false;
+    endRun(text.size());
+    return searched;
+}
+
+/// True when no phone candidate holds the byte at `offset`, nor runs across it: a line break (also the blank of
+/// `phoneSearchText`), an ASCII letter that is neither the punctuation "x" nor in an extension's label ("ext",
+/// "extension", "anexo", "int", matched without case), or a plus sign after a digit (and a space), which cannot
+/// continue a number there.
+bool isPhoneCut(std::string_view text, std::size_t offset) {
+    const char byte = text[offset];
+    if (byte == '\n' || byte == '\r') {
+        return true;
+    }
+    const auto isDigit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (byte == '+') {
+        return offset > 0 && (isDigit(offset - 1) || (offset > 1 && text[offset - 1] == ' ' && isDigit(offset - 2)));
+    }
+    const char lower = static_cast<char>(byte | 0x20);
+    return lower >= 'a' && lower <= 'z' && std::string_view("aeinostx").find(lower) == std::string_view::npos;
+}
+
+/// The phone numbers of `text` as libphonenumber finds them in one pass over the whole text with a limit of 100
+/// failed tries. That pass reads the rest of the text again for every number and every try: quadratic in a text of
+/// many numbers, and 100 times the text once the limit is spent early. So a text of 16 KB or more is read in parts
+/// of about 4 KB, cut where no candidate runs across (the cut byte kept as the neighbour on both sides), each with
+/// the tries the whole pass would have left there. A part is closed by a line break and a valid number: when that
+/// number is not found the tries ran out inside the part and the search ends as the whole pass does; when it is,
+/// the part's numbers are all found, and the fewest tries with which it is still found tell how many it spent.
+std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& region) {
+    using namespace i18n::phonenumbers;
+    constexpr std::size_t partSize = 4096;
+    constexpr int limit = 100;
+    constexpr std::string_view closing = "\n+1 650-253-0000";
+    // The numbers of `part` read with `tries`, and whether the closing number (when `closed`) was reached.
+    const auto pass = [&](std::string_view part, int tries, bool closed) {
+        std::string searched(part);
+        if (closed) {
+            searched.append(closing);
+        }
+        std::vector<TextRange> numbers;
+        PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), searched, region, PhoneNumberMatcher::VALID, tries);
+        PhoneNumberMatch match;
+        while (matcher.HasNext() && matcher.Next(&match)) {
+            if (match.start() >= 0 && match.end() <= static_cast<int>(searched.size())) {
+                numbers.push_back({static_cast<std::size_t>(match.start()), static_cast<std::size_t>(match.end())});
+            }
+        }
+        const bool reached = closed && !numbers.empty() && numbers.back().lowerBound == part.size() + 1;
+        if (reached) {
+            numbers.pop_back();
+        }
+        return std::pair(std::move(numbers), reached);
+    };
+    // Below four parts one pass costs less than finding out what each part spent.
+    if (!Prefilters::enabled || text.size() < 4 * partSize) {
+        return pass(text, limit, false).first;
+    }
+    std::vector<TextRange> numbers;
+    int tries = limit;
+    for (std::size_t start = 0;;) {
+        std::size_t cut = start + partSize;
+        while (cut < text.size() && !isPhoneCut(text, cut)) {
+            ++cut;
+        }
+        const bool last = cut + partSize >= text.size();
+        const std::string_view part = std::string_view(text).substr(start, last ? std::string::npos : cut + 1 - start);
+        // Most parts fail no try: one pass with a single try finds all their numbers and reaches the end. Otherwise
+        // the tries are doubled until the end is reached, or are all that is left and run out; the fewest that
+        // reach it, less one, are what the part spent.
+        auto [found, reached] = pass(part, last ? tries : 1, !last);
+        int low = 1;
+        int high = 1;
+        while (!last && !reached && high < tries) {
+            low = high + 1;
+            high = std::min(2 * high, tries);
+            std::tie(found, reached) = pass(part, high, true);
+        }
+        for (const TextRange& number : found) {
+            numbers.push_back({start + number.lowerBound, start + number.upperBound});
+        }
+        if (last || !reached) {
+            return numbers;
+        }
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (pass(part, middle, true).second) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        tries -= low - 1;
+        start = cut;
+    }
 }
 
 } // namespace
@@ -142,17 +430,18 @@ std::shared_ptr<const PatternDataDetector> PatternDataDetector::make(std::uint64
 
 PatternDataDetector::PatternDataDetector(std::uint64_t enabledTypes, std::string phoneRegion)
     : enabledTypes_(enabledTypes), phoneRegion_(std::move(phoneRegion)),
-      webLinks_(std::vector<PatternSource>{{R"(\b(?:https?|ftp)://[^\s<>"]+)", startsWebLink}},
+      webLinks_(std::vector<PatternSource>{{R"(\b(?:https?|ftp)://[^\s<>"]+)", startsWebLink,
+                                                             FirstUnits{"hHfF", false}}},
                 PatternMatcher::Options::caseInsensitive),
-      wwwHosts_(std::vector<PatternSource>{{R"((?<![\w./@])www\.[^\s<>"]+)", startsWWWHost}},
+      wwwHosts_(std::vector<PatternSource>{{R"((?<![\w./@])www\.[^\s<>"]+)", startsWWWHost, FirstUnits{"wW", false}}},
                 PatternMatcher::Options::caseInsensitive),
       emails_(std::vector<PatternSource>{{R"((?<![\w.%+\-])[A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,}\b)",
-                                          startsEmail}},
+                                          startsEmail, FirstUnits{emailLocalUnits, false}}},
               PatternMatcher::Options::none),
       dates_(datePatterns(), PatternMatcher::Options::caseInsensitive),
       addresses_(
           std::vector<PatternSource>{{R"(\b\d{1,5} (?:\p{Lu}\p{Ll}+ ){1,4}(?:Street|St|Avenue|Ave|Road|Rd|Lane|Boulevard|Drive|Way|Place)\b(?:, \p{Lu}\p{Ll}+(?: \p{Lu}\p{Ll}+)*)?(?:,? \d{5}\b)?)",
-                                      startsNumber}},
+                                      startsHouseNumber, digits}},
           PatternMatcher::Options::none) {}
 
 std::string PatternDataDetector::defaultPhoneRegion() {
@@ -193,16 +482,12 @@ std::vector<DataDetectorResult> PatternDataDetector::results(std::string_view te
             found.push_back({CheckingType::address, hit, std::nullopt});
         }
     }
-    if ((enabledTypes_ & CheckingType::phoneNumber) && (!Prefilters::enabled || hasDecimalDigit(scanned))) {
-        using namespace i18n::phonenumbers;
-        const std::string copy(text);
-        PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), copy, phoneRegion_, PhoneNumberMatcher::VALID, 100);
-        PhoneNumberMatch match;
-        while (matcher.HasNext() && matcher.Next(&match)) {
-            if (match.start() >= 0 && match.end() <= static_cast<int>(text.size())) {
-                found.push_back({CheckingType::phoneNumber,
-                                 {static_cast<std::size_t>(match.start()), static_cast<std::size_t>(match.end())},
-                                 std::nullopt});
+    const PhoneSearchText searched =
+        enabledTypes_ & CheckingType::phoneNumber ? phoneSearchText(text) : PhoneSearchText{{}, false};
+    if ((enabledTypes_ & CheckingType::phoneNumber) && (!Prefilters::enabled || searched.holdsDigit)) {
+        for (const TextRange& number : phoneNumbers(searched.text, phoneRegion_)) {
+            if (number.upperBound <= text.size()) {
+                found.push_back({CheckingType::phoneNumber, number, std::nullopt});
             }
         }
     }

@@ -9,7 +9,8 @@
 namespace Platform::DataDetection {
 
 /// A small stand-in for a platform data detector: phone numbers through libphonenumber (leniency VALID, the user's
-/// locale region, else "US"); http, https and ftp addresses, "www." hosts (scheme http) and e-mail addresses (links
+/// locale region, else "US"; a run of digits and phone punctuation without a space that holds more than 40 digits is
+/// not searched); http, https and ftp addresses, "www." hosts (scheme http) and e-mail addresses (links
 /// to "mailto:" plus the address); ISO, numeric and English month-name dates; street addresses of a house number,
 /// one to four capitalised words and a street word, with an optional city and postcode. Of overlapping results the
 /// earlier stays.

@@ -11,10 +11,12 @@ std::vector<CompiledPattern> compile(const auto& sources, PatternMatcher::Option
     compiled.reserve(sources.size());
     for (const auto& source : sources) {
         StartFilter start = nullptr;
+        std::optional<FirstUnits> first;
         std::string_view view;
         if constexpr (std::is_same_v<std::decay_t<decltype(source)>, PatternSource>) {
             view = source.pattern;
             start = source.start;
+            first = source.first;
         } else {
             view = source;
         }
@@ -24,7 +26,16 @@ std::vector<CompiledPattern> compile(const auto& sources, PatternMatcher::Option
             icu::UnicodeString::fromUTF8(icu::StringPiece(view.data(), static_cast<std::int32_t>(view.size()))), flags,
             parseError, status));
         if (U_SUCCESS(status) && regex) {
-            compiled.push_back({std::move(regex), std::string(view), start});
+            CompiledPattern pattern{std::move(regex), std::string(view), start};
+            if (start != nullptr && first) {
+                pattern.firstASCII[0] = pattern.firstASCII[1] = 0;
+                for (const char unit : first->ascii) {
+                    const auto bit = static_cast<unsigned char>(unit) & 127U;
+                    pattern.firstASCII[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+                }
+                pattern.firstOutsideASCII = first->outsideASCII;
+            }
+            compiled.push_back(std::move(pattern));
         }
     }
     return compiled;

@@ -22,10 +22,18 @@ namespace Platform::DataDetection {
 /// so without this it runs its matcher at every offset; with it, only where this says yes.
 using StartFilter = bool (*)(std::u16string_view units, std::size_t position);
 
-/// A pattern's source and, optionally, its start filter.
+/// The units a start filter can say yes at: the listed ASCII characters, and every unit outside ASCII unless
+/// `outsideASCII` is false. The scan passes over the others without asking the filter, which would say no there.
+struct FirstUnits {
+    std::string_view ascii;
+    bool outsideASCII = true;
+};
+
+/// A pattern's source and, optionally, its start filter and the units that filter can pass.
 struct PatternSource {
     std::string pattern;
     StartFilter start = nullptr;
+    std::optional<FirstUnits> first = std::nullopt;
 };
 
 /// One compiled ICU regular expression and its source. The compiled pattern is immutable and shared; every scan
@@ -34,6 +42,14 @@ struct CompiledPattern {
     std::shared_ptr<const icu::RegexPattern> regex;
     std::string pattern;
     StartFilter start = nullptr;
+    /// The ASCII units the filter can pass, as bits, and whether it can pass any other; all when not given.
+    std::uint64_t firstASCII[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
+    bool firstOutsideASCII = true;
+
+    /// False where the start filter surely says no.
+    [[nodiscard]] bool mayStartWith(char16_t unit) const {
+        return unit < 0x80 ? ((firstASCII[unit >> 6] >> (unit & 63)) & 1) != 0 : firstOutsideASCII;
+    }
 };
 
 /// Whether start filters and the detectors' other prefilters are used (the default). Turned off only to check that
@@ -121,6 +137,10 @@ public:
             const std::u16string_view units(utf16.getBuffer(), static_cast<std::size_t>(utf16.length()));
             std::size_t position = 0;
             while (position <= units.size()) {
+                // ASCII units always start a code point; so does one outside ASCII where those are not skipped.
+                while (position < units.size() && !compiled.mayStartWith(units[position])) {
+                    ++position;
+                }
                 if (compiled.start(units, position)) {
                     const bool matched = matcher->lookingAt(static_cast<std::int64_t>(position), status);
                     if (U_FAILURE(status)) {

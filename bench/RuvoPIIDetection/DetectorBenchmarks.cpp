@@ -113,6 +113,7 @@ const std::vector<std::pair<std::string, std::string>>& adversarialUnits() {
         {"plus", "+1 "},
         {"urls", "http://a"},
         {"marks", "a\u0301"},
+        {"phoneNumbers", "call 650-253-0000 "},
     };
     return units;
 }
@@ -155,7 +156,7 @@ void adversarialText(benchmark::State& state) {
                                                      benchmark::Counter::kInvert);
 }
 BENCHMARK(adversarialText)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 18, 1), {1, 10, 100}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 19, 1), {1, 10, 100}})
     ->Unit(benchmark::kMillisecond);
 
 /// Each detector alone (first argument, by its place in `everyDetector`) over each adversarial shape of 10 KB, to
@@ -170,7 +171,7 @@ void adversarialDetector(benchmark::State& state) {
     }
 }
 BENCHMARK(adversarialDetector)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), benchmark::CreateDenseRange(0, 18, 1)})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), benchmark::CreateDenseRange(0, 19, 1)})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

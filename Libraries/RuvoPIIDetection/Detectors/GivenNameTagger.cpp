@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include <unicode/uchar.h>
+
 namespace RuvoPIIDetection {
 namespace {
 
@@ -207,6 +209,54 @@ constexpr auto givenNames = std::to_array<std::string_view>({
     "\u044e\u0440\u0456\u0439",                               // юрій
 });
 
+/// `\p{L}`.
+bool isLetter(char32_t scalar) {
+    if (scalar < 0x80) {
+        return (scalar >= U'a' && scalar <= U'z') || (scalar >= U'A' && scalar <= U'Z');
+    }
+    return (U_GET_GC_MASK(static_cast<UChar32>(scalar)) & U_GC_L_MASK) != 0;
+}
+
+/// The placeable matches of the word pattern, `\p{L}+(?:['’\-]\p{L}+)*`, found scalar by scalar as ICU's
+/// search does (leftmost, each as long as it goes, the next from the end of the last) without its cost per match.
+std::vector<TextRange> wordRanges(const ScanText& scanned) {
+    const std::string_view text = scanned.utf8();
+    std::vector<TextRange> words;
+    const auto letterAt = [&](std::size_t offset, std::size_t& next) {
+        next = offset;
+        return offset < text.size() && isLetter(Unicode::detail::decodeScalar(text, next));
+    };
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        std::size_t next = 0;
+        if (!letterAt(offset, next)) {
+            offset = next;
+            continue;
+        }
+        const std::size_t start = offset;
+        offset = next;
+        while (letterAt(offset, next)) {
+            offset = next;
+        }
+        for (;;) {
+            std::size_t separatorEnd = offset;
+            const char32_t separator =
+                offset < text.size() ? Unicode::detail::decodeScalar(text, separatorEnd) : U'\0';
+            if ((separator != U'\'' && separator != U'\u2019' && separator != U'-') || !letterAt(separatorEnd, next)) {
+                break;
+            }
+            offset = next;
+            while (letterAt(offset, next)) {
+                offset = next;
+            }
+        }
+        if (scanned.isBoundary(start) && scanned.isBoundary(offset)) {
+            words.push_back({start, offset});
+        }
+    }
+    return words;
+}
+
 bool startsUpperCase(std::string_view word) {
     std::size_t offset = 0;
     return !word.empty() && Unicode::isUppercase(Unicode::detail::decodeScalar(word, offset));
@@ -222,22 +272,50 @@ bool GivenNameTagger::isGivenName(std::string_view word) {
         std::sort(names.begin(), names.end());
         return names;
     }();
+    if (std::all_of(word.begin(), word.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        // ASCII lower-cases letter by letter, and no name on the list is longer than this.
+        std::array<char, 16> lowered{};
+        if (word.size() > lowered.size()) {
+            return false;
+        }
+        std::transform(word.begin(), word.end(), lowered.begin(),
+                       [](char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte; });
+        return std::binary_search(sorted.begin(), sorted.end(), std::string_view(lowered.data(), word.size()));
+    }
+    if (word.size() % 2 == 0 && word.size() <= 64) {
+        // Cyrillic from U+0400 to U+045F lower-cases by a fixed offset, as the Unicode layer does it.
+        std::array<char, 64> lowered{};
+        bool cyrillic = true;
+        for (std::size_t index = 0; index < word.size() && cyrillic; index += 2) {
+            const auto lead = static_cast<unsigned char>(word[index]);
+            const auto trail = static_cast<unsigned char>(word[index + 1]);
+            cyrillic = (lead == 0xD0 || lead == 0xD1) && trail >= 0x80 && trail <= 0xBF &&
+                       !(lead == 0xD1 && trail > 0x9F);
+            const char32_t scalar = static_cast<char32_t>(((lead & 0x1F) << 6) | (trail & 0x3F));
+            const char32_t lower = scalar < 0x0410 ? scalar + 0x50 : scalar < 0x0430 ? scalar + 0x20 : scalar;
+            lowered[index] = static_cast<char>(0xC0 | (lower >> 6));
+            lowered[index + 1] = static_cast<char>(0x80 | (lower & 0x3F));
+        }
+        if (cyrillic) {
+            return std::binary_search(sorted.begin(), sorted.end(), std::string_view(lowered.data(), word.size()));
+        }
+    }
     const std::string lowered = Unicode::lowercased(word);
     return std::binary_search(sorted.begin(), sorted.end(), std::string_view(lowered));
 }
 
 std::vector<NameToken> GivenNameTagger::nameTokens(std::string_view text) const {
     const ScanText scanned(text);
-    const auto words = words_.scan(scanned, PIIType::personName, "GivenNameTagger");
+    const auto words = Prefilters::enabled ? wordRanges(scanned) : words_.ranges(scanned);
     std::vector<NameToken> tokens;
     for (std::size_t index = 0; index < words.size(); ++index) {
-        if (!isGivenName(words[index].matchedText)) {
+        if (!isGivenName(scanned.slice(words[index]))) {
             continue;
         }
-        TextRange range = words[index].range;
-        while (index + 1 < words.size() && words[index + 1].range.lowerBound == range.upperBound + 1 &&
-               text[range.upperBound] == ' ' && startsUpperCase(words[index + 1].matchedText)) {
-            range.upperBound = words[++index].range.upperBound;
+        TextRange range = words[index];
+        while (index + 1 < words.size() && words[index + 1].lowerBound == range.upperBound + 1 &&
+               text[range.upperBound] == ' ' && startsUpperCase(scanned.slice(words[index + 1]))) {
+            range.upperBound = words[++index].upperBound;
         }
         tokens.push_back({range, "PersonalName"});
     }

@@ -13,6 +13,14 @@ namespace {
 
 namespace Unicode = Platform::Foundation::Unicode;
 
+/// True when composing `text` cannot make the ASCII `home` appear where its bytes are not: the ASCII characters of
+/// a composed text are its own ones that no mark joined, and those of the three characters that compose to one (the
+/// Greek question mark, the Greek varia and the Kelvin sign).
+bool cannotHoldASCII(std::string_view text, std::string_view home) {
+    return text.find(home) == std::string_view::npos && text.find("\u037E") == std::string_view::npos &&
+           text.find("\u1FEF") == std::string_view::npos && text.find("\u212A") == std::string_view::npos;
+}
+
 bool isCanonical(std::string_view text) {
     return Unicode::canonicalComposition(text) == text;
 }
@@ -24,11 +32,16 @@ HomeDirectoryDetector::HomeDirectoryDetector()
 
 HomeDirectoryDetector::HomeDirectoryDetector(std::string homeDirectory)
     : homeDirectory_(std::move(homeDirectory)), canonicalHome_(Unicode::canonicalComposition(homeDirectory_)),
-      homeIsCanonical_(canonicalHome_ == homeDirectory_) {}
+      homeIsCanonical_(canonicalHome_ == homeDirectory_),
+      homeIsASCII_(std::all_of(homeDirectory_.begin(), homeDirectory_.end(),
+                               [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {}
 
 std::vector<PIIMatch> HomeDirectoryDetector::detect(std::string_view text) const {
     std::vector<PIIMatch> hits;
     if (text.empty() || homeDirectory_.empty()) {
+        return hits;
+    }
+    if (Prefilters::enabled && homeIsASCII_ && cannotHoldASCII(text, homeDirectory_)) {
         return hits;
     }
     const auto report = [&](std::size_t start, std::size_t end) {

@@ -26,6 +26,7 @@ private:
     /// The NFC form of `homeDirectory_`, searched for in texts that are not in NFC.
     std::string canonicalHome_;
     bool homeIsCanonical_ = true;
+    bool homeIsASCII_ = true;
 };
 
 } // namespace RuvoPIIDetection

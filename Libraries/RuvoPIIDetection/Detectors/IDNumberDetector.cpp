@@ -3,20 +3,31 @@
 namespace RuvoPIIDetection {
 namespace {
 
-/// A letter or number after none of `\w.,`.
+/// At most three letters and six digits, after none of `\w.,`.
 bool startsNumber(std::u16string_view units, std::size_t position) {
     const char16_t unit = StartTests::at(units, position);
     if (!StartTests::isDigitLike(unit) && !((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z'))) {
         return false;
     }
     const char16_t before = position > 0 ? units[position - 1] : u' ';
-    return !StartTests::isASCIIWord(before) && before != u'.' && before != u',';
+    if (StartTests::isASCIIWord(before) || before == u'.' || before == u',') {
+        return false;
+    }
+    // At most three ASCII letters, then six digits.
+    std::size_t letters = 0;
+    while (letters < 4 && StartTests::at(units, position + letters) < 0x80 &&
+           ((StartTests::at(units, position + letters) | 0x20) >= u'a' &&
+            (StartTests::at(units, position + letters) | 0x20) <= u'z')) {
+        ++letters;
+    }
+    return letters <= 3 && StartTests::startsDigits(units, position + letters, 6);
 }
 
 } // namespace
 
 IDNumberDetector::IDNumberDetector()
-    : numbers_(std::vector<PatternSource>{{R"((?<![\w.,])[A-Za-z]{0,3}\d{6,}(?![\w]))", startsNumber}},
+    : numbers_(std::vector<PatternSource>{{R"((?<![\w.,])[A-Za-z]{0,3}\d{6,}(?![\w]))", startsNumber,
+                                           FirstUnits{"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"}}},
                PatternMatcher::Options::none) {}
 
 std::vector<PIIMatch> IDNumberDetector::detect(std::string_view text) const {

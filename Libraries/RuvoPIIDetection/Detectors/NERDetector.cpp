@@ -21,16 +21,16 @@ constexpr auto stopWords = std::to_array<std::string_view>({
 
 /// A single scalar with the Uppercase property, or a cased character equal to its own upper-case form.
 bool startsUpperCase(std::string_view word) {
-    const auto characters = Unicode::graphemes(word);
-    if (characters.empty()) {
+    const std::string_view first = Unicode::graphemePrefix(word, 1);
+    if (first.empty()) {
         return false;
     }
-    const std::u32string scalars = Unicode::scalars(characters.front());
+    const std::u32string scalars = Unicode::scalars(first);
     if (scalars.size() == 1 && Unicode::isUppercase(scalars.front())) {
         return true;
     }
     const bool cased = std::any_of(scalars.begin(), scalars.end(), Unicode::isCased);
-    return cased && Unicode::uppercased(characters.front()) == characters.front();
+    return cased && Unicode::uppercased(first) == first;
 }
 
 } // namespace
@@ -52,11 +52,13 @@ std::vector<PIIMatch> NERDetector::detect(std::string_view text) const {
             continue;
         }
         const std::string_view word = scanned.slice(token.range);
-        if (Unicode::graphemeCount(word) < 2 || !startsUpperCase(word)) {
+        // Fewer than two characters: the first is all of it.
+        if (Unicode::graphemePrefix(word, 1).size() == word.size() || !startsUpperCase(word)) {
             continue;
         }
-        const std::string lowered = Unicode::lowercased(word);
-        if (std::find(stopWords.begin(), stopWords.end(), lowered) != stopWords.end()) {
+        // A stop word has at most three bytes, and lower-casing maps a scalar of at most four bytes to at least one.
+        if (word.size() <= 12 &&
+            std::find(stopWords.begin(), stopWords.end(), Unicode::lowercased(word)) != stopWords.end()) {
             continue;
         }
         hits.push_back({PIIType::personName, token.range, std::string(word), std::string(name())});

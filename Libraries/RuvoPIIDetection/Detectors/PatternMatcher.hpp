@@ -11,6 +11,7 @@
 namespace RuvoPIIDetection {
 
 using Platform::DataDetection::CompiledPattern;
+using Platform::DataDetection::FirstUnits;
 using Platform::DataDetection::groupRange;
 using Platform::DataDetection::PatternSource;
 using Platform::DataDetection::ScanText;

@@ -14,26 +14,69 @@ struct TypePatterns {
     std::vector<PatternSource> patterns;
 };
 
-/// A number that starts a word.
-bool startsNumber(std::u16string_view units, std::size_t position) {
-    return StartTests::isDigitLike(StartTests::at(units, position)) && StartTests::mayStartWord(units, position);
-}
-
 /// A word that starts with `Count` digits.
 template <std::size_t Count> bool startsDigits(std::u16string_view units, std::size_t position) {
     return StartTests::startsDigits(units, position, Count) && StartTests::mayStartWord(units, position);
 }
 
-/// One to four hexadecimal digits and a colon, starting a word.
-bool startsHexGroup(std::u16string_view units, std::size_t position) {
+/// The ASCII units from `position` that pass `test`, at most `limit`.
+template <typename Test>
+std::size_t countWhile(std::u16string_view units, std::size_t position, std::size_t limit, Test test) {
+    std::size_t count = 0;
+    while (count < limit && position + count < units.size() && test(units[position + count])) {
+        ++count;
+    }
+    return count;
+}
+
+constexpr bool isASCIIDigit(char16_t unit) {
+    return unit >= u'0' && unit <= u'9';
+}
+
+/// One to three ASCII digits and a dot, starting a word: the dotted quad's `[0-9]` is ASCII.
+bool startsDottedQuad(std::u16string_view units, std::size_t position) {
+    const std::size_t digits = countWhile(units, position, 4, isASCIIDigit);
+    return digits >= 1 && digits <= 3 && StartTests::at(units, position + digits) == u'.' &&
+           StartTests::mayStartWord(units, position);
+}
+
+/// Hexadecimal groups of one to four digits, each closed by a colon, from `position`: at most `limit` of them, and
+/// whether the last is followed by a second colon. Hexadecimal digits are ASCII, also without case.
+struct HexGroups {
+    std::size_t count = 0;
+    std::size_t end = 0;
+    bool doubleColon = false;
+};
+
+HexGroups hexGroups(std::u16string_view units, std::size_t position, std::size_t limit) {
+    HexGroups groups{0, position, false};
+    while (groups.count < limit) {
+        const std::size_t digits = countWhile(units, groups.end, 5, StartTests::isHex);
+        if (digits == 0 || digits > 4 || StartTests::at(units, groups.end + digits) != u':') {
+            break;
+        }
+        groups.end += digits + 1;
+        ++groups.count;
+        if (StartTests::at(units, groups.end) == u':') {
+            groups.doubleColon = true;
+            break;
+        }
+    }
+    return groups;
+}
+
+/// Seven colon-closed groups and a group, starting a word.
+bool startsFullIPv6(std::u16string_view units, std::size_t position) {
     if (!StartTests::mayStartWord(units, position)) {
         return false;
     }
-    std::size_t end = position;
-    while (end < units.size() && end - position < 4 && StartTests::isHex(units[end])) {
-        ++end;
-    }
-    return end > position && StartTests::at(units, end) == u':';
+    const HexGroups groups = hexGroups(units, position, 7);
+    return groups.count == 7 && !groups.doubleColon && StartTests::isHex(StartTests::at(units, groups.end));
+}
+
+/// One to seven colon-closed groups and a second colon, starting a word.
+bool startsIPv6WithGap(std::u16string_view units, std::size_t position) {
+    return StartTests::mayStartWord(units, position) && hexGroups(units, position, 7).doubleColon;
 }
 
 /// Two hexadecimal digits and a colon or a hyphen, starting a word.
@@ -49,18 +92,22 @@ bool startsDoubleColon(std::u16string_view units, std::size_t position) {
            (units[position - 1] >= 0x80 || StartTests::isASCIIWord(units[position - 1]));
 }
 
+constexpr FirstUnits digits{"0123456789"};
+constexpr FirstUnits hexDigits{"0123456789abcdefABCDEF", false};
+
 const std::vector<TypePatterns>& patternTable() {
     static const std::vector<TypePatterns> table{
-        {PIIType::socialSecurityNumber, {{R"(\b\d{3}[-\s]?\d{2}[-\s]?\d{4}\b)", startsDigits<3>}}},
+        {PIIType::socialSecurityNumber, {{R"(\b\d{3}[-\s]?\d{2}[-\s]?\d{4}\b)", startsDigits<3>, digits}}},
         {PIIType::creditCardNumber,
-         {{R"(\b(?:\d{4}[-\s]?){3}\d{4}\b)", startsDigits<4>}, {R"(\b\d{13,19}\b)", startsDigits<13>}}},
+         {{R"(\b(?:\d{4}[-\s]?){3}\d{4}\b)", startsDigits<4>, digits},
+          {R"(\b\d{13,19}\b)", startsDigits<13>, digits}}},
         {PIIType::ipAddress,
          {{R"(\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\b)",
-           startsNumber},
-          {R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", startsHexGroup},
-          {R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)", startsHexGroup},
-          {R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)", startsDoubleColon}}},
-        {PIIType::macAddress, {{R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)", startsHexPair}}},
+           startsDottedQuad, FirstUnits{"0123456789", false}},
+          {R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", startsFullIPv6, hexDigits},
+          {R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)", startsIPv6WithGap, hexDigits},
+          {R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)", startsDoubleColon, FirstUnits{":", false}}}},
+        {PIIType::macAddress, {{R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)", startsHexPair, hexDigits}}},
     };
     return table;
 }

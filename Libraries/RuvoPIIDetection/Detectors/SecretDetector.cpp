@@ -84,27 +84,33 @@ bool startsKeyword(std::u16string_view units, std::size_t position) {
     return false;
 }
 
+constexpr std::string_view tokenCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-+/=";
+/// The keywords' first letters in either case; "п", "П" and "ſ" lie outside ASCII.
+constexpr FirstUnits keywordStarts{"pPtTsSaA"};
+
 } // namespace
 
 SecretDetector::SecretDetector()
     : keys_(
           std::vector<PatternSource>{
-              {R"(\b(?:sk|pk|rk)-[A-Za-z0-9_\-]{8,})", startsSKKey},
-              {R"(\bgh[pousr]_[A-Za-z0-9]{20,})", startsGitHubKey},
-              {R"(\bAKIA[A-Z0-9]{16}\b)", startsAWSKey},
-              {R"(\bxox[baprs]-[A-Za-z0-9\-]{10,})", startsSlackKey},
-              {R"(\beyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,})", startsJSONWebToken},
+              {R"(\b(?:sk|pk|rk)-[A-Za-z0-9_\-]{8,})", startsSKKey, FirstUnits{"spr", false}},
+              {R"(\bgh[pousr]_[A-Za-z0-9]{20,})", startsGitHubKey, FirstUnits{"g", false}},
+              {R"(\bAKIA[A-Z0-9]{16}\b)", startsAWSKey, FirstUnits{"A", false}},
+              {R"(\bxox[baprs]-[A-Za-z0-9\-]{10,})", startsSlackKey, FirstUnits{"x", false}},
+              {R"(\beyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,})", startsJSONWebToken,
+               FirstUnits{"e", false}},
               {R"((?<![A-Za-z0-9_\-+/=])(?=[A-Za-z0-9_\-+/=]*\d)(?=[A-Za-z0-9_\-+/=]*[A-Za-z])[A-Za-z0-9_\-+/=]{32,}(?![A-Za-z0-9_\-+/=]))",
-               startsLongToken},
+               startsLongToken, FirstUnits{tokenCharacters, false}},
           },
           PatternMatcher::Options::none),
       afterSeparator_(std::vector<PatternSource>{{R"((?:password|passwd|pwd|passcode|пароль|token|secret|api[ _-]?key))"
                                                   R"(\s*(?:\bis\b|=|:)\s*([^\s,;]+))",
-                                                  startsKeyword}},
+                                                  startsKeyword, keywordStarts}},
                       PatternMatcher::Options::caseInsensitive),
       afterKeyword_(std::vector<PatternSource>{{R"((?:password|passwd|pwd|passcode|пароль|token|secret|api[ _-]?key))"
                                                 R"(\s+([^\s,;]+))",
-                                                startsKeyword}},
+                                                startsKeyword, keywordStarts}},
                     PatternMatcher::Options::caseInsensitive) {}
 
 std::vector<PIIMatch> SecretDetector::detect(std::string_view text) const {

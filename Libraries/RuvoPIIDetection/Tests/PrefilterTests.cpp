@@ -114,6 +114,45 @@ TEST(Prefilters, ChangeNoHitOnAdversarialShapes) {
     }
 }
 
+// From 16 KB the phone search reads the text in parts, each with the tries the matcher would have left there, and
+// stops in the part where they run out: on texts that spend them early, late, bit by bit or never, the numbers are
+// those of one pass over the whole text.
+TEST(Prefilters, ChangeNoPhoneNumberOnLongTexts) {
+    const DataDetectorBasedDetector detector(CheckingType::phoneNumber);
+    const std::string number = "Call +1 650-253-0000 now. ";
+    std::string sparse;
+    while (sparse.size() < 120) {
+        sparse += "word ";
+    }
+    sparse += "AB1 ";
+    const std::vector<std::pair<std::string, std::size_t>> shapes{
+        {"AB1", 6000},    {"+1 ", 6000},       {number, 700},  {"GB82 ", 3600},
+        {"12 ab ", 3000}, {"1 1 1 x ", 2300}, {sparse, 150},
+    };
+    for (const auto& [unit, count] : shapes) {
+        for (const std::size_t numberAt : {std::size_t{0}, count / 3, count - 1}) {
+            std::string text;
+            for (std::size_t index = 0; index < count; ++index) {
+                text += index == numberAt ? number : unit;
+            }
+            const auto hits = detector.detect(text);
+            EXPECT_EQ(hits, plainHits(detector, text)) << unit << " with the number at " << numberAt;
+            if (unit == number) {
+                EXPECT_EQ(hits.size(), count);
+            }
+        }
+    }
+    std::mt19937 random(8);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces().size() - 1);
+    for (int round = 0; round < 4; ++round) {
+        std::string text;
+        while (text.size() < 17000) {
+            text += pieces()[piece(random)];
+        }
+        EXPECT_EQ(detector.detect(text), plainHits(detector, text));
+    }
+}
+
 TEST(Prefilters, ChangeNoHitOnRandomTexts) {
     const auto detectors = everyDetector();
     std::mt19937 random(116);

@@ -26,4 +26,18 @@ TEST(PatternDataDetector, DataResultsComeInTextOrderWithoutOverlaps) {
     EXPECT_EQ(PatternDataDetector::make(1 | 4), nullptr);
 }
 
+TEST(PatternDataDetector, PhoneNumbersBesideRunsOfDigitsTooLongForOne) {
+    const auto detector = PatternDataDetector::make(CheckingType::phoneNumber, "US");
+    ASSERT_NE(detector, nullptr);
+    const std::string number = "+1 650-253-0000";
+    for (const std::string& run : {std::string(41, '7'), std::string(20, '1') + "-" + std::string(21, '2'),
+                                   std::string(100000, '5')}) {
+        const std::string text = run + " " + number + " " + run;
+        const auto results = detector->results(text);
+        ASSERT_EQ(results.size(), 1U) << run.size();
+        EXPECT_EQ(text.substr(results[0].range.lowerBound, results[0].range.length()), number);
+        EXPECT_TRUE(detector->results(run).empty());
+    }
+}
+
 } // namespace
