@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Platform::SecretStore {
 
@@ -31,8 +32,15 @@ enum class AddOutcome {
     unavailable,
 };
 
-/// Generic-password items looked up by their attributes and added, never changed or removed. Every call may block
-/// until the store answers and may come from any thread. Secrets are never logged.
+/// What became of a removal.
+enum class RemoveOutcome {
+    removed,
+    notFound,
+    unavailable,
+};
+
+/// Generic-password items looked up by their attributes, added, replaced and removed. Every call may block until the
+/// store answers and may come from any thread. Secrets are never logged.
 class GenericPasswordStore {
 public:
     virtual ~GenericPasswordStore() = default;
@@ -41,6 +49,15 @@ public:
     /// Stores `secret` under `attributes` with a readable `label`, unless an item with those attributes exists.
     [[nodiscard]] virtual AddOutcome add(const GenericPasswordAttributes& attributes, const Foundation::Data& secret,
                                          const std::string& label) const = 0;
+    /// Removes the items with `attributes`.
+    [[nodiscard]] virtual RemoveOutcome remove(const GenericPasswordAttributes& attributes) const = 0;
+    /// Removes the items with `attributes`, then stores `secret` under them: `added` or `unavailable`.
+    [[nodiscard]] virtual AddOutcome replace(const GenericPasswordAttributes& attributes,
+                                             const Foundation::Data& secret, const std::string& label) const = 0;
+    /// The account of every item of `service` (of that access group only, when one is given), in the store's
+    /// order, repeats kept; none when the store cannot answer.
+    [[nodiscard]] virtual std::optional<std::vector<std::string>>
+    accounts(const std::string& service, const std::optional<std::string>& accessGroup) const = 0;
 };
 
 } // namespace Platform::SecretStore

@@ -71,3 +71,45 @@ std::vector<GenericPasswordAttributes> InMemorySecretStore::queries() const {
 }
 
 } // namespace Platform::SecretStore
+
+namespace Platform::SecretStore {
+
+RemoveOutcome InMemorySecretStore::remove(const GenericPasswordAttributes& attributes) const {
+    std::lock_guard guard(lock_);
+    queries_.push_back(attributes);
+    if (unavailable_) {
+        return RemoveOutcome::unavailable;
+    }
+    const auto removed = std::erase_if(items_, [&](const Item& item) { return item.attributes == attributes; });
+    return removed > 0 ? RemoveOutcome::removed : RemoveOutcome::notFound;
+}
+
+AddOutcome InMemorySecretStore::replace(const GenericPasswordAttributes& attributes, const Foundation::Data& secret,
+                                        const std::string& label) const {
+    std::lock_guard guard(lock_);
+    ++adds_;
+    queries_.push_back(attributes);
+    if (unavailable_ || addFails_) {
+        return AddOutcome::unavailable;
+    }
+    std::erase_if(items_, [&](const Item& item) { return item.attributes == attributes; });
+    items_.push_back(Item{attributes, secret, label});
+    return AddOutcome::added;
+}
+
+std::optional<std::vector<std::string>>
+InMemorySecretStore::accounts(const std::string& service, const std::optional<std::string>& accessGroup) const {
+    std::lock_guard guard(lock_);
+    if (unavailable_) {
+        return std::nullopt;
+    }
+    std::vector<std::string> accounts;
+    for (const auto& item : items_) {
+        if (item.attributes.service == service && (!accessGroup || item.attributes.accessGroup == accessGroup)) {
+            accounts.push_back(item.attributes.account);
+        }
+    }
+    return accounts;
+}
+
+} // namespace Platform::SecretStore

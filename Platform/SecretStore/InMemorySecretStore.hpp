@@ -23,6 +23,11 @@ public:
     [[nodiscard]] SecretLookup lookup(const GenericPasswordAttributes& attributes) const override;
     [[nodiscard]] AddOutcome add(const GenericPasswordAttributes& attributes, const Foundation::Data& secret,
                                  const std::string& label) const override;
+    [[nodiscard]] RemoveOutcome remove(const GenericPasswordAttributes& attributes) const override;
+    [[nodiscard]] AddOutcome replace(const GenericPasswordAttributes& attributes, const Foundation::Data& secret,
+                                     const std::string& label) const override;
+    [[nodiscard]] std::optional<std::vector<std::string>>
+    accounts(const std::string& service, const std::optional<std::string>& accessGroup) const override;
 
     /// Puts an item in place as it is, replacing one with the same attributes.
     void insert(Item item);

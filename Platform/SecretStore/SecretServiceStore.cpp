@@ -96,6 +96,41 @@ SecretLookup lookupIn(SecretService* secrets, const GenericPasswordAttributes& a
     return result;
 }
 
+/// Stores `secret` under `attributes`; the service's store call replaces an item with the same attributes.
+AddOutcome storeIn(SecretService* secrets, const GenericPasswordAttributes& attributes, const Foundation::Data& secret,
+                   const std::string& label) {
+    const auto& bytes = secret.bytes();
+    SecretValue* value = secret_value_new(reinterpret_cast<const gchar*>(bytes.data()),
+                                          static_cast<gssize>(bytes.size()), "application/octet-stream");
+    const Attributes stored = table(attributes);
+    GError* error = nullptr;
+    const gboolean ok = secret_service_store_sync(secrets, schema(), stored.get(), SECRET_COLLECTION_DEFAULT,
+                                                  label.c_str(), value, nullptr, &error);
+    secret_value_unref(value);
+    if (error) {
+        g_error_free(error);
+        return AddOutcome::unavailable;
+    }
+    return ok ? AddOutcome::added : AddOutcome::unavailable;
+}
+
+/// Held by every call that writes, so a check before a write still holds when the write happens.
+std::mutex& writing() {
+    static std::mutex lock;
+    return lock;
+}
+
+RemoveOutcome removeIn(SecretService* secrets, const GenericPasswordAttributes& attributes) {
+    const Attributes query = table(attributes);
+    GError* error = nullptr;
+    const gboolean removed = secret_service_clear_sync(secrets, schema(), query.get(), nullptr, &error);
+    if (error) {
+        g_error_free(error);
+        return RemoveOutcome::unavailable;
+    }
+    return removed ? RemoveOutcome::removed : RemoveOutcome::notFound;
+}
+
 } // namespace
 
 SecretLookup SecretServiceStore::lookup(const GenericPasswordAttributes& attributes) const {
@@ -108,8 +143,7 @@ SecretLookup SecretServiceStore::lookup(const GenericPasswordAttributes& attribu
 
 AddOutcome SecretServiceStore::add(const GenericPasswordAttributes& attributes, const Foundation::Data& secret,
                                    const std::string& label) const {
-    static std::mutex adding;
-    std::lock_guard guard(adding);
+    std::lock_guard guard(writing());
     const auto secrets = service();
     if (!secrets) {
         return AddOutcome::unavailable;
@@ -122,19 +156,57 @@ AddOutcome SecretServiceStore::add(const GenericPasswordAttributes& attributes, 
     case SecretLookup::Status::notFound:
         break;
     }
-    const auto& bytes = secret.bytes();
-    SecretValue* value = secret_value_new(reinterpret_cast<const gchar*>(bytes.data()),
-                                          static_cast<gssize>(bytes.size()), "application/octet-stream");
-    const Attributes stored = table(attributes);
-    GError* error = nullptr;
-    const gboolean ok = secret_service_store_sync(secrets.get(), schema(), stored.get(), SECRET_COLLECTION_DEFAULT,
-                                                  label.c_str(), value, nullptr, &error);
-    secret_value_unref(value);
-    if (error) {
-        g_error_free(error);
+    return storeIn(secrets.get(), attributes, secret, label);
+}
+
+RemoveOutcome SecretServiceStore::remove(const GenericPasswordAttributes& attributes) const {
+    std::lock_guard guard(writing());
+    const auto secrets = service();
+    if (!secrets) {
+        return RemoveOutcome::unavailable;
+    }
+    return removeIn(secrets.get(), attributes);
+}
+
+AddOutcome SecretServiceStore::replace(const GenericPasswordAttributes& attributes, const Foundation::Data& secret,
+                                       const std::string& label) const {
+    std::lock_guard guard(writing());
+    const auto secrets = service();
+    if (!secrets || removeIn(secrets.get(), attributes) == RemoveOutcome::unavailable) {
         return AddOutcome::unavailable;
     }
-    return ok ? AddOutcome::added : AddOutcome::unavailable;
+    return storeIn(secrets.get(), attributes, secret, label);
+}
+
+std::optional<std::vector<std::string>>
+SecretServiceStore::accounts(const std::string& service, const std::optional<std::string>& accessGroup) const {
+    const auto secrets = Platform::SecretStore::service();
+    if (!secrets) {
+        return std::nullopt;
+    }
+    Attributes query(g_hash_table_new(g_str_hash, g_str_equal));
+    g_hash_table_insert(query.get(), const_cast<char*>("service"), const_cast<char*>(service.c_str()));
+    if (accessGroup) {
+        g_hash_table_insert(query.get(), const_cast<char*>("access_group"), const_cast<char*>(accessGroup->c_str()));
+    }
+    GError* error = nullptr;
+    // Attributes are readable without unlocking, and no secret is loaded.
+    GList* items = secret_service_search_sync(secrets.get(), schema(), query.get(), SECRET_SEARCH_ALL, nullptr, &error);
+    if (error) {
+        g_error_free(error);
+        g_list_free_full(items, g_object_unref);
+        return std::nullopt;
+    }
+    std::vector<std::string> accounts;
+    for (GList* entry = items; entry != nullptr; entry = entry->next) {
+        GHashTable* attributes = secret_item_get_attributes(static_cast<SecretItem*>(entry->data));
+        if (const auto* account = static_cast<const char*>(g_hash_table_lookup(attributes, "account"))) {
+            accounts.emplace_back(account);
+        }
+        g_hash_table_unref(attributes);
+    }
+    g_list_free_full(items, g_object_unref);
+    return accounts;
 }
 
 } // namespace Platform::SecretStore

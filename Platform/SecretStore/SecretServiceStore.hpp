@@ -17,6 +17,11 @@ public:
     /// own store call replaces an existing item.
     [[nodiscard]] AddOutcome add(const GenericPasswordAttributes& attributes, const Foundation::Data& secret,
                                  const std::string& label) const override;
+    [[nodiscard]] RemoveOutcome remove(const GenericPasswordAttributes& attributes) const override;
+    [[nodiscard]] AddOutcome replace(const GenericPasswordAttributes& attributes, const Foundation::Data& secret,
+                                     const std::string& label) const override;
+    [[nodiscard]] std::optional<std::vector<std::string>>
+    accounts(const std::string& service, const std::optional<std::string>& accessGroup) const override;
 };
 
 } // namespace Platform::SecretStore

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace Platform::SecretStore {
 namespace {
@@ -35,6 +38,43 @@ TEST(InMemorySecretStore, AddKeepsTheFirstItemAndFailuresCanBeInjected) {
     EXPECT_EQ(store.items().size(), 2u);
 }
 
+/// What every store does with removals, replacements and listings; `service` is a service of no item yet.
+void removesReplacesAndLists(const GenericPasswordStore& store, const std::string& service) {
+    EXPECT_EQ(store.accounts(service, std::nullopt), std::vector<std::string>{});
+    const GenericPasswordAttributes ada{service, "ada@example.com", std::nullopt};
+    const GenericPasswordAttributes bob{service, "bob@example.com", std::nullopt};
+    EXPECT_EQ(store.remove(ada), RemoveOutcome::notFound);
+    EXPECT_EQ(store.replace(ada, Data::fromString("first"), "label"), AddOutcome::added);
+    EXPECT_EQ(store.replace(ada, Data::fromString("second"), "label"), AddOutcome::added);
+    EXPECT_EQ(store.lookup(ada).bytes, Data::fromString("second"));
+    EXPECT_EQ(store.add(bob, Data::fromString("bob"), "label"), AddOutcome::added);
+    EXPECT_EQ(store.add({"another." + service, "carol@example.com", std::nullopt}, Data::fromString("c"), "label"),
+              AddOutcome::added);
+    auto listed = store.accounts(service, std::nullopt);
+    ASSERT_TRUE(listed);
+    std::sort(listed->begin(), listed->end());
+    EXPECT_EQ(*listed, (std::vector<std::string>{"ada@example.com", "bob@example.com"}));
+
+    // An access group narrows the listing to its own items.
+    EXPECT_EQ(store.add({service, "grouped@example.com", "group.example"}, Data::fromString("g"), "label"),
+              AddOutcome::added);
+    EXPECT_EQ(store.accounts(service, "group.example"), std::vector<std::string>{"grouped@example.com"});
+
+    EXPECT_EQ(store.remove(ada), RemoveOutcome::removed);
+    EXPECT_EQ(store.lookup(ada).status, SecretLookup::Status::notFound);
+    EXPECT_EQ(store.remove(ada), RemoveOutcome::notFound);
+    EXPECT_EQ(store.lookup(bob).bytes, Data::fromString("bob"));
+}
+
+TEST(InMemorySecretStore, RemovesReplacesAndListsAccounts) {
+    InMemorySecretStore store;
+    removesReplacesAndLists(store, "com.example.Accounts");
+    store.setUnavailable(true);
+    EXPECT_EQ(store.remove({"com.example.Accounts", "bob@example.com", std::nullopt}), RemoveOutcome::unavailable);
+    EXPECT_EQ(store.replace(plain, Data::fromString("x"), "label"), AddOutcome::unavailable);
+    EXPECT_EQ(store.accounts("com.example.Accounts", std::nullopt), std::nullopt);
+}
+
 TEST(SecretServiceStoreWithoutABus, EveryCallIsUnavailable) {
     // Only where no session bus is named, so a desktop's own keyring is never asked.
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || std::getenv("RUVO_SECRET_SERVICE_TEST")) {
@@ -43,6 +83,9 @@ TEST(SecretServiceStoreWithoutABus, EveryCallIsUnavailable) {
     const Platform::SecretStore::SecretServiceStore store;
     EXPECT_EQ(store.lookup(plain).status, SecretLookup::Status::unavailable);
     EXPECT_EQ(store.add(plain, Data::fromString("key"), "label"), AddOutcome::unavailable);
+    EXPECT_EQ(store.remove(plain), RemoveOutcome::unavailable);
+    EXPECT_EQ(store.replace(plain, Data::fromString("key"), "label"), AddOutcome::unavailable);
+    EXPECT_EQ(store.accounts("com.example.Test", std::nullopt), std::nullopt);
 }
 
 /// Runs only beside a throwaway keyring (see Tests/with-keyring.sh), which ctest starts when gnome-keyring exists.
@@ -72,6 +115,10 @@ TEST_F(SecretServiceStore, StoresReadsBackAndKeepsTheFirstItem) {
     EXPECT_EQ(store.add(withGroup, Data::fromString("grouped"), "Grouped key"), AddOutcome::added);
     EXPECT_EQ(store.lookup(withGroup).bytes, Data::fromString("grouped"));
     EXPECT_EQ(store.lookup({"com.example.Grouped", "Key", "group.other"}).status, SecretLookup::Status::notFound);
+}
+
+TEST_F(SecretServiceStore, RemovesReplacesAndListsAccounts) {
+    removesReplacesAndLists(store, "com.example.IntegrationAccounts");
 }
 
 } // namespace
