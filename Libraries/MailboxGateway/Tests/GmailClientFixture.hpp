@@ -103,6 +103,11 @@ public:
         std::lock_guard lock(mutex_);
         script_.assign(answers.begin(), answers.end());
     }
+    /// Answers every scripted route from `respond` instead of the script (null: the script again).
+    void respondWith(std::function<Answer(const httplib::Request&)> respond) {
+        std::lock_guard lock(mutex_);
+        respond_ = std::move(respond);
+    }
     [[nodiscard]] std::vector<httplib::Request> requests() const {
         std::lock_guard lock(mutex_);
         return requests_;
@@ -118,7 +123,14 @@ private:
     void answer(const httplib::Request& request, httplib::Response& response) {
         record(request);
         Answer next;
+        std::function<Answer(const httplib::Request&)> respond;
         {
+            std::lock_guard lock(mutex_);
+            respond = respond_;
+        }
+        if (respond) {
+            next = respond(request);
+        } else {
             std::lock_guard lock(mutex_);
             if (!script_.empty()) {
                 next = script_.front();
@@ -131,6 +143,7 @@ private:
 
     mutable std::mutex mutex_;
     std::deque<Answer> script_;
+    std::function<Answer(const httplib::Request&)> respond_;
     std::vector<httplib::Request> requests_;
     Platform::HTTP::Testing::LoopbackServer server_;
 };
