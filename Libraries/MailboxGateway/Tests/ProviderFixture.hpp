@@ -124,23 +124,56 @@ inline std::string historyPage(const std::vector<std::string>& records,
     return body + "}";
 }
 
+/// The message ids of a batch request, in sub-request order.
+inline std::vector<std::string> batchIDs(const std::string& body) {
+    std::vector<std::string> ids;
+    const std::string marker = "/gmail/v1/users/me/messages/";
+    for (std::size_t at = 0; (at = body.find("GET " + marker, at)) != std::string::npos;) {
+        at += 4 + marker.size();
+        ids.push_back(body.substr(at, body.find('?', at) - at));
+    }
+    return ids;
+}
+
+/// A batch answer with one part per id: `status(id)` and, for 200, the message with `labels(id)`.
+template <typename Status, typename Labels>
+Answer batchOf(const std::vector<std::string>& ids, Status status, Labels labels) {
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const int code = status(ids[i]);
+        std::string json = R"({"error": {"code": )" + std::to_string(code) + "}}";
+        if (code == 200) {
+            json = R"({"id": ")" + ids[i] + R"(", "threadId": "t", "labelIds": [)";
+            const std::vector<std::string> list = labels(ids[i]);
+            for (std::size_t l = 0; l < list.size(); ++l) {
+                json += (l ? ", \"" : "\"") + list[l] + "\"";
+            }
+            json += "]}";
+        }
+        parts.push_back(part(static_cast<int>(i), code, json));
+    }
+    return {200, batchAnswer(parts), "multipart/mixed; boundary=resp"};
+}
+
 inline Answer apiError(int status) {
     return {status, R"({"error": {"code": )" + std::to_string(status) + R"(, "message": "no"}})"};
 }
 
 struct Harness {
-    explicit Harness(QuotaPolicy::Overrides overrides = {},
-                     std::optional<BackoffSchedule> schedule = std::nullopt)
+    explicit Harness(QuotaPolicy::Overrides overrides = {}, std::optional<BackoffSchedule> schedule = std::nullopt,
+                     std::shared_ptr<const Platform::Concurrency::Clock> sleepClock = nullptr,
+                     bool clientReadsState = false)
         : c(gmail.base(), overrides) {
         store = std::make_shared<Storage>([this] { return Date(storeSeconds.load()); });
         GmailMessagesProviderEnvironment environment;
         environment.now = [this] { return Date(providerSeconds.load()); };
-        environment.sleepClock = sleeps;
+        environment.sleepClock = sleepClock ? std::move(sleepClock) : sleeps;
         environment.scanCategory = Platform::LogKit::LogCategory("gmail.scan", c.log);
         const std::shared_ptr<const GmailAPIClient> client(std::shared_ptr<void>{}, &*c.client);
         provider = GmailMessagesProvider::make(std::string(email), client, store, c.policy,
-                                               schedule.value_or(BackoffSchedule(c.policy)), reader, reader,
-                                               std::move(environment));
+                                               schedule.value_or(BackoffSchedule(c.policy)),
+                                               clientReadsState ? nullptr : reader,
+                                               clientReadsState ? nullptr : reader, std::move(environment));
     }
 
     /// Lines of "gmail.scan" at `level` after the "📧 Gmail <concern> [<tag>]: " prefix.
