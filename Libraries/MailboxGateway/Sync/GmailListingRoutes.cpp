@@ -171,9 +171,9 @@ std::vector<std::string> GmailMessagesProvider::resumeListing(const GmailListing
 }
 
 bool GmailMessagesProvider::isStoredPageTokenRejection(const GmailRequestFailure& failure) {
+    // Only a fatal failure carries a provider error.
     const auto error = failure.apiError();
-    return std::holds_alternative<GmailRequestFailure::Fatal>(failure.value()) && error &&
-           error->statusCode() == 400;
+    return error && error->statusCode() == 400;
 }
 
 std::vector<std::string> GmailMessagesProvider::listIncrementally(const std::string& since,

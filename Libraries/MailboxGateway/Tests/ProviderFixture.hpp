@@ -80,6 +80,14 @@ template <typename Predicate> void eventually(Predicate predicate) {
     ASSERT_TRUE(predicate());
 }
 
+inline std::vector<std::string> numbered(const std::string& prefix, int count) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < count; ++i) {
+        ids.push_back(prefix + std::to_string(i));
+    }
+    return ids;
+}
+
 inline GmailMessageModel message(const std::string& id, std::vector<std::string> labels = {"INBOX"},
                                  std::optional<std::int64_t> internalDate = std::nullopt) {
     return GmailMessageModel(id, "t", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,

@@ -7,14 +7,6 @@ namespace {
 
 using namespace ProviderFixture;
 
-std::vector<std::string> numbered(const std::string& prefix, int count) {
-    std::vector<std::string> ids;
-    for (int i = 0; i < count; ++i) {
-        ids.push_back(prefix + std::to_string(i));
-    }
-    return ids;
-}
-
 const auto inboxOnly = [](const std::string&) { return std::vector<std::string>{"INBOX"}; };
 
 void openRun(Harness& h, std::optional<std::string> historyID) {
