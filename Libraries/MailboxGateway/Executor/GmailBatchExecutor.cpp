@@ -73,11 +73,12 @@ struct GmailBatchExecutor::ExecutionState {
     }
 };
 
-std::shared_ptr<GmailBatchExecutor>
-GmailBatchExecutor::make(std::string accountEmail, std::shared_ptr<const GmailWriteTransport> transport,
-                         std::shared_ptr<GmailQuotaCoordinator> quotaCoordinator,
-                         std::shared_ptr<GmailMessagesStorageType> storage, QuotaPolicy policy,
-                         std::string accountTag, Environment environment) {
+std::shared_ptr<GmailBatchExecutor> GmailBatchExecutor::make(std::string accountEmail,
+                                                             std::shared_ptr<const GmailWriteTransport> transport,
+                                                             std::shared_ptr<GmailQuotaCoordinator> quotaCoordinator,
+                                                             std::shared_ptr<GmailMessagesStorageType> storage,
+                                                             QuotaPolicy policy, std::string accountTag,
+                                                             Environment environment) {
     return std::make_shared<GmailBatchExecutor>(Token{}, std::move(accountEmail), std::move(transport),
                                                 std::move(quotaCoordinator), std::move(storage), std::move(policy),
                                                 std::move(accountTag), std::move(environment));
@@ -204,9 +205,8 @@ void GmailBatchExecutor::run(const GmailWriteOperation& operation, const std::ve
     struct Resume {
         std::shared_ptr<GmailQuotaCoordinator> coordinator;
         ~Resume() {
-            const Platform::Concurrency::Task<void> resume([coordinator = coordinator] {
-                coordinator->resumeBackground();
-            });
+            const Platform::Concurrency::Task<void> resume(
+                [coordinator = coordinator] { coordinator->resumeBackground(); });
         }
     } resume{quotaCoordinator_};
 
@@ -269,7 +269,8 @@ void GmailBatchExecutor::run(const GmailWriteOperation& operation, const std::ve
         std::vector<std::vector<std::string>> chunks;
         for (std::size_t start = 0; start < pending.size(); start += chunkSize) {
             chunks.emplace_back(pending.begin() + static_cast<std::ptrdiff_t>(start),
-                                pending.begin() + static_cast<std::ptrdiff_t>(std::min(pending.size(), start + chunkSize)));
+                                pending.begin() +
+                                    static_cast<std::ptrdiff_t>(std::min(pending.size(), start + chunkSize)));
         }
         const std::string plan = drafts ? std::to_string(chunks.size()) + " item(s), one request each"
                                         : std::to_string(chunks.size()) + " chunk(s) of up to " +
@@ -354,10 +355,10 @@ void GmailBatchExecutor::run(const GmailWriteOperation& operation, const std::ve
             checkpointSeconds += checkpointWrite;
             const bool logChunk = !drafts || number % 25 == 0 || number == chunks.size();
             if (logChunk) {
-                const std::string label = drafts ? "item " + std::to_string(number) + "/" + std::to_string(chunks.size())
-                                                 : "chunk " + std::to_string(number) + "/" +
-                                                       std::to_string(chunks.size()) + " — " +
-                                                       std::to_string(chunk.size()) + " ids";
+                const std::string label =
+                    drafts ? "item " + std::to_string(number) + "/" + std::to_string(chunks.size())
+                           : "chunk " + std::to_string(number) + "/" + std::to_string(chunks.size()) + " — " +
+                                 std::to_string(chunk.size()) + " ids";
                 info(kind + " " + label + " in " + seconds(writeSeconds) + " (" +
                      perMinute(chunk.size(), writeSeconds) + "), checkpoint " + seconds(checkpointWrite) + "; " +
                      std::to_string(state.handledCount()) + "/" + std::to_string(total) + " processed");

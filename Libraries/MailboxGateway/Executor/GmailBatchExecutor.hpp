@@ -112,8 +112,7 @@ private:
     struct ExecutionState;
     using Subscriber = Platform::Publishers::AnyPublisher<GmailBatchProgress, std::exception_ptr>::CreateSubscriber;
 
-    void run(const GmailWriteOperation& operation, const std::vector<std::string>& ids,
-             const Subscriber& subscriber);
+    void run(const GmailWriteOperation& operation, const std::vector<std::string>& ids, const Subscriber& subscriber);
     [[nodiscard]] GmailDraftIndex loadDraftIndex() const;
     void saveCheckpoint(const ExecutionState& state) const;
     [[nodiscard]] double elapsedSince(Platform::Concurrency::Clock::Instant start) const;
@@ -129,9 +128,9 @@ private:
     Environment environment_;
 
     mutable std::mutex lock_;
-    bool isStopRequested_ = false;                                  // guarded by lock_
-    std::optional<Platform::Concurrency::Task<void>> activeTask_;   // guarded by lock_
-    std::optional<GmailDraftIndex> cachedDraftIndex_;               // guarded by lock_
+    bool isStopRequested_ = false;                                // guarded by lock_
+    std::optional<Platform::Concurrency::Task<void>> activeTask_; // guarded by lock_
+    std::optional<GmailDraftIndex> cachedDraftIndex_;             // guarded by lock_
 };
 
 } // namespace MailboxGateway

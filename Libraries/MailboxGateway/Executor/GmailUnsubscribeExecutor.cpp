@@ -45,9 +45,8 @@ std::string pinning(const std::string& host, int port, const std::vector<std::st
 
 } // namespace
 
-std::shared_ptr<GmailUnsubscribeExecutor> GmailUnsubscribeExecutor::make(const std::string& accountEmail,
-                                                                         const QuotaPolicy& policy,
-                                                                         Environment environment) {
+std::shared_ptr<GmailUnsubscribeExecutor>
+GmailUnsubscribeExecutor::make(const std::string& accountEmail, const QuotaPolicy& policy, Environment environment) {
     return std::make_shared<GmailUnsubscribeExecutor>(Token{}, accountEmail, policy, std::move(environment));
 }
 
@@ -96,7 +95,8 @@ GmailUnsubscribeExecutor::unsubscribe(std::vector<GmailSenderUnsubscribeRequest>
     });
 }
 
-GmailUnsubscribeOutcome GmailUnsubscribeExecutor::unsubscribeSender(const GmailSenderUnsubscribeRequest& request) const {
+GmailUnsubscribeOutcome
+GmailUnsubscribeExecutor::unsubscribeSender(const GmailSenderUnsubscribeRequest& request) const {
     const std::string prefix = "📧 Gmail unsubscribe [" + accountTag_ + "]: " + accountTag(request.senderEmail);
     const auto warn = [&](const std::string& rest) {
         Platform::LogKit::logWarning(environment_.category, [line = prefix + rest] { return line; });
@@ -113,8 +113,8 @@ GmailUnsubscribeOutcome GmailUnsubscribeExecutor::unsubscribeSender(const GmailS
     }
     if (endpoints.size() > maximumEndpoints) {
         Platform::LogKit::logInfo(environment_.category, [line = prefix + " → " + std::to_string(endpoints.size()) +
-                                                                " endpoints published, trying the newest " +
-                                                                std::to_string(maximumEndpoints)] { return line; });
+                                                                 " endpoints published, trying the newest " +
+                                                                 std::to_string(maximumEndpoints)] { return line; });
         endpoints.resize(maximumEndpoints);
     }
     std::optional<GmailUnsubscribeOutcome> firstFailed;
@@ -215,8 +215,8 @@ GmailUnsubscribeOutcome GmailUnsubscribeExecutor::tryEndpoint(const std::string&
         }
         if (status == 429 && k < backoff_.maxRetries) {
             const double delay = backoff_.delay(k);
-            warn(" → POST " + host + " HTTP 429 in " + elapsed + " (" + label + "); backing off (attempt=" +
-                 std::to_string(k) + ", delay=" + twoDecimals(delay) + "s)");
+            warn(" → POST " + host + " HTTP 429 in " + elapsed + " (" + label +
+                 "); backing off (attempt=" + std::to_string(k) + ", delay=" + twoDecimals(delay) + "s)");
             try {
                 sleep(std::min(delay, maximumWaitSeconds), clock);
             } catch (const Platform::Concurrency::CancellationError&) {

@@ -38,7 +38,9 @@ public:
     enum class Case { failed, unanswered, unsubscribed, unavailable };
 
     /// An endpoint answered, but not with success.
-    [[nodiscard]] static GmailUnsubscribeOutcome failed(std::string reason) { return {Case::failed, std::move(reason)}; }
+    [[nodiscard]] static GmailUnsubscribeOutcome failed(std::string reason) {
+        return {Case::failed, std::move(reason)};
+    }
     /// No endpoint was reachable, or the work was stopped.
     [[nodiscard]] static GmailUnsubscribeOutcome unanswered(std::string reason) {
         return {Case::unanswered, std::move(reason)};
@@ -98,9 +100,8 @@ public:
     static constexpr std::size_t maximumEndpoints = 10;
     static constexpr double maximumWaitSeconds = 60;
 
-    [[nodiscard]] static std::shared_ptr<GmailUnsubscribeExecutor> make(const std::string& accountEmail,
-                                                                        const QuotaPolicy& policy,
-                                                                        Environment environment = {});
+    [[nodiscard]] static std::shared_ptr<GmailUnsubscribeExecutor>
+    make(const std::string& accountEmail, const QuotaPolicy& policy, Environment environment = {});
 
     Platform::Publishers::AnyPublisher<GmailUnsubscribeOutcomes, std::exception_ptr>
     unsubscribe(std::vector<GmailSenderUnsubscribeRequest> requests) override;

@@ -29,7 +29,9 @@ public:
     [[nodiscard]] Kind kind() const { return kind_; }
     /// The operation's name in execution checkpoints and log lines.
     [[nodiscard]] std::string_view kindIdentifier() const;
-    [[nodiscard]] Grouping grouping() const { return kind_ == Kind::deleteDrafts ? Grouping::perItem : Grouping::batched; }
+    [[nodiscard]] Grouping grouping() const {
+        return kind_ == Kind::deleteDrafts ? Grouping::perItem : Grouping::batched;
+    }
     [[nodiscard]] Permanence permanence() const;
     /// The change a batched write sends; none for draft deletion.
     [[nodiscard]] std::optional<GmailLabelChange> labelChange() const;

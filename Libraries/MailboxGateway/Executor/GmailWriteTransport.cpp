@@ -21,7 +21,9 @@ namespace {
 using Platform::Foundation::JSONObject;
 using Platform::Foundation::JSONValue;
 
-double positive(double seconds) { return seconds > 0 ? seconds : 0; }
+double positive(double seconds) {
+    return seconds > 0 ? seconds : 0;
+}
 
 std::string duration(double seconds) {
     char text[64];
@@ -34,10 +36,10 @@ std::string duration(double seconds) {
 std::string GmailWriteTimings::summary() const {
     const double average = requests > 0 ? requestSeconds / static_cast<double>(requests) : 0;
     return "requests=" + std::to_string(requests) + " request=" + duration(requestSeconds) + " (avg " +
-           duration(average) + ") quotaWait=" + duration(quotaWaitSeconds) + " token=" +
-           duration(tokenRefreshSeconds) + " backoff=" + duration(backoffSeconds) +
-           " (429s=" + std::to_string(rateLimitedResponses) + ") pacing=" + duration(pacingSeconds) +
-           " networkWait=" + duration(connectivityWaitSeconds) + " (resent=" + std::to_string(transportRetries) + ")";
+           duration(average) + ") quotaWait=" + duration(quotaWaitSeconds) + " token=" + duration(tokenRefreshSeconds) +
+           " backoff=" + duration(backoffSeconds) + " (429s=" + std::to_string(rateLimitedResponses) +
+           ") pacing=" + duration(pacingSeconds) + " networkWait=" + duration(connectivityWaitSeconds) +
+           " (resent=" + std::to_string(transportRetries) + ")";
 }
 
 void GmailWriteTimingCounters::recordQuotaWait(std::string_view, double seconds) {
@@ -105,8 +107,7 @@ GmailDraftPage GmailDraftPage::parse(std::string_view body) {
 }
 
 GmailWriteTransport::GmailWriteTransport(QuotaPolicy policy, std::shared_ptr<GmailWriteTimingCounters> timings,
-                                         std::shared_ptr<const GmailRequestExecutor> executor,
-                                         Environment environment)
+                                         std::shared_ptr<const GmailRequestExecutor> executor, Environment environment)
     : policy_(std::move(policy)), timings_(std::move(timings)), executor_(std::move(executor)),
       environment_(std::move(environment)) {
     if (!environment_.clock) {
@@ -116,40 +117,36 @@ GmailWriteTransport::GmailWriteTransport(QuotaPolicy policy, std::shared_ptr<Gma
 
 void GmailWriteTransport::batchModify(const std::vector<std::string>& ids, const std::vector<std::string>& add,
                                       const std::vector<std::string>& remove) const {
-    (void)executor_->perform(50, GmailQuotaPriority::userAction, GmailQuotaOperation::messagesBatchModify,
-                             [&](const std::string& accessToken) {
-                                 auto request = authorizedRequest(
-                                     "POST",
-                                     formedURL(environment_.restBaseURL,
-                                               std::string(userPath) + "/messages/batchModify"),
-                                     accessToken);
-                                 request.setValue("application/json", "Content-Type");
-                                 request.body = Platform::Foundation::JSONWriter::write(
-                                     JSONObject{{"ids", textArray(ids)},
-                                                {"addLabelIds", textArray(add)},
-                                                {"removeLabelIds", textArray(remove)}});
-                                 return request;
-                             });
+    (void)executor_->perform(
+        50, GmailQuotaPriority::userAction, GmailQuotaOperation::messagesBatchModify,
+        [&](const std::string& accessToken) {
+            auto request = authorizedRequest(
+                "POST", formedURL(environment_.restBaseURL, std::string(userPath) + "/messages/batchModify"),
+                accessToken);
+            request.setValue("application/json", "Content-Type");
+            request.body = Platform::Foundation::JSONWriter::write(JSONObject{
+                {"ids", textArray(ids)}, {"addLabelIds", textArray(add)}, {"removeLabelIds", textArray(remove)}});
+            return request;
+        });
 }
 
 void GmailWriteTransport::deleteDraft(const std::string& id) const {
     if (!GmailAPIClient::isUsableID(id)) {
         throw GmailMessagesError(GmailMessagesError::Case::invalidURL);
     }
-    (void)executor_->perform(10, GmailQuotaPriority::userAction, GmailQuotaOperation::draftsDelete,
-                             [&](const std::string& accessToken) {
-                                 return authorizedRequest(
-                                     "DELETE", formedURL(environment_.restBaseURL, std::string(userPath) + "/drafts/" + id),
-                                     accessToken);
-                             });
+    (void)executor_->perform(
+        10, GmailQuotaPriority::userAction, GmailQuotaOperation::draftsDelete, [&](const std::string& accessToken) {
+            return authorizedRequest(
+                "DELETE", formedURL(environment_.restBaseURL, std::string(userPath) + "/drafts/" + id), accessToken);
+        });
 }
 
 GmailDraftPage GmailWriteTransport::listDrafts(const std::optional<std::string>& pageToken) const {
     const auto answer = executor_->perform(
         5, GmailQuotaPriority::userAction, GmailQuotaOperation::draftsList, [&](const std::string& accessToken) {
-            std::string query = "?maxResults=500&fields=" +
-                                Platform::Foundation::percentEncoded("drafts(id,message/id),nextPageToken",
-                                                                     "-._~!$'()*,;:@/?");
+            std::string query =
+                "?maxResults=500&fields=" +
+                Platform::Foundation::percentEncoded("drafts(id,message/id),nextPageToken", "-._~!$'()*,;:@/?");
             if (pageToken && !pageToken->empty()) {
                 query += "&pageToken=" + Platform::Foundation::percentEncoded(*pageToken, "-._~");
             }

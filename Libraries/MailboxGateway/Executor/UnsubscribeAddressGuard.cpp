@@ -24,14 +24,14 @@ bool isPublicIPv4(std::uint32_t a) {
         const std::uint32_t mask = bits == 0 ? 0 : ~std::uint32_t{0} << (32 - bits);
         return (a & mask) == network;
     };
-    return !(in(0x00000000, 8) ||    // "this network", the unspecified address included
-             in(0x0A000000, 8) ||    // private
-             in(0x64400000, 10) ||   // carrier-grade NAT
-             in(0x7F000000, 8) ||    // loopback
-             in(0xA9FE0000, 16) ||   // link-local
-             in(0xAC100000, 12) ||   // private
-             in(0xC0A80000, 16) ||   // private
-             in(0xE0000000, 4));     // multicast
+    return !(in(0x00000000, 8) ||  // "this network", the unspecified address included
+             in(0x0A000000, 8) ||  // private
+             in(0x64400000, 10) || // carrier-grade NAT
+             in(0x7F000000, 8) ||  // loopback
+             in(0xA9FE0000, 16) || // link-local
+             in(0xAC100000, 12) || // private
+             in(0xC0A80000, 16) || // private
+             in(0xE0000000, 4));   // multicast
 }
 
 bool isPublicIPv6(const std::array<std::uint8_t, 16>& b) {

@@ -30,7 +30,9 @@ std::vector<std::string> idsOf(const GmailMessageListPage& page) {
     return ids;
 }
 
-std::int64_t count(std::size_t size) { return static_cast<std::int64_t>(size); }
+std::int64_t count(std::size_t size) {
+    return static_cast<std::int64_t>(size);
+}
 
 } // namespace
 
@@ -183,8 +185,8 @@ std::vector<std::string> GmailMessagesProvider::listIncrementally(const std::str
     std::optional<std::string> token;
     do {
         Platform::Concurrency::checkCancellation();
-        const GmailHistoryPage page = client_->listHistory(since, GmailHistoryScope::labelsAndMessages, token,
-                                                           GmailQuotaPriority::background);
+        const GmailHistoryPage page =
+            client_->listHistory(since, GmailHistoryScope::labelsAndMessages, token, GmailQuotaPriority::background);
         absorbHistoryPage(page.labelChanges, page.addedMessageIDs, page.deletedMessageIDs, delta);
         ++pages;
         onProgress(delta.touchedCount);
@@ -239,9 +241,9 @@ void GmailMessagesProvider::applyHistoryLabelChanges(const std::vector<GmailHist
         ids.push_back(id);
     }
     for (std::size_t start = 0; start < ids.size(); start += labelChunkSize) {
-        const std::vector<std::string> chunk(ids.begin() + static_cast<std::ptrdiff_t>(start),
-                                             ids.begin() +
-                                                 static_cast<std::ptrdiff_t>(std::min(ids.size(), start + labelChunkSize)));
+        const std::vector<std::string> chunk(
+            ids.begin() + static_cast<std::ptrdiff_t>(start),
+            ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), start + labelChunkSize)));
         GmailLabelSets labels;
         for (const auto& message : storage_->loadMessages(chunk, accountEmail_)) {
             labels[message.id()].insert(message.labelIds().begin(), message.labelIds().end());

@@ -44,10 +44,9 @@ GmailMessagesProvider::make(std::string accountEmail, std::shared_ptr<const Gmai
                             std::shared_ptr<GmailMessagesStorageType> storage, QuotaPolicy policy,
                             BackoffSchedule backoff, std::shared_ptr<const GmailMailStateReading> stateReader,
                             std::shared_ptr<const GmailMailStateWriting> stateWriter, Environment environment) {
-    return std::make_shared<GmailMessagesProvider>(Token{}, std::move(accountEmail), std::move(client),
-                                                   std::move(storage), std::move(policy), backoff,
-                                                   std::move(stateReader), std::move(stateWriter),
-                                                   std::move(environment));
+    return std::make_shared<GmailMessagesProvider>(
+        Token{}, std::move(accountEmail), std::move(client), std::move(storage), std::move(policy), backoff,
+        std::move(stateReader), std::move(stateWriter), std::move(environment));
 }
 
 GmailMessagesProvider::GmailMessagesProvider(Token, std::string accountEmail,
@@ -109,10 +108,10 @@ GmailMessagesProvider::taskPublisher(std::function<void(GmailMessagesProvider&, 
 
 template <typename T>
 GmailPublisher<T> GmailMessagesProvider::valuePublisher(std::function<T(GmailMessagesProvider&)> operation) {
-    return taskPublisher<T>([operation = std::move(operation)](GmailMessagesProvider& provider,
-                                                              const Subscriber<T>& subscriber) {
-        subscriber.send(operation(provider));
-    });
+    return taskPublisher<T>(
+        [operation = std::move(operation)](GmailMessagesProvider& provider, const Subscriber<T>& subscriber) {
+            subscriber.send(operation(provider));
+        });
 }
 
 void GmailMessagesProvider::cancelAll() {
@@ -169,8 +168,8 @@ GmailPublisher<std::vector<std::string>> GmailMessagesProvider::fetchMessageList
                [onProgress = std::move(onProgress)](GmailMessagesProvider& provider) {
                    return provider.runListing(onProgress);
                })
-        .handleEvents({.receiveCompletion = [category = environment_.scanCategory, tag = accountTag_](
-                                                const Completion<std::exception_ptr>& completion) {
+        .handleEvents({.receiveCompletion = [category = environment_.scanCategory,
+                                             tag = accountTag_](const Completion<std::exception_ptr>& completion) {
             if (completion.isFailure()) {
                 Platform::LogKit::logError(category, [tag, reason = gmailFailureReason(completion.error())] {
                     return "📧 Gmail scan [" + tag + "]: listing failed (" + reason + ")";
@@ -294,16 +293,16 @@ GmailScanTelemetry GmailMessagesProvider::drainScanTelemetry() {
 
 // MARK: Helpers
 
-std::string GmailMessagesProvider::prefix() const { return "📧 Gmail scan [" + accountTag_ + "]: "; }
+std::string GmailMessagesProvider::prefix() const {
+    return "📧 Gmail scan [" + accountTag_ + "]: ";
+}
 
 void GmailMessagesProvider::info(std::string text) const {
-    Platform::LogKit::logInfo(environment_.scanCategory,
-                              [line = prefix() + std::move(text)] { return line; });
+    Platform::LogKit::logInfo(environment_.scanCategory, [line = prefix() + std::move(text)] { return line; });
 }
 
 void GmailMessagesProvider::warning(std::string text) const {
-    Platform::LogKit::logWarning(environment_.scanCategory,
-                                 [line = prefix() + std::move(text)] { return line; });
+    Platform::LogKit::logWarning(environment_.scanCategory, [line = prefix() + std::move(text)] { return line; });
 }
 
 void GmailMessagesProvider::sleepFor(double seconds) const {

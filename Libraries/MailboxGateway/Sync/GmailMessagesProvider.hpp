@@ -134,7 +134,8 @@ private:
     /// A publisher whose every subscription runs `body` on a task of its own, registered in the task table.
     /// `body` sends the values; the finish, a failure or (for cancellation) a plain finish follow it.
     template <typename T>
-    [[nodiscard]] GmailPublisher<T> taskPublisher(std::function<void(GmailMessagesProvider&, const Subscriber<T>&)> body);
+    [[nodiscard]] GmailPublisher<T>
+    taskPublisher(std::function<void(GmailMessagesProvider&, const Subscriber<T>&)> body);
     template <typename T>
     [[nodiscard]] GmailPublisher<T> valuePublisher(std::function<T(GmailMessagesProvider&)> operation);
 

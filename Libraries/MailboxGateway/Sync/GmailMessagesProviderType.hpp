@@ -41,7 +41,8 @@ public:
     /// One message in full from the server, not stored.
     [[nodiscard]] virtual GmailPublisher<GmailMessageModel> fetchFullMessage(std::string id) = 0;
     /// Batches of ids, sorted, whose stored labels this refresh changed.
-    [[nodiscard]] virtual GmailPublisher<std::vector<std::string>> refreshMessageStates(std::vector<std::string> ids) = 0;
+    [[nodiscard]] virtual GmailPublisher<std::vector<std::string>>
+    refreshMessageStates(std::vector<std::string> ids) = 0;
     /// Marks the message read on the server, then in the store.
     [[nodiscard]] virtual GmailPublisher<std::monostate> markRead(std::string id) = 0;
     /// What was counted since the last drain; leaves nothing counted.

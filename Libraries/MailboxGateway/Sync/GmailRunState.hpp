@@ -63,10 +63,10 @@ public:
 
 private:
     mutable std::mutex lock_;
-    std::int64_t fetchedCount_ = 0;    // guarded by lock_
-    std::int64_t droppedCount_ = 0;    // guarded by lock_
+    std::int64_t fetchedCount_ = 0;     // guarded by lock_
+    std::int64_t droppedCount_ = 0;     // guarded by lock_
     std::int64_t retryBudgetCount_ = 0; // guarded by lock_
-    std::int64_t goneCount_ = 0;       // guarded by lock_
+    std::int64_t goneCount_ = 0;        // guarded by lock_
     const std::int64_t alreadyCached_;
 };
 

@@ -83,7 +83,8 @@ void GmailMessagesProvider::fetchDetails(const std::vector<std::string>& ids,
     bool budgetSpent = false;
     const auto progress = [&](const char* message) {
         const auto counts = counters->counts();
-        subscriber.send(GmailScanProgress(message, counters->processedCount(), counters->alreadyCached() + counts.fetched,
+        subscriber.send(GmailScanProgress(message, counters->processedCount(),
+                                          counters->alreadyCached() + counts.fetched,
                                           counts.dropped + counts.retryBudget, total));
     };
     const auto recordOwed = [&](const std::vector<std::string>& owed) {

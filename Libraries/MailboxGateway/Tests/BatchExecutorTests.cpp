@@ -422,8 +422,9 @@ TEST(BatchExecutor, FailureReasonTable) {
         return GmailRequestFailure::fatal(std::make_exception_ptr(GmailAPIError(status, "no")));
     };
     EXPECT_EQ(GmailBatchExecutor::failureReason(api(404)), "http(404)");
-    EXPECT_EQ(GmailBatchExecutor::failureReason(GmailRequestFailure::fatal(std::make_exception_ptr(std::runtime_error("x")))),
-              "fatal");
+    EXPECT_EQ(
+        GmailBatchExecutor::failureReason(GmailRequestFailure::fatal(std::make_exception_ptr(std::runtime_error("x")))),
+        "fatal");
     EXPECT_EQ(GmailBatchExecutor::failureReason(GmailRequestFailure::rateLimited(2)), "rateLimited");
     EXPECT_EQ(GmailBatchExecutor::failureReason(GmailRequestFailure::authInvalid()), "authInvalid");
     EXPECT_EQ(GmailBatchExecutor::failureReason(GmailRequestFailure::parsing()), "parsing");
@@ -448,8 +449,9 @@ TEST(BatchExecutor, DraftsReloadTheIndexOnceAndTreatAGoneDraftAsDeleted) {
     EXPECT_EQ(listings.load(), 2); // loaded even for no ids
     EXPECT_EQ(h.linesStarting("draft index loaded"),
               std::vector<std::string>{h.linesStarting("draft index loaded").front()});
-    EXPECT_TRUE(h.linesStarting("draft index loaded").front().starts_with(
-        "draft index loaded — 2 drafts across 2 page(s) in "));
+    EXPECT_TRUE(h.linesStarting("draft index loaded")
+                    .front()
+                    .starts_with("draft index loaded — 2 drafts across 2 page(s) in "));
 
     const auto run = h.execute(GmailWriteOperation::deleteDrafts(), {"a", "gone", "late", "missing"});
     EXPECT_EQ(listings.load(), 3); // one reload for "late", none for "missing"
@@ -468,9 +470,9 @@ TEST(BatchExecutor, ExecutionIdentifiers) {
     EXPECT_EQ(trash, "1a9de09e0e1de9fe");
     EXPECT_EQ(GmailBatchExecutor::executionIdentifier(GmailWriteOperation::trash(), {"a", "b"}), trash);
     EXPECT_EQ(GmailBatchExecutor::executionIdentifier(GmailWriteOperation::deleteDrafts(), {}), "290e30fdade5521e");
-    EXPECT_EQ(GmailBatchExecutor::executionIdentifier(GmailWriteOperation::modifyLabels({{"STARRED"}, {"INBOX"}}),
-                                                      {"a"}),
-              "a30f3deb79dc80ce");
+    EXPECT_EQ(
+        GmailBatchExecutor::executionIdentifier(GmailWriteOperation::modifyLabels({{"STARRED"}, {"INBOX"}}), {"a"}),
+        "a30f3deb79dc80ce");
     EXPECT_NE(GmailBatchExecutor::executionIdentifier(GmailWriteOperation::archive(), {"a"}),
               GmailBatchExecutor::executionIdentifier(GmailWriteOperation::modifyLabels({{}, {"UNREAD"}}), {"a"}));
 }

@@ -64,8 +64,7 @@ TEST(ListingRoutes, FullListingWithoutHistoryWritesNoCheckpointButRunsTheDiff) {
     EXPECT_EQ(progress.taken(), (std::vector<std::int64_t>{2, 3}));
     EXPECT_EQ(h.store->loadListingCheckpoint(h.account), std::nullopt);
     EXPECT_EQ(sorted(h.store->storedMessageIDs(h.account)), std::vector<std::string>{"a"});
-    EXPECT_EQ(h.lines(LogLevel::info),
-              (std::vector<std::string>{"full listing", "cache diff removed 2 stale rows"}));
+    EXPECT_EQ(h.lines(LogLevel::info), (std::vector<std::string>{"full listing", "cache diff removed 2 stale rows"}));
     const auto requests = h.gmail.requests();
     ASSERT_EQ(requests.size(), 2U);
     EXPECT_EQ(requests[0].get_param_value("q"), "-in:trash");
@@ -148,9 +147,10 @@ TEST(ListingRoutes, OnlyA400OnTheStoredTokenFallsBackToTheWholeMailbox) {
             EXPECT_EQ(error, nullptr);
             EXPECT_EQ(listed, c.checkpointIDs);
             EXPECT_EQ(h.store->loadListingCheckpoint(h.account), (GmailListingCheckpoint{"9", std::nullopt, {"n"}}));
-            EXPECT_EQ(h.lines(LogLevel::info),
-                      (std::vector<std::string>{"listing continued from its checkpoint (1 ids in hand)",
-                                                "listing checkpoint's page token rejected, listing the whole mailbox"}));
+            EXPECT_EQ(
+                h.lines(LogLevel::info),
+                (std::vector<std::string>{"listing continued from its checkpoint (1 ids in hand)",
+                                          "listing checkpoint's page token rejected, listing the whole mailbox"}));
         }
     }
 }
@@ -160,8 +160,10 @@ TEST(ListingRoutes, ExpiredCheckpointHistoryListsTheWholeMailbox) {
     h.store->appendListingPage({"a", "b"}, std::nullopt, "5", h.account);
     h.gmail.script({apiError(404), {200, listPage({"c"})}});
     std::vector<std::string> listed;
-    EXPECT_EQ(onTask([&] { listed = h.provider->resumeListing(*h.store->loadListingCheckpoint(h.account), "9",
-                                                              [](std::int64_t) {}); }),
+    EXPECT_EQ(onTask([&] {
+                  listed =
+                      h.provider->resumeListing(*h.store->loadListingCheckpoint(h.account), "9", [](std::int64_t) {});
+              }),
               nullptr);
     EXPECT_EQ(listed, std::vector<std::string>{"c"});
     EXPECT_EQ(h.store->loadListingCheckpoint(h.account), (GmailListingCheckpoint{"9", std::nullopt, {"c"}}));
@@ -181,14 +183,17 @@ TEST(ListingRoutes, AFallbackWhoseClearFailsPropagatesAndListsNothing) {
 }
 
 TEST(ListingRoutes, ReuseWithoutChangeMovesTheHistoryForwardAndKeepsTheIds) {
-    for (const std::optional<std::string>& runHistory : {std::optional<std::string>("9"), std::optional<std::string>()}) {
+    for (const std::optional<std::string>& runHistory :
+         {std::optional<std::string>("9"), std::optional<std::string>()}) {
         SCOPED_TRACE(runHistory.value_or("no run history"));
         Harness h;
         h.store->appendListingPage({"a", "b"}, std::nullopt, "5", h.account);
         h.gmail.script({{200, historyPage({})}});
         std::vector<std::string> listed;
-        EXPECT_EQ(onTask([&] { listed = h.provider->resumeListing(*h.store->loadListingCheckpoint(h.account),
-                                                                  runHistory, [](std::int64_t) {}); }),
+        EXPECT_EQ(onTask([&] {
+                      listed = h.provider->resumeListing(*h.store->loadListingCheckpoint(h.account), runHistory,
+                                                         [](std::int64_t) {});
+                  }),
                   nullptr);
         EXPECT_EQ(listed, (std::vector<std::string>{"a", "b"}));
         EXPECT_EQ(h.store->loadListingCheckpoint(h.account),
@@ -206,8 +211,10 @@ TEST(ListingRoutes, ReuseWithDeletionsRemovesRowsAndRewritesTheCheckpoint) {
     h.gmail.script({{200, historyPage({"-b", "+n"}, "h2")}, {200, historyPage({})}});
     Progress progress;
     std::vector<std::string> listed;
-    EXPECT_EQ(onTask([&] { listed = h.provider->resumeListing(*h.store->loadListingCheckpoint(h.account), "9",
-                                                              progress.callback()); }),
+    EXPECT_EQ(onTask([&] {
+                  listed =
+                      h.provider->resumeListing(*h.store->loadListingCheckpoint(h.account), "9", progress.callback());
+              }),
               nullptr);
     EXPECT_EQ(listed, (std::vector<std::string>{"n", "a", "c"}));
     EXPECT_EQ(progress.taken(), (std::vector<std::int64_t>{3, 3}));
@@ -220,9 +227,8 @@ TEST(ListingRoutes, ReuseWithDeletionsRemovesRowsAndRewritesTheCheckpoint) {
 
 TEST(ListingRoutes, IncrementalListingPutsOwedIdsFirstAndForgetsDeletedOnes) {
     Harness h;
-    h.store->persist({message("s1", {"INBOX"}, 3), message("s2", {"UNREAD", "INBOX"}, 2),
-                      message("gone", {"INBOX"}, 1)},
-                     h.account);
+    h.store->persist(
+        {message("s1", {"INBOX"}, 3), message("s2", {"UNREAD", "INBOX"}, 2), message("gone", {"INBOX"}, 1)}, h.account);
     h.store->recordOwedMail({"owed", "gone"}, h.account);
     h.store->saveHistoryID("40", h.account);
     h.gmail.script({{200, historyPage({"+owed", "+new", "-gone", "s2-UNREAD", "unknown+STARRED"}, "h2")},

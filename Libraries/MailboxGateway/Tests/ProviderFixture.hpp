@@ -91,9 +91,9 @@ inline std::vector<std::string> numbered(const std::string& prefix, int count) {
 inline GmailMessageModel message(const std::string& id, std::vector<std::string> labels = {"INBOX"},
                                  std::optional<std::int64_t> internalDate = std::nullopt) {
     return GmailMessageModel(id, "t", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                             internalDate, std::nullopt, std::nullopt, std::move(labels), false, 0, 0, {},
-                             std::nullopt, false, false, std::nullopt, false, std::nullopt, std::nullopt,
-                             std::string(email), std::nullopt);
+                             internalDate, std::nullopt, std::nullopt, std::move(labels), false, 0, 0, {}, std::nullopt,
+                             false, false, std::nullopt, false, std::nullopt, std::nullopt, std::string(email),
+                             std::nullopt);
 }
 
 inline std::string listPage(const std::vector<std::string>& ids, std::optional<std::string> next = std::nullopt) {
@@ -178,10 +178,9 @@ struct Harness {
         environment.sleepClock = sleepClock ? std::move(sleepClock) : sleeps;
         environment.scanCategory = Platform::LogKit::LogCategory("gmail.scan", c.log);
         const std::shared_ptr<const GmailAPIClient> client(std::shared_ptr<void>{}, &*c.client);
-        provider = GmailMessagesProvider::make(std::string(email), client, store, c.policy,
-                                               schedule.value_or(BackoffSchedule(c.policy)),
-                                               clientReadsState ? nullptr : reader,
-                                               clientReadsState ? nullptr : reader, std::move(environment));
+        provider = GmailMessagesProvider::make(
+            std::string(email), client, store, c.policy, schedule.value_or(BackoffSchedule(c.policy)),
+            clientReadsState ? nullptr : reader, clientReadsState ? nullptr : reader, std::move(environment));
     }
 
     /// Lines of "gmail.scan" at `level` after the "📧 Gmail <concern> [<tag>]: " prefix.

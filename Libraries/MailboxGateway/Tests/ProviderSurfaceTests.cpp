@@ -90,8 +90,9 @@ TEST(MessagesProviderSurface, CancelAllEndsARunningListingAndRefreshWithPlainFin
     };
     Recorder<std::vector<std::string>> listing(h.provider->fetchMessageList());
     Recorder<std::vector<std::string>> refresh(h.provider->refreshMessageStates({"a"}));
-    eventually([&] { return h.provider->activeTaskCount() == 2 && !h.gmail.requests().empty() &&
-                            !h.reader->labelCalls().empty(); });
+    eventually([&] {
+        return h.provider->activeTaskCount() == 2 && !h.gmail.requests().empty() && !h.reader->labelCalls().empty();
+    });
     h.provider->cancelAll();
     EXPECT_EQ(h.provider->activeTaskCount(), 0U);
     EXPECT_TRUE(refresh.finishedValues().empty());
@@ -159,7 +160,7 @@ TEST(MessagesProviderRun, TotalCountOpensARunAndReplacesTheLastOne) {
     EXPECT_EQ(h.provider->runStateSnapshot(), (GmailRunState{Date(2000), "77", false, false, false}));
 
     // A failed profile read leaves the run alone.
-    h.reader->profile = [] () -> GmailProfile { throw std::runtime_error("offline"); };
+    h.reader->profile = []() -> GmailProfile { throw std::runtime_error("offline"); };
     h.provider->markLeftMailUnfetched();
     Recorder<std::int64_t> failed(h.provider->totalMessageCount());
     EXPECT_NE(failed.failure(), nullptr);

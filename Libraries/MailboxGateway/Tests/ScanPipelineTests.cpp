@@ -137,8 +137,8 @@ TEST(DetailFetch, AllCachedIdsCostNoRequest) {
     Harness h;
     h.store->persist({message("a"), message("b")}, h.account);
     Recorder<GmailScanProgress> details(h.provider->fetchMessageDetails({"a", "b"}));
-    EXPECT_EQ(seen(details.finishedValues()), (std::vector<Seen>{{"Loading details...", 2, 2, 0, 2, 1.0},
-                                                                 {"Details loaded", 2, 2, 0, 2, 1.0}}));
+    EXPECT_EQ(seen(details.finishedValues()),
+              (std::vector<Seen>{{"Loading details...", 2, 2, 0, 2, 1.0}, {"Details loaded", 2, 2, 0, 2, 1.0}}));
     EXPECT_TRUE(h.gmail.requests().empty());
     EXPECT_EQ(h.provider->drainScanTelemetry().cacheHits, 2);
 }
@@ -163,7 +163,8 @@ TEST(DetailFetch, AThirdChunkStartsOnlyAfterAnAnswerWasProcessed) {
         if (order == 3) {
             storedAtThird = h.store->messageCount(h.account);
         }
-        return batchOf(batchIDs(request.body), [](const std::string&) { return 200; }, inboxOnly);
+        return batchOf(
+            batchIDs(request.body), [](const std::string&) { return 200; }, inboxOnly);
     });
     Recorder<GmailScanProgress> details(h.provider->fetchMessageDetails(numbered("m", 25)));
     const auto values = details.finishedValues();
@@ -188,7 +189,9 @@ TEST(DetailFetch, AChunkWithRetriableAndGoneIdsRequeuesOnlyTheRetriable) {
         const bool first = ++pass == 1;
         return batchOf(
             batchIDs(request.body),
-            [first](const std::string& id) { return !first ? 200 : id == "m8" ? 429 : id == "m9" ? 404 : 200; },
+            [first](const std::string& id) {
+                return !first ? 200 : id == "m8" ? 429 : id == "m9" ? 404 : 200;
+            },
             inboxOnly);
     });
     h.store->recordOwedMail({"m9", "m0"}, h.account);
@@ -219,8 +222,8 @@ TEST(DetailFetch, TheRetryBudgetEndsInOwedMailAndAWarning) {
         SCOPED_TRACE(c.maxRetries);
         Harness h({}, BackoffSchedule(1, 2, 64, c.maxRetries));
         h.gmail.respondWith([&](const httplib::Request& request) {
-            return batchOf(batchIDs(request.body), [](const std::string& id) { return id == "r" ? 429 : 200; },
-                           inboxOnly);
+            return batchOf(
+                batchIDs(request.body), [](const std::string& id) { return id == "r" ? 429 : 200; }, inboxOnly);
         });
         if (c.storeRefusesOwedMail) {
             h.store->setFailure(Op::recordOwedMail, storeFailure());
@@ -254,8 +257,8 @@ TEST(DetailFetch, TheRetryBudgetEndsInOwedMailAndAWarning) {
 TEST(DetailFetch, UnreadableIdsAreDroppedAndOwed) {
     Harness h;
     h.gmail.respondWith([&](const httplib::Request& request) {
-        return batchOf(batchIDs(request.body), [](const std::string& id) { return id == "bad" ? 500 : 200; },
-                       inboxOnly);
+        return batchOf(
+            batchIDs(request.body), [](const std::string& id) { return id == "bad" ? 500 : 200; }, inboxOnly);
     });
     Recorder<GmailScanProgress> details(h.provider->fetchMessageDetails({"ok", "bad"}));
     EXPECT_EQ(seen({details.finishedValues().back()}), (std::vector<Seen>{{"Details loaded", 2, 1, 1, 2, 1.0}}));
@@ -275,7 +278,8 @@ TEST(DetailFetch, ACancelDuringTheBackOffCountsTheInterruptedRequeue) {
     auto clock = std::make_shared<Platform::Concurrency::ManualClock>();
     Harness h({}, std::nullopt, clock);
     h.gmail.respondWith([&](const httplib::Request& request) {
-        return batchOf(batchIDs(request.body), [](const std::string&) { return 429; }, inboxOnly);
+        return batchOf(
+            batchIDs(request.body), [](const std::string&) { return 429; }, inboxOnly);
     });
     Recorder<GmailScanProgress> details(h.provider->fetchMessageDetails({"a", "b"}));
     clock->waitForSleepers(1);
@@ -315,7 +319,8 @@ TEST(Refresh, NothingToRefreshStillSavesThePosition) {
         const auto run = refresh(h, {"a"});
         EXPECT_EQ(run.failure, nullptr);
         EXPECT_TRUE(run.batches.empty());
-        EXPECT_EQ(h.lines(LogLevel::info, "refresh"), std::vector<std::string>{"nothing to refresh over 0 cached rows"});
+        EXPECT_EQ(h.lines(LogLevel::info, "refresh"),
+                  std::vector<std::string>{"nothing to refresh over 0 cached rows"});
         EXPECT_EQ(h.store->loadHistoryID(h.account), "70");
     }
 }
@@ -394,8 +399,8 @@ TEST(Refresh, PerMailReReadRunsChunksAtBoundedWidthAndFallsBackFromAnExpiredPosi
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         GmailLabelFetchResult result;
         for (const auto& ref : refs) {
-            result.labelIDsByMessageID[ref.id] = ref.id == "m7" ? std::vector<std::string>{"TRASH"}
-                                                                : std::vector<std::string>{"INBOX"};
+            result.labelIDsByMessageID[ref.id] =
+                ref.id == "m7" ? std::vector<std::string>{"TRASH"} : std::vector<std::string>{"INBOX"};
         }
         --inFlight;
         return result;
@@ -449,8 +454,7 @@ TEST(Refresh, StaleRowsAfterTheRetryBudgetWithholdThePositionUnlessOwedMailWasRe
             warnings.push_back("sync position withheld, 2 rows left stale");
         }
         EXPECT_EQ(h.lines(LogLevel::warning, "refresh"), warnings);
-        EXPECT_EQ(h.store->loadHistoryID(h.account),
-                  c.owedRecorded ? std::optional<std::string>("80") : std::nullopt);
+        EXPECT_EQ(h.store->loadHistoryID(h.account), c.owedRecorded ? std::optional<std::string>("80") : std::nullopt);
     }
 }
 
@@ -499,8 +503,8 @@ TEST(ScanEndToEnd, ACountListingDetailsAndRefreshLeaveTheStoreAtTheServersState)
     h.gmail.respondWith([&](const httplib::Request& request) -> Answer {
         std::lock_guard lock(serverMutex);
         if (request.path.ends_with("/profile")) {
-            return {200, R"({"messagesTotal": )" + std::to_string(server.size()) + R"(, "historyId": ")" +
-                             historyID + "\"}"};
+            return {200, R"({"messagesTotal": )" + std::to_string(server.size()) + R"(, "historyId": ")" + historyID +
+                             "\"}"};
         }
         if (request.path.ends_with("/history")) {
             return {200, changed && request.get_param_value("startHistoryId") == "500"

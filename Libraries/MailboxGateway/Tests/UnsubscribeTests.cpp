@@ -37,8 +37,8 @@ TEST(UnsubscribeCapability, ClassifiesTheListHeaders) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.header.value_or("(absent)"));
         const auto capability = UnsubscribeCapability::classify(c.header, c.oneClick);
-        EXPECT_EQ(capability, c.endpoint ? UnsubscribeCapability::oneClick(*c.endpoint)
-                                         : UnsubscribeCapability::unavailable());
+        EXPECT_EQ(capability,
+                  c.endpoint ? UnsubscribeCapability::oneClick(*c.endpoint) : UnsubscribeCapability::unavailable());
     }
     GmailUnsubscribeCandidate candidate{"s@x.example", "<https://a.example/u>", true, false, false, std::nullopt};
     EXPECT_EQ(capability(candidate), UnsubscribeCapability::oneClick("https://a.example/u"));
@@ -52,17 +52,39 @@ TEST(UnsubscribeAddressGuard, OnlyPublicAddressesPass) {
         bool isPublic;
     };
     const std::vector<Case> cases{
-        {"93.184.216.34", true},     {"8.8.8.8", true},          {"2606:4700::1111", true},
-        {"[2606:4700::1111]", true}, {"172.32.0.1", true},       {"100.128.0.1", true},
-        {"127.0.0.1", false},        {"127.255.255.254", false}, {"0.0.0.0", false},
-        {"10.1.2.3", false},         {"172.16.0.1", false},      {"172.31.255.255", false},
-        {"192.168.0.1", false},      {"169.254.1.1", false},     {"100.64.0.1", false},
-        {"100.127.255.255", false},  {"224.0.0.1", false},       {"239.255.255.250", false},
-        {"::1", false},              {"[::1]", false},           {"::", false},
-        {"fe80::1", false},          {"febf::1", false},         {"fc00::1", false},
-        {"fd12:3456::1", false},     {"ff02::1", false},         {"::ffff:127.0.0.1", false},
-        {"::ffff:10.0.0.1", false},  {"::ffff:192.168.1.1", false}, {"::ffff:8.8.8.8", true},
-        {"localhost", false},        {"", false},                {"1.2.3", false},
+        {"93.184.216.34", true},
+        {"8.8.8.8", true},
+        {"2606:4700::1111", true},
+        {"[2606:4700::1111]", true},
+        {"172.32.0.1", true},
+        {"100.128.0.1", true},
+        {"127.0.0.1", false},
+        {"127.255.255.254", false},
+        {"0.0.0.0", false},
+        {"10.1.2.3", false},
+        {"172.16.0.1", false},
+        {"172.31.255.255", false},
+        {"192.168.0.1", false},
+        {"169.254.1.1", false},
+        {"100.64.0.1", false},
+        {"100.127.255.255", false},
+        {"224.0.0.1", false},
+        {"239.255.255.250", false},
+        {"::1", false},
+        {"[::1]", false},
+        {"::", false},
+        {"fe80::1", false},
+        {"febf::1", false},
+        {"fc00::1", false},
+        {"fd12:3456::1", false},
+        {"ff02::1", false},
+        {"::ffff:127.0.0.1", false},
+        {"::ffff:10.0.0.1", false},
+        {"::ffff:192.168.1.1", false},
+        {"::ffff:8.8.8.8", true},
+        {"localhost", false},
+        {"", false},
+        {"1.2.3", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
@@ -225,11 +247,10 @@ TEST(UnsubscribeExecutor, RateLimitsBackOffOnTheSameEndpointThenFail) {
             backoffs.push_back(line.substr(at));
         }
     }
-    EXPECT_EQ(backoffs, (std::vector<std::string>{"; backing off (attempt=0, delay=1.00s)",
-                                                  "; backing off (attempt=1, delay=2.00s)",
-                                                  "; backing off (attempt=2, delay=4.00s)",
-                                                  "; backing off (attempt=3, delay=8.00s)",
-                                                  "; backing off (attempt=4, delay=16.00s)"}));
+    EXPECT_EQ(backoffs, (std::vector<std::string>{
+                            "; backing off (attempt=0, delay=1.00s)", "; backing off (attempt=1, delay=2.00s)",
+                            "; backing off (attempt=2, delay=4.00s)", "; backing off (attempt=3, delay=8.00s)",
+                            "; backing off (attempt=4, delay=16.00s)"}));
 }
 
 TEST(UnsubscribeExecutor, RequestListsAndSendersWithoutEndpoints) {
@@ -244,8 +265,12 @@ TEST(UnsubscribeExecutor, RequestListsAndSendersWithoutEndpoints) {
 
 TEST(UnsubscribeExecutor, PrivateAndLoopbackEndpointsAreRefusedWithoutAConnection) {
     UnsubscribeHarness h(false);
-    std::vector<std::string> targets{h.url("ok"), "https://[::1]/u", "https://10.1.2.3/u", "https://192.168.0.1/u",
-                                     "https://169.254.1.1/u", "https://localhost:1/u"};
+    std::vector<std::string> targets{h.url("ok"),
+                                     "https://[::1]/u",
+                                     "https://10.1.2.3/u",
+                                     "https://192.168.0.1/u",
+                                     "https://169.254.1.1/u",
+                                     "https://localhost:1/u"};
     for (const auto& target : targets) {
         SCOPED_TRACE(target);
         EXPECT_EQ(h.run({{h.sender, UnsubscribeCapability::oneClick(target)}}).at(h.sender),
