@@ -69,6 +69,7 @@ struct Transfer {
     // Touched only by the transfer's thread.
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    curl_slist* resolveList = nullptr;
     std::string body;
     HTTPHeaders pendingHeaders;
     bool followsRedirects = false;
@@ -205,8 +206,10 @@ void run(const std::shared_ptr<Transfer>& transfer) {
     curl_easy_cleanup(transfer->easy);
     curl_multi_cleanup(multi);
     curl_slist_free_all(transfer->headerList);
+    curl_slist_free_all(transfer->resolveList);
     transfer->easy = nullptr;
     transfer->headerList = nullptr;
+    transfer->resolveList = nullptr;
     if (transfer->slots) {
         transfer->slots->release(transfer->host);
         transfer->slots.reset();
@@ -306,6 +309,12 @@ void configure(Transfer& transfer, const URLRequest& request, const URLSessionCo
         transfer.headerList = curl_slist_append(transfer.headerList, "Accept:");
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+    for (const auto& entry : request.resolvedAddresses) {
+        transfer.resolveList = curl_slist_append(transfer.resolveList, entry.c_str());
+    }
+    if (transfer.resolveList) {
+        curl_easy_setopt(easy, CURLOPT_RESOLVE, transfer.resolveList);
+    }
 
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
@@ -352,6 +361,7 @@ URLSession::BytesResponse URLSession::bytes(const URLRequest& request) const {
         if (!hostSlots_->acquire(transfer->host)) {
             curl_easy_cleanup(transfer->easy);
             curl_slist_free_all(transfer->headerList);
+            curl_slist_free_all(transfer->resolveList);
             throw Concurrency::CancellationError();
         }
         transfer->slots = hostSlots_;

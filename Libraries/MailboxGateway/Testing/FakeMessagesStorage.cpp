@@ -25,7 +25,7 @@ std::vector<std::string> distinctInOrder(const std::vector<std::string>& values)
     return distinct;
 }
 
-template <typename Key> const std::string& accountOf(const std::pair<const Key, auto>& entry) {
+template <typename Key, typename Value> const std::string& accountOf(const std::pair<const Key, Value>& entry) {
     return entry.first.first;
 }
 const std::string& accountOf(const std::pair<std::string, std::string>& key) {

@@ -79,6 +79,12 @@ public:
                              [this](const httplib::Request& request, auto& response) { answer(request, response); });
         server_.server().Get("/gmail/v1/users/me/history",
                              [this](const httplib::Request& request, auto& response) { answer(request, response); });
+        server_.server().Post("/gmail/v1/users/me/messages/batchModify",
+                              [this](const httplib::Request& request, auto& response) { answer(request, response); });
+        server_.server().Get("/gmail/v1/users/me/drafts",
+                             [this](const httplib::Request& request, auto& response) { answer(request, response); });
+        server_.server().Delete(R"(/gmail/v1/users/me/drafts/(.+))",
+                                [this](const httplib::Request& request, auto& response) { answer(request, response); });
         server_.server().Post("/batch/gmail/v1",
                               [this](const httplib::Request& request, auto& response) { answer(request, response); });
         server_.start();
@@ -87,6 +93,11 @@ public:
     void script(std::vector<Answer> answers) {
         std::lock_guard lock(mutex_);
         script_.assign(answers.begin(), answers.end());
+    }
+    /// Answers every scripted route from `respond` instead of the script (null: the script again).
+    void respondWith(std::function<Answer(const httplib::Request&)> respond) {
+        std::lock_guard lock(mutex_);
+        respond_ = std::move(respond);
     }
     [[nodiscard]] std::vector<httplib::Request> requests() const {
         std::lock_guard lock(mutex_);
@@ -103,7 +114,14 @@ private:
     void answer(const httplib::Request& request, httplib::Response& response) {
         record(request);
         Answer next;
+        std::function<Answer(const httplib::Request&)> respond;
         {
+            std::lock_guard lock(mutex_);
+            respond = respond_;
+        }
+        if (respond) {
+            next = respond(request);
+        } else {
             std::lock_guard lock(mutex_);
             if (!script_.empty()) {
                 next = script_.front();
@@ -116,6 +134,7 @@ private:
 
     mutable std::mutex mutex_;
     std::deque<Answer> script_;
+    std::function<Answer(const httplib::Request&)> respond_;
     std::vector<httplib::Request> requests_;
     Platform::HTTP::Testing::LoopbackServer server_;
 };
@@ -127,7 +146,10 @@ template <typename F> QuotaPolicy::Overrides overridesWith(F&& change) {
 }
 
 struct Client {
-    explicit Client(const std::string& base, QuotaPolicy::Overrides overrides = {}) : policy(overrides) {
+    /// `observer`: the executor's observer in place of the client's counters.
+    explicit Client(const std::string& base, QuotaPolicy::Overrides overrides = {},
+                    std::shared_ptr<GmailRequestObserving> observer = nullptr)
+        : policy(overrides) {
         auto coordinatorNow = std::make_shared<std::atomic<std::uint64_t>>(0);
         coordinator = GmailQuotaCoordinator::make(
             policy.unitsPerSecondBudget(), [coordinatorNow] { return coordinatorNow->fetch_add(1'000'000'000); });
@@ -147,8 +169,10 @@ struct Client {
             coordinator, policy, GmailRetryRules{policy, BackoffSchedule(policy)},
             std::make_shared<NWPathConnectivityWaiter>(monitors.maker(), waitClock),
             GmailAPIClient::makeURLSession(policy),
-            GmailRequestLogContext{Platform::LogKit::LogCategory("gmail.scan", log), "Gmail API"}, counters,
+            GmailRequestLogContext{Platform::LogKit::LogCategory("gmail.scan", log), "Gmail API"},
+            observer ? observer : std::shared_ptr<GmailRequestObserving>(counters),
             redactedTag(email), std::move(executorEnvironment));
+        requestExecutor = executor;
         GmailAPIClientEnvironment environment;
         environment.endpoints = {base, base};
         environment.pauseClock = pauses;
@@ -180,6 +204,7 @@ struct Client {
     std::shared_ptr<Platform::LogKit::Testing::RecordingLogKit> log =
         std::make_shared<Platform::LogKit::Testing::RecordingLogKit>();
     std::shared_ptr<GmailQuotaCoordinator> coordinator;
+    std::shared_ptr<const GmailRequestExecutor> requestExecutor;
     std::optional<GmailAPIClient> client;
 };
 

@@ -6,6 +6,7 @@
 #include <MailboxGateway/Transport/GmailAPIError.hpp>
 #include <MailboxGateway/Transport/GmailBatchParser.hpp>
 #include <MailboxGateway/Transport/GmailMessagesError.hpp>
+#include <MailboxGateway/Transport/GmailRequestBuilding.hpp>
 #include <MailboxGateway/Transport/GmailRequestFailure.hpp>
 #include <MailboxGateway/Transport/GmailTokenRefreshFailure.hpp>
 #include <MailboxGateway/Transport/Sleep.hpp>
@@ -32,7 +33,6 @@ using Platform::Foundation::Data;
 using Platform::Foundation::JSONValue;
 using Platform::HTTP::URLRequest;
 
-constexpr std::string_view userPath = "/gmail/v1/users/me";
 // RFC 3986 query characters, less the ones that would end or split a query item's value.
 constexpr std::string_view queryValueAllowed = "-._~!$'()*,;:@/?";
 // RFC 3986 path-segment characters without "/".
@@ -40,28 +40,6 @@ constexpr std::string_view pathSegmentAllowed = "-._~!$&'()*+,;=:@";
 
 std::string queryValue(std::string_view text) {
     return Platform::Foundation::percentEncoded(text, queryValueAllowed);
-}
-
-/// The base joined with `pathAndQuery`, or `invalidURL` when the result is not an absolute http(s) URL.
-std::string formedURL(const std::string& base, const std::string& pathAndQuery) {
-    std::string text = base;
-    while (!text.empty() && text.back() == '/') {
-        text.pop_back();
-    }
-    text += pathAndQuery;
-    const auto url = Platform::Foundation::URL::parse(text);
-    if (!url || !(text.starts_with("https://") || text.starts_with("http://"))) {
-        throw GmailMessagesError(GmailMessagesError::Case::invalidURL);
-    }
-    return text;
-}
-
-URLRequest getRequest(std::string url, const std::string& accessToken) {
-    URLRequest request;
-    request.method = "GET";
-    request.url = std::move(url);
-    request.setValue("Bearer " + accessToken, "Authorization");
-    return request;
 }
 
 std::string requireUsable(const std::string& id) {
@@ -140,15 +118,6 @@ std::vector<std::vector<GmailMessageRef>> chunked(const std::vector<GmailMessage
                             refs.begin() + static_cast<std::ptrdiff_t>(std::min(refs.size(), start + chunkSize)));
     }
     return chunks;
-}
-
-Platform::Foundation::JSONArray textArray(const std::vector<std::string>& texts) {
-    Platform::Foundation::JSONArray array;
-    array.reserve(texts.size());
-    for (const auto& text : texts) {
-        array.emplace_back(text);
-    }
-    return array;
 }
 
 std::string buildDetailFields() {

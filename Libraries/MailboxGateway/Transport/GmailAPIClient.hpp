@@ -44,14 +44,23 @@ struct GmailProfile {
     friend bool operator==(const GmailProfile&, const GmailProfile&) = default;
 };
 
-/// The roles in which the messages provider holds the client; nothing calls through them.
+/// The reads of mail state the messages provider makes through a replaceable role; the client is the real one.
 class GmailMailStateReading {
 public:
     virtual ~GmailMailStateReading() = default;
+    [[nodiscard]] virtual GmailProfile fetchProfile() const = 0;
+    [[nodiscard]] virtual GmailLabelFetchResult fetchLabels(const std::vector<GmailMessageRef>& refs,
+                                                            GmailQuotaPriority priority) const = 0;
+    [[nodiscard]] virtual GmailHistoryPage listHistory(const std::string& startHistoryID, GmailHistoryScope scope,
+                                                       const std::optional<std::string>& pageToken,
+                                                       GmailQuotaPriority priority) const = 0;
 };
+/// The one write of mail state the messages provider makes through a replaceable role.
 class GmailMailStateWriting {
 public:
     virtual ~GmailMailStateWriting() = default;
+    virtual void modifyMessage(const std::string& id, const GmailLabelChange& change,
+                               GmailQuotaPriority priority) const = 0;
 };
 
 /// What tests replace: the endpoints, the UUID source of batch boundaries, the clock of the pauses between detail
@@ -113,19 +122,24 @@ public:
 
     /// Adds and removes labels on one message; the answer's body is not read.
     void modifyLabels(const std::string& messageID, const GmailLabelChange& change, GmailQuotaPriority priority) const;
+    /// `modifyLabels` in the writer's role.
+    void modifyMessage(const std::string& id, const GmailLabelChange& change,
+                       GmailQuotaPriority priority) const override {
+        modifyLabels(id, change, priority);
+    }
     /// The mailbox size and history position, at user-action priority. Throws `parsing` for a body without a
     /// numeric "messagesTotal".
-    [[nodiscard]] GmailProfile fetchProfile() const;
+    [[nodiscard]] GmailProfile fetchProfile() const override;
     /// The label ids of `refs`, one minimal batch per chunk of `detailChunkSize`, sent one after another.
     /// References with unusable ids are left out. In a chunk with rate-limited items the ids that got no answer
     /// become retriable and the account's bucket is drained. A failing chunk fails the whole fetch.
     [[nodiscard]] GmailLabelFetchResult fetchLabels(const std::vector<GmailMessageRef>& refs,
-                                                    GmailQuotaPriority priority) const;
+                                                    GmailQuotaPriority priority) const override;
     /// One page of history after `startHistoryID`. Throws `GmailMessagesError::historyExpired` when the provider
     /// answers 404 (the position is too old), `parsing` for a body that is not an object.
     [[nodiscard]] GmailHistoryPage listHistory(const std::string& startHistoryID, GmailHistoryScope scope,
                                                const std::optional<std::string>& pageToken,
-                                               GmailQuotaPriority priority) const;
+                                               GmailQuotaPriority priority) const override;
 
     /// A batch of GET sub-requests, one per reference, numbered from 0.
     [[nodiscard]] Platform::HTTP::URLRequest makeBatchGetRequest(const std::string& accessToken,

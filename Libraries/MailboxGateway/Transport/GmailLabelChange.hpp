@@ -13,6 +13,8 @@ struct GmailLabelChange {
 
     /// Marks a message read.
     [[nodiscard]] static GmailLabelChange markRead() { return {{}, {"UNREAD"}}; }
+    /// Moves a message to the trash.
+    [[nodiscard]] static GmailLabelChange trash() { return {{"TRASH"}, {"INBOX", "SPAM"}}; }
 };
 
 } // namespace MailboxGateway
