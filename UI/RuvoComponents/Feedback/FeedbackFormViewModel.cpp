@@ -132,6 +132,9 @@ void FeedbackFormViewModel::completeSubmission() {
             return;
         }
         const std::stop_token cancelled = Platform::Concurrency::TaskContext::current().cancellationToken();
+        if (cancelled.stop_requested()) {
+            return;
+        }
         MainActor::run([weak, cancelled] {
             // A cancellation on the main thread may have come after the sleep ended.
             if (cancelled.stop_requested()) {

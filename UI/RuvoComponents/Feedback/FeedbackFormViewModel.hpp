@@ -23,7 +23,8 @@ class FeedbackFormViewModel : public std::enable_shared_from_this<FeedbackFormVi
 public:
     using ActionHandler = std::function<void(const Feedback::FeedbackFormAction&)>;
     /// How long the thank-you line stays.
-    static constexpr Platform::Concurrency::Duration completionDelay = Platform::Concurrency::Duration::seconds(std::int64_t{3});
+    static constexpr Platform::Concurrency::Duration completionDelay =
+        Platform::Concurrency::Duration::seconds(std::int64_t{3});
 
     /// `clock`: the continuous clock when none.
     FeedbackFormViewModel(std::vector<Feedback::Suggestion> suggestions, bool showsTextInput,

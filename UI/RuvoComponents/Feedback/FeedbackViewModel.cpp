@@ -8,8 +8,7 @@ using RuvoDesignKit::QuickActionKind;
 using RuvoDesignKit::QuickActionViewModel;
 
 std::shared_ptr<FeedbackViewModel> FeedbackViewModel::make(std::vector<std::string> negativeFeedbackSuggestions,
-                                                           std::function<void()> onClose,
-                                                           ActionHandler actionHandler,
+                                                           std::function<void()> onClose, ActionHandler actionHandler,
                                                            std::shared_ptr<const Platform::Concurrency::Clock> clock) {
     std::shared_ptr<FeedbackViewModel> model(
         new FeedbackViewModel(std::move(negativeFeedbackSuggestions), std::move(actionHandler), std::move(clock)));
@@ -32,8 +31,7 @@ std::shared_ptr<FeedbackViewModel> FeedbackViewModel::make(std::vector<std::stri
     return model;
 }
 
-FeedbackViewModel::FeedbackViewModel(std::vector<std::string> negativeFeedbackSuggestions,
-                                     ActionHandler actionHandler,
+FeedbackViewModel::FeedbackViewModel(std::vector<std::string> negativeFeedbackSuggestions, ActionHandler actionHandler,
                                      std::shared_ptr<const Platform::Concurrency::Clock> clock)
     : actionHandler_(std::move(actionHandler)), negativeFeedbackSuggestions_(std::move(negativeFeedbackSuggestions)),
       clock_(std::move(clock)) {}

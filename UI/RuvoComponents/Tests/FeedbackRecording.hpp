@@ -54,8 +54,8 @@ inline std::string describe(const RuvoDomain::ReplyFeedback& feedback) {
             } else if constexpr (std::is_same_v<T, ReplyFeedback::Cleared>) {
                 return "cleared";
             } else {
-                return "down(" +
-                       (value.reason ? std::string(Platform::Foundation::rawValue(*value.reason)) : "none") + ")";
+                return "down(" + (value.reason ? std::string(Platform::Foundation::rawValue(*value.reason)) : "none") +
+                       ")";
             }
         },
         feedback.value());

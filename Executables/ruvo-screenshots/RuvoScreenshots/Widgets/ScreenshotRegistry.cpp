@@ -2,6 +2,7 @@
 
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
+#include <RuvoComponents/Feedback/Widgets/FeedbackScreenshots.hpp>
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
@@ -63,6 +64,9 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::controlsScreenshot());
     entries.push_back(RuvoDesignKit::quickActionsScreenshot());
     for (auto& entry : RuvoDesignKit::queryInputScreenshots()) {
+        entries.push_back(std::move(entry));
+    }
+    for (auto& entry : RuvoComponents::feedbackScreenshots()) {
         entries.push_back(std::move(entry));
     }
     return entries;

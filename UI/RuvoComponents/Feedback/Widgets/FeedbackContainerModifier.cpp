@@ -165,8 +165,8 @@ FeedbackContainerModifier& closableFeedbackContainer(QWidget& host,
                                                      std::function<void()> onClose,
                                                      FeedbackViewModel::ActionHandler onAction,
                                                      std::shared_ptr<const Platform::Concurrency::Clock> clock) {
-    auto model = FeedbackViewModel::make(std::move(negativeFeedbackSuggestions), std::move(onClose),
-                                         std::move(onAction), clock);
+    auto model =
+        FeedbackViewModel::make(std::move(negativeFeedbackSuggestions), std::move(onClose), std::move(onAction), clock);
     return *new FeedbackContainerModifier(host, std::move(model), std::move(clock));
 }
 

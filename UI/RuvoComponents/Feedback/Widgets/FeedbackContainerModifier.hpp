@@ -62,11 +62,9 @@ FeedbackContainerModifier& feedbackContainer(QWidget& host, std::vector<std::str
                                              std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr);
 /// `View.closableFeedbackContainer(negativeFeedbackSuggestions:onClose:onAction:)`: with a divider and the
 /// grouped close button running `onClose`.
-FeedbackContainerModifier& closableFeedbackContainer(QWidget& host,
-                                                     std::vector<std::string> negativeFeedbackSuggestions,
-                                                     std::function<void()> onClose,
-                                                     FeedbackViewModel::ActionHandler onAction,
-                                                     std::shared_ptr<const Platform::Concurrency::Clock> clock =
-                                                         nullptr);
+FeedbackContainerModifier&
+closableFeedbackContainer(QWidget& host, std::vector<std::string> negativeFeedbackSuggestions,
+                          std::function<void()> onClose, FeedbackViewModel::ActionHandler onAction,
+                          std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr);
 
 } // namespace RuvoComponents

@@ -102,8 +102,8 @@ void FeedbackFormView::SuggestionView::paintEvent(QPaintEvent*) {
 
 FeedbackFormView::FeedbackFormView(std::shared_ptr<FeedbackFormViewModel> viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(std::move(viewModel)) {
-    Platform::Views::setAccessibilityIdentifier(*this, QString::fromStdString(std::string(
-                                                           RuvoDesignKit::RuvoAXID::FeedbackForm::view)));
+    Platform::Views::setAccessibilityIdentifier(
+        *this, QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::FeedbackForm::view)));
     content_ = new QWidget;
     card_ = new RuvoDesignKit::SurfaceFrame(content_, this);
     card_->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::card, cardCornerRadius, std::nullopt, false,
@@ -163,13 +163,20 @@ FeedbackFormView::FeedbackFormView(std::shared_ptr<FeedbackFormViewModel> viewMo
             "feedback-input", "", Strings::Input::placeholder(), std::nullopt, focus_->parts.stream,
             [] { return true; }, {}, {}, {}, submit);
         input_->setContentsMargins(0, 3, 0, 3);
+        {
+            QPalette clear = input_->palette();
+            clear.setColor(QPalette::Base, Qt::transparent);
+            clear.setColor(QPalette::Window, Qt::transparent);
+            clear.setColor(QPalette::Button, Qt::transparent);
+            input_->setPalette(clear);
+        }
         rowLayout->addWidget(input_, 1, Qt::AlignBottom);
         send_ = new InputButton(SFSymbol::arrowUpCircleFill, InputButtonSize::large, submit);
         send_->setFixedSize(sendSide, sendSide);
         rowLayout->addWidget(send_, 0, Qt::AlignBottom);
         auto* well = new RuvoDesignKit::SurfaceFrame(row);
-        well->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::recessed, rowCornerRadius, std::nullopt,
-                                 false, false);
+        well->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::recessed, rowCornerRadius, std::nullopt, false,
+                                 false);
         well->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         blockLayout->addWidget(well);
     }
@@ -240,8 +247,8 @@ int FeedbackFormView::currentContentWidth() const {
     if (!viewModel_->isFeedbackSubmitted()) {
         return contentWidth;
     }
-    const double titleWidth = RuvoUIExtensions::calculateWidth(viewModel_->formTitle(),
-                                                               RuvoDesignKit::toQFont(Typography::nsBody1()));
+    const double titleWidth =
+        RuvoUIExtensions::calculateWidth(viewModel_->formTitle(), RuvoDesignKit::toQFont(Typography::nsBody1()));
     return std::min(contentWidth, int(std::ceil(titleWidth)));
 }
 
@@ -279,12 +286,11 @@ void FeedbackFormView::fadeContents() {
     QPointer<FeedbackFormView> self(this);
     QTimer::singleShot(fadeBackMilliseconds, this, [self, animation] {
         if (self) {
-            self->driver_.animate("contentOpacity", self->contentOpacity_, 1, animation,
-                                  [self](const QVariant& value) {
-                                      if (self) {
-                                          self->setContentOpacity(value.toDouble());
-                                      }
-                                  });
+            self->driver_.animate("contentOpacity", self->contentOpacity_, 1, animation, [self](const QVariant& value) {
+                if (self) {
+                    self->setContentOpacity(value.toDouble());
+                }
+            });
         }
     });
 }

@@ -3,6 +3,11 @@
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
+#include <RuvoUIExtensions/Effects/BlendMode.hpp>
+
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,7 +21,14 @@ void SuggestionButtonStyle::paintBackground(QPainter& painter, const QRectF& rec
     QPainterPath path;
     path.addRoundedRect(rect, cornerRadius, cornerRadius);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path, RuvoDesignKit::toQColor(backgroundColor(), widget));
+    const auto scheme = Platform::Views::environment(widget).get(Platform::Views::BuiltInEnvironment::colorScheme);
+    // Blended with what lies behind: plus-lighter brightens in the dark scheme; plus-darker, which the painter
+    // lacks, darkens by the colour's own darkness, as a source-over of the same colour does.
+    if (RuvoUIExtensions::adaptiveBlendMode(scheme) == RuvoUIExtensions::BlendMode::plusLighter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    }
+    painter.fillPath(path, RuvoDesignKit::toQColor(backgroundColor(), scheme));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 } // namespace RuvoComponents

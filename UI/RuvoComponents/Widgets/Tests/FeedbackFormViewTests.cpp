@@ -76,8 +76,8 @@ TEST(FeedbackFormView, TheThankYouCardShrinksToItsLineWhenNarrowerThanTheForm) {
     OffscreenApplication::click(*scene.view->suggestionViews()[1]);
     OffscreenApplication::drain();
     ASSERT_EQ(scene.actions.size(), 2U);
-    EXPECT_EQ(scene.actions[1], Feedback::FeedbackFormAction::submit(
-                                    Feedback::Kind::suggestion({"Not helpful", 1, std::nullopt})));
+    EXPECT_EQ(scene.actions[1],
+              Feedback::FeedbackFormAction::submit(Feedback::Kind::suggestion({"Not helpful", 1, std::nullopt})));
     const int lineWidth = int(std::ceil(RuvoUIExtensions::calculateWidth(
         Strings::Complete::message(), RuvoDesignKit::toQFont(RuvoDesignKit::Typography::nsBody1()))));
     ASSERT_LT(lineWidth, FeedbackFormView::contentWidth);
@@ -126,8 +126,8 @@ TEST(FeedbackFormView, TheCloseButtonClosesAndAChipWithoutIdentifierHasTheEmptyO
 }
 
 TEST(FeedbackFormView, TheReasonFormsAccessibilityTreeMatchesItsGolden) {
-    auto reply = std::make_shared<ReplyFeedbackViewModel>(std::nullopt, [](const RuvoDomain::ReplyFeedback&) {},
-                                                          std::make_shared<ManualClock>());
+    auto reply = std::make_shared<ReplyFeedbackViewModel>(
+        std::nullopt, [](const RuvoDomain::ReplyFeedback&) {}, std::make_shared<ManualClock>());
     reply->voteDown();
     FeedbackFormView view(reply->sharedForm());
     OffscreenApplication::show(view);
