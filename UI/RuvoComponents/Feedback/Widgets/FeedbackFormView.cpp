@@ -175,6 +175,8 @@ FeedbackFormView::FeedbackFormView(std::shared_ptr<FeedbackFormViewModel> viewMo
         send_->setFixedSize(sendSide, sendSide);
         rowLayout->addWidget(send_, 0, Qt::AlignBottom);
         auto* well = new RuvoDesignKit::SurfaceFrame(row);
+        // Near its laid-out size before the style paints the well's inner shadows, not at a new widget's default.
+        well->resize(contentWidth, row->sizeHint().height());
         well->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::recessed, rowCornerRadius, std::nullopt, false,
                                  false);
         well->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
