@@ -8,7 +8,7 @@
 #include <RuvoUIExtensions/InputTracking/InputFocusTrackable.hpp>
 
 #include <Platform/Concurrency/ContinuousClock.hpp>
-#include <Platform/Concurrency/Observation.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QEvent>
@@ -101,21 +101,8 @@ FeedbackContainerModifier::FeedbackContainerModifier(QWidget& host, std::shared_
 FeedbackContainerModifier::~FeedbackContainerModifier() = default;
 
 void FeedbackContainerModifier::observe() {
-    QPointer<FeedbackContainerModifier> self(this);
-    Platform::Concurrency::withObservationTracking([this] { (void)viewModel_->isFeedbackFormVisible(); },
-                                                   [self] {
-                                                       if (self) {
-                                                           QMetaObject::invokeMethod(
-                                                               self,
-                                                               [self] {
-                                                                   if (self) {
-                                                                       self->visibilityChanged();
-                                                                       self->observe();
-                                                                   }
-                                                               },
-                                                               Qt::QueuedConnection);
-                                                       }
-                                                   });
+    Platform::Views::observeChanges(
+        *this, [this] { (void)viewModel_->isFeedbackFormVisible(); }, [this] { visibilityChanged(); });
 }
 
 void FeedbackContainerModifier::visibilityChanged() {

@@ -13,9 +13,9 @@
 #include <RuvoUIExtensions/Widgets/Geometry/TextWidth.hpp>
 #include <RuvoUIExtensions/Widgets/Layout/FlowQtLayout.hpp>
 
-#include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/Animation.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -202,27 +202,14 @@ FeedbackFormView::FeedbackFormView(std::shared_ptr<FeedbackFormViewModel> viewMo
 FeedbackFormView::~FeedbackFormView() = default;
 
 void FeedbackFormView::observe() {
-    QPointer<FeedbackFormView> self(this);
-    Platform::Concurrency::withObservationTracking(
+    Platform::Views::observeChanges(
+        *this,
         [this] {
             (void)viewModel_->formTitle();
             (void)viewModel_->isFeedbackSubmitted();
             (void)viewModel_->feedbackText();
         },
-        [self] {
-            // Redrawn in a later pass, outside the model's change.
-            if (self) {
-                QMetaObject::invokeMethod(
-                    self,
-                    [self] {
-                        if (self) {
-                            self->refresh();
-                            self->observe();
-                        }
-                    },
-                    Qt::QueuedConnection);
-            }
-        });
+        [this] { refresh(); });
 }
 
 void FeedbackFormView::refresh() {
