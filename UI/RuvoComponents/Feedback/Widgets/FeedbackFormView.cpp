@@ -225,11 +225,12 @@ void FeedbackFormView::refresh() {
         }
         send_->setEnabled(!shownText_.empty());
     }
-    if (submitted != shownSubmitted_) {
+    const bool submittedChanged = submitted != shownSubmitted_;
+    if (submittedChanged) {
         shownSubmitted_ = submitted;
         fadeContents();
     }
-    relayout();
+    relayout(submittedChanged);
 }
 
 int FeedbackFormView::currentContentWidth() const {
@@ -241,7 +242,7 @@ int FeedbackFormView::currentContentWidth() const {
     return std::min(contentWidth, int(std::ceil(titleWidth)));
 }
 
-void FeedbackFormView::relayout() {
+void FeedbackFormView::relayout(bool animated) {
     const bool submitted = viewModel_->isFeedbackSubmitted();
     const int width = currentContentWidth();
     const int titleHeight = title_->heightForWidth(width);
@@ -255,17 +256,28 @@ void FeedbackFormView::relayout() {
     stack_->setGeometry(cardPadding, verticalPadding + (frameHeight - stackHeight) / 2, width, stackHeight);
     title_->setGeometry(0, 0, width, titleHeight);
     block_->setGeometry(0, titleHeight, width, blockHeight);
-    card_->adjustSize();
-    setFixedSize(card_->size());
-    const QSize closeSize = close_->sizeHint();
-    close_->setGeometry(card_->width() - closePadding - closeSize.width(), closePadding, closeSize.width(),
-                        closeSize.height());
-    close_->raise();
+    const QSize target = card_->sizeHint();
+    // A change of the submitted state moves the card's edges; any other change (a new title, a wrapped row)
+    // lands at once, or joins a move already running.
+    if ((animated && isVisible()) || driver_.running(QStringLiteral("cardSize"))) {
+        driver_.animate(QStringLiteral("cardSize"), size(), target, Platform::Views::Animation::easeInOut(0.35),
+                        [this](const QVariant& value) { setFixedSize(value.toSize()); });
+    } else {
+        setFixedSize(target);
+    }
 }
 
 void FeedbackFormView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     card_->setGeometry(rect());
+    const QSize closeSize = close_->sizeHint();
+    close_->setGeometry(width() - closePadding - closeSize.width(), closePadding, closeSize.width(),
+                        closeSize.height());
+    close_->raise();
+}
+
+QVariantAnimation* FeedbackFormView::geometryAnimation() const {
+    return driver_.running(QStringLiteral("cardSize"));
 }
 
 void FeedbackFormView::fadeContents() {

@@ -13,6 +13,7 @@
 #include <string>
 
 class QLabel;
+class QVariantAnimation;
 
 namespace RuvoDesignKit {
 class InputButton;
@@ -61,6 +62,8 @@ public:
     [[nodiscard]] int currentContentWidth() const;
     /// The opacity the contents are drawn with now (they fade around a change of the submitted state).
     [[nodiscard]] double contentOpacity() const { return contentOpacity_; }
+    /// The ease-in-out move of the card's size after a change of the submitted state, while it runs.
+    [[nodiscard]] QVariantAnimation* geometryAnimation() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -68,7 +71,7 @@ protected:
 private:
     void observe();
     void refresh();
-    void relayout();
+    void relayout(bool animated);
     void fadeContents();
     void setContentOpacity(double opacity);
 

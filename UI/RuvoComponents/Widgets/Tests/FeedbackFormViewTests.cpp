@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <fstream>
@@ -75,6 +76,10 @@ TEST(FeedbackFormView, TheThankYouCardShrinksToItsLineWhenNarrowerThanTheForm) {
 
     OffscreenApplication::click(*scene.view->suggestionViews()[1]);
     OffscreenApplication::drain();
+    auto* move = scene.view->geometryAnimation();
+    ASSERT_NE(move, nullptr) << "the card's edges move to the thank-you line";
+    EXPECT_EQ(move->duration(), 350);
+    move->setCurrentTime(move->duration());
     ASSERT_EQ(scene.actions.size(), 2U);
     EXPECT_EQ(scene.actions[1],
               Feedback::FeedbackFormAction::submit(Feedback::Kind::suggestion({"Not helpful", 1, std::nullopt})));
