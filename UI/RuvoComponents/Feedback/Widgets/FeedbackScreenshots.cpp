@@ -41,7 +41,7 @@ std::shared_ptr<Platform::Concurrency::ManualClock> stillClock() {
 
 std::vector<Platform::Views::ScreenshotEntry> feedbackScreenshots() {
     return {
-        {"feedback-form", QSize(476, 360),
+        {"feedback-form", QSize(476, 400),
          [] {
              QVBoxLayout* layout = nullptr;
              auto root = backdrop(layout);
