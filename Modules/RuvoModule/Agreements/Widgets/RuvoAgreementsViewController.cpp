@@ -53,7 +53,7 @@ void RuvoAgreementsViewController::observe() {
         },
         formState_, this);
     if (termsView_) {
-        layout_->replaceWidget(termsView_, view);
+        delete layout_->replaceWidget(termsView_, view);
         termsView_->hide();
         termsView_->deleteLater();
     } else {

@@ -173,36 +173,12 @@ protected:
     }
 };
 
-/// The warning sign of a failure message.
-class WarningSign final : public QWidget {
-public:
-    explicit WarningSign(QWidget* parent) : QWidget(parent) { setFixedSize(16, 16); }
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath triangle;
-        triangle.moveTo(8, 1.5);
-        triangle.lineTo(15.2, 14.2);
-        triangle.lineTo(0.8, 14.2);
-        triangle.closeSubpath();
-        painter.setPen(QPen(toColor(TermsColors::warning()), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(toColor(TermsColors::warning()));
-        painter.drawPath(triangle);
-        painter.setPen(QPen(QColor(Qt::black), 1.6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(8, 6), QPointF(8, 9.6));
-        painter.drawPoint(QPointF(8, 12));
-    }
-};
-
 class TermsMessage final : public QWidget {
 public:
     TermsMessage(const std::string& text, QWidget* parent) : QWidget(parent) {
         auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(15, 11, 15, 11);
-        layout->setSpacing(10);
-        layout->addWidget(new WarningSign(this), 0, Qt::AlignVCenter);
+        // The warning sign is painted in the left margin, so that assistive tools skip it.
+        layout->setContentsMargins(15 + 16 + 10, 11, 15, 11);
         auto* label = new QLabel(QString::fromStdString(text), this);
         label->setFont(systemFont(14, QFont::Medium));
         label->setWordWrap(true);
@@ -221,6 +197,27 @@ protected:
         warning.setAlphaF(0.5F);
         painter.setPen(QPen(warning, 1));
         painter.drawPath(roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9.5));
+        paintWarningSign(painter, QPointF(15, (height() - 16) / 2.0));
+    }
+
+private:
+    /// The filled triangle with its exclamation mark, 16 by 16 from `origin`.
+    static void paintWarningSign(QPainter& painter, QPointF origin) {
+        painter.save();
+        painter.translate(origin);
+        QPainterPath triangle;
+        triangle.moveTo(8, 1.5);
+        triangle.lineTo(15.2, 14.2);
+        triangle.lineTo(0.8, 14.2);
+        triangle.closeSubpath();
+        const QColor warning = toColor(TermsColors::warning());
+        painter.setPen(QPen(warning, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(warning);
+        painter.drawPath(triangle);
+        painter.setPen(QPen(QColor(Qt::black), 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(8, 6), QPointF(8, 9.6));
+        painter.drawPoint(QPointF(8, 12));
+        painter.restore();
     }
 };
 
