@@ -23,6 +23,7 @@
 
 #include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
+#include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
@@ -53,6 +54,9 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
     entries.push_back(RuvoModule::moduleImagesScreenshot());
+    for (auto& entry : RuvoModule::agreementsScreenshots()) {
+        entries.push_back(std::move(entry));
+    }
     entries.push_back(RuvoDesignKit::materialsScreenshot());
     entries.push_back(RuvoDesignKit::ctaButtonsScreenshot());
     entries.push_back(RuvoDesignKit::glassInputPushCopyScreenshot());

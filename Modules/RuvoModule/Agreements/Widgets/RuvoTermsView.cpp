@@ -258,8 +258,9 @@ RuvoTermsView::RuvoTermsView(PlatformAccess access, std::function<void(const Eve
     auto* column = new QVBoxLayout(column_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    // The hero is painted by this view over the space it takes, with its bottom padding; its glow reaches past it.
-    column->addSpacing(static_cast<int>(heroHeight) + 20);
+    // The hero is painted by this view over the space it takes, with its bottom padding and the column's spacing
+    // (which the layout leaves out next to a spacer); its glow reaches past it.
+    column->addSpacing(static_cast<int>(heroHeight) + 20 + 16);
     auto* title = new QLabel(QString::fromStdString(RuvoModuleStrings::Access::Terms::title()), column_);
     title->setFont(systemFont(24, QFont::DemiBold));
     title->setAlignment(Qt::AlignCenter);
@@ -267,8 +268,9 @@ RuvoTermsView::RuvoTermsView(PlatformAccess access, std::function<void(const Eve
     setTextColor(*title, Qt::white);
     column->addWidget(title);
     addContent(*column);
-    outer->addWidget(column_, 0, Qt::AlignHCenter | Qt::AlignTop);
-    outer->addStretch(1);
+    column->addStretch(1);
+    // The column takes the whole height, so that its wrapped texts get the height they need at its width.
+    outer->addWidget(column_, 1, Qt::AlignHCenter);
 
     corner_ = new QWidget(this);
     auto* corner = new QVBoxLayout(corner_);
