@@ -19,9 +19,7 @@ public:
         : controller_(std::move(controller)) {}
 
     [[nodiscard]] PlatformAccess access() const override { return controller_->access(); }
-    [[nodiscard]] std::optional<RuvoApplication::AcceptanceOutcome> accept() override {
-        return controller_->accept();
-    }
+    [[nodiscard]] std::optional<RuvoApplication::AcceptanceOutcome> accept() override { return controller_->accept(); }
     void retry() override { controller_->retry(); }
 
 private:
@@ -61,9 +59,10 @@ void AgreementsScreenActions::handle(const RuvoTermsEvent& event) {
                 analytics_->track(RuvoAnalyticsEvent::TermsToggled{value.isOn});
             } else if constexpr (std::is_same_v<Event, RuvoTermsEvent::AcceptAgain>) {
                 if (canAccept) {
-                    analytics_->track(RuvoAnalyticsEvent::TryAgainClicked{
-                        value.after == AgreementsFailure::noConnection ? RuvoAnalyticsEvent::RetriedFailure::noConnection
-                                                                       : RuvoAnalyticsEvent::RetriedFailure::error});
+                    analytics_->track(
+                        RuvoAnalyticsEvent::TryAgainClicked{value.after == AgreementsFailure::noConnection
+                                                                ? RuvoAnalyticsEvent::RetriedFailure::noConnection
+                                                                : RuvoAnalyticsEvent::RetriedFailure::error});
                 }
                 startAcceptance();
             } else if constexpr (std::is_same_v<Event, RuvoTermsEvent::Open>) {

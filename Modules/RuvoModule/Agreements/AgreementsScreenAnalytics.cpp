@@ -28,9 +28,9 @@ void AgreementsScreenAnalytics::leaveScreen() {
 
 void AgreementsScreenAnalytics::updateVisibility() {
     const auto kind = access_.kind();
-    const bool visible = isOnScreen_ && (kind == PlatformAccess::Case::pending ||
-                                         kind == PlatformAccess::Case::accepting ||
-                                         kind == PlatformAccess::Case::acceptFailed);
+    const bool visible =
+        isOnScreen_ && (kind == PlatformAccess::Case::pending || kind == PlatformAccess::Case::accepting ||
+                        kind == PlatformAccess::Case::acceptFailed);
     if (visible && !showsAgreements_) {
         track_(RuvoAnalyticsEvent::TermsShown{});
     }

@@ -12,13 +12,27 @@ using RuvoApplication::PlatformAccess;
 namespace Strings = RuvoModuleStrings::Access;
 
 namespace TermsColors {
-Color accent() { return Color::sRGB(0.8, 0.19, 0.7); }
-Color warning() { return Color::sRGB(1.0, 0.82, 0.17); }
-Color buttonFill() { return Color::sRGB(0.91, 0.91, 0.914); }
-Color buttonText() { return Color::sRGB(0.11, 0.11, 0.12); }
-Color messageText() { return Color::sRGB(1, 1, 1, 0.94); }
-Color note() { return Color::sRGB(1, 1, 1, 0.72); }
-Color skeleton() { return Color::sRGB(1, 1, 1, 0.1); }
+Color accent() {
+    return Color::sRGB(0.8, 0.19, 0.7);
+}
+Color warning() {
+    return Color::sRGB(1.0, 0.82, 0.17);
+}
+Color buttonFill() {
+    return Color::sRGB(0.91, 0.91, 0.914);
+}
+Color buttonText() {
+    return Color::sRGB(0.11, 0.11, 0.12);
+}
+Color messageText() {
+    return Color::sRGB(1, 1, 1, 0.94);
+}
+Color note() {
+    return Color::sRGB(1, 1, 1, 0.72);
+}
+Color skeleton() {
+    return Color::sRGB(1, 1, 1, 0.1);
+}
 } // namespace TermsColors
 
 std::string failureText(AgreementsFailure failure) {
@@ -103,8 +117,7 @@ bool RuvoAgreementsFormState::setAgreed(bool isOn) {
     return true;
 }
 
-Platform::RichText::AttributedString linkStyledText(std::string_view markdown, const Color& linkColor,
-                                                    bool underline) {
+Platform::RichText::AttributedString linkStyledText(std::string_view markdown, const Color& linkColor, bool underline) {
     auto parsed = Platform::RichText::MarkdownParsing::parse(markdown);
     if (!parsed) {
         return Platform::RichText::AttributedString(std::string(markdown));

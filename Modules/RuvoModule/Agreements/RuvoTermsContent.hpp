@@ -77,8 +77,7 @@ private:
 
 /// A localised markdown text with its links in `linkColor` (and underlined when asked); the plain text without
 /// attributes when it is not valid markdown.
-[[nodiscard]] Platform::RichText::AttributedString linkStyledText(std::string_view markdown,
-                                                                   const Platform::RichText::Color& linkColor,
-                                                                   bool underline);
+[[nodiscard]] Platform::RichText::AttributedString
+linkStyledText(std::string_view markdown, const Platform::RichText::Color& linkColor, bool underline);
 
 } // namespace RuvoModule

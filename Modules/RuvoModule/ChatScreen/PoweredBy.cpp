@@ -15,7 +15,8 @@ const Platform::RichText::Color& poweredByGlowColor() {
 }
 
 std::string poweredByAssistantName() {
-    return RuvoDesignKit::detail::localizedText("Ruvo", std::span<const RuvoDesignKit::detail::FormatArgument>{}, Platform::Foundation::Bundle::main(),
+    return RuvoDesignKit::detail::localizedText("Ruvo", std::span<const RuvoDesignKit::detail::FormatArgument>{},
+                                                Platform::Foundation::Bundle::main(),
                                                 Platform::Foundation::Locale::current());
 }
 

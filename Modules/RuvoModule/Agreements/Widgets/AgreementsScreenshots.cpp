@@ -32,7 +32,8 @@ Platform::Views::ScreenshotEntry entry(const char* name, PlatformAccess access, 
                 state->setAgreed(isAgreed);
                 auto* layout = new QVBoxLayout(backdrop.get());
                 layout->setContentsMargins(0, 0, 0, 0);
-                layout->addWidget(new RuvoTermsView(access, [](const RuvoTermsEvent&) {}, state));
+                layout->addWidget(new RuvoTermsView(
+                    access, [](const RuvoTermsEvent&) {}, state));
                 return std::unique_ptr<QWidget>(std::move(backdrop));
             }};
 }

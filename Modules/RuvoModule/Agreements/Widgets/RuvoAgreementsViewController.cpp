@@ -20,8 +20,8 @@ RuvoAgreementsViewController::RuvoAgreementsViewController(
     RuvoModuleInterface::RuvoAgreementsNavigation agreementsNavigation,
     std::shared_ptr<AgreementsScreenAnalytics> analytics, AgreementsScreenActions::BackgroundRunner runner,
     QWidget* parent)
-    : QWidget(parent), actions_(std::move(platformController), std::move(agreementsNavigation), std::move(analytics),
-                                std::move(runner)),
+    : QWidget(parent),
+      actions_(std::move(platformController), std::move(agreementsNavigation), std::move(analytics), std::move(runner)),
       anchor_(std::make_shared<Anchor>(Anchor{this})) {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -29,7 +29,9 @@ RuvoAgreementsViewController::RuvoAgreementsViewController(
     observe();
 }
 
-RuvoAgreementsViewController::~RuvoAgreementsViewController() { anchor_->owner = nullptr; }
+RuvoAgreementsViewController::~RuvoAgreementsViewController() {
+    anchor_->owner = nullptr;
+}
 
 void RuvoAgreementsViewController::observe() {
     RuvoApplication::PlatformAccess access = RuvoApplication::PlatformAccess::loading();

@@ -62,12 +62,12 @@ QString linkedHTML(const AttributedString& text) {
             continue;
         }
         const QColor color = attributes.foregroundColor ? toColor(*attributes.foregroundColor) : QColor(Qt::white);
-        html += QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:%3\">%4</a>")
-                    .arg(QString::fromStdString(attributes.link->absoluteString()).toHtmlEscaped(),
-                         color.name(QColor::HexArgb),
-                         attributes.underlineStyle.value_or(0) != 0 ? QStringLiteral("underline")
-                                                                    : QStringLiteral("none"),
-                         piece);
+        html +=
+            QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:%3\">%4</a>")
+                .arg(QString::fromStdString(attributes.link->absoluteString()).toHtmlEscaped(),
+                     color.name(QColor::HexArgb),
+                     attributes.underlineStyle.value_or(0) != 0 ? QStringLiteral("underline") : QStringLiteral("none"),
+                     piece);
     }
     return html;
 }
@@ -363,8 +363,8 @@ QWidget* RuvoTermsView::makeMainButton(const RuvoTermsContent& content) {
     case RuvoTermsContent::MainButton::none:
         return nullptr;
     case RuvoTermsContent::MainButton::busy: {
-        auto* busy = new TermsButton(QString::fromStdString(RuvoModuleStrings::Access::Terms::activating()), true,
-                                     column_);
+        auto* busy =
+            new TermsButton(QString::fromStdString(RuvoModuleStrings::Access::Terms::activating()), true, column_);
         busy->setAttribute(Qt::WA_TransparentForMouseEvents);
         busy->setFocusPolicy(Qt::NoFocus);
         Platform::Views::setAccessibilityIdentifier(*busy, QStringLiteral("Ruvo.Terms.accept"));

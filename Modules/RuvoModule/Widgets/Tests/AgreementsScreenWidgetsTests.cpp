@@ -2,7 +2,11 @@
 #include <RuvoModule/Agreements/AgreementsScreenAnalytics.hpp>
 #include <RuvoModule/Agreements/Widgets/RuvoAgreementsViewController.hpp>
 #include <RuvoModule/Agreements/Widgets/RuvoTermsView.hpp>
+#include <RuvoModule/ChatScreen/PoweredBy.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoPoweredByLabel.hpp>
 #include <RuvoModule/Resources/RuvoModuleStrings.hpp>
+
+#include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
 #include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
@@ -10,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 
 #include <deque>
@@ -78,7 +83,8 @@ QLabel& sentence(QWidget& root) {
 
 struct ViewHarness {
     explicit ViewHarness(PlatformAccess access, std::shared_ptr<RuvoAgreementsFormState> state = nullptr)
-        : view(std::move(access), [this](const RuvoTermsEvent& event) { events.push_back(event); }, std::move(state)) {
+        : view(
+              std::move(access), [this](const RuvoTermsEvent& event) { events.push_back(event); }, std::move(state)) {
         view.resize(800, 760);
         OffscreenApplication::show(view);
     }
@@ -90,21 +96,25 @@ struct ViewHarness {
 std::string line(int depth, const std::string& text) {
     return std::string(static_cast<std::size_t>(depth) * 2, ' ') + text + "\n";
 }
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 /// The whole tree: the column with the title and `content` (at depth 2), then the powered-by corner.
 std::string tree(const std::string& content) {
     return line(0, "Client") + line(1, "Client") + line(2, "StaticText " + quoted(Strings::Terms::title())) + content +
-           line(1, "Client") + line(2, "Client") + line(3, "StaticText " + quoted(RuvoModuleStrings::Home::poweredBy())) +
-           line(3, "Graphic") + line(3, "StaticText \"Ruvo\"") +
+           line(1, "Client") + line(2, "Client") +
+           line(3, "StaticText " + quoted(RuvoModuleStrings::Home::poweredBy())) + line(3, "Graphic") +
+           line(3, "StaticText \"Ruvo\"") +
            line(2, "StaticText " + quoted(RuvoModuleStrings::Home::subtitle()) + " id=ruvo-header-subtitle");
 }
 
 const std::string agreeSentence = "I agree to the Terms of Use and the Privacy Policy.";
-const std::string noteText =
-    "Your conversations help us improve Ruvo. You can turn this off at any time in Settings.";
+const std::string noteText = "Your conversations help us improve Ruvo. You can turn this off at any time in Settings.";
 
-std::string note() { return line(2, "StaticText " + quoted(noteText) + " id=Ruvo.Terms.conversationsNote"); }
+std::string note() {
+    return line(2, "StaticText " + quoted(noteText) + " id=Ruvo.Terms.conversationsNote");
+}
 
 std::string form(const std::string& afterCheckbox) {
     return line(2, "Client id=Ruvo.Terms.agreements") + line(3, "Client") +
@@ -161,8 +171,8 @@ TEST(RuvoTermsView, PendingActivatesOnlyOnceChecked) {
 TEST(RuvoTermsView, LinksInTheTextsOpenOnlyAgreementLinks) {
     ViewHarness harness(PlatformAccess::pending(agreements({"a"})));
     auto& checkboxLabel = sentence(harness.view);
-    for (const char* url : {"ruvo-agreement://terms", "https://terms/", "ruvo-agreement://help", "ruvo-agreement:",
-                            "ruvo-agreement://privacy"}) {
+    for (const char* url : {"ruvo-agreement://terms", "https://terms/", "ruvo-agreement://help",
+                            "ruvo-agreement:", "ruvo-agreement://privacy"}) {
         Q_EMIT checkboxLabel.linkActivated(QString::fromLatin1(url));
     }
     clickLink(harness.view, "Ruvo.Terms.conversationsNote", "ruvo-agreement://settings");
@@ -206,8 +216,9 @@ TEST(RuvoTermsView, NetworkFailureRetriesTheAcceptanceOnlyWhenChecked) {
     EXPECT_TRUE(harness.events.empty());
     click(harness.view, "Ruvo.Terms.agree");
     click(harness.view, "Ruvo.Terms.retry");
-    EXPECT_EQ(harness.events, (std::vector<RuvoTermsEvent>{RuvoTermsEvent::Agree{true},
-                                                           RuvoTermsEvent::AcceptAgain{AgreementsFailure::noConnection}}));
+    EXPECT_EQ(harness.events,
+              (std::vector<RuvoTermsEvent>{RuvoTermsEvent::Agree{true},
+                                           RuvoTermsEvent::AcceptAgain{AgreementsFailure::noConnection}}));
 }
 
 TEST(RuvoTermsView, FailedLoadShowsTheSkeletonTheMessageAndRetry) {
@@ -239,6 +250,24 @@ TEST(RuvoTermsView, ANewListOfAgreementsStartsUnchecked) {
     EXPECT_FALSE(buttonNamed(changed.view, "Ruvo.Terms.agree").isChecked());
     EXPECT_FALSE(buttonNamed(changed.view, "Ruvo.Terms.accept").isEnabled());
     EXPECT_TRUE(changed.events.empty()) << "the first display sends no agree";
+}
+
+TEST(RuvoPoweredByLabel, ShowsTheLabelTheGlowingIconAndTheName) {
+    const auto glow = RuvoDesignKit::toQColor(poweredByGlowColor(), Platform::Views::ColorScheme::dark);
+    EXPECT_EQ(glow, QColor::fromRgbF(235.0F / 255, 67.0F / 255, 209.0F / 255, 0.2F));
+    EXPECT_EQ(poweredByAssistantName(), "Ruvo") << "the test program's bundle has no entry, so the key shows";
+
+    RuvoPoweredByLabel label;
+    const auto texts = label.findChildren<QLabel*>();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0]->text().toStdString(), RuvoModuleStrings::Home::poweredBy());
+    EXPECT_FALSE(texts[1]->pixmap().isNull());
+    EXPECT_EQ(texts[1]->size(), QSize(16, 16));
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(texts[1]->graphicsEffect());
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->color(), glow);
+    EXPECT_EQ(shadow->offset(), QPointF(0, -2)) << "2 points up";
+    EXPECT_EQ(texts[2]->text(), QStringLiteral("Ruvo"));
 }
 
 // MARK: - The view controller
@@ -330,17 +359,16 @@ std::string describe(const RuvoAnalyticsEvent& event) {
 
 /// One screen over the fake, with every analytics event, navigation action and platform call in one log.
 struct Screen {
-    explicit Screen(bool sharing = false, AgreementsScreenActions::BackgroundRunner runner =
-                                              [](std::function<void()> job) { job(); })
+    explicit Screen(
+        bool sharing = false,
+        AgreementsScreenActions::BackgroundRunner runner = [](std::function<void()> job) { job(); })
         : isSharing(sharing), platform(std::make_shared<FakeAgreements>(log)) {
         auto analytics = std::make_shared<AgreementsScreenAnalytics>(
-            [this](const RuvoAnalyticsEvent& event) { log.push_back(describe(event)); },
-            [this] { return isSharing; });
+            [this](const RuvoAnalyticsEvent& event) { log.push_back(describe(event)); }, [this] { return isSharing; });
         RuvoModuleInterface::RuvoAgreementsNavigation navigation{
             [this] { log.push_back("openTermsOfService"); }, [this] { log.push_back("openPrivacyPolicy"); },
             [this] { log.push_back("openSettings"); }, [this] { log.push_back("contactSupport"); }};
-        controller = std::make_unique<RuvoAgreementsViewController>(platform, navigation, analytics,
-                                                                    std::move(runner));
+        controller = std::make_unique<RuvoAgreementsViewController>(platform, navigation, analytics, std::move(runner));
         controller->resize(800, 760);
     }
 
@@ -374,7 +402,9 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
         std::function<void(Screen&)> steps;
         std::vector<std::string> log;
     } rows[] = {
-        {"on screen in loading, then pending, accepting, acceptFailed: one termsShown", false, {},
+        {"on screen in loading, then pending, accepting, acceptFailed: one termsShown",
+         false,
+         {},
          [&](Screen& s) {
              s.show();
              s.set(PlatformAccess::pending(list));
@@ -382,7 +412,9 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
              s.set(PlatformAccess::acceptFailed(list, AgreementsFailure::noConnection));
          },
          {"termsShown"}},
-        {"leaving and coming back while pending: termsShown again", false, {},
+        {"leaving and coming back while pending: termsShown again",
+         false,
+         {},
          [&](Screen& s) {
              s.set(PlatformAccess::pending(list));
              s.show();
@@ -390,7 +422,9 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
              s.show();
          },
          {"termsShown", "termsShown"}},
-        {"accept in pending with sharing on, then success", true, {AcceptanceOutcome{}},
+        {"accept in pending with sharing on, then success",
+         true,
+         {AcceptanceOutcome{}},
          [&](Screen& s) {
              s.set(PlatformAccess::pending(list));
              s.show();
@@ -398,7 +432,8 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
              s.tap("Ruvo.Terms.accept");
          },
          {"termsShown", "termsToggled(on)", "activateClicked(sharing)", "accept", "activated(success)"}},
-        {"unexpected failure, then try again", false,
+        {"unexpected failure, then try again",
+         false,
          {AcceptanceOutcome::failedWith(AgreementsFailure::unexpected), AcceptanceOutcome{}},
          [&](Screen& s) {
              s.set(PlatformAccess::pending(list));
@@ -409,7 +444,9 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
          },
          {"termsShown", "termsToggled(on)", "activateClicked(not sharing)", "accept", "activated(error)",
           "tryAgainClicked(error)", "accept", "activated(success)"}},
-        {"try again after no connection", false, {AcceptanceOutcome::failedWith(AgreementsFailure::noConnection)},
+        {"try again after no connection",
+         false,
+         {AcceptanceOutcome::failedWith(AgreementsFailure::noConnection)},
          [&](Screen& s) {
              s.set(PlatformAccess::acceptFailed(list, AgreementsFailure::noConnection));
              s.show();
@@ -417,7 +454,8 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
              s.tap("Ruvo.Terms.retry");
          },
          {"termsShown", "termsToggled(on)", "tryAgainClicked(noConnection)", "accept", "activated(noConnection)"}},
-        {"changed agreements send no activated and show unchecked", false,
+        {"changed agreements send no activated and show unchecked",
+         false,
          {AcceptanceOutcome{AcceptanceOutcome::Case::agreementsChanged, std::nullopt}},
          [&](Screen& s) {
              s.set(PlatformAccess::pending(list));
@@ -428,7 +466,9 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
              EXPECT_FALSE(buttonNamed(*s.controller, "Ruvo.Terms.accept").isEnabled());
          },
          {"termsShown", "termsToggled(on)", "activateClicked(not sharing)", "accept"}},
-        {"retry after a failed load: no event, back to loading", false, {},
+        {"retry after a failed load: no event, back to loading",
+         false,
+         {},
          [&](Screen& s) {
              s.set(PlatformAccess::failed(AgreementsFailure::unexpected));
              s.show();
@@ -437,14 +477,18 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
              EXPECT_TRUE(has(*s.controller, "Ruvo.Terms.loading"));
          },
          {"retry"}},
-        {"contact support: the event before the host's action", false, {},
+        {"contact support: the event before the host's action",
+         false,
+         {},
          [&](Screen& s) {
              s.set(PlatformAccess::acceptFailed(list, AgreementsFailure::emailInUse));
              s.show();
              s.tap("Ruvo.Terms.contactSupport");
          },
          {"termsShown", "contactSupportClicked", "contactSupport"}},
-        {"links call the navigation and send nothing", false, {},
+        {"links call the navigation and send nothing",
+         false,
+         {},
          [&](Screen& s) {
              s.set(PlatformAccess::pending(list));
              s.show();
@@ -454,7 +498,9 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
              s.link("https://terms/");
          },
          {"termsShown", "openSettings", "openTermsOfService", "openPrivacyPolicy"}},
-        {"the checkbox reports both ways", false, {},
+        {"the checkbox reports both ways",
+         false,
+         {},
          [&](Screen& s) {
              s.set(PlatformAccess::pending(list));
              s.tap("Ruvo.Terms.agree");
