@@ -517,6 +517,27 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
     }
 }
 
+// States where no acceptance can start: the press still asks the controller, which answers nothing, and no click
+// or outcome is reported.
+TEST(AgreementsScreenActions, PressesWithoutAPossibleAcceptanceSendNoAnalytics) {
+    for (const auto& access : {PlatformAccess::accepting(agreements({"a"})), PlatformAccess::loading(),
+                               PlatformAccess::failed(AgreementsFailure::unexpected), PlatformAccess::accepted()}) {
+        Screen screen(true);
+        screen.platform->outcomes.push_back(AcceptanceOutcome{});
+        screen.platform->set(access);
+        AgreementsScreenActions actions(
+            screen.platform, {},
+            std::make_shared<AgreementsScreenAnalytics>(
+                [&](const RuvoAnalyticsEvent& event) { screen.log.push_back(describe(event)); }, [] { return true; }),
+            [](std::function<void()> job) { job(); });
+        actions.handle(RuvoTermsEvent::Accept{});
+        actions.handle(RuvoTermsEvent::AcceptAgain{AgreementsFailure::noConnection});
+        actions.handle(RuvoTermsEvent::Open{RuvoAgreementLink::terms});
+        OffscreenApplication::drain();
+        EXPECT_EQ(screen.log, (std::vector<std::string>{"accept", "accept"})) << static_cast<int>(access.kind());
+    }
+}
+
 TEST(RuvoAgreementsViewController, ShowsEveryChangeInANewView) {
     Screen screen;
     auto* first = screen.controller->termsView();
