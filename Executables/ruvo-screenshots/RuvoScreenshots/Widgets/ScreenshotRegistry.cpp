@@ -26,6 +26,7 @@
 #include <InboxSweepModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButtonScreenshot.hpp>
+#include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
@@ -58,6 +59,9 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(InboxSweepModule::moduleImagesScreenshot());
     entries.push_back(RuvoModule::voiceInputButtonScreenshot());
+    for (auto& entry : RuvoModule::agreementsScreenshots()) {
+        entries.push_back(std::move(entry));
+    }
     entries.push_back(RuvoDesignKit::materialsScreenshot());
     entries.push_back(RuvoDesignKit::ctaButtonsScreenshot());
     entries.push_back(RuvoDesignKit::glassInputPushCopyScreenshot());
