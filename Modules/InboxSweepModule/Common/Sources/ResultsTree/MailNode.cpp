@@ -2,7 +2,7 @@
 
 #include <InboxSweepModule/Common/Sources/Formatting/MailDisplayFormatters.hpp>
 #include <InboxSweepModule/Common/Sources/Formatting/MailDisplayTexts.hpp>
-#include <InboxSweepModule/Resources/InboxSweepModuleResources.hpp>
+#include <InboxSweepModule/Common/Sources/ResultsTree/RowIcon.hpp>
 #include <InboxSweepModule/Resources/InboxSweepModuleStrings.hpp>
 
 #include <InboxSweepModuleDomain/Subscriptions/MailSubscriptionPolicy.hpp>
@@ -45,14 +45,6 @@ std::string rowName(const Mail& mail) {
 const std::string& unreadMarkerText() {
     static const std::string text = Strings::text(Strings::emailCleanupManagerFilterUnread);
     return text;
-}
-
-const ModuleImage& mailIcon() {
-    static const ModuleImage icon = [] {
-        const auto& bundle = InboxSweepModuleResources::bundle();
-        return ModuleImage{"ManagerMailIcon", bundle.path("Images/ManagerMailIcon", "svg")};
-    }();
-    return icon;
 }
 
 std::string senderLine(const Mail& mail) {
@@ -163,7 +155,7 @@ DetailsItemInfoContainer MailNode::makeDetailsItemInfo() {
     std::optional<ModuleImage> image;
     if (standalone) {
         size = Platform::ModuleKit::ByteSizeNodeFormatter::shared().string(model_.size());
-        image = mailIcon();
+        image = managerMailIcon();
     } else {
         date = dateLabel(model_.date(), Platform::Foundation::Date::now());
         detail = sizeAndAttachmentsText(model_.size(), model_.attachmentCount());
