@@ -22,7 +22,9 @@ void BM_MakeTwentyThousandMailRowsAndReadTheirKeys(benchmark::State& state) {
     std::vector<Mail> mails;
     mails.reserve(count);
     for (int index = 0; index < count; ++index) {
-        auto builder = InboxSweepModuleDomain::Fixtures::mail("m" + std::to_string(index))
+        auto id = std::to_string(index);
+        id.insert(0, 1, 'm');
+        auto builder = InboxSweepModuleDomain::Fixtures::mail(std::move(id))
                            .from("sender" + std::to_string(index % 700) + "@example.com")
                            .withSubject("Weekly digest number " + std::to_string(index))
                            .at(700'000'000.0 + index)
