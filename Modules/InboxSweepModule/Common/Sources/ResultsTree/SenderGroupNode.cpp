@@ -123,6 +123,7 @@ void SenderGroupNode::noteChildStatesChanged() {
 void SenderGroupNode::applyActiveFilter(std::optional<MailRowPredicate> predicate, bool narrowsBySelection) {
     ++activeFilterVersion_;
     activeFilterNarrowsBySelection_ = narrowsBySelection;
+    activePredicate_ = predicate;
     activeMailFilter_.send(std::move(predicate));
 }
 
@@ -135,8 +136,7 @@ SenderGroupNode::childStatesDidChange() const {
 }
 
 std::vector<std::shared_ptr<MailNode>> SenderGroupNode::visibleChildren() const {
-    const auto predicate = activeMailFilter_.value();
-    if (!predicate) {
+    if (!activePredicate_) {
         return typedChildren();
     }
     if (isValid(visibleCache_)) {
@@ -144,7 +144,7 @@ std::vector<std::shared_ptr<MailNode>> SenderGroupNode::visibleChildren() const 
     }
     std::vector<std::shared_ptr<MailNode>> nodes;
     for (const auto& child : typedChildren()) {
-        if ((*predicate)(*child)) {
+        if ((*activePredicate_)(*child)) {
             nodes.push_back(child);
         }
     }

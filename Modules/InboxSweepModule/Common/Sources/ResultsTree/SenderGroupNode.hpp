@@ -167,7 +167,7 @@ private:
 
     void refreshLabels();
     void childrenChanged(const Nodes& nodes, TallyChange change);
-    [[nodiscard]] bool hasPredicate() const { return activeMailFilter_.value().has_value(); }
+    [[nodiscard]] bool hasPredicate() const { return activePredicate_.has_value(); }
     [[nodiscard]] std::int64_t selectionKey() const { return activeFilterNarrowsBySelection_ ? selectionVersion_ : 0; }
     template <typename Cache> [[nodiscard]] bool isValid(const std::optional<Cache>& cache) const {
         return cache && cache->filterVersion == activeFilterVersion_ && cache->childrenVersion == childrenVersion_ &&
@@ -212,6 +212,9 @@ private:
         std::int64_t count;
     };
     mutable std::optional<UnreadCount> unreadCache_;
+    // The predicate `activeMailFilter_` holds, kept beside it: the subject hands out copies, and the caches'
+    // validity checks ask for it on every read.
+    std::optional<MailRowPredicate> activePredicate_;
 };
 
 } // namespace InboxSweepModule
