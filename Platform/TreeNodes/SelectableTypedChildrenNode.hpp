@@ -9,8 +9,10 @@
 
 namespace Platform::TreeNodes {
 
-/// A typed-children node that owns a selection following its children (empty while it has none).
-template <typename Child> class SelectableTypedChildrenNode : public TypedChildrenNode<Child>, public Selectable {
+/// A typed-children node that owns a selection following its children (empty while it has none). `Selectable` is a
+/// virtual base so that a subclass may also implement an interface that refines it.
+template <typename Child>
+class SelectableTypedChildrenNode : public TypedChildrenNode<Child>, public virtual Selectable {
 public:
     explicit SelectableTypedChildrenNode(std::string name)
         : TypedChildrenNode<Child>(std::move(name)), selection_(std::make_shared<Selection>()) {

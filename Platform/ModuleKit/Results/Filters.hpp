@@ -49,8 +49,10 @@ template <typename Category, typename Row> struct FilterOption {
 };
 
 template <typename Category, typename Row> struct FilterGroup {
+    std::string id;
     std::string title;
     std::vector<FilterOption<Category, Row>> options;
+    bool isGroupTitleVisible = true;
 };
 
 /// A results pane's filter groups and the selected option's identifier, which the screen changes.

@@ -2,6 +2,7 @@
 
 #include <Platform/ModuleKit/Texts/CommonModuleImageFactory.hpp>
 #include <Platform/Publishers/AnyPublisher.hpp>
+#include <Platform/RichText/AttributedString.hpp>
 #include <Platform/TreeNodes/Selectable.hpp>
 #include <Platform/TreeNodes/SelectionState.hpp>
 
@@ -29,8 +30,22 @@ struct DetailsItemSubtitleConfig {
 /// The control at a row's leading or trailing side.
 enum class DetailsItemControl { none = 0, checkbox = 1, disclosure = 2, previewButton = 3 };
 enum class DetailsItemTitleWeight { regular = 0, semibold = 1 };
-/// A mark before the title: none, or the dot of an unread item.
-enum class DetailsItemTitleMarker { none = 0, unreadDot = 1 };
+/// The mark before the title of an unread item, with the text that names it.
+struct DetailsItemTitleMarker {
+    std::string text;
+    friend bool operator==(const DetailsItemTitleMarker&, const DetailsItemTitleMarker&) = default;
+};
+/// Which side of the row the date and size sit on.
+enum class DetailsItemLeadingInfoAlignment { left = 0, right = 1 };
+/// How the leading control sits beside the texts: centred on the row, or on the first line.
+enum class DetailsItemLeadingControlAlignment { center = 0, firstLine = 1 };
+/// How the texts sit in the row: from the top with an inset in points, or centred.
+struct DetailsItemContentAlignment {
+    enum class Kind { top = 0, center = 1 };
+    Kind kind = Kind::center;
+    double inset = 0;
+    friend bool operator==(const DetailsItemContentAlignment&, const DetailsItemContentAlignment&) = default;
+};
 
 /// What a details row shows; every part is a publisher that never fails.
 struct DetailsItemInfoContainer {
@@ -47,8 +62,16 @@ struct DetailsItemInfoContainer {
     Live<DetailsItemControl> trailingControl;
     Live<DetailsItemControl> trailingInfoControl;
     Live<DetailsItemTitleWeight> titleWeight;
-    Live<DetailsItemTitleMarker> titleMarker;
+    Live<std::optional<DetailsItemTitleMarker>> titleMarker;
     Live<std::optional<std::string>> iconBadge;
+    /// A line under the subtitle (a size with its attachments).
+    Live<std::optional<RichText::AttributedString>> detailText;
+    Live<DetailsItemLeadingInfoAlignment> leadingInfoAlignment;
+    Live<DetailsItemLeadingControlAlignment> leadingControlAlignment;
+    Live<DetailsItemContentAlignment> contentAlignment;
+    Live<int> subtitleMaximumLines;
+    /// Points; none for the screen's default height.
+    Live<std::optional<double>> rowHeight;
 };
 
 /// The value part of a group row: one text, or two (a count and a size).

@@ -126,7 +126,7 @@ TEST(FiltersInfoTest, TheSelectedFilterIsObservableAndFindsItsOption) {
     Option large;
     large.id = FilterOptionID("large");
     large.filter = [](const Leaf& leaf) { return leaf.sizer()->size() > 100; };
-    FiltersInfo<TreeNodes::Node, Leaf> info("email-cleanup-all-mails", {{"Size", {all, large}}});
+    FiltersInfo<TreeNodes::Node, Leaf> info("email-cleanup-all-mails", {{"size", "Size", {all, large}, true}});
     std::vector<std::string> seen;
     auto subscription = info.selectedFilterPublisher().sink([&](const std::string& id) { seen.push_back(id); });
     info.setSelectedFilter("large");

@@ -10,6 +10,8 @@ const std::string& PanelKitCoreStrings::text(std::size_t index) {
         {4, "Cancel"},
         {5, "Stop and Start"},
         {7, "Another scan is running. Stop it and start this one?"},
+        {20, "Select All"},
+        {21, "Deselect All"},
         {33, "Some items could not be cleaned"},
         {125, "Back to Tools"},
         {131, "Open"},

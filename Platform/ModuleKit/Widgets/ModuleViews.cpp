@@ -198,8 +198,8 @@ void DetailsItemCellView::configure(const std::shared_ptr<DetailsItemInfoContain
         })
         .store(subscriptions_);
     info->titleMarker
-        .sink([this](DetailsItemTitleMarker marker) {
-            showsUnreadMark_ = marker == DetailsItemTitleMarker::unreadDot;
+        .sink([this](const std::optional<DetailsItemTitleMarker>& marker) {
+            showsUnreadMark_ = marker.has_value();
             update();
         })
         .store(subscriptions_);

@@ -14,14 +14,30 @@ using Publishers::Just;
 
 TEST(DetailsItemCellViewTest, ShowsWhatTheContainerPublishes) {
     Publishers::CurrentValueSubject<std::string> title("Weekly digest");
-    Publishers::CurrentValueSubject<DetailsItemTitleMarker> marker(DetailsItemTitleMarker::unreadDot);
+    const DetailsItemTitleMarker unread{"Unread"};
+    Publishers::CurrentValueSubject<std::optional<DetailsItemTitleMarker>> marker(unread);
     auto info = std::make_shared<DetailsItemInfoContainer>(DetailsItemInfoContainer{
         title.eraseToAnyPublisher(),
         Just(std::optional<DetailsItemSubtitleConfig>({DetailsItemSubtitleConfig::Kind::text, "news@shop", "x"})),
-        Just(std::optional<std::string>("1.2 MB")), Just(false), Just(std::optional<ModuleImage>()),
-        Just(std::optional<ModuleImage>()), std::nullopt, Just(std::optional<std::string>()), std::nullopt,
-        Just(DetailsItemControl::checkbox), Just(DetailsItemControl::none), Just(DetailsItemControl::none),
-        Just(DetailsItemTitleWeight::semibold), marker.eraseToAnyPublisher(), Just(std::optional<std::string>())});
+        Just(std::optional<std::string>("1.2 MB")),
+        Just(false),
+        Just(std::optional<ModuleImage>()),
+        Just(std::optional<ModuleImage>()),
+        std::nullopt,
+        Just(std::optional<std::string>()),
+        std::nullopt,
+        Just(DetailsItemControl::checkbox),
+        Just(DetailsItemControl::none),
+        Just(DetailsItemControl::none),
+        Just(DetailsItemTitleWeight::semibold),
+        marker.eraseToAnyPublisher(),
+        Just(std::optional<std::string>()),
+        Just(std::optional<Platform::RichText::AttributedString>()),
+        Just(DetailsItemLeadingInfoAlignment::left),
+        Just(DetailsItemLeadingControlAlignment::center),
+        Just(DetailsItemContentAlignment{}),
+        Just(1),
+        Just(std::optional<double>())});
     for (const auto order :
          {ViewKit::NiblessView::HookOrder::appearanceFirst, ViewKit::NiblessView::HookOrder::appearanceLast}) {
         auto cell = ViewKit::NiblessView::createWithHookOrder<DetailsItemCellView>(order);
@@ -32,11 +48,11 @@ TEST(DetailsItemCellViewTest, ShowsWhatTheContainerPublishes) {
         EXPECT_EQ(cell->titleLabel().font().weight(), QFont::DemiBold);
         EXPECT_TRUE(cell->showsUnreadMark());
         title.send("Renamed");
-        marker.send(DetailsItemTitleMarker::none);
+        marker.send(std::nullopt);
         EXPECT_EQ(cell->titleLabel().stringValue(), "Renamed");
         EXPECT_FALSE(cell->showsUnreadMark());
         title.send("Weekly digest");
-        marker.send(DetailsItemTitleMarker::unreadDot);
+        marker.send(unread);
     }
 }
 
@@ -50,12 +66,28 @@ private:
 };
 
 TEST(DetailsNodeOutlineViewUIManagerTest, FillsReusedCellsAndKeepsCustomViewsBeforeTheActionView) {
-    auto info = std::make_shared<DetailsItemInfoContainer>(DetailsItemInfoContainer{
-        Just(std::string("Receipt")), Just(std::optional<DetailsItemSubtitleConfig>()),
-        Just(std::optional<std::string>("3 KB")), Just(false), Just(std::optional<ModuleImage>()),
-        Just(std::optional<ModuleImage>()), std::nullopt, Just(std::optional<std::string>("Mon")), std::nullopt,
-        Just(DetailsItemControl::checkbox), Just(DetailsItemControl::none), Just(DetailsItemControl::none),
-        Just(DetailsItemTitleWeight::regular), Just(DetailsItemTitleMarker::none), Just(std::optional<std::string>())});
+    auto info = std::make_shared<DetailsItemInfoContainer>(
+        DetailsItemInfoContainer{Just(std::string("Receipt")),
+                                 Just(std::optional<DetailsItemSubtitleConfig>()),
+                                 Just(std::optional<std::string>("3 KB")),
+                                 Just(false),
+                                 Just(std::optional<ModuleImage>()),
+                                 Just(std::optional<ModuleImage>()),
+                                 std::nullopt,
+                                 Just(std::optional<std::string>("Mon")),
+                                 std::nullopt,
+                                 Just(DetailsItemControl::checkbox),
+                                 Just(DetailsItemControl::none),
+                                 Just(DetailsItemControl::none),
+                                 Just(DetailsItemTitleWeight::regular),
+                                 Just(std::optional<DetailsItemTitleMarker>()),
+                                 Just(std::optional<std::string>()),
+                                 Just(std::optional<Platform::RichText::AttributedString>()),
+                                 Just(DetailsItemLeadingInfoAlignment::left),
+                                 Just(DetailsItemLeadingControlAlignment::center),
+                                 Just(DetailsItemContentAlignment{}),
+                                 Just(1),
+                                 Just(std::optional<double>())});
     DetailsNodeOutlineViewUIManager manager;
     DetailsNodeOutlineViewUIManager::Cell cell;
     Row row(info);
