@@ -106,6 +106,13 @@ public:
     /// The style of the standard values, made once and shared.
     [[nodiscard]] static const MarkdownStyle& defaultStyle();
 
+    /// The presets of the chat transcript, each made once from the design tokens: the assistant's replies in the
+    /// new and the classic look, and the user's messages, which hug their wrapped lines.
+    [[nodiscard]] static const MarkdownStyle& ruvo();
+    [[nodiscard]] static const MarkdownStyle& classicRuvo();
+    [[nodiscard]] static const MarkdownStyle& ruvoUserMessage();
+    [[nodiscard]] static const MarkdownStyle& classicRuvoUserMessage();
+
     /// A new style from a copy of this one's configuration as edited by `configure`; this style is unchanged.
     [[nodiscard]] MarkdownStyle with(const std::function<void(Configuration&)>& configure) const;
 

@@ -168,6 +168,8 @@ TEST(ColorCatalogResolution, ResolvesEachKindAndWarnsOncePerUnknownName) {
           SystemColor::systemGreen, SystemColor::systemPurple, SystemColor::systemOrange, SystemColor::systemRed}) {
         EXPECT_GT(ColorCatalog::resolve(Color::system(system), ColorScheme::light).alpha(), 0.5);
     }
+    // The separator is faint by nature.
+    EXPECT_GT(ColorCatalog::resolve(Color::system(SystemColor::separatorColor), ColorScheme::light).alpha(), 0);
     EXPECT_TRUE(recorder->lines().empty());
 
     const auto transparent = Color::sRGB(0, 0, 0, 0);

@@ -65,6 +65,8 @@ std::vector<ScreenshotEntry> registeredViews() {
     for (auto& entry : RuvoDesignKit::queryInputScreenshots()) {
         entries.push_back(std::move(entry));
     }
+    entries.push_back(RuvoDesignKit::markdownContentScreenshot());
+    entries.push_back(RuvoDesignKit::markdownContentPlaceholderScreenshot());
     return entries;
 }
 

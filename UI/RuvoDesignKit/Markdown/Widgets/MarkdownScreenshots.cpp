@@ -1,6 +1,16 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownScreenshots.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownBlockWriters.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutPlacement.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
+
+#include <Platform/Concurrency/Clock.hpp>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownLoadingPlaceholder.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
@@ -27,6 +37,36 @@ const std::string reply =
     "| Item | Size |\n|:-----|-----:|\n| Caches | 3.1 GB |\n| Logs | 0.8 GB |\n| Trash | 0.3 GB |\n\n"
     "```sh\nrm -rf ~/Library/Caches/com.example.app\n```\n\n"
     "> [!WARNING]\n> Emptying the Trash cannot be undone.";
+
+const std::string codeReply =
+    "Two ways to find what takes the space:\n\n"
+    "| Tool | Shows |\n|:-----|:------|\n| du | Folder sizes |\n| df | Free space per disk |\n\n"
+    "```sh\ndu -sh ~/* | sort -h\n```\n\n"
+    "```\ndf -h /\n```\n\n"
+    "> Sizes are rounded to one decimal.\n\n"
+    "> [!WARNING]\n> Deleting from the Trash cannot be undone.";
+
+/// A clock whose sleeps end at once, so that the placeholder's delay has passed when the picture is taken.
+class ImmediateClock final : public Platform::Concurrency::Clock {
+public:
+    [[nodiscard]] Instant now() const override { return {}; }
+
+private:
+    void waitUntil(Instant, std::optional<Platform::Concurrency::Duration>) const override {}
+};
+
+/// Lays out on the main thread only: background layouts never arrive.
+class MainThreadOnlyMaker final : public MarkdownLayoutMaker {
+public:
+    std::shared_ptr<MarkdownContentLayout> makeLayout(const std::string& content, const MarkdownStyle& style,
+                                                      double width, bool isIdealProbe,
+                                                      Platform::Views::ColorScheme scheme) override {
+        if (QCoreApplication::instance()->thread() != QThread::currentThread()) {
+            return nullptr;
+        }
+        return MarkdownQtLayoutMaker::shared()->makeLayout(content, style, width, isIdealProbe, scheme);
+    }
+};
 
 std::unique_ptr<QWidget> paddedRoot() {
     auto root = std::make_unique<QWidget>();
@@ -59,6 +99,48 @@ Platform::Views::ScreenshotEntry markdownTextViewScreenshot() {
             static_cast<QVBoxLayout*>(root->layout())->addStretch();
             return root;
         }};
+}
+
+Platform::Views::ScreenshotEntry markdownContentScreenshot() {
+    return {"markdown-content", QSize(500, 620), [] {
+                auto root = paddedRoot();
+                const auto scheme =
+                    Platform::Views::environment(*root).get(Platform::Views::BuiltInEnvironment::colorScheme);
+                const auto& style = MarkdownStyle::defaultStyle();
+                auto text = renderMarkdown(codeReply, style, replyWidth, std::make_shared<MarkdownQtTextMeasurer>());
+                auto layout = makeContentLayout(codeReply, makeTextSystem(std::move(text), replyWidth, scheme), false,
+                                                replyWidth, style);
+                auto* host = new MarkdownContentHostView();
+                host->setFixedSize(static_cast<int>(layout->usedWidth()), static_cast<int>(layout->height()));
+                place(layout, *host, style, nullptr);
+                root->layout()->addWidget(host);
+                static_cast<QVBoxLayout*>(root->layout())->addStretch();
+                return root;
+            }};
+}
+
+Platform::Views::ScreenshotEntry markdownContentPlaceholderScreenshot() {
+    return {"markdown-content-placeholder", QSize(500, 300), [] {
+                auto root = paddedRoot();
+                std::string longReply;
+                while (longReply.size() < 6000) {
+                    longReply += "A long reply whose layout is still being made in the background. ";
+                }
+                auto* view = new MarkdownContentView({.content = longReply}, nullptr,
+                                                     {std::make_shared<ImmediateClock>(),
+                                                      std::make_shared<MainThreadOnlyMaker>(), [] { return false; },
+                                                      false});
+                root->layout()->addWidget(view);
+                root->resize(500, 300);
+                root->show();
+                // The placeholder comes from a task's job on the main thread.
+                QElapsedTimer waited;
+                waited.start();
+                while (!view->showsPlaceholder() && waited.elapsed() < 5000) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                }
+                return root;
+            }};
 }
 
 Platform::Views::ScreenshotEntry markdownLoadingPlaceholderScreenshot() {

@@ -239,6 +239,9 @@ void MarkdownTextView::mousePressEvent(QMouseEvent* event) {
     pressedLink_ = document_->document().documentLayout()->anchorAt(event->position());
     dragAnchor_ = textOffsetAt(event->position());
     dragged_ = false;
+    if (!selectable_) {
+        dragAnchor_.reset();
+    }
     // A press on a link keeps the selection unless a drag follows.
     if (dragAnchor_ && pressedLink_.isEmpty()) {
         setSelectedRanges({{*dragAnchor_, 0}});
@@ -271,7 +274,7 @@ void MarkdownTextView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MarkdownTextView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || !selectable_) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
@@ -294,7 +297,7 @@ void MarkdownTextView::mouseDoubleClickEvent(QMouseEvent* event) {
 void MarkdownTextView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         copy();
-    } else if (event->matches(QKeySequence::SelectAll)) {
+    } else if (event->matches(QKeySequence::SelectAll) && selectable_) {
         setSelectedRanges({{0, layout_->textLength()}});
     } else {
         QWidget::keyPressEvent(event);

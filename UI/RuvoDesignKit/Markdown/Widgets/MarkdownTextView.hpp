@@ -55,6 +55,9 @@ public:
     void setDelegate(MarkdownTextViewDelegate* delegate) { delegate_ = delegate; }
     /// Told the selection after key and mouse releases and after a press outside clears it.
     void setOnSelection(SelectionCallback onSelection) { onSelection_ = std::move(onSelection); }
+    /// Whether presses, drags and select all change the selection; links open either way.
+    void setSelectable(bool selectable) { selectable_ = selectable; }
+    [[nodiscard]] bool isSelectable() const noexcept { return selectable_; }
     /// Where copies go; the general pasteboard unless set. Not owned.
     void setPasteboard(Platform::Pasteboard::Pasteboard& pasteboard) { pasteboard_ = &pasteboard; }
 
@@ -106,6 +109,7 @@ private:
     /// The drag's fixed end, from the press.
     std::optional<std::size_t> dragAnchor_;
     bool dragged_ = false;
+    bool selectable_ = true;
     /// The link under the press, opened on release when no drag followed.
     QString pressedLink_;
 };

@@ -1,0 +1,473 @@
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
+
+#include <Platform/Concurrency/Cancellation.hpp>
+#include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/Duration.hpp>
+#include <Platform/Concurrency/MainActor.hpp>
+#include <Platform/Foundation/Hasher.hpp>
+#include <Platform/Foundation/Unicode.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RuvoDesignKit {
+
+using Platform::Views::Size;
+
+namespace {
+
+Size sizeOf(const MarkdownContentLayout& layout) {
+    return {layout.usedWidth(), layout.height()};
+}
+
+} // namespace
+
+MarkdownLayoutCoordinator::MarkdownLayoutCoordinator(bool fillsWidth, std::function<bool()> liveResizeProbe,
+                                                     std::shared_ptr<const Platform::Concurrency::Clock> clock,
+                                                     std::shared_ptr<MarkdownLayoutMaker> maker)
+    : fillsWidth_(fillsWidth), liveResizeProbe_(std::move(liveResizeProbe)), clock_(std::move(clock)),
+      maker_(std::move(maker)), style_(MarkdownStyle::defaultStyle()) {}
+
+MarkdownLayoutCoordinator::~MarkdownLayoutCoordinator() {
+    cancelPreparations();
+}
+
+void MarkdownLayoutCoordinator::setHost(MarkdownContentHost* host) {
+    host_ = host;
+    hostAlive_ = host ? host->adopterIdentity() : nullptr;
+}
+
+MarkdownContentHost* MarkdownLayoutCoordinator::host() const {
+    return hostAlive_.expired() ? nullptr : host_;
+}
+
+std::shared_ptr<void> MarkdownLayoutCoordinator::hostIdentity() const {
+    return hostAlive_.lock();
+}
+
+void MarkdownLayoutCoordinator::connectHost() {
+    auto* host = this->host();
+    if (!host) {
+        return;
+    }
+    std::weak_ptr<MarkdownLayoutCoordinator> weak = weak_from_this();
+    host->setOnLayout([weak] {
+        if (const auto self = weak.lock()) {
+            self->installBestLayout();
+        }
+    });
+    host->setOnWindowLoss([weak] {
+        if (const auto self = weak.lock()) {
+            self->releaseAdoptions();
+        }
+    });
+    host->setOnWindowGain([weak] {
+        if (const auto self = weak.lock()) {
+            self->reclaimLayouts();
+        }
+    });
+    host->setOnSelection(onSelection_);
+}
+
+void MarkdownLayoutCoordinator::setOnSelection(SelectionCallback onSelection) {
+    onSelection_ = std::move(onSelection);
+    if (auto* host = this->host()) {
+        host->setOnSelection(onSelection_);
+    }
+}
+
+void MarkdownLayoutCoordinator::setContent(const std::string& content, const MarkdownStyle& style) {
+    if (content == content_ && style.layoutIdentity() == style_.layoutIdentity()) {
+        return;
+    }
+    content_ = content;
+    characterCount_ = Platform::Foundation::Unicode::graphemeCount(content_);
+    style_ = style;
+    discardLayouts();
+}
+
+void MarkdownLayoutCoordinator::setColorScheme(Platform::Views::ColorScheme scheme) {
+    if (scheme == colorScheme_) {
+        return;
+    }
+    colorScheme_ = scheme;
+    discardLayouts();
+}
+
+void MarkdownLayoutCoordinator::discardLayouts() {
+    Platform::Foundation::Hasher hasher;
+    hasher.combine(content_).combine(style_.layoutIdentity()).combine(static_cast<int>(colorScheme_));
+    identity_ = hasher.finalize();
+
+    std::vector<std::shared_ptr<MarkdownContentLayout>> discarded;
+    for (auto* layout : {&ideal_, &lastReportedLayout_}) {
+        if (*layout) {
+            discarded.push_back(std::move(*layout));
+            layout->reset();
+        }
+    }
+    for (auto& [width, layout] : fittedByWidth_) {
+        discarded.push_back(std::move(layout));
+    }
+    fittedByWidth_.clear();
+    for (const auto& layout : discarded) {
+        releaseIfUnheld(layout);
+    }
+    cancelPreparations();
+}
+
+bool MarkdownLayoutCoordinator::isAdoptedByHost(const MarkdownContentLayout& layout) const {
+    return layout.adopter() == hostIdentity();
+}
+
+bool MarkdownLayoutCoordinator::isUsable(const MarkdownContentLayout& layout) const {
+    const auto adopter = layout.adopter();
+    return !adopter || adopter == hostIdentity();
+}
+
+void MarkdownLayoutCoordinator::adopt(MarkdownContentLayout& layout) const {
+    if (const auto identity = hostIdentity()) {
+        layout.setAdopter(identity);
+    } else {
+        layout.clearAdopter();
+    }
+}
+
+std::vector<std::shared_ptr<MarkdownContentLayout>> MarkdownLayoutCoordinator::heldLayouts() const {
+    std::vector<std::shared_ptr<MarkdownContentLayout>> held;
+    for (const auto& [width, layout] : fittedByWidth_) {
+        held.push_back(layout);
+    }
+    for (const auto* layout : {&ideal_, &lastReportedLayout_, &installedLayout_}) {
+        if (*layout) {
+            held.push_back(*layout);
+        }
+    }
+    return held;
+}
+
+bool MarkdownLayoutCoordinator::isHeld(const MarkdownContentLayout& layout) const {
+    const auto held = heldLayouts();
+    return std::ranges::any_of(held, [&](const auto& each) { return each.get() == &layout; });
+}
+
+void MarkdownLayoutCoordinator::releaseIfUnheld(const std::shared_ptr<MarkdownContentLayout>& layout) {
+    if (layout && isAdoptedByHost(*layout) && !isHeld(*layout)) {
+        layout->clearAdopter();
+    }
+}
+
+bool MarkdownLayoutCoordinator::isLiveResizing() const {
+    if (liveResizeProbe_) {
+        return liveResizeProbe_();
+    }
+    const auto* host = this->host();
+    return host && host->isInLiveResize();
+}
+
+std::string MarkdownLayoutCoordinator::cacheKey(double width) const {
+    return MarkdownContentLayout::cacheKey(content_, width, style_, colorScheme_);
+}
+
+std::vector<double> MarkdownLayoutCoordinator::preparingWidths() const {
+    std::vector<double> widths;
+    for (const auto& [width, preparation] : preparations_) {
+        widths.push_back(width);
+    }
+    return widths;
+}
+
+void MarkdownLayoutCoordinator::cancelPreparations() {
+    for (auto& [width, preparation] : preparations_) {
+        preparation.task.cancel();
+    }
+    preparations_.clear();
+}
+
+Size MarkdownLayoutCoordinator::heldSize(double width) {
+    lastReportedLayout_ = installedLayout_;
+    return {fillsWidth_ ? width : std::min(width, installedLayout_->usedWidth()), installedLayout_->height()};
+}
+
+Size MarkdownLayoutCoordinator::sizeThatFits(std::optional<double> proposedWidth) {
+    if (!proposedWidth || !std::isfinite(*proposedWidth) || *proposedWidth <= 50) {
+        return idealSize();
+    }
+    const double w = std::floor(*proposedWidth);
+    lastProposedWidth_ = w;
+
+    if (installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit) {
+        prepareLayout(w);
+        return heldSize(w);
+    }
+    if (!fillsWidth_ && ideal_ && w >= ideal_->usedWidth()) {
+        return report(ideal_, w, false);
+    }
+    if (const auto found = fittedByWidth_.find(w); found != fittedByWidth_.end()) {
+        return report(found->second, w, false);
+    }
+    if (auto cached = cachedLayout(w)) {
+        remember(cached, w);
+        return report(cached, w, false);
+    }
+    if (installedLayout_ && preparations_.contains(w)) {
+        return heldSize(w);
+    }
+    if (characterCount_ < synchronousLimit) {
+        return layoutNow(w);
+    }
+    prepareLayout(w);
+    if (installedLayout_) {
+        return heldSize(w);
+    }
+    return MarkdownContentLayout::estimatedSize(content_, w, style_, colorScheme_);
+}
+
+Size MarkdownLayoutCoordinator::idealSize() {
+    if (ideal_) {
+        return report(ideal_, probeWidth, false);
+    }
+    if (characterCount_ < synchronousLimit) {
+        ideal_ = cachedLayout(probeWidth);
+        if (!ideal_) {
+            ideal_ = makeLayout(probeWidth);
+        }
+        return report(ideal_, probeWidth, false);
+    }
+    if (installedLayout_) {
+        return report(installedLayout_, probeWidth, true);
+    }
+    if (preparations_.empty()) {
+        prepareLayout(probeWidth);
+    }
+    return MarkdownContentLayout::estimatedSize(content_, probeWidth, style_, colorScheme_);
+}
+
+Size MarkdownLayoutCoordinator::layoutNow(double width) {
+    std::shared_ptr<MarkdownContentLayout> taken;
+    if (fillsWidth_) {
+        taken = makeLayout(width);
+        remember(taken, width);
+    } else {
+        if (!ideal_) {
+            ideal_ = cachedLayout(probeWidth);
+            if (!ideal_) {
+                ideal_ = makeLayout(probeWidth);
+            }
+        }
+        if (width >= ideal_->usedWidth()) {
+            taken = ideal_;
+        } else {
+            taken = makeLayout(width);
+            remember(taken, width);
+        }
+    }
+    return report(taken, width, false);
+}
+
+std::shared_ptr<MarkdownContentLayout> MarkdownLayoutCoordinator::makeLayout(double width) {
+    auto layout = maker_->makeLayout(content_, style_, width, width == probeWidth, colorScheme_);
+    adopt(*layout);
+    if (cachesLayouts) {
+        MarkdownContentLayout::layoutCache().insert(cacheKey(width), layout, characterCount_);
+    }
+    return layout;
+}
+
+std::shared_ptr<MarkdownContentLayout> MarkdownLayoutCoordinator::cachedLayout(double width) {
+    const auto cached = MarkdownContentLayout::layoutCache().value(cacheKey(width));
+    if (!cached || !*cached || (*cached)->content() != content_ || !isUsable(**cached)) {
+        return nullptr;
+    }
+    adopt(**cached);
+    return *cached;
+}
+
+void MarkdownLayoutCoordinator::remember(const std::shared_ptr<MarkdownContentLayout>& layout, double width) {
+    fittedByWidth_[width] = layout;
+    if (fittedByWidth_.size() <= rememberedWidthLimit) {
+        return;
+    }
+    std::vector<std::shared_ptr<MarkdownContentLayout>> before;
+    for (const auto& [each, held] : fittedByWidth_) {
+        before.push_back(held);
+    }
+    std::erase_if(fittedByWidth_,
+                  [&](const auto& entry) { return entry.first != width && entry.second != installedLayout_; });
+    for (const auto& each : before) {
+        releaseIfUnheld(each);
+    }
+}
+
+Size MarkdownLayoutCoordinator::report(const std::shared_ptr<MarkdownContentLayout>& layout, double proposedWidth,
+                                       bool holding) {
+    lastReportedLayout_ = layout;
+    if (layout != installedLayout_) {
+        if (auto* host = this->host()) {
+            host->setNeedsLayout();
+        }
+    }
+    const Size answer = sizeOf(*layout);
+    if (!holding && characterCount_ >= synchronousLimit) {
+        MarkdownContentLayout::sizeCache().insert(cacheKey(proposedWidth), answer);
+    }
+    return answer;
+}
+
+void MarkdownLayoutCoordinator::prepareLayout(double width) {
+    if (preparations_.contains(width)) {
+        return;
+    }
+    if (isLiveResizing()) {
+        cancelPreparations();
+    }
+    const bool debounce = isLiveResizing() && installedLayout_;
+    const std::uint64_t number = nextPreparation_++;
+    std::weak_ptr<MarkdownLayoutCoordinator> weak = weak_from_this();
+    // Render and layout run on the task's own thread at the user's priority; the result lands on the main actor.
+    auto task = Platform::Concurrency::Task<void>::detached(
+        [weak, content = content_, style = style_, scheme = colorScheme_, identity = identity_, width, debounce,
+         clock = clock_, maker = maker_, number] {
+            if (debounce) {
+                clock->sleepFor(Platform::Concurrency::Duration::milliseconds(
+                    static_cast<std::int64_t>(liveResizeDebounceSeconds * 1000)));
+            }
+            if (Platform::Concurrency::isCancelled()) {
+                return;
+            }
+            auto layout = maker->makeLayout(content, style, width, width == probeWidth, scheme);
+            if (!layout || Platform::Concurrency::isCancelled()) {
+                return;
+            }
+            Platform::Concurrency::MainActor::enqueue([weak, layout = std::move(layout), width, number, identity] {
+                if (const auto self = weak.lock()) {
+                    self->finishPreparation(layout, width, number, identity);
+                }
+            });
+        });
+    preparations_.insert_or_assign(width, Preparation{std::move(task), number});
+}
+
+void MarkdownLayoutCoordinator::finishPreparation(std::shared_ptr<MarkdownContentLayout> layout, double width,
+                                                  std::uint64_t number, std::size_t identity) {
+    // A cancelled preparation has left the table, and a later one at the width has another number.
+    const auto found = preparations_.find(width);
+    if (found == preparations_.end() || found->second.number != number || identity != identity_) {
+        return;
+    }
+    preparations_.erase(found);
+    adopt(*layout);
+    if (width != probeWidth) {
+        remember(layout, width);
+    } else {
+        ideal_ = layout;
+    }
+    if (cachesLayouts) {
+        MarkdownContentLayout::layoutCache().insert(cacheKey(width), layout, characterCount_);
+    }
+    installBestLayout();
+    pushIfCurrent(layout);
+}
+
+void MarkdownLayoutCoordinator::installBestLayout() {
+    auto* host = this->host();
+    if (!host) {
+        return;
+    }
+    if (installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit) {
+        return;
+    }
+    const Size bounds = host->bounds();
+    std::vector<std::shared_ptr<MarkdownContentLayout>> candidates;
+    for (auto& layout : heldLayouts()) {
+        if (isUsable(*layout)) {
+            candidates.push_back(std::move(layout));
+        }
+    }
+    std::shared_ptr<MarkdownContentLayout> chosen;
+    for (const auto& candidate : candidates) {
+        if (std::abs(candidate->usedWidth() - bounds.width) <= 1 && std::abs(candidate->height() - bounds.height) <= 1) {
+            chosen = candidate;
+            break;
+        }
+    }
+    if (!chosen) {
+        for (const auto& candidate : candidates) {
+            if (candidate->usedWidth() <= bounds.width + 1 && (!chosen || candidate->usedWidth() > chosen->usedWidth())) {
+                chosen = candidate;
+            }
+        }
+    }
+    if (chosen) {
+        install(chosen);
+    }
+}
+
+void MarkdownLayoutCoordinator::install(const std::shared_ptr<MarkdownContentLayout>& layout) {
+    if (layout == installedLayout_) {
+        return;
+    }
+    adopt(*layout);
+    auto previous = std::exchange(installedLayout_, layout);
+    releaseIfUnheld(previous);
+    if (auto* host = this->host()) {
+        place(layout, *host, style_, this);
+    }
+    pushIfCurrent(layout);
+}
+
+void MarkdownLayoutCoordinator::pushIfCurrent(const std::shared_ptr<MarkdownContentLayout>& layout) {
+    std::weak_ptr<MarkdownLayoutCoordinator> weak = weak_from_this();
+    Platform::Concurrency::MainActor::enqueue([weak, layout, identity = identity_] {
+        const auto self = weak.lock();
+        if (self && self->identity_ == identity && self->push) {
+            self->push(layout);
+        }
+    });
+}
+
+void MarkdownLayoutCoordinator::releaseAdoptions() {
+    for (const auto& layout : heldLayouts()) {
+        if (isAdoptedByHost(*layout)) {
+            layout->clearAdopter();
+        }
+    }
+}
+
+void MarkdownLayoutCoordinator::reclaimLayouts() {
+    const auto identity = hostIdentity();
+    bool forgotten = false;
+    for (const auto& layout : heldLayouts()) {
+        const auto adopter = layout->adopter();
+        if (!adopter && identity) {
+            layout->setAdopter(identity);
+        } else if (adopter != identity || !identity) {
+            if (!adopter && !identity) {
+                continue;
+            }
+            forgotten = true;
+            for (auto* field : {&ideal_, &lastReportedLayout_, &installedLayout_}) {
+                if (*field == layout) {
+                    field->reset();
+                }
+            }
+            std::erase_if(fittedByWidth_, [&](const auto& entry) { return entry.second == layout; });
+        }
+    }
+    auto* host = this->host();
+    if (forgotten && host) {
+        (void)sizeThatFits(lastProposedWidth_.value_or(host->bounds().width));
+        host->setNeedsLayout();
+    }
+}
+
+std::vector<MarkdownTextRange> MarkdownLayoutCoordinator::willChangeSelection(
+    const std::vector<MarkdownTextRange>& /*old*/, const std::vector<MarkdownTextRange>& proposed) {
+    return RuvoDesignKit::willChangeSelection(installedLayout_.get(), proposed);
+}
+
+bool MarkdownLayoutCoordinator::clickedOnLink(std::string_view link, std::size_t index) {
+    return RuvoDesignKit::clickedOnLink(openURL ? &openURL : nullptr, link, index);
+}
+
+} // namespace RuvoDesignKit

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutPlacement.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownSelection.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
+
+#include <Platform/Concurrency/Clock.hpp>
+#include <Platform/Concurrency/Task.hpp>
+#include <Platform/Views/ColorScheme.hpp>
+#include <Platform/Views/Size.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace RuvoDesignKit {
+
+/// Renders a markdown source and lays it out at a width: the toolkit's text system in the program, a fake in tests.
+/// Called on the main thread and off it; returns none when the calling task was cancelled between its steps.
+class MarkdownLayoutMaker {
+public:
+    virtual ~MarkdownLayoutMaker() = default;
+    [[nodiscard]] virtual std::shared_ptr<MarkdownContentLayout> makeLayout(const std::string& content,
+                                                                            const MarkdownStyle& style, double width,
+                                                                            bool isIdealProbe,
+                                                                            Platform::Views::ColorScheme scheme) = 0;
+};
+
+/// Decides, for one shown markdown text, which layout of it is measured, shown and kept: short texts are laid out
+/// inside the size question, long ones by background preparations while the answer is an estimate or the layout on
+/// screen. Keeps layouts per width, shares them through the process-wide caches (a layout's adopter names the one
+/// host that may show it), installs the best into the host and pushes each installed or prepared layout to its
+/// owner on a later main-thread turn. The text view's delegate. Main thread only; made as a shared object.
+class MarkdownLayoutCoordinator final : public MarkdownTextDelegate,
+                                        public std::enable_shared_from_this<MarkdownLayoutCoordinator> {
+public:
+    using SelectionCallback = std::function<void(const std::optional<MarkdownSelection>&)>;
+    using Push = std::function<void(const std::shared_ptr<MarkdownContentLayout>&)>;
+
+    static constexpr double probeWidth = 2000;
+    static constexpr double liveResizeDebounceSeconds = 0.15;
+    static constexpr std::size_t rememberedWidthLimit = 6;
+
+    /// `liveResizeProbe` answers whether a live resize is going on; none asks the host.
+    MarkdownLayoutCoordinator(bool fillsWidth, std::function<bool()> liveResizeProbe,
+                              std::shared_ptr<const Platform::Concurrency::Clock> clock,
+                              std::shared_ptr<MarkdownLayoutMaker> maker);
+    ~MarkdownLayoutCoordinator() override;
+    MarkdownLayoutCoordinator(const MarkdownLayoutCoordinator&) = delete;
+    MarkdownLayoutCoordinator& operator=(const MarkdownLayoutCoordinator&) = delete;
+
+    // Set by the owner on every update.
+    MarkdownOpenURL openURL;
+    Push push;
+    std::size_t synchronousLimit = 4000;
+    std::size_t liveResizeHoldLimit = 4000;
+    bool cachesLayouts = true;
+
+    /// The host served; it must outlive the coordinator's use of it or be cleared first.
+    void setHost(MarkdownContentHost* host);
+    [[nodiscard]] MarkdownContentHost* host() const;
+    /// Hands the host its layout, window and selection callbacks, each holding the coordinator weakly.
+    void connectHost();
+
+    void setOnSelection(SelectionCallback onSelection);
+    /// A new text or style discards the layouts and preparations; the installed layout stays until replaced.
+    void setContent(const std::string& content, const MarkdownStyle& style);
+    /// Layouts hold resolved colours: a new scheme discards them as new content does.
+    void setColorScheme(Platform::Views::ColorScheme scheme);
+
+    /// The size for a proposed width (none: the natural size).
+    [[nodiscard]] Platform::Views::Size sizeThatFits(std::optional<double> proposedWidth);
+    /// Installs the held layout that fits the host's bounds best.
+    void installBestLayout();
+    void cancelPreparations();
+    /// Window loss: every held layout this host adopted becomes free for others.
+    void releaseAdoptions();
+    /// Window gain: free layouts are taken back, those another host took are forgotten.
+    void reclaimLayouts();
+
+    // MarkdownTextDelegate
+    [[nodiscard]] std::vector<MarkdownTextRange>
+    willChangeSelection(const std::vector<MarkdownTextRange>& old,
+                        const std::vector<MarkdownTextRange>& proposed) override;
+    bool clickedOnLink(std::string_view link, std::size_t index) override;
+
+    // For tests and the owner.
+    [[nodiscard]] const std::string& content() const noexcept { return content_; }
+    [[nodiscard]] const MarkdownStyle& style() const noexcept { return style_; }
+    [[nodiscard]] std::size_t identity() const noexcept { return identity_; }
+    [[nodiscard]] bool fillsWidth() const noexcept { return fillsWidth_; }
+    [[nodiscard]] const std::shared_ptr<MarkdownContentLayout>& ideal() const noexcept { return ideal_; }
+    [[nodiscard]] const std::map<double, std::shared_ptr<MarkdownContentLayout>>& fittedByWidth() const noexcept {
+        return fittedByWidth_;
+    }
+    [[nodiscard]] const std::shared_ptr<MarkdownContentLayout>& lastReportedLayout() const noexcept {
+        return lastReportedLayout_;
+    }
+    [[nodiscard]] const std::shared_ptr<MarkdownContentLayout>& installedLayout() const noexcept {
+        return installedLayout_;
+    }
+    /// The widths being prepared.
+    [[nodiscard]] std::vector<double> preparingWidths() const;
+    [[nodiscard]] std::optional<double> lastProposedWidth() const noexcept { return lastProposedWidth_; }
+
+private:
+    struct Preparation {
+        Platform::Concurrency::Task<void> task;
+        std::uint64_t number;
+    };
+
+    [[nodiscard]] std::shared_ptr<void> hostIdentity() const;
+    [[nodiscard]] bool isUsable(const MarkdownContentLayout& layout) const;
+    [[nodiscard]] bool isAdoptedByHost(const MarkdownContentLayout& layout) const;
+    [[nodiscard]] std::vector<std::shared_ptr<MarkdownContentLayout>> heldLayouts() const;
+    [[nodiscard]] bool isHeld(const MarkdownContentLayout& layout) const;
+    [[nodiscard]] bool isLiveResizing() const;
+    [[nodiscard]] std::string cacheKey(double width) const;
+    void adopt(MarkdownContentLayout& layout) const;
+    void discardLayouts();
+
+    [[nodiscard]] Platform::Views::Size heldSize(double width);
+    [[nodiscard]] Platform::Views::Size idealSize();
+    [[nodiscard]] Platform::Views::Size layoutNow(double width);
+    [[nodiscard]] std::shared_ptr<MarkdownContentLayout> makeLayout(double width);
+    [[nodiscard]] std::shared_ptr<MarkdownContentLayout> cachedLayout(double width);
+    void remember(const std::shared_ptr<MarkdownContentLayout>& layout, double width);
+    Platform::Views::Size report(const std::shared_ptr<MarkdownContentLayout>& layout, double proposedWidth,
+                                 bool holding);
+    void prepareLayout(double width);
+    void finishPreparation(std::shared_ptr<MarkdownContentLayout> layout, double width, std::uint64_t number,
+                           std::size_t identity);
+    void install(const std::shared_ptr<MarkdownContentLayout>& layout);
+    void pushIfCurrent(const std::shared_ptr<MarkdownContentLayout>& layout);
+    void releaseIfUnheld(const std::shared_ptr<MarkdownContentLayout>& layout);
+
+    MarkdownContentHost* host_ = nullptr;
+    std::weak_ptr<void> hostAlive_;
+    SelectionCallback onSelection_;
+    const bool fillsWidth_;
+    const std::function<bool()> liveResizeProbe_;
+    const std::shared_ptr<const Platform::Concurrency::Clock> clock_;
+    const std::shared_ptr<MarkdownLayoutMaker> maker_;
+    std::string content_;
+    std::size_t characterCount_ = 0;
+    MarkdownStyle style_;
+    Platform::Views::ColorScheme colorScheme_ = Platform::Views::ColorScheme::light;
+    std::size_t identity_ = 0;
+    std::shared_ptr<MarkdownContentLayout> ideal_;
+    std::map<double, std::shared_ptr<MarkdownContentLayout>> fittedByWidth_;
+    std::shared_ptr<MarkdownContentLayout> lastReportedLayout_;
+    std::shared_ptr<MarkdownContentLayout> installedLayout_;
+    std::map<double, Preparation> preparations_;
+    std::uint64_t nextPreparation_ = 0;
+    std::optional<double> lastProposedWidth_;
+};
+
+} // namespace RuvoDesignKit

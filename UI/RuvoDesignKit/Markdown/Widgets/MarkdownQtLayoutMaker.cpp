@@ -1,0 +1,32 @@
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
+
+#include <RuvoDesignKit/Markdown/MarkdownBlockWriters.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
+
+#include <Platform/Concurrency/Cancellation.hpp>
+
+namespace RuvoDesignKit {
+
+std::shared_ptr<MarkdownQtLayoutMaker> MarkdownQtLayoutMaker::shared() {
+    static const auto maker = std::make_shared<MarkdownQtLayoutMaker>();
+    return maker;
+}
+
+std::shared_ptr<MarkdownContentLayout> MarkdownQtLayoutMaker::makeLayout(const std::string& content,
+                                                                         const MarkdownStyle& style, double width,
+                                                                         bool isIdealProbe,
+                                                                         Platform::Views::ColorScheme scheme) {
+    static const auto measurer = std::make_shared<MarkdownQtTextMeasurer>();
+    auto text = renderMarkdown(content, style, width, measurer);
+    if (Platform::Concurrency::isCancelled()) {
+        return nullptr;
+    }
+    auto system = makeTextSystem(std::move(text), width, scheme);
+    if (Platform::Concurrency::isCancelled()) {
+        return nullptr;
+    }
+    return makeContentLayout(content, std::move(system), isIdealProbe, width, style);
+}
+
+} // namespace RuvoDesignKit

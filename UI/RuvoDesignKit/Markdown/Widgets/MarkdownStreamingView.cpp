@@ -1,0 +1,188 @@
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
+
+#include <QGraphicsOpacityEffect>
+#include <QMetaObject>
+
+#include <cmath>
+
+namespace RuvoDesignKit {
+
+namespace {
+
+constexpr std::size_t segmentLimit = 65536;
+constexpr std::size_t tailLimit = 4000;
+
+int ceiling(double value) {
+    return static_cast<int>(std::ceil(value));
+}
+
+} // namespace
+
+MarkdownStreamingView::MarkdownStreamingView(std::string content, MarkdownStyle style, bool isActive,
+                                             SelectionCallback onSelection, QWidget* parent,
+                                             MarkdownContentViewDependencies dependencies)
+    : QWidget(parent), content_(std::move(content)), style_(std::move(style)), isActive_(isActive),
+      onSelection_(std::move(onSelection)), dependencies_(std::move(dependencies)), state_(isActive) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    update();
+}
+
+void MarkdownStreamingView::setValue(std::string content, MarkdownStyle style, bool isActive,
+                                     SelectionCallback onSelection) {
+    content_ = std::move(content);
+    style_ = std::move(style);
+    isActive_ = isActive;
+    onSelection_ = std::move(onSelection);
+    update();
+}
+
+std::vector<MarkdownContentView*> MarkdownStreamingView::segmentViews() const {
+    std::vector<MarkdownContentView*> views;
+    for (const auto& block : segments_) {
+        views.push_back(block.view);
+    }
+    return views;
+}
+
+std::vector<double> MarkdownStreamingView::gaps() const {
+    std::vector<double> gaps;
+    for (const auto& block : segments_) {
+        gaps.push_back(block.gap);
+    }
+    if (tail_.view) {
+        gaps.push_back(tail_.gap);
+    }
+    return gaps;
+}
+
+void MarkdownStreamingView::setBlock(Block& block, MarkdownContentViewConfiguration configuration, double gap) {
+    block.gap = gap;
+    if (!block.view) {
+        block.view = new MarkdownContentView(std::move(configuration), this, dependencies_);
+        block.view->show();
+    } else if (!(block.view->configuration() == configuration)) {
+        block.view->setConfiguration(std::move(configuration));
+    }
+}
+
+void MarkdownStreamingView::update() {
+    const auto plan = state_.update(content_, style_, isActive_);
+
+    std::size_t segmentCount = 0;
+    const MarkdownStreamingPlan::Block* tail = nullptr;
+    for (const auto& block : plan.blocks) {
+        if (block.isTail) {
+            tail = &block;
+            continue;
+        }
+        if (segmentCount == segments_.size()) {
+            segments_.emplace_back();
+        }
+        setBlock(segments_[segmentCount++], {.content = block.text, .style = style_, .synchronousLimit = segmentLimit},
+                 block.topGap);
+    }
+    while (segments_.size() > segmentCount) {
+        delete segments_.back().view;
+        segments_.pop_back();
+    }
+    if (tail) {
+        setBlock(tail_, {.content = tail->text, .style = style_, .synchronousLimit = tailLimit, .cachesLayouts = false},
+                 tail->topGap);
+    } else {
+        delete tail_.view;
+        tail_ = {};
+    }
+
+    if (plan.showsCompleteRender) {
+        MarkdownContentViewConfiguration configuration{.content = content_,
+                                                       .style = style_,
+                                                       .synchronousLimit = tailLimit,
+                                                       .onSelection = onSelection_,
+                                                       .onRendered = [this] {
+                                                           // Later, outside the update that may be telling it.
+                                                           QMetaObject::invokeMethod(
+                                                               this, [this] { foldIn(); }, Qt::QueuedConnection);
+                                                       }};
+        if (!complete_) {
+            complete_ = new MarkdownContentView(std::move(configuration), this, dependencies_);
+            complete_->show();
+        } else {
+            complete_->setConfiguration(std::move(configuration));
+        }
+        if (state_.isFoldedIn()) {
+            complete_->setGraphicsEffect(nullptr);
+        } else {
+            if (!complete_->graphicsEffect()) {
+                auto* hidden = new QGraphicsOpacityEffect(complete_);
+                hidden->setOpacity(0);
+                complete_->setGraphicsEffect(hidden);
+            }
+            // Asked on every update, so that its layout is made or prepared and its host gets a layout pass.
+            (void)complete_->heightForWidth(std::max(width(), 1));
+        }
+    } else {
+        delete complete_;
+        complete_ = nullptr;
+    }
+    arrange();
+    updateGeometry();
+}
+
+void MarkdownStreamingView::foldIn() {
+    if (state_.isFoldedIn() || !complete_ || isActive_) {
+        return;
+    }
+    state_.foldIn();
+    update();
+}
+
+int MarkdownStreamingView::heightForWidth(int width) const {
+    if (state_.isFoldedIn()) {
+        return complete_ ? complete_->heightForWidth(width) : 0;
+    }
+    double height = 0;
+    for (const auto& block : segments_) {
+        height += block.gap + block.view->heightForWidth(width);
+    }
+    if (tail_.view) {
+        height += tail_.gap + tail_.view->heightForWidth(width);
+    }
+    return ceiling(height);
+}
+
+QSize MarkdownStreamingView::sizeHint() const {
+    const int width = this->width() > 0 ? this->width() : 400;
+    return {width, heightForWidth(width)};
+}
+
+void MarkdownStreamingView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void MarkdownStreamingView::arrange() {
+    const int width = this->width();
+    if (width <= 0) {
+        return;
+    }
+    if (complete_) {
+        complete_->setGeometry(0, 0, width, state_.isFoldedIn() ? complete_->heightForWidth(width) : 0);
+    }
+    double y = 0;
+    const auto place = [&](const Block& block) {
+        y += block.gap;
+        const int height = block.view->heightForWidth(width);
+        block.view->setGeometry(0, ceiling(y), width, height);
+        y += height;
+    };
+    for (const auto& block : segments_) {
+        place(block);
+    }
+    if (tail_.view) {
+        place(tail_);
+    }
+}
+
+} // namespace RuvoDesignKit

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <RuvoDesignKit/Markdown/MarkdownSelection.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownStreamingState.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace RuvoDesignKit {
+
+/// A reply that is still arriving: a column of settled segments, each laid out once, and a live tail laid out on
+/// every update. When the stream ends the whole reply is laid out once beside them, out of sight, and replaces them
+/// as soon as it is on screen. Only that complete render reports selections. Main thread only.
+class MarkdownStreamingView final : public QWidget {
+public:
+    using SelectionCallback = std::function<void(const std::optional<MarkdownSelection>&)>;
+
+    /// A reply made when its stream is already over starts folded in.
+    MarkdownStreamingView(std::string content, MarkdownStyle style, bool isActive, SelectionCallback onSelection,
+                          QWidget* parent = nullptr, MarkdownContentViewDependencies dependencies = {});
+
+    /// An update with the reply as received so far.
+    void setValue(std::string content, MarkdownStyle style, bool isActive, SelectionCallback onSelection);
+
+    [[nodiscard]] bool isFoldedIn() const noexcept { return state_.isFoldedIn(); }
+    [[nodiscard]] const MarkdownStreamingState& state() const noexcept { return state_; }
+    /// The settled segments' views, in order; empty while folded in.
+    [[nodiscard]] std::vector<MarkdownContentView*> segmentViews() const;
+    [[nodiscard]] MarkdownContentView* tailView() const noexcept { return tail_.view; }
+    [[nodiscard]] MarkdownContentView* completeRender() const noexcept { return complete_; }
+    /// The gap above each shown block: the segments, then the tail.
+    [[nodiscard]] std::vector<double> gaps() const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Block {
+        MarkdownContentView* view = nullptr;
+        double gap = 0;
+    };
+
+    void update();
+    void setBlock(Block& block, MarkdownContentViewConfiguration configuration, double gap);
+    void arrange();
+    void foldIn();
+
+    std::string content_;
+    MarkdownStyle style_;
+    bool isActive_;
+    SelectionCallback onSelection_;
+    MarkdownContentViewDependencies dependencies_;
+    MarkdownStreamingState state_;
+    std::vector<Block> segments_;
+    Block tail_;
+    MarkdownContentView* complete_ = nullptr;
+};
+
+} // namespace RuvoDesignKit

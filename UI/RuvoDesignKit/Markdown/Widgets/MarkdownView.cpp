@@ -1,0 +1,76 @@
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
+
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace RuvoDesignKit {
+
+MarkdownView::MarkdownView(Value value, QWidget* parent, MarkdownContentViewDependencies dependencies)
+    : QWidget(parent), value_(std::move(value)), dependencies_(std::move(dependencies)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    rebuild();
+}
+
+MarkdownContentViewConfiguration MarkdownView::contentConfiguration() const {
+    return {.content = value_.content,
+            .style = value_.style,
+            .fillsWidth = value_.fillsWidth,
+            .synchronousLimit = 4000,
+            .cachesLayouts = true,
+            .onSelection = value_.onSelection};
+}
+
+void MarkdownView::setValue(Value value) {
+    const bool sameBranches =
+        value.layout == value_.layout && value.rendering.isStreaming() == value_.rendering.isStreaming();
+    value_ = std::move(value);
+    if (sameBranches) {
+        updateInner();
+    } else {
+        rebuild();
+    }
+}
+
+void MarkdownView::rebuild() {
+    delete outer_;
+    outer_ = nullptr;
+    scrollArea_ = nullptr;
+    contentView_ = nullptr;
+    streamingView_ = nullptr;
+
+    QWidget* inner = nullptr;
+    if (value_.rendering.isStreaming()) {
+        streamingView_ = new MarkdownStreamingView(value_.content, value_.style, value_.rendering.isActive(),
+                                                   value_.onSelection, nullptr, dependencies_);
+        inner = streamingView_;
+    } else {
+        contentView_ = new MarkdownContentView(contentConfiguration(), nullptr, dependencies_);
+        inner = contentView_;
+    }
+    if (value_.layout == MarkdownLayout::scrollable) {
+        scrollArea_ = new QScrollArea;
+        scrollArea_->setFrameShape(QFrame::NoFrame);
+        scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scrollArea_->setWidgetResizable(true);
+        scrollArea_->setWidget(inner);
+        outer_ = scrollArea_;
+    } else {
+        outer_ = inner;
+    }
+    layout()->addWidget(outer_);
+}
+
+void MarkdownView::updateInner() {
+    if (streamingView_) {
+        streamingView_->setValue(value_.content, value_.style, value_.rendering.isActive(), value_.onSelection);
+    } else if (contentView_) {
+        contentView_->setConfiguration(contentConfiguration());
+    }
+}
+
+} // namespace RuvoDesignKit

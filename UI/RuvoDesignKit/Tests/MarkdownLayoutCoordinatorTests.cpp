@@ -1,0 +1,299 @@
+#include "MarkdownFakeLayouts.hpp"
+#include "MarkdownRecordingHost.hpp"
+
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
+
+#include <Platform/Concurrency/Duration.hpp>
+#include <Platform/Concurrency/MainRunLoop.hpp>
+#include <Platform/Concurrency/ManualClock.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace RuvoDesignKit {
+namespace {
+
+using Platform::Concurrency::MainRunLoop;
+using Platform::Concurrency::ManualClock;
+using Platform::Views::Size;
+
+/// Makes fake layouts of a natural width of 300 (one line of 20 points per 300 points of width) and records each
+/// width it was asked for. A closed gate holds background makes until opened.
+class FakeMaker final : public MarkdownLayoutMaker {
+public:
+    std::shared_ptr<MarkdownContentLayout> makeLayout(const std::string& content, const MarkdownStyle& style,
+                                                      double width, bool, Platform::Views::ColorScheme) override {
+        {
+            std::unique_lock lock(mutex_);
+            widths_.push_back(width);
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_ || MainRunLoop::main().isMainThread(); });
+        }
+        const double height = 20 * std::max(1.0, std::ceil(naturalWidth / width));
+        return Testing::fakeLayout(content, width, naturalWidth, height, style);
+    }
+
+    std::vector<double> widths() const {
+        std::lock_guard lock(mutex_);
+        return widths_;
+    }
+    void close() {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    /// Waits until `count` makes have started.
+    void waitForMakes(std::size_t count) const {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return widths_.size() >= count; });
+    }
+
+    double naturalWidth = 300;
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::vector<double> widths_;
+    bool open_ = true;
+};
+
+class MarkdownLayoutCoordinatorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        MarkdownContentLayout::layoutCache().removeAll();
+        MarkdownContentLayout::sizeCache().removeAll();
+    }
+    void TearDown() override { MainRunLoop::main().runUntilIdle(); }
+
+    std::shared_ptr<MarkdownLayoutCoordinator> make(bool fillsWidth = false, std::function<bool()> probe = nullptr) {
+        auto coordinator = std::make_shared<MarkdownLayoutCoordinator>(fillsWidth, std::move(probe), clock, maker);
+        coordinator->setHost(&host);
+        coordinator->connectHost();
+        coordinator->push = [this](const auto& layout) { pushed.push_back(layout); };
+        return coordinator;
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<FakeMaker> maker = std::make_shared<FakeMaker>();
+    Testing::RecordingHost host;
+    std::vector<std::shared_ptr<MarkdownContentLayout>> pushed;
+};
+
+TEST_F(MarkdownLayoutCoordinatorTest, ProposalsWithoutAUsableWidthGetTheIdealSize) {
+    auto coordinator = make();
+    coordinator->setContent("A short text.", MarkdownStyle::defaultStyle());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const std::optional<double> width :
+         {std::optional<double>(), std::optional(50.0), std::optional(std::numeric_limits<double>::infinity()),
+          std::optional(nan)}) {
+        EXPECT_EQ(coordinator->sizeThatFits(width), (Size{300, 20}));
+    }
+    EXPECT_EQ(maker->widths(), (std::vector<double>{2000}));
+    EXPECT_EQ(coordinator->lastProposedWidth(), std::nullopt);
+
+    EXPECT_EQ(coordinator->sizeThatFits(50.5), (Size{50, 120}));
+    EXPECT_EQ(coordinator->lastProposedWidth(), 50);
+    EXPECT_EQ(maker->widths(), (std::vector<double>{2000, 50}));
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, AShortTextServesWiderProposalsFromItsNaturalLayout) {
+    auto coordinator = make();
+    coordinator->setContent("Natural width three hundred.", MarkdownStyle::defaultStyle());
+    for (const double width : {320.0, 400.0, 800.0}) {
+        EXPECT_EQ(coordinator->sizeThatFits(width), (Size{300, 20})) << width;
+    }
+    EXPECT_EQ(maker->widths(), (std::vector<double>{2000}));
+    EXPECT_TRUE(coordinator->fittedByWidth().empty());
+
+    EXPECT_EQ(coordinator->sizeThatFits(200), (Size{200, 40}));
+    EXPECT_EQ(maker->widths(), (std::vector<double>{2000, 200}));
+    EXPECT_EQ(coordinator->fittedByWidth().size(), 1U);
+    EXPECT_TRUE(coordinator->fittedByWidth().contains(200));
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, FillingTheWidthKeepsSixWidthsThenPrunesToTheCurrentAndTheInstalled) {
+    auto coordinator = make(true);
+    coordinator->setContent("Filling text.", MarkdownStyle::defaultStyle());
+    (void)coordinator->sizeThatFits(400);
+    host.size = {400, 20};
+    host.layout();
+    ASSERT_NE(coordinator->installedLayout(), nullptr);
+    const auto installed = coordinator->installedLayout();
+    for (const double width : {410.0, 420.0, 430.0, 440.0, 450.0}) {
+        (void)coordinator->sizeThatFits(width);
+    }
+    EXPECT_EQ(coordinator->fittedByWidth().size(), 6U);
+    const auto dropped = coordinator->fittedByWidth().at(410);
+    (void)coordinator->sizeThatFits(460);
+    EXPECT_EQ(coordinator->fittedByWidth().size(), 2U);
+    EXPECT_EQ(coordinator->fittedByWidth().at(400), installed);
+    EXPECT_TRUE(coordinator->fittedByWidth().contains(460));
+    EXPECT_EQ(dropped->adopter(), nullptr);
+    EXPECT_EQ(installed->adopter(), host.identity);
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, ALongTextIsEstimatedThenPreparedInstalledPushedAndRemembered) {
+    const std::string text = "A long reply that is laid out in the background.";
+    const auto& style = MarkdownStyle::defaultStyle();
+    auto coordinator = make();
+    coordinator->synchronousLimit = 10;
+    coordinator->setContent(text, style);
+    EXPECT_EQ(coordinator->sizeThatFits(200), MarkdownContentLayout::estimatedSize(text, 200, style));
+    EXPECT_EQ(coordinator->preparingWidths(), (std::vector<double>{200}));
+    host.size = {200, 40};
+    MainRunLoop::main().runUntil([&] { return !pushed.empty(); });
+    ASSERT_NE(coordinator->installedLayout(), nullptr);
+    EXPECT_EQ(pushed.front(), coordinator->installedLayout());
+    EXPECT_EQ(coordinator->sizeThatFits(200), (Size{200, 40}));
+    EXPECT_EQ(maker->widths(), (std::vector<double>{200}));
+
+    // A later view of the same text, after the layout left the layout cache, answers the exact size at once.
+    MarkdownContentLayout::layoutCache().removeAll();
+    Testing::RecordingHost secondHost;
+    auto second = std::make_shared<MarkdownLayoutCoordinator>(false, nullptr, clock, maker);
+    second->setHost(&secondHost);
+    second->synchronousLimit = 10;
+    second->setContent(text, style);
+    EXPECT_EQ(second->sizeThatFits(200), (Size{200, 40}));
+    second->cancelPreparations();
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, ALiveResizeHoldsTheInstalledLayoutAndPreparesOnlyTheLastWidth) {
+    bool resizing = false;
+    auto coordinator = make(false, [&] { return resizing; });
+    coordinator->synchronousLimit = 10;
+    coordinator->liveResizeHoldLimit = 10;
+    coordinator->setContent("A long reply being resized by hand.", MarkdownStyle::defaultStyle());
+    (void)coordinator->sizeThatFits(250);
+    host.size = {250, 40};
+    MainRunLoop::main().runUntil([&] { return !pushed.empty(); });
+    const auto installed = coordinator->installedLayout();
+    ASSERT_NE(installed, nullptr);
+
+    resizing = true;
+    for (const double width : {240.0, 230.0, 220.0}) {
+        EXPECT_EQ(coordinator->sizeThatFits(width), (Size{std::min(width, 250.0), 40})) << width;
+        EXPECT_EQ(coordinator->preparingWidths(), (std::vector<double>{width}));
+    }
+    host.size = {220, 40};
+    host.layout();
+    EXPECT_EQ(coordinator->installedLayout(), installed);
+    clock->waitForSleepers(1);
+    clock->advance(Platform::Concurrency::Duration::milliseconds(150));
+    MainRunLoop::main().runUntil([&] { return pushed.back()->width() == 220; });
+    EXPECT_EQ(maker->widths(), (std::vector<double>{250, 220}));
+    EXPECT_EQ(pushed.back()->width(), 220);
+    EXPECT_TRUE(coordinator->fittedByWidth().contains(220));
+    EXPECT_EQ(coordinator->installedLayout(), installed);
+
+    resizing = false;
+    host.layout();
+    EXPECT_EQ(coordinator->installedLayout(), pushed.back());
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, AContentChangeDropsARunningPreparation) {
+    auto coordinator = make();
+    coordinator->synchronousLimit = 10;
+    const auto& style = MarkdownStyle::defaultStyle();
+    maker->close();
+    coordinator->setContent("The first long text.", style);
+    (void)coordinator->sizeThatFits(300);
+    maker->waitForMakes(1);
+    coordinator->setContent("The second long text.", style);
+    EXPECT_TRUE(coordinator->preparingWidths().empty());
+    maker->open();
+    // The late result of the first text would have come before the second's.
+    (void)coordinator->sizeThatFits(300);
+    host.size = {300, 20};
+    MainRunLoop::main().runUntil([&] { return !pushed.empty(); });
+    EXPECT_EQ(pushed.size(), 1U);
+    EXPECT_EQ(pushed.front()->content(), "The second long text.");
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, TwoHostsNeverShareALayoutUntilTheFirstLeavesItsWindow) {
+    const std::string text = "Shown twice.";
+    const auto& style = MarkdownStyle::defaultStyle();
+    auto first = make();
+    first->setContent(text, style);
+    (void)first->sizeThatFits(400);
+    host.size = {300, 20};
+    host.layout();
+    ASSERT_NE(first->installedLayout(), nullptr);
+
+    Testing::RecordingHost secondHost;
+    auto second = std::make_shared<MarkdownLayoutCoordinator>(false, nullptr, clock, maker);
+    second->setHost(&secondHost);
+    second->cachesLayouts = false;
+    second->setContent(text, style);
+    (void)second->sizeThatFits(400);
+    EXPECT_EQ(maker->widths().size(), 2U);
+    EXPECT_NE(second->ideal(), first->installedLayout());
+
+    host.onWindowLoss();
+    EXPECT_EQ(first->installedLayout()->adopter(), nullptr);
+    Testing::RecordingHost thirdHost;
+    auto third = std::make_shared<MarkdownLayoutCoordinator>(false, nullptr, clock, maker);
+    third->setHost(&thirdHost);
+    third->setContent(text, style);
+    (void)third->sizeThatFits(400);
+    EXPECT_EQ(maker->widths().size(), 2U);
+    EXPECT_EQ(third->ideal()->adopter(), thirdHost.identity);
+
+    // Back in its window, the first forgets the layout the third took and lays out again.
+    host.onWindowGain();
+    EXPECT_EQ(first->installedLayout(), nullptr);
+    EXPECT_EQ(maker->widths().size(), 3U);
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, TheSameContentAndStyleAgainChangesNothing) {
+    auto coordinator = make();
+    const auto& style = MarkdownStyle::defaultStyle();
+    coordinator->setContent("Unchanged.", style);
+    (void)coordinator->sizeThatFits(400);
+    const auto ideal = coordinator->ideal();
+    const auto identity = coordinator->identity();
+    coordinator->setContent("Unchanged.", style);
+    EXPECT_EQ(coordinator->ideal(), ideal);
+    EXPECT_EQ(coordinator->identity(), identity);
+    EXPECT_EQ(ideal->adopter(), host.identity);
+    (void)coordinator->sizeThatFits(400);
+    EXPECT_EQ(maker->widths().size(), 1U);
+
+    coordinator->setColorScheme(Platform::Views::ColorScheme::dark);
+    EXPECT_EQ(coordinator->ideal(), nullptr);
+    EXPECT_NE(coordinator->identity(), identity);
+    EXPECT_EQ(ideal->adopter(), nullptr);
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, PushesComeOnALaterTurnAndNotForAnOldIdentity) {
+    auto coordinator = make();
+    coordinator->setContent("Pushed later.", MarkdownStyle::defaultStyle());
+    (void)coordinator->sizeThatFits(400);
+    host.size = {300, 20};
+    host.layout();
+    EXPECT_TRUE(pushed.empty());
+    MainRunLoop::main().runUntilIdle();
+    EXPECT_EQ(pushed.size(), 1U);
+
+    (void)coordinator->sizeThatFits(200);
+    host.size = {200, 40};
+    host.layout();
+    coordinator->setContent("Changed before the push.", MarkdownStyle::defaultStyle());
+    MainRunLoop::main().runUntilIdle();
+    EXPECT_EQ(pushed.size(), 1U);
+}
+
+} // namespace
+} // namespace RuvoDesignKit

@@ -1,0 +1,162 @@
+#include "MarkdownSampleReplies.hpp"
+
+#include <RuvoDesignKit/Markdown/MarkdownStreamSegmenter.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownStreamingState.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownStylePresets.hpp>
+#include <RuvoDesignKit/Tokens/RuvoDesignKitResources.hpp>
+
+#include <Platform/Foundation/Bundle.hpp>
+#include <Platform/RichText/Color.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace RuvoDesignKit {
+namespace {
+
+using MarkdownStreamSplit::Segmentation;
+
+/// Counts the scans and records the settled offset each one was handed.
+struct CountingResume {
+    int calls = 0;
+    std::vector<std::size_t> startOffsets;
+    std::vector<bool> continued;
+
+    MarkdownStreamSegmenter::Resume resume() {
+        return [this](std::string_view last, Segmentation segmentation, std::string_view next) {
+            ++calls;
+            startOffsets.push_back(segmentation.settledOffset);
+            continued.push_back(!last.empty() && next.starts_with(last));
+            return MarkdownStreamSplit::resume(last, std::move(segmentation), next);
+        };
+    }
+};
+
+TEST(MarkdownStreamSegmenter, ResumesAGrowingReplyFromItsSettledPartAndMatchesAFreshScan) {
+    for (const auto& reply : RuvoDesignKitTests::sampleReplies()) {
+        CountingResume counting;
+        MarkdownStreamSegmenter segmenter(counting.resume());
+        std::size_t previousOffset = 0;
+        for (std::size_t end = 20;; end += 20) {
+            const std::string text = reply.substr(0, std::min(end, reply.size()));
+            const int before = counting.calls;
+            const auto& result = segmenter.segmentation(text);
+            ASSERT_EQ(result, MarkdownStreamSplit::scan(text, 0, {})) << text;
+            if (counting.calls > before) {
+                EXPECT_EQ(counting.startOffsets.back(), previousOffset);
+                EXPECT_EQ(counting.continued.back(), counting.calls > 1);
+            }
+            previousOffset = result.settledOffset;
+            if (end >= reply.size()) {
+                break;
+            }
+        }
+        const int calls = counting.calls;
+        (void)segmenter.segmentation(reply);
+        EXPECT_EQ(counting.calls, calls) << "an equal text scans nothing";
+        const std::string edited = "Edited: " + reply;
+        EXPECT_EQ(segmenter.segmentation(edited), MarkdownStreamSplit::scan(edited, 0, {}));
+        EXPECT_FALSE(counting.continued.back());
+    }
+}
+
+TEST(MarkdownStreamingState, GapsFollowTheSegmentsAndAnEmptyTailAddsNothing) {
+    const auto& style = MarkdownStyle::ruvo();
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<MarkdownStreamingPlan::Block> blocks;
+    };
+    const Case cases[] = {
+        {"a tail after a paragraph", "First paragraph.\n\nSecond", {{"First paragraph.\n\n", 0}, {"Second", 13, true}}},
+        {"a list continued", "- one\n- two", {{"- one\n", 0}, {"- two", 4, true}}},
+        {"an empty tail", "Done.\n\n", {{"Done.\n\n", 0}}},
+        {"a tail with nothing to show yet", "Intro.\n\n| A |", {{"Intro.\n\n", 0}}},
+    };
+    for (const auto& c : cases) {
+        MarkdownStreamingState state(true);
+        EXPECT_EQ(state.update(c.content, style, true).blocks, c.blocks) << c.name;
+    }
+}
+
+TEST(MarkdownStreamingState, FoldsInOnlyWhenToldAndUnfoldsForANewStream) {
+    const auto& style = MarkdownStyle::ruvo();
+    MarkdownStreamingState finished(false);
+    EXPECT_TRUE(finished.isFoldedIn());
+    const auto plan = finished.update("Done.\n\nAll of it.", style, false);
+    EXPECT_FALSE(plan.showsSegments);
+    EXPECT_TRUE(plan.showsCompleteRender);
+    EXPECT_TRUE(plan.blocks.empty());
+    EXPECT_EQ(finished.segmenter().content(), "") << "the segmenter rests while folded in";
+
+    MarkdownStreamingState streaming(true);
+    EXPECT_FALSE(streaming.update("Part.\n\nMore", style, true).showsCompleteRender);
+    auto ending = streaming.update("Part.\n\nMore.", style, false);
+    EXPECT_TRUE(ending.showsSegments);
+    EXPECT_TRUE(ending.showsCompleteRender);
+    streaming.foldIn();
+    EXPECT_FALSE(streaming.update("Part.\n\nMore.", style, false).showsSegments);
+    const auto again = streaming.update("Part.\n\nMore. And", style, true);
+    EXPECT_FALSE(streaming.isFoldedIn());
+    EXPECT_TRUE(again.showsSegments);
+    EXPECT_FALSE(again.showsCompleteRender);
+}
+
+TEST(MarkdownStylePresets, AreCachedWithTheirTablesValues) {
+    using MarkdownStylePresets::Theme;
+    ASSERT_FALSE(MarkdownStylePresets::isCached(Theme::classicRuvo));
+    const auto& classicUser = MarkdownStyle::classicRuvoUserMessage();
+    EXPECT_TRUE(MarkdownStylePresets::isCached(Theme::classicRuvo));
+    EXPECT_EQ(&MarkdownStyle::classicRuvoUserMessage(), &classicUser);
+    EXPECT_EQ(MarkdownStyle::ruvo().layoutIdentity(), MarkdownStyle::ruvo().layoutIdentity());
+
+    const auto& ruvo = MarkdownStyle::ruvo();
+    const auto& ruvoUser = MarkdownStyle::ruvoUserMessage();
+    EXPECT_NE(ruvo.layoutIdentity(), ruvoUser.layoutIdentity());
+    auto hugging = ruvo.configuration();
+    hugging.hugsWrappedLines = true;
+    EXPECT_EQ(hugging, ruvoUser.configuration());
+    for (const auto* style : {&ruvo, &ruvoUser, &MarkdownStyle::classicRuvo(), &classicUser}) {
+        EXPECT_TRUE(style->preservesSoftLineBreaks());
+        EXPECT_EQ(style->alerts().warning.title, "Warning");
+        EXPECT_EQ(style->alerts().warning.color, MarkdownStyle::Configuration::standard().alerts.warning.color);
+    }
+    EXPECT_FALSE(ruvo.configuration().hugsWrappedLines);
+    EXPECT_TRUE(classicUser.configuration().hugsWrappedLines);
+    EXPECT_EQ(ruvo.headingSizes(), (std::vector<double>{19, 17, 16, 16, 16, 16}));
+    EXPECT_EQ(ruvo.baseFont()->pointSize(), 16);
+
+    // Line spacing, block spacing, list-item spacing, marker column, marker gap in points.
+    const auto points = [](const MarkdownStyle& style) {
+        const double base = style.baseFont()->pointSize();
+        const auto& s = style.spacingScale();
+        std::vector<double> result;
+        for (const double factor :
+             {s.lineSpacing, s.blockSpacing, s.listItemSpacing, s.listMarkerColumnWidth, s.listMarkerGap}) {
+            result.push_back(std::round(base * factor));
+        }
+        return result;
+    };
+    EXPECT_EQ(points(ruvo), (std::vector<double>{4, 13, 4, 24, 8}));
+    EXPECT_EQ(points(MarkdownStyle::classicRuvo()), (std::vector<double>{3, 11, 4, 21, 7}));
+}
+
+TEST(MarkdownStylePresets, TakeCatalogueColoursAndFallBackToTheSystemOnes) {
+    using Platform::RichText::Color;
+    using Platform::RichText::SystemColor;
+    const auto shipped = MarkdownStylePresets::colors(RuvoDesignKitResources::bundle());
+    EXPECT_EQ(shipped.linkColor, Color::asset("Colors/Text/Link"));
+    const Platform::Foundation::Bundle incomplete(std::filesystem::path(RUVO_TEST_DIR) / "Fixtures" /
+                                                  "IncompleteBundle");
+    const auto fallen = MarkdownStylePresets::colors(incomplete);
+    EXPECT_EQ(fallen.linkColor, Color::system(SystemColor::linkColor));
+    EXPECT_EQ(fallen.textColor, Color::system(SystemColor::labelColor));
+    EXPECT_EQ(fallen.secondaryTextColor, Color::asset("Colors/Text/Secondary"));
+}
+
+} // namespace
+} // namespace RuvoDesignKit

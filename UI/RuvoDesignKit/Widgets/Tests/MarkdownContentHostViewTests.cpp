@@ -1,0 +1,214 @@
+#include <RuvoDesignKit/Buttons/Widgets/CopyButton.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownBlockWriters.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutPlacement.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownRevealFade.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentChrome.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentDecorations.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownOverlayHostingView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
+
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Pasteboard/Testing/RecordingPasteboard.hpp>
+#include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RuvoDesignKit {
+namespace {
+
+using Platform::Pasteboard::RecordingPasteboard;
+using Platform::Views::OffscreenApplication;
+
+std::shared_ptr<MarkdownContentLayout> layoutOf(const std::string& source, double width = 400) {
+    const auto& style = MarkdownStyle::defaultStyle();
+    auto text = renderMarkdown(source, style, width, std::make_shared<MarkdownQtTextMeasurer>());
+    return makeContentLayout(source, makeTextSystem(std::move(text), width), false, width, style);
+}
+
+const std::string codeReply = "Before the code.\n\n```sh\necho one\n```\n\nBetween.\n\n```\nplain\n```\n\n"
+                              "| A | B |\n|---|---|\n| 1 | 2 |\n\n> A quote to end.";
+
+struct Host {
+    Host() : host(nullptr, std::make_shared<Platform::Concurrency::ManualClock>()) {
+        host.setPasteboard(&pasteboard);
+        host.resize(500, 600);
+        host.setOnLayout([this] { ++layoutPasses; });
+    }
+    void place(const std::shared_ptr<MarkdownContentLayout>& layout) {
+        RuvoDesignKit::place(layout, host, MarkdownStyle::defaultStyle(), nullptr);
+    }
+    /// The widget a click at `point` of the host reaches.
+    QWidget* target(QPoint point) const { return host.childAt(point); }
+
+    RecordingPasteboard pasteboard;
+    MarkdownContentHostView host;
+    int layoutPasses = 0;
+};
+
+TEST(MarkdownContentHostView, ALayoutPassCallsOnLayoutAndSizesTheLayersOnce) {
+    Host fixture;
+    auto& host = fixture.host;
+    OffscreenApplication::show(host);
+    host.setNeedsLayout();
+    host.setNeedsLayout();
+    OffscreenApplication::drain();
+    EXPECT_GE(fixture.layoutPasses, 1);
+    EXPECT_EQ(host.frameSetCount(), 0);
+
+    const auto layout = layoutOf("Some text to show.", 300);
+    fixture.place(layout);
+    const QRect expected(0, 0, 300, static_cast<int>(layout->height()));
+    EXPECT_EQ(host.decorationsHost().geometry(), expected);
+    EXPECT_EQ(host.textView()->geometry(), expected);
+    EXPECT_EQ(host.chromeHost().geometry(), expected);
+    const int passes = fixture.layoutPasses;
+    const int frames = host.frameSetCount();
+    host.setNeedsLayout();
+    OffscreenApplication::drain();
+    EXPECT_EQ(fixture.layoutPasses, passes + 1);
+    EXPECT_EQ(host.frameSetCount(), frames);
+}
+
+TEST(MarkdownContentHostView, ClicksReachTheHeadersOnlyInsideThemAndTheTextEverywhereElse) {
+    Host fixture;
+    auto& host = fixture.host;
+    OffscreenApplication::show(host);
+    const auto layout = layoutOf(codeReply);
+    fixture.place(layout);
+    ASSERT_EQ(layout->codeBlockGeometries().size(), 2U);
+    ASSERT_EQ(layout->tableGeometries().size(), 1U);
+    ASSERT_EQ(layout->quoteGeometries().size(), 1U);
+
+    auto* chrome = host.chrome();
+    ASSERT_NE(chrome, nullptr);
+    ASSERT_EQ(chrome->headers().size(), 2U);
+    auto& header = *chrome->headers().front();
+    const QPoint onButton = header.copyButton().mapTo(&host, header.copyButton().rect().center());
+    EXPECT_EQ(fixture.target(onButton), &header.copyButton());
+
+    const QPoint besideButton = header.mapTo(&host, QPoint(40, header.height() / 2));
+    QWidget* beside = fixture.target(besideButton);
+    ASSERT_NE(beside, nullptr);
+    EXPECT_TRUE(beside == &header || header.isAncestorOf(beside));
+    QTest::mouseClick(fixture.target(besideButton), Qt::LeftButton, {},
+                      fixture.target(besideButton)->mapFrom(&host, besideButton));
+    EXPECT_TRUE(std::ranges::all_of(host.textView()->selectedRanges(), [](auto range) { return range.empty(); }));
+
+    const auto& table = layout->tableGeometries().front().frame;
+    const auto& bar = layout->quoteGeometries().front().barFrame;
+    const auto& block = layout->codeBlockGeometries().front();
+    for (const QPoint point : {QPoint(static_cast<int>(table.midX()), static_cast<int>(table.midY())),
+                               QPoint(static_cast<int>(bar.midX()), static_cast<int>(bar.midY())),
+                               QPoint(20, static_cast<int>(block.frame.maxY()) - 10), QPoint(5, 5)}) {
+        EXPECT_EQ(fixture.target(point), host.textView()) << point.x() << "," << point.y();
+    }
+}
+
+TEST(MarkdownContentHostView, CarriesASelectionAndFocusIntoALayoutOfTheSameTextOnly) {
+    Host fixture;
+    auto& host = fixture.host;
+    OffscreenApplication::show(host);
+    const std::string text = "A paragraph long enough to select a few words of it.";
+    fixture.place(layoutOf(text, 400));
+    host.textView()->setFocus();
+    host.textView()->setSelectedRanges({{2, 9}});
+    ASSERT_TRUE(host.textView()->hasFocus());
+
+    fixture.place(layoutOf(text, 300));
+    EXPECT_EQ(host.textView()->selectedRanges(), (std::vector<MarkdownTextRange>{{2, 9}}));
+    EXPECT_TRUE(host.textView()->hasFocus());
+    EXPECT_EQ(host.textView()->width(), 300);
+
+    fixture.place(layoutOf(text + " More.", 300));
+    EXPECT_TRUE(host.textView()->selectedRanges().empty());
+}
+
+TEST(MarkdownContentHostView, SelectionCanBeSwitchedOffForTheCurrentAndLaterTextViews) {
+    Host fixture;
+    auto& host = fixture.host;
+    fixture.place(layoutOf("Text"));
+    host.setSelectionEnabled(false);
+    EXPECT_FALSE(host.textView()->isSelectable());
+    fixture.place(layoutOf("Text again"));
+    EXPECT_FALSE(host.textView()->isSelectable());
+}
+
+TEST(MarkdownContentHostView, HidingStopsTheFadesBeforeTellingOfTheWindowLoss) {
+    Host fixture;
+    auto& host = fixture.host;
+    std::vector<std::string> events;
+    host.setOnWindowGain([&] { events.push_back("gain"); });
+    host.setOnWindowLoss([&] { events.push_back(host.revealFade().pieces().empty() ? "loss after reset" : "loss"); });
+    OffscreenApplication::show(host);
+    fixture.place(layoutOf("Hello"));
+    fixture.place(layoutOf("Hello and more"));
+    ASSERT_EQ(host.revealFade().pieces().size(), 1U);
+    host.hide();
+    EXPECT_EQ(events, (std::vector<std::string>{"gain", "loss after reset"}));
+}
+
+TEST(MarkdownContentHostView, ALayoutWithoutCodeBlocksClearsTheChromeOnce) {
+    Host fixture;
+    auto& host = fixture.host;
+    fixture.place(layoutOf(codeReply));
+    EXPECT_EQ(host.chromeHost().interactiveRects().size(), 2U);
+    fixture.place(layoutOf("Plain text."));
+    auto* cleared = host.chrome();
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_TRUE(cleared->headers().empty());
+    EXPECT_TRUE(host.chromeHost().interactiveRects().empty());
+    EXPECT_FALSE(host.hadChrome());
+    fixture.place(layoutOf("Plain text, again."));
+    EXPECT_EQ(host.chrome(), cleared);
+}
+
+TEST(MarkdownContentChrome, GivesEveryBlockAHeaderThatCopiesExactlyItsCode) {
+    Host fixture;
+    auto& host = fixture.host;
+    OffscreenApplication::show(host);
+    const auto layout = layoutOf(codeReply);
+    fixture.place(layout);
+    auto& headers = host.chrome()->headers();
+    ASSERT_EQ(headers.size(), 2U);
+    for (std::size_t index = 0; index < headers.size(); ++index) {
+        const auto& block = layout->codeBlockGeometries()[index];
+        EXPECT_EQ(headers[index]->geometry(),
+                  QRect(0, static_cast<int>(block.frame.minY()), 400, static_cast<int>(block.headerHeight)));
+        EXPECT_EQ(headers[index]->objectName(), "Ruvo.CodeBlock");
+        EXPECT_EQ(host.chromeHost().interactiveRects()[index].minY(), block.frame.minY());
+    }
+    EXPECT_EQ(headers[0]->languageLabel().text(), "sh");
+    EXPECT_EQ(headers[1]->languageLabel().text(), "");
+    auto& trailing = headers[1]->copyButton();
+    EXPECT_NEAR(trailing.geometry().right(), headers[1]->width() - 1, 2);
+    EXPECT_NEAR(headers[0]->copyButton().geometry().right(), trailing.geometry().right(), 1);
+
+    OffscreenApplication::click(headers[1]->copyButton());
+    EXPECT_EQ(fixture.pasteboard.string(), layout->codeBlockGeometries()[1].code);
+    EXPECT_EQ(fixture.pasteboard.types().size(), 1U);
+}
+
+TEST(MarkdownContentChrome, AnEmptyBlockCopiesNothing) {
+    RecordingPasteboard pasteboard;
+    MarkdownCodeBlockGeometry block{0, {0, 0, 300, 80}, 40, std::nullopt, ""};
+    MarkdownCodeBlockHeader header(block, MarkdownStyle::defaultStyle(), &pasteboard);
+    header.resize(300, 40);
+    OffscreenApplication::show(header);
+    OffscreenApplication::click(header.copyButton());
+    EXPECT_TRUE(pasteboard.events().empty());
+    EXPECT_EQ(header.languageLabel().text(), "");
+}
+
+} // namespace
+} // namespace RuvoDesignKit

@@ -1,0 +1,228 @@
+#include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownLoadingPlaceholder.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
+
+#include <Platform/Concurrency/Duration.hpp>
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace RuvoDesignKit {
+namespace {
+
+using Platform::Concurrency::Duration;
+using Platform::Concurrency::ManualClock;
+using Platform::Views::OffscreenApplication;
+
+/// The toolkit's maker behind a gate that holds background makes while closed; counts makes on the main thread.
+class GatedMaker final : public MarkdownLayoutMaker {
+public:
+    std::shared_ptr<MarkdownContentLayout> makeLayout(const std::string& content, const MarkdownStyle& style,
+                                                      double width, bool isIdealProbe,
+                                                      Platform::Views::ColorScheme scheme) override {
+        if (OffscreenApplication::executor().isMainThread()) {
+            ++mainThreadMakes;
+        } else {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return open_; });
+        }
+        return MarkdownQtLayoutMaker::shared()->makeLayout(content, style, width, isIdealProbe, scheme);
+    }
+    void setOpen(bool open) {
+        std::lock_guard lock(mutex_);
+        open_ = open;
+        changed_.notify_all();
+    }
+
+    std::atomic<int> mainThreadMakes = 0;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = true;
+};
+
+/// Runs events and main-thread jobs until `done` holds; fails after a generous real-time limit.
+template <typename Predicate> bool runUntil(Predicate done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        OffscreenApplication::executor().runPendingJobs();
+    }
+    return true;
+}
+
+std::string textOf(std::size_t characters) {
+    std::string text;
+    while (text.size() < characters) {
+        text += "word ";
+    }
+    text.resize(characters);
+    return text;
+}
+
+class MarkdownContentViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        MarkdownContentLayout::layoutCache().removeAll();
+        MarkdownContentLayout::sizeCache().removeAll();
+    }
+    void TearDown() override {
+        maker->setOpen(true);
+        OffscreenApplication::drain();
+    }
+
+    std::unique_ptr<MarkdownContentView> make(MarkdownContentViewConfiguration configuration) {
+        auto view = std::make_unique<MarkdownContentView>(std::move(configuration), nullptr,
+                                                          MarkdownContentView::Dependencies{clock, maker, [] {
+                                                                                                return false;
+                                                                                            }});
+        return view;
+    }
+    /// Shows the view at the height it asks for at `width`.
+    static void showAt(MarkdownContentView& view, int width) {
+        view.resize(width, view.heightForWidth(width));
+        OffscreenApplication::show(view);
+    }
+    /// Passes the placeholder delay and waits until `delays` delays in all have ended on the main thread.
+    static void passDelay(ManualClock& clock, const MarkdownContentView& view, std::size_t delays) {
+        clock.advance(Duration::milliseconds(180));
+        EXPECT_TRUE(runUntil([&] { return view.state().endedDelays() >= delays; }));
+        OffscreenApplication::drain();
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<GatedMaker> maker = std::make_shared<GatedMaker>();
+};
+
+TEST_F(MarkdownContentViewTest, DisablingMakesTheCurrentAndLaterTextViewsUnselectable) {
+    auto view = make({.content = "Selectable text."});
+    showAt(*view, 400);
+    OffscreenApplication::drain();
+    ASSERT_NE(view->host().textView(), nullptr);
+    view->setEnabled(false);
+    EXPECT_FALSE(view->host().textView()->isSelectable());
+    view->setConfiguration({.content = "Other text."});
+    view->resize(400, view->heightForWidth(400));
+    OffscreenApplication::drain();
+    ASSERT_NE(view->host().textView(), nullptr);
+    EXPECT_EQ(view->host().textView()->layout()->content(), "Other text.");
+    EXPECT_FALSE(view->host().textView()->isSelectable());
+}
+
+TEST_F(MarkdownContentViewTest, ASchemeIsAssignedOnceAndFillsWidthIsFixed) {
+    auto view = make({.content = "Scheme text.", .fillsWidth = true});
+    EXPECT_EQ(view->colorSchemeAssignments(), 1);
+    Platform::Views::setEnvironmentValue(*view, Platform::Views::BuiltInEnvironment::colorScheme,
+                                         Platform::Views::ColorScheme::dark);
+    EXPECT_EQ(view->colorSchemeAssignments(), 2);
+    view->setConfiguration({.content = "Scheme text.", .fillsWidth = false});
+    EXPECT_EQ(view->colorSchemeAssignments(), 2);
+    EXPECT_TRUE(view->coordinator().fillsWidth());
+    EXPECT_TRUE(view->configuration().fillsWidth);
+
+    const QSize natural = view->sizeHint();
+    EXPECT_GT(natural.width(), 0);
+    EXPECT_GT(natural.height(), 0);
+}
+
+TEST_F(MarkdownContentViewTest, AShortTextNeverShowsThePlaceholder) {
+    auto view = make({.content = textOf(3999)});
+    showAt(*view, 500);
+    passDelay(*clock, *view, 0);
+    EXPECT_FALSE(view->showsPlaceholder());
+    EXPECT_TRUE(view->state().isCurrent());
+    EXPECT_EQ(view->state().endedDelays(), 0U);
+}
+
+TEST_F(MarkdownContentViewTest, ALongTextPushedWithinTheDelayShowsNoPlaceholderAndIsRendered) {
+    int rendered = 0;
+    auto view = make({.content = textOf(4000), .onRendered = [&] { ++rendered; }});
+    showAt(*view, 500);
+    ASSERT_TRUE(runUntil([&] { return view->state().isCurrent(); }));
+    passDelay(*clock, *view, 1);
+    EXPECT_FALSE(view->showsPlaceholder());
+    EXPECT_EQ(view->placeholder(), nullptr);
+    EXPECT_EQ(rendered, 1);
+    EXPECT_EQ(maker->mainThreadMakes, 0);
+}
+
+TEST_F(MarkdownContentViewTest, ASlowLayoutShowsThePlaceholderUntilItIsPushed) {
+    maker->setOpen(false);
+    auto view = make({.content = textOf(4000)});
+    showAt(*view, 500);
+    clock->waitForSleepers(1);
+    passDelay(*clock, *view, 1);
+    EXPECT_TRUE(view->showsPlaceholder());
+    ASSERT_NE(view->placeholder(), nullptr);
+    EXPECT_TRUE(view->placeholder()->isVisible());
+
+    maker->setOpen(true);
+    ASSERT_TRUE(runUntil([&] { return view->state().isCurrent(); }));
+    EXPECT_FALSE(view->showsPlaceholder());
+}
+
+TEST_F(MarkdownContentViewTest, ANewLongTextKeepsTheOldOneUntilItsLayoutIsPushed) {
+    int rendered = 0;
+    auto view = make({.content = "Text A.", .onRendered = [&] { ++rendered; }});
+    showAt(*view, 500);
+    ASSERT_TRUE(runUntil([&] { return view->state().isCurrent(); }));
+    EXPECT_EQ(rendered, 1);
+
+    maker->setOpen(false);
+    const std::string textB = textOf(5000);
+    view->setConfiguration({.content = textB, .onRendered = [&] { ++rendered; }});
+    view->resize(500, view->heightForWidth(500));
+    passDelay(*clock, *view, 0);
+    EXPECT_FALSE(view->showsPlaceholder());
+    EXPECT_EQ(view->host().installedLayout()->content(), "Text A.");
+
+    maker->setOpen(true);
+    ASSERT_TRUE(runUntil([&] { return view->state().isCurrent(); }));
+    EXPECT_EQ(view->state().displayed()->content(), textB);
+    EXPECT_EQ(rendered, 2);
+}
+
+TEST_F(MarkdownContentViewTest, AViewHiddenDuringTheDelayNeverShowsThePlaceholder) {
+    maker->setOpen(false);
+    auto view = make({.content = textOf(4000)});
+    showAt(*view, 500);
+    clock->waitForSleepers(1);
+    view->hide();
+    passDelay(*clock, *view, 1);
+    EXPECT_FALSE(view->showsPlaceholder());
+}
+
+TEST_F(MarkdownContentViewTest, AVeryLongReplyIsNeverLaidOutOnTheMainThread) {
+    auto view = make({.content = textOf(40000)});
+    for (int width = 300; width <= 600; width += 50) {
+        (void)view->heightForWidth(width);
+    }
+    showAt(*view, 500);
+    ASSERT_TRUE(runUntil([&] { return view->state().isCurrent(); }));
+    (void)view->heightForWidth(500);
+    EXPECT_EQ(maker->mainThreadMakes, 0);
+}
+
+} // namespace
+} // namespace RuvoDesignKit
