@@ -34,6 +34,8 @@ QString helpText(ReplyVote kind) {
 
 ReplyVoteButton::ReplyVoteButton(ReplyVote kind, bool isChosen, std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), kind_(kind), isChosen_(isChosen), action_(std::move(action)) {
+    // Before anything that makes the toolkit's own interface for the button.
+    applyAccessibility();
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -43,7 +45,6 @@ ReplyVoteButton::ReplyVoteButton(ReplyVote kind, bool isChosen, std::function<vo
     Platform::Views::setAccessibilityIdentifier(
         *this, qtext(kind_ == ReplyVote::up ? RuvoDesignKit::RuvoAXID::Chat::likeButton
                                             : RuvoDesignKit::RuvoAXID::Chat::dislikeButton));
-    applyAccessibility();
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) {
             action_();

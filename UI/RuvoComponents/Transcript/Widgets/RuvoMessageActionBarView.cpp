@@ -32,6 +32,7 @@ RuvoMessageActionBarView::RuvoMessageActionBarView(const QString& text,
                                                    std::shared_ptr<ReplyFeedbackControls> feedback, bool isLeading,
                                                    RuvoDesignKit::CopyButton::Timing copyTiming, QWidget* parent)
     : QWidget(parent), feedback_(std::move(feedback)) {
+    setElementTraits(*this, {QAccessible::Grouping, {}, false, false});
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
@@ -65,7 +66,6 @@ RuvoMessageActionBarView::RuvoMessageActionBarView(const QString& text,
     const auto identifier = RuvoDesignKit::RuvoAXID::Chat::actionBar;
     Platform::Views::setAccessibilityIdentifier(*this,
                                                 QString::fromUtf8(identifier.data(), qsizetype(identifier.size())));
-    setElementTraits(*this, {QAccessible::Grouping, {}, false, false});
 }
 
 QRect RuvoMessageActionBarView::dividerRect() const {

@@ -90,6 +90,9 @@ RuvoTextMessageView::Shape RuvoTextMessageView::currentShape() {
 }
 
 void RuvoTextMessageView::refresh() {
+    if (isRebuilding_) {
+        return; // the environment changes that building the tree causes
+    }
     // Tracked through one pass, so any later change of what the shape read refreshes it again.
     std::optional<Shape> shape;
     QPointer<RuvoTextMessageView> self(this);
@@ -108,8 +111,10 @@ void RuvoTextMessageView::refresh() {
                                                            Qt::QueuedConnection);
                                                    });
     if (!shape_ || !(*shape_ == *shape)) {
-        rebuild(*shape);
         shape_ = std::make_unique<Shape>(std::move(*shape));
+        isRebuilding_ = true;
+        rebuild(*shape_);
+        isRebuilding_ = false;
     }
     if (bubble_) {
         setElementTraits(*bubble_, {QAccessible::StaticText, {}, false, !viewModel_->isFinished().get()});
@@ -152,6 +157,7 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
         holder->setContentsMargins(0, 0, 0, 0);
         holder->addWidget(scroll);
     }
+    setElementTraits(*bubble_, {QAccessible::StaticText, {}, false, !viewModel_->isFinished().get()});
     const auto identifier = RuvoDesignKit::RuvoAXID::Chat::assistantMessage;
     Platform::Views::setAccessibilityIdentifier(*bubble_,
                                                 QString::fromUtf8(identifier.data(), qsizetype(identifier.size())));
@@ -167,7 +173,8 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
 
     setMinimumWidth(int(metrics.minWidth));
     setMaximumWidth(int(metrics.maxWidth));
-    if (classic) {
+    if (classic && Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme) !=
+                       Platform::Views::ColorScheme::dark) {
         Platform::Views::setEnvironmentValue(*this, Platform::Views::BuiltInEnvironment::colorScheme,
                                              Platform::Views::ColorScheme::dark);
     }

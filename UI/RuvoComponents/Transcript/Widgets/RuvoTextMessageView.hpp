@@ -60,6 +60,7 @@ private:
     std::shared_ptr<RuvoTextMessageViewModel> viewModel_;
     RuvoTextMessageViewOptions options_;
     std::unique_ptr<Shape> shape_;
+    bool isRebuilding_ = false;
     QWidget* bubble_ = nullptr;
     StreamingTypewriterView* text_ = nullptr;
     RuvoMessageActionBarView* actionBar_ = nullptr;
