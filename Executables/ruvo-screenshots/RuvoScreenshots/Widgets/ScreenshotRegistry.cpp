@@ -3,6 +3,7 @@
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
+#include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
@@ -50,6 +51,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoUIExtensions::effectsScreenshot());
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
+    entries.push_back(RuvoComponents::assistantMessageScreenshot());
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(RuvoDesignKit::materialsScreenshot());
     entries.push_back(RuvoDesignKit::ctaButtonsScreenshot());

@@ -1,0 +1,88 @@
+#include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
+
+#include <RuvoComponents/Transcript/ReplyFeedbackControls.hpp>
+#include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
+
+#include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
+
+#include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
+
+#include <Platform/Concurrency/ContinuousClock.hpp>
+#include <Platform/Concurrency/Observation.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace RuvoComponents {
+
+namespace {
+
+/// A reply voted up, for the picture.
+class PictureFeedback final : public ReplyFeedbackControls {
+public:
+    std::optional<RuvoDomain::ReplyVote> vote() const override { return vote_.get(); }
+    void voteUp() override {}
+    void voteDown() override {}
+    bool isFormShown() override { return false; }
+
+private:
+    Platform::Concurrency::Observed<std::optional<RuvoDomain::ReplyVote>> vote_{RuvoDomain::ReplyVote::up};
+};
+
+const std::string settledReply = "I found **4.2 GB** you can free, mostly in caches that rebuild themselves.\n\n"
+                                 "- Browser caches\n- Old logs\n- Trash";
+
+QWidget* message(QWidget& page, RuvoDesignKit::WindowForm form, RuvoTextMessageContents::Status status,
+                 bool withVotes) {
+    auto* host = new QWidget(&page);
+    RuvoDesignKit::setWindowForm(*host, form);
+    Platform::Views::setEnvironmentValue(*host, ShowsReplyFeedbackKey::key, withVotes);
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (form.isClassic()) {
+        // The classic window's own dark backdrop, which the message expects behind it.
+        host->setAutoFillBackground(true);
+        QPalette backdrop = host->palette();
+        backdrop.setColor(QPalette::Window, QColor(0x1c, 0x1c, 0x1e));
+        host->setPalette(backdrop);
+        column->setContentsMargins(16, 16, 16, 16);
+    }
+    auto typewriter = RuvoUIExtensions::StreamingTypewriter::make(Platform::Concurrency::Duration::milliseconds(75),
+                                                                  Platform::Concurrency::ContinuousClock::shared());
+    auto model = RuvoTextMessageViewModel::make(
+        ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), TurnID(UUID())),
+        std::move(typewriter));
+    if (withVotes) {
+        model->setFeedback(std::make_shared<PictureFeedback>());
+    }
+    RuvoTextMessageViewOptions options;
+    options.markdown.animates = false;
+    column->addWidget(new RuvoTextMessageView(model, options), 0, Qt::AlignLeft);
+    return host;
+}
+
+} // namespace
+
+Platform::Views::ScreenshotEntry assistantMessageScreenshot() {
+    return {"assistant-message", QSize(820, 760), [] {
+                auto page = std::make_unique<QWidget>();
+                page->setAutoFillBackground(true);
+                auto* column = new QVBoxLayout(page.get());
+                column->setContentsMargins(20, 20, 20, 20);
+                column->setSpacing(16);
+                column->addWidget(message(*page, RuvoDesignKit::WindowForm::companion(),
+                                          RuvoTextMessageContents::Status::streaming("Let me look at your disk. So far "
+                                                                                     "I have checked the caches and"),
+                                          false));
+                column->addWidget(message(*page, RuvoDesignKit::WindowForm::companion(),
+                                          RuvoTextMessageContents::Status::finished(settledReply), true));
+                column->addWidget(message(*page, RuvoDesignKit::WindowForm::classic(false),
+                                          RuvoTextMessageContents::Status::finished(settledReply), false));
+                column->addStretch();
+                return page;
+            }};
+}
+
+} // namespace RuvoComponents
