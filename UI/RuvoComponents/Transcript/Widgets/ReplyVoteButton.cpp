@@ -20,7 +20,8 @@ namespace {
 using RuvoDesignKit::SFSymbol;
 using RuvoDomain::ReplyVote;
 
-constexpr double symbolPoints = 13;
+// A 13-point symbol glyph; the bundled images pad their glyph, so the image box is a little larger.
+constexpr double symbolPoints = 16;
 
 QString qtext(std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); }
 
