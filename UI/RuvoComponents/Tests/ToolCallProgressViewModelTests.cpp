@@ -1,4 +1,5 @@
 #include <RuvoComponents/Strings/RuvoComponentsStrings.hpp>
+#include <RuvoComponents/ToolProgress/ToolCallProgressMetrics.hpp>
 #include <RuvoComponents/ToolProgress/ToolCallProgressViewModel.hpp>
 
 #include "TranscriptFixtures.hpp"
@@ -220,6 +221,56 @@ TEST(ToolCallProgressViewModel, ToggleFailureOnlyForARowWithAFailureText) {
     EXPECT_EQ(group.model->expandedFailureIDs().get(), std::vector<ToolCallRow::ID>{ToolCallRow::ID("bad")});
     group.model->toggleFailure(ToolCallRow::ID("bad"));
     EXPECT_TRUE(group.model->expandedFailureIDs().get().empty());
+}
+
+} // namespace
+} // namespace RuvoComponents
+
+namespace RuvoComponents {
+namespace {
+
+TEST(ToolCallProgressMetrics, BothForms) {
+    const ToolCallProgressMetrics classic(true);
+    EXPECT_DOUBLE_EQ(classic.maxWidth, 480);
+    EXPECT_DOUBLE_EQ(classic.inset, 16);
+    EXPECT_DOUBLE_EQ(classic.collapsedHeight, 52);
+    EXPECT_EQ(classic.titleFont, ToolCallProgressMetrics::TitleFont::body4);
+    EXPECT_EQ(classic.titleColor, Platform::RichText::Color::sRGB(1, 1, 1));
+    EXPECT_EQ(classic.chevronFont, (ToolCallProgressMetrics::ChevronFont{13, Platform::RichText::FontWeight::medium}));
+    EXPECT_EQ(classic.chevronColor, Platform::RichText::Color::sRGB(1, 1, 1, 0.6));
+    EXPECT_EQ(classic.rowAlignment, ToolCallProgressMetrics::RowAlignment::top);
+    EXPECT_DOUBLE_EQ(classic.rowSpacing, 6);
+    EXPECT_DOUBLE_EQ(classic.glyphSlot, 20);
+    EXPECT_EQ(classic.chevronSlot, 20.0);
+    EXPECT_EQ(classic.lineHeight, 20.0);
+    EXPECT_EQ(classic.verbGap, 2.0);
+    EXPECT_DOUBLE_EQ(classic.headerVerticalPadding(), 16);
+
+    const ToolCallProgressMetrics companion(false);
+    EXPECT_DOUBLE_EQ(companion.maxWidth, 375);
+    EXPECT_DOUBLE_EQ(companion.inset, 20);
+    EXPECT_DOUBLE_EQ(companion.collapsedHeight, 40);
+    EXPECT_EQ(companion.titleFont, ToolCallProgressMetrics::TitleFont::body3);
+    EXPECT_FALSE(companion.titleColor || companion.chevronFont || companion.chevronColor || companion.chevronSlot ||
+                 companion.lineHeight || companion.verbGap);
+    EXPECT_EQ(companion.rowAlignment, ToolCallProgressMetrics::RowAlignment::center);
+    EXPECT_DOUBLE_EQ(companion.rowSpacing, 10);
+    EXPECT_DOUBLE_EQ(companion.glyphSlot, 16);
+    EXPECT_DOUBLE_EQ(companion.headerVerticalPadding(), 10);
+}
+
+TEST(ToolCallRowAccessibility, LabelsWithAndWithoutAVerbForEachStatus) {
+    namespace Words = RuvoComponentsStrings::Chat::ToolCallProgress::Status;
+    const std::vector<std::pair<Status, std::string>> words = {
+        {Status::inProgress, Words::running()},
+        {Status::success, Words::succeeded()},
+        {Status::failed, Words::failed()},
+        {Status::cancelled, RuvoComponentsStrings::Chat::ActivityGroup::cancelled()}};
+    for (const auto& [status, word] : words) {
+        EXPECT_EQ(toolCallRowAccessibilityLabel(row("1", "Downloads", "Scanning", status)),
+                  "Scanning Downloads, " + word);
+        EXPECT_EQ(toolCallRowAccessibilityLabel(row("1", "Downloads", std::nullopt, status)), "Downloads, " + word);
+    }
 }
 
 } // namespace

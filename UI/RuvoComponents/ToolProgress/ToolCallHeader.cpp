@@ -123,6 +123,26 @@ bool ToolCallHeaderSwaps::offer(const ToolCallHeader::Phrase& phrase) {
     return true;
 }
 
+std::string toolCallRowAccessibilityLabel(const ToolCallRow& row) {
+    namespace Words = RuvoComponentsStrings::Chat::ToolCallProgress::Status;
+    std::string status;
+    switch (row.status) {
+    case Status::inProgress:
+        status = Words::running();
+        break;
+    case Status::success:
+        status = Words::succeeded();
+        break;
+    case Status::failed:
+        status = Words::failed();
+        break;
+    case Status::cancelled:
+        status = RuvoComponentsStrings::Chat::ActivityGroup::cancelled();
+        break;
+    }
+    return row.text() + std::string(joiner) + status;
+}
+
 std::vector<ToolCallRow> makeRows(const std::vector<ToolCallProgressItem>& items) {
     std::vector<std::vector<const ToolCallProgressItem*>> runs;
     for (const auto& item : items) {

@@ -59,6 +59,9 @@ struct ToolCallHeaderSwaps {
     bool offer(const ToolCallHeader::Phrase& phrase);
 };
 
+/// What assistive technologies read for a row: the row text, ", " and the status word.
+[[nodiscard]] std::string toolCallRowAccessibilityLabel(const ToolCallRow& row);
+
 /// Cuts the items into runs of one title (a failed item always alone) and makes one row per run.
 [[nodiscard]] std::vector<ToolCallRow> makeRows(const std::vector<ToolCallProgressItem>& items);
 
