@@ -4,6 +4,7 @@
 
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
 #include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
+#include <RuvoComponents/ToolProgress/Widgets/ToolProgressScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
@@ -52,6 +53,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
     entries.push_back(RuvoComponents::assistantMessageScreenshot());
+    entries.push_back(RuvoComponents::toolProgressScreenshot());
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(RuvoDesignKit::materialsScreenshot());
     entries.push_back(RuvoDesignKit::ctaButtonsScreenshot());

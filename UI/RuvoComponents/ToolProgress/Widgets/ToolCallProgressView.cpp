@@ -82,8 +82,8 @@ void applyIdentifier(QWidget& widget, std::string_view identifier) {
 
 } // namespace
 
-ActivitySpinner::ActivitySpinner(double side, QWidget* parent)
-    : QWidget(parent), side_(side), turn_(new QVariantAnimation(this)) {
+ActivitySpinner::ActivitySpinner(double side, QColor color, QWidget* parent)
+    : QWidget(parent), side_(side), color_(std::move(color)), turn_(new QVariantAnimation(this)) {
     setFixedSize(sizeHint());
     turn_->setStartValue(0.0);
     turn_->setEndValue(360.0);
@@ -100,21 +100,20 @@ void ActivitySpinner::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double pen = std::max(1.5, side_ / 8);
     const QRectF arc = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
-    QColor color = palette().color(QPalette::WindowText);
-    painter.setPen(QPen(withAlpha(color, 0.2), pen));
+    painter.setPen(QPen(withAlpha(color_, 0.2), pen));
     painter.drawEllipse(arc);
-    painter.setPen(QPen(withAlpha(color, 0.8), pen, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(withAlpha(color_, 0.8), pen, Qt::SolidLine, Qt::RoundCap));
     const int start = int(-turn_->currentValue().toDouble() * 16);
     painter.drawArc(arc, start, 100 * 16);
 }
 
-ToolCallStatusIcon::ToolCallStatusIcon(Status status, double side, QWidget* parent)
+ToolCallStatusIcon::ToolCallStatusIcon(Status status, QColor spinnerColor, double side, QWidget* parent)
     : QWidget(parent), status_(status), side_(side) {
     setFixedSize(sizeHint());
     if (status_ == Status::inProgress) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new ActivitySpinner(side_ * 0.8), 0, Qt::AlignCenter);
+        layout->addWidget(new ActivitySpinner(side_ * 0.8, std::move(spinnerColor)), 0, Qt::AlignCenter);
     }
 }
 
@@ -143,39 +142,56 @@ void ToolCallStatusIcon::paintEvent(QPaintEvent*) {
 }
 
 ToolCallPhrase::ToolCallPhrase(std::optional<std::string> verb, std::string title, std::optional<double> verbGap,
-                               QFont font, QColor color, bool wraps, QWidget* parent)
-    : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(verbGap ? int(*verbGap) : 0);
-    if (verb && verbGap) {
-        verb_ = label(QString::fromStdString(*verb), font, withAlpha(color, verbOpacity));
-        verb_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        title_ = label(QString::fromStdString(title), font, color);
-        title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(verb_, 0, Qt::AlignBaseline);
-        row->addWidget(title_, 1, Qt::AlignBaseline);
-        return;
-    }
-    QString text = QString::fromStdString(title).toHtmlEscaped();
+                               QFont font, QColor color, QWidget* parent)
+    : QWidget(parent), title_(QString::fromStdString(title)), verbGap_(verbGap), color_(std::move(color)) {
     if (verb) {
-        text = QStringLiteral("<span style=\"color: %1\">%2 </span>%3")
-                   .arg(withAlpha(color, verbOpacity).name(QColor::HexArgb),
-                        QString::fromStdString(*verb).toHtmlEscaped(), text);
+        verb_ = QString::fromStdString(*verb);
     }
-    title_ = label(text, font, color);
-    title_->setTextFormat(verb ? Qt::RichText : Qt::PlainText);
-    title_->setWordWrap(wraps);
-    if (!wraps) {
-        title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setFont(font);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QSize ToolCallPhrase::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    double width = metrics.horizontalAdvance(title_);
+    if (verb_) {
+        width += isSplit() ? metrics.horizontalAdvance(*verb_) + *verbGap_ : metrics.horizontalAdvance(*verb_ + " ");
     }
-    row->addWidget(title_, 1);
+    return {int(std::ceil(width)), int(std::ceil(metrics.height()))};
+}
+
+QSize ToolCallPhrase::minimumSizeHint() const {
+    // The verb of a split phrase keeps its size; everything else may be cut short.
+    const QFontMetricsF metrics(font());
+    const double width = isSplit() ? metrics.horizontalAdvance(*verb_) + *verbGap_ : 0;
+    return {int(std::ceil(width)), int(std::ceil(metrics.height()))};
+}
+
+void ToolCallPhrase::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QFontMetricsF metrics(font());
+    const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+    double x = 0;
+    const double available = width();
+    if (verb_) {
+        const QString verb = isSplit() ? *verb_ : *verb_ + " ";
+        const QString shown = metrics.elidedText(verb, Qt::ElideRight, available);
+        painter.setPen(withAlpha(color_, verbOpacity));
+        painter.drawText(QPointF(x, baseline), shown);
+        x += metrics.horizontalAdvance(shown) + (isSplit() ? *verbGap_ : 0);
+    }
+    if (x < available) {
+        painter.setPen(color_);
+        painter.drawText(QPointF(x, baseline), metrics.elidedText(title_, Qt::ElideRight, available - x));
+    }
 }
 
 ToolCallProgressSummaryRow::ToolCallProgressSummaryRow(const ToolCallHeader::Phrase& header,
                                                        const ToolCallHeader::Phrase& spokenHeader,
                                                        bool isTurnFinished, bool spins, bool isExpanded,
                                                        const ToolCallProgressMetrics& metrics,
+                                                       Platform::Views::ColorScheme scheme,
                                                        std::function<void()> onToggle, QWidget* parent)
     : QWidget(parent), onToggle_(std::move(onToggle)) {
     setElementTraits(*this, {QAccessible::Button,
@@ -203,15 +219,16 @@ ToolCallProgressSummaryRow::ToolCallProgressSummaryRow(const ToolCallHeader::Phr
         slot->setFixedSize(int(metrics.glyphSlot), int(metrics.glyphSlot));
         auto* holder = new QHBoxLayout(slot);
         holder->setContentsMargins(0, 0, 0, 0);
-        spinner_ = new ActivitySpinner(std::min(metrics.glyphSlot, 16.0));
+        spinner_ = new ActivitySpinner(std::min(metrics.glyphSlot, 16.0),
+                                       RuvoDesignKit::toQColor(AppColor::Text::secondary(), scheme));
         holder->addWidget(spinner_, 0, Qt::AlignCenter);
         row->addWidget(slot, 0, alignment);
     }
     const auto& font = metrics.titleFont == ToolCallProgressMetrics::TitleFont::body4
                            ? RuvoDesignKit::Typography::body4()
                            : RuvoDesignKit::Typography::body3();
-    const QColor color = RuvoDesignKit::toQColor(metrics.titleColor.value_or(AppColor::Text::secondary()), *this);
-    phrase_ = new ToolCallPhrase(header.verb, header.text, metrics.verbGap, RuvoDesignKit::toQFont(font), color, false);
+    const QColor color = RuvoDesignKit::toQColor(metrics.titleColor.value_or(AppColor::Text::secondary()), scheme);
+    phrase_ = new ToolCallPhrase(header.verb, header.text, metrics.verbGap, RuvoDesignKit::toQFont(font), color);
     if (metrics.lineHeight) {
         phrase_->setMinimumHeight(int(*metrics.lineHeight));
     }
@@ -224,7 +241,7 @@ ToolCallProgressSummaryRow::ToolCallProgressSummaryRow(const ToolCallHeader::Phr
                                                                    : Platform::RichText::FontWeight::regular);
     QPalette palette = chevron->palette();
     palette.setColor(QPalette::WindowText,
-                     RuvoDesignKit::toQColor(metrics.chevronColor.value_or(AppColor::Text::tertiary()), *this));
+                     RuvoDesignKit::toQColor(metrics.chevronColor.value_or(AppColor::Text::tertiary()), scheme));
     chevron->setPalette(palette);
     if (metrics.chevronSlot) {
         auto* slot = new QWidget;
@@ -247,7 +264,8 @@ void ToolCallProgressSummaryRow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 ToolCallProgressRow::ToolCallProgressRow(const ToolCallRow& row, bool isFailureExpanded,
-                                         std::function<void()> onToggle, QWidget* parent)
+                                         Platform::Views::ColorScheme scheme, std::function<void()> onToggle,
+                                         QWidget* parent)
     : QWidget(parent), hasFailure_(row.failure.has_value()), onToggle_(std::move(onToggle)) {
     const bool open = hasFailure_ && isFailureExpanded;
     setElementTraits(*this, {hasFailure_ ? QAccessible::Button : QAccessible::StaticText,
@@ -276,14 +294,24 @@ ToolCallProgressRow::ToolCallProgressRow(const ToolCallRow& row, bool isFailureE
         holder->addWidget(glyph);
         return slot;
     };
-    line->addWidget(glyphSlot(new ToolCallStatusIcon(row.status)), 0, Qt::AlignTop);
     const QColor color = RuvoDesignKit::toQColor(
-        row.status == Status::failed ? AppColor::Text::tertiary() : AppColor::Text::secondary(), *this);
-    line->addWidget(new ToolCallPhrase(row.verb, row.title, std::nullopt, font, color, true), 1, Qt::AlignTop);
+        row.status == Status::failed ? AppColor::Text::tertiary() : AppColor::Text::secondary(), scheme);
+    line->addWidget(glyphSlot(new ToolCallStatusIcon(row.status, color)), 0, Qt::AlignTop);
+    // One text of verb and title that wraps.
+    QString text = QString::fromStdString(row.title).toHtmlEscaped();
+    if (row.verb) {
+        text = QStringLiteral("<span style=\"color: %1\">%2 </span>%3")
+                   .arg(withAlpha(color, verbOpacity).name(QColor::HexArgb),
+                        QString::fromStdString(*row.verb).toHtmlEscaped(), text);
+    }
+    auto* phrase = label(text, font, color);
+    phrase->setTextFormat(Qt::RichText);
+    phrase->setWordWrap(true);
+    line->addWidget(phrase, 1, Qt::AlignTop);
     if (hasFailure_) {
         auto* chevron = new RuvoDesignKit::SFImage(open ? SFSymbol::chevronUp : SFSymbol::chevronDown, 12, 2);
         QPalette palette = chevron->palette();
-        palette.setColor(QPalette::WindowText, RuvoDesignKit::toQColor(AppColor::Text::tertiary(), *this));
+        palette.setColor(QPalette::WindowText, RuvoDesignKit::toQColor(AppColor::Text::tertiary(), scheme));
         chevron->setPalette(palette);
         chevron_ = chevron;
         line->addWidget(glyphSlot(chevron_), 0, Qt::AlignTop);
@@ -292,7 +320,7 @@ ToolCallProgressRow::ToolCallProgressRow(const ToolCallRow& row, bool isFailureE
     column->addLayout(line);
     if (open) {
         failure_ = label(QString::fromStdString(*row.failure), RuvoDesignKit::toQFont(RuvoDesignKit::Typography::body6()),
-                         RuvoDesignKit::toQColor(AppColor::Text::tertiary(), *this));
+                         RuvoDesignKit::toQColor(AppColor::Text::tertiary(), scheme));
         failure_->setWordWrap(true);
         failure_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         failure_->setMaximumHeight(int(std::ceil(QFontMetricsF(failure_->font()).lineSpacing() * failureMaxLines)));
@@ -360,6 +388,7 @@ void ToolCallProgressView::rebuild() {
         Platform::Views::setEnvironmentValue(*this, Platform::Views::BuiltInEnvironment::colorScheme,
                                              Platform::Views::ColorScheme::dark);
     }
+    const auto scheme = Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme);
     const std::weak_ptr<ToolCallProgressViewModel> weak = viewModel_;
     content_ = new QWidget;
     auto* column = new QVBoxLayout(content_);
@@ -368,7 +397,7 @@ void ToolCallProgressView::rebuild() {
     const bool expanded = viewModel_->isExpanded().get();
     summary_ = new ToolCallProgressSummaryRow(
         viewModel_->shownHeader().get(), viewModel_->header().get(), viewModel_->isTurnFinished().get(),
-        viewModel_->spins(), expanded, metrics, [weak] {
+        viewModel_->spins(), expanded, metrics, scheme, [weak] {
             if (const auto model = weak.lock()) {
                 Platform::Views::withAnimation(Platform::Views::Animation::easeInOut(0.3),
                                                [&] { model->setIsExpanded(!model->isExpanded().get()); });
@@ -387,12 +416,12 @@ void ToolCallProgressView::rebuild() {
         divider->setFixedHeight(1);
         divider->setAutoFillBackground(true);
         QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, withAlpha(RuvoDesignKit::toQColor(AppColor::Text::quaternary(), *this), 0.6));
+        palette.setColor(QPalette::Window, withAlpha(RuvoDesignKit::toQColor(AppColor::Text::quaternary(), scheme), 0.6));
         divider->setPalette(palette);
         block->addWidget(divider);
         for (const auto& row : rows) {
             const bool isOpen = std::ranges::find(open, row.id) != open.end();
-            block->addWidget(new ToolCallProgressRow(row, isOpen, [weak, id = row.id] {
+            block->addWidget(new ToolCallProgressRow(row, isOpen, scheme, [weak, id = row.id] {
                 if (const auto model = weak.lock()) {
                     Platform::Views::withAnimation(Platform::Views::Animation::easeInOut(0.3),
                                                    [&] { model->toggleFailure(id); });
@@ -412,6 +441,7 @@ void ToolCallProgressView::rebuild() {
     card_->setMinimumHeight(int(metrics.collapsedHeight));
     layout()->addWidget(card_);
     setMaximumWidth(int(metrics.maxWidth));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMinimumHeight(int(metrics.collapsedHeight));
     isRebuilding_ = false;
 }

@@ -3,6 +3,8 @@
 #include <RuvoComponents/ToolProgress/ToolCallHeader.hpp>
 #include <RuvoComponents/ToolProgress/ToolCallProgressMetrics.hpp>
 
+#include <Platform/Views/ColorScheme.hpp>
+
 #include <QWidget>
 
 #include <functional>
@@ -20,7 +22,7 @@ class ToolCallProgressViewModel;
 /// A small spinner: a painted arc turning once a second.
 class ActivitySpinner final : public QWidget {
 public:
-    explicit ActivitySpinner(double side, QWidget* parent = nullptr);
+    ActivitySpinner(double side, QColor color, QWidget* parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
@@ -28,13 +30,14 @@ protected:
 
 private:
     double side_;
+    QColor color_;
     QVariantAnimation* turn_;
 };
 
 /// A row's status: a spinner while running, else the check or slash symbol.
 class ToolCallStatusIcon final : public QWidget {
 public:
-    explicit ToolCallStatusIcon(ToolCallRow::Status status, double side = 16, QWidget* parent = nullptr);
+    ToolCallStatusIcon(ToolCallRow::Status status, QColor spinnerColor, double side = 16, QWidget* parent = nullptr);
     [[nodiscard]] ToolCallRow::Status status() const { return status_; }
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -46,18 +49,26 @@ private:
     double side_;
 };
 
-/// A verb, drawn at 0.72 of the foreground, and a title: one text without a gap, two texts `verbGap` apart with one.
+/// A verb, drawn at 0.72 of the foreground, and a title: one text without a gap, two texts `verbGap` apart with one,
+/// where the verb keeps its size and the title alone is cut short. On one line, truncated at the end.
 class ToolCallPhrase final : public QWidget {
 public:
     ToolCallPhrase(std::optional<std::string> verb, std::string title, std::optional<double> verbGap, QFont font,
-                   QColor color, bool wraps, QWidget* parent = nullptr);
-    /// The labels drawn: one, or the verb's and the title's.
-    [[nodiscard]] QLabel* verbLabel() const { return verb_; }
-    [[nodiscard]] QLabel* titleLabel() const { return title_; }
+                   QColor color, QWidget* parent = nullptr);
+
+    /// Whether verb and title are drawn as two texts.
+    [[nodiscard]] bool isSplit() const { return verb_ && verbGap_; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* verb_ = nullptr;
-    QLabel* title_ = nullptr;
+    std::optional<QString> verb_;
+    QString title_;
+    std::optional<double> verbGap_;
+    QColor color_;
 };
 
 /// The header line: spinner while work goes on, the shown phrase and the chevron; a tap toggles the group. Speaks
@@ -66,7 +77,8 @@ class ToolCallProgressSummaryRow final : public QWidget {
 public:
     ToolCallProgressSummaryRow(const ToolCallHeader::Phrase& header, const ToolCallHeader::Phrase& spokenHeader,
                                bool isTurnFinished, bool spins, bool isExpanded, const ToolCallProgressMetrics& metrics,
-                               std::function<void()> onToggle, QWidget* parent = nullptr);
+                               Platform::Views::ColorScheme scheme, std::function<void()> onToggle,
+                               QWidget* parent = nullptr);
 
     [[nodiscard]] ActivitySpinner* spinner() const { return spinner_; }
     [[nodiscard]] ToolCallPhrase* phrase() const { return phrase_; }
@@ -85,8 +97,8 @@ private:
 /// One line of the open group: status, phrase and, with a failure text, a chevron and the text when open.
 class ToolCallProgressRow final : public QWidget {
 public:
-    ToolCallProgressRow(const ToolCallRow& row, bool isFailureExpanded, std::function<void()> onToggle,
-                        QWidget* parent = nullptr);
+    ToolCallProgressRow(const ToolCallRow& row, bool isFailureExpanded, Platform::Views::ColorScheme scheme,
+                        std::function<void()> onToggle, QWidget* parent = nullptr);
 
     [[nodiscard]] QWidget* chevron() const { return chevron_; }
     [[nodiscard]] QLabel* failureText() const { return failure_; }

@@ -68,7 +68,7 @@ TEST(ToolCallProgressView, ClassicCardOnTheDarkSurfaceWithTheChevronInA20Square)
     EXPECT_EQ(Platform::Views::environment(*card.view->card()).get(Platform::Views::BuiltInEnvironment::colorScheme),
               Platform::Views::ColorScheme::dark);
     EXPECT_EQ(card.view->summaryRow()->chevron()->size(), QSize(20, 20));
-    EXPECT_NE(card.view->summaryRow()->phrase()->verbLabel(), nullptr) << "verb and title are two texts";
+    EXPECT_TRUE(card.view->summaryRow()->phrase()->isSplit()) << "verb and title are two texts";
     EXPECT_EQ(card.view->rowsBlock(), nullptr);
 }
 
@@ -81,7 +81,7 @@ TEST(ToolCallProgressView, CompanionCardOnTheCardMaterialAtRadius29) {
     const auto fills = frame->currentTreatment().all<RuvoDesignKit::SurfaceClip>();
     ASSERT_FALSE(fills.empty());
     EXPECT_DOUBLE_EQ(fills.front().shape.cornerRadius, 29);
-    EXPECT_EQ(card.view->summaryRow()->phrase()->verbLabel(), nullptr) << "verb and title are one text";
+    EXPECT_FALSE(card.view->summaryRow()->phrase()->isSplit()) << "verb and title are one text";
 }
 
 TEST(ToolCallProgressView, TappingTheHeaderExpandsAndOnlyAFailedRowOpensItsText) {
