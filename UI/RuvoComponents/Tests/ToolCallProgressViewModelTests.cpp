@@ -275,3 +275,22 @@ TEST(ToolCallRowAccessibility, LabelsWithAndWithoutAVerbForEachStatus) {
 
 } // namespace
 } // namespace RuvoComponents
+
+namespace RuvoComponents {
+namespace {
+
+TEST(ToolCallPhraseTransition, ReduceMotionCrossFadesOtherwiseTheOldRisesOutBeforeTheNewFadesIn) {
+    using Platform::Views::Animation;
+    const auto plain = ToolCallPhraseTransition::make(true);
+    EXPECT_EQ(plain.removal, (ToolCallPhraseTransition::Leg{0, Animation::easeInOut(0.8), false}));
+    EXPECT_EQ(plain.insertion, plain.removal);
+    const auto moving = ToolCallPhraseTransition::make(false);
+    EXPECT_EQ(moving.removal, (ToolCallPhraseTransition::Leg{0, Animation::easeOut(0.4), true}));
+    EXPECT_EQ(moving.insertion, (ToolCallPhraseTransition::Leg{0.4, Animation::easeIn(0.4), false}));
+    // One change lasts the model's hold.
+    EXPECT_DOUBLE_EQ(moving.insertion.delay + moving.insertion.animation.duration(),
+                     ToolCallProgressViewModel::holdSeconds);
+}
+
+} // namespace
+} // namespace RuvoComponents

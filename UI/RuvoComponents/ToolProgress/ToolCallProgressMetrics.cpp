@@ -15,4 +15,13 @@ ToolCallProgressMetrics::ToolCallProgressMetrics(bool isClassic)
       lineHeight(isClassic ? std::optional(20.0) : std::nullopt),
       verbGap(isClassic ? std::optional(2.0) : std::nullopt) {}
 
+ToolCallPhraseTransition ToolCallPhraseTransition::make(bool reduceMotion) {
+    using Platform::Views::Animation;
+    if (reduceMotion) {
+        const Leg fade{0, Animation::easeInOut(0.8), false};
+        return {fade, fade};
+    }
+    return {{0, Animation::easeOut(0.4), true}, {0.4, Animation::easeIn(0.4), false}};
+}
+
 } // namespace RuvoComponents

@@ -2,6 +2,7 @@
 
 #include <Platform/RichText/Color.hpp>
 #include <Platform/RichText/Font.hpp>
+#include <Platform/Views/Animation.hpp>
 
 #include <optional>
 
@@ -42,6 +43,25 @@ struct ToolCallProgressMetrics {
     [[nodiscard]] double headerVerticalPadding() const { return titleColor ? inset : 10; }
 
     friend bool operator==(const ToolCallProgressMetrics&, const ToolCallProgressMetrics&) = default;
+};
+
+/// How a shown header phrase gives way to the next: with reduce motion a cross-fade of 0.8 s; otherwise the old
+/// phrase fades out moving up over 0.4 s and the new one fades in over 0.4 s after 0.4 s, the model's hold.
+struct ToolCallPhraseTransition {
+    struct Leg {
+        double delay;
+        Platform::Views::Animation animation;
+        /// The leaving phrase moves up by its own height as it fades.
+        bool movesUp;
+        friend bool operator==(const Leg&, const Leg&) = default;
+    };
+
+    [[nodiscard]] static ToolCallPhraseTransition make(bool reduceMotion);
+
+    Leg removal;
+    Leg insertion;
+
+    friend bool operator==(const ToolCallPhraseTransition&, const ToolCallPhraseTransition&) = default;
 };
 
 } // namespace RuvoComponents

@@ -7,6 +7,7 @@
 
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
+#include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
 #include <RuvoDesignKit/Tokens/RuvoAXID.hpp>
 #include <RuvoDesignKit/Tokens/Typography.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
@@ -23,6 +24,10 @@
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -59,6 +64,36 @@ void drawSymbol(QPainter& painter, SFSymbol symbol, const QRectF& rect, const QC
     tint.fillRect(pixmap.rect(), color);
     tint.end();
     painter.drawPixmap(rect, pixmap, QRectF(pixmap.rect()));
+}
+
+QEasingCurve easing(const Platform::Views::Animation& animation) {
+    using Kind = Platform::Views::Animation::Kind;
+    switch (animation.kind()) {
+    case Kind::easeIn:
+        return QEasingCurve::InQuad;
+    case Kind::easeOut:
+        return QEasingCurve::OutQuad;
+    case Kind::easeInOut:
+        return QEasingCurve::InOutQuad;
+    default:
+        return QEasingCurve::Linear;
+    }
+}
+
+/// An animation of `property` on `target` along one leg of the phrase transition, owned by `target`.
+QAbstractAnimation* legAnimation(QObject* target, const QByteArray& property, const QVariant& from, const QVariant& to,
+                                 const ToolCallPhraseTransition::Leg& leg) {
+    auto* group = new QSequentialAnimationGroup(target);
+    if (leg.delay > 0) {
+        group->addPause(int(leg.delay * 1000));
+    }
+    auto* move = new QPropertyAnimation(target, property);
+    move->setStartValue(from);
+    move->setEndValue(to);
+    move->setDuration(int(leg.animation.duration() * 1000));
+    move->setEasingCurve(easing(leg.animation));
+    group->addAnimation(move);
+    return group;
 }
 
 QColor withAlpha(QColor color, double opacity) {
@@ -376,6 +411,13 @@ void ToolCallProgressView::refresh() {
 
 void ToolCallProgressView::rebuild() {
     isRebuilding_ = true;
+    QPixmap leaving;
+    const auto shown = viewModel_->shownHeader().get();
+    const bool phraseChanged = lastShown_ && !(*lastShown_ == shown);
+    if (phraseChanged && summary_ && summary_->isVisible()) {
+        leaving = summary_->phrase()->grab();
+    }
+    lastShown_ = shown;
     delete card_;
     card_ = nullptr;
     rowsBlock_ = nullptr;
@@ -443,7 +485,55 @@ void ToolCallProgressView::rebuild() {
     setMaximumWidth(int(metrics.maxWidth));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMinimumHeight(int(metrics.collapsedHeight));
+    if (phraseChanged) {
+        animatePhraseChange(leaving);
+    }
     isRebuilding_ = false;
+}
+
+void ToolCallProgressView::animatePhraseChange(const QPixmap& leaving) {
+    const auto transition =
+        ToolCallPhraseTransition::make(RuvoDesignKit::accessibilityReduceMotion(Platform::Views::environment(*this)));
+    auto* phrase = summary_->phrase();
+    auto* arriving = new QGraphicsOpacityEffect(phrase);
+    arriving->setOpacity(0);
+    phrase->setGraphicsEffect(arriving);
+    QPointer<ToolCallPhrase> guard(phrase);
+    auto* insertion = legAnimation(arriving, "opacity", 0.0, 1.0, transition.insertion);
+    QObject::connect(insertion, &QAbstractAnimation::finished, phrase, [guard] {
+        if (guard) {
+            guard->setGraphicsEffect(nullptr); // drawn plainly again
+        }
+    });
+    insertion->start(QAbstractAnimation::DeleteWhenStopped);
+    if (leaving.isNull()) {
+        return;
+    }
+    // The old phrase as a picture over the new one's place, once the new layout has placed it.
+    auto* picture = new QLabel(summary_);
+    picture->setPixmap(leaving);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->hide();
+    auto* fading = new QGraphicsOpacityEffect(picture);
+    picture->setGraphicsEffect(fading);
+    QPointer<QLabel> pictureGuard(picture);
+    QTimer::singleShot(0, picture, [pictureGuard, guard, fading, transition] {
+        if (!pictureGuard || !guard) {
+            return;
+        }
+        const QRect place(guard->geometry().topLeft(), pictureGuard->pixmap().deviceIndependentSize().toSize());
+        pictureGuard->setGeometry(place);
+        pictureGuard->show();
+        pictureGuard->raise();
+        auto* fade = legAnimation(fading, "opacity", 1.0, 0.0, transition.removal);
+        QObject::connect(fade, &QAbstractAnimation::finished, pictureGuard, &QObject::deleteLater);
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+        if (transition.removal.movesUp) {
+            legAnimation(pictureGuard, "pos", place.topLeft(), place.topLeft() - QPoint(0, place.height()),
+                         transition.removal)
+                ->start(QAbstractAnimation::DeleteWhenStopped);
+        }
+    });
 }
 
 } // namespace RuvoComponents

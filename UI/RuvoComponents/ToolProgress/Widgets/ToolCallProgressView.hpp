@@ -131,8 +131,11 @@ protected:
 private:
     void refresh();
     void rebuild();
+    /// Fades the new phrase in and the old one, a picture of it, out.
+    void animatePhraseChange(const QPixmap& leaving);
 
     std::shared_ptr<ToolCallProgressViewModel> viewModel_;
+    std::optional<ToolCallHeader::Phrase> lastShown_;
     QWidget* card_ = nullptr;
     QWidget* content_ = nullptr;
     ToolCallProgressSummaryRow* summary_ = nullptr;

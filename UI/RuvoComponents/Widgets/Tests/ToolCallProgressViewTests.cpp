@@ -5,6 +5,7 @@
 #include "../../Tests/TranscriptFixtures.hpp"
 
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
+#include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -124,6 +126,36 @@ TEST(ToolCallProgressView, ARunningGroupSpinsAndSaysRunning) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(card.view->summaryRow())->text(QAccessible::Value), "running");
     Card finished(WindowForm::companion(), true);
     EXPECT_EQ(finished.view->summaryRow()->spinner(), nullptr);
+}
+
+TEST(ToolCallProgressView, ANewShownPhraseFadesIn) {
+    for (const bool reduceMotion : {true, false}) {
+        auto clock = std::make_shared<Platform::Concurrency::ManualClock>();
+        const auto message = [](std::string title) {
+            return ChatUIMessage::toolProgressMessage(
+                Testing::turnA(), ToolCallProgressContents({item("1", std::move(title), Status::inProgress)}, false,
+                                                           false));
+        };
+        auto model = ToolCallProgressViewModel::make(message("Downloads"), clock);
+        QWidget window;
+        Platform::Views::setEnvironmentValue(window, RuvoDesignKit::AccessibilityReduceMotionKey::key,
+                                             std::optional(reduceMotion));
+        auto* view = new ToolCallProgressView(model);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(view);
+        OffscreenApplication::show(window);
+        OffscreenApplication::drain();
+        EXPECT_EQ(view->summaryRow()->phrase()->graphicsEffect(), nullptr);
+
+        model->setMessage(message("Desktop"));
+        QCoreApplication::processEvents();
+        EXPECT_NE(view->summaryRow()->phrase()->graphicsEffect(), nullptr) << reduceMotion;
+        // The hold ends on the clock; the view goes before it does.
+        delete view;
+        clock->waitForSleepers(1);
+        clock->advance(Platform::Concurrency::Duration::milliseconds(1000));
+        OffscreenApplication::drain();
+    }
 }
 
 } // namespace
