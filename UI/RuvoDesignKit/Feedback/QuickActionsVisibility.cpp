@@ -35,6 +35,16 @@ Platform::Concurrency::Duration QuickActionsVisibility::currentDelay() const {
     return isVisible() ? visibleDelay : hiddenDelay;
 }
 
+void QuickActionsVisibility::setForceShow(bool forceShow) {
+    if (forceShow_ == forceShow) {
+        return;
+    }
+    forceShow_ = forceShow;
+    if (onChange_) {
+        onChange_();
+    }
+}
+
 void QuickActionsVisibility::hoverChanged(bool hovering) {
     if (!showOnHover_) {
         return;

@@ -40,6 +40,8 @@ public:
     /// The pointer entered (true) or left (false) the host; ignored without `showOnHover`.
     void hoverChanged(bool hovering);
     void setOnChange(Changed onChange) { onChange_ = std::move(onChange); }
+    /// A new `forceShow`, for owners that pin the row while something of theirs is open; tells of a real change.
+    void setForceShow(bool forceShow);
 
 private:
     void deliver(bool hovering);

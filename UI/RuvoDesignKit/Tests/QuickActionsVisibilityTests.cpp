@@ -66,6 +66,20 @@ TEST(QuickActionsVisibility, FlagsDecideWhatHoverCanDo) {
     }
 }
 
+TEST(QuickActionsVisibility, ALaterForceShowPinsTheRowAndTellsOnlyRealChanges) {
+    Fixture fixture(true, false, false);
+    fixture.visibility.setForceShow(false);
+    EXPECT_EQ(fixture.changes, 0);
+    fixture.visibility.setForceShow(true);
+    EXPECT_TRUE(fixture.visibility.isVisible());
+    fixture.visibility.hoverChanged(true);
+    fixture.visibility.hoverChanged(false);
+    EXPECT_TRUE(fixture.visibility.isVisible()) << "hover no longer hides it";
+    fixture.visibility.setForceShow(false);
+    EXPECT_FALSE(fixture.visibility.isVisible());
+    EXPECT_EQ(fixture.changes, 4) << "two changes of the flag and two of hover";
+}
+
 TEST(QuickActionsVisibility, AHiddenRowNeedsNineTenthsOfASecondAndAShownOneLeavesInATenth) {
     Fixture fixture(true, true, false);
     EXPECT_EQ(fixture.visibility.currentDelay(), QuickActionsVisibility::hiddenDelay);

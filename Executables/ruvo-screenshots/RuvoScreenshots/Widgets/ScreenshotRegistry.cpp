@@ -2,6 +2,7 @@
 
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
+#include <RuvoComponents/Feedback/Widgets/FeedbackScreenshots.hpp>
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
 #include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
 #include <RuvoComponents/ToolProgress/Widgets/ToolProgressScreenshot.hpp>
@@ -71,6 +72,9 @@ std::vector<ScreenshotEntry> registeredViews() {
     }
     entries.push_back(RuvoDesignKit::markdownContentScreenshot());
     entries.push_back(RuvoDesignKit::markdownContentPlaceholderScreenshot());
+    for (auto& entry : RuvoComponents::feedbackScreenshots()) {
+        entries.push_back(std::move(entry));
+    }
     return entries;
 }
 

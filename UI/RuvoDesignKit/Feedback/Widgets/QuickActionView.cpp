@@ -8,8 +8,8 @@
 #include <RuvoDesignKit/Widgets/Tokens/SFImage.hpp>
 #include <RuvoDesignKit/Windows/Widgets/Tooltip.hpp>
 
-#include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -159,22 +159,9 @@ QuickActionView::QuickActionView(std::shared_ptr<QuickActionViewModel> model,
 }
 
 void QuickActionView::observeSelection() {
-    QPointer<QuickActionView> self(this);
-    Platform::Concurrency::withObservationTracking([this] { (void)model_->isSelected(); },
-                                                   [self] {
-                                                       // Redrawn in a later pass, outside the model's change.
-                                                       if (self) {
-                                                           QMetaObject::invokeMethod(
-                                                               self,
-                                                               [self] {
-                                                                   if (self) {
-                                                                       self->applySelection();
-                                                                       self->observeSelection();
-                                                                   }
-                                                               },
-                                                               Qt::QueuedConnection);
-                                                       }
-                                                   });
+    // Redrawn in a later pass, outside the model's change.
+    Platform::Views::observeChanges(
+        *this, [this] { (void)model_->isSelected(); }, [this] { applySelection(); });
 }
 
 void QuickActionView::applySelection() {

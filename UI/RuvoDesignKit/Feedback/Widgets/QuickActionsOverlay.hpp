@@ -55,6 +55,8 @@ public:
     [[nodiscard]] double currentOpacity() const { return opacity_; }
     /// The pointer over the host or the row, as the host's and the row's enter and leave events told.
     void hoverChanged();
+    /// Pins the row (fading it in) or lets hover decide again.
+    void setForceShow(bool forceShow) { visibility_->setForceShow(forceShow); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
