@@ -325,26 +325,26 @@ void MarkdownLayoutCoordinator::prepareLayout(double width) {
     const std::uint64_t number = nextPreparation_++;
     std::weak_ptr<MarkdownLayoutCoordinator> weak = weak_from_this();
     // Render and layout run on the task's own thread at the user's priority; the result lands on the main actor.
-    auto task = Platform::Concurrency::Task<void>::detached(
-        [weak, content = content_, style = style_, scheme = colorScheme_, identity = identity_, width, debounce,
-         clock = clock_, maker = maker_, number] {
-            if (debounce) {
-                clock->sleepFor(Platform::Concurrency::Duration::milliseconds(
-                    static_cast<std::int64_t>(liveResizeDebounceSeconds * 1000)));
+    auto task = Platform::Concurrency::Task<void>::detached([weak, content = content_, style = style_,
+                                                             scheme = colorScheme_, identity = identity_, width,
+                                                             debounce, clock = clock_, maker = maker_, number] {
+        if (debounce) {
+            clock->sleepFor(Platform::Concurrency::Duration::milliseconds(
+                static_cast<std::int64_t>(liveResizeDebounceSeconds * 1000)));
+        }
+        if (Platform::Concurrency::isCancelled()) {
+            return;
+        }
+        auto layout = maker->makeLayout(content, style, width, width == probeWidth, scheme);
+        if (!layout || Platform::Concurrency::isCancelled()) {
+            return;
+        }
+        Platform::Concurrency::MainActor::enqueue([weak, layout = std::move(layout), width, number, identity] {
+            if (const auto self = weak.lock()) {
+                self->finishPreparation(layout, width, number, identity);
             }
-            if (Platform::Concurrency::isCancelled()) {
-                return;
-            }
-            auto layout = maker->makeLayout(content, style, width, width == probeWidth, scheme);
-            if (!layout || Platform::Concurrency::isCancelled()) {
-                return;
-            }
-            Platform::Concurrency::MainActor::enqueue([weak, layout = std::move(layout), width, number, identity] {
-                if (const auto self = weak.lock()) {
-                    self->finishPreparation(layout, width, number, identity);
-                }
-            });
         });
+    });
     preparations_.insert_or_assign(width, Preparation{std::move(task), number});
 }
 
@@ -386,14 +386,16 @@ void MarkdownLayoutCoordinator::installBestLayout() {
     }
     std::shared_ptr<MarkdownContentLayout> chosen;
     for (const auto& candidate : candidates) {
-        if (std::abs(candidate->usedWidth() - bounds.width) <= 1 && std::abs(candidate->height() - bounds.height) <= 1) {
+        if (std::abs(candidate->usedWidth() - bounds.width) <= 1 &&
+            std::abs(candidate->height() - bounds.height) <= 1) {
             chosen = candidate;
             break;
         }
     }
     if (!chosen) {
         for (const auto& candidate : candidates) {
-            if (candidate->usedWidth() <= bounds.width + 1 && (!chosen || candidate->usedWidth() > chosen->usedWidth())) {
+            if (candidate->usedWidth() <= bounds.width + 1 &&
+                (!chosen || candidate->usedWidth() > chosen->usedWidth())) {
                 chosen = candidate;
             }
         }
@@ -461,8 +463,9 @@ void MarkdownLayoutCoordinator::reclaimLayouts() {
     }
 }
 
-std::vector<MarkdownTextRange> MarkdownLayoutCoordinator::willChangeSelection(
-    const std::vector<MarkdownTextRange>& /*old*/, const std::vector<MarkdownTextRange>& proposed) {
+std::vector<MarkdownTextRange>
+MarkdownLayoutCoordinator::willChangeSelection(const std::vector<MarkdownTextRange>& /*old*/,
+                                               const std::vector<MarkdownTextRange>& proposed) {
     return RuvoDesignKit::willChangeSelection(installedLayout_.get(), proposed);
 }
 

@@ -35,9 +35,10 @@ struct MarkdownCarriedSelection {
 
 /// The selection to carry from the layout `oldContent` belonged to into one of `newContent`: none without a text
 /// view or an old layout, when the texts differ, or when no selected range is longer than 0.
-[[nodiscard]] std::optional<MarkdownCarriedSelection>
-selectionToKeep(bool hasTextView, const std::string* oldContent, const std::string& newContent,
-                const std::vector<MarkdownTextRange>& selected, bool isFirstResponder);
+[[nodiscard]] std::optional<MarkdownCarriedSelection> selectionToKeep(bool hasTextView, const std::string* oldContent,
+                                                                      const std::string& newContent,
+                                                                      const std::vector<MarkdownTextRange>& selected,
+                                                                      bool isFirstResponder);
 
 /// The carried ranges that fit a text of `length`: ranges starting past it are dropped, the others shortened.
 [[nodiscard]] std::vector<MarkdownTextRange> restoredRanges(const std::vector<MarkdownTextRange>& ranges,

@@ -33,9 +33,8 @@ MarkdownStreamingPlan MarkdownStreamingState::update(const std::string& content,
     }
     if (!segmentation.tail.empty()) {
         if (auto shown = MarkdownStreamSplit::stabilizedTail(segmentation)) {
-            const double gap = segmentation.segments.empty()
-                                   ? 0
-                                   : markdownStreamGap(style, segmentation.tailContinuesList);
+            const double gap =
+                segmentation.segments.empty() ? 0 : markdownStreamGap(style, segmentation.tailContinuesList);
             plan.blocks.push_back({std::move(*shown), gap, true});
         }
     }

@@ -14,16 +14,16 @@
 
 namespace RuvoDesignKit {
 
+using MarkdownStylePresets::Theme;
 using Platform::RichText::Color;
 using Platform::RichText::FontWeight;
 using Platform::RichText::SystemColor;
-using MarkdownStylePresets::Theme;
 
 namespace {
 
 Color catalogueOr(const RuvoDesignKitColors& asset, SystemColor fallback, const Platform::Foundation::Bundle& bundle) {
     return colorIfPresent(asset, Platform::Views::ColorScheme::light, bundle) ? asset.declarativeColor()
-                                                                             : Color::system(fallback);
+                                                                              : Color::system(fallback);
 }
 
 MarkdownStyle::Fonts ruvoFonts() {
@@ -92,7 +92,8 @@ const MarkdownStyle& cachedStyle(Theme theme, const std::function<MarkdownStyle(
 }
 
 MarkdownStyle softBreaking(const MarkdownStyle& style) {
-    return style.with([](MarkdownStyle::Configuration& configuration) { configuration.preservesSoftLineBreaks = true; });
+    return style.with(
+        [](MarkdownStyle::Configuration& configuration) { configuration.preservesSoftLineBreaks = true; });
 }
 
 const MarkdownStyle& userMessageStyle(Theme theme, Theme base, const std::function<MarkdownStyle()>& build) {

@@ -37,8 +37,8 @@ private:
 
 /// A layout of `content` (also its rendered text) at `width` whose used width is the smaller of `width` and
 /// `naturalWidth`.
-inline std::shared_ptr<MarkdownContentLayout> fakeLayout(const std::string& content, double width,
-                                                         double naturalWidth, double height,
+inline std::shared_ptr<MarkdownContentLayout> fakeLayout(const std::string& content, double width, double naturalWidth,
+                                                         double height,
                                                          const MarkdownStyle& style = MarkdownStyle::defaultStyle()) {
     return std::make_shared<MarkdownContentLayout>(
         content, std::make_shared<FakeTextSystem>(content, width, naturalWidth, height), true, width, style);

@@ -106,7 +106,8 @@ TEST(MarkdownLinkClicks, OpensOnlyAllowedSchemes) {
     for (const auto& c : cases) {
         EXPECT_EQ(clickedOnLink(&openURL, c.link, 0), c.handled) << c.link;
     }
-    EXPECT_EQ(opened, (std::vector<std::string>{"HTTPS://example.com", "http://example.com/a", "mailto:a@example.com"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"HTTPS://example.com", "http://example.com/a", "mailto:a@example.com"}));
     EXPECT_TRUE(clickedOnLink(nullptr, "https://example.com", 0));
     EXPECT_EQ(opened.size(), 3U);
 }

@@ -108,7 +108,10 @@ TEST(MarkdownStreamingState, FoldsInOnlyWhenToldAndUnfoldsForANewStream) {
 
 TEST(MarkdownStylePresets, AreCachedWithTheirTablesValues) {
     using MarkdownStylePresets::Theme;
-    ASSERT_FALSE(MarkdownStylePresets::isCached(Theme::classicRuvo));
+    // The first read of the user-message preset builds and caches its base (once per process: a repeated run
+    // finds both cached).
+    const bool userPresetWasCached = MarkdownStylePresets::isCached(Theme::classicRuvoUserMessage);
+    EXPECT_EQ(MarkdownStylePresets::isCached(Theme::classicRuvo), userPresetWasCached);
     const auto& classicUser = MarkdownStyle::classicRuvoUserMessage();
     EXPECT_TRUE(MarkdownStylePresets::isCached(Theme::classicRuvo));
     EXPECT_EQ(&MarkdownStyle::classicRuvoUserMessage(), &classicUser);

@@ -75,6 +75,8 @@ std::vector<ScreenshotEntry> registeredViews() {
     for (auto& entry : RuvoComponents::feedbackScreenshots()) {
         entries.push_back(std::move(entry));
     }
+    entries.push_back(RuvoDesignKit::markdownPresetsScreenshot());
+    entries.push_back(RuvoDesignKit::markdownStreamingScreenshot());
     return entries;
 }
 

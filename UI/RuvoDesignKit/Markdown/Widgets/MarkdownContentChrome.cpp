@@ -44,9 +44,9 @@ MarkdownCodeBlockHeader::MarkdownCodeBlockHeader(const MarkdownCodeBlockGeometry
     auto copy = [code = block.code, pasteboard] {
         copyRawToPasteboard(code, pasteboard ? *pasteboard : Platform::Pasteboard::general());
     };
-    button_ = new CopyButton(CopyButton::Style::iconWithTitle(
-                                 QString::fromStdString(RuvoDesignKitStrings::CopyCodeButton::title())),
-                             std::move(copy), 20);
+    button_ = new CopyButton(
+        CopyButton::Style::iconWithTitle(QString::fromStdString(RuvoDesignKitStrings::CopyCodeButton::title())),
+        std::move(copy), 20);
     button_->setFont(font);
     row->addWidget(button_, 0, Qt::AlignVCenter);
 }
@@ -91,10 +91,9 @@ void MarkdownContentChrome::setContent(const std::shared_ptr<const MarkdownConte
     }
     for (const auto& block : layout->codeBlockGeometries()) {
         auto* header = new MarkdownCodeBlockHeader(block, style, pasteboard, this);
-        header->setGeometry(static_cast<int>(std::floor(block.frame.minX())),
-                            static_cast<int>(std::floor(block.frame.minY())),
-                            static_cast<int>(std::ceil(block.frame.width())),
-                            static_cast<int>(std::ceil(block.headerHeight)));
+        header->setGeometry(
+            static_cast<int>(std::floor(block.frame.minX())), static_cast<int>(std::floor(block.frame.minY())),
+            static_cast<int>(std::ceil(block.frame.width())), static_cast<int>(std::ceil(block.headerHeight)));
         header->show();
         headers_.push_back(header);
     }

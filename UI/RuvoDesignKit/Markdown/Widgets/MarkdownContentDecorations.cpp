@@ -67,7 +67,8 @@ void MarkdownContentDecorations::paintEvent(QPaintEvent* /*event*/) {
         painter.strokePath(outline, QPen(separator, 0.5));
     }
     for (const auto& quote : layout_->quoteGeometries()) {
-        painter.fillRect(toQRect(quote.barFrame), toQColor(quote.barColor.value_or(AppColor::Window::recessed()), scheme));
+        painter.fillRect(toQRect(quote.barFrame),
+                         toQColor(quote.barColor.value_or(AppColor::Window::recessed()), scheme));
     }
 }
 

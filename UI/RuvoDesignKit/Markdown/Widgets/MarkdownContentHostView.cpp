@@ -108,8 +108,8 @@ void MarkdownContentHostView::setOnSelection(SelectionCallback onSelection) {
     }
 }
 
-std::optional<MarkdownCarriedSelection> MarkdownContentHostView::selectionToKeep(const MarkdownContentLayout* old,
-                                                                                const MarkdownContentLayout& next) const {
+std::optional<MarkdownCarriedSelection>
+MarkdownContentHostView::selectionToKeep(const MarkdownContentLayout* old, const MarkdownContentLayout& next) const {
     if (!textView_) {
         return std::nullopt;
     }

@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QMetaObject>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -78,6 +79,10 @@ bool MarkdownContentView::showsPlaceholder() const {
 }
 
 void MarkdownContentView::configure() const {
+    if (configured_) {
+        return;
+    }
+    configured_ = true;
     auto& coordinator = *coordinator_;
     coordinator.openURL = Platform::Views::environment(*this).get(markdownOpenURLKey());
     coordinator.push = [state = state_.get()](const std::shared_ptr<MarkdownContentLayout>& layout) {
@@ -90,6 +95,7 @@ void MarkdownContentView::configure() const {
 }
 
 void MarkdownContentView::update() {
+    configured_ = false;
     configure();
     state_->setOnRendered(configuration_.onRendered);
     state_->setContent(configuration_.content, configuration_.synchronousLimit);
@@ -112,6 +118,22 @@ void MarkdownContentView::sizeHost() {
     }
     const auto size = coordinator_->sizeThatFits(static_cast<double>(width()));
     host_->setGeometry(0, 0, ceiling(size.width), ceiling(size.height));
+}
+
+void MarkdownContentView::scheduleUpdate() {
+    // These changes reach every widget of a tree in one pass; an update now could replace the text view that the
+    // pass is about to reach.
+    if (updateScheduled_) {
+        return;
+    }
+    updateScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            updateScheduled_ = false;
+            update();
+        },
+        Qt::QueuedConnection);
 }
 
 int MarkdownContentView::heightForWidth(int width) const {
@@ -183,11 +205,11 @@ bool MarkdownContentView::event(QEvent* event) {
         break;
     case QEvent::EnabledChange:
     case QEvent::PaletteChange:
-        update();
+        scheduleUpdate();
         break;
     default:
         if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
-            update();
+            scheduleUpdate();
         }
         break;
     }

@@ -100,6 +100,7 @@ protected:
 private:
     void configure() const;
     void update();
+    void scheduleUpdate();
     void stateChanged();
     void showPlaceholder(bool shows);
     /// The host takes the size answered for the view's width, as the layout it shows was chosen for.
@@ -116,6 +117,9 @@ private:
     bool animates_ = true;
     std::optional<Platform::Views::ColorScheme> assignedScheme_;
     int colorSchemeAssignments_ = 0;
+    /// The coordinator has the current configuration and environment; sizing then skips configuring again.
+    mutable bool configured_ = false;
+    bool updateScheduled_ = false;
 };
 
 } // namespace RuvoDesignKit

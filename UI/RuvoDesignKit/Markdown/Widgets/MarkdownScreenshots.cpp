@@ -5,6 +5,10 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
+
+#include <QLabel>
 
 #include <Platform/Concurrency/Clock.hpp>
 
@@ -19,6 +23,7 @@
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 #include <string>
@@ -126,10 +131,10 @@ Platform::Views::ScreenshotEntry markdownContentPlaceholderScreenshot() {
                 while (longReply.size() < 6000) {
                     longReply += "A long reply whose layout is still being made in the background. ";
                 }
-                auto* view = new MarkdownContentView({.content = longReply}, nullptr,
-                                                     {std::make_shared<ImmediateClock>(),
-                                                      std::make_shared<MainThreadOnlyMaker>(), [] { return false; },
-                                                      false});
+                auto* view =
+                    new MarkdownContentView({.content = longReply}, nullptr,
+                                            {std::make_shared<ImmediateClock>(),
+                                             std::make_shared<MainThreadOnlyMaker>(), [] { return false; }, false});
                 root->layout()->addWidget(view);
                 root->resize(500, 300);
                 root->show();
@@ -139,6 +144,57 @@ Platform::Views::ScreenshotEntry markdownContentPlaceholderScreenshot() {
                 while (!view->showsPlaceholder() && waited.elapsed() < 5000) {
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
                 }
+                return root;
+            }};
+}
+
+Platform::Views::ScreenshotEntry markdownPresetsScreenshot() {
+    return {"markdown-presets", QSize(980, 760), [] {
+                auto root = std::make_unique<QWidget>();
+                root->setAutoFillBackground(true);
+                auto* grid = new QGridLayout(root.get());
+                grid->setContentsMargins(20, 20, 20, 20);
+                grid->setHorizontalSpacing(30);
+                const std::string sample = "### Cleaning up\n\nThis frees **4.2 GB**. A soft\nline break stays.\n\n"
+                                           "- Caches\n- Old logs\n\n`du -sh` shows sizes; see "
+                                           "[the guide](https://example.com).\n\n> [!NOTE]\n> Nothing is deleted "
+                                           "without asking.";
+                const std::pair<const char*, const MarkdownStyle*> presets[] = {
+                    {"ruvo", &MarkdownStyle::ruvo()},
+                    {"classicRuvo", &MarkdownStyle::classicRuvo()},
+                    {"ruvoUserMessage", &MarkdownStyle::ruvoUserMessage()},
+                    {"classicRuvoUserMessage", &MarkdownStyle::classicRuvoUserMessage()},
+                };
+                int index = 0;
+                for (const auto& [name, style] : presets) {
+                    auto* cell = new QWidget;
+                    auto* column = new QVBoxLayout(cell);
+                    column->setContentsMargins(0, 0, 0, 0);
+                    auto* title = new QLabel(QString::fromLatin1(name));
+                    QFont font = title->font();
+                    font.setBold(true);
+                    title->setFont(font);
+                    column->addWidget(title);
+                    column->addWidget(new MarkdownView({.content = sample, .style = *style}));
+                    column->addStretch();
+                    grid->addWidget(cell, index / 2, index % 2, Qt::AlignTop);
+                    ++index;
+                }
+                return root;
+            }};
+}
+
+Platform::Views::ScreenshotEntry markdownStreamingScreenshot() {
+    return {"markdown-streaming", QSize(500, 460), [] {
+                auto root = paddedRoot();
+                // Caught mid-stream: two list items settled, a table whose last row is still arriving.
+                const std::string partial = "Here is the plan:\n\n- Clear the caches\n- Empty the trash\n\n"
+                                            "| Step | Frees |\n|---|---:|\n| Caches | 3.1 GB |\n| Trash | 0.";
+                auto* view = new MarkdownView({.content = partial,
+                                               .style = MarkdownStyle::ruvo(),
+                                               .rendering = MarkdownRendering::streaming(true)});
+                root->layout()->addWidget(view);
+                static_cast<QVBoxLayout*>(root->layout())->addStretch();
                 return root;
             }};
 }

@@ -12,6 +12,10 @@ namespace RuvoDesignKit {
 [[nodiscard]] Platform::Views::ScreenshotEntry markdownContentScreenshot();
 /// "markdown-content-placeholder": a long reply caught while its loading placeholder shows.
 [[nodiscard]] Platform::Views::ScreenshotEntry markdownContentPlaceholderScreenshot();
+/// "markdown-presets": one sample reply in each of the four style presets.
+[[nodiscard]] Platform::Views::ScreenshotEntry markdownPresetsScreenshot();
+/// "markdown-streaming": settled segments and a live tail of a reply still arriving.
+[[nodiscard]] Platform::Views::ScreenshotEntry markdownStreamingScreenshot();
 /// "markdown-loading-placeholder": the skeleton lines of a long text still being laid out.
 [[nodiscard]] Platform::Views::ScreenshotEntry markdownLoadingPlaceholderScreenshot();
 

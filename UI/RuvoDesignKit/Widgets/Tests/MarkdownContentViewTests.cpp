@@ -39,7 +39,10 @@ public:
                                                       Platform::Views::ColorScheme scheme) override {
         if (OffscreenApplication::executor().isMainThread()) {
             ++mainThreadMakes;
-        } else {
+            return MarkdownQtLayoutMaker::shared()->makeLayout(content, style, width, isIdealProbe, scheme);
+        }
+        const InFlight counted(inFlight);
+        {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return open_; });
         }
@@ -52,8 +55,18 @@ public:
     }
 
     std::atomic<int> mainThreadMakes = 0;
+    /// Background makes not yet returned; a cancelled preparation still finishes the step it is in.
+    std::atomic<int> inFlight = 0;
 
 private:
+    struct InFlight {
+        explicit InFlight(std::atomic<int>& count) : count(count) { ++count; }
+        ~InFlight() { --count; }
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+        std::atomic<int>& count;
+    };
+
     std::mutex mutex_;
     std::condition_variable changed_;
     bool open_ = true;
@@ -89,14 +102,14 @@ protected:
     }
     void TearDown() override {
         maker->setOpen(true);
+        // The toolkit's fonts must outlast every layout still being made when the test program ends.
+        EXPECT_TRUE(runUntil([this] { return maker->inFlight == 0; }));
         OffscreenApplication::drain();
     }
 
     std::unique_ptr<MarkdownContentView> make(MarkdownContentViewConfiguration configuration) {
-        auto view = std::make_unique<MarkdownContentView>(std::move(configuration), nullptr,
-                                                          MarkdownContentView::Dependencies{clock, maker, [] {
-                                                                                                return false;
-                                                                                            }});
+        auto view = std::make_unique<MarkdownContentView>(
+            std::move(configuration), nullptr, MarkdownContentView::Dependencies{clock, maker, [] { return false; }});
         return view;
     }
     /// Shows the view at the height it asks for at `width`.
@@ -121,6 +134,7 @@ TEST_F(MarkdownContentViewTest, DisablingMakesTheCurrentAndLaterTextViewsUnselec
     OffscreenApplication::drain();
     ASSERT_NE(view->host().textView(), nullptr);
     view->setEnabled(false);
+    OffscreenApplication::drain();
     EXPECT_FALSE(view->host().textView()->isSelectable());
     view->setConfiguration({.content = "Other text."});
     view->resize(400, view->heightForWidth(400));
@@ -135,6 +149,7 @@ TEST_F(MarkdownContentViewTest, ASchemeIsAssignedOnceAndFillsWidthIsFixed) {
     EXPECT_EQ(view->colorSchemeAssignments(), 1);
     Platform::Views::setEnvironmentValue(*view, Platform::Views::BuiltInEnvironment::colorScheme,
                                          Platform::Views::ColorScheme::dark);
+    OffscreenApplication::drain();
     EXPECT_EQ(view->colorSchemeAssignments(), 2);
     view->setConfiguration({.content = "Scheme text.", .fillsWidth = false});
     EXPECT_EQ(view->colorSchemeAssignments(), 2);
@@ -160,6 +175,8 @@ TEST_F(MarkdownContentViewTest, ALongTextPushedWithinTheDelayShowsNoPlaceholderA
     auto view = make({.content = textOf(4000), .onRendered = [&] { ++rendered; }});
     showAt(*view, 500);
     ASSERT_TRUE(runUntil([&] { return view->state().isCurrent(); }));
+    // The delay sleeps from the moment it started; it must be asleep before the clock moves.
+    clock->waitForSleepers(1);
     passDelay(*clock, *view, 1);
     EXPECT_FALSE(view->showsPlaceholder());
     EXPECT_EQ(view->placeholder(), nullptr);

@@ -57,8 +57,9 @@ void selectAll(MarkdownContentView& view) {
 
 struct Streaming {
     explicit Streaming(const std::string& content, bool active = true)
-        : view(content, MarkdownStyle::ruvo(), active, [this](const auto& selection) { reports.push_back(selection); },
-               nullptr, testDependencies()) {
+        : view(
+              content, MarkdownStyle::ruvo(), active, [this](const auto& selection) { reports.push_back(selection); },
+              nullptr, testDependencies()) {
         view.resize(500, 400);
         OffscreenApplication::show(view);
     }
