@@ -57,7 +57,7 @@ Platform::Views::Binding<bool> RuvoTextMessageViewModel::isExpandableBinding() {
         });
 }
 
-void RuvoTextMessageViewModel::setFeedback(std::shared_ptr<ReplyFeedbackControls> feedback) {
+void RuvoTextMessageViewModel::setFeedback(std::shared_ptr<ReplyFeedbackViewModel> feedback) {
     setNewValueIfChanged(std::move(feedback), feedback_);
 }
 

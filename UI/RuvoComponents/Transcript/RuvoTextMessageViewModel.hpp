@@ -1,7 +1,7 @@
 #pragma once
 
 #include <RuvoComponents/Transcript/ChatMessageViewModel.hpp>
-#include <RuvoComponents/Transcript/ReplyFeedbackControls.hpp>
+#include <RuvoComponents/Feedback/ReplyFeedbackViewModel.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
 #include <RuvoDesignKit/Windows/WindowForm.hpp>
@@ -57,10 +57,10 @@ public:
     /// Called after each change of `isCollapsed`.
     void setOnSizeChanged(std::function<void()> onSizeChanged) { onSizeChanged_ = std::move(onSizeChanged); }
     /// The reply's vote and reason form; none for messages that are not a turn's reply.
-    [[nodiscard]] const Platform::Concurrency::Observed<std::shared_ptr<ReplyFeedbackControls>>& feedback() const {
+    [[nodiscard]] const Platform::Concurrency::Observed<std::shared_ptr<ReplyFeedbackViewModel>>& feedback() const {
         return feedback_;
     }
-    void setFeedback(std::shared_ptr<ReplyFeedbackControls> feedback);
+    void setFeedback(std::shared_ptr<ReplyFeedbackViewModel> feedback);
     [[nodiscard]] const Platform::Concurrency::Observed<bool>& isCollapsed() const { return isCollapsed_; }
     void setIsCollapsed(bool value);
 
@@ -91,7 +91,7 @@ private:
     Platform::Concurrency::Observed<bool> hasText_{false};
     std::shared_ptr<RuvoUIExtensions::StreamingTypewriter> streamingTypewriter_;
     std::function<void()> onSizeChanged_;
-    Platform::Concurrency::Observed<std::shared_ptr<ReplyFeedbackControls>> feedback_;
+    Platform::Concurrency::Observed<std::shared_ptr<ReplyFeedbackViewModel>> feedback_;
     Platform::Concurrency::Observed<bool> isCollapsed_{true};
 };
 

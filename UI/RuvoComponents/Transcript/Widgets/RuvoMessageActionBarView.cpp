@@ -1,6 +1,6 @@
 #include <RuvoComponents/Transcript/Widgets/RuvoMessageActionBarView.hpp>
 
-#include <RuvoComponents/Transcript/ReplyFeedbackControls.hpp>
+#include <RuvoComponents/Feedback/ReplyFeedbackViewModel.hpp>
 #include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
 #include <RuvoComponents/Transcript/Widgets/ReplyVoteButton.hpp>
 
@@ -29,7 +29,7 @@ constexpr double copySize = 20;
 } // namespace
 
 RuvoMessageActionBarView::RuvoMessageActionBarView(const QString& text,
-                                                   std::shared_ptr<ReplyFeedbackControls> feedback, bool isLeading,
+                                                   std::shared_ptr<ReplyFeedbackViewModel> feedback, bool isLeading,
                                                    RuvoDesignKit::CopyButton::Timing copyTiming, QWidget* parent)
     : QWidget(parent), feedback_(std::move(feedback)) {
     setElementTraits(*this, {QAccessible::Grouping, {}, false, false});
@@ -40,7 +40,7 @@ RuvoMessageActionBarView::RuvoMessageActionBarView(const QString& text,
         row->addSpacerItem(new QSpacerItem(spacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     }
     if (feedback_) {
-        const std::weak_ptr<ReplyFeedbackControls> weak = feedback_;
+        const std::weak_ptr<ReplyFeedbackViewModel> weak = feedback_;
         up_ = new ReplyVoteButton(RuvoDomain::ReplyVote::up, false, [weak] {
             if (const auto model = weak.lock()) {
                 model->voteUp();

@@ -10,7 +10,7 @@ class QSpacerItem;
 
 namespace RuvoComponents {
 
-class ReplyFeedbackControls;
+class ReplyFeedbackViewModel;
 class ReplyVoteButton;
 
 /// The controls under a settled reply: with a feedback model, the two vote buttons and a thin divider, then always
@@ -18,7 +18,7 @@ class ReplyVoteButton;
 /// assistive tools, holding the buttons; the divider is only painted.
 class RuvoMessageActionBarView final : public QWidget {
 public:
-    RuvoMessageActionBarView(const QString& text, std::shared_ptr<ReplyFeedbackControls> feedback, bool isLeading,
+    RuvoMessageActionBarView(const QString& text, std::shared_ptr<ReplyFeedbackViewModel> feedback, bool isLeading,
                              RuvoDesignKit::CopyButton::Timing copyTiming = {}, QWidget* parent = nullptr);
 
     /// None without a feedback model.
@@ -35,7 +35,7 @@ private:
     void observeVote();
     void applyVote();
 
-    std::shared_ptr<ReplyFeedbackControls> feedback_;
+    std::shared_ptr<ReplyFeedbackViewModel> feedback_;
     ReplyVoteButton* up_ = nullptr;
     ReplyVoteButton* down_ = nullptr;
     QSpacerItem* divider_ = nullptr;

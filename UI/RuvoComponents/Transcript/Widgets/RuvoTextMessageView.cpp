@@ -1,5 +1,6 @@
 #include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
 
+#include <RuvoComponents/Feedback/Widgets/FeedbackFormView.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoMessageActionBarView.hpp>
@@ -43,7 +44,7 @@ QWidget* padded(QWidget* child, int side, int top, int bottom) {
 struct RuvoTextMessageView::Shape {
     RuvoDesignKit::WindowForm form = RuvoDesignKit::WindowForm::companion();
     std::optional<bool> actionBarFeedback;
-    std::shared_ptr<ReplyFeedbackControls> feedback;
+    std::shared_ptr<ReplyFeedbackViewModel> feedback;
     bool showsForm = false;
     std::string settledText;
     double maxHeight = 0;
@@ -82,7 +83,7 @@ RuvoTextMessageView::Shape RuvoTextMessageView::currentShape() {
     shape.actionBarFeedback = RuvoComponents::actionBarFeedback(
         viewModel_->isSettled(), showsReplyFeedback(environment), shape.feedback != nullptr, shape.form);
     // Reading the form makes it: only when votes are offered.
-    shape.showsForm = shape.actionBarFeedback == true && shape.feedback && shape.feedback->isFormShown();
+    shape.showsForm = shape.actionBarFeedback == true && shape.feedback && shape.feedback->form().isShown();
     shape.settledText = viewModel_->settledText().get();
     shape.maxHeight = RuvoDesignKit::maxCollapsedMessageHeight(environment);
     (void)viewModel_->isFinished().get();
@@ -164,11 +165,9 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
     bubble_->setAccessibleName(QString::fromStdString(shape.settledText));
     column->addWidget(bubble_);
 
-    if (shape.showsForm && options_.makeFeedbackForm) {
-        if (QWidget* form = options_.makeFeedbackForm(*shape.feedback)) {
-            feedbackForm_ = padded(form, 0, feedbackFormGap, 0);
-            column->addWidget(feedbackForm_);
-        }
+    if (shape.showsForm) {
+        feedbackForm_ = padded(new FeedbackFormView(shape.feedback->sharedForm()), 0, feedbackFormGap, 0);
+        column->addWidget(feedbackForm_);
     }
 
     setMinimumWidth(int(metrics.minWidth));

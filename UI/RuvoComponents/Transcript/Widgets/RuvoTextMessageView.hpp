@@ -12,15 +12,12 @@
 
 namespace RuvoComponents {
 
-class ReplyFeedbackControls;
 class RuvoMessageActionBarView;
 class RuvoTextMessageViewModel;
 class StreamingTypewriterView;
 
 /// What a text message view is made with besides its model.
 struct RuvoTextMessageViewOptions {
-    /// Makes the reason form of a reply's feedback model; none shows no form.
-    std::function<QWidget*(ReplyFeedbackControls& feedback)> makeFeedbackForm;
     RuvoDesignKit::MarkdownContentViewDependencies markdown;
     RuvoDesignKit::CopyButton::Timing copyTiming;
 };
@@ -41,7 +38,7 @@ public:
     [[nodiscard]] StreamingTypewriterView* textView() const { return text_; }
     /// None while no action bar is shown.
     [[nodiscard]] RuvoMessageActionBarView* actionBar() const { return actionBar_; }
-    /// None while no form is shown.
+    /// The reason form's padded holder; none while no form is shown.
     [[nodiscard]] QWidget* feedbackForm() const { return feedbackForm_; }
     /// The bubble's height limit now.
     [[nodiscard]] double maxBubbleHeight() const;

@@ -1,6 +1,5 @@
 #include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
 
-#include <RuvoComponents/Transcript/ReplyFeedbackControls.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
 
@@ -18,18 +17,6 @@
 namespace RuvoComponents {
 
 namespace {
-
-/// A reply voted up, for the picture.
-class PictureFeedback final : public ReplyFeedbackControls {
-public:
-    std::optional<RuvoDomain::ReplyVote> vote() const override { return vote_.get(); }
-    void voteUp() override {}
-    void voteDown() override {}
-    bool isFormShown() override { return false; }
-
-private:
-    Platform::Concurrency::Observed<std::optional<RuvoDomain::ReplyVote>> vote_{RuvoDomain::ReplyVote::up};
-};
 
 const std::string settledReply = "I found **4.2 GB** you can free, mostly in caches that rebuild themselves.\n\n"
                                  "- Browser caches\n- Old logs\n- Trash";
@@ -55,7 +42,7 @@ QWidget* message(QWidget& page, RuvoDesignKit::WindowForm form, RuvoTextMessageC
         ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), TurnID(UUID())),
         std::move(typewriter));
     if (withVotes) {
-        model->setFeedback(std::make_shared<PictureFeedback>());
+        model->setFeedback(std::make_shared<ReplyFeedbackViewModel>(RuvoDomain::ReplyVote::up, [](const auto&) {}));
     }
     RuvoTextMessageViewOptions options;
     options.markdown.animates = false;

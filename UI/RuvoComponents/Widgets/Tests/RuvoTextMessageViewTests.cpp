@@ -1,4 +1,5 @@
-#include <RuvoComponents/Transcript/ReplyFeedbackControls.hpp>
+#include <RuvoComponents/Feedback/ReplyFeedbackViewModel.hpp>
+#include <RuvoComponents/Feedback/Widgets/FeedbackFormView.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
 #include <RuvoComponents/Transcript/Widgets/ReplyVoteButton.hpp>
@@ -40,31 +41,14 @@ using RuvoDesignKit::WindowForm;
 using RuvoDomain::ReplyVote;
 using Status = RuvoTextMessageContents::Status;
 
-/// Votes as the reply feedback model does: up toggles, down toggles and shows the form.
-class FakeFeedback final : public ReplyFeedbackControls {
-public:
-    explicit FakeFeedback(std::optional<ReplyVote> vote = std::nullopt) : vote_(vote) {}
-
-    std::optional<ReplyVote> vote() const override { return vote_.get(); }
-    void voteUp() override {
-        formShown.set(false);
-        vote_.set(vote_.get() == ReplyVote::up ? std::nullopt : std::optional(ReplyVote::up));
-    }
-    void voteDown() override {
-        const bool clears = vote_.get() == ReplyVote::down;
-        formShown.set(!clears);
-        vote_.set(clears ? std::nullopt : std::optional(ReplyVote::down));
-    }
-    bool isFormShown() override {
-        ++formReads;
-        return formShown.get();
-    }
-
-    Platform::Concurrency::Observed<bool> formShown{false};
-    int formReads = 0;
-
-private:
-    Platform::Concurrency::Observed<std::optional<ReplyVote>> vote_;
+/// The reply's feedback model, recording what it reports.
+struct Feedback {
+    explicit Feedback(std::optional<ReplyVote> vote = std::nullopt)
+        : model(std::make_shared<ReplyFeedbackViewModel>(
+              vote, [this](const RuvoDomain::ReplyFeedback& feedback) { reports.push_back(feedback); },
+              std::make_shared<Platform::Concurrency::ManualClock>())) {}
+    std::vector<RuvoDomain::ReplyFeedback> reports;
+    std::shared_ptr<ReplyFeedbackViewModel> model;
 };
 
 QAccessibleInterface* accessible(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
@@ -74,7 +58,7 @@ void drain() { OffscreenApplication::drain(); }
 /// A text message view in a window of the given form.
 struct Message {
     Message(Status status, WindowForm form, bool showsFeedback = false,
-            std::shared_ptr<FakeFeedback> feedback = nullptr)
+            std::shared_ptr<ReplyFeedbackViewModel> feedback = nullptr)
         : typewriter(RuvoUIExtensions::StreamingTypewriter::make(Platform::Concurrency::Duration::milliseconds(75),
                                                                  clock)),
           model(RuvoTextMessageViewModel::make(
@@ -84,7 +68,6 @@ struct Message {
         Platform::Views::setEnvironmentValue(window, ShowsReplyFeedbackKey::key, showsFeedback);
         model->setFeedback(this->feedback);
         RuvoTextMessageViewOptions options;
-        options.makeFeedbackForm = [](ReplyFeedbackControls&) { return new QLabel("Why?"); };
         options.markdown.clock = clock;
         options.markdown.animates = false;
         view = new RuvoTextMessageView(model, options, &window);
@@ -101,7 +84,7 @@ struct Message {
     std::shared_ptr<Platform::Concurrency::ManualClock> clock = std::make_shared<Platform::Concurrency::ManualClock>();
     std::shared_ptr<RuvoUIExtensions::StreamingTypewriter> typewriter;
     std::shared_ptr<RuvoTextMessageViewModel> model;
-    std::shared_ptr<FakeFeedback> feedback;
+    std::shared_ptr<ReplyFeedbackViewModel> feedback;
     QWidget window;
     RuvoTextMessageView* view = nullptr;
 };
@@ -124,7 +107,8 @@ TEST(RuvoMessageActionBarView, WithoutFeedbackHoldsOnlyTheCopyButtonAfterTheSpac
 
 TEST(RuvoMessageActionBarView, TheChosenVoteIsFilledSelectedAndValuedAndTwoUpPressesClearIt) {
     QWidget window;
-    auto feedback = std::make_shared<FakeFeedback>(ReplyVote::up);
+    Feedback recorded(ReplyVote::up);
+    auto& feedback = recorded.model;
     auto* bar = new RuvoMessageActionBarView("Reply", feedback, true, {}, &window);
     bar->setGeometry(0, 0, 300, 30);
     OffscreenApplication::show(window);
@@ -229,12 +213,12 @@ TEST(RuvoTextMessageView, TheBubbleIsOneStaticTextElementUpdatingWhileStreaming)
 }
 
 TEST(RuvoTextMessageView, VotesAndTheFormShowOnlyWhenOffered) {
-    auto feedback = std::make_shared<FakeFeedback>();
+    Feedback recorded;
+    auto& feedback = recorded.model;
     {
         Message hidden(Status::finished("Answer"), WindowForm::companion(), false, feedback);
         ASSERT_NE(hidden.view->actionBar(), nullptr);
         EXPECT_EQ(hidden.view->actionBar()->upButton(), nullptr);
-        EXPECT_EQ(feedback->formReads, 0) << "the form is not made while votes are not offered";
     }
     Message offered(Status::finished("Answer"), WindowForm::companion(), true, feedback);
     ASSERT_NE(offered.view->actionBar(), nullptr);
@@ -245,6 +229,8 @@ TEST(RuvoTextMessageView, VotesAndTheFormShowOnlyWhenOffered) {
     ASSERT_NE(offered.view->feedbackForm(), nullptr);
     EXPECT_EQ(offered.view->feedbackForm()->geometry().top(), offered.view->bubble()->geometry().bottom() + 1);
     EXPECT_EQ(offered.view->feedbackForm()->layout()->contentsMargins().top(), 10);
+    EXPECT_NE(offered.view->feedbackForm()->findChild<FeedbackFormView*>(), nullptr);
+    EXPECT_EQ(recorded.reports.size(), 1u);
 }
 
 } // namespace
