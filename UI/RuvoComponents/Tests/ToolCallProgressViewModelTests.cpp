@@ -112,6 +112,7 @@ struct Group {
         while (model && model->swaps().isSwapping) {
             endHold();
         }
+        MainRunLoop::main().runUntil([] { return ToolCallProgressViewModel::holdsInFlight() == 0; });
     }
 
     static ChatUIMessage message(std::vector<ToolCallProgressItem> items, bool finished, bool waits) {
@@ -208,8 +209,7 @@ TEST(ToolCallProgressViewModel, AReleasedViewModelEndsItsHoldWithoutEffect) {
     EXPECT_TRUE(weak.expired()) << "the hold does not keep the view model";
     group.clock->waitForSleepers(1);
     group.clock->advance(Duration::milliseconds(800));
-    MainRunLoop::main().runUntil([&] { return group.clock->sleeperCount() == 0; });
-    MainRunLoop::main().runUntilIdle();
+    MainRunLoop::main().runUntil([] { return ToolCallProgressViewModel::holdsInFlight() == 0; });
 }
 
 TEST(ToolCallProgressViewModel, ToggleFailureOnlyForARowWithAFailureText) {

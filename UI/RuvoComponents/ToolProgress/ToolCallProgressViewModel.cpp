@@ -8,10 +8,17 @@
 #include <Platform/Concurrency/Task.hpp>
 
 #include <algorithm>
+#include <atomic>
 
 namespace RuvoComponents {
 
 using RuvoUIExtensions::setNewValueIfChanged;
+
+namespace {
+std::atomic<std::size_t> inFlight{0};
+} // namespace
+
+std::size_t ToolCallProgressViewModel::holdsInFlight() { return inFlight.load(); }
 
 ToolCallProgressViewModel::ToolCallProgressViewModel(Token, ChatUIMessage message,
                                                      std::shared_ptr<const Platform::Concurrency::Clock> clock)
@@ -77,6 +84,7 @@ void ToolCallProgressViewModel::messageDidChange(bool isInitial) {
 
 void ToolCallProgressViewModel::startHold() {
     std::weak_ptr<ToolCallProgressViewModel> weak = weak_from_this();
+    ++inFlight;
     // Unstructured: nothing keeps the handle or cancels it.
     Platform::Concurrency::Task<void>([weak, clock = clock_] {
         try {
@@ -85,6 +93,7 @@ void ToolCallProgressViewModel::startHold() {
             // An interrupted sleep counts as finished.
         }
         Platform::Concurrency::MainActor::enqueue([weak] {
+            --inFlight;
             if (const auto model = weak.lock()) {
                 model->holdEnded();
             }

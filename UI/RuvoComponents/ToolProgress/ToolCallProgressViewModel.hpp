@@ -5,6 +5,7 @@
 
 #include <Platform/Concurrency/Observation.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
 
     /// The turn runs and waits on no card, or a header change is still being paced.
     [[nodiscard]] bool spins() const;
+    /// Holds of every group whose end has not yet run on the main thread, for tests to wait on.
+    [[nodiscard]] static std::size_t holdsInFlight();
+
     /// Opens or closes the failure text of the first row with `id` that has one; nothing for any other id.
     void toggleFailure(const ID& id);
 

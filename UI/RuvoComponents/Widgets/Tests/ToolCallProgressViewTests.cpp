@@ -154,7 +154,9 @@ TEST(ToolCallProgressView, ANewShownPhraseFadesIn) {
         delete view;
         clock->waitForSleepers(1);
         clock->advance(Platform::Concurrency::Duration::milliseconds(1000));
-        OffscreenApplication::drain();
+        while (ToolCallProgressViewModel::holdsInFlight() > 0) {
+            OffscreenApplication::drain();
+        }
     }
 }
 
