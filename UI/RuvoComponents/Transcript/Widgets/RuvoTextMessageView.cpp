@@ -170,8 +170,9 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
         column->addWidget(feedbackForm_);
     }
 
-    setMinimumWidth(int(metrics.minWidth));
-    setMaximumWidth(int(metrics.maxWidth));
+    // The width limits hold the bubble; the reason form keeps the width its chips and close button need.
+    bubble_->setMinimumWidth(int(metrics.minWidth));
+    bubble_->setMaximumWidth(int(metrics.maxWidth));
     if (classic && Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme) !=
                        Platform::Views::ColorScheme::dark) {
         Platform::Views::setEnvironmentValue(*this, Platform::Views::BuiltInEnvironment::colorScheme,

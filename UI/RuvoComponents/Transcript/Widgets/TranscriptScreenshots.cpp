@@ -22,7 +22,7 @@ const std::string settledReply = "I found **4.2 GB** you can free, mostly in cac
                                  "- Browser caches\n- Old logs\n- Trash";
 
 QWidget* message(QWidget& page, RuvoDesignKit::WindowForm form, RuvoTextMessageContents::Status status,
-                 bool withVotes) {
+                 bool withVotes, std::optional<RuvoDomain::ReplyVote> vote = RuvoDomain::ReplyVote::up) {
     auto* host = new QWidget(&page);
     RuvoDesignKit::setWindowForm(*host, form);
     Platform::Views::setEnvironmentValue(*host, ShowsReplyFeedbackKey::key, withVotes);
@@ -42,7 +42,14 @@ QWidget* message(QWidget& page, RuvoDesignKit::WindowForm form, RuvoTextMessageC
         ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), TurnID(UUID())),
         std::move(typewriter));
     if (withVotes) {
-        model->setFeedback(std::make_shared<ReplyFeedbackViewModel>(RuvoDomain::ReplyVote::up, [](const auto&) {}));
+        auto feedback = std::make_shared<ReplyFeedbackViewModel>(std::nullopt, [](const auto&) {});
+        // Voting as the user does: a down vote opens the reason form.
+        if (vote == RuvoDomain::ReplyVote::up) {
+            feedback->voteUp();
+        } else if (vote == RuvoDomain::ReplyVote::down) {
+            feedback->voteDown();
+        }
+        model->setFeedback(std::move(feedback));
     }
     RuvoTextMessageViewOptions options;
     options.markdown.animates = false;
@@ -53,7 +60,7 @@ QWidget* message(QWidget& page, RuvoDesignKit::WindowForm form, RuvoTextMessageC
 } // namespace
 
 Platform::Views::ScreenshotEntry assistantMessageScreenshot() {
-    return {"assistant-message", QSize(820, 760), [] {
+    return {"assistant-message", QSize(820, 1040), [] {
                 auto page = std::make_unique<QWidget>();
                 page->setAutoFillBackground(true);
                 auto* column = new QVBoxLayout(page.get());
@@ -65,6 +72,9 @@ Platform::Views::ScreenshotEntry assistantMessageScreenshot() {
                                           false));
                 column->addWidget(message(*page, RuvoDesignKit::WindowForm::companion(),
                                           RuvoTextMessageContents::Status::finished(settledReply), true));
+                column->addWidget(message(*page, RuvoDesignKit::WindowForm::companion(),
+                                          RuvoTextMessageContents::Status::finished("Your disk has 120 GB free."), true,
+                                          RuvoDomain::ReplyVote::down));
                 column->addWidget(message(*page, RuvoDesignKit::WindowForm::classic(false),
                                           RuvoTextMessageContents::Status::finished(settledReply), false));
                 column->addStretch();

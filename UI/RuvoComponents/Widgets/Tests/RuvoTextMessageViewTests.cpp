@@ -163,7 +163,8 @@ TEST(ReplyVoteButton, HoveringTurnsTheSymbolToThePrimaryColour) {
 
 TEST(RuvoTextMessageView, CompanionBubbleIsAtMost375WideWithTheCopyOnlyBarAndCapsAt500) {
     Message message(Status::finished(std::string(3000, 'a') + " end"), WindowForm::companion());
-    EXPECT_LE(message.view->width(), 375);
+    EXPECT_LE(message.view->bubble()->width(), 375);
+    EXPECT_EQ(message.view->bubble()->maximumWidth(), 375);
     EXPECT_DOUBLE_EQ(message.view->maxBubbleHeight(), 500);
     EXPECT_LE(message.view->bubble()->height(), 500);
     ASSERT_NE(message.view->actionBar(), nullptr);
@@ -181,9 +182,9 @@ TEST(RuvoTextMessageView, CompanionBubbleIsAtMost375WideWithTheCopyOnlyBarAndCap
 
 TEST(RuvoTextMessageView, ClassicMessageIsBetween61And728WideDrawnDarkWithoutABarWhenNoVotes) {
     Message message(Status::finished("Done."), WindowForm::classic(false));
-    EXPECT_GE(message.view->width(), 61);
-    EXPECT_EQ(message.view->maximumWidth(), 728);
-    EXPECT_EQ(message.view->minimumWidth(), 61);
+    EXPECT_GE(message.view->bubble()->width(), 61);
+    EXPECT_EQ(message.view->bubble()->maximumWidth(), 728);
+    EXPECT_EQ(message.view->bubble()->minimumWidth(), 61);
     EXPECT_EQ(Platform::Views::environment(*message.view->textView()).get(
                   Platform::Views::BuiltInEnvironment::colorScheme),
               Platform::Views::ColorScheme::dark);
