@@ -77,9 +77,13 @@ std::shared_ptr<ConfirmationCardViewModel> ConfirmationCardViewModel::make(ChatU
     return model;
 }
 
-void ConfirmationCardViewModel::messageDidChange(bool) { apply(); }
+void ConfirmationCardViewModel::messageDidChange(bool) {
+    apply();
+}
 
-bool ConfirmationCardViewModel::isGuidedStep() const { return card_ && isGuided(*card_); }
+bool ConfirmationCardViewModel::isGuidedStep() const {
+    return card_ && isGuided(*card_);
+}
 
 void ConfirmationCardViewModel::apply() {
     auto newCard = message().contents().confirmationCard();
@@ -170,8 +174,7 @@ void ConfirmationCardViewModel::refresh() {
     setNewValueIfChanged(std::move(newRows), rows_);
 
     const bool guided = isGuided(card);
-    const bool anySelectable =
-        std::ranges::any_of(card.rows(), [](const Card::Row& row) { return row.canBeSelected; });
+    const bool anySelectable = std::ranges::any_of(card.rows(), [](const Card::Row& row) { return row.canBeSelected; });
     const auto buttonsRule = [&] {
         if (card.kind() == Card::Kind::fullDiskAccess) {
             return Footer::buttons(waiting, false, card.canConfirm(), false);
@@ -198,8 +201,9 @@ void ConfirmationCardViewModel::refresh() {
             break;
         case StateCase::cancelled:
             newFooter = access ? Footer::result(Footer::Case::cancelled, Strings::Permission::skipped())
-                        : guided ? Footer::none()
-                                 : Footer::result(Footer::Case::cancelled, Strings::CleanupConfirmationCard::cancelled());
+                        : guided
+                            ? Footer::none()
+                            : Footer::result(Footer::Case::cancelled, Strings::CleanupConfirmationCard::cancelled());
             break;
         case StateCase::disabled:
             newFooter = access   ? Footer::result(Footer::Case::cancelled, Strings::Permission::skipped())
@@ -223,7 +227,7 @@ void ConfirmationCardViewModel::refresh() {
 }
 
 ConfirmationCardViewModel::CaseCard ConfirmationCardViewModel::makeCaseCard(const Card& card,
-                                                                          const Card::Presentation& presentation) {
+                                                                            const Card::Presentation& presentation) {
     using Stage = CaseCard::Stage;
     CaseCard result;
     result.module = presentation.module;
@@ -280,8 +284,8 @@ ConfirmationCardViewModel::CaseCard ConfirmationCardViewModel::makeCaseCard(cons
         result.stage = finished(outcome ? outcome->stopped : cleaned, false, {}, true);
         break;
     case StateCase::cancelled:
-        result.subtitle = guided ? Strings::CleanupConfirmationCard::skipped()
-                                 : Strings::CleanupConfirmationCard::cancelled();
+        result.subtitle =
+            guided ? Strings::CleanupConfirmationCard::skipped() : Strings::CleanupConfirmationCard::cancelled();
         result.stage = Stage::of(guided ? Stage::Case::skipped : Stage::Case::cancelled);
         break;
     case StateCase::disabled:

@@ -145,9 +145,7 @@ public:
     [[nodiscard]] const Platform::Concurrency::Observed<std::vector<Row>>& rows() const { return rows_; }
     [[nodiscard]] const Platform::Concurrency::Observed<Footer>& footer() const { return footer_; }
     [[nodiscard]] const Platform::Concurrency::Observed<bool>& isReviewing() const { return isReviewing_; }
-    [[nodiscard]] const Platform::Concurrency::Observed<std::optional<CaseCard>>& caseCard() const {
-        return caseCard_;
-    }
+    [[nodiscard]] const Platform::Concurrency::Observed<std::optional<CaseCard>>& caseCard() const { return caseCard_; }
     [[nodiscard]] const Platform::Concurrency::Observed<Card::Kind>& kind() const { return kind_; }
     [[nodiscard]] const Platform::Concurrency::Observed<bool>& isLogOpen() const { return isLogOpen_; }
 

@@ -14,9 +14,9 @@ using Testing::turnA;
 using Testing::turnB;
 
 ChatUIMessage reply(std::string text, TurnID turn = turnA()) {
-    return ChatUIMessage("reply", RuvoTextMessageContents(RuvoTextMessageContents::Status::finished(std::move(text)),
-                                                          std::nullopt),
-                         std::move(turn));
+    return ChatUIMessage(
+        "reply", RuvoTextMessageContents(RuvoTextMessageContents::Status::finished(std::move(text)), std::nullopt),
+        std::move(turn));
 }
 
 /// Records each call of the hook with the message it saw.

@@ -29,13 +29,22 @@ namespace Strings = RuvoComponentsStrings::Chat;
 
 Card::Row row(std::string id, Mark mark = Mark::selected, bool canBeSelected = true,
               std::optional<std::string> freedSize = std::nullopt) {
-    return {std::move(id), 0, "Item", mark, "1 MB", canBeSelected, std::nullopt, std::nullopt,
-            std::nullopt, std::nullopt, std::move(freedSize)};
+    return {std::move(id),
+            0,
+            "Item",
+            mark,
+            "1 MB",
+            canBeSelected,
+            std::nullopt,
+            std::nullopt,
+            std::nullopt,
+            std::nullopt,
+            std::move(freedSize)};
 }
 
 Card::Presentation presentation(std::optional<bool> guided = std::nullopt, bool withOutcome = false) {
-    Card::Presentation value{"Storage", "Caches", "Clear caches", "They rebuild", "Clearing", "Cleared", "Clear",
-                             std::nullopt, guided};
+    Card::Presentation value{"Storage", "Caches", "Clear caches", "They rebuild", "Clearing",
+                             "Cleared", "Clear",  std::nullopt,   guided};
     if (withOutcome) {
         value.outcome = Card::Presentation::Outcome{"Freed it", "Could not clear", "Show log", "Stopped early",
                                                     "Some were skipped"};
@@ -58,13 +67,16 @@ struct Spec {
 
     [[nodiscard]] Card card() const {
         return Card(RuvoDomain::Phantom<Card, UUID>(Testing::uuid(Testing::cardText)), "2 GB", "Caches", state, rows,
-                    finishedRows, canConfirm, 0.5, presentation, revision, kind, canReview, "details", stopped,
-                    alerts);
+                    finishedRows, canConfirm, 0.5, presentation, revision, kind, canReview, "details", stopped, alerts);
     }
-    [[nodiscard]] ChatUIMessage message() const { return ChatUIMessage::confirmationCardMessage(Testing::turnA(), card()); }
+    [[nodiscard]] ChatUIMessage message() const {
+        return ChatUIMessage::confirmationCardMessage(Testing::turnA(), card());
+    }
 };
 
-std::shared_ptr<Model> make(const Spec& spec) { return Model::make(spec.message()); }
+std::shared_ptr<Model> make(const Spec& spec) {
+    return Model::make(spec.message());
+}
 
 Card::Alert alert(std::string title, std::vector<std::string> unticks = {}) {
     return {std::move(title), "", "Go on", "Back", std::move(unticks)};
@@ -85,38 +97,77 @@ TEST(ConfirmationCardFooter, FollowsKindStateAndFlags) {
         {"pending buttons", {}, false, false, Footer::buttons(true, true, true, false)},
         {"pick when it cannot confirm", {.canConfirm = false}, false, false, Footer::pick(true, true, false)},
         {"no pick while reviewing", {.canConfirm = false}, true, false, Footer::buttons(true, false, false, false)},
-        {"no pick without a selectable row", {.rows = unselectable, .canConfirm = false}, false, false,
+        {"no pick without a selectable row",
+         {.rows = unselectable, .canConfirm = false},
+         false,
+         false,
          Footer::buttons(true, false, false, false)},
         {"review through the host", {.rows = unselectable}, false, true, Footer::buttons(true, true, true, false)},
         {"card refuses review", {.canReview = false}, false, true, Footer::buttons(true, false, true, false)},
-        {"guided step can skip", {.presentation = presentation(true)}, false, false,
+        {"guided step can skip",
+         {.presentation = presentation(true)},
+         false,
+         false,
          Footer::buttons(true, true, true, true)},
-        {"guided pick", {.canConfirm = false, .presentation = presentation(true)}, false, false,
+        {"guided pick",
+         {.canConfirm = false, .presentation = presentation(true)},
+         false,
+         false,
          Footer::pick(true, true, true)},
         {"confirmed cleans", {.state = State::confirmed()}, false, false, Footer::cleaning(0.5)},
-        {"cancelled", {.state = State::cancelled()}, false, false,
+        {"cancelled",
+         {.state = State::cancelled()},
+         false,
+         false,
          Footer::result(Footer::Case::cancelled, Strings::CleanupConfirmationCard::cancelled())},
-        {"cancelled guided", {.state = State::cancelled(), .presentation = presentation(true)}, false, false,
+        {"cancelled guided",
+         {.state = State::cancelled(), .presentation = presentation(true)},
+         false,
+         false,
          Footer::none()},
-        {"disabled as pending, not waiting", {.state = State::disabled()}, false, false,
+        {"disabled as pending, not waiting",
+         {.state = State::disabled()},
+         false,
+         false,
          Footer::buttons(false, true, true, false)},
-        {"disabled guided", {.state = State::disabled(), .presentation = presentation(true)}, false, false,
+        {"disabled guided",
+         {.state = State::disabled(), .presentation = presentation(true)},
+         false,
+         false,
          Footer::none()},
-        {"failed", {.state = State::failed()}, false, false,
+        {"failed",
+         {.state = State::failed()},
+         false,
+         false,
          Footer::result(Footer::Case::failed, Strings::CleanupConfirmationCard::failed())},
-        {"not cleaned", {.state = State::notCleaned({"a"})}, false, false,
+        {"not cleaned",
+         {.state = State::notCleaned({"a"})},
+         false,
+         false,
          Footer::result(Footer::Case::failed, Strings::CleanupConfirmationCard::failed())},
         {"cleaned", {.state = State::cleaned("300 MB")}, false, false, Footer::result(Footer::Case::cleaned, cleaned)},
-        {"partly cleaned", {.state = State::partlyCleaned("300 MB", {"a"})}, false, false,
+        {"partly cleaned",
+         {.state = State::partlyCleaned("300 MB", {"a"})},
+         false,
+         false,
          Footer::result(Footer::Case::cleaned, cleaned)},
         {"stopped", {.state = State::stopped("300 MB")}, false, false, Footer::result(Footer::Case::cleaned, cleaned)},
         {"unreported", {.state = State::unreported()}, false, false, Footer::none()},
         {"access pending", {.kind = fda, .canConfirm = false}, false, true, Footer::buttons(true, false, false, false)},
-        {"access confirmed", {.kind = fda, .state = State::confirmed()}, false, false,
+        {"access confirmed",
+         {.kind = fda, .state = State::confirmed()},
+         false,
+         false,
          Footer::result(Footer::Case::cleaned, Strings::Permission::FullDiskAccess::granted())},
-        {"access cancelled", {.kind = fda, .state = State::cancelled()}, false, false,
+        {"access cancelled",
+         {.kind = fda, .state = State::cancelled()},
+         false,
+         false,
          Footer::result(Footer::Case::cancelled, Strings::Permission::skipped())},
-        {"access disabled", {.kind = fda, .state = State::disabled()}, false, false,
+        {"access disabled",
+         {.kind = fda, .state = State::disabled()},
+         false,
+         false,
          Footer::result(Footer::Case::cancelled, Strings::Permission::skipped())},
         {"access unreported", {.kind = fda, .state = State::unreported()}, false, false, Footer::none()},
         {"options", {.kind = Card::Kind::options}, false, true, Footer::none()},
@@ -167,8 +218,8 @@ TEST(ConfirmationCardCaseCard, EachStateWithAndWithoutOutcomeAndGuidedStep) {
         {"cancelled guided", State::cancelled(), false, true, "Clear caches",
          Strings::CleanupConfirmationCard::skipped(), Stage::of(Stage::Case::skipped)},
         {"disabled", State::disabled(), false, false, "Clear caches", "They rebuild", Stage::of(Stage::Case::ask)},
-        {"disabled guided", State::disabled(), false, true, "Clear caches",
-         Strings::CleanupConfirmationCard::skipped(), Stage::of(Stage::Case::skipped)},
+        {"disabled guided", State::disabled(), false, true, "Clear caches", Strings::CleanupConfirmationCard::skipped(),
+         Stage::of(Stage::Case::skipped)},
         {"failed", State::failed(), true, std::nullopt, "Clear caches", "",
          Stage::finished(Finish{"Could not clear", true, {}, stopped, false})},
         {"unreported", State::unreported(), false, std::nullopt, "Clearing", "", Stage::of(Stage::Case::ended)},
@@ -239,8 +290,7 @@ TEST(ConfirmationCardViewModel, RowsSizesAndToggleability) {
 }
 
 TEST(ConfirmationCardViewModel, ADeclinedAlertUnticksInOrderAndTheConfirmRestartsOnTheLastVersion) {
-    Spec spec{.rows = {row("a"), row("b"), row("c")},
-              .alerts = {alert("First"), alert("Second", {"b", "c"})}};
+    Spec spec{.rows = {row("a"), row("b"), row("c")}, .alerts = {alert("First"), alert("Second", {"b", "c"})}};
     const auto model = make(spec);
     std::vector<std::string> asked;
     model->confirmAlert = [&](const Card::Alert& shown) {

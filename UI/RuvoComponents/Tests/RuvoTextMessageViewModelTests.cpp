@@ -30,8 +30,8 @@ ChatUIMessage reply(Status status) {
 /// A view model over the real typewriter on a manual clock, ticked by hand on the main run loop.
 struct Reply {
     explicit Reply(Status status)
-        : typewriter(StreamingTypewriter::make(tickInterval, clock)), model(RuvoTextMessageViewModel::make(reply(status),
-                                                                                                  typewriter)) {}
+        : typewriter(StreamingTypewriter::make(tickInterval, clock)),
+          model(RuvoTextMessageViewModel::make(reply(status), typewriter)) {}
     ~Reply() {
         model.reset();
         typewriter->stop();

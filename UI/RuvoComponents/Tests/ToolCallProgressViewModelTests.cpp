@@ -48,7 +48,8 @@ TEST(ToolCallRows, SameTitlesMergeAndAFailedItemSplitsThem) {
                                                row("f", "Downloads", "Scan", Status::failed, "No access"),
                                                row("3", "Downloads", "Scanned", Status::success)}));
 
-    const auto cancelled = makeRows({item("1", "A", "Read", Status::cancelled), item("2", "A", "Read", Status::cancelled)});
+    const auto cancelled =
+        makeRows({item("1", "A", "Read", Status::cancelled), item("2", "A", "Read", Status::cancelled)});
     EXPECT_EQ(cancelled.at(0).status, Status::cancelled);
     const auto mixed = makeRows({item("1", "A", "Read", Status::cancelled), item("2", "A", "Reread", Status::success)});
     EXPECT_EQ(mixed, std::vector<ToolCallRow>{row("1", "A", "Reread", Status::success)});
@@ -92,7 +93,9 @@ TEST(ToolCallHeaderPhrase, FollowsTheEdgeTable) {
           row("3", "T3", "Sorting", Status::inProgress), row("4", "T4", "Moving", Status::inProgress)},
          false,
          {std::nullopt, "Reading T1, T2, Sorting T3\u2026"}},
-        {"running with verbs", {done("1", "Read"), row("2", "T2", "Sorting", Status::inProgress)}, false,
+        {"running with verbs",
+         {done("1", "Read"), row("2", "T2", "Sorting", Status::inProgress)},
+         false,
          {"Sorting", "T2\u2026"}},
         {"all failed with verbs",
          {row("1", "T1", "Open", Status::failed, "x")},

@@ -36,7 +36,9 @@ std::string withFailures(std::string text, std::int64_t failed) {
 
 } // namespace
 
-std::string ToolCallRow::text() const { return verb ? *verb + " " + title : title; }
+std::string ToolCallRow::text() const {
+    return verb ? *verb + " " + title : title;
+}
 
 std::optional<std::string> ToolCallHeader::runningText(const std::vector<ToolCallRow>& rows) {
     std::vector<const ToolCallRow*> running;
@@ -65,8 +67,9 @@ std::string ToolCallHeader::summaryText(const std::vector<ToolCallRow>& rows) {
 }
 
 std::string ToolCallHeader::plainText(const std::vector<ToolCallRow>& rows, bool isTurnFinished) {
-    const bool allCancelled =
-        !rows.empty() && std::ranges::all_of(rows, [](const ToolCallRow& row) { return row.status == Status::cancelled; });
+    const bool allCancelled = !rows.empty() && std::ranges::all_of(rows, [](const ToolCallRow& row) {
+        return row.status == Status::cancelled;
+    });
     if (isTurnFinished && allCancelled) {
         return RuvoComponentsStrings::Chat::ActivityGroup::cancelled();
     }

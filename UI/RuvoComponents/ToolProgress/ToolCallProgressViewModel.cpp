@@ -18,7 +18,9 @@ namespace {
 std::atomic<std::size_t> inFlight{0};
 } // namespace
 
-std::size_t ToolCallProgressViewModel::holdsInFlight() { return inFlight.load(); }
+std::size_t ToolCallProgressViewModel::holdsInFlight() {
+    return inFlight.load();
+}
 
 ToolCallProgressViewModel::ToolCallProgressViewModel(Token, ChatUIMessage message,
                                                      std::shared_ptr<const Platform::Concurrency::Clock> clock)
@@ -32,7 +34,9 @@ ToolCallProgressViewModel::make(ChatUIMessage message, std::shared_ptr<const Pla
     return model;
 }
 
-void ToolCallProgressViewModel::setIsExpanded(bool isExpanded) { setNewValueIfChanged(isExpanded, isExpanded_); }
+void ToolCallProgressViewModel::setIsExpanded(bool isExpanded) {
+    setNewValueIfChanged(isExpanded, isExpanded_);
+}
 
 bool ToolCallProgressViewModel::spins() const {
     return (!isTurnFinished_.get() && !waitsOnCard_.get()) || !(shownHeader_.get() == header_.get());

@@ -26,7 +26,8 @@ RuvoTextMessageViewModel::RuvoTextMessageViewModel(Token, ChatUIMessage message,
     : ChatMessageViewModel(std::move(message)), streamingTypewriter_(std::move(typewriter)) {}
 
 std::shared_ptr<RuvoTextMessageViewModel>
-RuvoTextMessageViewModel::make(ChatUIMessage message, std::shared_ptr<RuvoUIExtensions::StreamingTypewriter> typewriter) {
+RuvoTextMessageViewModel::make(ChatUIMessage message,
+                               std::shared_ptr<RuvoUIExtensions::StreamingTypewriter> typewriter) {
     Platform::Concurrency::MainActor::assertIsolated("RuvoTextMessageViewModel::make");
     auto model = std::make_shared<RuvoTextMessageViewModel>(Token{}, std::move(message), std::move(typewriter));
     if (const auto contents = model->message().contents().ruvoTextMessage()) {
@@ -41,7 +42,9 @@ void RuvoTextMessageViewModel::messageDidChange(bool isInitial) {
     }
 }
 
-void RuvoTextMessageViewModel::setIsExpandable(bool value) { setNewValueIfChanged(value, isExpandable_); }
+void RuvoTextMessageViewModel::setIsExpandable(bool value) {
+    setNewValueIfChanged(value, isExpandable_);
+}
 
 Platform::Views::Binding<bool> RuvoTextMessageViewModel::isExpandableBinding() {
     std::weak_ptr<RuvoTextMessageViewModel> weak = weak_from_this();
@@ -108,8 +111,7 @@ void RuvoTextMessageViewModel::applyContents(const std::string& text, Status::Ca
 }
 
 void RuvoTextMessageViewModel::settle(const std::string& text, bool animated) {
-    const auto animation =
-        animated ? std::optional(Platform::Views::Animation::defaultAnimation()) : std::nullopt;
+    const auto animation = animated ? std::optional(Platform::Views::Animation::defaultAnimation()) : std::nullopt;
     Platform::Views::withAnimation(animation, [&] { setNewValueIfChanged(text, settledText_); });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <RuvoComponents/Transcript/ChatMessageViewModel.hpp>
 #include <RuvoComponents/Feedback/ReplyFeedbackViewModel.hpp>
+#include <RuvoComponents/Transcript/ChatMessageViewModel.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
 #include <RuvoDesignKit/Windows/WindowForm.hpp>

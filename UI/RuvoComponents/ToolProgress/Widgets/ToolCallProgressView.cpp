@@ -19,21 +19,21 @@
 #include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/Animation.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
-#include <Platform/Views/WithAnimation.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+#include <Platform/Views/WithAnimation.hpp>
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
-#include <QSequentialAnimationGroup>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -50,7 +50,9 @@ constexpr int rowsSpacing = 15;
 constexpr int failureIndent = 26;
 constexpr int failureMaxLines = 6;
 
-QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 /// `symbol` tinted with `color`, fitted into `rect`.
 void drawSymbol(QPainter& painter, SFSymbol symbol, const QRectF& rect, const QColor& color, qreal ratio) {
@@ -128,7 +130,9 @@ ActivitySpinner::ActivitySpinner(double side, QColor color, QWidget* parent)
     turn_->start();
 }
 
-QSize ActivitySpinner::sizeHint() const { return {int(std::ceil(side_)), int(std::ceil(side_))}; }
+QSize ActivitySpinner::sizeHint() const {
+    return {int(std::ceil(side_)), int(std::ceil(side_))};
+}
 
 void ActivitySpinner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -152,7 +156,9 @@ ToolCallStatusIcon::ToolCallStatusIcon(Status status, QColor spinnerColor, doubl
     }
 }
 
-QSize ToolCallStatusIcon::sizeHint() const { return {int(std::ceil(side_)), int(std::ceil(side_))}; }
+QSize ToolCallStatusIcon::sizeHint() const {
+    return {int(std::ceil(side_)), int(std::ceil(side_))};
+}
 
 void ToolCallStatusIcon::paintEvent(QPaintEvent*) {
     if (status_ == Status::inProgress) {
@@ -163,8 +169,8 @@ void ToolCallStatusIcon::paintEvent(QPaintEvent*) {
     const QRectF frame(rect());
     const qreal ratio = devicePixelRatioF();
     if (status_ == Status::cancelled) {
-        drawSymbol(painter, SFSymbol::slashCircleFill, frame, RuvoDesignKit::toQColor(AppColor::Fills::macGray(), *this),
-                   ratio);
+        drawSymbol(painter, SFSymbol::slashCircleFill, frame,
+                   RuvoDesignKit::toQColor(AppColor::Fills::macGray(), *this), ratio);
         return;
     }
     // Two levels: the filled symbol in the token colour over a white disc that shows through its glyph.
@@ -223,8 +229,8 @@ void ToolCallPhrase::paintEvent(QPaintEvent*) {
 }
 
 ToolCallProgressSummaryRow::ToolCallProgressSummaryRow(const ToolCallHeader::Phrase& header,
-                                                       const ToolCallHeader::Phrase& spokenHeader,
-                                                       bool isTurnFinished, bool spins, bool isExpanded,
+                                                       const ToolCallHeader::Phrase& spokenHeader, bool isTurnFinished,
+                                                       bool spins, bool isExpanded,
                                                        const ToolCallProgressMetrics& metrics,
                                                        Platform::Views::ColorScheme scheme,
                                                        std::function<void()> onToggle, QWidget* parent)
@@ -246,9 +252,8 @@ ToolCallProgressSummaryRow::ToolCallProgressSummaryRow(const ToolCallHeader::Phr
     const int vertical = int(metrics.headerVerticalPadding());
     row->setContentsMargins(side, vertical, side, vertical);
     row->setSpacing(int(metrics.rowSpacing));
-    const Qt::Alignment alignment = metrics.rowAlignment == ToolCallProgressMetrics::RowAlignment::top
-                                        ? Qt::AlignTop
-                                        : Qt::AlignVCenter;
+    const Qt::Alignment alignment =
+        metrics.rowAlignment == ToolCallProgressMetrics::RowAlignment::top ? Qt::AlignTop : Qt::AlignVCenter;
     if (spins) {
         auto* slot = new QWidget;
         slot->setFixedSize(int(metrics.glyphSlot), int(metrics.glyphSlot));
@@ -305,8 +310,8 @@ ToolCallProgressRow::ToolCallProgressRow(const ToolCallRow& row, bool isFailureE
     const bool open = hasFailure_ && isFailureExpanded;
     setElementTraits(*this, {hasFailure_ ? QAccessible::Button : QAccessible::StaticText,
                              open ? QString::fromStdString(*row.failure) : QString(), false, false});
-    Platform::Views::setAccessibilityIdentifier(
-        *this, qtext(RuvoDesignKit::RuvoAXID::Chat::toolCallRow) + "." + QString::fromStdString(row.id.value()));
+    Platform::Views::setAccessibilityIdentifier(*this, qtext(RuvoDesignKit::RuvoAXID::Chat::toolCallRow) + "." +
+                                                           QString::fromStdString(row.id.value()));
     setAccessibleName(QString::fromStdString(toolCallRowAccessibilityLabel(row)));
     if (hasFailure_) {
         setCursor(Qt::PointingHandCursor);
@@ -354,8 +359,9 @@ ToolCallProgressRow::ToolCallProgressRow(const ToolCallRow& row, bool isFailureE
     line->setContentsMargins(0, 0, 0, 0);
     column->addLayout(line);
     if (open) {
-        failure_ = label(QString::fromStdString(*row.failure), RuvoDesignKit::toQFont(RuvoDesignKit::Typography::body6()),
-                         RuvoDesignKit::toQColor(AppColor::Text::tertiary(), scheme));
+        failure_ =
+            label(QString::fromStdString(*row.failure), RuvoDesignKit::toQFont(RuvoDesignKit::Typography::body6()),
+                  RuvoDesignKit::toQColor(AppColor::Text::tertiary(), scheme));
         failure_->setWordWrap(true);
         failure_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         failure_->setMaximumHeight(int(std::ceil(QFontMetricsF(failure_->font()).lineSpacing() * failureMaxLines)));
@@ -365,8 +371,7 @@ ToolCallProgressRow::ToolCallProgressRow(const ToolCallRow& row, bool isFailureE
 }
 
 void ToolCallProgressRow::mouseReleaseEvent(QMouseEvent* event) {
-    if (hasFailure_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        onToggle_) {
+    if (hasFailure_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onToggle_) {
         onToggle_();
     }
     QWidget::mouseReleaseEvent(event);
@@ -392,21 +397,20 @@ bool ToolCallProgressView::event(QEvent* event) {
 
 void ToolCallProgressView::refresh() {
     QPointer<ToolCallProgressView> self(this);
-    Platform::Concurrency::withObservationTracking(
-        [this] { rebuild(); },
-        [self] {
-            if (!self) {
-                return;
-            }
-            QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    if (self) {
-                        self->refresh();
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+    Platform::Concurrency::withObservationTracking([this] { rebuild(); },
+                                                   [self] {
+                                                       if (!self) {
+                                                           return;
+                                                       }
+                                                       QMetaObject::invokeMethod(
+                                                           self,
+                                                           [self] {
+                                                               if (self) {
+                                                                   self->refresh();
+                                                               }
+                                                           },
+                                                           Qt::QueuedConnection);
+                                                   });
 }
 
 void ToolCallProgressView::rebuild() {
@@ -424,8 +428,9 @@ void ToolCallProgressView::rebuild() {
 
     const auto form = RuvoDesignKit::windowForm(*this);
     const ToolCallProgressMetrics metrics(!form.isCompanion());
-    if (!form.isCompanion() && Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme) !=
-                                   Platform::Views::ColorScheme::dark) {
+    if (!form.isCompanion() &&
+        Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme) !=
+            Platform::Views::ColorScheme::dark) {
         // The classic card is dark whatever the appearance; its colours resolve in that scheme.
         Platform::Views::setEnvironmentValue(*this, Platform::Views::BuiltInEnvironment::colorScheme,
                                              Platform::Views::ColorScheme::dark);
@@ -458,7 +463,8 @@ void ToolCallProgressView::rebuild() {
         divider->setFixedHeight(1);
         divider->setAutoFillBackground(true);
         QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, withAlpha(RuvoDesignKit::toQColor(AppColor::Text::quaternary(), scheme), 0.6));
+        palette.setColor(QPalette::Window,
+                         withAlpha(RuvoDesignKit::toQColor(AppColor::Text::quaternary(), scheme), 0.6));
         divider->setPalette(palette);
         block->addWidget(divider);
         for (const auto& row : rows) {

@@ -49,9 +49,8 @@ QWidget* column(RuvoDesignKit::WindowForm form) {
                           true);
     expanded->setIsExpanded(true);
     expanded->toggleFailure(ToolCallRow::ID("2"));
-    auto finished = group({item("1", "Downloads", "Scanned", Status::success),
-                           item("2", "Desktop", "Scanned", Status::success)},
-                          true);
+    auto finished = group(
+        {item("1", "Downloads", "Scanned", Status::success), item("2", "Desktop", "Scanned", Status::success)}, true);
     for (const auto& model : {running, expanded, finished}) {
         layout->addWidget(new ToolCallProgressView(model));
     }

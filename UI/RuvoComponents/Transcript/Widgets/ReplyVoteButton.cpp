@@ -23,7 +23,9 @@ using RuvoDomain::ReplyVote;
 // A 13-point symbol glyph; the bundled images pad their glyph, so the image box is a little larger.
 constexpr double symbolPoints = 16;
 
-QString qtext(std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); }
+QString qtext(std::string_view value) {
+    return QString::fromUtf8(value.data(), qsizetype(value.size()));
+}
 
 QString helpText(ReplyVote kind) {
     namespace Strings = RuvoDesignKit::RuvoDesignKitStrings::Feedback;
@@ -43,9 +45,9 @@ ReplyVoteButton::ReplyVoteButton(ReplyVote kind, bool isChosen, std::function<vo
     setFixedSize(sizeHint());
     setToolTip(helpText(kind_));
     setAccessibleName(helpText(kind_));
-    Platform::Views::setAccessibilityIdentifier(
-        *this, qtext(kind_ == ReplyVote::up ? RuvoDesignKit::RuvoAXID::Chat::likeButton
-                                            : RuvoDesignKit::RuvoAXID::Chat::dislikeButton));
+    Platform::Views::setAccessibilityIdentifier(*this, qtext(kind_ == ReplyVote::up
+                                                                 ? RuvoDesignKit::RuvoAXID::Chat::likeButton
+                                                                 : RuvoDesignKit::RuvoAXID::Chat::dislikeButton));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) {
             action_();
@@ -75,9 +77,9 @@ QColor ReplyVoteButton::foregroundColor() const {
 }
 
 void ReplyVoteButton::applyAccessibility() {
-    setElementTraits(*this, {QAccessible::Button,
-                             isChosen_ ? qtext(RuvoDesignKit::RuvoAXID::Chat::chosenVoteValue) : QString(),
-                             isChosen_, false});
+    setElementTraits(*this,
+                     {QAccessible::Button,
+                      isChosen_ ? qtext(RuvoDesignKit::RuvoAXID::Chat::chosenVoteValue) : QString(), isChosen_, false});
 }
 
 bool ReplyVoteButton::event(QEvent* event) {

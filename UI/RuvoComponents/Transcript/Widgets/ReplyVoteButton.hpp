@@ -14,8 +14,7 @@ namespace RuvoComponents {
 /// secondary text colour and the primary one while hovered, 24 points square.
 class ReplyVoteButton final : public QAbstractButton {
 public:
-    ReplyVoteButton(RuvoDomain::ReplyVote kind, bool isChosen, std::function<void()> action,
-                    QWidget* parent = nullptr);
+    ReplyVoteButton(RuvoDomain::ReplyVote kind, bool isChosen, std::function<void()> action, QWidget* parent = nullptr);
 
     [[nodiscard]] RuvoDomain::ReplyVote kind() const { return kind_; }
     [[nodiscard]] bool isChosen() const { return isChosen_; }

@@ -53,8 +53,8 @@ RuvoMessageActionBarView::RuvoMessageActionBarView(const QString& text,
         });
         row->addWidget(up_, 0, Qt::AlignVCenter);
         row->addWidget(down_, 0, Qt::AlignVCenter);
-        divider_ = new QSpacerItem(dividerWidth + 2 * dividerPadding, dividerHeight, QSizePolicy::Fixed,
-                                   QSizePolicy::Fixed);
+        divider_ =
+            new QSpacerItem(dividerWidth + 2 * dividerPadding, dividerHeight, QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addSpacerItem(divider_);
         applyVote();
         observeVote();

@@ -135,8 +135,8 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
     const TextMessageLayout metrics(shape.form, shape.actionBarFeedback.has_value());
     text_ = new StreamingTypewriterView(viewModel_->streamingTypewriter(), shape.settledText, *metrics.style, nullptr,
                                         options_.markdown);
-    auto* textContent = padded(text_, int(metrics.textPadding), int(metrics.textPadding),
-                               int(metrics.textBottomPadding));
+    auto* textContent =
+        padded(text_, int(metrics.textPadding), int(metrics.textPadding), int(metrics.textBottomPadding));
 
     QWidget* barContent = nullptr;
     if (shape.actionBarFeedback) {

@@ -14,10 +14,15 @@ namespace RuvoComponents {
 namespace {
 
 RuvoDesignKit::MarkdownView::Value valueFor(const RuvoUIExtensions::StreamingTypewriter& typewriter,
-                                            const std::string& fallbackText, const RuvoDesignKit::MarkdownStyle& style) {
+                                            const std::string& fallbackText,
+                                            const RuvoDesignKit::MarkdownStyle& style) {
     std::string displayed = typewriter.displayedText().get();
-    return {displayed.empty() ? fallbackText : std::move(displayed), style, RuvoDesignKit::MarkdownLayout::intrinsic,
-            RuvoDesignKit::MarkdownRendering::streaming(typewriter.isActive().get()), false, nullptr};
+    return {displayed.empty() ? fallbackText : std::move(displayed),
+            style,
+            RuvoDesignKit::MarkdownLayout::intrinsic,
+            RuvoDesignKit::MarkdownRendering::streaming(typewriter.isActive().get()),
+            false,
+            nullptr};
 }
 
 } // namespace
@@ -43,7 +48,9 @@ void StreamingTypewriterView::setFallbackText(std::string fallbackText) {
     refresh();
 }
 
-const std::string& StreamingTypewriterView::shownText() const { return markdown_->value().content; }
+const std::string& StreamingTypewriterView::shownText() const {
+    return markdown_->value().content;
+}
 
 void StreamingTypewriterView::refresh() {
     auto value = valueFor(*typewriter_, fallbackText_, style_);

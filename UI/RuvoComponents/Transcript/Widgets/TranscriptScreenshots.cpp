@@ -21,8 +21,8 @@ namespace {
 const std::string settledReply = "I found **4.2 GB** you can free, mostly in caches that rebuild themselves.\n\n"
                                  "- Browser caches\n- Old logs\n- Trash";
 
-QWidget* message(QWidget& page, RuvoDesignKit::WindowForm form, RuvoTextMessageContents::Status status,
-                 bool withVotes, std::optional<RuvoDomain::ReplyVote> vote = RuvoDomain::ReplyVote::up) {
+QWidget* message(QWidget& page, RuvoDesignKit::WindowForm form, RuvoTextMessageContents::Status status, bool withVotes,
+                 std::optional<RuvoDomain::ReplyVote> vote = RuvoDomain::ReplyVote::up) {
     auto* host = new QWidget(&page);
     RuvoDesignKit::setWindowForm(*host, form);
     Platform::Views::setEnvironmentValue(*host, ShowsReplyFeedbackKey::key, withVotes);

@@ -51,18 +51,23 @@ struct Feedback {
     std::shared_ptr<ReplyFeedbackViewModel> model;
 };
 
-QAccessibleInterface* accessible(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
+QAccessibleInterface* accessible(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget);
+}
 
-void drain() { OffscreenApplication::drain(); }
+void drain() {
+    OffscreenApplication::drain();
+}
 
 /// A text message view in a window of the given form.
 struct Message {
     Message(Status status, WindowForm form, bool showsFeedback = false,
             std::shared_ptr<ReplyFeedbackViewModel> feedback = nullptr)
-        : typewriter(RuvoUIExtensions::StreamingTypewriter::make(Platform::Concurrency::Duration::milliseconds(75),
-                                                                 clock)),
+        : typewriter(
+              RuvoUIExtensions::StreamingTypewriter::make(Platform::Concurrency::Duration::milliseconds(75), clock)),
           model(RuvoTextMessageViewModel::make(
-              ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), TurnID(UUID())), typewriter)),
+              ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), TurnID(UUID())),
+              typewriter)),
           feedback(std::move(feedback)) {
         RuvoDesignKit::setWindowForm(window, form);
         Platform::Views::setEnvironmentValue(window, ShowsReplyFeedbackKey::key, showsFeedback);
@@ -148,7 +153,8 @@ TEST(RuvoMessageActionBarView, TheChosenVoteIsFilledSelectedAndValuedAndTwoUpPre
 
 TEST(ReplyVoteButton, HoveringTurnsTheSymbolToThePrimaryColour) {
     QWidget window;
-    auto* button = new ReplyVoteButton(ReplyVote::down, false, [] {}, &window);
+    auto* button = new ReplyVoteButton(
+        ReplyVote::down, false, [] {}, &window);
     OffscreenApplication::show(window);
     const QColor secondary = RuvoDesignKit::toQColor(RuvoDesignKit::AppColor::Text::secondary(), *button);
     const QColor primary = RuvoDesignKit::toQColor(RuvoDesignKit::AppColor::Text::primary(), *button);
@@ -185,9 +191,9 @@ TEST(RuvoTextMessageView, ClassicMessageIsBetween61And728WideDrawnDarkWithoutABa
     EXPECT_GE(message.view->bubble()->width(), 61);
     EXPECT_EQ(message.view->bubble()->maximumWidth(), 728);
     EXPECT_EQ(message.view->bubble()->minimumWidth(), 61);
-    EXPECT_EQ(Platform::Views::environment(*message.view->textView()).get(
-                  Platform::Views::BuiltInEnvironment::colorScheme),
-              Platform::Views::ColorScheme::dark);
+    EXPECT_EQ(
+        Platform::Views::environment(*message.view->textView()).get(Platform::Views::BuiltInEnvironment::colorScheme),
+        Platform::Views::ColorScheme::dark);
     EXPECT_EQ(message.view->actionBar(), nullptr);
 }
 
@@ -202,8 +208,8 @@ TEST(RuvoTextMessageView, TheBubbleIsOneStaticTextElementUpdatingWhileStreaming)
     EXPECT_EQ(message.view->actionBar(), nullptr);
 
     // The typewriter is active: finishing settles only once it has shown the text, here at once.
-    message.model->setMessage(
-        ChatUIMessage("reply", RuvoTextMessageContents(Status::finished("Thinking about"), std::nullopt), TurnID(UUID())));
+    message.model->setMessage(ChatUIMessage(
+        "reply", RuvoTextMessageContents(Status::finished("Thinking about"), std::nullopt), TurnID(UUID())));
     drain();
     bubble = accessible(message.view->bubble());
     EXPECT_FALSE(bubble->state().animated);

@@ -133,8 +133,8 @@ TEST(ToolCallProgressView, ANewShownPhraseFadesIn) {
         auto clock = std::make_shared<Platform::Concurrency::ManualClock>();
         const auto message = [](std::string title) {
             return ChatUIMessage::toolProgressMessage(
-                Testing::turnA(), ToolCallProgressContents({item("1", std::move(title), Status::inProgress)}, false,
-                                                           false));
+                Testing::turnA(),
+                ToolCallProgressContents({item("1", std::move(title), Status::inProgress)}, false, false));
         };
         auto model = ToolCallProgressViewModel::make(message("Downloads"), clock);
         QWidget window;
