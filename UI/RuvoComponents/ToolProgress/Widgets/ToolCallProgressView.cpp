@@ -16,10 +16,10 @@
 
 #include <RuvoUIExtensions/Widgets/Effects/CardPressPush.hpp>
 
-#include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/Animation.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 #include <Platform/Views/WithAnimation.hpp>
 
@@ -396,21 +396,20 @@ bool ToolCallProgressView::event(QEvent* event) {
 }
 
 void ToolCallProgressView::refresh() {
-    QPointer<ToolCallProgressView> self(this);
-    Platform::Concurrency::withObservationTracking([this] { rebuild(); },
-                                                   [self] {
-                                                       if (!self) {
-                                                           return;
-                                                       }
-                                                       QMetaObject::invokeMethod(
-                                                           self,
-                                                           [self] {
-                                                               if (self) {
-                                                                   self->refresh();
-                                                               }
-                                                           },
-                                                           Qt::QueuedConnection);
-                                                   });
+    rebuild();
+    // Tracks what the card is drawn from; the card itself is built outside the tracking.
+    Platform::Views::observeChanges(
+        *this,
+        [this] {
+            (void)viewModel_->shownHeader().get();
+            (void)viewModel_->header().get();
+            (void)viewModel_->isTurnFinished().get();
+            (void)viewModel_->waitsOnCard().get();
+            (void)viewModel_->isExpanded().get();
+            (void)viewModel_->rows().get();
+            (void)viewModel_->expandedFailureIDs().get();
+        },
+        [this] { rebuild(); });
 }
 
 void ToolCallProgressView::rebuild() {

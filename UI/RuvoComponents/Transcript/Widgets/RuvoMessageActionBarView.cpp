@@ -9,12 +9,11 @@
 #include <RuvoDesignKit/Tokens/RuvoDesignKitStrings.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
-#include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 
 namespace RuvoComponents {
 
@@ -91,22 +90,8 @@ void RuvoMessageActionBarView::applyVote() {
 }
 
 void RuvoMessageActionBarView::observeVote() {
-    QPointer<RuvoMessageActionBarView> self(this);
-    Platform::Concurrency::withObservationTracking([this] { (void)feedback_->vote(); },
-                                                   [self] {
-                                                       if (!self) {
-                                                           return;
-                                                       }
-                                                       QMetaObject::invokeMethod(
-                                                           self,
-                                                           [self] {
-                                                               if (self) {
-                                                                   self->applyVote();
-                                                                   self->observeVote();
-                                                               }
-                                                           },
-                                                           Qt::QueuedConnection);
-                                                   });
+    Platform::Views::observeChanges(
+        *this, [this] { (void)feedback_->vote(); }, [this] { applyVote(); });
 }
 
 } // namespace RuvoComponents

@@ -14,9 +14,9 @@
 
 #include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
 
-#include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QVBoxLayout>
@@ -60,6 +60,9 @@ RuvoTextMessageView::RuvoTextMessageView(std::shared_ptr<RuvoTextMessageViewMode
     column->setSpacing(0);
     column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     refresh();
+    // Tracks what the tree is made from; the tree itself is built outside the tracking.
+    Platform::Views::observeChanges(
+        *this, [this] { (void)currentShape(); }, [this] { refresh(); });
 }
 
 RuvoTextMessageView::~RuvoTextMessageView() = default;
@@ -94,25 +97,9 @@ void RuvoTextMessageView::refresh() {
     if (isRebuilding_) {
         return; // the environment changes that building the tree causes
     }
-    // Tracked through one pass, so any later change of what the shape read refreshes it again.
-    std::optional<Shape> shape;
-    QPointer<RuvoTextMessageView> self(this);
-    Platform::Concurrency::withObservationTracking([&] { shape = currentShape(); },
-                                                   [self] {
-                                                       if (!self) {
-                                                           return;
-                                                       }
-                                                       QMetaObject::invokeMethod(
-                                                           self,
-                                                           [self] {
-                                                               if (self) {
-                                                                   self->refresh();
-                                                               }
-                                                           },
-                                                           Qt::QueuedConnection);
-                                                   });
-    if (!shape_ || !(*shape_ == *shape)) {
-        shape_ = std::make_unique<Shape>(std::move(*shape));
+    Shape shape = currentShape();
+    if (!shape_ || !(*shape_ == shape)) {
+        shape_ = std::make_unique<Shape>(std::move(shape));
         isRebuilding_ = true;
         rebuild(*shape_);
         isRebuilding_ = false;

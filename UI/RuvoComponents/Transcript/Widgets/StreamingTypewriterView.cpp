@@ -4,9 +4,8 @@
 
 #include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
 
-#include <Platform/Concurrency/Observation.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace RuvoComponents {
@@ -61,27 +60,13 @@ void StreamingTypewriterView::refresh() {
 }
 
 void StreamingTypewriterView::observe() {
-    QPointer<StreamingTypewriterView> self(this);
-    Platform::Concurrency::withObservationTracking(
+    Platform::Views::observeChanges(
+        *this,
         [this] {
             (void)typewriter_->displayedText().get();
             (void)typewriter_->isActive().get();
         },
-        [self] {
-            // Applied in a later pass, outside the typewriter's change.
-            if (!self) {
-                return;
-            }
-            QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    if (self) {
-                        self->refresh();
-                        self->observe();
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+        [this] { refresh(); });
 }
 
 } // namespace RuvoComponents
