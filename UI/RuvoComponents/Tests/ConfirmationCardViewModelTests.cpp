@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-// The card specs name only the fields a case varies; the rest keep their member defaults.
+// The card setups name only the fields a case varies; the rest keep their member defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace RuvoComponents {
@@ -53,7 +53,7 @@ Card::Presentation presentation(std::optional<bool> guided = std::nullopt, bool 
 }
 
 /// A card as the tests vary it; everything else as a fresh pending cleanup card.
-struct Spec {
+struct CardSetup {
     Card::Kind kind = Card::Kind::cleanup;
     State state = State::pending();
     std::vector<Card::Row> rows = {row("a")};
@@ -74,8 +74,8 @@ struct Spec {
     }
 };
 
-std::shared_ptr<Model> make(const Spec& spec) {
-    return Model::make(spec.message());
+std::shared_ptr<Model> make(const CardSetup& setup) {
+    return Model::make(setup.message());
 }
 
 Card::Alert alert(std::string title, std::vector<std::string> unticks = {}) {
@@ -85,7 +85,7 @@ Card::Alert alert(std::string title, std::vector<std::string> unticks = {}) {
 TEST(ConfirmationCardFooter, FollowsKindStateAndFlags) {
     struct Case {
         const char* name;
-        Spec spec;
+        CardSetup setup;
         bool reviewing;
         bool withOnReview;
         Footer footer;
@@ -173,7 +173,7 @@ TEST(ConfirmationCardFooter, FollowsKindStateAndFlags) {
         {"options", {.kind = Card::Kind::options}, false, true, Footer::none()},
     };
     for (const auto& entry : table) {
-        const auto model = make(entry.spec);
+        const auto model = make(entry.setup);
         if (entry.withOnReview) {
             model->onReview = [](const auto&, auto) {};
         }
@@ -225,11 +225,11 @@ TEST(ConfirmationCardCaseCard, EachStateWithAndWithoutOutcomeAndGuidedStep) {
         {"unreported", State::unreported(), false, std::nullopt, "Clearing", "", Stage::of(Stage::Case::ended)},
     };
     for (const auto& entry : table) {
-        Spec spec{.state = entry.state,
-                  .rows = {row("a"), row("b"), row("c")},
-                  .presentation = presentation(entry.guided, entry.withOutcome),
-                  .stopped = {"b"}};
-        const auto caseCard = Model::makeCaseCard(spec.card(), *spec.card().presentation());
+        CardSetup setup{.state = entry.state,
+                        .rows = {row("a"), row("b"), row("c")},
+                        .presentation = presentation(entry.guided, entry.withOutcome),
+                        .stopped = {"b"}};
+        const auto caseCard = Model::makeCaseCard(setup.card(), *setup.card().presentation());
         EXPECT_EQ(caseCard.title, entry.title) << entry.name;
         EXPECT_EQ(caseCard.subtitle, entry.subtitle) << entry.name;
         EXPECT_EQ(caseCard.stage, entry.stage) << entry.name;
@@ -290,8 +290,8 @@ TEST(ConfirmationCardViewModel, RowsSizesAndToggleability) {
 }
 
 TEST(ConfirmationCardViewModel, ADeclinedAlertUnticksInOrderAndTheConfirmRestartsOnTheLastVersion) {
-    Spec spec{.rows = {row("a"), row("b"), row("c")}, .alerts = {alert("First"), alert("Second", {"b", "c"})}};
-    const auto model = make(spec);
+    CardSetup setup{.rows = {row("a"), row("b"), row("c")}, .alerts = {alert("First"), alert("Second", {"b", "c"})}};
+    const auto model = make(setup);
     std::vector<std::string> asked;
     model->confirmAlert = [&](const Card::Alert& shown) {
         asked.push_back(shown.title);
@@ -310,12 +310,12 @@ TEST(ConfirmationCardViewModel, ADeclinedAlertUnticksInOrderAndTheConfirmRestart
     EXPECT_EQ(model->agreedWarnings(), std::vector<Card::Alert>{alert("First")});
     EXPECT_FALSE(model->isAnswered());
 
-    spec.revision = 1;
-    model->setMessage(spec.message());
+    setup.revision = 1;
+    model->setMessage(setup.message());
     Platform::Concurrency::MainRunLoop::main().runUntilIdle();
     EXPECT_EQ(deferred, 0);
-    spec.revision = 2;
-    model->setMessage(spec.message());
+    setup.revision = 2;
+    model->setMessage(setup.message());
     EXPECT_EQ(deferred, 0) << "the confirm runs in a later main-thread job";
     Platform::Concurrency::MainRunLoop::main().runUntilIdle();
     EXPECT_EQ(deferred, 1);
@@ -359,14 +359,14 @@ TEST(ConfirmationCardViewModel, ADeclinedAlertWithoutUnticksForgetsTheAgreedAler
 }
 
 TEST(ConfirmationCardViewModel, AReleasedViewModelIgnoresItsQueuedConfirm) {
-    Spec spec{.alerts = {alert("Only", {"a"})}};
-    auto model = make(spec);
+    CardSetup setup{.alerts = {alert("Only", {"a"})}};
+    auto model = make(setup);
     model->confirmAlert = [](const auto&) { return false; };
     int deferred = 0;
     model->onDeferredConfirm = [&] { ++deferred; };
     model->confirm();
-    spec.revision = 1;
-    model->setMessage(spec.message());
+    setup.revision = 1;
+    model->setMessage(setup.message());
     model.reset();
     Platform::Concurrency::MainRunLoop::main().runUntilIdle();
     EXPECT_EQ(deferred, 0);
@@ -412,8 +412,8 @@ TEST(ConfirmationCardViewModel, KindsTitlesTextsAndDismissal) {
 }
 
 TEST(ConfirmationCardViewModel, AnEqualDerivedStateNotifiesNobodyAndOneChangedRowOnlyRows) {
-    Spec spec{.rows = {row("a"), row("b")}};
-    const auto model = make(spec);
+    CardSetup setup{.rows = {row("a"), row("b")}};
+    const auto model = make(setup);
     std::vector<std::string> changed;
     const auto watch = [&](const char* name, const std::function<void()>& read) {
         Platform::Concurrency::withObservationTracking(read, [&changed, name] { changed.emplace_back(name); });
@@ -431,13 +431,13 @@ TEST(ConfirmationCardViewModel, AnEqualDerivedStateNotifiesNobodyAndOneChangedRo
         watch("isLogOpen", [&] { (void)model->isLogOpen().get(); });
     };
     watchAll();
-    spec.revision = 1;
-    model->setMessage(spec.message());
+    setup.revision = 1;
+    model->setMessage(setup.message());
     EXPECT_TRUE(changed.empty());
 
-    spec.rows[1].mark = Mark::deselected;
-    spec.revision = 2;
-    model->setMessage(spec.message());
+    setup.rows[1].mark = Mark::deselected;
+    setup.revision = 2;
+    model->setMessage(setup.message());
     EXPECT_EQ(changed, std::vector<std::string>{"rows"});
 }
 
