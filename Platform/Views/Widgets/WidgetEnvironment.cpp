@@ -109,9 +109,14 @@ EnvironmentValues environment(const QWidget& widget) {
 void notifyEnvironmentChange(QWidget& widget) {
     EnvironmentChange change;
     QCoreApplication::sendEvent(&widget, &change);
-    for (auto* descendant : widget.findChildren<QWidget*>()) {
-        EnvironmentChange nested;
-        QCoreApplication::sendEvent(descendant, &nested);
+    // A reader may rebuild its children on the event: the ones it deleted are skipped.
+    const auto descendants = widget.findChildren<QWidget*>();
+    std::vector<QPointer<QWidget>> guarded(descendants.begin(), descendants.end());
+    for (const auto& descendant : guarded) {
+        if (descendant) {
+            EnvironmentChange nested;
+            QCoreApplication::sendEvent(descendant, &nested);
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentsScreenshot.hpp>
 #include <RuvoDesignKit/Files/Widgets/FilesScreenshot.hpp>
+#include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
+#include <RuvoComponents/ToolProgress/Widgets/ToolProgressScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
@@ -56,6 +58,8 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoUIExtensions::effectsScreenshot());
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
+    entries.push_back(RuvoComponents::assistantMessageScreenshot());
+    entries.push_back(RuvoComponents::toolProgressScreenshot());
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(InboxSweepModule::moduleImagesScreenshot());
     entries.push_back(RuvoModule::voiceInputButtonScreenshot());

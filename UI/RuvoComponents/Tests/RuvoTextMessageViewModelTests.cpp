@@ -1,0 +1,225 @@
+#include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+
+#include "TranscriptFixtures.hpp"
+
+#include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
+
+#include <Platform/Concurrency/MainRunLoop.hpp>
+#include <Platform/Concurrency/ManualClock.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RuvoComponents {
+namespace {
+
+using Platform::Concurrency::Duration;
+using Platform::Concurrency::MainRunLoop;
+using Platform::Concurrency::ManualClock;
+using RuvoDesignKit::WindowForm;
+using RuvoUIExtensions::StreamingTypewriter;
+using Status = RuvoTextMessageContents::Status;
+
+ChatUIMessage reply(Status status) {
+    return ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), Testing::turnA());
+}
+
+/// A view model over the real typewriter on a manual clock, ticked by hand on the main run loop.
+struct Reply {
+    explicit Reply(Status status)
+        : typewriter(StreamingTypewriter::make(tickInterval, clock)),
+          model(RuvoTextMessageViewModel::make(reply(status), typewriter)) {}
+    ~Reply() {
+        model.reset();
+        typewriter->stop();
+        MainRunLoop::main().runUntil([&] { return typewriter.use_count() == 1; });
+    }
+
+    [[nodiscard]] std::string shown() const { return typewriter->displayedText().get(); }
+    void tick() {
+        ASSERT_TRUE(typewriter->isRevealing());
+        clock->waitForSleepers(1);
+        const std::string before = shown();
+        clock->advance(tickInterval);
+        MainRunLoop::main().runUntil([&] { return shown() != before || !typewriter->isRevealing(); });
+    }
+    void update(Status status) { model->setMessage(reply(std::move(status))); }
+
+    Duration tickInterval = Duration::milliseconds(75);
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<StreamingTypewriter> typewriter;
+    std::shared_ptr<RuvoTextMessageViewModel> model;
+};
+
+TEST(RuvoTextMessageViewModel, CreatedFinishedIsSettledAtOnceAndCreatedStreamingIsSeeded) {
+    Reply finished(Status::finished("All done."));
+    EXPECT_EQ(finished.model->settledText().get(), "All done.");
+    EXPECT_TRUE(finished.model->isFinished().get());
+    EXPECT_TRUE(finished.model->hasText().get());
+    EXPECT_TRUE(finished.model->isSettled());
+    EXPECT_FALSE(finished.typewriter->isActive().get());
+
+    Reply streaming(Status::streaming("Looking"));
+    EXPECT_EQ(streaming.shown(), "Looking");
+    EXPECT_TRUE(streaming.typewriter->isActive().get());
+    EXPECT_FALSE(streaming.typewriter->isRevealing());
+    EXPECT_EQ(streaming.model->settledText().get(), "");
+    EXPECT_FALSE(streaming.model->isSettled());
+}
+
+TEST(RuvoTextMessageViewModel, AFinishedUpdateWhileRevealingSettlesOnlyAfterTheRevealAndTheStop) {
+    Reply reply(Status::streaming("One"));
+    reply.update(Status::streaming("One two three"));
+    EXPECT_EQ(reply.shown(), "One");
+    reply.tick();
+    EXPECT_EQ(reply.shown(), "One two ");
+
+    reply.update(Status::finished("One two three four"));
+    EXPECT_TRUE(reply.model->isFinished().get());
+    EXPECT_EQ(reply.model->settledText().get(), "");
+    EXPECT_FALSE(reply.model->isSettled());
+
+    // The settled text arrives together with the stop, in the tick that reveals the last word.
+    while (reply.typewriter->isRevealing()) {
+        EXPECT_EQ(reply.model->settledText().get(), "");
+        reply.tick();
+    }
+    EXPECT_EQ(reply.model->settledText().get(), "One two three four");
+    EXPECT_FALSE(reply.typewriter->isActive().get());
+    EXPECT_EQ(reply.shown(), "");
+    EXPECT_TRUE(reply.model->isSettled());
+}
+
+TEST(RuvoTextMessageViewModel, ALateStreamingStatusChangesOnlyHasText) {
+    Reply reply(Status::finished("Final"));
+    reply.update(Status::streaming(""));
+    EXPECT_FALSE(reply.model->hasText().get());
+    EXPECT_TRUE(reply.model->isFinished().get());
+    EXPECT_EQ(reply.model->settledText().get(), "Final");
+    EXPECT_EQ(reply.shown(), "");
+    EXPECT_FALSE(reply.typewriter->isActive().get());
+
+    // A later finished text settles again.
+    reply.update(Status::finished("Final, edited"));
+    EXPECT_EQ(reply.model->settledText().get(), "Final, edited");
+}
+
+TEST(RuvoTextMessageViewModel, AFinishedEmptyReplyIsNotSettledAndHasNoText) {
+    Reply reply(Status::streaming("x"));
+    reply.update(Status::finished(""));
+    EXPECT_FALSE(reply.model->hasText().get());
+    EXPECT_TRUE(reply.model->isFinished().get());
+    EXPECT_FALSE(reply.model->isSettled());
+    EXPECT_FALSE(actionBarFeedback(reply.model->isSettled(), true, false, WindowForm::companion()).has_value());
+}
+
+TEST(RuvoTextMessageViewModel, AReleasedViewModelIgnoresTheRevealsEnd) {
+    Reply reply(Status::streaming("One"));
+    reply.update(Status::finished("One two"));
+    reply.model.reset();
+    while (reply.typewriter->isRevealing()) {
+        reply.tick();
+    }
+    EXPECT_FALSE(reply.typewriter->isRevealing());
+    // Nobody stopped the typewriter: the completion found no view model.
+    EXPECT_EQ(reply.shown(), "One two");
+}
+
+TEST(RuvoTextMessageViewModel, ViewIdentityFollowsTheCollapseFlagAndEachChangeCallsOnSizeChanged) {
+    Reply reply(Status::finished("Hi"));
+    int sizeChanges = 0;
+    reply.model->setOnSizeChanged([&] { ++sizeChanges; });
+    EXPECT_EQ(reply.model->viewIdentity(), "replytrue");
+
+    int notifications = 0;
+    const std::function<void()> track = [&] {
+        Platform::Concurrency::withObservationTracking([&] { (void)reply.model->viewIdentity(); },
+                                                       [&] { ++notifications; });
+    };
+    track();
+    reply.model->setIsCollapsed(false);
+    EXPECT_EQ(reply.model->viewIdentity(), "replyfalse");
+    EXPECT_EQ(sizeChanges, 1);
+    EXPECT_EQ(notifications, 1);
+
+    track();
+    reply.model->setIsCollapsed(false);
+    EXPECT_EQ(sizeChanges, 1);
+    EXPECT_EQ(notifications, 1);
+}
+
+TEST(RuvoTextMessageViewModel, EqualWritesNotifyNobody) {
+    Reply reply(Status::finished("Same"));
+    int notifications = 0;
+    Platform::Concurrency::withObservationTracking(
+        [&] {
+            (void)reply.model->settledText().get();
+            (void)reply.model->hasText().get();
+            (void)reply.model->isFinished().get();
+        },
+        [&] { ++notifications; });
+    reply.model->applyContents("Same", Status::Case::finished, false);
+    reply.model->setMessage(reply.model->message());
+    EXPECT_EQ(notifications, 0);
+}
+
+TEST(TextMessageLayout, ActionBarAndPaddingsFollowTheFormTable) {
+    struct Row {
+        bool isSettled;
+        bool hasFeedback;
+        bool showsReplyFeedback;
+        WindowForm form;
+        std::optional<bool> bar;
+        double bottomPadding;
+    };
+    const auto companion = WindowForm::companion();
+    const auto classic = WindowForm::classic(false);
+    const std::vector<Row> table = {
+        {false, true, true, companion, std::nullopt, 20},
+        {false, true, true, classic, std::nullopt, 0},
+        {true, true, true, companion, true, -10},
+        {true, true, true, classic, true, -1},
+        {true, true, false, companion, false, -10},
+        {true, true, false, classic, std::nullopt, 0},
+        {true, false, true, companion, false, -10},
+        {true, false, true, WindowForm::classic(true), std::nullopt, 0},
+    };
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto& row = table[i];
+        const auto bar = actionBarFeedback(row.isSettled, row.showsReplyFeedback, row.hasFeedback, row.form);
+        EXPECT_EQ(bar, row.bar) << "row " << i;
+        EXPECT_DOUBLE_EQ(TextMessageLayout(row.form, bar.has_value()).textBottomPadding, row.bottomPadding)
+            << "row " << i;
+    }
+
+    const TextMessageLayout open(companion, true);
+    EXPECT_EQ(open.style, &RuvoDesignKit::MarkdownStyle::ruvo());
+    EXPECT_DOUBLE_EQ(open.textPadding, 20);
+    EXPECT_DOUBLE_EQ(open.actionBarSidePadding, 15);
+    EXPECT_FALSE(open.actionBarIsLeading);
+    EXPECT_EQ(open.backgroundCornerRadius, 29.0);
+    EXPECT_DOUBLE_EQ(open.maxWidth, 375);
+    EXPECT_FALSE(open.forcesDarkScheme);
+
+    const TextMessageLayout full(WindowForm::classic(true), false);
+    EXPECT_EQ(full.style, &RuvoDesignKit::MarkdownStyle::classicRuvo());
+    EXPECT_DOUBLE_EQ(full.textPadding, 0);
+    EXPECT_TRUE(full.actionBarIsLeading);
+    EXPECT_FALSE(full.backgroundCornerRadius.has_value());
+    EXPECT_DOUBLE_EQ(full.minWidth, 61);
+    EXPECT_DOUBLE_EQ(full.maxWidth, 728);
+    EXPECT_TRUE(full.forcesDarkScheme);
+}
+
+TEST(ShowsReplyFeedbackKey, IsOffUntilSet) {
+    Platform::Views::EnvironmentValues environment;
+    EXPECT_FALSE(showsReplyFeedback(environment));
+    setShowsReplyFeedback(environment, true);
+    EXPECT_TRUE(showsReplyFeedback(environment));
+}
+
+} // namespace
+} // namespace RuvoComponents

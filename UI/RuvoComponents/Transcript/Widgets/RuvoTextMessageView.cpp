@@ -1,0 +1,170 @@
+#include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
+
+#include <RuvoComponents/Feedback/Widgets/FeedbackFormView.hpp>
+#include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
+#include <RuvoComponents/Transcript/Widgets/RuvoMessageActionBarView.hpp>
+#include <RuvoComponents/Transcript/Widgets/StreamingTypewriterView.hpp>
+
+#include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
+#include <RuvoDesignKit/Tokens/RuvoAXID.hpp>
+#include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
+#include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
+
+#include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
+
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <QVBoxLayout>
+
+namespace RuvoComponents {
+
+namespace {
+
+constexpr int feedbackFormGap = 10;
+
+/// Lays one child at the given paddings. A negative bottom padding would let the text run under the bar; Qt clips
+/// children to their parent, so it is kept at zero here and the scroll container's gap does the spacing.
+QWidget* padded(QWidget* child, int side, int top, int bottom) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(side, top, side, std::max(bottom, 0));
+    layout->setSpacing(0);
+    layout->addWidget(child);
+    return holder;
+}
+
+} // namespace
+
+/// What decides the widget tree; a change of any of it builds the tree again.
+struct RuvoTextMessageView::Shape {
+    RuvoDesignKit::WindowForm form = RuvoDesignKit::WindowForm::companion();
+    std::optional<bool> actionBarFeedback;
+    std::shared_ptr<ReplyFeedbackViewModel> feedback;
+    bool showsForm = false;
+    std::string settledText;
+    double maxHeight = 0;
+
+    friend bool operator==(const Shape&, const Shape&) = default;
+};
+
+RuvoTextMessageView::RuvoTextMessageView(std::shared_ptr<RuvoTextMessageViewModel> viewModel,
+                                         RuvoTextMessageViewOptions options, QWidget* parent)
+    : QWidget(parent), viewModel_(std::move(viewModel)), options_(std::move(options)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    refresh();
+    // Tracks what the tree is made from; the tree itself is built outside the tracking.
+    Platform::Views::observeChanges(
+        *this, [this] { (void)currentShape(); }, [this] { refresh(); });
+}
+
+RuvoTextMessageView::~RuvoTextMessageView() = default;
+
+double RuvoTextMessageView::maxBubbleHeight() const {
+    return RuvoDesignKit::maxCollapsedMessageHeight(Platform::Views::environment(*this));
+}
+
+bool RuvoTextMessageView::event(QEvent* event) {
+    if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
+        refresh();
+    }
+    return QWidget::event(event);
+}
+
+RuvoTextMessageView::Shape RuvoTextMessageView::currentShape() {
+    Shape shape;
+    const auto environment = Platform::Views::environment(*this);
+    shape.form = RuvoDesignKit::windowForm(*this);
+    shape.feedback = viewModel_->feedback().get();
+    shape.actionBarFeedback = RuvoComponents::actionBarFeedback(
+        viewModel_->isSettled(), showsReplyFeedback(environment), shape.feedback != nullptr, shape.form);
+    // Reading the form makes it: only when votes are offered.
+    shape.showsForm = shape.actionBarFeedback == true && shape.feedback && shape.feedback->form().isShown();
+    shape.settledText = viewModel_->settledText().get();
+    shape.maxHeight = RuvoDesignKit::maxCollapsedMessageHeight(environment);
+    (void)viewModel_->isFinished().get();
+    return shape;
+}
+
+void RuvoTextMessageView::refresh() {
+    if (isRebuilding_) {
+        return; // the environment changes that building the tree causes
+    }
+    Shape shape = currentShape();
+    if (!shape_ || !(*shape_ == shape)) {
+        shape_ = std::make_unique<Shape>(std::move(shape));
+        isRebuilding_ = true;
+        rebuild(*shape_);
+        isRebuilding_ = false;
+    }
+    if (bubble_) {
+        setElementTraits(*bubble_, {QAccessible::StaticText, {}, false, !viewModel_->isFinished().get()});
+    }
+}
+
+void RuvoTextMessageView::rebuild(const Shape& shape) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    actionBar_ = nullptr;
+    feedbackForm_ = nullptr;
+
+    const bool classic = shape.form.isClassic();
+    const TextMessageLayout metrics(shape.form, shape.actionBarFeedback.has_value());
+    text_ = new StreamingTypewriterView(viewModel_->streamingTypewriter(), shape.settledText, *metrics.style, nullptr,
+                                        options_.markdown);
+    auto* textContent =
+        padded(text_, int(metrics.textPadding), int(metrics.textPadding), int(metrics.textBottomPadding));
+
+    QWidget* barContent = nullptr;
+    if (shape.actionBarFeedback) {
+        actionBar_ = new RuvoMessageActionBarView(QString::fromStdString(shape.settledText),
+                                                  *shape.actionBarFeedback ? shape.feedback : nullptr,
+                                                  metrics.actionBarIsLeading, options_.copyTiming);
+        barContent = padded(actionBar_, int(metrics.actionBarSidePadding), 0, int(metrics.actionBarBottomPadding));
+    }
+    auto* scroll = new RuvoDesignKit::ScrollWrappedContent(shape.maxHeight, viewModel_->isExpandableBinding(),
+                                                           textContent, barContent);
+    if (metrics.backgroundCornerRadius) {
+        auto* frame = new RuvoDesignKit::SurfaceFrame(scroll);
+        frame->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::ruvoMessage, *metrics.backgroundCornerRadius,
+                                  std::nullopt, false, false);
+        bubble_ = frame;
+    } else {
+        bubble_ = new QWidget;
+        auto* holder = new QVBoxLayout(bubble_);
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(scroll);
+    }
+    setElementTraits(*bubble_, {QAccessible::StaticText, {}, false, !viewModel_->isFinished().get()});
+    const auto identifier = RuvoDesignKit::RuvoAXID::Chat::assistantMessage;
+    Platform::Views::setAccessibilityIdentifier(*bubble_,
+                                                QString::fromUtf8(identifier.data(), qsizetype(identifier.size())));
+    bubble_->setAccessibleName(QString::fromStdString(shape.settledText));
+    column->addWidget(bubble_);
+
+    if (shape.showsForm) {
+        feedbackForm_ = padded(new FeedbackFormView(shape.feedback->sharedForm()), 0, feedbackFormGap, 0);
+        column->addWidget(feedbackForm_);
+    }
+
+    // The width limits hold the bubble; the reason form keeps the width its chips and close button need.
+    bubble_->setMinimumWidth(int(metrics.minWidth));
+    bubble_->setMaximumWidth(int(metrics.maxWidth));
+    if (classic && Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme) !=
+                       Platform::Views::ColorScheme::dark) {
+        Platform::Views::setEnvironmentValue(*this, Platform::Views::BuiltInEnvironment::colorScheme,
+                                             Platform::Views::ColorScheme::dark);
+    }
+}
+
+} // namespace RuvoComponents

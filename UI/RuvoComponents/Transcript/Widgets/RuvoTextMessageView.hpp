@@ -1,0 +1,67 @@
+#pragma once
+
+#include <RuvoDesignKit/Buttons/Widgets/CopyButton.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace RuvoComponents {
+
+class RuvoMessageActionBarView;
+class RuvoTextMessageViewModel;
+class StreamingTypewriterView;
+
+/// What a text message view is made with besides its model.
+struct RuvoTextMessageViewOptions {
+    RuvoDesignKit::MarkdownContentViewDependencies markdown;
+    RuvoDesignKit::CopyButton::Timing copyTiming;
+};
+
+/// An assistant text reply: its text in a bubble that scrolls past the collapse limit, the action bar once the
+/// reply is settled, and the reason form below it while the feedback model shows it. Reads the window form, the
+/// reply-feedback switch and the content calculator from its environment. One static-text element to assistive
+/// tools, labelled with the settled text.
+class RuvoTextMessageView final : public QWidget {
+public:
+    explicit RuvoTextMessageView(std::shared_ptr<RuvoTextMessageViewModel> viewModel,
+                                 RuvoTextMessageViewOptions options = {}, QWidget* parent = nullptr);
+    ~RuvoTextMessageView() override;
+
+    [[nodiscard]] const std::shared_ptr<RuvoTextMessageViewModel>& viewModel() const { return viewModel_; }
+    /// The element labelled with the settled text.
+    [[nodiscard]] QWidget* bubble() const { return bubble_; }
+    [[nodiscard]] StreamingTypewriterView* textView() const { return text_; }
+    /// None while no action bar is shown.
+    [[nodiscard]] RuvoMessageActionBarView* actionBar() const { return actionBar_; }
+    /// The reason form's padded holder; none while no form is shown.
+    [[nodiscard]] QWidget* feedbackForm() const { return feedbackForm_; }
+    /// The bubble's height limit now.
+    [[nodiscard]] double maxBubbleHeight() const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    struct Shape;
+
+    [[nodiscard]] Shape currentShape();
+    void observe();
+    void refresh();
+    void rebuild(const Shape& shape);
+
+    std::shared_ptr<RuvoTextMessageViewModel> viewModel_;
+    RuvoTextMessageViewOptions options_;
+    std::unique_ptr<Shape> shape_;
+    bool isRebuilding_ = false;
+    QWidget* bubble_ = nullptr;
+    StreamingTypewriterView* text_ = nullptr;
+    RuvoMessageActionBarView* actionBar_ = nullptr;
+    QPointer<QWidget> feedbackForm_;
+};
+
+} // namespace RuvoComponents

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+namespace RuvoUIExtensions {
+class StreamingTypewriter;
+}
+
+namespace RuvoDesignKit {
+class MarkdownView;
+}
+
+namespace RuvoComponents {
+
+/// The markdown text of a reply bubble: the typewriter's display while it is not empty, else the fallback text,
+/// at natural height and rendered as a stream that is active while the typewriter is.
+class StreamingTypewriterView final : public QWidget {
+public:
+    StreamingTypewriterView(std::shared_ptr<RuvoUIExtensions::StreamingTypewriter> typewriter, std::string fallbackText,
+                            const RuvoDesignKit::MarkdownStyle& style, QWidget* parent = nullptr,
+                            RuvoDesignKit::MarkdownContentViewDependencies dependencies = {});
+
+    void setFallbackText(std::string fallbackText);
+    [[nodiscard]] RuvoDesignKit::MarkdownView& markdownView() const { return *markdown_; }
+    /// The markdown source shown now.
+    [[nodiscard]] const std::string& shownText() const;
+
+private:
+    void observe();
+    void refresh();
+
+    std::shared_ptr<RuvoUIExtensions::StreamingTypewriter> typewriter_;
+    std::string fallbackText_;
+    RuvoDesignKit::MarkdownStyle style_;
+    RuvoDesignKit::MarkdownView* markdown_;
+};
+
+} // namespace RuvoComponents

@@ -1,0 +1,244 @@
+#include <RuvoComponents/Feedback/ReplyFeedbackViewModel.hpp>
+#include <RuvoComponents/Feedback/Widgets/FeedbackFormView.hpp>
+#include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
+#include <RuvoComponents/Transcript/Widgets/ReplyVoteButton.hpp>
+#include <RuvoComponents/Transcript/Widgets/RuvoMessageActionBarView.hpp>
+#include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
+#include <RuvoComponents/Transcript/Widgets/StreamingTypewriterView.hpp>
+
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
+#include <RuvoDesignKit/Tokens/AppColor.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
+#include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
+
+#include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
+
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Concurrency/Observation.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QTest>
+
+#include <memory>
+
+namespace RuvoComponents {
+namespace {
+
+using Platform::Views::OffscreenApplication;
+using RuvoDesignKit::SFSymbol;
+using RuvoDesignKit::WindowForm;
+using RuvoDomain::ReplyVote;
+using Status = RuvoTextMessageContents::Status;
+
+/// The reply's feedback model, recording what it reports.
+struct Feedback {
+    explicit Feedback(std::optional<ReplyVote> vote = std::nullopt)
+        : model(std::make_shared<ReplyFeedbackViewModel>(
+              vote, [this](const RuvoDomain::ReplyFeedback& feedback) { reports.push_back(feedback); },
+              std::make_shared<Platform::Concurrency::ManualClock>())) {}
+    std::vector<RuvoDomain::ReplyFeedback> reports;
+    std::shared_ptr<ReplyFeedbackViewModel> model;
+};
+
+QAccessibleInterface* accessible(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+void drain() {
+    OffscreenApplication::drain();
+}
+
+/// A text message view in a window of the given form.
+struct Message {
+    Message(Status status, WindowForm form, bool showsFeedback = false,
+            std::shared_ptr<ReplyFeedbackViewModel> feedback = nullptr)
+        : typewriter(
+              RuvoUIExtensions::StreamingTypewriter::make(Platform::Concurrency::Duration::milliseconds(75), clock)),
+          model(RuvoTextMessageViewModel::make(
+              ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), TurnID(UUID())),
+              typewriter)),
+          feedback(std::move(feedback)) {
+        RuvoDesignKit::setWindowForm(window, form);
+        Platform::Views::setEnvironmentValue(window, ShowsReplyFeedbackKey::key, showsFeedback);
+        model->setFeedback(this->feedback);
+        RuvoTextMessageViewOptions options;
+        options.markdown.clock = clock;
+        options.markdown.animates = false;
+        view = new RuvoTextMessageView(model, options, &window);
+        window.resize(900, 700);
+        OffscreenApplication::show(window);
+        drain();
+    }
+    ~Message() {
+        delete view;
+        typewriter->stop();
+        drain();
+    }
+
+    std::shared_ptr<Platform::Concurrency::ManualClock> clock = std::make_shared<Platform::Concurrency::ManualClock>();
+    std::shared_ptr<RuvoUIExtensions::StreamingTypewriter> typewriter;
+    std::shared_ptr<RuvoTextMessageViewModel> model;
+    std::shared_ptr<ReplyFeedbackViewModel> feedback;
+    QWidget window;
+    RuvoTextMessageView* view = nullptr;
+};
+
+TEST(RuvoMessageActionBarView, WithoutFeedbackHoldsOnlyTheCopyButtonAfterTheSpacer) {
+    for (const bool isLeading : {false, true}) {
+        QWidget window;
+        auto* bar = new RuvoMessageActionBarView("Copied text", nullptr, isLeading, {}, &window);
+        bar->setGeometry(0, 0, 300, 30);
+        OffscreenApplication::show(window);
+        EXPECT_EQ(bar->upButton(), nullptr);
+        EXPECT_EQ(bar->downButton(), nullptr);
+        EXPECT_TRUE(bar->dividerRect().isEmpty());
+        ASSERT_NE(bar->copyButton(), nullptr);
+        EXPECT_EQ(bar->copyButton()->geometry().left() == 0, isLeading) << isLeading;
+        EXPECT_EQ(bar->objectName(), "Ruvo.MessageActionBar");
+        EXPECT_EQ(accessible(bar)->childCount(), 1);
+    }
+}
+
+TEST(RuvoMessageActionBarView, TheChosenVoteIsFilledSelectedAndValuedAndTwoUpPressesClearIt) {
+    QWidget window;
+    Feedback recorded(ReplyVote::up);
+    auto& feedback = recorded.model;
+    auto* bar = new RuvoMessageActionBarView("Reply", feedback, true, {}, &window);
+    bar->setGeometry(0, 0, 300, 30);
+    OffscreenApplication::show(window);
+    auto* up = bar->upButton();
+    auto* down = bar->downButton();
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+
+    EXPECT_EQ(up->symbol(), SFSymbol::handThumbsUpFill);
+    EXPECT_EQ(accessible(up)->text(QAccessible::Value), "chosen");
+    EXPECT_TRUE(accessible(up)->state().selected);
+    EXPECT_EQ(up->objectName(), "Ruvo.MessageActionBar.like");
+    EXPECT_FALSE(up->toolTip().isEmpty());
+    EXPECT_EQ(accessible(up)->text(QAccessible::Name), up->toolTip());
+    EXPECT_EQ(down->symbol(), SFSymbol::handThumbsDown);
+    EXPECT_EQ(accessible(down)->text(QAccessible::Value), "");
+    EXPECT_FALSE(accessible(down)->state().selected);
+    EXPECT_EQ(down->objectName(), "Ruvo.MessageActionBar.dislike");
+    // The divider is painted between the buttons and the copy button, not exposed.
+    EXPECT_GT(bar->dividerRect().left(), down->geometry().right());
+    EXPECT_LT(bar->dividerRect().right(), bar->copyButton()->geometry().left());
+    EXPECT_EQ(accessible(bar)->childCount(), 3);
+
+    QTest::mouseClick(up, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(feedback->vote(), std::nullopt);
+    EXPECT_EQ(up->symbol(), SFSymbol::handThumbsUp);
+    EXPECT_FALSE(accessible(up)->state().selected);
+    QTest::mouseClick(up, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(up->symbol(), SFSymbol::handThumbsUpFill);
+    QTest::mouseClick(up, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(up->symbol(), SFSymbol::handThumbsUp);
+    EXPECT_EQ(down->symbol(), SFSymbol::handThumbsDown);
+}
+
+TEST(ReplyVoteButton, HoveringTurnsTheSymbolToThePrimaryColour) {
+    QWidget window;
+    auto* button = new ReplyVoteButton(
+        ReplyVote::down, false, [] {}, &window);
+    OffscreenApplication::show(window);
+    const QColor secondary = RuvoDesignKit::toQColor(RuvoDesignKit::AppColor::Text::secondary(), *button);
+    const QColor primary = RuvoDesignKit::toQColor(RuvoDesignKit::AppColor::Text::primary(), *button);
+    ASSERT_NE(secondary, primary);
+    OffscreenApplication::hoverLeave(*button);
+    EXPECT_EQ(button->foregroundColor(), secondary);
+    OffscreenApplication::hoverEnter(*button);
+    EXPECT_EQ(button->foregroundColor(), primary);
+    OffscreenApplication::hoverLeave(*button);
+    EXPECT_EQ(button->foregroundColor(), secondary);
+}
+
+TEST(RuvoTextMessageView, CompanionBubbleIsAtMost375WideWithTheCopyOnlyBarAndCapsAt500) {
+    Message message(Status::finished(std::string(3000, 'a') + " end"), WindowForm::companion());
+    EXPECT_LE(message.view->bubble()->width(), 375);
+    EXPECT_EQ(message.view->bubble()->maximumWidth(), 375);
+    EXPECT_DOUBLE_EQ(message.view->maxBubbleHeight(), 500);
+    EXPECT_LE(message.view->bubble()->height(), 500);
+    ASSERT_NE(message.view->actionBar(), nullptr);
+    EXPECT_EQ(message.view->actionBar()->upButton(), nullptr);
+    EXPECT_NE(message.view->actionBar()->copyButton(), nullptr);
+
+    auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
+        RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout(), 600.0);
+    Platform::Views::setEnvironmentValue(message.window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key,
+                                         calculator);
+    drain();
+    EXPECT_DOUBLE_EQ(message.view->maxBubbleHeight(), 300);
+    EXPECT_LE(message.view->bubble()->height(), 300);
+}
+
+TEST(RuvoTextMessageView, ClassicMessageIsBetween61And728WideDrawnDarkWithoutABarWhenNoVotes) {
+    Message message(Status::finished("Done."), WindowForm::classic(false));
+    EXPECT_GE(message.view->bubble()->width(), 61);
+    EXPECT_EQ(message.view->bubble()->maximumWidth(), 728);
+    EXPECT_EQ(message.view->bubble()->minimumWidth(), 61);
+    EXPECT_EQ(
+        Platform::Views::environment(*message.view->textView()).get(Platform::Views::BuiltInEnvironment::colorScheme),
+        Platform::Views::ColorScheme::dark);
+    EXPECT_EQ(message.view->actionBar(), nullptr);
+}
+
+TEST(RuvoTextMessageView, TheBubbleIsOneStaticTextElementUpdatingWhileStreaming) {
+    Message message(Status::streaming("Thinking about"), WindowForm::companion());
+    auto* bubble = accessible(message.view->bubble());
+    EXPECT_EQ(bubble->role(), QAccessible::StaticText);
+    EXPECT_EQ(message.view->bubble()->objectName(), "Ruvo.AssistantMessage");
+    EXPECT_TRUE(bubble->state().animated);
+    EXPECT_EQ(message.view->textView()->shownText(), "Thinking about");
+    EXPECT_TRUE(message.view->textView()->markdownView().value().rendering.isActive());
+    EXPECT_EQ(message.view->actionBar(), nullptr);
+
+    // The typewriter is active: finishing settles only once it has shown the text, here at once.
+    message.model->setMessage(ChatUIMessage(
+        "reply", RuvoTextMessageContents(Status::finished("Thinking about"), std::nullopt), TurnID(UUID())));
+    drain();
+    bubble = accessible(message.view->bubble());
+    EXPECT_FALSE(bubble->state().animated);
+    EXPECT_EQ(bubble->text(QAccessible::Name), "Thinking about");
+    EXPECT_EQ(message.view->textView()->shownText(), "Thinking about");
+    EXPECT_FALSE(message.view->textView()->markdownView().value().rendering.isActive());
+    EXPECT_NE(message.view->actionBar(), nullptr);
+}
+
+TEST(RuvoTextMessageView, VotesAndTheFormShowOnlyWhenOffered) {
+    Feedback recorded;
+    auto& feedback = recorded.model;
+    {
+        Message hidden(Status::finished("Answer"), WindowForm::companion(), false, feedback);
+        ASSERT_NE(hidden.view->actionBar(), nullptr);
+        EXPECT_EQ(hidden.view->actionBar()->upButton(), nullptr);
+    }
+    Message offered(Status::finished("Answer"), WindowForm::companion(), true, feedback);
+    ASSERT_NE(offered.view->actionBar(), nullptr);
+    ASSERT_NE(offered.view->actionBar()->downButton(), nullptr);
+    EXPECT_EQ(offered.view->feedbackForm(), nullptr);
+    QTest::mouseClick(offered.view->actionBar()->downButton(), Qt::LeftButton);
+    drain();
+    ASSERT_NE(offered.view->feedbackForm(), nullptr);
+    EXPECT_EQ(offered.view->feedbackForm()->geometry().top(), offered.view->bubble()->geometry().bottom() + 1);
+    EXPECT_EQ(offered.view->feedbackForm()->layout()->contentsMargins().top(), 10);
+    EXPECT_NE(offered.view->feedbackForm()->findChild<FeedbackFormView*>(), nullptr);
+    EXPECT_EQ(recorded.reports.size(), 1u);
+}
+
+} // namespace
+} // namespace RuvoComponents

@@ -1,0 +1,164 @@
+#include <RuvoComponents/ToolProgress/ToolCallProgressViewModel.hpp>
+#include <RuvoComponents/ToolProgress/Widgets/ToolCallProgressView.hpp>
+#include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
+
+#include "../../Tests/TranscriptFixtures.hpp"
+
+#include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
+#include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
+
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace RuvoComponents {
+namespace {
+
+using Platform::Views::OffscreenApplication;
+using RuvoDesignKit::WindowForm;
+using Status = ToolCallProgressItem::Status;
+
+ToolCallProgressItem item(std::string id, std::string title, Status status,
+                          std::optional<std::string> failure = std::nullopt) {
+    return ToolCallProgressItem(ToolCallProgressItem::ID(std::move(id)), std::move(title), "Scanned", status,
+                                std::move(failure));
+}
+
+struct Card {
+    Card(WindowForm form, bool finished = true)
+        : model(ToolCallProgressViewModel::make(
+              ChatUIMessage::toolProgressMessage(
+                  Testing::turnA(),
+                  ToolCallProgressContents({item("ok", "Downloads", Status::success),
+                                            item("bad", "Library", Status::failed, "Permission denied")},
+                                           finished, false)),
+              std::make_shared<Platform::Concurrency::ManualClock>())) {
+        RuvoDesignKit::setWindowForm(window, form);
+        view = new ToolCallProgressView(model);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(view, 0, Qt::AlignLeft | Qt::AlignTop);
+        column->addStretch();
+        window.resize(700, 500);
+        OffscreenApplication::show(window);
+        OffscreenApplication::drain();
+    }
+
+    std::shared_ptr<ToolCallProgressViewModel> model;
+    QWidget window;
+    ToolCallProgressView* view = nullptr;
+};
+
+ToolCallProgressRow* rowNamed(QWidget& root, const QString& id) {
+    return root.findChild<ToolCallProgressRow*>("Ruvo.ToolCallCard.row." + id);
+}
+
+TEST(ToolCallProgressView, ClassicCardOnTheDarkSurfaceWithTheChevronInA20Square) {
+    Card card(WindowForm::classic(false));
+    EXPECT_LE(card.view->width(), 480);
+    EXPECT_EQ(card.view->maximumWidth(), 480);
+    EXPECT_GE(card.view->height(), 52);
+    EXPECT_EQ(Platform::Views::environment(*card.view->card()).get(Platform::Views::BuiltInEnvironment::colorScheme),
+              Platform::Views::ColorScheme::dark);
+    EXPECT_EQ(card.view->summaryRow()->chevron()->size(), QSize(20, 20));
+    EXPECT_TRUE(card.view->summaryRow()->phrase()->isSplit()) << "verb and title are two texts";
+    EXPECT_EQ(card.view->rowsBlock(), nullptr);
+}
+
+TEST(ToolCallProgressView, CompanionCardOnTheCardMaterialAtRadius29) {
+    Card card(WindowForm::companion());
+    EXPECT_EQ(card.view->maximumWidth(), 375);
+    EXPECT_GE(card.view->height(), 40);
+    auto* frame = dynamic_cast<RuvoDesignKit::SurfaceFrame*>(card.view->card());
+    ASSERT_NE(frame, nullptr);
+    const auto fills = frame->currentTreatment().all<RuvoDesignKit::SurfaceClip>();
+    ASSERT_FALSE(fills.empty());
+    EXPECT_DOUBLE_EQ(fills.front().shape.cornerRadius, 29);
+    EXPECT_FALSE(card.view->summaryRow()->phrase()->isSplit()) << "verb and title are one text";
+}
+
+TEST(ToolCallProgressView, TappingTheHeaderExpandsAndOnlyAFailedRowOpensItsText) {
+    Card card(WindowForm::companion());
+    auto* header = QAccessible::queryAccessibleInterface(card.view->summaryRow());
+    EXPECT_EQ(card.view->summaryRow()->objectName(), "Ruvo.ToolCallCard");
+    EXPECT_EQ(header->role(), QAccessible::Button);
+    EXPECT_EQ(header->text(QAccessible::Value), "finished");
+    EXPECT_FALSE(header->text(QAccessible::Description).isEmpty());
+
+    QTest::mouseClick(card.view->summaryRow(), Qt::LeftButton);
+    OffscreenApplication::drain();
+    EXPECT_TRUE(card.model->isExpanded().get());
+    ASSERT_NE(card.view->rowsBlock(), nullptr);
+
+    auto* ok = rowNamed(*card.view, "ok");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->chevron(), nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    OffscreenApplication::drain();
+    EXPECT_TRUE(card.model->expandedFailureIDs().get().empty());
+
+    auto* bad = rowNamed(*card.view, "bad");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_NE(bad->chevron(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(bad)->role(), QAccessible::Button);
+    QTest::mouseClick(bad, Qt::LeftButton);
+    OffscreenApplication::drain();
+    bad = rowNamed(*card.view, "bad");
+    ASSERT_NE(bad, nullptr);
+    ASSERT_NE(bad->failureText(), nullptr);
+    EXPECT_EQ(bad->failureText()->text(), "Permission denied");
+    EXPECT_EQ(bad->failureText()->contentsMargins().left(), 26);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(bad)->text(QAccessible::Value), "Permission denied");
+}
+
+TEST(ToolCallProgressView, ARunningGroupSpinsAndSaysRunning) {
+    Card card(WindowForm::companion(), false);
+    EXPECT_NE(card.view->summaryRow()->spinner(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(card.view->summaryRow())->text(QAccessible::Value), "running");
+    Card finished(WindowForm::companion(), true);
+    EXPECT_EQ(finished.view->summaryRow()->spinner(), nullptr);
+}
+
+TEST(ToolCallProgressView, ANewShownPhraseFadesIn) {
+    for (const bool reduceMotion : {true, false}) {
+        auto clock = std::make_shared<Platform::Concurrency::ManualClock>();
+        const auto message = [](std::string title) {
+            return ChatUIMessage::toolProgressMessage(
+                Testing::turnA(),
+                ToolCallProgressContents({item("1", std::move(title), Status::inProgress)}, false, false));
+        };
+        auto model = ToolCallProgressViewModel::make(message("Downloads"), clock);
+        QWidget window;
+        Platform::Views::setEnvironmentValue(window, RuvoDesignKit::AccessibilityReduceMotionKey::key,
+                                             std::optional(reduceMotion));
+        auto* view = new ToolCallProgressView(model);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(view);
+        OffscreenApplication::show(window);
+        OffscreenApplication::drain();
+        EXPECT_EQ(view->summaryRow()->phrase()->graphicsEffect(), nullptr);
+
+        model->setMessage(message("Desktop"));
+        QCoreApplication::processEvents();
+        EXPECT_NE(view->summaryRow()->phrase()->graphicsEffect(), nullptr) << reduceMotion;
+        // The hold ends on the clock; the view goes before it does.
+        delete view;
+        clock->waitForSleepers(1);
+        clock->advance(Platform::Concurrency::Duration::milliseconds(1000));
+        while (ToolCallProgressViewModel::holdsInFlight() > 0) {
+            OffscreenApplication::drain();
+        }
+    }
+}
+
+} // namespace
+} // namespace RuvoComponents
