@@ -38,6 +38,8 @@ if ! cmake --build "$dir" --parallel "$jobs" --target fuzz >"$dir/build.log" 2>&
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
+# The same suppressions as the tests: system libraries' own once-per-process blocks (fontconfig, libcrypto).
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p "$dir/logs"
 names=()
