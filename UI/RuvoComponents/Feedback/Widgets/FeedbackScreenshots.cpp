@@ -7,7 +7,6 @@
 
 #include <Platform/Concurrency/ManualClock.hpp>
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -16,13 +15,7 @@ namespace RuvoComponents {
 
 namespace {
 
-class Backdrop final : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Window));
-    }
-};
+using Backdrop = Platform::Views::ScreenshotPage;
 
 std::unique_ptr<QWidget> backdrop(QVBoxLayout*& layout) {
     auto root = std::make_unique<Backdrop>();

@@ -6,7 +6,6 @@
 #include <Platform/Concurrency/ManualClock.hpp>
 
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <memory>
