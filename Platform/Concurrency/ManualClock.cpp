@@ -55,6 +55,13 @@ void ManualClock::waitForSleeperCount(std::size_t count) const {
     }
 }
 
+void ManualClock::waitForSleeperUntil(Instant deadline) const {
+    std::unique_lock lock(mutex_);
+    if (!waitUnlessCancelled(changed_, lock, [&] { return deadline > now_ && deadlines_.contains(deadline); })) {
+        throw CancellationError();
+    }
+}
+
 void ManualClock::waitUntil(Instant deadline, std::optional<Duration>) const {
     checkCancellation();
     std::unique_lock lock(mutex_);

@@ -28,6 +28,9 @@ public:
     /// Waits until exactly `count` sleeps are waiting, for example until an ended sleep has left. Throws as
     /// `waitForSleepers` does.
     void waitForSleeperCount(std::size_t count) const;
+    /// Waits until a sleep with exactly this deadline is waiting: tells one sleeper from others that share the
+    /// clock and may start at any moment. Throws as `waitForSleepers` does.
+    void waitForSleeperUntil(Instant deadline) const;
 
 private:
     void waitUntil(Instant deadline, std::optional<Duration> tolerance) const override;

@@ -35,6 +35,23 @@ TEST(ManualClockTests, AdvanceWakesTheSleepersWhoseDeadlineItReaches) {
     EXPECT_EQ(clock.now(), Clock::Instant{3 * second});
 }
 
+TEST(ManualClockTests, WaitsForTheSleeperWithAGivenDeadline) {
+    ManualClock clock;
+    Task other([&] { clock.sleepFor(second); });
+    clock.waitForSleepers(1);
+    std::atomic<bool> seen{false};
+    Task watcher([&] {
+        clock.waitForSleeperUntil(Clock::Instant{3 * second});
+        seen = true;
+    });
+    Task target([&] { clock.sleepFor(3 * second); });
+    watcher.value();
+    EXPECT_TRUE(seen);
+    clock.advance(3 * second);
+    other.value();
+    target.value();
+}
+
 TEST(ManualClockTests, APassedDeadlineReturnsAtOnce) {
     ManualClock clock(Clock::Instant{10 * second});
     clock.sleepUntil(Clock::Instant{second});

@@ -44,7 +44,9 @@ struct Scene {
     QWidget* view = new QWidget(&window);
     Tooltip* tip = nullptr;
 
-    explicit Scene(double delay = 0.5, bool shouldShow = true) {
+    double delay;
+
+    explicit Scene(double delay = 0.5, bool shouldShow = true) : delay(delay) {
         window.setGeometry(100, 100, 300, 200);
         view->setGeometry(20, 20, 80, 30);
         tip = &tooltip(*view, "Copy", delay, {}, shouldShow, clock);
@@ -52,8 +54,9 @@ struct Scene {
         quiet(*clock);
         OffscreenApplication::drain();
     }
+    /// Waits for the delay's own sleep (the panel's frame debounces sleep on the same clock), then moves on.
     void wait(double seconds) {
-        clock->waitForSleepers(1);
+        clock->waitForSleeperUntil(clock->now() + Duration::milliseconds(static_cast<std::int64_t>(delay * 1000)));
         clock->advance(Duration::milliseconds(static_cast<std::int64_t>(seconds * 1000)));
     }
 };
