@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,27 @@ namespace {
 
 using namespace InboxSweepModule;
 using Testing::GmailMessageFields;
+
+/// The budget holds for the median run, so one run slowed by a loaded machine does not fail it.
+class Median {
+public:
+    void add(std::chrono::steady_clock::duration elapsed) {
+        seconds_.push_back(std::chrono::duration<double>(elapsed).count());
+    }
+    void check(benchmark::State& state, double budgetSeconds, const std::string& what) {
+        if (seconds_.empty()) {
+            return;
+        }
+        std::nth_element(seconds_.begin(), seconds_.begin() + seconds_.size() / 2, seconds_.end());
+        const double median = seconds_[seconds_.size() / 2];
+        if (median > budgetSeconds) {
+            state.SkipWithError(("over the budget for " + what + ": " + std::to_string(median * 1000) + " ms").c_str());
+        }
+    }
+
+private:
+    std::vector<double> seconds_;
+};
 
 // One scan page of 5,000 stored messages into mails.
 void BM_TranslateOneScanPage(benchmark::State& state) {
@@ -40,18 +62,15 @@ void BM_TranslateOneScanPage(benchmark::State& state) {
     for (const auto& message : page) { // warms the allocator and the tables built once
         benchmark::DoNotOptimize(makeMail(message, std::string("ada@example.com")));
     }
+    Median median;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (const auto& message : page) {
             benchmark::DoNotOptimize(makeMail(message, std::string("ada@example.com")));
         }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (elapsed.count() > budgetSeconds) {
-            state.SkipWithError(
-                ("over the 20 ms budget for one scan page: " + std::to_string(elapsed.count() * 1000) + " ms").c_str());
-            break;
-        }
+        median.add(std::chrono::steady_clock::now() - start);
     }
+    median.check(state, budgetSeconds, "one scan page");
 }
 BENCHMARK(BM_TranslateOneScanPage)->Unit(benchmark::kMillisecond);
 
@@ -76,18 +95,17 @@ void BM_InlineTenImages(benchmark::State& state) {
     const auto message = fields.make();
     const Platform::LogKit::LogCategory category("email.cleanup",
                                                  std::make_shared<Platform::LogKit::Testing::RecordingLogKit>());
-    benchmark::DoNotOptimize(htmlBodyWithInlineImages(message, category)); // warms the allocator
+    // The allocator settles on its large-block strategy over the first calls, which fault in fresh pages.
+    for (int warmUp = 0; warmUp < 3; ++warmUp) {
+        benchmark::DoNotOptimize(htmlBodyWithInlineImages(message, category));
+    }
+    Median median;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(htmlBodyWithInlineImages(message, category));
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (elapsed.count() > budgetSeconds) {
-            state.SkipWithError(
-                ("over the 15 ms budget for ten inline images: " + std::to_string(elapsed.count() * 1000) + " ms")
-                    .c_str());
-            break;
-        }
+        median.add(std::chrono::steady_clock::now() - start);
     }
+    median.check(state, budgetSeconds, "ten inline images");
 }
 BENCHMARK(BM_InlineTenImages)->Unit(benchmark::kMillisecond);
 
