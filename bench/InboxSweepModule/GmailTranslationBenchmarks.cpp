@@ -47,7 +47,7 @@ void BM_TranslateOneScanPage(benchmark::State& state) {
         fields.id = "18c" + std::to_string(1'000'000 + index);
         fields.senderEmail = "news" + std::to_string(index % 300) + "@shop.example";
         fields.from = "\"Shop " + std::to_string(index % 300) + "\" <" + *fields.senderEmail + ">";
-        fields.subject = "Weekly offers &amp; news, issue " + std::to_string(index);
+        fields.subject = "Weekly offers &amp; news, edition " + std::to_string(index);
         fields.snippet = "Don&#39;t miss &quot;our&quot; sale &amp; more &#x2014; up to 50% off this week";
         fields.internalDate = 1'700'000'000'000 + std::int64_t{index} * 60'000;
         fields.sizeEstimate = 20'000 + index;
