@@ -1,7 +1,7 @@
 #pragma once
 
 #include <InboxSweepModule/Common/Sources/Logging/EmailCleanupLogCategory.hpp>
-#include <InboxSweepModule/Common/Sources/NFR/MailAuthorizationNFRTrackerType.hpp>
+#include <InboxSweepModule/Common/Sources/NFR/NFRTrackerTypes.hpp>
 #include <InboxSweepModule/Common/Sources/Preferences/EmailCleanupPreferencesType.hpp>
 
 #include <InboxSweepModuleDomain/Accounts/AccountsRegistry.hpp>
