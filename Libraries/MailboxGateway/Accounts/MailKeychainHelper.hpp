@@ -1,5 +1,6 @@
 #pragma once
 
+#include <MailboxGateway/Store/StoreKeyKeychainType.hpp>
 #include <MailboxGateway/Transport/GmailTokenRefreshFailure.hpp>
 
 #include <Platform/SignIn/Keychain/KeychainHelper.hpp>
@@ -48,7 +49,7 @@ private:
 /// names this helper's account, and its attributes add the access group when one is set (the data-protection
 /// attribute selects nothing here). Items are generic passwords of the secret store; the accessibility class has no
 /// counterpart there and is not stored. Secrets are never logged.
-class MailKeychainHelper final : public Platform::SignIn::KeychainHelper {
+class MailKeychainHelper final : public Platform::SignIn::KeychainHelper, public StoreKeyKeychainType {
 public:
     MailKeychainHelper(std::shared_ptr<const Platform::SecretStore::GenericPasswordStore> store,
                        std::string accountName, Platform::SignIn::KeychainAttributes keychainAttributes);
@@ -68,11 +69,11 @@ public:
                          std::optional<Platform::SignIn::KeychainAccessibility> accessibility) override;
 
     /// The store key's item: its bytes, or the read errors above.
-    [[nodiscard]] std::vector<std::uint8_t> readKeyData(const std::string& service) const {
+    [[nodiscard]] std::vector<std::uint8_t> readKeyData(const std::string& service) const override {
         return passwordDataForService(service);
     }
     void writeKeyData(std::span<const std::uint8_t> data, const std::string& service,
-                      std::optional<Platform::SignIn::KeychainAccessibility> accessibility) {
+                      std::optional<Platform::SignIn::KeychainAccessibility> accessibility) override {
         setPasswordData(data, service, accessibility);
     }
 

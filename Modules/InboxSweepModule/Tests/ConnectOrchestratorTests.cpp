@@ -29,6 +29,9 @@ public:
     void trackSignInFinished(const std::optional<MailAuthError>& error) override {
         calls.push_back("finished " + (error ? error->description() : std::string("without error")));
     }
+    void trackAuthorizationFailed(Platform::ModuleKit::ModuleFlowContext, const MailAuthError& error) override {
+        calls.push_back("authorization failed " + error.description());
+    }
     Texts calls;
 };
 
