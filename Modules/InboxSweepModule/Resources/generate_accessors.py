@@ -203,8 +203,10 @@ def check_catalogue(faults):
 
 
 def strings_header():
-    out = [HEADER, "#pragma once\n\n#include <cstddef>\n#include <cstdint>\n#include <span>\n#include <string>\n"
-           "#include <string_view>\n#include <variant>\n#include <vector>\n\nnamespace InboxSweepModule {\n\n"
+    out = [HEADER, "#pragma once\n\n#include <Platform/Foundation/Locale.hpp>\n\n"
+           "#include <cstddef>\n#include <cstdint>\n"
+           "#include <functional>\n#include <optional>\n#include <span>\n#include <string>\n#include <string_view>\n"
+           "#include <utility>\n#include <variant>\n#include <vector>\n\nnamespace InboxSweepModule {\n\n"
            "/// A text of the module's table \"Localizable\": one case per key, a format case holding its arguments\n"
            "/// in declaration order. `text` and `englishText` look it up and format it.\n"
            "class InboxSweepModuleStrings {\npublic:\n"
@@ -227,6 +229,15 @@ def strings_header():
         "    [[nodiscard]] static std::string text(const InboxSweepModuleStrings& string);\n"
         "    /// The English text, else the user's language's, else the key; formatted in the \"en\" locale.\n"
         "    [[nodiscard]] static std::string englishText(const InboxSweepModuleStrings& string);\n\n"
+        "    /// Runs `body` once and answers its result. Texts keep following the user's locale: the host's\n"
+        "    /// override has nothing to change here.\n"
+        "    template <typename Body>\n"
+        "    static decltype(auto) withOverriddenLocale(const Platform::Foundation::Locale& /*locale*/,\n"
+        "                                               Body&& body) {\n"
+        "        return std::forward<Body>(body)();\n    }\n"
+        "    /// Does nothing; kept for the host, which installs its locale getter on every feature.\n"
+        "    static void setOverriddenLocaleStrorage(\n"
+        "        const std::function<std::optional<Platform::Foundation::Locale>()>& /*getter*/) {}\n\n"
         "    /// A case of the catalogue: its key, its name and its argument kinds (\"integer,string\").\n"
         "    struct KeyEntry {\n        std::string_view key;\n        std::string_view caseName;\n"
         "        std::string_view arguments;\n    };\n"
