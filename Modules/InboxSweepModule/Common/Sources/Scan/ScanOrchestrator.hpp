@@ -23,11 +23,30 @@
 
 namespace InboxSweepModule {
 
+/// What the module scanner follows and drives of a scan.
+class ScanStateSource {
+public:
+    virtual ~ScanStateSource() = default;
+
+    virtual void startScan(const InboxSweepModuleDomain::EmailAccount& account) = 0;
+    virtual void stop() = 0;
+    /// The current state first, then every assignment.
+    [[nodiscard]] virtual Platform::Publishers::AnyPublisher<ScanUIState, Platform::Publishers::Never>
+    uiStatePublisher() const = 0;
+    [[nodiscard]] virtual std::shared_ptr<InboxSweepModuleDomain::MailboxSnapshot> mailboxSnapshot() const = 0;
+    [[nodiscard]] virtual Platform::Publishers::AnyPublisher<std::vector<InboxSweepModuleDomain::Mail>,
+                                                             Platform::Publishers::Never>
+    mailStatesDidRefresh() const = 0;
+    [[nodiscard]] virtual Platform::Publishers::AnyPublisher<std::vector<InboxSweepModuleDomain::MailID>,
+                                                             Platform::Publishers::Never>
+    goneMail() const = 0;
+};
+
 /// Drives one scan of one account at a time: the estimate and the quick-scan decision, the listing, the details in
 /// batches one request after another into the snapshot, the one state refresh of a complete scan, and the
 /// published UI state mirrored from the scan session, whose queued events go to the feature's event subject.
 /// Made with `make`; main thread only; provider results arrive through `uiScheduler`.
-class ScanOrchestrator final : public std::enable_shared_from_this<ScanOrchestrator> {
+class ScanOrchestrator final : public ScanStateSource, public std::enable_shared_from_this<ScanOrchestrator> {
     struct Token {};
 
 public:
@@ -59,12 +78,12 @@ public:
                      Platform::Publishers::AnyScheduler scheduler, Configuration configuration,
                      Platform::Publishers::AnyScheduler uiScheduler,
                      std::shared_ptr<Platform::LogKit::LogKitType> logWriter);
-    ~ScanOrchestrator();
+    ~ScanOrchestrator() override;
 
-    void startScan(const InboxSweepModuleDomain::EmailAccount& account);
+    void startScan(const InboxSweepModuleDomain::EmailAccount& account) override;
     /// Only from `failed` with `canRetry`: resumes with the mails still missing, or starts over.
     void retryScan();
-    void stop();
+    void stop() override;
     /// Ends everything without an event: back to `idle`.
     void abandonScan();
     /// Mails a reader changed: taken into the snapshot, and the changed ones passed on.
@@ -73,22 +92,22 @@ public:
     [[nodiscard]] ScanUIState uiState() const { return uiState_.get(); }
     /// Every assignment, equal ones too.
     [[nodiscard]] Platform::Publishers::AnyPublisher<ScanUIState, Platform::Publishers::Never>
-    uiStatePublisher() const {
+    uiStatePublisher() const override {
         return uiState_.publisher();
     }
-    [[nodiscard]] Snapshot mailboxSnapshot() const { return mailboxSnapshot_.get(); }
+    [[nodiscard]] Snapshot mailboxSnapshot() const override { return mailboxSnapshot_.get(); }
     [[nodiscard]] Platform::Publishers::AnyPublisher<Snapshot, Platform::Publishers::Never>
     mailboxSnapshotPublisher() const {
         return mailboxSnapshot_.publisher();
     }
     [[nodiscard]] Platform::Publishers::AnyPublisher<std::vector<InboxSweepModuleDomain::Mail>,
                                                      Platform::Publishers::Never>
-    mailStatesDidRefresh() const {
+    mailStatesDidRefresh() const override {
         return mailStatesDidRefreshSubject_.eraseToAnyPublisher();
     }
     [[nodiscard]] Platform::Publishers::AnyPublisher<std::vector<InboxSweepModuleDomain::MailID>,
                                                      Platform::Publishers::Never>
-    goneMail() const {
+    goneMail() const override {
         return goneMailSubject_.eraseToAnyPublisher();
     }
     [[nodiscard]] const std::optional<std::vector<InboxSweepModuleDomain::MailID>>& listedMailIDs() const {
