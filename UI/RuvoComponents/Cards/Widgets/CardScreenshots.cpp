@@ -1,0 +1,157 @@
+#include <RuvoComponents/Cards/Widgets/CardScreenshots.hpp>
+
+#include <RuvoComponents/Cards/Widgets/ActionCardButton.hpp>
+#include <RuvoComponents/Cards/Widgets/CardCheckbox.hpp>
+#include <RuvoComponents/Cards/Widgets/CaseRowView.hpp>
+
+#include <QBuffer>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace RuvoComponents {
+
+namespace {
+
+using Mark = RuvoDomain::ConfirmationCard::Mark;
+using Row = ConfirmationCardViewModel::Row;
+
+/// The dark card surface the controls stand on.
+class CardSurface final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, QColor(44, 40, 58));
+        gradient.setColorAt(1, QColor(28, 26, 36));
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+std::unique_ptr<QWidget> surface(QVBoxLayout*& layout) {
+    auto root = std::make_unique<CardSurface>();
+    layout = new QVBoxLayout(root.get());
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(0);
+    return root;
+}
+
+/// A small rounded icon, encoded as the card's data would carry it.
+Platform::Foundation::Data iconData() {
+    QImage image(80, 80, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(70, 140, 230));
+    painter.drawRoundedRect(QRectF(6, 6, 68, 68), 16, 16);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(26, 26, 28, 28));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return Platform::Foundation::Data(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+Row row(std::string id, std::string title, Mark mark, std::string size) {
+    Row made;
+    made.id = std::move(id);
+    made.title = std::move(title);
+    made.mark = mark;
+    made.size = std::move(size);
+    made.isToggleable = true;
+    return made;
+}
+
+std::unique_ptr<QWidget> caseRows() {
+    QVBoxLayout* layout = nullptr;
+    auto root = surface(layout);
+    ConfirmationCardViewModel::CaseCard caseCard;
+    caseCard.stoppedMark = "Kept";
+    caseCard.failureDetails = "The file is locked by another app.";
+    caseCard.stoppedDetails = "Stopped before this item.";
+
+    auto copies = row("dup", "IMG_2041.HEIC", Mark::mixed, "24 MB");
+    copies.copies = RuvoDomain::ConfirmationCard::Row::Copies{2, 5};
+    auto withIcon = row("app", "Old Presentation Tool", Mark::selected, "812 MB");
+    withIcon.icon = iconData();
+    auto nested =
+        row("nested", "Library/Caches/com.example.browser/Cache_Data/very-long-folder-name", Mark::mixed, "1.4 GB");
+    nested.indent = 1;
+    auto partly = row("partly", "Downloads/Installers", Mark::selected, "640 MB");
+    partly.isPartlyCleaned = true;
+    auto runningCopies = copies;
+    runningCopies.id = "dup-run";
+
+    const std::vector<std::pair<Row, CaseRowStatus>> rows = {
+        {withIcon, CaseRowStatus::checkbox},
+        {copies, CaseRowStatus::checkbox},
+        {nested, CaseRowStatus::checkbox},
+        {row("off", "Xcode DerivedData", Mark::deselected, "3.2 GB"), CaseRowStatus::checkbox},
+        {row("wait", "Mail Downloads", Mark::selected, "120 MB"), CaseRowStatus::waiting},
+        {runningCopies, CaseRowStatus::running},
+        {row("done", "System Logs", Mark::selected, "98 MB"), CaseRowStatus::done},
+        {row("failed", "Trash", Mark::selected, "2.0 GB"), CaseRowStatus::failed},
+        {partly, CaseRowStatus::failed},
+        {row("stopped", "Photos Cache", Mark::selected, "450 MB"), CaseRowStatus::stopped},
+    };
+    for (const auto& [value, status] : rows) {
+        auto* view = new CaseRowView(value, status, caseCard, [] {});
+        view->setFixedHeight(64);
+        layout->addWidget(view);
+    }
+    layout->addStretch();
+    return root;
+}
+
+std::unique_ptr<QWidget> controls() {
+    QVBoxLayout* layout = nullptr;
+    auto root = surface(layout);
+    layout->setSpacing(12);
+    for (const bool enabled : {true, false}) {
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(10);
+        for (const bool primary : {false, true}) {
+            auto* button = new ActionCardButton(primary ? QStringLiteral("Clean up 2.1 GB") : QStringLiteral("Skip"),
+                                                ActionCardButtonStyle(primary));
+            button->setEnabled(enabled);
+            buttons->addWidget(button);
+        }
+        layout->addLayout(buttons);
+    }
+    layout->addWidget(new ActionCardButton(
+        QStringLiteral("A very long button title that does not fit on one line of the card at all"),
+        ActionCardButtonStyle(true)));
+    auto* pressed = new ActionCardButton(QStringLiteral("Pressed"), ActionCardButtonStyle(false));
+    pressed->setDown(true);
+    layout->addWidget(pressed);
+
+    auto* boxes = new QHBoxLayout;
+    boxes->setSpacing(16);
+    for (const Mark mark : {Mark::selected, Mark::mixed, Mark::deselected}) {
+        boxes->addWidget(new CardCheckbox(mark, QStringLiteral("Row"), [] {}));
+        boxes->addWidget(new CardCheckbox(mark, QStringLiteral("Read-only row"), nullptr));
+    }
+    boxes->addStretch();
+    layout->addLayout(boxes);
+    layout->addStretch();
+    return root;
+}
+
+} // namespace
+
+std::vector<Platform::Views::ScreenshotEntry> cardScreenshots() {
+    return {
+        {"card-controls", QSize(480, 300), controls},
+        {"case-row", QSize(520, 32 + 10 * 64), caseRows},
+    };
+}
+
+} // namespace RuvoComponents
