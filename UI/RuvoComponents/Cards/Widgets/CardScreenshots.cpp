@@ -3,6 +3,10 @@
 #include <RuvoComponents/Cards/Widgets/ActionCardButton.hpp>
 #include <RuvoComponents/Cards/Widgets/CardCheckbox.hpp>
 #include <RuvoComponents/Cards/Widgets/CaseRowView.hpp>
+#include <RuvoComponents/Cards/Widgets/OptionsCardView.hpp>
+#include <RuvoComponents/Cards/Widgets/PermissionCardViews.hpp>
+
+#include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
 
 #include <QBuffer>
 #include <QHBoxLayout>
@@ -145,12 +149,67 @@ std::unique_ptr<QWidget> controls() {
     return root;
 }
 
+using Card = RuvoDomain::ConfirmationCard;
+
+Card::Row cardRow(std::string id, std::string title, std::string size, std::optional<Card::Row::Action> action) {
+    return {std::move(id), 0,      std::move(title), Mark::selected, std::move(size), true, std::nullopt, std::nullopt,
+            std::nullopt,  action, std::nullopt};
+}
+
+std::shared_ptr<ConfirmationCardViewModel> model(Card::Kind kind, Card::State state, std::string list,
+                                                 std::vector<Card::Row> rows) {
+    const Card card(RuvoDomain::Phantom<Card, UUID>(UUID()), "2 GB", std::move(list), state, std::move(rows), {}, true,
+                    std::nullopt, std::nullopt, 0, kind, true, std::nullopt, {}, {});
+    return ConfirmationCardViewModel::make(ChatUIMessage::confirmationCardMessage(TurnID(UUID()), card));
+}
+
+/// Columns of cards, one per window form, on the dark chat backdrop.
+template <typename Make> std::unique_ptr<QWidget> formColumns(Make make) {
+    auto root = std::make_unique<CardSurface>();
+    auto* row = new QHBoxLayout(root.get());
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(24);
+    for (const auto form : {RuvoDesignKit::WindowForm::classic(false), RuvoDesignKit::WindowForm::companion()}) {
+        auto* column = new QWidget;
+        RuvoDesignKit::setWindowForm(*column, form);
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(20);
+        make(*layout);
+        layout->addStretch();
+        row->addWidget(column, 0, Qt::AlignTop);
+    }
+    row->addStretch();
+    return root;
+}
+
+std::unique_ptr<QWidget> optionsCards() {
+    return formColumns([](QVBoxLayout& layout) {
+        const auto rows = std::vector<Card::Row>{
+            cardRow("caches", "Clear the app caches", "3.4 GB", Card::Row::Action::cleanUp),
+            cardRow("guided", "Walk me through the large folders one by one", "", Card::Row::Action::start),
+            cardRow("later", "Not now", "", std::nullopt)};
+        layout.addWidget(new OptionsCardView(model(Card::Kind::options, Card::State::pending(),
+                                                   "Your disk is almost full. What should I do first?", rows)));
+    });
+}
+
+std::unique_ptr<QWidget> fullDiskAccessCards() {
+    return formColumns([](QVBoxLayout& layout) {
+        for (const auto& state : {Card::State::pending(), Card::State::confirmed()}) {
+            layout.addWidget(new FullDiskAccessCardView(model(Card::Kind::fullDiskAccess, state, "", {})));
+        }
+    });
+}
+
 } // namespace
 
 std::vector<Platform::Views::ScreenshotEntry> cardScreenshots() {
     return {
         {"card-controls", QSize(480, 300), controls},
         {"case-row", QSize(520, 32 + 10 * 64), caseRows},
+        {"options-card", QSize(944, 360), optionsCards},
+        {"full-disk-access-card", QSize(944, 900), fullDiskAccessCards},
     };
 }
 
