@@ -17,6 +17,30 @@ const QColor& tickMagenta() {
     return color;
 }
 
+const QColor& successGreen() {
+    static const QColor color(109, 255, 115);
+    return color;
+}
+
+void paintCheckmarkCircle(QPainter& painter, const QRectF& rect, const QColor& color) {
+    const double side = std::min(rect.width(), rect.height());
+    const QRectF box(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    QPainterPath tick;
+    tick.moveTo(box.left() + side * 0.28, box.top() + side * 0.52);
+    tick.lineTo(box.left() + side * 0.44, box.top() + side * 0.68);
+    tick.lineTo(box.left() + side * 0.73, box.top() + side * 0.35);
+    QPainterPathStroker stroker;
+    stroker.setWidth(side * 0.12);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath circle;
+    circle.addEllipse(box);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(circle.subtracted(stroker.createStroke(tick)), color);
+    painter.restore();
+}
+
 void paintWarningTriangle(QPainter& painter, const QRectF& rect) {
     // A triangle 8 wide for every 7 high, centred in the rectangle.
     const double width = std::min(rect.width(), rect.height() * 8 / 7);

@@ -13,6 +13,11 @@ namespace RuvoComponents {
 /// (204, 49, 178): the glyph of a ticked box and the selected half of the copies badge.
 [[nodiscard]] const QColor& tickMagenta();
 
+/// (109, 255, 115): the icon and text of a successful status line.
+[[nodiscard]] const QColor& successGreen();
+
+/// A filled circle in `color` with a tick cut out of it, fitted into `rect`.
+void paintCheckmarkCircle(QPainter& painter, const QRectF& rect, const QColor& color);
 /// The filled warning triangle, `warningYellow` with a black exclamation mark, fitted into `rect`.
 void paintWarningTriangle(QPainter& painter, const QRectF& rect);
 /// The info square: a rounded square in `color` with the letter i cut out of it, fitted into `rect`.

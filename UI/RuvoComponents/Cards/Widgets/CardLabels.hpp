@@ -35,4 +35,35 @@ private:
     Qt::TextElideMode mode_;
 };
 
+/// Wrapped text whose lines stand `lineHeight` apart: with the face's natural line height N (ascent + descent +
+/// leading), the lines get max(0, lineHeight − N) more spacing and half of it above the first and below the last.
+/// At most `maxLines` lines (0: any number), the last one cut at its end. Assistive tools read the whole text.
+class LineHeightLabel final : public QWidget {
+public:
+    LineHeightLabel(const QString& text, const QFont& font, const QColor& color, double lineHeight, int maxLines = 0,
+                    QWidget* parent = nullptr);
+
+    [[nodiscard]] const QString& text() const { return text_; }
+    /// The lines as laid out at `width`.
+    [[nodiscard]] QStringList lines(int width) const;
+    /// The distance between baselines.
+    [[nodiscard]] double linePitch() const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    [[nodiscard]] double extra() const;
+
+    QString text_;
+    QColor color_;
+    double lineHeight_;
+    int maxLines_;
+};
+
 } // namespace RuvoComponents

@@ -3,6 +3,8 @@
 #include <RuvoComponents/Cards/Widgets/ActionCardButton.hpp>
 #include <RuvoComponents/Cards/Widgets/CardCheckbox.hpp>
 #include <RuvoComponents/Cards/Widgets/CaseRowView.hpp>
+#include <RuvoComponents/Cards/Widgets/ConfirmationCardView.hpp>
+#include <RuvoComponents/Cards/Widgets/HostCardModuleIcon.hpp>
 #include <RuvoComponents/Cards/Widgets/OptionsCardView.hpp>
 #include <RuvoComponents/Cards/Widgets/PermissionCardViews.hpp>
 
@@ -157,9 +159,11 @@ Card::Row cardRow(std::string id, std::string title, std::string size, std::opti
 }
 
 std::shared_ptr<ConfirmationCardViewModel> model(Card::Kind kind, Card::State state, std::string list,
-                                                 std::vector<Card::Row> rows) {
+                                                 std::vector<Card::Row> rows,
+                                                 std::optional<Card::Presentation> presentation = std::nullopt,
+                                                 std::optional<double> progress = std::nullopt) {
     const Card card(RuvoDomain::Phantom<Card, UUID>(UUID()), "2 GB", std::move(list), state, std::move(rows), {}, true,
-                    std::nullopt, std::nullopt, 0, kind, true, std::nullopt, {}, {});
+                    progress, std::move(presentation), 0, kind, true, std::nullopt, {}, {});
     return ConfirmationCardViewModel::make(ChatUIMessage::confirmationCardMessage(TurnID(UUID()), card));
 }
 
@@ -202,6 +206,102 @@ std::unique_ptr<QWidget> fullDiskAccessCards() {
     });
 }
 
+Card::Presentation casePresentation() {
+    return {"heapView",
+            "Junk cleanup",
+            "Clear 2.4 GB of caches",
+            "Apps rebuild these files when they need them.",
+            "Clearing caches",
+            "Caches cleared",
+            "Clear 2.4 GB",
+            Card::Presentation::Outcome{"Cleared 2.4 GB", "Some caches could not be cleared", "View log",
+                                        "Stopped early", "The step was stopped before this item."},
+            std::nullopt};
+}
+
+std::vector<Card::Row> caseCardRows(std::size_t count) {
+    const std::vector<std::pair<std::string, std::string>> items = {{"Browser caches", "820 MB"},
+                                                                    {"Xcode DerivedData", "1.1 GB"},
+                                                                    {"Mail downloads", "210 MB"},
+                                                                    {"System logs", "98 MB"},
+                                                                    {"Photos thumbnails", "170 MB"}};
+    std::vector<Card::Row> rows;
+    for (std::size_t index = 0; index < count; ++index) {
+        rows.push_back(cardRow("row" + std::to_string(index), items[index].first, items[index].second, std::nullopt));
+    }
+    return rows;
+}
+
+/// The module's icon, as a host would hand it over.
+QImage moduleIcon() {
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 200, 200);
+    fill.setColorAt(0, QColor(84, 255, 204));
+    fill.setColorAt(1, QColor(30, 120, 160));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(20, 20, 160, 160), 40, 40);
+    return image;
+}
+
+std::unique_ptr<QWidget> cleanupCaseCards() {
+    auto root = std::make_unique<CardSurface>();
+    setHostCardModuleIcon(*root, [icon = moduleIcon()](const std::string& module) -> std::optional<QImage> {
+        return module == "heapView" ? std::optional(icon) : std::nullopt;
+    });
+    RuvoDesignKit::setWindowForm(*root, RuvoDesignKit::WindowForm::classic(false));
+    auto* grid = new QHBoxLayout(root.get());
+    grid->setContentsMargins(20, 20, 20, 20);
+    grid->setSpacing(24);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    for (auto* column : {left, right}) {
+        column->setSpacing(20);
+        grid->addLayout(column);
+    }
+    const auto kind = Card::Kind::cleanup;
+    left->addWidget(
+        new ConfirmationCardView(model(kind, Card::State::pending(), "", caseCardRows(3), casePresentation())));
+    auto reviewing = model(kind, Card::State::pending(), "", caseCardRows(3), casePresentation());
+    reviewing->review(std::nullopt);
+    left->addWidget(new ConfirmationCardView(reviewing));
+    left->addWidget(
+        new ConfirmationCardView(model(kind, Card::State::confirmed(), "", caseCardRows(5), casePresentation(), 0.5)));
+    right->addWidget(
+        new ConfirmationCardView(model(kind, Card::State::cleaned("2.4 GB"), "", caseCardRows(3), casePresentation())));
+    auto failed = model(kind, Card::State::notCleaned({"row1"}), "", caseCardRows(3), casePresentation());
+    right->addWidget(new ConfirmationCardView(failed));
+    auto log = model(kind, Card::State::notCleaned({"row1"}), "", caseCardRows(3), casePresentation());
+    log->openLog();
+    right->addWidget(new ConfirmationCardView(log));
+    for (auto* column : {left, right}) {
+        column->addStretch();
+    }
+    return root;
+}
+
+std::unique_ptr<QWidget> plainCards() {
+    auto root = std::make_unique<Platform::Views::ScreenshotPage>();
+    auto* column = new QVBoxLayout(root.get());
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(20);
+    const auto kind = Card::Kind::cleanup;
+    auto rows = caseCardRows(3);
+    rows[1].indent = 1;
+    rows[2].mark = Mark::deselected;
+    auto reviewing = model(kind, Card::State::pending(), "", rows);
+    reviewing->review(std::nullopt);
+    column->addWidget(new ConfirmationCardView(reviewing));
+    column->addWidget(new ConfirmationCardView(model(kind, Card::State::pending(), "the browser caches", {})));
+    column->addWidget(new ConfirmationCardView(model(kind, Card::State::confirmed(), "", rows, std::nullopt, 0.4)));
+    column->addWidget(new ConfirmationCardView(model(kind, Card::State::cleaned("1.2 GB"), "", rows)));
+    column->addStretch();
+    return root;
+}
+
 } // namespace
 
 std::vector<Platform::Views::ScreenshotEntry> cardScreenshots() {
@@ -210,6 +310,8 @@ std::vector<Platform::Views::ScreenshotEntry> cardScreenshots() {
         {"case-row", QSize(520, 32 + 10 * 64), caseRows},
         {"options-card", QSize(944, 360), optionsCards},
         {"full-disk-access-card", QSize(944, 900), fullDiskAccessCards},
+        {"cleanup-case-card", QSize(1024, 1560), cleanupCaseCards},
+        {"confirmation-card", QSize(440, 900), plainCards},
     };
 }
 
