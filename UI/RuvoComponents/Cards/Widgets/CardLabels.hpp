@@ -6,7 +6,19 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+
 namespace RuvoComponents {
+
+/// White at `opacity`: the cards' literal text and line colour.
+[[nodiscard]] inline QColor whiteAt(double opacity) {
+    return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity));
+}
+
+/// A text of the card's data as the toolkit's string.
+[[nodiscard]] inline QString cardText(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 /// A one-font, one-colour label; its colour holds in either colour scheme.
 [[nodiscard]] QLabel* cardLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);

@@ -27,14 +27,6 @@ namespace {
 
 using Mark = RuvoDomain::ConfirmationCard::Mark;
 
-QColor white(double opacity) {
-    return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity));
-}
-
-QString qtext(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 /// The plain "info.square.fill" button that opens a failed or stopped row's details.
 class InfoButton final : public QAbstractButton {
 public:
@@ -49,7 +41,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        paintInfoSquare(painter, QRectF(rect()).adjusted(1, 1, -1, -1), white(0.5));
+        paintInfoSquare(painter, QRectF(rect()).adjusted(1, 1, -1, -1), whiteAt(0.5));
     }
 };
 
@@ -110,7 +102,7 @@ public:
     StatusIndicator(CaseRowStatus status, const std::string& identifier, QWidget* parent = nullptr)
         : QWidget(parent), status_(status) {
         setFixedSize(20, 20);
-        Platform::Views::setAccessibilityIdentifier(*this, qtext(identifier));
+        Platform::Views::setAccessibilityIdentifier(*this, cardText(identifier));
         if (status == CaseRowStatus::running || status == CaseRowStatus::done) {
             auto* layout = new QHBoxLayout(this);
             layout->setContentsMargins(0, 0, 0, 0);
@@ -127,9 +119,9 @@ protected:
         if (status_ == CaseRowStatus::waiting) {
             const QRectF dot(4, 4, 12, 12);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(white(0.3));
+            painter.setBrush(whiteAt(0.3));
             painter.drawEllipse(dot);
-            painter.setPen(QPen(white(0.05), 0.5));
+            painter.setPen(QPen(whiteAt(0.05), 0.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(dot.adjusted(0.25, 0.25, -0.25, -0.25));
         } else if (status_ == CaseRowStatus::failed || status_ == CaseRowStatus::stopped) {
@@ -151,7 +143,7 @@ CaseCheckbox::CaseCheckbox(Mark mark, const QString& title, std::function<void()
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(title);
     Platform::Views::setAccessibilityIdentifier(*this, QStringLiteral("Ruvo.ConfirmationCard.checkbox"));
-    Platform::Views::setAccessibilityValue(*this, qtext(caseCheckboxValue(mark)));
+    Platform::Views::setAccessibilityValue(*this, cardText(caseCheckboxValue(mark)));
     setEnabled(onToggle != nullptr);
     if (onToggle) {
         QObject::connect(this, &QAbstractButton::clicked, this, [onToggle = std::move(onToggle)] { onToggle(); });
@@ -163,7 +155,7 @@ void CaseCheckbox::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, 16, 16);
     if (mark_ == Mark::deselected) {
-        painter.setPen(QPen(white(0.72), 1));
+        painter.setPen(QPen(whiteAt(0.72), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3.5, 3.5);
         return;
@@ -226,7 +218,7 @@ void CopiesBadge::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(Qt::white);
     painter.drawText(left, Qt::AlignCenter, selected_);
-    painter.setPen(white(0.8));
+    painter.setPen(whiteAt(0.8));
     painter.drawText(right, Qt::AlignCenter, total_);
 }
 
@@ -271,9 +263,9 @@ void CaseRowSpinner::paintEvent(QPaintEvent*) {
     // The thin material, then the light over it and its edge.
     painter.setBrush(QColor::fromRgbF(0.35F, 0.35F, 0.38F, 0.45F));
     painter.drawEllipse(disc);
-    painter.setBrush(white(0.15));
+    painter.setBrush(whiteAt(0.15));
     painter.drawEllipse(disc);
-    painter.setPen(QPen(white(0.25), 0.5));
+    painter.setPen(QPen(whiteAt(0.25), 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(disc.adjusted(0.25, 0.25, -0.25, -0.25));
 
@@ -286,7 +278,7 @@ void CaseRowSpinner::paintEvent(QPaintEvent*) {
     QConicalGradient gradient(arc.center(), 0);
     gradient.setColorAt(0, Qt::white);
     gradient.setColorAt(0.3, Qt::white);
-    gradient.setColorAt(1, white(0));
+    gradient.setColorAt(1, whiteAt(0));
     painter.setPen(QPen(QBrush(gradient), 3, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(arc, 0, -static_cast<int>(0.7 * 360 * 16));
 }
@@ -312,7 +304,7 @@ void CaseRowTick::paintEvent(QPaintEvent*) {
     const QRectF frame(rect());
     QLinearGradient gradient(frame.left() + 0.4 * frame.width(), frame.top() + 0.71 * frame.height(),
                              frame.left() + 0.81 * frame.width(), frame.top() + 0.35 * frame.height());
-    gradient.setColorAt(0, white(0.71));
+    gradient.setColorAt(0, whiteAt(0.71));
     gradient.setColorAt(1, Qt::white);
     QPen pen(QBrush(gradient), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
@@ -326,7 +318,7 @@ CaseRowView::CaseRowView(const ConfirmationCardViewModel::Row& row, Status statu
                          const ConfirmationCardViewModel::CaseCard& caseCard, std::function<void()> onToggle,
                          QWidget* parent)
     : QWidget(parent), status_(status), content_(caseRowContent(row, status, caseCard)) {
-    Platform::Views::setAccessibilityIdentifier(*this, qtext(content_.identifier));
+    Platform::Views::setAccessibilityIdentifier(*this, cardText(content_.identifier));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(static_cast<int>(content_.leadingPadding), 0, 0, 0);
     layout->setSpacing(12);
@@ -334,7 +326,7 @@ CaseRowView::CaseRowView(const ConfirmationCardViewModel::Row& row, Status statu
     auto* leading = new QHBoxLayout;
     leading->setSpacing(16);
     if (content_.checkboxMark) {
-        checkbox_ = new CaseCheckbox(*content_.checkboxMark, qtext(row.title),
+        checkbox_ = new CaseCheckbox(*content_.checkboxMark, cardText(row.title),
                                      content_.isCheckboxActive ? std::move(onToggle) : std::function<void()>());
         leading->addWidget(checkbox_, 0, Qt::AlignVCenter);
     }
@@ -345,10 +337,11 @@ CaseRowView::CaseRowView(const ConfirmationCardViewModel::Row& row, Status statu
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addStretch();
-    title_ = new ElidedLabel(qtext(content_.title), cardSystemFont(14), Qt::white, Qt::ElideMiddle);
+    title_ = new ElidedLabel(cardText(content_.title), cardSystemFont(14), Qt::white, Qt::ElideMiddle);
     texts->addWidget(title_);
     if (content_.sizeUnderTitle) {
-        texts->addWidget(cardLabel(qtext(*content_.sizeUnderTitle), cardSystemFont(12, QFont::DemiBold), white(0.6)));
+        texts->addWidget(
+            cardLabel(cardText(*content_.sizeUnderTitle), cardSystemFont(12, QFont::DemiBold), whiteAt(0.6)));
     }
     texts->addStretch();
     leading->addLayout(texts, 1);
@@ -357,18 +350,18 @@ CaseRowView::CaseRowView(const ConfirmationCardViewModel::Row& row, Status statu
     auto* trailing = new QHBoxLayout;
     trailing->setSpacing(12);
     if (content_.infoText) {
-        infoButton_ = new InfoButton(qtext(*content_.infoText));
+        infoButton_ = new InfoButton(cardText(*content_.infoText));
         QObject::connect(infoButton_, &QAbstractButton::clicked, this, [this] { setShowsInfo(true); });
         trailing->addWidget(infoButton_, 0, Qt::AlignVCenter);
     }
     switch (content_.end) {
     case CaseRowContent::End::statusText:
-        trailing->addWidget(cardLabel(qtext(content_.endText), cardSystemFont(14, QFont::DemiBold), warningYellow()), 0,
-                            Qt::AlignVCenter);
+        trailing->addWidget(cardLabel(cardText(content_.endText), cardSystemFont(14, QFont::DemiBold), warningYellow()),
+                            0, Qt::AlignVCenter);
         break;
     case CaseRowContent::End::size:
-        trailing->addWidget(cardLabel(qtext(content_.endText), cardSystemFont(14, QFont::DemiBold), white(0.72)), 0,
-                            Qt::AlignVCenter);
+        trailing->addWidget(cardLabel(cardText(content_.endText), cardSystemFont(14, QFont::DemiBold), whiteAt(0.72)),
+                            0, Qt::AlignVCenter);
         break;
     case CaseRowContent::End::copiesBadge:
         trailing->addWidget(new CopiesBadge(*content_.badge), 0, Qt::AlignVCenter);
@@ -398,7 +391,7 @@ void CaseRowView::setShowsInfo(bool shows) {
     }
     if (!popover_) {
         popover_ = new InfoPopover(
-            qtext(content_.infoText.value_or("")), [this] { showsInfo_ = false; }, this);
+            cardText(content_.infoText.value_or("")), [this] { showsInfo_ = false; }, this);
     }
     popover_->adjustSize();
     const QPoint below(infoButton_->width() / 2 - popover_->width() / 2, infoButton_->height() + 4);

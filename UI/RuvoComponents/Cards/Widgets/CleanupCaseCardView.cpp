@@ -45,14 +45,6 @@ constexpr int scrollHeight = 192;
 constexpr QSizeF glowSize(533, 400);
 constexpr double glowBlur = 100;
 
-QColor white(double opacity) {
-    return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity));
-}
-
-QString qtext(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 /// The status line's 20-point icon: the warning triangle, or the green tick in a circle.
 class StatusIcon final : public QWidget {
 public:
@@ -148,7 +140,7 @@ void CleanupCaseCardView::rebuild() {
     column->setContentsMargins(16, 0, 20, static_cast<int>(layout_.bottomPadding));
     column->setSpacing(0);
     column->addSpacing(17);
-    column->addWidget(cardLabel(qtext(caseCard->label), cardSystemFont(16, QFont::DemiBold), white(0.72)));
+    column->addWidget(cardLabel(cardText(caseCard->label), cardSystemFont(16, QFont::DemiBold), whiteAt(0.72)));
     auto* body = new QVBoxLayout;
     body->setContentsMargins(4, 0, 0, 0);
     body->setSpacing(0);
@@ -156,14 +148,14 @@ void CleanupCaseCardView::rebuild() {
 
     auto* titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(6);
-    auto* title = new LineHeightLabel(qtext(caseCard->title), cardSystemFont(32, QFont::DemiBold), Qt::white, 40, 2);
+    auto* title = new LineHeightLabel(cardText(caseCard->title), cardSystemFont(32, QFont::DemiBold), Qt::white, 40, 2);
     title->setMaximumWidth(330);
     titleBlock->addWidget(title, 0, Qt::AlignLeft);
     if (layout_.showsSummary) {
         titleBlock->addSpacing(8);
         titleBlock->addWidget(buildStatusLine(*caseCard));
     } else if (!caseCard->subtitle.empty()) {
-        titleBlock->addWidget(new LineHeightLabel(qtext(caseCard->subtitle), cardSystemFont(16), white(0.72), 20));
+        titleBlock->addWidget(new LineHeightLabel(cardText(caseCard->subtitle), cardSystemFont(16), whiteAt(0.72), 20));
     }
     body->addLayout(titleBlock);
     if (layout_.showsRows) {
@@ -191,7 +183,7 @@ QWidget* CleanupCaseCardView::buildStatusLine(const ConfirmationCardViewModel::C
     row->setSpacing(6);
     row->addWidget(new StatusIcon(finish.isFailed), 0, Qt::AlignVCenter);
     auto* status =
-        cardLabel(qtext(finish.status), cardSystemFont(16), finish.isFailed ? warningYellow() : successGreen());
+        cardLabel(cardText(finish.status), cardSystemFont(16), finish.isFailed ? warningYellow() : successGreen());
     status->setWordWrap(true);
     Platform::Views::setAccessibilityIdentifier(*status, QStringLiteral("Ruvo.CleanupCaseCard.status"));
     row->addWidget(status, 1, Qt::AlignVCenter);
@@ -204,7 +196,7 @@ QWidget* CleanupCaseCardView::buildStatusLine(const ConfirmationCardViewModel::C
         if (layout_.viewLogWarns) {
             label->addWidget(new WarningTriangle, 0, Qt::AlignVCenter);
         }
-        auto* text = cardLabel(qtext(*caseCard.viewLog), cardSystemFont(14, QFont::DemiBold), Qt::white);
+        auto* text = cardLabel(cardText(*caseCard.viewLog), cardSystemFont(14, QFont::DemiBold), Qt::white);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->addWidget(text, 0, Qt::AlignVCenter);
         button->setAccessibleName(text->text());
@@ -274,7 +266,7 @@ QWidget* CleanupCaseCardView::buildFooter(const ConfirmationCardViewModel::CaseC
     const std::weak_ptr<ConfirmationCardViewModel> weak = viewModel_;
     namespace Strings = RuvoComponentsStrings::Chat::CleanupConfirmationCard;
     if (buttons.skip) {
-        auto* skip = new ActionCardButton(qtext(Strings::skip()), ActionCardButtonStyle(false), [weak] {
+        auto* skip = new ActionCardButton(cardText(Strings::skip()), ActionCardButtonStyle(false), [weak] {
             if (const auto model = weak.lock()) {
                 model->skip();
             }
@@ -283,7 +275,7 @@ QWidget* CleanupCaseCardView::buildFooter(const ConfirmationCardViewModel::CaseC
         row->addWidget(skip);
     }
     if (buttons.review) {
-        auto* review = new ActionCardButton(qtext(Strings::review()), ActionCardButtonStyle(buttons.reviewIsPrimary),
+        auto* review = new ActionCardButton(cardText(Strings::review()), ActionCardButtonStyle(buttons.reviewIsPrimary),
                                             [this, weak] {
                                                 if (const auto model = weak.lock()) {
                                                     model->review(screenFrame_.frame());
@@ -293,7 +285,7 @@ QWidget* CleanupCaseCardView::buildFooter(const ConfirmationCardViewModel::CaseC
         row->addWidget(review);
     }
     if (buttons.confirm) {
-        auto* confirm = new ActionCardButton(qtext(caseCard.confirm), ActionCardButtonStyle(true), [this, weak] {
+        auto* confirm = new ActionCardButton(cardText(caseCard.confirm), ActionCardButtonStyle(true), [this, weak] {
             // The cue plays whether or not the confirmation then goes ahead.
             Platform::Views::environment(*this).get(RuvoDesignKit::playSound)(RuvoDesignKit::SoundEffect::confirmation);
             if (const auto model = weak.lock()) {
@@ -381,7 +373,7 @@ void CleanupCaseCardView::paintEvent(QPaintEvent*) {
         painter.restore();
     }
     painter.setClipping(false);
-    paintInnerBorder(painter, frame, cornerRadius, white(0.15));
+    paintInnerBorder(painter, frame, cornerRadius, whiteAt(0.15));
 }
 
 } // namespace RuvoComponents

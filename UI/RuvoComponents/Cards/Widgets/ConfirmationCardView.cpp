@@ -32,16 +32,12 @@ using Footer = ConfirmationCardViewModel::Footer;
 using RuvoDesignKit::ButtonSize;
 using RuvoDesignKit::UIRole;
 
-QString qtext(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QFont body5() {
     return RuvoDesignKit::toQFont(RuvoDesignKit::Typography::body5());
 }
 
 QLabel* outcomeText(const std::string& text) {
-    auto* label = new QLabel(qtext(text));
+    auto* label = new QLabel(cardText(text));
     label->setFont(RuvoDesignKit::toQFont(RuvoDesignKit::Typography::body3()));
     RuvoDesignKit::foregroundStyle(*label, RuvoDesignKit::AppColor::Text::secondary());
     return label;
@@ -54,17 +50,17 @@ QLabel* outcomeText(const std::string& text) {
 ConfirmationCardRowView::ConfirmationCardRowView(const ConfirmationCardViewModel::Row& row,
                                                  std::function<void()> onToggle, QWidget* parent)
     : QWidget(parent) {
-    Platform::Views::setAccessibilityIdentifier(*this, qtext("Ruvo.ConfirmationCard.row." + row.id));
+    Platform::Views::setAccessibilityIdentifier(*this, cardText("Ruvo.ConfirmationCard.row." + row.id));
     setFont(body5());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(static_cast<int>(static_cast<double>(row.indent) * 20), 0, 0, 0);
     layout->setSpacing(10);
-    checkbox_ = new CardCheckbox(row.mark, qtext(row.title), row.isToggleable ? std::move(onToggle) : nullptr);
+    checkbox_ = new CardCheckbox(row.mark, cardText(row.title), row.isToggleable ? std::move(onToggle) : nullptr);
     layout->addWidget(checkbox_, 0, Qt::AlignVCenter);
-    title_ = new ElidedLabel(qtext(row.title), body5(),
+    title_ = new ElidedLabel(cardText(row.title), body5(),
                              RuvoDesignKit::toQColor(RuvoDesignKit::AppColor::Text::primary(), *this));
     layout->addWidget(title_, 1, Qt::AlignVCenter);
-    auto* size = new QLabel(qtext(row.size));
+    auto* size = new QLabel(cardText(row.size));
     size->setFont(body5());
     RuvoDesignKit::foregroundStyle(*size, RuvoDesignKit::AppColor::Text::secondary());
     layout->addWidget(size, 0, Qt::AlignVCenter);
@@ -136,7 +132,7 @@ QWidget* ConfirmationCardView::buildPlainCard() {
     column->setSpacing(15);
     const auto rows = viewModel_->rows().get();
     if (rows.empty()) {
-        auto* text = new QLabel(qtext(viewModel_->text().get()));
+        auto* text = new QLabel(cardText(viewModel_->text().get()));
         text->setFont(body5());
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -180,7 +176,7 @@ QWidget* ConfirmationCardView::buildFooter() {
         row->setSpacing(10);
         const bool isPick = footer.kind == Footer::Case::pick;
         if (footer.canSkip) {
-            auto* skip = new RuvoDesignKit::CTAButton(qtext(Strings::skip()), UIRole::secondary, compact, [weak] {
+            auto* skip = new RuvoDesignKit::CTAButton(cardText(Strings::skip()), UIRole::secondary, compact, [weak] {
                 if (const auto model = weak.lock()) {
                     model->skip();
                 }
@@ -195,15 +191,15 @@ QWidget* ConfirmationCardView::buildFooter() {
                 }
             };
             QWidget* button =
-                isPick ? static_cast<QWidget*>(new RuvoDesignKit::RuvoCTAButton(qtext(Strings::review()),
+                isPick ? static_cast<QWidget*>(new RuvoDesignKit::RuvoCTAButton(cardText(Strings::review()),
                                                                                 UIRole::primary, compact, review))
-                       : new RuvoDesignKit::CTAButton(qtext(Strings::review()), UIRole::secondary, compact, review);
+                       : new RuvoDesignKit::CTAButton(cardText(Strings::review()), UIRole::secondary, compact, review);
             Platform::Views::setAccessibilityIdentifier(*button, QStringLiteral("Ruvo.ConfirmationCard.review"));
             row->addWidget(button);
         }
         if (!isPick) {
             auto* confirm =
-                new RuvoDesignKit::RuvoCTAButton(qtext(Strings::confirm()), UIRole::primary, compact, [weak] {
+                new RuvoDesignKit::RuvoCTAButton(cardText(Strings::confirm()), UIRole::primary, compact, [weak] {
                     if (const auto model = weak.lock()) {
                         model->confirm();
                     }

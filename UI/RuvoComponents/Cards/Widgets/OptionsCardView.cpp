@@ -26,14 +26,6 @@ namespace RuvoComponents {
 
 namespace {
 
-QColor white(double opacity) {
-    return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity));
-}
-
-QString qtext(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 /// The option list's surface: the card gradient under a 16-point corner with a faint border, and the light band
 /// of the recommended row.
 class OptionsList final : public QWidget {
@@ -51,10 +43,10 @@ protected:
         painter.setClipPath(shape);
         paintCardGradient(painter, frame);
         if (recommended) {
-            painter.fillRect(QRectF(recommended->geometry()), white(0.08));
+            painter.fillRect(QRectF(recommended->geometry()), whiteAt(0.08));
         }
         painter.setClipping(false);
-        paintInnerBorder(painter, frame, 16, white(0.13));
+        paintInnerBorder(painter, frame, 16, whiteAt(0.13));
     }
 };
 
@@ -64,7 +56,7 @@ public:
     Divider() { setFixedHeight(1); }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), white(0.08)); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), whiteAt(0.08)); }
 };
 
 } // namespace
@@ -74,8 +66,8 @@ protected:
 CardButtonLook OptionsCardButton::lookFor(bool isPrimary) {
     return {cardSystemFont(14, QFont::DemiBold),
             isPrimary ? QColor(Qt::black) : QColor(Qt::white),
-            white(isPrimary ? 0.9 : 0.08),
-            isPrimary ? std::nullopt : std::optional<QColor>(white(0.13)),
+            whiteAt(isPrimary ? 0.9 : 0.08),
+            isPrimary ? std::nullopt : std::optional<QColor>(whiteAt(0.13)),
             8,
             32,
             12};
@@ -108,19 +100,20 @@ OptionsCardRowView::OptionsCardRowView(const ConfirmationCardViewModel::Row& row
     layout->setSpacing(spacing);
 
     const std::string verb = optionsCardVerb(row.action);
-    button_ = new OptionsCardButton(qtext(verb), isRecommended, std::move(onPick));
+    button_ = new OptionsCardButton(cardText(verb), isRecommended, std::move(onPick));
     button_->setEnabled(isEnabled);
-    button_->setAccessibleName(qtext(RuvoComponentsStrings::Chat::OptionsCard::buttonAccessibility(verb, row.title)));
-    Platform::Views::setAccessibilityIdentifier(*button_, qtext("Ruvo.OptionsCard.row." + row.id));
+    button_->setAccessibleName(
+        cardText(RuvoComponentsStrings::Chat::OptionsCard::buttonAccessibility(verb, row.title)));
+    Platform::Views::setAccessibilityIdentifier(*button_, cardText("Ruvo.OptionsCard.row." + row.id));
 
     auto* texts = new QHBoxLayout;
     texts->setSpacing(textSpacing);
-    title_ = cardLabel(qtext(row.title), cardSystemFont(14, QFont::Medium), Qt::white);
+    title_ = cardLabel(cardText(row.title), cardSystemFont(14, QFont::Medium), Qt::white);
     title_->setWordWrap(true);
     int available = width - leading - inset - spacing - button_->sizeHint().width();
     if (!row.size.empty()) {
         namespace Strings = RuvoComponentsStrings::Chat::OptionsCard;
-        size_ = cardLabel(qtext(Strings::upTo(row.size)), cardSystemFont(14), white(0.72));
+        size_ = cardLabel(cardText(Strings::upTo(row.size)), cardSystemFont(14), whiteAt(0.72));
         size_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         available -= size_->sizeHint().width() + textSpacing;
     }
@@ -183,7 +176,7 @@ void OptionsCardView::rebuild() {
     column->setSpacing(16);
     const std::string title = viewModel_->title().get();
     if (optionsCardShowsTitle(title)) {
-        title_ = cardLabel(qtext(title), cardSystemFont(14), white(0.94));
+        title_ = cardLabel(cardText(title), cardSystemFont(14), whiteAt(0.94));
         title_->setWordWrap(true);
         title_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         Platform::Views::setAccessibilityIdentifier(*title_, QStringLiteral("Ruvo.OptionsCard.title"));

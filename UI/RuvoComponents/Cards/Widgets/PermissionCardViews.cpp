@@ -35,10 +35,6 @@ namespace {
 using Footer = ConfirmationCardViewModel::Footer;
 namespace Strings = RuvoComponentsStrings::Chat;
 
-QString qtext(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 /// The disk, fitted to 139.64 points square and shifted 5.36 left, in a top-aligned 134 × 150 frame that clips it.
 class DiskIllustration final : public QWidget {
 public:
@@ -64,9 +60,9 @@ private:
 
 QWidget* outcomeLabel(const std::string& text, bool isClassic) {
     if (isClassic) {
-        return cardLabel(qtext(text), cardSystemFont(14), QColor::fromRgbF(1, 1, 1, 0.72F));
+        return cardLabel(cardText(text), cardSystemFont(14), QColor::fromRgbF(1, 1, 1, 0.72F));
     }
-    auto* label = new QLabel(qtext(text));
+    auto* label = new QLabel(cardText(text));
     label->setFont(RuvoDesignKit::toQFont(RuvoDesignKit::Typography::body3()));
     RuvoDesignKit::foregroundStyle(*label, RuvoDesignKit::AppColor::Text::secondary());
     return label;
@@ -96,8 +92,8 @@ PermissionCardFooter::PermissionCardFooter(const std::shared_ptr<ConfirmationCar
                 model->allowAccess();
             }
         };
-        const QString notNow = qtext(Strings::Permission::notNow());
-        const QString allowTitle = qtext(Strings::Permission::FullDiskAccess::allow());
+        const QString notNow = cardText(Strings::Permission::notNow());
+        const QString allowTitle = cardText(Strings::Permission::FullDiskAccess::allow());
         if (isClassic) {
             decline_ = new ActionCardButton(notNow, ActionCardButtonStyle(false), std::move(decline));
             allow_ = new ActionCardButton(allowTitle, ActionCardButtonStyle(true), std::move(allow));
@@ -189,8 +185,8 @@ void FullDiskAccessCardView::rebuild() {
     column->addSpacing(10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(isClassic_ ? 6 : 8);
-    const QString title = qtext(viewModel_->title().get());
-    const QString subtitle = qtext(Strings::Permission::FullDiskAccess::subtitle());
+    const QString title = cardText(viewModel_->title().get());
+    const QString subtitle = cardText(Strings::Permission::FullDiskAccess::subtitle());
     QLabel* titleLabel = nullptr;
     QLabel* subtitleLabel = nullptr;
     if (isClassic_) {
