@@ -130,8 +130,12 @@ TEST(ConfirmationCardView, PlainFootersByCase) {
         Testing::CardWindow window(WindowForm::companion());
         auto* view = window.show(new ConfirmationCardView(model));
         EXPECT_TRUE(button(*view, "Ruvo.ConfirmationCard.confirm")->isEnabled());
+        EXPECT_TRUE(view->isReportingFrame());
+        const auto measured = view->screenFrame();
+        EXPECT_GT(measured.width(), 0) << "measured once shown while waiting";
         model->answer(false);
         OffscreenApplication::drain();
+        EXPECT_EQ(view->screenFrame(), measured) << "the last frame stays";
         for (const char* id : {"Ruvo.ConfirmationCard.review", "Ruvo.ConfirmationCard.confirm"}) {
             ASSERT_NE(button(*view, id), nullptr) << id;
             EXPECT_FALSE(button(*view, id)->isEnabledTo(view)) << id << ": the answered footer is off";
