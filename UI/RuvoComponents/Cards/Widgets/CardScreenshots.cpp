@@ -311,7 +311,7 @@ std::vector<Platform::Views::ScreenshotEntry> cardScreenshots() {
         {"options-card", QSize(944, 360), optionsCards},
         {"full-disk-access-card", QSize(944, 900), fullDiskAccessCards},
         {"cleanup-case-card", QSize(1024, 1560), cleanupCaseCards},
-        {"confirmation-card", QSize(440, 900), plainCards},
+        {"confirmation-card", QSize(440, 1050), plainCards},
     };
 }
 
