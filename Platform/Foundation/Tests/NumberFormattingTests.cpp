@@ -16,9 +16,10 @@ TEST(NumberFormatting, FixedFractionsWithoutGrouping) {
         std::string expected;
     };
     const Case cases[] = {
-        {1, 1, "en_US", "1.0"},           {1.2, 1, "en_US", "1.2"},       {1235, 0, "en_US", "1235"},
-        {1234567, 0, "en_US", "1234567"}, {1.2, 1, "de_DE", "1,2"},       {1235, 0, "de_DE", "1235"},
-        {0, 0, "C", "0"},                 {999, 0, "en_GB.UTF-8", "999"},
+        {1, 1, "en_US", "1.0"},     {1.2, 1, "en_US", "1.2"},
+        {1235, 0, "en_US", "1235"}, {1234567, 0, "en_US", "1234567"},
+        {1.2, 1, "de_DE", "1,2"},   {1235, 0, "de_DE", "1235"},
+        {0, 0, "C", "0"},           {999, 0, "en_GB.UTF-8", "999"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NumberFormatting::fixed(c.value, c.fractionDigits, Locale(c.locale)), c.expected)

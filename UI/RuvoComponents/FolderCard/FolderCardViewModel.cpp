@@ -89,11 +89,10 @@ FolderCardViewModel::Disk makeDisk(const FolderCardViewModel::Card::Mac::Disk& d
         return a.category < b.category;
     });
     auto [number, unit] = FolderCardViewModel::ringText(disk.usedBytes, locale);
-    return FolderCardViewModel::Disk{
-        Strings::MacCard::used(ByteCountFormatter::fileString(disk.usedBytes),
-                               ByteCountFormatter::fileString(disk.totalBytes)),
-        Strings::MacCard::free(ByteCountFormatter::fileString(disk.freeBytes)), std::move(number), std::move(unit),
-        std::move(arcs)};
+    return FolderCardViewModel::Disk{Strings::MacCard::used(ByteCountFormatter::fileString(disk.usedBytes),
+                                                            ByteCountFormatter::fileString(disk.totalBytes)),
+                                     Strings::MacCard::free(ByteCountFormatter::fileString(disk.freeBytes)),
+                                     std::move(number), std::move(unit), std::move(arcs)};
 }
 
 FolderCardViewModel::Home makeHome(const FolderCardViewModel::Card::Mac::Home& home, const Locale& locale) {
@@ -101,8 +100,8 @@ FolderCardViewModel::Home makeHome(const FolderCardViewModel::Card::Mac::Home& h
     if (home.sizeBytes) {
         std::tie(made.ringNumber, made.ringUnit) = FolderCardViewModel::ringText(*home.sizeBytes, locale);
         if (home.diskTotalBytes && *home.diskTotalBytes > 0) {
-            const double share = std::min(
-                double(std::max<std::int64_t>(*home.sizeBytes, 0)) / double(*home.diskTotalBytes), 1.0);
+            const double share =
+                std::min(double(std::max<std::int64_t>(*home.sizeBytes, 0)) / double(*home.diskTotalBytes), 1.0);
             made.share = share;
             made.subtitle = Strings::MacCard::Home::share(NumberFormatting::percent(share, locale),
                                                           ByteCountFormatter::fileString(*home.diskTotalBytes));
@@ -127,9 +126,8 @@ std::optional<FolderCardViewModel::Mac> makeMac(const FolderCardViewModel::Card:
     }
     for (const auto& entry : mac.kinds) {
         if (const auto* known = kindEntry(entry.kind)) {
-            made.kinds.push_back(FolderCardViewModel::SpaceKind{entry.kind, known->name(),
-                                                                ByteCountFormatter::fileString(entry.sizeBytes),
-                                                                *known->icon});
+            made.kinds.push_back(FolderCardViewModel::SpaceKind{
+                entry.kind, known->name(), ByteCountFormatter::fileString(entry.sizeBytes), *known->icon});
         }
     }
     return made;
@@ -174,8 +172,8 @@ void FolderCardViewModel::derive() {
         std::vector<Item> items;
         items.reserve(folder->largestItems.size());
         for (const auto& entry : folder->largestItems) {
-            items.push_back(Item{std::int64_t(items.size()), entry.name, ByteCountFormatter::fileString(entry.sizeBytes),
-                                 entry.target});
+            items.push_back(Item{std::int64_t(items.size()), entry.name,
+                                 ByteCountFormatter::fileString(entry.sizeBytes), entry.target});
         }
         setNewValueIfChanged(std::move(items), largestItems_);
     }

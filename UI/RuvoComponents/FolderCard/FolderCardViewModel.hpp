@@ -96,8 +96,8 @@ public:
         friend bool operator==(const Mac&, const Mac&) = default;
     };
 
-    using ScanAction = std::function<void(const std::optional<std::string>& caseID,
-                                          const std::optional<std::string>& request)>;
+    using ScanAction =
+        std::function<void(const std::optional<std::string>& caseID, const std::optional<std::string>& request)>;
     using DescribeAction = std::function<void(const std::string& request)>;
     using ShowInFinderAction = std::function<void(const Platform::Foundation::URL& fileURL)>;
 
@@ -106,13 +106,9 @@ public:
     [[nodiscard]] const Platform::Concurrency::Observed<Card::Kind>& kind() const { return kind_; }
     [[nodiscard]] const Platform::Concurrency::Observed<std::string>& title() const { return title_; }
     [[nodiscard]] const Platform::Concurrency::Observed<std::string>& subtitle() const { return subtitle_; }
-    [[nodiscard]] const Platform::Concurrency::Observed<std::vector<Solution>>& solutions() const {
-        return solutions_;
-    }
+    [[nodiscard]] const Platform::Concurrency::Observed<std::vector<Solution>>& solutions() const { return solutions_; }
     /// The card's folder as received.
-    [[nodiscard]] const Platform::Concurrency::Observed<std::optional<Card::Folder>>& folder() const {
-        return folder_;
-    }
+    [[nodiscard]] const Platform::Concurrency::Observed<std::optional<Card::Folder>>& folder() const { return folder_; }
     [[nodiscard]] const Platform::Concurrency::Observed<std::string>& ringNumber() const { return ringNumber_; }
     [[nodiscard]] const Platform::Concurrency::Observed<std::string>& ringUnit() const { return ringUnit_; }
     [[nodiscard]] const Platform::Concurrency::Observed<std::vector<Item>>& largestItems() const {

@@ -133,8 +133,8 @@ FolderSizeRing::arcs(const std::optional<std::vector<RuvoDomain::FolderCard::Fol
         const auto& share = (*shares)[index];
         const double fraction = total > 0 ? share.share / total : 0;
         if (fraction > 0.01) {
-            arcs.push_back(Arc{{cursor + 0.005, cursor + fraction - 0.005, fileTypeColor(share.type)},
-                               std::int64_t(index)});
+            arcs.push_back(
+                Arc{{cursor + 0.005, cursor + fraction - 0.005, fileTypeColor(share.type)}, std::int64_t(index)});
         }
         cursor += fraction;
     }

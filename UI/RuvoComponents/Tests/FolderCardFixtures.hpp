@@ -22,15 +22,18 @@ inline FolderCard::Folder::Item fileItem(std::string name, std::string location,
     return {std::move(name), FolderCard::Folder::Item::Target::file(std::move(location)), size};
 }
 
-inline FolderCard::Folder::Item folderItem(std::string name, std::optional<std::string> id,
-                                           std::int64_t size = 1'000) {
+inline FolderCard::Folder::Item folderItem(std::string name, std::optional<std::string> id, std::int64_t size = 1'000) {
     return {std::move(name), FolderCard::Folder::Item::Target::folder(std::move(id)), size};
 }
 
 inline FolderCard::Folder folder(std::int64_t size, std::optional<std::string> location,
                                  std::vector<FolderCard::Folder::Item> items,
                                  std::optional<std::vector<FolderCard::Folder::TypeShare>> shares = std::nullopt) {
-    return {size, "Downloads folder", "1 204 files, last changed today", std::move(shares), std::move(items),
+    return {size,
+            "Downloads folder",
+            "1 204 files, last changed today",
+            std::move(shares),
+            std::move(items),
             std::move(location)};
 }
 

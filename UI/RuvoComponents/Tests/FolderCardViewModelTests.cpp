@@ -155,7 +155,8 @@ TEST(FolderCardMacOverview, DiskArcsDropSmallAndUnknownCategoriesAndPutOtherLast
         {"other largest still last",
          {{"other", 600}, {"documents", 100}, {"applications", 200}},
          {{"applications", 0.2}, {"documents", 0.1}, {"other", 0.6}}},
-        {"equal shares by category", {{"downloads", 100}, {"applications", 100}},
+        {"equal shares by category",
+         {{"downloads", 100}, {"applications", 100}},
          {{"applications", 0.1}, {"downloads", 0.1}}},
         {"unknown and negative", {{"music", 300}, {"Documents", 300}, {"desktop", -50}}, {}},
     };
@@ -172,8 +173,9 @@ TEST(FolderCardMacOverview, DiskArcsDropSmallAndUnknownCategoriesAndPutOtherLast
 }
 
 TEST(FolderCardMacOverview, DiskLinesAndRingComeFromTheDiskFigures) {
-    Model model(message(card({}, std::nullopt, diskMac(500'000'000'000, 120'000'000'000, 380'000'000'000,
-                                                       {{"documents", 50'000'000'000}}))));
+    Model model(
+        message(card({}, std::nullopt,
+                     diskMac(500'000'000'000, 120'000'000'000, 380'000'000'000, {{"documents", 50'000'000'000}}))));
     const auto disk = model.mac().get()->disk;
     EXPECT_EQ(disk->ringNumber, "120");
     EXPECT_EQ(disk->ringUnit, "GB");
@@ -200,7 +202,11 @@ TEST(FolderCardMacOverview, HomeShareIsCappedAndNeedsADiskTotal) {
     };
     const Case cases[] = {
         {"a quarter", {250, 1'200, 1'000}, 0.25, "25%, 1 KB of your home folder", "1.2K files", "1"},
-        {"larger than the disk", {2'000, std::nullopt, 1'000}, 1.0, "100%, 1 KB of your home folder", std::nullopt,
+        {"larger than the disk",
+         {2'000, std::nullopt, 1'000},
+         1.0,
+         "100%, 1 KB of your home folder",
+         std::nullopt,
          "2"},
         {"no disk total", {2'000, 950, std::nullopt}, std::nullopt, std::nullopt, "950 files", "2"},
         {"disk total 0", {2'000, std::nullopt, 0}, std::nullopt, std::nullopt, std::nullopt, "2"},

@@ -56,11 +56,15 @@ TEST(FolderSizeRing, ArcsFollowTheShares) {
         {"first at least 0.9", std::vector<Share>{{"code", 0.95}, {"text", 0.05}}, {{0, 1}}, {0}},
         {"raw 3 and 1", std::vector<Share>{{"code", 3}, {"text", 1}}, {{0, 1}}, {0}},
         {"halves", std::vector<Share>{{"code", 0.5}, {"text", 0.5}}, {{0.005, 0.495}, {0.505, 0.995}}, {0, 1}},
-        {"a tiny last share", std::vector<Share>{{"code", 0.6}, {"text", 0.395}, {"app", 0.005}},
-         {{0.005, 0.595}, {0.605, 0.99}}, {0, 1}},
+        {"a tiny last share",
+         std::vector<Share>{{"code", 0.6}, {"text", 0.395}, {"app", 0.005}},
+         {{0.005, 0.595}, {0.605, 0.99}},
+         {0, 1}},
         {"normalised", std::vector<Share>{{"code", 0.3}, {"text", 0.1}}, {{0.005, 0.745}, {0.755, 0.995}}, {0, 1}},
-        {"a tiny first share keeps its place", std::vector<Share>{{"code", 0.005}, {"text", 0.5}, {"app", 0.495}},
-         {{0.01, 0.5}, {0.51, 0.995}}, {1, 2}},
+        {"a tiny first share keeps its place",
+         std::vector<Share>{{"code", 0.005}, {"text", 0.5}, {"app", 0.495}},
+         {{0.01, 0.5}, {0.51, 0.995}},
+         {1, 2}},
         {"all zero", std::vector<Share>{{"code", 0}, {"text", 0}}, {}, {}},
     };
     for (const auto& c : cases) {
@@ -92,7 +96,8 @@ TEST(MacDiskRing, SegmentsAreFractionsOfTheDiskWithinOneTurn) {
          {{0.005, 0.295}, {0.305, 0.495}}},
         {"a 0.01 arc", {{"desktop", "", 0.01}}, {{0.0025, 0.0075}}},
         {"after a 0.5 arc", {{"documents", "", 0.5}, {"desktop", "", 0.01}}, {{0.005, 0.495}, {0.5025, 0.5075}}},
-        {"overflow", {{"documents", "", 0.7}, {"desktop", "", 0.5}, {"other", "", 0.2}},
+        {"overflow",
+         {{"documents", "", 0.7}, {"desktop", "", 0.5}, {"other", "", 0.2}},
          {{0.005, 0.695}, {0.705, 0.995}}},
         {"none", {}, {}},
     };
@@ -119,12 +124,18 @@ TEST(RingCharts, FileTypeColoursAndNames) {
         std::string name;
     };
     const Case cases[] = {
-        {"media_video", rgb(142, 234, 217), "Videos"}, {"media_image", rgb(255, 154, 200), "Images"},
-        {"media_audio", rgb(204, 48, 179), "Audio"},   {"document", rgb(90, 166, 242), "Documents"},
-        {"compressed", rgb(188, 174, 255), "Archives"}, {"code", rgb(224, 123, 255), "Code"},
-        {"text", rgb(148, 80, 232), "Text"},           {"app", rgb(55, 104, 216), "Apps"},
-        {"system", Color::sRGB(1, 1, 1, 0.5), "System"}, {"video", Color::sRGB(1, 1, 1, 0.3), "Other"},
-        {"Document", Color::sRGB(1, 1, 1, 0.3), "Other"}, {"other", Color::sRGB(1, 1, 1, 0.3), "Other"},
+        {"media_video", rgb(142, 234, 217), "Videos"},
+        {"media_image", rgb(255, 154, 200), "Images"},
+        {"media_audio", rgb(204, 48, 179), "Audio"},
+        {"document", rgb(90, 166, 242), "Documents"},
+        {"compressed", rgb(188, 174, 255), "Archives"},
+        {"code", rgb(224, 123, 255), "Code"},
+        {"text", rgb(148, 80, 232), "Text"},
+        {"app", rgb(55, 104, 216), "Apps"},
+        {"system", Color::sRGB(1, 1, 1, 0.5), "System"},
+        {"video", Color::sRGB(1, 1, 1, 0.3), "Other"},
+        {"Document", Color::sRGB(1, 1, 1, 0.3), "Other"},
+        {"other", Color::sRGB(1, 1, 1, 0.3), "Other"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fileTypeColor(c.type), c.color) << c.type;
