@@ -9,6 +9,7 @@
 #include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
 #include <RuvoComponents/ToolProgress/Widgets/ToolProgressScreenshot.hpp>
 #include <RuvoComponents/FolderCard/Widgets/FolderCardScreenshots.hpp>
+#include <RuvoComponents/Transcript/Widgets/TypingIndicatorScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
@@ -61,6 +62,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
     entries.push_back(RuvoComponents::assistantMessageScreenshot());
     entries.push_back(RuvoComponents::toolProgressScreenshot());
+    entries.push_back(RuvoComponents::typingIndicatorScreenshot());
     for (auto& entry : RuvoComponents::folderCardScreenshots()) {
         entries.push_back(std::move(entry));
     }
