@@ -168,6 +168,11 @@ TEST(FolderCardView, WhileATurnRunsOnlyFileItemsStayEnabled) {
     shown.model->setIsScanEnabled(false);
     OffscreenApplication::drain();
     EXPECT_EQ(enabledStates(), (std::vector<bool>{false, false, true, false}));
+    shown.model->setIsScanEnabled(true);
+    OffscreenApplication::drain();
+    EXPECT_EQ(enabledStates(), (std::vector<bool>{true, true, true, true}));
+    shown.model->setIsScanEnabled(false);
+    OffscreenApplication::drain();
     // Inert folder rows take no clicks and carry no hint.
     for (const char* id : {"Ruvo.FolderCard.item.2", "Ruvo.FolderCard.item.3"}) {
         auto* inert = shown.find(id);
