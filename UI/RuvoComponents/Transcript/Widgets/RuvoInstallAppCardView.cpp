@@ -119,6 +119,29 @@ private:
     QIcon icon_;
 };
 
+/// Lays out as its child does and draws it `offset` points lower: a drawing offset that moves nothing else.
+class LoweredBox final : public QWidget {
+public:
+    LoweredBox(QWidget* child, int offset) : child_(child), offset_(offset) {
+        child_->setParent(this);
+        QSizePolicy policy = child_->sizePolicy();
+        policy.setHeightForWidth(child_->hasHeightForWidth());
+        setSizePolicy(policy);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return child_->sizeHint(); }
+    [[nodiscard]] QSize minimumSizeHint() const override { return child_->minimumSizeHint(); }
+    [[nodiscard]] bool hasHeightForWidth() const override { return child_->hasHeightForWidth(); }
+    [[nodiscard]] int heightForWidth(int width) const override { return child_->heightForWidth(width); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { child_->setGeometry(0, offset_, width(), height()); }
+
+private:
+    QWidget* child_;
+    int offset_;
+};
+
 } // namespace
 
 GetRuvoButton::GetRuvoButton(const QString& title, std::function<void()> action, QWidget* parent)
@@ -217,10 +240,8 @@ RuvoInstallAppCardView::RuvoInstallAppCardView(std::shared_ptr<RuvoInstallAppCar
     headingRow->addStretch();
     column->addLayout(headingRow);
     column->addSpacing(6);
-    auto* message = new LineHeightLabel(qtext(Strings::message()), tracked(16, QFont::Normal, 0.31), white(0.72), 20);
-    // Drawn 1 point lower than laid out: the offset moves nothing else.
-    message->setContentsMargins(0, 1, 0, 0);
-    column->addWidget(message);
+    column->addWidget(new LoweredBox(
+        new LineHeightLabel(qtext(Strings::message()), tracked(16, QFont::Normal, 0.31), white(0.72), 20), 1));
     column->addSpacing(24);
     const std::weak_ptr<RuvoInstallAppCardViewModel> weak = viewModel_;
     install_ = new GetRuvoButton(qtext(Strings::installButton()), [weak] {
