@@ -32,17 +32,27 @@ const std::string& messagesBody() {
     return body;
 }
 
-void BM_FramingIn16KReads(benchmark::State& state) {
+/// The body framed in reads of 16 KB. A consumer that reads each event in place (as eventsource-parser's reads
+/// its event's data), and one that takes each event as its own, which costs an allocation and a copy per event.
+template <bool keepsEach> void framingIn16KReads(benchmark::State& state) {
     const std::string& body = messagesBody();
     constexpr std::size_t read = 16 * 1024;
     std::size_t events = 0;
     for (auto _ : state) {
         SSEFramer framer;
         for (std::size_t offset = 0; offset < body.size(); offset += read) {
-            framer.feed(std::string_view(body).substr(offset, read), [&](SSEEvent event) {
-                benchmark::DoNotOptimize(event.data.data());
-                ++events;
-            });
+            const std::string_view bytes = std::string_view(body).substr(offset, read);
+            if constexpr (keepsEach) {
+                framer.feed(bytes, [&](SSEEvent event) {
+                    benchmark::DoNotOptimize(event.data.data());
+                    ++events;
+                });
+            } else {
+                framer.feed(bytes, [&](const SSEEvent& event) {
+                    benchmark::DoNotOptimize(event.data.data());
+                    ++events;
+                });
+            }
         }
         benchmark::DoNotOptimize(framer.finish());
     }
@@ -50,7 +60,14 @@ void BM_FramingIn16KReads(benchmark::State& state) {
     state.counters["events"] = static_cast<double>(events) / static_cast<double>(state.iterations());
     state.counters["MB"] = static_cast<double>(body.size()) / 1e6;
 }
+void BM_FramingIn16KReads(benchmark::State& state) {
+    framingIn16KReads<false>(state);
+}
 BENCHMARK(BM_FramingIn16KReads)->Unit(benchmark::kMillisecond);
+void BM_FramingIn16KReadsKeepingEachEvent(benchmark::State& state) {
+    framingIn16KReads<true>(state);
+}
+BENCHMARK(BM_FramingIn16KReadsKeepingEachEvent)->Unit(benchmark::kMillisecond);
 
 void BM_FramingByteByByte(benchmark::State& state) {
     const std::string body = messagesBody().substr(0, 1 << 20);

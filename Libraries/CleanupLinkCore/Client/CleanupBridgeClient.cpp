@@ -156,7 +156,7 @@ public:
                 break;
             }
             events.finish();
-            return *outcome;
+            return std::move(*outcome);
         }
     }
 
@@ -275,7 +275,7 @@ private:
                 cancelQuestions();
                 return BridgeInvocationOutcome::lost(true);
             }
-            const auto* message = std::get_if<CleanupBridgeMessage>(&*event);
+            auto* message = std::get_if<CleanupBridgeMessage>(&*event);
             if (message == nullptr) {
                 continue; // a hello timer that fired late
             }
@@ -305,11 +305,11 @@ private:
                         log("bridge: could not send the answer: " + error);
                     }
                 });
-            } else if (const auto* result = message->as<CleanupBridgeMessage::InvocationResult>();
+            } else if (auto* result = message->as<CleanupBridgeMessage::InvocationResult>();
                        result && result->id == id) {
                 log_("bridge: " + kind + " " + idText + " answered by the worker");
                 cancelQuestions();
-                return BridgeInvocationOutcome::served(result->result);
+                return BridgeInvocationOutcome::served(std::move(result->result));
             }
         }
     }
@@ -353,12 +353,15 @@ BridgeInvocationOutcome CleanupBridgeClient::invoke(std::string capability, RSki
                                                     std::function<void()> onWaitingForWorker) {
     CleanupBridgeCall call = CleanupBridgeCall::invoke(std::move(capability), std::move(arguments));
     CallerThread callerThread;
-    std::optional<Task<BridgeInvocationOutcome>> callTask;
+    // The task runs here, in `callerThread.run()`, and leaves its outcome in this slot: as the task's value, the
+    // outcome would be copied out for the caller and again for the next call, which only waits for the task's end.
+    std::optional<BridgeInvocationOutcome> outcome;
+    std::optional<Task<void>> callTask;
     {
         auto guard = actor_.lock();
-        std::optional<Task<BridgeInvocationOutcome>> previous = previousCall_;
+        std::optional<Task<void>> previous = previousCall_;
         // The caller's own cancellation counts too: it may come before the handler below forwards it.
-        callTask = callerThread.submit([previous, caller = TaskContext::current(), call = std::move(call),
+        callTask = callerThread.submit([&outcome, previous, caller = TaskContext::current(), call = std::move(call),
                                         transport = transport_, limits = limits_, log = log_,
                                         missed = missedFirstHellos_, progress = std::move(progress),
                                         ask = std::move(ask), onWaitingForWorker = std::move(onWaitingForWorker)] {
@@ -366,17 +369,19 @@ BridgeInvocationOutcome CleanupBridgeClient::invoke(std::string capability, RSki
                 uncancellable([&] { (void)previous->result(); });
             }
             if (Platform::Concurrency::isCancelled() || caller.isCancelled()) {
-                return BridgeInvocationOutcome::cancelled();
+                outcome = BridgeInvocationOutcome::cancelled();
+                return;
             }
             Session session(transport, limits, missed, log);
-            return session.run(call, progress, ask, onWaitingForWorker);
+            outcome = session.run(call, progress, ask, onWaitingForWorker);
         });
         previousCall_ = callTask;
     }
     return Platform::Concurrency::withTaskCancellationHandler(
         [&] {
             callerThread.run();
-            return uncancellable([&] { return callTask->value(); });
+            uncancellable([&] { callTask->value(); });
+            return std::move(*outcome);
         },
         [&]() noexcept { callTask->cancel(); });
 }

@@ -47,7 +47,8 @@ private:
     std::shared_ptr<RuvoFoundationExtensions::Atomic<int>> missedFirstHellos_;
 
     Platform::Concurrency::ActorLock actor_;
-    std::optional<Platform::Concurrency::Task<BridgeInvocationOutcome>> previousCall_; // guarded by actor_
+    /// Ends when the last call entered has its outcome, which goes to its caller alone.
+    std::optional<Platform::Concurrency::Task<void>> previousCall_; // guarded by actor_
 };
 
 } // namespace CleanupLinkCore

@@ -76,6 +76,7 @@ public:
     [[nodiscard]] Kind kind() const noexcept;
     /// The case's payload, or nullptr for another case.
     template <typename Case> [[nodiscard]] const Case* as() const noexcept { return std::get_if<Case>(&value_); }
+    template <typename Case> [[nodiscard]] Case* as() noexcept { return std::get_if<Case>(&value_); }
 
     /// The payload bytes. Throws `EncodingError` for a number that is not finite (in `structured`, `arguments` or
     /// `fraction`) and for text that is not UTF-8.

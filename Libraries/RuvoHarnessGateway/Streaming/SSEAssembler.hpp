@@ -18,21 +18,21 @@ public:
         (void)consume(line, [&](SSEEvent&& dispatched) { event.emplace(std::move(dispatched)); });
         return event;
     }
-    /// As `consume`, handing the dispatched event to `onEvent`; returns whether there was one.
+    /// As `consume`, handing the dispatched event to `onEvent` as an rvalue; returns whether there was one. The
+    /// event is the assembler's own: a consumer that only reads it leaves its storage to the next event, so events
+    /// are made without allocating; one that takes it by value moves it out.
     template <typename OnEvent> bool consume(std::string_view line, OnEvent&& onEvent) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
         if (line.empty()) {
             if (!hasData_) {
-                event_.reset();
+                event_.event.reset();
                 return false;
             }
-            SSEEvent event{std::move(event_), std::move(data_)};
-            event_.reset();
-            data_.clear();
-            hasData_ = false;
-            onEvent(std::move(event));
+            // Cleared however the consumer leaves, so that a throwing consumer leaves no half-dispatched block.
+            const Dispatched dispatched{*this};
+            onEvent(std::move(event_));
             return true;
         }
         if (line.starts_with("data:")) {
@@ -41,9 +41,9 @@ public:
                 line.remove_prefix(1);
             }
             if (hasData_) {
-                data_ += '\n';
+                event_.data += '\n';
             }
-            data_.append(line);
+            event_.data.append(line);
             hasData_ = true;
         } else if (line.starts_with("event:")) {
             std::string_view name = line.substr(6);
@@ -52,7 +52,7 @@ public:
             }
             // A known name neither begins nor ends in white space: it is its own trimmed form.
             const auto* shared = SSEEventName::known(name);
-            event_ = shared != nullptr ? SSEEventName(shared) : SSEEventName(trimmingWhitespace(name));
+            event_.event = shared != nullptr ? SSEEventName(shared) : SSEEventName(trimmingWhitespace(name));
         }
         // Comments (":") and every other field are ignored.
         return false;
@@ -62,9 +62,19 @@ private:
     /// Without leading and trailing tabs and Unicode space separators.
     [[nodiscard]] static std::string_view trimmingWhitespace(std::string_view text);
 
-    SSEEventName event_;
-    /// The data lines joined by LF so far; `hasData_` tells one empty line from none.
-    std::string data_;
+    /// Empties the block after its dispatch; `data`'s storage stays unless the consumer took it.
+    struct Dispatched {
+        SSEAssembler& assembler;
+        ~Dispatched() {
+            assembler.event_.event.reset();
+            assembler.event_.data.clear();
+            assembler.hasData_ = false;
+        }
+    };
+
+    /// The block so far: the name of its last "event:" line and its data lines joined by LF; `hasData_` tells one
+    /// empty data line from none.
+    SSEEvent event_;
     bool hasData_ = false;
 };
 

@@ -20,7 +20,9 @@ public:
 
     /// The event that `byte` completes, if any.
     [[nodiscard]] std::optional<SSEEvent> feed(char byte);
-    /// Hands every event that `bytes` completes to `onEvent`, in order.
+    /// Hands every event that `bytes` completes to `onEvent`, in order, as an rvalue of the framer's own event: a
+    /// consumer that reads it in place (`const SSEEvent&`) lets the next event reuse its storage, one that takes
+    /// an `SSEEvent` by value keeps it.
     template <typename OnEvent> void feed(std::string_view bytes, OnEvent&& onEvent) {
         if (!logger_) {
             splitter_.feed(bytes, [&](std::string_view line) { (void)assembler_.consume(line, onEvent); });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,33 @@ TEST(SSEFraming, FramingOneEventAtATimeStopsRightAfterEachEvent) {
     std::optional<SSEEvent> last;
     (void)framer.feedUntilEvent("\n\n", [&](SSEEvent event) { last = std::move(event); });
     EXPECT_EQ(last, unnamed("4"));
+}
+
+TEST(SSEFraming, EventsReadInPlaceOrTakenLeaveNothingOfThemselvesInTheNext) {
+    // The framer hands its own event; a consumer that leaves it, takes it or throws must not change the next.
+    const std::string body = "event: e\ndata: " + std::string(100, 'a') + "\ndata: b\n\ndata: c\n\nevent: ping\n" +
+                             "data:\n\ndata: " + std::string(40, 'd') + "\n\n";
+    const Events expected = {named("e", std::string(100, 'a') + "\nb"), unnamed("c"), named("ping", ""),
+                             unnamed(std::string(40, 'd'))};
+    for (const int takenEvery : {0, 1, 2}) {
+        SSEFramer framer;
+        Events events;
+        framer.feed(body, [&](SSEEvent&& event) {
+            if (takenEvery != 0 && events.size() % takenEvery == 0) {
+                events.push_back(std::move(event));
+            } else {
+                events.push_back(event);
+            }
+        });
+        EXPECT_EQ(events, expected) << "taken every " << takenEvery;
+    }
+
+    SSEFramer framer;
+    EXPECT_THROW(framer.feed("event: e\ndata: 1\n\n", [](const SSEEvent&) { throw std::runtime_error("no"); }),
+                 std::runtime_error);
+    Events events;
+    framer.feed("data: 2\n\n", [&](const SSEEvent& event) { events.push_back(event); });
+    EXPECT_EQ(events, (Events{unnamed("2")}));
 }
 
 TEST(SSEFraming, LineSplitterAlone) {
