@@ -21,24 +21,30 @@ constexpr std::array<std::int8_t, 256> decodingTable = [] {
 
 std::string base64Encoded(std::span<const std::uint8_t> bytes) {
     std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
+    appendBase64Encoded(text, bytes);
+    return text;
+}
+
+void appendBase64Encoded(std::string& out, std::span<const std::uint8_t> bytes) {
+    const std::size_t begin = out.size();
+    out.resize(begin + (bytes.size() + 2) / 3 * 4);
+    char* next = out.data() + begin;
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t group = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
-        text += alphabet[group >> 18 & 63];
-        text += alphabet[group >> 12 & 63];
-        text += alphabet[group >> 6 & 63];
-        text += alphabet[group & 63];
+        *next++ = alphabet[group >> 18 & 63];
+        *next++ = alphabet[group >> 12 & 63];
+        *next++ = alphabet[group >> 6 & 63];
+        *next++ = alphabet[group & 63];
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
         const std::uint32_t group = bytes[i] << 16 | (rest == 2 ? bytes[i + 1] << 8 : 0);
-        text += alphabet[group >> 18 & 63];
-        text += alphabet[group >> 12 & 63];
-        text += rest == 2 ? alphabet[group >> 6 & 63] : '=';
-        text += '=';
+        *next++ = alphabet[group >> 18 & 63];
+        *next++ = alphabet[group >> 12 & 63];
+        *next++ = rest == 2 ? alphabet[group >> 6 & 63] : '=';
+        *next++ = '=';
     }
-    return text;
 }
 
 std::optional<std::vector<std::uint8_t>> base64Decoded(std::string_view text) {

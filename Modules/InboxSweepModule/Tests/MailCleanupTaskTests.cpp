@@ -1,6 +1,9 @@
 #include "CleanupTaskTestSupport.hpp"
 
 #include <InboxSweepModule/Common/Sources/Cleanup/MailUnsubscribeUnanswered.hpp>
+#include <InboxSweepModule/Common/Sources/Gmail/GmailMailStorage.hpp>
+
+#include <MailboxGateway/Testing/FakeMessagesStorage.hpp>
 
 #include <Platform/Cleaning/ControllableCancelledError.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
@@ -272,6 +275,33 @@ TEST(MailCleanupTask, ResumedRunWritesItsLinesAndReportsTheEarlierMails) {
         EXPECT_EQ(line.category, "email.cleanup");
     }
     EXPECT_EQ(f.storage->storedCheckpoint(cleanupAccount.email()), std::nullopt);
+}
+
+TEST(MailCleanupTask, StalledRunIsResumedThroughTheStoredCheckpoint) {
+    CleanupTaskFixture f;
+    f.storage = nullptr;
+    auto settings = f.settings(CleanupBatchSizing::fixed(2));
+    settings.storage = std::make_shared<GmailMailStorage>(
+        std::make_shared<MailboxGateway::Testing::FakeMessagesStorage>(),
+        [] { return Platform::Foundation::Date(5'000); }, Platform::LogKit::LogCategory("email.cleanup", f.log));
+    MailCleanupTaskFactory factory(settings);
+    f.performer->trashAnswers.enqueue(done(ids({"m1", "m2"})));
+    f.performer->trashAnswers.enqueue(Answer::failure(MailActionError::rateLimited()));
+    const auto first = factory.makeTask(CleanupAction::remove, MailCategory::spam,
+                                        CleanupTaskFixture::nodes({mail("m1"), mail("m2"), mail("m3"), mail("m4")}));
+    EXPECT_THAT(outcomes(first->execute()), ElementsAre("ok m1", "ok m2", "rateLimited", "rateLimited"));
+    const auto stored = settings.storage->loadCheckpoint(cleanupAccount);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->processedIds(), (std::unordered_set<MailID>{MailID("m1"), MailID("m2")}));
+
+    f.performer->trashAnswers.enqueue(done(ids({"m3", "m4"})));
+    const auto second = factory.makeTask(CleanupAction::remove, MailCategory::spam,
+                                         CleanupTaskFixture::nodes({mail("m3"), mail("m4")}));
+    EXPECT_THAT(outcomes(second->execute()), ElementsAre("ok m3", "ok m4"));
+    EXPECT_EQ(f.messages()[4], "🧹 Email cleanup [remove/spam]: starting — 2 mails in batches of 2, 1 senders, 2 "
+                               "already processed by an earlier run");
+    EXPECT_EQ(std::get<2>(f.reports().back()), 4);
+    EXPECT_EQ(settings.storage->loadCheckpoint(cleanupAccount), std::nullopt);
 }
 
 TEST(MailCleanupTask, RejectedMailsCountAsHandledButFreeNoBytes) {
