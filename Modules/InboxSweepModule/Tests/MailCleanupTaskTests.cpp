@@ -245,6 +245,28 @@ TEST(MailCleanupTask, UnsubscribeFailureOfUnsubscribeAndRemoveRunsNoBatch) {
     EXPECT_EQ(f.events.front().kind(), EmailCleanupDomainEvent::Case::cleanupStalled);
 }
 
+TEST(MailCleanupTask, FailingRememberIsLoggedAndTheBatchesStillRun) {
+    CleanupTaskFixture f;
+    f.storage->setThrowing(InboxSweepModuleDomain::Testing::FakeMailStorage::Requirement::rememberUnsubscribedEndpoints,
+                           std::make_exception_ptr(MailActionError::failed("disk")));
+    const Sender news("news@example.com", std::nullopt);
+    f.performer->unsubscribeAnswers.enqueue(
+        UnsubscribeAnswer::value(UnsubscribeOutcome{{{news, UnsubscribeResult::unsubscribed()}}}));
+    f.performer->trashAnswers.enqueue(done(ids({"n1"})));
+    const auto task = f.task(CleanupAction::unsubscribeAndRemove, MailCategory::manageSubscriptions,
+                             {mail("n1").oneClick().onList("news-list")}, CleanupBatchSizing::fixed(5));
+
+    EXPECT_THAT(outcomes(task->execute()), ElementsAre("ok n1"));
+    EXPECT_EQ(f.performer->requirements(), (std::vector<std::string>{"unsubscribe", "trash"}));
+    const auto messages = f.messages();
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[1], "🧹 Email cleanup [unsubscribeAndRemove/manageSubscriptions]: unsubscribe step — 1 of 1 "
+                           "senders unsubscribed in 1.00s");
+    EXPECT_EQ(messages[2], "🧹 Email cleanup [unsubscribeAndRemove/manageSubscriptions]: failed to remember 2 "
+                           "unsubscribed tokens: failed(disk)");
+    EXPECT_EQ(f.log->lines()[2].level, Platform::LogKit::LogLevel::error);
+}
+
 TEST(MailCleanupTask, ResumedRunWritesItsLinesAndReportsTheEarlierMails) {
     CleanupTaskFixture f;
     std::unordered_set<MailID> earlier;
