@@ -131,7 +131,7 @@ std::unique_ptr<QWidget> symbolsAndTypeScale() {
 } // namespace
 
 Platform::Views::ScreenshotEntry designKitSymbolsScreenshot() {
-    return {"design-kit-symbols", QSize(1440, 1260), [] { return symbolsAndTypeScale(); }};
+    return {"design-kit-symbols", QSize(1440, 1300), [] { return symbolsAndTypeScale(); }};
 }
 
 } // namespace RuvoDesignKit
