@@ -2,6 +2,7 @@
 #include <RuvoModule/Input/DynamicInputViewModel.hpp>
 #include <RuvoModule/Input/QueryInputState.hpp>
 #include <RuvoModule/Resources/RuvoModuleStrings.hpp>
+#include <RuvoModule/Testing/ScriptedAssistantStore.hpp>
 
 #include <RuvoApplication/Cards/ConfirmationCardAction.hpp>
 #include <RuvoApplication/Store/AssistantStore.hpp>
@@ -33,67 +34,8 @@ using RuvoDomain::Chat;
 using RuvoDomain::ConfirmationCard;
 using RuvoDomain::TurnEvent;
 using RuvoDomain::Testing::ChatScript;
+using Testing::ScriptedStore;
 using ActionButton = DynamicInputViewModel::ActionButton;
-
-/// A store whose states the test publishes and whose dispatched actions it reads back, by name.
-class ScriptedStore final : public DXRedux::StoreType<AssistantState> {
-public:
-    ~ScriptedStore() override {
-        std::lock_guard lock(mutex_);
-        for (const auto& continuation : continuations_) {
-            continuation.finish();
-        }
-    }
-
-    Platform::Concurrency::AsyncStream<AssistantState> state() override {
-        auto [stream, continuation] = Platform::Concurrency::AsyncStream<AssistantState>::makeStream();
-        std::lock_guard lock(mutex_);
-        continuation.yield(current_);
-        continuations_.push_back(continuation);
-        return std::move(stream);
-    }
-    AssistantState getState() const override {
-        std::lock_guard lock(mutex_);
-        return current_;
-    }
-    void dispatch(DXRedux::Action action) override {
-        std::lock_guard lock(mutex_);
-        actions_.push_back(std::move(action));
-    }
-
-    void publish(AssistantState state) {
-        std::lock_guard lock(mutex_);
-        current_ = state;
-        for (const auto& continuation : continuations_) {
-            continuation.yield(state);
-        }
-    }
-    /// One line per action: "submit <text>", "cancel", "stopCleaning", "voice start", "voice stop".
-    [[nodiscard]] std::vector<std::string> actions() const {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> names;
-        for (const auto& action : actions_) {
-            if (const auto* submit = dynamic_cast<const RuvoApplication::UserInputAction::SubmitQuery*>(action.get())) {
-                names.push_back("submit " + submit->input.text);
-            } else if (dynamic_cast<const RuvoApplication::UserInputAction::CancelTurn*>(action.get())) {
-                names.emplace_back("cancel");
-            } else if (dynamic_cast<const RuvoApplication::ConfirmationCardAction::StopCleaning*>(action.get())) {
-                names.emplace_back("stopCleaning");
-            } else if (const auto* voice = dynamic_cast<const VoiceInputAction*>(action.get())) {
-                names.emplace_back(voice->kind() == VoiceInputAction::Case::start ? "voice start" : "voice stop");
-            } else {
-                names.emplace_back("other");
-            }
-        }
-        return names;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    AssistantState current_;                                                                      // guarded by mutex_
-    std::vector<Platform::Concurrency::AsyncStream<AssistantState>::Continuation> continuations_; // guarded by mutex_
-    std::vector<DXRedux::Action> actions_;                                                        // guarded by mutex_
-};
 
 /// Chats of one script in the states the input reacts to.
 struct Chats {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <Platform/Views/Widgets/ScreenshotEntry.hpp>
+
+namespace RuvoModule {
+
+/// "chat-input": the input bar empty, with typed text, stopping a submit and listening.
+[[nodiscard]] Platform::Views::ScreenshotEntry chatInputScreenshot();
+
+} // namespace RuvoModule
