@@ -4,7 +4,8 @@
 
 namespace RuvoModule {
 
-/// "chat-input": the input bar empty, with typed text, stopping a submit and listening.
+/// "chat-input": the input bar empty (with the suggestion chips under it), with typed text, stopping a submit and
+/// listening.
 [[nodiscard]] Platform::Views::ScreenshotEntry chatInputScreenshot();
 
 } // namespace RuvoModule
