@@ -1,6 +1,7 @@
 #include <RuvoModule/Input/DynamicInputViewModel.hpp>
 #include <RuvoModule/Input/Widgets/TextInputContentView.hpp>
 #include <RuvoModule/Testing/ScriptedAssistantStore.hpp>
+#include <RuvoModule/Voice/Widgets/VoiceInputButton.hpp>
 
 #include <RuvoApplication/Store/AssistantStore.hpp>
 
@@ -97,9 +98,18 @@ TEST(TextInputContentView, TheSlotShowsMicThenSendWhileTypingAndMicAgainWhenClea
     }
     EXPECT_EQ(bar.view->shownActionButton(), ActionButton::mic);
 
+    RuvoApplication::AssistantState dictating;
+    dictating.voiceInput.isRunning = true;
+    bar.scripted->publish(dictating);
+    waitUntil([&] { return bar.model->appliedStates() == 2; });
+    EXPECT_EQ(bar.view->actionButtonView()->objectName(), "Ruvo.Input.listening");
+    auto* listening = static_cast<VoiceInputButton*>(bar.view->actionButtonView());
+    ASSERT_TRUE(listening->isShowingListeningForm());
+
     bar.model->beginSending();
     OffscreenApplication::drain();
     EXPECT_EQ(bar.view->actionButtonView()->objectName(), "Ruvo.Input.stop");
+    EXPECT_EQ(OffscreenApplication::findByIdentifier(bar.window, "Ruvo.Input.field") != nullptr, true);
 }
 
 TEST(TextInputContentView, ReturnSendsAndReturnWithAModifierDoesNot) {
