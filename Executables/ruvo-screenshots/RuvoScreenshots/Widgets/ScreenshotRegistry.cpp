@@ -32,6 +32,8 @@
 #include <InboxSweepModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButtonScreenshot.hpp>
+#include <RuvoModule/Input/Widgets/InputScreenshots.hpp>
+#include <RuvoModule/ChatScreen/Widgets/IntroScreenshot.hpp>
 #include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
@@ -63,6 +65,9 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
     entries.push_back(RuvoComponents::assistantMessageScreenshot());
+    entries.push_back(RuvoComponents::userMessageScreenshot());
+    entries.push_back(RuvoComponents::systemMessageScreenshot());
+    entries.push_back(RuvoComponents::fileOutputMessageScreenshot());
     entries.push_back(RuvoComponents::toolProgressScreenshot());
     entries.push_back(RuvoComponents::typingIndicatorScreenshot());
     entries.push_back(RuvoComponents::installAppCardScreenshot());
@@ -72,6 +77,8 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(InboxSweepModule::moduleImagesScreenshot());
     entries.push_back(RuvoModule::voiceInputButtonScreenshot());
+    entries.push_back(RuvoModule::chatInputScreenshot());
+    entries.push_back(RuvoModule::chatIntroScreenshot());
     for (auto& entry : RuvoModule::agreementsScreenshots()) {
         entries.push_back(std::move(entry));
     }
