@@ -8,6 +8,8 @@
 #include <RuvoDesignKit/Files/Widgets/FilesScreenshot.hpp>
 #include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
 #include <RuvoComponents/ToolProgress/Widgets/ToolProgressScreenshot.hpp>
+#include <RuvoComponents/FolderCard/Widgets/FolderCardScreenshots.hpp>
+#include <RuvoComponents/Transcript/Widgets/TypingIndicatorScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
@@ -63,6 +65,10 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoComponents::systemMessageScreenshot());
     entries.push_back(RuvoComponents::fileOutputMessageScreenshot());
     entries.push_back(RuvoComponents::toolProgressScreenshot());
+    entries.push_back(RuvoComponents::typingIndicatorScreenshot());
+    for (auto& entry : RuvoComponents::folderCardScreenshots()) {
+        entries.push_back(std::move(entry));
+    }
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(InboxSweepModule::moduleImagesScreenshot());
     entries.push_back(RuvoModule::voiceInputButtonScreenshot());
