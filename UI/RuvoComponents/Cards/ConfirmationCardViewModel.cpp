@@ -376,6 +376,55 @@ void ConfirmationCardViewModel::confirm() {
     answer(true);
 }
 
+void ConfirmationCardViewModel::toggle(const Row& row) {
+    if (!card_ || !row.isToggleable || isAnswered_) {
+        return;
+    }
+    const bool isOn = row.copies ? row.mark == Card::Mark::deselected : row.mark != Card::Mark::selected;
+    pendingMarks_[row.id] = isOn ? Card::Mark::selected : Card::Mark::deselected;
+    refresh();
+    if (onToggle) {
+        onToggle(card_->identifier(), row.id, isOn);
+    }
+}
+
+void ConfirmationCardViewModel::skip() {
+    if (card_ && card_->kind() == Card::Kind::cleanup && isGuided(*card_)) {
+        answer(false);
+    }
+}
+
+void ConfirmationCardViewModel::review(std::optional<Platform::Views::Rect> cardFrame) {
+    if (!card_ || !card_->isPending() || isAnswered_) {
+        return;
+    }
+    if (onReview) {
+        if (card_->kind() != Card::Kind::cleanup) {
+            return;
+        }
+        if (cardFrame && (cardFrame->width() == 0 || cardFrame->height() == 0)) {
+            cardFrame.reset();
+        }
+        onReview(card_->identifier(), cardFrame);
+        return;
+    }
+    if (!card_->rows().empty()) {
+        setIsReviewing(true);
+    }
+}
+
+void ConfirmationCardViewModel::openLog() {
+    const auto caseCard = caseCard_.get();
+    if (!caseCard) {
+        return;
+    }
+    const auto& finish = caseCard->stage.finish;
+    const bool hasLog = caseCard->stage.kind == CaseCard::Stage::Case::finished && finish && finish->hasLog;
+    if (hasLog && caseCard->viewLog && !rows_.get().empty()) {
+        setNewValueIfChanged(true, isLogOpen_);
+    }
+}
+
 void ConfirmationCardViewModel::declineAlert(const Card::Alert& alert, const Card& card,
                                              std::vector<Card::Alert> agreed) {
     agreedWarnings_ = std::move(agreed);

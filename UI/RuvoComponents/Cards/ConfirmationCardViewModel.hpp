@@ -178,6 +178,17 @@ public:
     void pick(const Row& row);
     /// Confirms after the card's alerts; overridden in tests through `onConfirm`.
     void confirm();
+    /// Ticks or unticks a toggleable row of an unanswered card: a duplicates row (with `copies`) turns on only
+    /// from `deselected`, any other row turns off only from `selected`. The mark stays pending until the next
+    /// card; `onToggle` hears of it.
+    void toggle(const Row& row);
+    /// Declines a guided cleanup step; nothing on any other card.
+    void skip();
+    /// Asks for a review of a pending, unanswered card: through `onReview` (cleanup cards only, an empty frame
+    /// reported as none), else by listing its rows for ticking in place when it has any.
+    void review(std::optional<Platform::Views::Rect> cardFrame);
+    /// Opens the log of a finished case that has one, a view-log label and rows.
+    void openLog();
 
     /// Opens or closes the rows for ticking in place, then refreshes.
     void setIsReviewing(bool isReviewing);

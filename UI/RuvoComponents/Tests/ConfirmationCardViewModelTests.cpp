@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -451,6 +452,179 @@ TEST(ModalAlert, WithoutAPresenterTheAlertCountsAsDeclined) {
     installModalAlertPresenter(std::make_shared<Agreeing>());
     EXPECT_TRUE(presentModalAlert(alert("Sure?")));
     installModalAlertPresenter(nullptr);
+}
+
+} // namespace
+} // namespace RuvoComponents
+
+namespace RuvoComponents {
+namespace {
+
+/// A toggleable row of the view model as a checkbox hands it over.
+Model::Row shownRow(Mark mark, std::optional<Card::Row::Copies> copies = std::nullopt, bool isToggleable = true) {
+    Model::Row shown;
+    shown.id = "a";
+    shown.mark = mark;
+    shown.copies = copies;
+    shown.isToggleable = isToggleable;
+    return shown;
+}
+
+using Toggles = std::vector<std::pair<std::string, bool>>;
+
+TEST(ConfirmationCardActions, ToggleTurnsOnOrOffByMarkAndCopies) {
+    struct Case {
+        const char* name;
+        Mark mark;
+        bool hasCopies;
+        bool isOn;
+    };
+    for (const auto& c :
+         {Case{"plain selected", Mark::selected, false, false}, Case{"plain mixed", Mark::mixed, false, true},
+          Case{"plain deselected", Mark::deselected, false, true}, Case{"copies selected", Mark::selected, true, false},
+          Case{"copies mixed", Mark::mixed, true, false}, Case{"copies deselected", Mark::deselected, true, true}}) {
+        const auto model = make({.rows = {row("a", c.mark)}});
+        Toggles toggles;
+        model->onToggle = [&](const auto&, const std::string& id, bool on) { toggles.emplace_back(id, on); };
+        model->toggle(shownRow(c.mark, c.hasCopies ? std::optional<Card::Row::Copies>({{1, 3}}) : std::nullopt));
+        EXPECT_EQ(toggles, (Toggles{{"a", c.isOn}})) << c.name;
+        const Mark expected = c.isOn ? Mark::selected : Mark::deselected;
+        EXPECT_EQ(model->pendingMarks().at("a"), expected) << c.name;
+        EXPECT_EQ(model->rows().get().at(0).mark, expected) << c.name << ": shown at once";
+    }
+
+    const auto silent = make({.rows = {row("a", Mark::deselected)}});
+    silent->toggle(shownRow(Mark::deselected));
+    EXPECT_EQ(silent->rows().get().at(0).mark, Mark::selected) << "recorded without a listener too";
+}
+
+TEST(ConfirmationCardActions, ToggleIgnoresAFixedRowAndAnAnsweredCard) {
+    const auto model = make({.rows = {row("a", Mark::deselected)}});
+    Toggles toggles;
+    model->onToggle = [&](const auto&, const std::string& id, bool on) { toggles.emplace_back(id, on); };
+    model->toggle(shownRow(Mark::deselected, std::nullopt, false));
+    model->answer(false);
+    model->toggle(shownRow(Mark::deselected));
+    EXPECT_TRUE(toggles.empty());
+    EXPECT_TRUE(model->pendingMarks().empty());
+    EXPECT_EQ(model->rows().get().at(0).mark, Mark::deselected);
+}
+
+TEST(ConfirmationCardActions, AConfirmAfterAToggleAnswersOnlyOnceTheNextCardArrived) {
+    CardSetup setup{.rows = {row("a", Mark::deselected)}};
+    const auto model = make(setup);
+    std::vector<bool> answers;
+    model->onAnswer = [&](const auto&, bool confirmed) { answers.push_back(confirmed); };
+    model->toggle(shownRow(Mark::deselected));
+    model->confirm();
+    Platform::Concurrency::MainRunLoop::main().runUntilIdle();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(model->confirmsOnRedraw());
+
+    setup.rows = {row("a", Mark::selected)};
+    setup.revision = 1;
+    model->setMessage(setup.message());
+    Platform::Concurrency::MainRunLoop::main().runUntilIdle();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+TEST(ConfirmationCardActions, AlertsAreAskedInOrderAndADeclineWithUnticksConfirmsAgainByItself) {
+    CardSetup setup{.rows = {row("a"), row("b"), row("c")}, .alerts = {alert("First"), alert("Second", {"b", "c"})}};
+    const auto model = make(setup);
+    std::vector<std::string> asked;
+    int secondAsks = 0;
+    // The second alert is declined once, then agreed.
+    model->confirmAlert = [&](const Card::Alert& shown) {
+        asked.push_back(shown.title);
+        return shown.title == "First" || ++secondAsks > 1;
+    };
+    Toggles toggles;
+    model->onToggle = [&](const auto&, const std::string& id, bool on) { toggles.emplace_back(id, on); };
+    std::vector<bool> answers;
+    model->onAnswer = [&](const auto&, bool confirmed) { answers.push_back(confirmed); };
+
+    model->confirm();
+    EXPECT_EQ(toggles, (Toggles{{"b", false}, {"c", false}}));
+    EXPECT_TRUE(answers.empty());
+    for (std::int64_t revision = 1; revision <= 2; ++revision) {
+        EXPECT_TRUE(answers.empty()) << "before update " << revision;
+        setup.revision = revision;
+        model->setMessage(setup.message());
+        Platform::Concurrency::MainRunLoop::main().runUntilIdle();
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"First", "Second", "Second"}));
+    EXPECT_EQ(answers, std::vector<bool>{true});
+
+    const auto agreeing = make({.alerts = {alert("First"), alert("Second")}});
+    std::vector<std::string> agreed;
+    agreeing->confirmAlert = [&](const Card::Alert& shown) {
+        agreed.push_back(shown.title);
+        return true;
+    };
+    agreeing->confirm();
+    EXPECT_EQ(agreed, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_TRUE(agreeing->isAnswered());
+}
+
+TEST(ConfirmationCardActions, EachActionDoesNothingWhenItsGuardFails) {
+    std::vector<bool> answers;
+    const auto record = [&](const std::shared_ptr<Model>& model) {
+        model->onAnswer = [&](const auto&, bool confirmed) { answers.push_back(confirmed); };
+        model->confirmAlert = [](const auto&) -> bool { throw std::logic_error("asked"); };
+        return model;
+    };
+    record(make({}))->skip();
+    record(make({.presentation = presentation(false)}))->skip();
+    record(make({.kind = Card::Kind::fullDiskAccess, .presentation = presentation(true)}))->skip();
+    record(make({.canConfirm = false, .alerts = {alert("Never")}}))->confirm();
+    EXPECT_TRUE(answers.empty());
+    record(make({.presentation = presentation(true)}))->skip();
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "a guided step declines";
+
+    using Frames = std::vector<std::optional<Platform::Views::Rect>>;
+    Frames frames;
+    const auto reviewing = [&](const CardSetup& setup) {
+        const auto model = make(setup);
+        model->onReview = [&](const auto&, std::optional<Platform::Views::Rect> frame) { frames.push_back(frame); };
+        return model;
+    };
+    reviewing({})->review(Platform::Views::Rect());
+    reviewing({})->review(Platform::Views::Rect(0, 0, 480, 0));
+    reviewing({})->review(Platform::Views::Rect(10, 20, 480, 300));
+    reviewing({.kind = Card::Kind::fullDiskAccess})->review(Platform::Views::Rect(10, 20, 480, 300));
+    reviewing({.state = State::cancelled()})->review(Platform::Views::Rect(10, 20, 480, 300));
+    EXPECT_EQ(frames, (Frames{std::nullopt, std::nullopt, Platform::Views::Rect(10, 20, 480, 300)}));
+
+    const auto withoutRows = make({.rows = {}});
+    withoutRows->review(std::nullopt);
+    EXPECT_FALSE(withoutRows->isReviewing().get());
+    const auto inPlace = make({});
+    inPlace->review(std::nullopt);
+    EXPECT_TRUE(inPlace->isReviewing().get());
+    EXPECT_TRUE(inPlace->rows().get().at(0).isToggleable);
+}
+
+TEST(ConfirmationCardActions, TheLogOpensOnlyForAFinishedCaseWithALogALabelAndRows) {
+    struct Case {
+        const char* name;
+        CardSetup setup;
+        bool opens;
+    };
+    const std::vector<Case> table = {
+        {"finished", {.state = State::cleaned("1 GB"), .presentation = presentation(std::nullopt, true)}, true},
+        {"running", {.state = State::confirmed(), .presentation = presentation(std::nullopt, true)}, false},
+        {"failed has no log", {.state = State::failed(), .presentation = presentation(std::nullopt, true)}, false},
+        {"no view-log label", {.state = State::cleaned("1 GB"), .presentation = presentation()}, false},
+        {"no rows",
+         {.state = State::cleaned("1 GB"), .rows = {}, .presentation = presentation(std::nullopt, true)},
+         false},
+        {"no case card", {.state = State::cleaned("1 GB")}, false},
+    };
+    for (const auto& c : table) {
+        const auto model = make(c.setup);
+        model->openLog();
+        EXPECT_EQ(model->isLogOpen().get(), c.opens) << c.name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <RuvoScreenshots/Widgets/ToolkitSample.hpp>
 
+#include <RuvoComponents/Cards/Widgets/CardScreenshots.hpp>
 #include <RuvoComponents/Feedback/Widgets/FeedbackScreenshots.hpp>
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentsScreenshot.hpp>
@@ -98,6 +99,9 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::markdownContentPlaceholderScreenshot());
     entries.push_back(RuvoDesignKit::markdownPresetsScreenshot());
     entries.push_back(RuvoDesignKit::markdownStreamingScreenshot());
+    for (auto& entry : RuvoComponents::cardScreenshots()) {
+        entries.push_back(std::move(entry));
+    }
     for (auto& entry : RuvoComponents::feedbackScreenshots()) {
         entries.push_back(std::move(entry));
     }

@@ -13,6 +13,43 @@
 
 namespace RuvoComponents {
 
+double CardButtonLook::opacity(bool isEnabled, bool isPressed) {
+    if (!isEnabled) {
+        return disabledOpacity;
+    }
+    return isPressed ? pressedOpacity : 1.0;
+}
+
+void CardButtonLook::paint(QPainter& painter, const QRectF& rect, const QString& title, bool isEnabled,
+                           bool isPressed) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * opacity(isEnabled, isPressed));
+
+    QPainterPath shape;
+    shape.addRoundedRect(rect, cornerRadius, cornerRadius);
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.fillPath(shape, fillColor);
+
+    const QRectF textRect = rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
+    painter.setFont(font);
+    painter.setPen(labelColor);
+    const QString shown = QFontMetricsF(font).elidedText(title, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shown);
+
+    if (borderColor) {
+        // A 1-point line inside the edge: its centre is inset by half its width.
+        const double inset = 0.5;
+        QPen pen(*borderColor, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), cornerRadius - inset,
+                                cornerRadius - inset);
+    }
+    painter.restore();
+}
+
 QFont ActionCardButtonStyle::font() {
     return cardSystemFont(14, QFont::DemiBold);
 }
@@ -29,49 +66,15 @@ QColor ActionCardButtonStyle::borderColor() {
     return QColor::fromRgbF(1, 1, 1, 0.4F);
 }
 
-double ActionCardButtonStyle::opacity(bool isEnabled, bool isPressed) {
-    if (!isEnabled) {
-        return disabledOpacity;
-    }
-    return isPressed ? pressedOpacity : 1.0;
+CardButtonLook ActionCardButtonStyle::look() const {
+    return {font(), labelColor(), fillColor(), borderColor(), cornerRadius, height, horizontalPadding};
 }
 
-void ActionCardButtonStyle::paint(QPainter& painter, const QRectF& rect, const QString& title, bool isEnabled,
-                                  bool isPressed) const {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(painter.opacity() * opacity(isEnabled, isPressed));
-
-    QPainterPath shape;
-    shape.addRoundedRect(rect, cornerRadius, cornerRadius);
-    painter.setClipPath(shape, Qt::IntersectClip);
-    painter.fillPath(shape, fillColor());
-
-    const QRectF textRect = rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
-    const QFont labelFont = font();
-    painter.setFont(labelFont);
-    painter.setPen(labelColor());
-    const QString shown = QFontMetricsF(labelFont).elidedText(title, Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shown);
-
-    // Stroked inside the edge: the line's centre is inset by half its width.
-    const double inset = borderWidth / 2;
-    const QRectF borderRect = rect.adjusted(inset, inset, -inset, -inset);
-    QPen pen(borderColor(), borderWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(borderRect, cornerRadius - inset, cornerRadius - inset);
-    painter.restore();
-}
-
-ActionCardButton::ActionCardButton(const QString& title, ActionCardButtonStyle style, std::function<void()> action,
-                                   QWidget* parent)
-    : QPushButton(title, parent), style_(style) {
-    setFont(ActionCardButtonStyle::font());
+CardButton::CardButton(const QString& title, CardButtonLook look, std::function<void()> action, QWidget* parent)
+    : QPushButton(title, parent), look_(std::move(look)) {
+    setFont(look_.font);
     setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(ActionCardButtonStyle::height);
+    setFixedHeight(look_.height);
     if (action) {
         QObject::connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
     }
@@ -79,40 +82,45 @@ ActionCardButton::ActionCardButton(const QString& title, ActionCardButtonStyle s
     QObject::connect(this, &QAbstractButton::released, this, [this] { update(); });
 }
 
-bool ActionCardButton::isEnabledInEnvironment() const {
+bool CardButton::isEnabledInEnvironment() const {
     return isEnabled() && Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::isEnabled);
 }
 
-double ActionCardButton::currentOpacity() const {
-    return ActionCardButtonStyle::opacity(isEnabledInEnvironment(), isDown());
+double CardButton::currentOpacity() const {
+    return CardButtonLook::opacity(isEnabledInEnvironment(), isDown());
 }
 
-QSize ActionCardButton::sizeHint() const {
-    const double textWidth = QFontMetricsF(ActionCardButtonStyle::font()).horizontalAdvance(text());
-    return {static_cast<int>(std::ceil(textWidth)) + 2 * ActionCardButtonStyle::horizontalPadding,
-            ActionCardButtonStyle::height};
+QSize CardButton::sizeHint() const {
+    const double textWidth = QFontMetricsF(look_.font).horizontalAdvance(text());
+    return {static_cast<int>(std::ceil(textWidth)) + 2 * look_.horizontalPadding, look_.height};
 }
 
-QSize ActionCardButton::minimumSizeHint() const {
-    // A long title is cut, never widening the container.
-    return {2 * ActionCardButtonStyle::horizontalPadding, ActionCardButtonStyle::height};
-}
-
-bool ActionCardButton::hitButton(const QPoint& position) const {
+bool CardButton::hitButton(const QPoint& position) const {
     // The whole rectangle, corners included; nothing while the environment disables the button.
     return isEnabledInEnvironment() && rect().contains(position);
 }
 
-bool ActionCardButton::event(QEvent* event) {
+bool CardButton::event(QEvent* event) {
     if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
         update();
     }
     return QPushButton::event(event);
 }
 
-void ActionCardButton::paintEvent(QPaintEvent*) {
+void CardButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    style_.paint(painter, QRectF(rect()), text(), isEnabledInEnvironment(), isDown());
+    look_.paint(painter, QRectF(rect()), text(), isEnabledInEnvironment(), isDown());
+}
+
+ActionCardButton::ActionCardButton(const QString& title, ActionCardButtonStyle style, std::function<void()> action,
+                                   QWidget* parent)
+    : CardButton(title, style.look(), std::move(action), parent), style_(style) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize ActionCardButton::minimumSizeHint() const {
+    // A long title is cut, never widening the container.
+    return {2 * ActionCardButtonStyle::horizontalPadding, ActionCardButtonStyle::height};
 }
 
 } // namespace RuvoComponents

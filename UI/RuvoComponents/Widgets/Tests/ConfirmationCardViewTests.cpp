@@ -1,0 +1,283 @@
+#include <RuvoComponents/Cards/Widgets/ActionCardButton.hpp>
+#include <RuvoComponents/Cards/Widgets/CardCheckbox.hpp>
+#include <RuvoComponents/Cards/Widgets/CardLabels.hpp>
+#include <RuvoComponents/Cards/Widgets/CleanupCaseCardView.hpp>
+#include <RuvoComponents/Cards/Widgets/ConfirmationCardView.hpp>
+#include <RuvoComponents/Cards/Widgets/OptionsCardView.hpp>
+#include <RuvoComponents/Cards/Widgets/PermissionCardViews.hpp>
+
+#include "CardFixtures.hpp"
+
+#include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
+#include <RuvoDesignKit/Tokens/PlaySound.hpp>
+
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace RuvoComponents {
+namespace {
+
+using Platform::Views::OffscreenApplication;
+using RuvoDesignKit::WindowForm;
+using Testing::Card;
+using Testing::cardRow;
+using Testing::CardSpec;
+
+Card::Presentation presentation(bool withOutcome = true) {
+    Card::Presentation value{"heapView", "Junk",  "Clear caches", "They rebuild", "Clearing",
+                             "Cleared",  "Clear", std::nullopt,   std::nullopt};
+    if (withOutcome) {
+        value.outcome = Card::Presentation::Outcome{"Freed it", "Could not clear", "View log", "Stopped", "Details"};
+    }
+    return value;
+}
+
+QAbstractButton* button(QWidget& root, const char* identifier) {
+    return qobject_cast<QAbstractButton*>(OffscreenApplication::findByIdentifier(root, identifier));
+}
+
+double footerOpacity(const QWidget* footer) {
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(footer->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+TEST(ConfirmationCardView, EachKindTakesItsLook) {
+    struct Case {
+        const char* name;
+        CardSpec spec;
+        ConfirmationCardRoute route;
+    };
+    const std::vector<Case> table = {
+        {"access", {.kind = Card::Kind::fullDiskAccess}, ConfirmationCardRoute::fullDiskAccess},
+        {"access with a case card and rows",
+         {.kind = Card::Kind::fullDiskAccess, .rows = {cardRow("a", "A")}, .presentation = presentation()},
+         ConfirmationCardRoute::fullDiskAccess},
+        {"options", {.kind = Card::Kind::options, .rows = {cardRow("a", "A")}}, ConfirmationCardRoute::options},
+        {"options with a case card",
+         {.kind = Card::Kind::options, .presentation = presentation()},
+         ConfirmationCardRoute::options},
+        {"case card",
+         {.rows = {cardRow("a", "A")}, .presentation = presentation()},
+         ConfirmationCardRoute::cleanupCase},
+        {"case card without rows", {.presentation = presentation()}, ConfirmationCardRoute::cleanupCase},
+        {"plain with rows", {.rows = {cardRow("a", "A")}}, ConfirmationCardRoute::plain},
+        {"plain", {}, ConfirmationCardRoute::plain},
+    };
+    for (const auto& c : table) {
+        Testing::CardWindow window(WindowForm::companion());
+        auto* view = window.show(new ConfirmationCardView(c.spec.model()));
+        EXPECT_EQ(view->route(), c.route) << c.name;
+        switch (c.route) {
+        case ConfirmationCardRoute::fullDiskAccess:
+            EXPECT_NE(dynamic_cast<FullDiskAccessCardView*>(view->card()), nullptr) << c.name;
+            break;
+        case ConfirmationCardRoute::options:
+            EXPECT_NE(dynamic_cast<OptionsCardView*>(view->card()), nullptr) << c.name;
+            break;
+        case ConfirmationCardRoute::cleanupCase:
+            EXPECT_NE(dynamic_cast<CleanupCaseCardView*>(view->card()), nullptr) << c.name;
+            break;
+        case ConfirmationCardRoute::plain:
+            EXPECT_EQ(view->bodyText() != nullptr, c.spec.rows.empty()) << c.name << ": text only without rows";
+            EXPECT_EQ(view->rowViews().size(), c.spec.rows.size()) << c.name;
+            break;
+        }
+        EXPECT_EQ(view->objectName(), "Ruvo.ConfirmationCard") << c.name;
+    }
+}
+
+TEST(ConfirmationCardView, PlainRowsInsetByIndentAndActOnlyWhenToggleable) {
+    auto nested = cardRow("deep", "Library/Caches/com.example.some.very.long.bundle.identifier/Cache", "12 MB");
+    nested.indent = 3;
+    const auto model = CardSpec{.rows = {cardRow("top", "Top"), nested}}.model();
+    Testing::CardWindow window(WindowForm::companion());
+    auto* view = window.show(new ConfirmationCardView(model));
+    ASSERT_EQ(view->rowViews().size(), 2U);
+    EXPECT_EQ(view->rowViews()[1]->checkbox()->x() - view->rowViews()[0]->checkbox()->x(), 60);
+    EXPECT_EQ(view->rowViews()[1]->objectName(), "Ruvo.ConfirmationCard.row.deep");
+    const QString shown = view->rowViews()[1]->titleLabel()->shownText();
+    EXPECT_TRUE(shown.startsWith("Library/") && shown.endsWith("Cache") && shown.contains(QChar(0x2026)))
+        << shown.toStdString();
+
+    int toggles = 0;
+    model->onToggle = [&](const auto&, const auto&, bool) { ++toggles; };
+    OffscreenApplication::click(*view->rowViews()[0]->checkbox());
+    EXPECT_EQ(toggles, 0) << "not toggleable before review";
+    model->review(std::nullopt);
+    OffscreenApplication::drain();
+    OffscreenApplication::click(*view->rowViews()[0]->checkbox());
+    EXPECT_EQ(toggles, 1);
+}
+
+TEST(ConfirmationCardView, PlainFootersByCase) {
+    {
+        Testing::CardWindow window(WindowForm::companion());
+        auto* view = window.show(new ConfirmationCardView(CardSpec{.canConfirm = false, .canReview = false}.model()));
+        EXPECT_EQ(button(*view, "Ruvo.ConfirmationCard.skip"), nullptr);
+        EXPECT_EQ(button(*view, "Ruvo.ConfirmationCard.review"), nullptr);
+        ASSERT_NE(button(*view, "Ruvo.ConfirmationCard.confirm"), nullptr);
+        EXPECT_FALSE(button(*view, "Ruvo.ConfirmationCard.confirm")->isEnabled());
+    }
+    {
+        const auto model = CardSpec{.rows = {cardRow("a", "A")}}.model();
+        Testing::CardWindow window(WindowForm::companion());
+        auto* view = window.show(new ConfirmationCardView(model));
+        EXPECT_TRUE(button(*view, "Ruvo.ConfirmationCard.confirm")->isEnabled());
+        EXPECT_TRUE(view->isReportingFrame());
+        const auto measured = view->screenFrame();
+        EXPECT_GT(measured.width(), 0) << "measured once shown while waiting";
+        model->answer(false);
+        OffscreenApplication::drain();
+        EXPECT_EQ(view->screenFrame(), measured) << "the last frame stays";
+        for (const char* id : {"Ruvo.ConfirmationCard.review", "Ruvo.ConfirmationCard.confirm"}) {
+            ASSERT_NE(button(*view, id), nullptr) << id;
+            EXPECT_FALSE(button(*view, id)->isEnabledTo(view)) << id << ": the answered footer is off";
+        }
+        EXPECT_FALSE(view->isReportingFrame());
+    }
+    {
+        Testing::CardWindow window(WindowForm::companion());
+        auto* view =
+            window.show(new ConfirmationCardView(CardSpec{.rows = {cardRow("a", "A")}, .canConfirm = false}.model()));
+        EXPECT_EQ(button(*view, "Ruvo.ConfirmationCard.confirm"), nullptr) << "pick never confirms";
+        EXPECT_NE(dynamic_cast<RuvoDesignKit::RuvoCTAButton*>(button(*view, "Ruvo.ConfirmationCard.review")), nullptr);
+    }
+    struct Dimming {
+        const char* name;
+        Card::State state;
+        double opacity;
+    };
+    for (const auto& c : {Dimming{"disabled buttons", Card::State::disabled(), 0.4},
+                          Dimming{"pending buttons", Card::State::pending(), 1.0},
+                          Dimming{"cleaned", Card::State::cleaned("1 GB"), 1.0}}) {
+        Testing::CardWindow window(WindowForm::companion());
+        auto* view = window.show(new ConfirmationCardView(CardSpec{.state = c.state}.model()));
+        ASSERT_NE(view->footerView(), nullptr) << c.name;
+        EXPECT_DOUBLE_EQ(footerOpacity(view->footerView()), c.opacity) << c.name;
+    }
+    for (const auto& [progress, indeterminate, value] :
+         {std::tuple{std::optional<double>(), true, 0}, std::tuple{std::optional<double>(0.5), false, 500}}) {
+        Testing::CardWindow window(WindowForm::companion());
+        auto* view = window.show(
+            new ConfirmationCardView(CardSpec{.state = Card::State::confirmed(), .progress = progress}.model()));
+        ASSERT_NE(view->progressBar(), nullptr);
+        EXPECT_EQ(view->progressBar()->objectName(), "Ruvo.ConfirmationCard.progress");
+        EXPECT_EQ(view->progressBar()->maximum() == 0, indeterminate);
+        if (!indeterminate) {
+            EXPECT_EQ(view->progressBar()->value() * 2, view->progressBar()->maximum()) << "half full";
+            EXPECT_EQ(view->progressBar()->value(), value);
+        }
+    }
+}
+
+TEST(CleanupCaseCardView, WidthByFormAndTheViewLogButtonsConditions) {
+    for (const auto& [form, width] :
+         {std::pair{WindowForm::companion(), 380}, std::pair{WindowForm::classic(false), 480}}) {
+        Testing::CardWindow window(form);
+        auto* card = window.show(new CleanupCaseCardView(CardSpec{.presentation = presentation()}.model()));
+        EXPECT_EQ(card->width(), width);
+    }
+    struct Case {
+        const char* name;
+        CardSpec spec;
+        bool shows;
+    };
+    const auto rows = std::vector<Card::Row>{cardRow("a", "A")};
+    const std::vector<Case> table = {
+        {"log", {.state = Card::State::cleaned("1 GB"), .rows = rows, .presentation = presentation()}, true},
+        {"no log", {.state = Card::State::failed(), .rows = rows, .presentation = presentation()}, false},
+        {"no label", {.state = Card::State::cleaned("1 GB"), .rows = rows, .presentation = presentation(false)}, false},
+        {"no rows", {.state = Card::State::cleaned("1 GB"), .presentation = presentation()}, false},
+    };
+    for (const auto& c : table) {
+        const auto model = c.spec.model();
+        Testing::CardWindow window(WindowForm::companion());
+        auto* card = window.show(new CleanupCaseCardView(model));
+        auto* viewLog = button(*card, "Ruvo.ConfirmationCard.viewLog");
+        EXPECT_EQ(viewLog != nullptr, c.shows) << c.name;
+        if (viewLog) {
+            OffscreenApplication::click(*viewLog);
+            OffscreenApplication::drain();
+            EXPECT_TRUE(model->isLogOpen().get()) << c.name;
+            EXPECT_EQ(card->rowViews().size(), 1U) << c.name << ": the rows show";
+        }
+    }
+}
+
+TEST(CleanupCaseCardView, ConfirmPlaysItsCueFirstEvenWhenNothingIsConfirmed) {
+    for (const bool agrees : {true, false}) {
+        CardSpec spec{.rows = {cardRow("a", "A")}, .presentation = presentation()};
+        auto card = spec.card();
+        card = Card(card.identifier(), "2 GB", "", Card::State::pending(), spec.rows, {}, true, std::nullopt,
+                    presentation(), 0, Card::Kind::cleanup, true, std::nullopt, {}, {{"Sure?", "", "Yes", "No", {}}});
+        const auto model =
+            ConfirmationCardViewModel::make(ChatUIMessage::confirmationCardMessage(Testing::turnA(), card));
+        std::vector<std::string> events;
+        model->confirmAlert = [&](const auto&) {
+            events.emplace_back("alert");
+            return agrees;
+        };
+        model->onAnswer = [&](const auto&, bool) { events.emplace_back("answer"); };
+        Testing::CardWindow window(WindowForm::companion());
+        Platform::Views::setEnvironmentValue(
+            window.window, RuvoDesignKit::playSound,
+            RuvoDesignKit::PlaySoundAction([&](RuvoDesignKit::SoundEffect effect) {
+                events.emplace_back(effect == RuvoDesignKit::SoundEffect::confirmation ? "confirmation" : "other");
+            }));
+        auto* view = window.show(new CleanupCaseCardView(model));
+        OffscreenApplication::click(*button(*view, "Ruvo.ConfirmationCard.confirm"));
+        const auto expected = agrees ? std::vector<std::string>{"confirmation", "alert", "answer"}
+                                     : std::vector<std::string>{"confirmation", "alert"};
+        EXPECT_EQ(events, expected) << agrees;
+    }
+}
+
+TEST(CleanupCaseCardView, ReviewPassesTheZeroFrameBeforeAnyMeasureAndTheReviewButtonFollowsTheFooter) {
+    const auto model = CardSpec{.rows = {cardRow("a", "A")}, .presentation = presentation()}.model();
+    std::vector<std::optional<Platform::Views::Rect>> frames;
+    model->onReview = [&](const auto&, std::optional<Platform::Views::Rect> frame) { frames.push_back(frame); };
+    model->refresh();
+    CleanupCaseCardView card(model);
+    EXPECT_EQ(card.screenFrame(), Platform::Views::Rect());
+    auto* review = button(card, "Ruvo.ConfirmationCard.review");
+    ASSERT_NE(review, nullptr);
+    review->click();
+    EXPECT_EQ(frames, (std::vector<std::optional<Platform::Views::Rect>>{std::nullopt}));
+
+    // Reviewing in place: the buttons footer drops its review button.
+    const auto inPlace = CardSpec{.rows = {cardRow("a", "A")}, .presentation = presentation()}.model();
+    Testing::CardWindow window(WindowForm::companion());
+    auto* view = window.show(new CleanupCaseCardView(inPlace));
+    OffscreenApplication::click(*button(*view, "Ruvo.ConfirmationCard.review"));
+    OffscreenApplication::drain();
+    EXPECT_EQ(button(*view, "Ruvo.ConfirmationCard.review"), nullptr);
+    EXPECT_EQ(view->rowViews().size(), 1U);
+}
+
+TEST(CleanupCaseCardView, FourRowsScrollAndFollowTheRunningRow) {
+    std::vector<Card::Row> rows;
+    for (int index = 0; index < 5; ++index) {
+        rows.push_back(cardRow("r" + std::to_string(index), "Row"));
+    }
+    CardSpec spec{.state = Card::State::confirmed(), .rows = rows, .progress = 1.0, .presentation = presentation()};
+    Testing::CardWindow window(WindowForm::companion());
+    auto* card = window.show(new CleanupCaseCardView(spec.model()));
+    ASSERT_NE(card->scrollArea(), nullptr);
+    EXPECT_EQ(card->scrollArea()->height(), 192);
+    // The last row centred as far as the list allows: the view's end.
+    EXPECT_EQ(card->scrollArea()->verticalScrollBar()->value(), 5 * 64 - 192);
+
+    spec.rows.resize(3);
+    Testing::CardWindow shortWindow(WindowForm::companion());
+    EXPECT_EQ(shortWindow.show(new CleanupCaseCardView(spec.model()))->scrollArea(), nullptr);
+}
+
+} // namespace
+} // namespace RuvoComponents
