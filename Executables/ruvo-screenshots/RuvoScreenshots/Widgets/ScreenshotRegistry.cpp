@@ -10,6 +10,7 @@
 #include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
 #include <RuvoComponents/ToolProgress/Widgets/ToolProgressScreenshot.hpp>
 #include <RuvoComponents/FolderCard/Widgets/FolderCardScreenshots.hpp>
+#include <RuvoComponents/Transcript/Widgets/InstallAppCardScreenshot.hpp>
 #include <RuvoComponents/Transcript/Widgets/TypingIndicatorScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
@@ -67,6 +68,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoComponents::fileOutputMessageScreenshot());
     entries.push_back(RuvoComponents::toolProgressScreenshot());
     entries.push_back(RuvoComponents::typingIndicatorScreenshot());
+    entries.push_back(RuvoComponents::installAppCardScreenshot());
     for (auto& entry : RuvoComponents::folderCardScreenshots()) {
         entries.push_back(std::move(entry));
     }

@@ -2,6 +2,7 @@
 
 #include <RuvoComponents/Cards/Widgets/ActionCardButton.hpp>
 #include <RuvoComponents/Cards/Widgets/CardFonts.hpp>
+#include <RuvoComponents/Cards/Widgets/CardLabels.hpp>
 #include <RuvoComponents/FolderCard/FolderCardViewModel.hpp>
 #include <RuvoComponents/FolderCard/RingCharts.hpp>
 #include <RuvoComponents/FolderCard/Widgets/FolderCardPainting.hpp>
@@ -79,50 +80,9 @@ void drawIcon(QPainter& painter, const QIcon& icon, const QRectF& rect) {
                        QRectF(pixmap.rect()));
 }
 
-/// One line of text in one face and colour, cut with `elide` when narrower than its text.
-class OneLineText final : public QWidget {
-public:
-    OneLineText(const QString& text, const QFont& font, const QColor& color, Qt::TextElideMode elide)
-        : text_(text), color_(color), elide_(elide) {
-        setFont(font);
-        setSizePolicy(elide == Qt::ElideNone ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setAccessibleName(text);
-    }
-
-    [[nodiscard]] const QString& text() const { return text_; }
-    [[nodiscard]] QString displayedText() const {
-        return fontMetrics().elidedText(text_, elide_ == Qt::ElideNone ? Qt::ElideRight : elide_, width());
-    }
-
-    [[nodiscard]] QSize sizeHint() const override {
-        const QFontMetricsF metrics(font());
-        return {int(std::ceil(metrics.horizontalAdvance(text_))), int(std::ceil(metrics.height()))};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override {
-        return elide_ == Qt::ElideNone ? sizeHint() : QSize(0, sizeHint().height());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(color_);
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, elide_ == Qt::ElideNone ? text_ : displayedText());
-    }
-
-private:
-    QString text_;
-    QColor color_;
-    Qt::TextElideMode elide_;
-};
-
 QLabel* wrappingText(const std::string& text, const QFont& font, const QColor& color) {
-    auto* label = new QLabel(qText(text));
-    label->setTextFormat(Qt::PlainText);
+    auto* label = cardLabel(qText(text), font, color);
     label->setWordWrap(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     // Keeps the height-for-width that word wrapping turned on, so the text is never cut.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
@@ -131,7 +91,7 @@ QLabel* wrappingText(const std::string& text, const QFont& font, const QColor& c
 }
 
 QWidget* heading(const std::string& text) {
-    auto* label = new OneLineText(qText(text), cardSystemFont(12, QFont::DemiBold), white(0.6), Qt::ElideRight);
+    auto* label = new ElidedLabel(qText(text), cardSystemFont(12, QFont::DemiBold), white(0.6), Qt::ElideRight);
     setElementTraits(*label, {QAccessible::Heading, {}, false, false});
     return label;
 }
@@ -364,7 +324,7 @@ QVBoxLayout* titleColumn(const std::string& title) {
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* titleText = new OneLineText(qText(title), cardSystemFont(20, QFont::DemiBold), white(1), Qt::ElideMiddle);
+    auto* titleText = new ElidedLabel(qText(title), cardSystemFont(20, QFont::DemiBold), white(1), Qt::ElideMiddle);
     Platform::Views::setAccessibilityIdentifier(*titleText, "Ruvo.FolderCard.title");
     setElementTraits(*titleText, {QAccessible::Heading, {}, false, false});
     column->addWidget(titleText);
