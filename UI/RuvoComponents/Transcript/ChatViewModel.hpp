@@ -101,6 +101,9 @@ public:
     void loadInitialMessages();
     /// Replaces `messages` by the history, arranged within turns and newest first; warns when it replaces any.
     void applyInitialLoad(std::vector<ChatUIMessage> loaded);
+    /// Queues a batch as the provider's stream does, a waiting updatable version replaced in place, and starts
+    /// the insertion steps once the history is applied.
+    void enqueueNewMessages(const std::vector<ChatUIMessage>& batch);
     /// Reports the click and asks the chat screen to clear; changes nothing here.
     void clearChat();
 
@@ -137,7 +140,6 @@ private:
     void setCanClearChat(bool value);
     void setIsScrollingDisabled(bool value);
     void completeInitialLoad();
-    void enqueueNewMessages(const std::vector<ChatUIMessage>& batch);
     void processInsertionQueue();
     void runInsertionStep();
     void insertNewMessage(const ChatUIMessage& message);
