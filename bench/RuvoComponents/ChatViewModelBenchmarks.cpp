@@ -45,10 +45,10 @@ void BM_StreamingReplyInLongTranscript(benchmark::State& state) {
 
     const auto clock = std::make_shared<pc::ManualClock>();
     auto canClear = pc::AsyncStream<bool>::makeStream();
-    auto model = ChatViewModel::make(ChatTrackerType::ChatID(UUID::random()),
-                                     std::make_shared<ChatHistoryProviderMock>(history),
-                                     std::make_shared<ChatTrackerTypeMock>(), std::move(canClear.stream), {},
-                                     std::nullopt, std::nullopt, pc::Duration::seconds(1.0), {}, clock);
+    auto model =
+        ChatViewModel::make(ChatTrackerType::ChatID(UUID::random()), std::make_shared<ChatHistoryProviderMock>(history),
+                            std::make_shared<ChatTrackerTypeMock>(), std::move(canClear.stream), {}, std::nullopt,
+                            std::nullopt, pc::Duration::seconds(1.0), {}, clock);
     model->loadInitialMessages();
     pc::MainRunLoop::main().runUntil([&] { return model->initialLoadCompleted().get(); });
     for (auto _ : state) {

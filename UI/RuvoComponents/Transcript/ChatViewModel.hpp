@@ -62,9 +62,9 @@ public:
     /// Starts observing the streams; does not load the history. `clock` paces the typing-indicator delay and the
     /// typewriters of assistant texts (the continuous clock in programs).
     [[nodiscard]] static std::shared_ptr<ChatViewModel>
-    make(ChatID chatID, std::shared_ptr<ChatHistoryProviderType> provider, std::shared_ptr<ChatTrackerType> eventsTracker,
-         Platform::Concurrency::AsyncStream<bool> canClearChat, std::function<void()> onClearChat,
-         std::optional<Platform::Concurrency::AsyncStream<bool>> isScrollingDisabled,
+    make(ChatID chatID, std::shared_ptr<ChatHistoryProviderType> provider,
+         std::shared_ptr<ChatTrackerType> eventsTracker, Platform::Concurrency::AsyncStream<bool> canClearChat,
+         std::function<void()> onClearChat, std::optional<Platform::Concurrency::AsyncStream<bool>> isScrollingDisabled,
          std::optional<Platform::Concurrency::AsyncStream<bool>> isTurnActive,
          Platform::Concurrency::Duration typingIndicatorDelay, Callbacks callbacks,
          std::shared_ptr<const Platform::Concurrency::Clock> clock);

@@ -214,8 +214,8 @@ QWidget* ChatView::makeEmptyState() {
     paddedLayout->setContentsMargins(20, 20, 20, 20);
     paddedLayout->addWidget(markdown);
     auto* surface = new RuvoDesignKit::SurfaceFrame(padded);
-    surface->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::ruvoMessage, 29, std::nullopt,
-                                form.isClassic(), false);
+    surface->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::ruvoMessage, 29, std::nullopt, form.isClassic(),
+                                false);
     layout->addWidget(surface);
     auto* spacer = new QWidget;
     spacer->setMinimumWidth(static_cast<int>(TranscriptLayout::bubbleSpacer(form)));
@@ -381,8 +381,7 @@ void ChatView::layoutRows() {
     // distance from the bottom edge.
     QScrollBar* bar = verticalScrollBar();
     const int fromBottom = bar->maximum() - bar->value();
-    const int contentHeight =
-        std::max(viewport()->height(), static_cast<int>(std::ceil(total + topContentInset_)));
+    const int contentHeight = std::max(viewport()->height(), static_cast<int>(std::ceil(total + topContentInset_)));
     column->resize(std::max(viewport()->width(), width), contentHeight);
     const double base = contentHeight - total;
     const int x = static_cast<int>(std::lround(frame.x));

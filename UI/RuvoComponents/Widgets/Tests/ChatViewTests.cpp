@@ -31,8 +31,8 @@ using Platform::Views::OffscreenApplication;
 using RuvoDesignKit::WindowForm;
 
 TurnID turn(int index) {
-    return TurnID(*UUID::parse(index % 2 ? "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"
-                                         : "0F3A9C12-7B44-4D1E-8A65-2C9D0E1F3B77"));
+    return TurnID(
+        *UUID::parse(index % 2 ? "E621E1F8-C36C-495A-93FC-0C247A3E6E5F" : "0F3A9C12-7B44-4D1E-8A65-2C9D0E1F3B77"));
 }
 
 ChatUIMessage request(const std::string& id, int index) {
@@ -65,9 +65,9 @@ struct ChatWindow {
         : provider(std::make_shared<ChatHistoryProviderMock>(std::move(history))) {
         auto canClearParts = pc::AsyncStream<bool>::makeStream();
         canClear = canClearParts.continuation;
-        model = ChatViewModel::make(ChatTrackerType::ChatID(UUID::random()), provider, tracker,
-                                    std::move(canClearParts.stream), [this] { ++clears; }, std::nullopt,
-                                    std::nullopt, pc::Duration::seconds(1.0), {}, clock);
+        model = ChatViewModel::make(
+            ChatTrackerType::ChatID(UUID::random()), provider, tracker, std::move(canClearParts.stream),
+            [this] { ++clears; }, std::nullopt, std::nullopt, pc::Duration::seconds(1.0), {}, clock);
         RuvoDesignKit::setWindowForm(window, form);
         window.resize(size);
         auto* layout = new QVBoxLayout(&window);
@@ -126,8 +126,7 @@ TEST(ChatView, RowsRunOldestToNewestAndAnInsertionScrollsToTheBottom) {
         history.push_back(request("m" + std::to_string(index), index));
     }
     ChatWindow chat(WindowForm::classic(false), history);
-    EXPECT_EQ(shownIDs(*chat.view),
-              (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7"}));
+    EXPECT_EQ(shownIDs(*chat.view), (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7"}));
     const auto rows = chat.view->rowWidgets();
     for (std::size_t index = 1; index < rows.size(); ++index) {
         EXPECT_GT(rows[index]->y(), rows[index - 1]->y()) << index;
