@@ -180,6 +180,17 @@ bool ChatView::event(QEvent* event) {
 }
 
 bool ChatView::eventFilter(QObject* watched, QEvent* event) {
+    // A row whose content changed size (a reply growing as it streams) asks for a new stack, once per pass.
+    if (event->type() == QEvent::LayoutRequest && watched != viewport() && !relayoutPending_) {
+        relayoutPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                relayoutPending_ = false;
+                layoutRows();
+            },
+            Qt::QueuedConnection);
+    }
     if (watched == viewport() && event->type() == QEvent::Wheel && viewModel_->isScrollingDisabled().get()) {
         return true;
     }
@@ -285,6 +296,7 @@ void ChatView::refresh(std::optional<Animation> animation) {
         }
         Row made{makeRowWidget(row), kindName(row.kind), row.removalOffset, 0, nullptr};
         made.widget->setParent(widget());
+        made.widget->installEventFilter(this);
         made.widget->show();
         auto& placed = rows_[row.id] = made;
         if (animation && row.kind != TranscriptRow::Kind::bottomAnchor) {

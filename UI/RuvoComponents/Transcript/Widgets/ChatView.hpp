@@ -95,6 +95,7 @@ private:
     std::optional<RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout> reported_;
     QPointer<QVariantAnimation> scroll_;
     bool isCompanion_ = true;
+    bool relayoutPending_ = false;
 };
 
 } // namespace RuvoComponents

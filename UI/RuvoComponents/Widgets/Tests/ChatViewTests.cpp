@@ -155,6 +155,37 @@ TEST(ChatView, ShortContentRestsAtTheBottom) {
     EXPECT_EQ(chat.view->viewport()->height() - bottom.y(), 12.5 + 1 + 16.5);
 }
 
+ChatUIMessage cleanupCard(int rows) {
+    using Card = RuvoDomain::ConfirmationCard;
+    std::vector<Card::Row> list;
+    for (int index = 0; index < rows; ++index) {
+        list.push_back({"row" + std::to_string(index), 0, "Item " + std::to_string(index), Card::Mark::selected, "1 MB",
+                        true, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    }
+    Card card(RuvoDomain::Phantom<Card, UUID>(*UUID::parse("A1B2C3D4-E5F6-4789-8ABC-DEF012345678")), "2 GB", "Caches",
+              Card::State::pending(), list, {}, true, 0.5, std::nullopt, 0, Card::Kind::cleanup, true, "", {}, {});
+    return ChatUIMessage::confirmationCardMessage(turn(1), std::move(card));
+}
+
+TEST(ChatView, ARowThatGrowsInPlaceKeepsTheBottomInPlace) {
+    const auto first = cleanupCard(1);
+    ChatWindow chat(WindowForm::companion(), {request("a", 1), first}, QSize(380, 600));
+    const QWidget* row = chat.view->rowWidget(first.id());
+    ASSERT_TRUE(row);
+    const int height = row->height();
+    const auto gapBelow = [&] {
+        return chat.view->viewport()->height() - row->mapTo(chat.view->viewport(), QPoint(0, row->height())).y();
+    };
+    const int before = gapBelow();
+    const auto trigger = chat.model->scrollToBottomTrigger().get();
+    // An in-place update: no insertion, no scroll request; only the row's own growth.
+    chat.deliver({cleanupCard(4)});
+    waitFor([&] { return row->height() > height; });
+    chat.settle();
+    EXPECT_EQ(chat.model->scrollToBottomTrigger().get(), trigger);
+    EXPECT_EQ(gapBelow(), before);
+}
+
 TEST(ChatView, TheClearButtonShowsOnlyInTheCompanionFormAndClearsOnce) {
     ChatWindow classic(WindowForm::classic(false), {request("a", 1)});
     classic.canClear->yield(true);
