@@ -116,7 +116,7 @@ private:
 } // namespace
 
 Platform::Views::ScreenshotEntry chatViewScreenshot() {
-    return {"chat-view", QSize(1240, 560), [] {
+    return {"chat-view", QSize(1300, 560), [] {
                 auto page = std::make_unique<ChatPage>();
                 auto* row = new QHBoxLayout(page.get());
                 row->setContentsMargins(16, 16, 16, 16);
