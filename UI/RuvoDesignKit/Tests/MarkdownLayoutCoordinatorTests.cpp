@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace RuvoDesignKit {
@@ -190,9 +192,16 @@ TEST_F(MarkdownLayoutCoordinatorTest, ALiveResizeHoldsTheInstalledLayoutAndPrepa
     host.size = {220, 40};
     host.layout();
     EXPECT_EQ(coordinator->installedLayout(), installed);
-    clock->waitForSleepers(1);
-    clock->advance(Platform::Concurrency::Duration::milliseconds(150));
-    MainRunLoop::main().runUntil([&] { return pushed.back()->width() == 220; });
+    // The cancelled preparations may still be sleeping when the last one starts its sleep: all share one deadline,
+    // so the clock moves on until the last width lands rather than after a count of sleepers.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pushed.back()->width() != 220 && std::chrono::steady_clock::now() < giveUp) {
+        if (clock->sleeperCount() > 0) {
+            clock->advance(Platform::Concurrency::Duration::milliseconds(150));
+        }
+        MainRunLoop::main().runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(maker->widths(), (std::vector<double>{250, 220}));
     EXPECT_EQ(pushed.back()->width(), 220);
     EXPECT_TRUE(coordinator->fittedByWidth().contains(220));
