@@ -41,7 +41,8 @@ struct Fixture {
     EmailCleanupCleanCompleteViewModelFactory factory{tracker, disconnect, outcomes, images};
 };
 
-CleanQueueResult cleaned(const std::vector<Mail>& mails, CleanQueueResult::Outcome outcome = CleanQueueResult::Outcome::finished) {
+CleanQueueResult cleaned(const std::vector<Mail>& mails,
+                         CleanQueueResult::Outcome outcome = CleanQueueResult::Outcome::finished) {
     Platform::Cleaning::CleanTaskOutput output;
     for (const auto& each : mails) {
         output.emplace_back(std::make_shared<MailNode>(each, MailRowLayout::standalone));
@@ -65,8 +66,8 @@ std::vector<Mail> mails(int count, int drafts = 0) {
     return out;
 }
 
-CleanupOutcome recorded(CleanupAction action, MailCategory category, std::int64_t mailsCleaned,
-                        std::int64_t permanent, std::int64_t senders, SenderResults failures = {}) {
+CleanupOutcome recorded(CleanupAction action, MailCategory category, std::int64_t mailsCleaned, std::int64_t permanent,
+                        std::int64_t senders, SenderResults failures = {}) {
     return CleanupOutcome(action, category, mailsCleaned, permanent, senders, 1000, false, std::move(failures));
 }
 
@@ -145,8 +146,9 @@ TEST(EmailCleanupCleanComplete, FailureMessageFollowsTheRecordedThenTheArmedActi
         f.outcomes->last = c.last;
         f.outcomes->armedAction = c.armed;
         const auto info = f.factory.cleanupInfo(cleaned(mails(2), CleanQueueResult::Outcome::failed));
-        EXPECT_EQ(info, Platform::ModuleKit::CleanupInfo(CleanupFailedInfo{
-                            Strings::text(Strings::cleanupCompleteFailureTitle), c.message, f.images.moduleDisabled()}));
+        EXPECT_EQ(info,
+                  Platform::ModuleKit::CleanupInfo(CleanupFailedInfo{
+                      Strings::text(Strings::cleanupCompleteFailureTitle), c.message, f.images.moduleDisabled()}));
         EXPECT_FALSE(f.outcomes->last);
     }
 }
@@ -155,7 +157,8 @@ TEST(EmailCleanupCleanComplete, OutcomeFromTheCleanResultCountsMailRowsAndDrafts
     auto sized = mails(3, 1);
     sized[2] = mail("zero").sized(0);
     const auto result = cleaned(sized);
-    const auto removed = EmailCleanupCleanCompleteViewModelFactory::outcome(result, CleanupAction::remove, MailCategory::senders);
+    const auto removed =
+        EmailCleanupCleanCompleteViewModelFactory::outcome(result, CleanupAction::remove, MailCategory::senders);
     EXPECT_EQ(removed, CleanupOutcome(CleanupAction::remove, MailCategory::senders, 3, 1, 0, 200, false, {}));
     const auto archived =
         EmailCleanupCleanCompleteViewModelFactory::outcome(result, CleanupAction::justArchive, MailCategory::senders);

@@ -23,12 +23,15 @@ using Platform::LogKit::LogLevel;
 
 const EmailAccount account("me@example.com", Platform::Foundation::Date::fromTimeIntervalSince1970(0));
 
-Mail unread(const std::string& id) { return mail(id).withKinds(MailKindSet{MailKind::inbox, MailKind::unread}); }
+Mail unread(const std::string& id) {
+    return mail(id).withKinds(MailKindSet{MailKind::inbox, MailKind::unread});
+}
 
 struct Fixture {
     std::shared_ptr<InboxSweepModuleDomain::Testing::FakeMailActionPerformer> performer =
         std::make_shared<InboxSweepModuleDomain::Testing::FakeMailActionPerformer>();
-    std::shared_ptr<Platform::Publishers::TestScheduler> scheduler = std::make_shared<Platform::Publishers::TestScheduler>();
+    std::shared_ptr<Platform::Publishers::TestScheduler> scheduler =
+        std::make_shared<Platform::Publishers::TestScheduler>();
     std::shared_ptr<Platform::LogKit::Testing::RecordingLogKit> log =
         std::make_shared<Platform::LogKit::Testing::RecordingLogKit>();
     std::vector<std::vector<Mail>> applied;

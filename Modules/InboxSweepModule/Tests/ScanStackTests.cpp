@@ -15,8 +15,8 @@
 #include <MailboxGateway/Testing/FakeMessagesStorage.hpp>
 
 #include <Platform/Analytics/LocalAnalyticsProvider.hpp>
-#include <Platform/NFRTelemetry/Testing/RecordingNFRService.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/NFRTelemetry/Testing/RecordingNFRService.hpp>
 #include <Platform/Publishers/Empty.hpp>
 #include <Platform/Publishers/Just.hpp>
 #include <Platform/Publishers/Sequence.hpp>
@@ -43,7 +43,9 @@ using Events = std::vector<EmailCleanupDomainEvent>;
 
 const EmailAccount account("ada@example.com", Platform::Foundation::Date(0));
 
-std::shared_ptr<TestScheduler> testScheduler() { return std::make_shared<TestScheduler>(); }
+std::shared_ptr<TestScheduler> testScheduler() {
+    return std::make_shared<TestScheduler>();
+}
 
 // The config only passes presenters along; the scan error tests never draw one, so a handle the test never
 // dereferences stands for the host's presenter.
@@ -86,13 +88,14 @@ TEST(InboxSweepModuleConfig, ScanErrorAsksThePresenterAtEachCallAndDismissesWith
             ++asked;
             return c.hasPresenter ? presenterHandle(owner) : nullptr;
         });
-        setScanErrorPresentation(c.hasPresentation ? ScanErrorPresentation([&](const ScanErrorState& shown,
-                                                                             auto presenter, ScanErrorCompletion done) {
-            EXPECT_EQ(presenter, presenterHandle(owner));
-            presentedStates.push_back(shown);
-            done(ScanErrorChoice::tryAgain);
-        })
-                                                   : ScanErrorPresentation());
+        setScanErrorPresentation(
+            c.hasPresentation
+                ? ScanErrorPresentation([&](const ScanErrorState& shown, auto presenter, ScanErrorCompletion done) {
+                      EXPECT_EQ(presenter, presenterHandle(owner));
+                      presentedStates.push_back(shown);
+                      done(ScanErrorChoice::tryAgain);
+                  })
+                : ScanErrorPresentation());
         config.presentScanError(state, [&](ScanErrorChoice choice) { choices.push_back(choice); });
         config.presentScanError(state, [&](ScanErrorChoice choice) { choices.push_back(choice); });
         EXPECT_EQ(asked, 2);
@@ -232,9 +235,9 @@ struct ModelFixture {
 
 TEST(EmailCleanupScanningModelFactory, ModelHoldsControllerContainerAndScannerOverItsConfig) {
     ModelFixture f;
-    auto model = EmailCleanupScanningModelFactory(nullptr, std::make_shared<EmailCleanupControllerStatisticsTracker>(),
-                                                  f.main)
-                     .makeModel(f.config(f.storage));
+    auto model =
+        EmailCleanupScanningModelFactory(nullptr, std::make_shared<EmailCleanupControllerStatisticsTracker>(), f.main)
+            .makeModel(f.config(f.storage));
     ASSERT_TRUE(model->controller() && model->scanner() && model->container());
     EXPECT_EQ(model->itemsContainer(), model->container());
     EXPECT_EQ(model->nodeProvider(), model->container());
@@ -296,9 +299,9 @@ struct StackFixture {
     ~StackFixture() { runAll(); }
 
     [[nodiscard]] EmailCleanupScanStack make() {
-        return EmailCleanupScanStack::make(
-            account, moduleConfig(library, statistics, nullptr), {}, nfr,
-            [this](const Events& events) { executionEvents.push_back(events); }, {main, work, ui});
+        return EmailCleanupScanStack::make(account, moduleConfig(library, statistics, nullptr), {}, nfr,
+                                           [this](const Events& events) { executionEvents.push_back(events); },
+                                           {main, work, ui});
     }
 
     void runAll() {
@@ -317,8 +320,8 @@ TEST(EmailCleanupScanStack, WiresTheAccountsLibraryPartsWithTheFeaturesConstants
     EXPECT_EQ(stack.scanOrchestrator->configuration().averageMailLoadSpeed, 0.05);
     EXPECT_EQ(stack.scanOrchestrator->configuration().quickScanOverrun, 30.0);
     EXPECT_EQ(stack.scanOrchestrator->configuration().detailBatchSize, 20);
-    EXPECT_EQ(f.statistics->requests(),
-              std::vector<Platform::Statistics::ScanningModule>{Platform::Statistics::ScanningModule::toolbox("email-cleanup")});
+    EXPECT_EQ(f.statistics->requests(), std::vector<Platform::Statistics::ScanningModule>{
+                                            Platform::Statistics::ScanningModule::toolbox("email-cleanup")});
 
     // The stored count is read on the work scheduler, not the main one.
     f.store->persist({stored("m1", {"INBOX"})}, account.email());
@@ -341,7 +344,8 @@ TEST(EmailCleanupScanStack, ScanningConfigSizesBatchesProgressivelyAndDrainsTele
     EXPECT_EQ(config.nfrExecutionTracker, f.nfr);
 
     const auto drains = [&] {
-        return std::ranges::count(f.messages->calls(), std::string("drainScanTelemetry"), &InboxSweepModule::Testing::GmailCall::requirement);
+        return std::ranges::count(f.messages->calls(), std::string("drainScanTelemetry"),
+                                  &InboxSweepModule::Testing::GmailCall::requirement);
     };
     EXPECT_EQ(drains(), 0);
     config.reportRunCost();
@@ -384,17 +388,25 @@ TEST(EmailCleanupScanStack, ScanFoldsIntoTheTreeAndAPreviewMarkReadTurnsTheRowRe
             rows.push_back(row);
         }
     }
-    const auto unreadRow = std::ranges::find_if(rows, [](const auto& row) { return row->model().id() == MailID("m1"); });
+    const auto unreadRow =
+        std::ranges::find_if(rows, [](const auto& row) { return row->model().id() == MailID("m1"); });
     ASSERT_NE(unreadRow, rows.end());
     std::vector<Platform::ModuleKit::DetailsItemTitleWeight> weights;
-    auto look = (*unreadRow)->detailsItemInfo()->titleWeight.sink(
-        [&](Platform::ModuleKit::DetailsItemTitleWeight weight) { weights.push_back(weight); });
+    auto look =
+        (*unreadRow)->detailsItemInfo()->titleWeight.sink([&](Platform::ModuleKit::DetailsItemTitleWeight weight) {
+            weights.push_back(weight);
+        });
     ASSERT_FALSE(weights.empty());
     EXPECT_EQ(weights.back(), Platform::ModuleKit::DetailsItemTitleWeight::semibold);
 
+    std::vector<std::vector<Mail>> refreshed;
+    auto refreshes = stack.scanOrchestrator->mailStatesDidRefresh().sink(
+        [&](const std::vector<Mail>& mails) { refreshed.push_back(mails); });
     stack.readMarker->markAsRead((*unreadRow)->model());
     f.runAll();
     EXPECT_EQ(weights.back(), Platform::ModuleKit::DetailsItemTitleWeight::regular);
+    ASSERT_EQ(refreshed.size(), 1U);
+
     EXPECT_EQ(std::ranges::count(f.messages->calls(), std::string("drainScanTelemetry"),
                                  &InboxSweepModule::Testing::GmailCall::requirement),
               1);

@@ -16,9 +16,13 @@ const Platform::ModuleKit::FlowID& emailCleanup() {
     return identifier;
 }
 
-void setScanErrorPresentation(ScanErrorPresentation presentation) { presentationSlot() = std::move(presentation); }
+void setScanErrorPresentation(ScanErrorPresentation presentation) {
+    presentationSlot() = std::move(presentation);
+}
 
-const ScanErrorPresentation& scanErrorPresentation() { return presentationSlot(); }
+const ScanErrorPresentation& scanErrorPresentation() {
+    return presentationSlot();
+}
 
 InboxSweepModuleConfig::InboxSweepModuleConfig(
     std::shared_ptr<MailboxGateway::MailboxGatewayFactoryType> mailboxGatewayFactory,
@@ -27,7 +31,8 @@ InboxSweepModuleConfig::InboxSweepModuleConfig(
     std::shared_ptr<Platform::NFRTelemetry::SparrowickNFRServiceType> nfrService,
     std::shared_ptr<const Platform::NFRTelemetry::ModuleTelemetryFactoryProvider> nfrTelemetryEventFactory,
     std::shared_ptr<Platform::NFRTelemetry::NFRPipelineTracker> nfrPhaseTracker, std::function<void()> provideFeedback,
-    ModalPresenterProvider modalPresenter, std::function<Platform::Analytics::GmailCleaningEntryPoint()> gmailEntryPoint,
+    ModalPresenterProvider modalPresenter,
+    std::function<Platform::Analytics::GmailCleaningEntryPoint()> gmailEntryPoint,
     std::function<Platform::Analytics::MailConnectEntryPoint()> connectEntryPoint,
     InboxSweepModuleDomain::ExcludedSenderDomains excludedSenderDomains)
     : mailboxGatewayFactory(std::move(mailboxGatewayFactory)), preferences(std::move(preferences)),
@@ -35,17 +40,17 @@ InboxSweepModuleConfig::InboxSweepModuleConfig(
       nfrTelemetryEventFactory(std::move(nfrTelemetryEventFactory)), nfrPhaseTracker(std::move(nfrPhaseTracker)),
       provideFeedback(std::move(provideFeedback)), excludedSenderDomains(std::move(excludedSenderDomains)),
       gmailEntryPoint(std::move(gmailEntryPoint)), connectEntryPoint(std::move(connectEntryPoint)),
-      presentScanError([modalPresenter = std::move(modalPresenter)](const ScanErrorState& state,
-                                                                     ScanErrorCompletion completion) {
-          auto presenter = modalPresenter ? modalPresenter() : nullptr;
-          const auto& present = scanErrorPresentation();
-          if (!presenter || !present) {
-              if (completion) {
-                  completion(ScanErrorChoice::dismissed);
+      presentScanError(
+          [modalPresenter = std::move(modalPresenter)](const ScanErrorState& state, ScanErrorCompletion completion) {
+              auto presenter = modalPresenter ? modalPresenter() : nullptr;
+              const auto& present = scanErrorPresentation();
+              if (!presenter || !present) {
+                  if (completion) {
+                      completion(ScanErrorChoice::dismissed);
+                  }
+                  return;
               }
-              return;
-          }
-          present(state, std::move(presenter), std::move(completion));
-      }) {}
+              present(state, std::move(presenter), std::move(completion));
+          }) {}
 
 } // namespace InboxSweepModule

@@ -76,8 +76,8 @@ private:
 using ModalPresenterProvider = std::function<std::shared_ptr<Platform::ViewKit::ModalPresenterType>()>;
 using ScanErrorCompletion = std::function<void(ScanErrorChoice)>;
 /// Shows the scan error modal on a presenter and reports the user's choice.
-using ScanErrorPresentation = std::function<void(const ScanErrorState&, std::shared_ptr<Platform::ViewKit::ModalPresenterType>,
-                                                 ScanErrorCompletion)>;
+using ScanErrorPresentation = std::function<void(
+    const ScanErrorState&, std::shared_ptr<Platform::ViewKit::ModalPresenterType>, ScanErrorCompletion)>;
 
 /// The scan error modal's presentation, which the feature's widgets install when they start (this library draws
 /// nothing). Main thread only.
@@ -87,18 +87,17 @@ void setScanErrorPresentation(ScanErrorPresentation presentation);
 /// Everything the host lends the feature.
 struct InboxSweepModuleConfig {
     /// `modalPresenter` is asked for the current presenter at each scan error; it is not kept otherwise.
-    InboxSweepModuleConfig(std::shared_ptr<MailboxGateway::MailboxGatewayFactoryType> mailboxGatewayFactory,
-                           std::shared_ptr<EmailCleanupPreferencesType> preferences,
-                           std::shared_ptr<InboxSweepModuleAnalytics> analytics,
-                           std::shared_ptr<Platform::Statistics::TallyServiceType> statistics,
-                           std::shared_ptr<Platform::NFRTelemetry::SparrowickNFRServiceType> nfrService,
-                           std::shared_ptr<const Platform::NFRTelemetry::ModuleTelemetryFactoryProvider>
-                               nfrTelemetryEventFactory,
-                           std::shared_ptr<Platform::NFRTelemetry::NFRPipelineTracker> nfrPhaseTracker,
-                           std::function<void()> provideFeedback, ModalPresenterProvider modalPresenter,
-                           std::function<Platform::Analytics::GmailCleaningEntryPoint()> gmailEntryPoint,
-                           std::function<Platform::Analytics::MailConnectEntryPoint()> connectEntryPoint,
-                           InboxSweepModuleDomain::ExcludedSenderDomains excludedSenderDomains);
+    InboxSweepModuleConfig(
+        std::shared_ptr<MailboxGateway::MailboxGatewayFactoryType> mailboxGatewayFactory,
+        std::shared_ptr<EmailCleanupPreferencesType> preferences, std::shared_ptr<InboxSweepModuleAnalytics> analytics,
+        std::shared_ptr<Platform::Statistics::TallyServiceType> statistics,
+        std::shared_ptr<Platform::NFRTelemetry::SparrowickNFRServiceType> nfrService,
+        std::shared_ptr<const Platform::NFRTelemetry::ModuleTelemetryFactoryProvider> nfrTelemetryEventFactory,
+        std::shared_ptr<Platform::NFRTelemetry::NFRPipelineTracker> nfrPhaseTracker,
+        std::function<void()> provideFeedback, ModalPresenterProvider modalPresenter,
+        std::function<Platform::Analytics::GmailCleaningEntryPoint()> gmailEntryPoint,
+        std::function<Platform::Analytics::MailConnectEntryPoint()> connectEntryPoint,
+        InboxSweepModuleDomain::ExcludedSenderDomains excludedSenderDomains);
 
     std::shared_ptr<MailboxGateway::MailboxGatewayFactoryType> mailboxGatewayFactory;
     std::shared_ptr<EmailCleanupPreferencesType> preferences;

@@ -106,7 +106,8 @@ std::string caption(const CleanupOutcome& outcome) {
 EmailCleanupCleanCompleteViewModelFactory::EmailCleanupCleanCompleteViewModelFactory(
     std::shared_ptr<Platform::ModuleKit::CleanupCompleteScreenTrackerType> analytics,
     std::shared_ptr<EmailCleanupDisconnectOnExitState> disconnectState,
-    std::shared_ptr<EmailCleanupRunOutcomeState> outcomeState, Platform::ModuleKit::CommonModuleImageFactory imageFactory)
+    std::shared_ptr<EmailCleanupRunOutcomeState> outcomeState,
+    Platform::ModuleKit::CommonModuleImageFactory imageFactory)
     : analytics_(std::move(analytics)), disconnectState_(std::move(disconnectState)),
       outcomeState_(std::move(outcomeState)), imageFactory_(std::move(imageFactory)) {}
 
@@ -138,7 +139,7 @@ EmailCleanupCleanCompleteViewModelFactory::cleanupInfo(const Platform::Cleaning:
     if (!result.isSuccessful()) {
         const CleanupAction action = last ? last->action() : outcomeState_->armedAction.value_or(CleanupAction::remove);
         return Platform::ModuleKit::CleanupFailedInfo{Strings::text(Strings::cleanupCompleteFailureTitle),
-                                                     failureMessage(action), imageFactory_.moduleDisabled()};
+                                                      failureMessage(action), imageFactory_.moduleDisabled()};
     }
     const auto shown = last ? *last
                             : outcome(result, outcomeState_->armedAction.value_or(CleanupAction::remove),
@@ -147,17 +148,19 @@ EmailCleanupCleanCompleteViewModelFactory::cleanupInfo(const Platform::Cleaning:
                                                      headline(shown), caption(shown)};
 }
 
-std::shared_ptr<EmailCleanupCleanupCompleteViewModel> EmailCleanupCleanupCompleteViewModel::make(
-    EmailCleanupCleanCompleteViewModelFactory& factory, const std::function<bool()>& hasMoreItemsAvailable,
-    const Platform::Cleaning::CleanQueueResult& cleanResult, std::vector<std::shared_ptr<Platform::TreeNodes::Node>> items) {
+std::shared_ptr<EmailCleanupCleanupCompleteViewModel>
+EmailCleanupCleanupCompleteViewModel::make(EmailCleanupCleanCompleteViewModelFactory& factory,
+                                           const std::function<bool()>& hasMoreItemsAvailable,
+                                           const Platform::Cleaning::CleanQueueResult& cleanResult,
+                                           std::vector<std::shared_ptr<Platform::TreeNodes::Node>> items) {
     const bool hasMore = hasMoreItemsAvailable && hasMoreItemsAvailable();
     if (factory.disconnectState()) {
         factory.disconnectState()->isRequested = false;
     }
     auto info = factory.cleanupInfo(cleanResult);
-    return std::make_shared<EmailCleanupCleanupCompleteViewModel>(Token{}, factory.disconnectState(), factory.analytics(),
-                                                                  cleanResult, std::move(info), hasMore,
-                                                                  std::move(items));
+    return std::make_shared<EmailCleanupCleanupCompleteViewModel>(Token{}, factory.disconnectState(),
+                                                                  factory.analytics(), cleanResult, std::move(info),
+                                                                  hasMore, std::move(items));
 }
 
 EmailCleanupCleanupCompleteViewModel::EmailCleanupCleanupCompleteViewModel(

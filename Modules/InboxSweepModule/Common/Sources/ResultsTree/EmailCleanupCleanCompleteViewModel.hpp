@@ -25,7 +25,8 @@ public:
     EmailCleanupCleanCompleteViewModelFactory(
         std::shared_ptr<Platform::ModuleKit::CleanupCompleteScreenTrackerType> analytics,
         std::shared_ptr<EmailCleanupDisconnectOnExitState> disconnectState,
-        std::shared_ptr<EmailCleanupRunOutcomeState> outcomeState, Platform::ModuleKit::CommonModuleImageFactory imageFactory);
+        std::shared_ptr<EmailCleanupRunOutcomeState> outcomeState,
+        Platform::ModuleKit::CommonModuleImageFactory imageFactory);
 
     /// Consumes the recorded outcome.
     [[nodiscard]] Platform::ModuleKit::CleanupInfo cleanupInfo(const Platform::Cleaning::CleanQueueResult& result);
@@ -61,11 +62,11 @@ public:
          const Platform::Cleaning::CleanQueueResult& cleanResult,
          std::vector<std::shared_ptr<Platform::TreeNodes::Node>> items);
 
-    EmailCleanupCleanupCompleteViewModel(Token, std::shared_ptr<EmailCleanupDisconnectOnExitState> disconnectState,
-                                         std::shared_ptr<Platform::ModuleKit::CleanupCompleteScreenTrackerType> analytics,
-                                         Platform::Cleaning::CleanQueueResult cleanResult,
-                                         Platform::ModuleKit::CleanupInfo cleanupInfo, bool hasMoreItemsAvailable,
-                                         std::vector<std::shared_ptr<Platform::TreeNodes::Node>> items);
+    EmailCleanupCleanupCompleteViewModel(
+        Token, std::shared_ptr<EmailCleanupDisconnectOnExitState> disconnectState,
+        std::shared_ptr<Platform::ModuleKit::CleanupCompleteScreenTrackerType> analytics,
+        Platform::Cleaning::CleanQueueResult cleanResult, Platform::ModuleKit::CleanupInfo cleanupInfo,
+        bool hasMoreItemsAvailable, std::vector<std::shared_ptr<Platform::TreeNodes::Node>> items);
 
     [[nodiscard]] std::string detailsActionTitle() const;
     /// The inherited action, then the disconnect when it was asked for.

@@ -18,7 +18,8 @@ public:
     std::optional<InboxSweepModuleDomain::MailCategory> armedCategory;
 
     /// A confirmation: an outcome of an earlier run is never shown after it.
-    void recordArmedAction(InboxSweepModuleDomain::CleanupAction action, InboxSweepModuleDomain::MailCategory category) {
+    void recordArmedAction(InboxSweepModuleDomain::CleanupAction action,
+                           InboxSweepModuleDomain::MailCategory category) {
         armedAction = action;
         armedCategory = category;
         last.reset();

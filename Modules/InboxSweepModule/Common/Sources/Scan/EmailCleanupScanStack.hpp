@@ -34,12 +34,10 @@ struct EmailCleanupScanStack {
     std::shared_ptr<MailReadMarking> readMarker;
 
     /// Wires one scan of `account` over the configuration's mail library.
-    [[nodiscard]] static EmailCleanupScanStack make(const InboxSweepModuleDomain::EmailAccount& account,
-                                                    const InboxSweepModuleConfig& moduleConfig,
-                                                    ScanOrchestrator::EventSubject eventSubject,
-                                                    std::shared_ptr<InboxSweepModuleNFRService> nfrService,
-                                                    ExecutionEvents onExecutionEvents,
-                                                    const Schedulers& schedulers = Schedulers::standard());
+    [[nodiscard]] static EmailCleanupScanStack
+    make(const InboxSweepModuleDomain::EmailAccount& account, const InboxSweepModuleConfig& moduleConfig,
+         ScanOrchestrator::EventSubject eventSubject, std::shared_ptr<InboxSweepModuleNFRService> nfrService,
+         ExecutionEvents onExecutionEvents, const Schedulers& schedulers = Schedulers::standard());
 
     /// The scanning configuration `make` hands the model factory.
     [[nodiscard]] static EmailCleanupScanningConfig

@@ -18,7 +18,8 @@ EmailCleanupScanningModel::EmailCleanupScanningModel(
 
 EmailCleanupScanningModelFactory::EmailCleanupScanningModelFactory(
     std::shared_ptr<Platform::Statistics::ScanningModuleTrackerType> statistics,
-    std::shared_ptr<Platform::Statistics::ModuleControllerStatisticsTrackerType<EmailCleanupRootNode>> statisticsTracker,
+    std::shared_ptr<Platform::Statistics::ModuleControllerStatisticsTrackerType<EmailCleanupRootNode>>
+        statisticsTracker,
     Platform::Publishers::AnyScheduler cleanResultsScheduler)
     : statistics_(std::move(statistics)), statisticsTracker_(std::move(statisticsTracker)),
       cleanResultsScheduler_(std::move(cleanResultsScheduler)) {}
@@ -26,8 +27,8 @@ EmailCleanupScanningModelFactory::EmailCleanupScanningModelFactory(
 std::function<void(const std::vector<MailID>&)>
 EmailCleanupScanningModelFactory::mailsProcessedHandler(std::weak_ptr<ScanOrchestrator> orchestrator,
                                                         Platform::Publishers::AnyScheduler mainScheduler) {
-    return [orchestrator = std::move(orchestrator), mainScheduler = std::move(mainScheduler)](
-               const std::vector<MailID>& ids) {
+    return [orchestrator = std::move(orchestrator),
+            mainScheduler = std::move(mainScheduler)](const std::vector<MailID>& ids) {
         mainScheduler.schedule([orchestrator, ids] {
             if (const auto held = orchestrator.lock()) {
                 if (const auto snapshot = held->mailboxSnapshot()) {
@@ -71,7 +72,8 @@ EmailCleanupScanningModelFactory::goneMailsHandler(RemoveMails removeMails) {
 }
 
 std::shared_ptr<Platform::Cleaning::MinimumValueDurationTasksProcessor>
-EmailCleanupScanningModelFactory::makeTasksProcessor(const Platform::Cleaning::CommonModuleCleaner::Resolvers& resolvers) {
+EmailCleanupScanningModelFactory::makeTasksProcessor(
+    const Platform::Cleaning::CommonModuleCleaner::Resolvers& resolvers) {
     return std::make_shared<Platform::Cleaning::MinimumValueDurationTasksProcessor>(minimumCleanupDuration, resolvers);
 }
 
@@ -97,7 +99,8 @@ EmailCleanupScanningModelFactory::makeModel(const EmailCleanupScanningConfig& co
     });
 
     // The container reads the storage's endpoints (none without storage) once now.
-    auto container = EmailCleanupNodesContainer::make(config.account, taskFactory, config.storage, config.mainScheduler);
+    auto container =
+        EmailCleanupNodesContainer::make(config.account, taskFactory, config.storage, config.mainScheduler);
     box->container = container;
 
     std::weak_ptr<EmailCleanupNodesContainer> weakContainer = container;

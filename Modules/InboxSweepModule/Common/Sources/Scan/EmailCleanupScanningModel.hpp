@@ -91,7 +91,8 @@ public:
 
     /// Drops the processed mails from the orchestrator's current snapshot on `mainScheduler`, while both exist.
     [[nodiscard]] static std::function<void(const std::vector<InboxSweepModuleDomain::MailID>&)>
-    mailsProcessedHandler(std::weak_ptr<ScanOrchestrator> orchestrator, Platform::Publishers::AnyScheduler mainScheduler);
+    mailsProcessedHandler(std::weak_ptr<ScanOrchestrator> orchestrator,
+                          Platform::Publishers::AnyScheduler mainScheduler);
     /// Hands the events to `onExecutionEvents`, then the senders of all their unsubscribes, as one set, to
     /// `hideRows` on `mainScheduler`, when there are any.
     [[nodiscard]] static ExecutionEvents executionEventsHandler(ExecutionEvents onExecutionEvents,
