@@ -1,6 +1,9 @@
 #include "CleanupTaskTestSupport.hpp"
 
 #include <InboxSweepModule/Common/Sources/Cleanup/MailUnsubscribeUnanswered.hpp>
+#include <InboxSweepModule/Common/Sources/Gmail/GmailMailStorage.hpp>
+
+#include <MailboxGateway/Testing/FakeMessagesStorage.hpp>
 
 #include <Platform/Cleaning/ControllableCancelledError.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
@@ -242,6 +245,28 @@ TEST(MailCleanupTask, UnsubscribeFailureOfUnsubscribeAndRemoveRunsNoBatch) {
     EXPECT_EQ(f.events.front().kind(), EmailCleanupDomainEvent::Case::cleanupStalled);
 }
 
+TEST(MailCleanupTask, FailingRememberIsLoggedAndTheBatchesStillRun) {
+    CleanupTaskFixture f;
+    f.storage->setThrowing(InboxSweepModuleDomain::Testing::FakeMailStorage::Requirement::rememberUnsubscribedEndpoints,
+                           std::make_exception_ptr(MailActionError::failed("disk")));
+    const Sender news("news@example.com", std::nullopt);
+    f.performer->unsubscribeAnswers.enqueue(
+        UnsubscribeAnswer::value(UnsubscribeOutcome{{{news, UnsubscribeResult::unsubscribed()}}}));
+    f.performer->trashAnswers.enqueue(done(ids({"n1"})));
+    const auto task = f.task(CleanupAction::unsubscribeAndRemove, MailCategory::manageSubscriptions,
+                             {mail("n1").oneClick().onList("news-list")}, CleanupBatchSizing::fixed(5));
+
+    EXPECT_THAT(outcomes(task->execute()), ElementsAre("ok n1"));
+    EXPECT_EQ(f.performer->requirements(), (std::vector<std::string>{"unsubscribe", "trash"}));
+    const auto messages = f.messages();
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[1], "🧹 Email cleanup [unsubscribeAndRemove/manageSubscriptions]: unsubscribe step — 1 of 1 "
+                           "senders unsubscribed in 1.00s");
+    EXPECT_EQ(messages[2], "🧹 Email cleanup [unsubscribeAndRemove/manageSubscriptions]: failed to remember 2 "
+                           "unsubscribed tokens: failed(disk)");
+    EXPECT_EQ(f.log->lines()[2].level, Platform::LogKit::LogLevel::error);
+}
+
 TEST(MailCleanupTask, ResumedRunWritesItsLinesAndReportsTheEarlierMails) {
     CleanupTaskFixture f;
     std::unordered_set<MailID> earlier;
@@ -272,6 +297,33 @@ TEST(MailCleanupTask, ResumedRunWritesItsLinesAndReportsTheEarlierMails) {
         EXPECT_EQ(line.category, "email.cleanup");
     }
     EXPECT_EQ(f.storage->storedCheckpoint(cleanupAccount.email()), std::nullopt);
+}
+
+TEST(MailCleanupTask, StalledRunIsResumedThroughTheStoredCheckpoint) {
+    CleanupTaskFixture f;
+    f.storage = nullptr;
+    auto settings = f.settings(CleanupBatchSizing::fixed(2));
+    settings.storage = std::make_shared<GmailMailStorage>(
+        std::make_shared<MailboxGateway::Testing::FakeMessagesStorage>(),
+        [] { return Platform::Foundation::Date(5'000); }, Platform::LogKit::LogCategory("email.cleanup", f.log));
+    MailCleanupTaskFactory factory(settings);
+    f.performer->trashAnswers.enqueue(done(ids({"m1", "m2"})));
+    f.performer->trashAnswers.enqueue(Answer::failure(MailActionError::rateLimited()));
+    const auto first = factory.makeTask(CleanupAction::remove, MailCategory::spam,
+                                        CleanupTaskFixture::nodes({mail("m1"), mail("m2"), mail("m3"), mail("m4")}));
+    EXPECT_THAT(outcomes(first->execute()), ElementsAre("ok m1", "ok m2", "rateLimited", "rateLimited"));
+    const auto stored = settings.storage->loadCheckpoint(cleanupAccount);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->processedIds(), (std::unordered_set<MailID>{MailID("m1"), MailID("m2")}));
+
+    f.performer->trashAnswers.enqueue(done(ids({"m3", "m4"})));
+    const auto second = factory.makeTask(CleanupAction::remove, MailCategory::spam,
+                                         CleanupTaskFixture::nodes({mail("m3"), mail("m4")}));
+    EXPECT_THAT(outcomes(second->execute()), ElementsAre("ok m3", "ok m4"));
+    EXPECT_EQ(f.messages()[4], "🧹 Email cleanup [remove/spam]: starting — 2 mails in batches of 2, 1 senders, 2 "
+                               "already processed by an earlier run");
+    EXPECT_EQ(std::get<2>(f.reports().back()), 4);
+    EXPECT_EQ(settings.storage->loadCheckpoint(cleanupAccount), std::nullopt);
 }
 
 TEST(MailCleanupTask, RejectedMailsCountAsHandledButFreeNoBytes) {
