@@ -39,7 +39,20 @@ struct DataManagerModuleConfiguration {
 struct FooterLeadingStatus {
     std::string text;
     bool isWarning = false;
-    friend bool operator==(const FooterLeadingStatus&, const FooterLeadingStatus&) = default;
+    std::optional<std::string> secondaryText = std::nullopt;
+    /// A progress status: whether the work it counts is done.
+    std::optional<bool> isComplete = std::nullopt;
+    std::string tooltip{};
+    /// The status's button: its title and what it does.
+    std::optional<std::string> actionTitle = std::nullopt;
+    std::function<void()> action{};
+
+    /// Equal texts, flags and button titles; the actions themselves are not compared.
+    friend bool operator==(const FooterLeadingStatus& a, const FooterLeadingStatus& b) {
+        return a.text == b.text && a.isWarning == b.isWarning && a.secondaryText == b.secondaryText &&
+               a.isComplete == b.isComplete && a.tooltip == b.tooltip && a.actionTitle == b.actionTitle &&
+               static_cast<bool>(a.action) == static_cast<bool>(b.action);
+    }
 };
 
 /// An entry of the footer's secondary-actions menu.

@@ -173,11 +173,6 @@ MailFailure ofKind(const MailboxGateway::GmailFailureKind& kind) {
 
 } // namespace
 
-const Platform::LogKit::LogCategory& emailCleanupLogCategory() {
-    static const Platform::LogKit::LogCategory category("email.cleanup");
-    return category;
-}
-
 InboxSweepModuleDomain::MailProviderError MailFailure::providerError() const {
     return toFailure<InboxSweepModuleDomain::MailProviderError>(*this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <InboxSweepModule/Common/Sources/Logging/EmailCleanupLogCategory.hpp>
+
 #include <InboxSweepModuleDomain/Mail/Mail.hpp>
 #include <InboxSweepModuleDomain/Mail/MailAttachment.hpp>
 #include <InboxSweepModuleDomain/Mail/MailErrors.hpp>
@@ -26,9 +28,6 @@
 // The mail library's records and failures in the cleanup domain's terms. Pure functions, safe on any thread; the
 // only side effect is the inline-image warning.
 namespace InboxSweepModule {
-
-/// The feature's log category.
-[[nodiscard]] const Platform::LogKit::LogCategory& emailCleanupLogCategory();
 
 /// The four cases `MailProviderError` and `MailActionError` share.
 struct MailFailure {

@@ -117,6 +117,8 @@ public:
         return scanSession_;
     }
 
+    [[nodiscard]] const Configuration& configuration() const { return configuration_; }
+
     /// Held weakly; none reports nothing.
     void setNFR(std::weak_ptr<ScanNFRReporting> nfr) { nfr_ = std::move(nfr); }
 
