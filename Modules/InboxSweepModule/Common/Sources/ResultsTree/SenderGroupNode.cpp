@@ -84,13 +84,36 @@ SenderGroupNode::~SenderGroupNode() {
 }
 
 void SenderGroupNode::refreshLabels() {
-    auto labels = labelPolicy_.labels(identity_, allMails());
+    const bool recounted = senderTallyStale_;
+    if (recounted) {
+        senderTally_.clear();
+        for (const auto& child : typedChildren()) {
+            senderTally_.add(child->model());
+        }
+        senderTallyStale_ = false;
+    }
+    const Mail* representative = senderTally_.representative();
+    // The same mail, unchanged since it was counted, gives the same labels.
+    if (!recounted && representative && representative == labelledRepresentative_) {
+        return;
+    }
+    labelledRepresentative_ = representative;
+    auto labels = labelPolicy_.labelsFor(identity_, representative ? &representative->sender() : nullptr);
     if (!(labels == labels_.value())) {
         labels_.send(labels);
     }
 }
 
 void SenderGroupNode::childrenChanged(const Nodes& nodes, TallyChange change) {
+    if (change == TallyChange::remove) {
+        senderTallyStale_ = true;
+    } else if (!senderTallyStale_) {
+        for (const auto& node : nodes) {
+            if (node) {
+                senderTally_.add(static_cast<const MailNode&>(*node).model());
+            }
+        }
+    }
     for (const auto& node : nodes) {
         if (!node || typeid(*node) != typeid(MailNode)) {
             continue;
@@ -114,6 +137,7 @@ void SenderGroupNode::rebuildTally() {
 }
 
 void SenderGroupNode::noteChildStatesChanged() {
+    senderTallyStale_ = true;
     rebuildTally();
     ++childrenVersion_;
     suggestionMemo_.clear();
