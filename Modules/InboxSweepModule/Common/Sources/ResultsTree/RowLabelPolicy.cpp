@@ -35,7 +35,11 @@ RowLabelPolicy RowLabelPolicy::standard(const RowIdentity& identity) {
 }
 
 void DominantSenderTally::add(const Mail& mail) {
-    auto& entry = entries_[SenderGroupKey::of(mail.sender())];
+    const auto& sender = mail.sender();
+    if (!last_ || last_->first.address != sender.address() || last_->first.displayName != sender.displayName()) {
+        last_ = &*entries_.try_emplace(SenderGroupKey::of(sender)).first;
+    }
+    auto& entry = last_->second;
     ++entry.count;
     if (!entry.representative || precedes(mail, *entry.representative)) {
         entry.representative = &mail;
@@ -50,6 +54,7 @@ void DominantSenderTally::add(const Mail& mail) {
 void DominantSenderTally::clear() {
     entries_.clear();
     winner_ = nullptr;
+    last_ = nullptr;
 }
 
 std::optional<Sender> RowLabelPolicy::dominantSender(const std::vector<Mail>& mails) {

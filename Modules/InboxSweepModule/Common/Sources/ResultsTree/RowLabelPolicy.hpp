@@ -30,8 +30,12 @@ private:
         std::size_t count = 0;
         const InboxSweepModuleDomain::Mail* representative = nullptr;
     };
-    std::unordered_map<SenderGroupKey, Entry> entries_;
+    using Entries = std::unordered_map<SenderGroupKey, Entry>;
+    Entries entries_;
     const Entry* winner_ = nullptr;
+    // The entry of the previous mail: a row's mails mostly share one sender, and the same stored bytes need no
+    // canonical hashing to find their key.
+    Entries::value_type* last_ = nullptr;
 };
 
 /// The rules that turn a row's identity and mails into its labels, each list tried first to last.
