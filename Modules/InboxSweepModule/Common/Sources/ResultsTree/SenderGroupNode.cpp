@@ -84,8 +84,7 @@ SenderGroupNode::~SenderGroupNode() {
 }
 
 void SenderGroupNode::refreshLabels() {
-    const bool recounted = senderTallyStale_;
-    if (recounted) {
+    if (senderTallyStale_) {
         senderTally_.clear();
         for (const auto& child : typedChildren()) {
             senderTally_.add(child->model());
@@ -93,12 +92,16 @@ void SenderGroupNode::refreshLabels() {
         senderTallyStale_ = false;
     }
     const Mail* representative = senderTally_.representative();
-    // The same mail, unchanged since it was counted, gives the same labels.
-    if (!recounted && representative && representative == labelledRepresentative_) {
+    if (!representative) {
+        labelledSender_.reset();
+    } else if (const auto& sender = representative->sender(); labelledSender_ &&
+                                                              labelledSender_->address() == sender.address() &&
+                                                              labelledSender_->displayName() == sender.displayName()) {
         return;
+    } else {
+        labelledSender_ = sender;
     }
-    labelledRepresentative_ = representative;
-    auto labels = labelPolicy_.labelsFor(identity_, representative ? &representative->sender() : nullptr);
+    auto labels = labelPolicy_.labelsFor(identity_, labelledSender_ ? &*labelledSender_ : nullptr);
     if (!(labels == labels_.value())) {
         labels_.send(labels);
     }

@@ -185,7 +185,8 @@ private:
     // it stale, and the next count change recounts it from the rows.
     DominantSenderTally senderTally_;
     bool senderTallyStale_ = false;
-    const InboxSweepModuleDomain::Mail* labelledRepresentative_ = nullptr;
+    // The sender `labels_` were made from; labels depend on nothing else of the mails.
+    std::optional<InboxSweepModuleDomain::Sender> labelledSender_;
     Platform::Publishers::CancellableSet labelCancellables_;
     const std::shared_ptr<Platform::TreeNodes::SizerType> sizer_;
     const std::shared_ptr<Platform::TreeNodes::SizerType> totalSizer_;
