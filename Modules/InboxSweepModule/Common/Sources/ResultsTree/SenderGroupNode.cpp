@@ -22,6 +22,7 @@ namespace {
 using InboxSweepModuleDomain::Mail;
 using InboxSweepModuleDomain::MailKind;
 using InboxSweepModuleDomain::MailTally;
+using InboxSweepModuleDomain::Sender;
 using Platform::Foundation::Date;
 using Platform::ModuleKit::DetailsItemContentAlignment;
 using Platform::ModuleKit::DetailsItemControl;
@@ -61,7 +62,7 @@ SenderGroupNode::SenderGroupNode(RowIdentity identity, std::optional<RowLabelPol
 SenderGroupNode::SenderGroupNode(RowIdentity identity, Start start)
     : SelectableTypedChildrenNode<MailNode>(start.labels.title), identity_(std::move(identity)),
       model_(identity_.sender()), labelPolicy_(std::move(start.policy)), labels_(std::move(start.labels)),
-      sizer_(std::make_shared<Platform::TreeNodes::SelectableSizer>()),
+      labelledSender_(identity_.sender()), sizer_(std::make_shared<Platform::TreeNodes::SelectableSizer>()),
       totalSizer_(std::make_shared<Platform::TreeNodes::SimpleSizer>(&TotalSizeable::totalSizerOf)),
       tally_(Platform::Foundation::Calendar::current()), activeMailFilter_(std::nullopt) {
     // The sources all belong to this row and the subscriptions end in its destructor, so they may hold it plainly.
@@ -91,17 +92,14 @@ void SenderGroupNode::refreshLabels() {
         }
         senderTallyStale_ = false;
     }
+    // Without mails the labels are those of the identity's own sender.
     const Mail* representative = senderTally_.representative();
-    if (!representative) {
-        labelledSender_.reset();
-    } else if (const auto& sender = representative->sender(); labelledSender_ &&
-                                                              labelledSender_->address() == sender.address() &&
-                                                              labelledSender_->displayName() == sender.displayName()) {
+    const Sender& sender = representative ? representative->sender() : identity_.sender();
+    if (labelledSender_.address() == sender.address() && labelledSender_.displayName() == sender.displayName()) {
         return;
-    } else {
-        labelledSender_ = sender;
     }
-    auto labels = labelPolicy_.labelsFor(identity_, labelledSender_ ? &*labelledSender_ : nullptr);
+    labelledSender_ = sender;
+    auto labels = labelPolicy_.labelsFor(identity_, &labelledSender_);
     if (!(labels == labels_.value())) {
         labels_.send(labels);
     }

@@ -186,7 +186,7 @@ private:
     DominantSenderTally senderTally_;
     bool senderTallyStale_ = false;
     // The sender `labels_` were made from; labels depend on nothing else of the mails.
-    std::optional<InboxSweepModuleDomain::Sender> labelledSender_;
+    InboxSweepModuleDomain::Sender labelledSender_;
     Platform::Publishers::CancellableSet labelCancellables_;
     const std::shared_ptr<Platform::TreeNodes::SizerType> sizer_;
     const std::shared_ptr<Platform::TreeNodes::SizerType> totalSizer_;
