@@ -65,7 +65,10 @@ void BM_FoldTwentyThousandMailsInAThousandAppends(benchmark::State& state) {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
         if (elapsed.count() > budgetSeconds) {
-            state.SkipWithError("over the 150 ms budget");
+            // The library keeps the pointer, not a copy.
+            static std::string message;
+            message = "over the 150 ms budget: " + std::to_string(elapsed.count() * 1e3) + " ms";
+            state.SkipWithError(message.c_str());
             break;
         }
     }
@@ -89,7 +92,10 @@ void BM_FoldFiveHundredMailsIntoTwentyThousand(benchmark::State& state) {
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
         if (elapsed.count() > budgetSeconds) {
-            state.SkipWithError("over the 10 ms budget");
+            // The library keeps the pointer, not a copy.
+            static std::string message;
+            message = "over the 10 ms budget: " + std::to_string(elapsed.count() * 1e3) + " ms";
+            state.SkipWithError(message.c_str());
             break;
         }
     }

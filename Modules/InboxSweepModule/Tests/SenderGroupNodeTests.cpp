@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,46 @@ TEST(SenderGroupRowPresentation, GroupAndDetailsItemsAndSearchTexts) {
         RowIdentity::subscription(MailSubscriptionKey::address("ann@x.com"), Sender("ann@x.com", "Ann")));
     EXPECT_EQ(byAddress->searchableDescription(), "Ann ann@x.com");
     EXPECT_EQ(row->searchableDescription(), "ann@x.com") << "made once, from the row's own sender";
+}
+
+// The labels follow the rows as they arrive, leave and change in place: after every change of the children they
+// equal the labels worked out from scratch over the row's mails.
+TEST(SenderGroupNode, LabelsKeptAcrossChangesEqualLabelsFromScratch) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> senders = {
+        {"a@x.com", "A"},          {"a@x.com", "Work"},       {"a@x.com", std::nullopt},  {"b@x.com", ""},
+        {"b@x.com", std::nullopt}, {"z@x.com", "Zo\xc3\xab"}, {"z@x.com", "Zoe\xcc\x88"}, {"", std::nullopt},
+    };
+    std::mt19937 random(20261227);
+    int nextID = 0;
+    // Ids out of date order, and few dates, so the ties of the representative and the winner come up.
+    const auto randomMail = [&](std::string id) {
+        const auto& [address, name] = senders[random() % senders.size()];
+        return from(std::move(id), address, name, static_cast<double>(random() % 4));
+    };
+    for (int round = 0; round < 40; ++round) {
+        const auto row = round % 2 == 0 ? senderRow() : listRow();
+        for (int step = 0; step < 30; ++step) {
+            const auto& children = row->typedChildren();
+            const auto operation = random() % 6;
+            if (operation < 3 || children.empty()) {
+                std::vector<std::shared_ptr<MailNode>> added;
+                for (auto count = random() % 4 + 1; count > 0; --count) {
+                    added.push_back(mailRow(randomMail(std::to_string(997 * ++nextID % 10'007))));
+                }
+                row->add(added);
+            } else if (operation < 5) {
+                row->remove({children[random() % children.size()]});
+            } else {
+                // A refresh changes the mail's sender; the labels catch up at the next change of the children.
+                const auto& refreshed = children[random() % children.size()];
+                (void)refreshed->applyRefresh(randomMail(refreshed->model().id().rawValue()));
+                row->noteChildStatesChanged();
+                continue;
+            }
+            const auto expected = row->labelPolicy().labels(row->identity(), row->allMails());
+            ASSERT_EQ(row->labels().value(), expected) << "round " << round << ", step " << step;
+        }
+    }
 }
 
 } // namespace

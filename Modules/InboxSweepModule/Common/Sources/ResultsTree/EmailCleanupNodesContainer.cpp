@@ -109,10 +109,15 @@ void EmailCleanupNodesContainer::fold(const std::shared_ptr<const MailboxSnapsho
     if (fresh.empty()) {
         return;
     }
+    std::vector<const Mail*> contained;
+    contained.reserve(fresh.size());
     for (const MailCategory category : MailCategory::displayOrder()) {
-        std::vector<Mail> contained;
-        std::ranges::copy_if(fresh, std::back_inserter(contained),
-                             [category](const Mail& mail) { return category.contains(mail); });
+        contained.clear();
+        for (const auto& mail : fresh) {
+            if (category.contains(mail)) {
+                contained.push_back(&mail);
+            }
+        }
         if (!contained.empty()) {
             addMails(contained, category);
         }
@@ -126,13 +131,13 @@ void EmailCleanupNodesContainer::foldHeldSnapshot() {
     }
 }
 
-void EmailCleanupNodesContainer::addMails(const std::vector<Mail>& mails, MailCategory category) {
+void EmailCleanupNodesContainer::addMails(const std::vector<const Mail*>& mails, MailCategory category) {
     switch (category) {
     case MailCategory::drafts: {
         std::vector<std::shared_ptr<MailNode>> rows;
         rows.reserve(mails.size());
-        for (const auto& mail : mails) {
-            rows.push_back(std::make_shared<MailNode>(mail, MailRowLayout::standalone));
+        for (const Mail* mail : mails) {
+            rows.push_back(std::make_shared<MailNode>(*mail, MailRowLayout::standalone));
         }
         const auto& drafts = root_->draftsNode();
         Selection::performBatchSelectionUpdate(nullptr, std::vector<Node*>{drafts.get()}, [&] { drafts->add(rows); });
@@ -156,15 +161,16 @@ void EmailCleanupNodesContainer::addMails(const std::vector<Mail>& mails, MailCa
     }
 }
 
-void EmailCleanupNodesContainer::groupMails(const std::vector<Mail>& mails, SenderRowsCategoryNode& node,
+void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mails, SenderRowsCategoryNode& node,
                                             bool bySubscription) {
     const auto category = node.mailCategory();
     // Changed in place: the keys of one batch are distinct, so a row created below is never looked up again.
     RowMap& rows = rowsByKey_[category];
     std::vector<const Mail*> kept;
-    for (const auto& mail : mails) {
-        if (!bySubscription || !unsubscribedEndpoints_.covers(mail)) {
-            kept.push_back(&mail);
+    kept.reserve(mails.size());
+    for (const Mail* mail : mails) {
+        if (!bySubscription || !unsubscribedEndpoints_.covers(*mail)) {
+            kept.push_back(mail);
         }
     }
     if (kept.empty()) {
@@ -172,12 +178,15 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<Mail>& mails, Send
     }
     const auto layout = bySubscription ? MailRowLayout::previewOnly : MailRowLayout::nestedUnderSender;
 
+    // In the order their keys first appear; each key is hashed once per mail and looked up once in the row map.
     struct Group {
-        std::vector<std::shared_ptr<MailNode>> rows;
+        RowKey key;
+        std::vector<std::shared_ptr<MailNode>> mailRows;
         const Mail* latest = nullptr;
+        std::shared_ptr<SenderGroupNode> row;
     };
-    std::vector<RowKey> keys;
-    std::unordered_map<RowKey, Group> groups;
+    std::vector<Group> groups;
+    std::unordered_map<RowKey, std::size_t> groupOfKey;
     for (const Mail* mail : kept) {
         std::optional<RowKey> key;
         if (bySubscription) {
@@ -189,41 +198,40 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<Mail>& mails, Send
         } else {
             key = RowKey::sender(SenderGroupKey::of(mail->sender()));
         }
-        auto [entry, inserted] = groups.try_emplace(*key);
+        auto [entry, inserted] = groupOfKey.try_emplace(*key, groups.size());
         if (inserted) {
-            keys.push_back(*key);
+            groups.push_back(Group{std::move(*key), {}, nullptr, nullptr});
         }
-        entry->second.rows.push_back(std::make_shared<MailNode>(*mail, layout));
-        if (!entry->second.latest || namesRowBefore(*mail, *entry->second.latest)) {
-            entry->second.latest = mail;
+        auto& group = groups[entry->second];
+        group.mailRows.push_back(std::make_shared<MailNode>(*mail, layout));
+        if (!group.latest || namesRowBefore(*mail, *group.latest)) {
+            group.latest = mail;
         }
     }
 
     std::vector<Node*> targets{&node};
     std::vector<std::pair<std::shared_ptr<SenderGroupNode>, bool>> attached;
     std::vector<std::shared_ptr<SenderGroupNode>> created;
-    for (const auto& key : keys) {
-        if (const auto found = rows.find(key); found != rows.end()) {
-            if (found->second->parent()) {
-                targets.push_back(found->second.get());
-                attached.emplace_back(found->second, isSelected(*found->second));
+    for (auto& group : groups) {
+        if (const auto found = rows.find(group.key); found != rows.end()) {
+            group.row = found->second;
+            if (group.row->parent()) {
+                targets.push_back(group.row.get());
+                attached.emplace_back(group.row, isSelected(*group.row));
             }
             continue;
         }
-        const Sender& designated = groups.at(key).latest->sender();
-        auto row = std::make_shared<SenderGroupNode>(bySubscription
-                                                         ? RowIdentity::subscription(*key.subscriptionKey(), designated)
-                                                         : RowIdentity::sender(designated));
-        rows.emplace(key, row);
-        created.push_back(std::move(row));
+        const Sender& designated = group.latest->sender();
+        group.row = std::make_shared<SenderGroupNode>(
+            bySubscription ? RowIdentity::subscription(*group.key.subscriptionKey(), designated)
+                           : RowIdentity::sender(designated));
+        rows.emplace(group.key, group.row);
+        created.push_back(group.row);
     }
 
     Selection::performBatchSelectionUpdate(nullptr, targets, [&] {
-        for (const auto& key : keys) {
-            const auto& group = groups.at(key);
-            if (const auto row = rows.find(key); row != rows.end() && !group.rows.empty()) {
-                row->second->add(group.rows);
-            }
+        for (const auto& group : groups) {
+            group.row->add(group.mailRows);
         }
         if (!created.empty()) {
             node.add(created);

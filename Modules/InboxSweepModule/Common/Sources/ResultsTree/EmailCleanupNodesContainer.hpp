@@ -88,9 +88,9 @@ public:
 
 private:
     void makeRoot();
-    void addMails(const std::vector<InboxSweepModuleDomain::Mail>& mails,
+    void addMails(const std::vector<const InboxSweepModuleDomain::Mail*>& mails,
                   InboxSweepModuleDomain::MailCategory category);
-    void groupMails(const std::vector<InboxSweepModuleDomain::Mail>& mails, SenderRowsCategoryNode& node,
+    void groupMails(const std::vector<const InboxSweepModuleDomain::Mail*>& mails, SenderRowsCategoryNode& node,
                     bool bySubscription);
     void hideRows(const std::vector<std::shared_ptr<SenderGroupNode>>& rows, SenderRowsCategoryNode& node);
 

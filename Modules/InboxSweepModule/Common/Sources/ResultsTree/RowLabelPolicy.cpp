@@ -4,7 +4,6 @@
 #include <InboxSweepModule/Resources/InboxSweepModuleStrings.hpp>
 
 #include <cstddef>
-#include <unordered_map>
 
 namespace InboxSweepModule {
 namespace {
@@ -35,35 +34,46 @@ RowLabelPolicy RowLabelPolicy::standard(const RowIdentity& identity) {
     return {};
 }
 
+void DominantSenderTally::add(const Mail& mail) {
+    const auto& sender = mail.sender();
+    if (!last_ || last_->first.address != sender.address() || last_->first.displayName != sender.displayName()) {
+        last_ = &*entries_.try_emplace(SenderGroupKey::of(sender)).first;
+    }
+    auto& entry = last_->second;
+    ++entry.count;
+    if (!entry.representative || precedes(mail, *entry.representative)) {
+        entry.representative = &mail;
+    }
+    // Only this entry moved up, so the winner is either the previous one or this.
+    if (!winner_ || entry.count > winner_->count ||
+        (entry.count == winner_->count && precedes(*entry.representative, *winner_->representative))) {
+        winner_ = &entry;
+    }
+}
+
+void DominantSenderTally::clear() {
+    entries_.clear();
+    winner_ = nullptr;
+    last_ = nullptr;
+}
+
 std::optional<Sender> RowLabelPolicy::dominantSender(const std::vector<Mail>& mails) {
-    struct Tally {
-        std::size_t count = 0;
-        const Mail* representative = nullptr;
-    };
-    std::unordered_map<SenderGroupKey, Tally> tallies;
-    tallies.reserve(mails.size());
+    DominantSenderTally tally;
     for (const auto& mail : mails) {
-        auto& tally = tallies[SenderGroupKey::of(mail.sender())];
-        ++tally.count;
-        if (!tally.representative || precedes(mail, *tally.representative)) {
-            tally.representative = &mail;
-        }
+        tally.add(mail);
     }
-    const Tally* winner = nullptr;
-    for (const auto& [key, tally] : tallies) {
-        if (!winner || tally.count > winner->count ||
-            (tally.count == winner->count && precedes(*tally.representative, *winner->representative))) {
-            winner = &tally;
-        }
+    if (const auto* representative = tally.representative()) {
+        return representative->sender();
     }
-    if (!winner) {
-        return std::nullopt;
-    }
-    return winner->representative->sender();
+    return std::nullopt;
 }
 
 RowLabels RowLabelPolicy::labels(const RowIdentity& identity, const std::vector<Mail>& mails) const {
     const auto dominant = dominantSender(mails);
+    return labelsFor(identity, dominant ? &*dominant : nullptr);
+}
+
+RowLabels RowLabelPolicy::labelsFor(const RowIdentity& identity, const Sender* dominant) const {
     const Sender& sender = dominant ? *dominant : identity.sender();
     std::optional<std::string> listIdentifier;
     if (const auto& key = identity.subscriptionKey(); key && key->kind() == MailSubscriptionKey::Case::list) {

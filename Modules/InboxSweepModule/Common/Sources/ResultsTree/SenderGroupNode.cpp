@@ -22,6 +22,7 @@ namespace {
 using InboxSweepModuleDomain::Mail;
 using InboxSweepModuleDomain::MailKind;
 using InboxSweepModuleDomain::MailTally;
+using InboxSweepModuleDomain::Sender;
 using Platform::Foundation::Date;
 using Platform::ModuleKit::DetailsItemContentAlignment;
 using Platform::ModuleKit::DetailsItemControl;
@@ -61,7 +62,7 @@ SenderGroupNode::SenderGroupNode(RowIdentity identity, std::optional<RowLabelPol
 SenderGroupNode::SenderGroupNode(RowIdentity identity, Start start)
     : SelectableTypedChildrenNode<MailNode>(start.labels.title), identity_(std::move(identity)),
       model_(identity_.sender()), labelPolicy_(std::move(start.policy)), labels_(std::move(start.labels)),
-      sizer_(std::make_shared<Platform::TreeNodes::SelectableSizer>()),
+      labelledSender_(identity_.sender()), sizer_(std::make_shared<Platform::TreeNodes::SelectableSizer>()),
       totalSizer_(std::make_shared<Platform::TreeNodes::SimpleSizer>(&TotalSizeable::totalSizerOf)),
       tally_(Platform::Foundation::Calendar::current()), activeMailFilter_(std::nullopt) {
     // The sources all belong to this row and the subscriptions end in its destructor, so they may hold it plainly.
@@ -84,13 +85,36 @@ SenderGroupNode::~SenderGroupNode() {
 }
 
 void SenderGroupNode::refreshLabels() {
-    auto labels = labelPolicy_.labels(identity_, allMails());
+    if (senderTallyStale_) {
+        senderTally_.clear();
+        for (const auto& child : typedChildren()) {
+            senderTally_.add(child->model());
+        }
+        senderTallyStale_ = false;
+    }
+    // Without mails the labels are those of the identity's own sender.
+    const Mail* representative = senderTally_.representative();
+    const Sender& sender = representative ? representative->sender() : identity_.sender();
+    if (labelledSender_.address() == sender.address() && labelledSender_.displayName() == sender.displayName()) {
+        return;
+    }
+    labelledSender_ = sender;
+    auto labels = labelPolicy_.labelsFor(identity_, &labelledSender_);
     if (!(labels == labels_.value())) {
         labels_.send(labels);
     }
 }
 
 void SenderGroupNode::childrenChanged(const Nodes& nodes, TallyChange change) {
+    if (change == TallyChange::remove) {
+        senderTallyStale_ = true;
+    } else if (!senderTallyStale_) {
+        for (const auto& node : nodes) {
+            if (node) {
+                senderTally_.add(static_cast<const MailNode&>(*node).model());
+            }
+        }
+    }
     for (const auto& node : nodes) {
         if (!node || typeid(*node) != typeid(MailNode)) {
             continue;
@@ -114,6 +138,7 @@ void SenderGroupNode::rebuildTally() {
 }
 
 void SenderGroupNode::noteChildStatesChanged() {
+    senderTallyStale_ = true;
     rebuildTally();
     ++childrenVersion_;
     suggestionMemo_.clear();

@@ -181,6 +181,12 @@ private:
     const InboxSweepModuleDomain::Sender model_;
     const RowLabelPolicy labelPolicy_;
     const Platform::Publishers::CurrentValueSubject<RowLabels, Platform::Publishers::Never> labels_;
+    // The dominant sender over the mail rows' models, fed as rows arrive; a removal or an in-place refresh makes
+    // it stale, and the next count change recounts it from the rows.
+    DominantSenderTally senderTally_;
+    bool senderTallyStale_ = false;
+    // The sender `labels_` were made from; labels depend on nothing else of the mails.
+    InboxSweepModuleDomain::Sender labelledSender_;
     Platform::Publishers::CancellableSet labelCancellables_;
     const std::shared_ptr<Platform::TreeNodes::SizerType> sizer_;
     const std::shared_ptr<Platform::TreeNodes::SizerType> totalSizer_;
