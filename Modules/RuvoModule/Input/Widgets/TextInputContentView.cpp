@@ -276,13 +276,6 @@ bool TextInputContentView::event(QEvent* event) {
 }
 
 bool TextInputContentView::eventFilter(QObject* watched, QEvent* event) {
-    if (field_ && watched == static_cast<QObject*>(&field_->editorView()) && event->type() == QEvent::Resize) {
-        const auto* resize = static_cast<QResizeEvent*>(event);
-        if (resize->size().width() != resize->oldSize().width()) {
-            // The field's height follows the editor's width: ask again at the new one.
-            field_->updateGeometry();
-        }
-    }
     if (field_ && watched == static_cast<QObject*>(&field_->editorView()) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab) {
@@ -323,15 +316,6 @@ void TextInputContentView::showEvent(QShowEvent* event) {
         hasAppeared_ = true;
         viewModel_->focusSubject().send({});
         viewModel_->playBorderAnimation();
-        // A text given before the first layout was measured at no width: measure it again once laid out.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (field_) {
-                    field_->textChanged();
-                }
-            },
-            Qt::QueuedConnection);
     }
 }
 

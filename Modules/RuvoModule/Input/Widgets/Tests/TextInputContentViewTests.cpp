@@ -44,7 +44,8 @@ void waitUntil(const std::function<bool()>& done) {
 
 /// An input bar over a scripted store in a 600-point window.
 struct Bar {
-    explicit Bar(std::optional<bool> reduceMotion = false) {
+    /// `text` is in the session before the bar is made.
+    explicit Bar(std::optional<bool> reduceMotion = false, const std::string& text = "") {
         if (reduceMotion) {
             Platform::Views::EnvironmentValues values = Platform::Views::ownEnvironment(window);
             RuvoDesignKit::setAccessibilityReduceMotion(values, *reduceMotion);
@@ -52,6 +53,7 @@ struct Bar {
         }
         model = DynamicInputViewModel::make(store, DynamicInputViewModel::ChatID(Platform::Foundation::UUID()),
                                             Duration::milliseconds(200), clock);
+        model->queryInputState()->setText(text);
         auto* column = new QVBoxLayout(&window);
         view = new TextInputContentView(model);
         column->addWidget(view);
@@ -139,6 +141,14 @@ TEST(TextInputContentView, ThePanelStaysBetween48And380PointsHigh) {
     EXPECT_LE(bar.view->height(), 380);
     EXPECT_GE(bar.view->height(), 300);
     EXPECT_LE(bar.view->width(), 728);
+}
+
+TEST(TextInputContentView, AOneLineTextGivenBeforeTheBarIsMadeKeepsItOneLineHigh) {
+    Bar empty;
+    Bar typed(false, "How much space do the caches take?");
+    EXPECT_EQ(typed.view->field()->editorView().toPlainText(), "How much space do the caches take?");
+    EXPECT_EQ(typed.view->height(), empty.view->height());
+    EXPECT_LT(typed.view->height(), 60);
 }
 
 TEST(TextInputContentView, TheGlowShowsOnlyWhileIdleWithMotionAndPlaysOnShow) {
