@@ -14,6 +14,7 @@
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SFImage.hpp>
 
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
@@ -78,6 +79,9 @@ TextInputContentView::TextInputContentView(std::shared_ptr<DynamicInputViewModel
     setMinimumHeight(minHeight);
     setMaximumHeight(maxHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The panel is dark in either appearance: what it holds takes the dark scheme's colours.
+    Platform::Views::setEnvironmentValue(*this, Platform::Views::BuiltInEnvironment::colorScheme,
+                                         Platform::Views::ColorScheme::dark);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
     outer->addWidget(row_);

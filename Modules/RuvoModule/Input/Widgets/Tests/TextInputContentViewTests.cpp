@@ -8,15 +8,19 @@
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlow.hpp>
 #include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInput.hpp>
+#include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTextCursor>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -149,6 +153,24 @@ TEST(TextInputContentView, AOneLineTextGivenBeforeTheBarIsMadeKeepsItOneLineHigh
     EXPECT_EQ(typed.view->field()->editorView().toPlainText(), "How much space do the caches take?");
     EXPECT_EQ(typed.view->height(), empty.view->height());
     EXPECT_LT(typed.view->height(), 60);
+}
+
+TEST(TextInputContentView, TheTextIsInTheDarkSchemesPrimaryColourInEitherAppearance) {
+    using Platform::Views::ColorScheme;
+    const QColor wanted = RuvoDesignKit::toQColor(RuvoDesignKit::AppColor::Text::primary(), ColorScheme::dark);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        // A text in the session before the bar is made, and one typed after it.
+        Bar bar(false, "Scan");
+        Platform::Views::setEnvironmentValue(bar.window, Platform::Views::BuiltInEnvironment::colorScheme, scheme);
+        bar.view->field()->editorView().moveCursor(QTextCursor::End);
+        bar.type(" my disk");
+        EXPECT_EQ(bar.model->queryInputState()->text(), "Scan my disk");
+        QTextCursor cursor(bar.view->field()->editorView().document());
+        for (const int position : {1, 12}) {
+            cursor.setPosition(position);
+            EXPECT_EQ(cursor.charFormat().foreground().color(), wanted) << int(scheme) << " at " << position;
+        }
+    }
 }
 
 TEST(TextInputContentView, TheGlowShowsOnlyWhileIdleWithMotionAndPlaysOnShow) {
