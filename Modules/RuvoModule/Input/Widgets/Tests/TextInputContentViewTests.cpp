@@ -12,6 +12,8 @@
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
+#include <RuvoUIExtensions/InputTracking/InputFocusTrackable.hpp>
+
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
@@ -19,12 +21,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QTextCursor>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 
 #include <memory>
@@ -46,15 +53,73 @@ void waitUntil(const std::function<bool()>& done) {
     OffscreenApplication::drain();
 }
 
+/// Notes the input identifiers of the fields that appear.
+class AppearedInputs final : public RuvoUIExtensions::InputFocusTrackable {
+public:
+    void inputFocusChanged(const std::string&, bool, const Platform::Views::Rect&) override {}
+    void inputFrameChanged(const std::string&, const Platform::Views::Rect&) override {}
+    void inputAppeared(const std::string& inputID) override { appeared.push_back(inputID); }
+    void inputDisappeared(const std::string&) override {}
+    void inputValueChanged(const std::string&, const Platform::Views::Rect&) override {}
+    std::vector<std::string> appeared;
+};
+
+/// What assistive tools read below `element`, in the form of the full tree: the visible elements with a name, a
+/// value or an identifier of their own, each under the nearest such ancestor; the toolkit's inner parts left out.
+void appendRead(QAccessibleInterface* element, int depth, std::string& out) {
+    if (!element || !element->isValid() || element->state().invisible) {
+        return;
+    }
+    const QString name = element->text(QAccessible::Name);
+    const QString value = element->text(QAccessible::Value);
+    QString identifier = element->object() ? element->object()->objectName() : QString();
+    if (identifier.startsWith(QStringLiteral("qt_"))) {
+        identifier.clear();
+    }
+    const bool read = !name.isEmpty() || !value.isEmpty() || !identifier.isEmpty();
+    if (read) {
+        static const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
+        std::string line(static_cast<std::size_t>(depth) * 2, ' ');
+        line += roles.valueToKey(element->role());
+        if (!name.isEmpty()) {
+            line += " \"" + name.toStdString() + "\"";
+        }
+        if (!value.isEmpty()) {
+            line += " value=\"" + value.toStdString() + "\"";
+        }
+        if (!identifier.isEmpty()) {
+            line += " id=" + identifier.toStdString();
+        }
+        out += line + "\n";
+    }
+    for (int i = 0; i < element->childCount(); ++i) {
+        appendRead(element->child(i), read ? depth + 1 : depth, out);
+    }
+}
+
+std::string readTree(QWidget& root) {
+    std::string out;
+    appendRead(QAccessible::queryAccessibleInterface(&root), 0, out);
+    return out;
+}
+
+std::string readGolden(const std::string& name) {
+    std::ifstream file(std::filesystem::path(RUVO_TEST_DIR) / "Golden" / name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 /// An input bar over a scripted store in a 600-point window.
 struct Bar {
     /// `text` is in the session before the bar is made.
     explicit Bar(std::optional<bool> reduceMotion = false, const std::string& text = "") {
+        Platform::Views::EnvironmentValues values = Platform::Views::ownEnvironment(window);
         if (reduceMotion) {
-            Platform::Views::EnvironmentValues values = Platform::Views::ownEnvironment(window);
             RuvoDesignKit::setAccessibilityReduceMotion(values, *reduceMotion);
-            Platform::Views::setOwnEnvironment(window, values);
         }
+        values.set(RuvoUIExtensions::inputFocusTracker, std::shared_ptr<RuvoUIExtensions::InputFocusTrackable>(inputs));
+        Platform::Views::setOwnEnvironment(window, values);
         model = DynamicInputViewModel::make(store, DynamicInputViewModel::ChatID(Platform::Foundation::UUID()),
                                             Duration::milliseconds(200), clock);
         model->queryInputState()->setText(text);
@@ -82,6 +147,7 @@ struct Bar {
         OffscreenApplication::drain();
     }
 
+    std::shared_ptr<AppearedInputs> inputs = std::make_shared<AppearedInputs>();
     std::shared_ptr<Platform::Concurrency::ManualClock> clock = std::make_shared<Platform::Concurrency::ManualClock>();
     std::shared_ptr<Testing::ScriptedStore> scripted = std::make_shared<Testing::ScriptedStore>();
     std::shared_ptr<RuvoApplication::AssistantStore> store =
@@ -219,6 +285,41 @@ TEST(TextInputContentView, GoingAwayStopsDictation) {
     delete bar.view;
     bar.view = nullptr;
     EXPECT_EQ(bar.scripted->actions(), (std::vector<std::string>{"voice stop"}));
+}
+
+} // namespace
+} // namespace RuvoModule
+
+namespace RuvoModule {
+namespace {
+
+TEST(TextInputContentView, WhatAssistiveToolsReadInEachStateMatchesItsGolden) {
+    std::string read;
+    const auto note = [&](const char* state, Bar& bar) {
+        OffscreenApplication::drain();
+        read += std::string("# ") + state + "\n" + readTree(*bar.view);
+    };
+    {
+        Bar bar;
+        ASSERT_EQ(bar.inputs->appeared, std::vector<std::string>{"ruvo-lite-input"});
+        note("empty", bar);
+        bar.type("Scan");
+        note("typed", bar);
+    }
+    {
+        Bar bar;
+        bar.model->beginSending();
+        note("sending", bar);
+    }
+    {
+        Bar bar;
+        RuvoApplication::AssistantState dictating;
+        dictating.voiceInput.isRunning = true;
+        bar.scripted->publish(dictating);
+        waitUntil([&] { return bar.model->appliedStates() == 2; });
+        note("listening", bar);
+    }
+    EXPECT_EQ(read, readGolden("InputBarAccessibility.txt"));
 }
 
 } // namespace
