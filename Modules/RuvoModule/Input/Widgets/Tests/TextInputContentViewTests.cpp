@@ -2,6 +2,7 @@
 #include <RuvoModule/Input/Widgets/TextInputContentView.hpp>
 #include <RuvoModule/Testing/ScriptedAssistantStore.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButton.hpp>
+#include <RuvoModule/Widgets/Tests/AccessibilityReading.hpp>
 
 #include <RuvoApplication/Store/AssistantStore.hpp>
 
@@ -21,17 +22,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QCoreApplication>
-#include <QMetaEnum>
 #include <QTextCursor>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <functional>
 
 #include <memory>
@@ -63,52 +59,6 @@ public:
     void inputValueChanged(const std::string&, const Platform::Views::Rect&) override {}
     std::vector<std::string> appeared;
 };
-
-/// What assistive tools read below `element`, in the form of the full tree: the visible elements with a name, a
-/// value or an identifier of their own, each under the nearest such ancestor; the toolkit's inner parts left out.
-void appendRead(QAccessibleInterface* element, int depth, std::string& out) {
-    if (!element || !element->isValid() || element->state().invisible) {
-        return;
-    }
-    const QString name = element->text(QAccessible::Name);
-    const QString value = element->text(QAccessible::Value);
-    QString identifier = element->object() ? element->object()->objectName() : QString();
-    if (identifier.startsWith(QStringLiteral("qt_"))) {
-        identifier.clear();
-    }
-    const bool read = !name.isEmpty() || !value.isEmpty() || !identifier.isEmpty();
-    if (read) {
-        static const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
-        std::string line(static_cast<std::size_t>(depth) * 2, ' ');
-        line += roles.valueToKey(element->role());
-        if (!name.isEmpty()) {
-            line += " \"" + name.toStdString() + "\"";
-        }
-        if (!value.isEmpty()) {
-            line += " value=\"" + value.toStdString() + "\"";
-        }
-        if (!identifier.isEmpty()) {
-            line += " id=" + identifier.toStdString();
-        }
-        out += line + "\n";
-    }
-    for (int i = 0; i < element->childCount(); ++i) {
-        appendRead(element->child(i), read ? depth + 1 : depth, out);
-    }
-}
-
-std::string readTree(QWidget& root) {
-    std::string out;
-    appendRead(QAccessible::queryAccessibleInterface(&root), 0, out);
-    return out;
-}
-
-std::string readGolden(const std::string& name) {
-    std::ifstream file(std::filesystem::path(RUVO_TEST_DIR) / "Golden" / name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 /// An input bar over a scripted store in a 600-point window.
 struct Bar {
@@ -297,7 +247,7 @@ TEST(TextInputContentView, WhatAssistiveToolsReadInEachStateMatchesItsGolden) {
     std::string read;
     const auto note = [&](const char* state, Bar& bar) {
         OffscreenApplication::drain();
-        read += std::string("# ") + state + "\n" + readTree(*bar.view);
+        read += std::string("# ") + state + "\n" + Testing::readTree(*bar.view);
     };
     {
         Bar bar;
@@ -319,7 +269,7 @@ TEST(TextInputContentView, WhatAssistiveToolsReadInEachStateMatchesItsGolden) {
         waitUntil([&] { return bar.model->appliedStates() == 2; });
         note("listening", bar);
     }
-    EXPECT_EQ(read, readGolden("InputBarAccessibility.txt"));
+    EXPECT_EQ(read, Testing::readGolden("InputBarAccessibility.txt"));
 }
 
 } // namespace
