@@ -1,5 +1,6 @@
 #include <RuvoModule/Input/Widgets/TextInputContentView.hpp>
 
+#include <RuvoModule/Input/RuvoInputMotion.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButton.hpp>
 
 #include <RuvoApplication/Store/AssistantStore.hpp>
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPixmap>
 #include <QResizeEvent>
 
 namespace RuvoModule {
@@ -52,6 +54,31 @@ protected:
         painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.9));
         painter.drawRoundedRect(QRectF(rect()), 3, 3);
     }
+};
+
+/// The outgoing button's last look, drawn over the slot while it fades out.
+class FadingSnapshot final : public QWidget {
+public:
+    FadingSnapshot(QPixmap image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+    }
+    [[nodiscard]] double opacity() const { return opacity_; }
+    void setOpacity(double opacity) {
+        opacity_ = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(opacity_);
+        painter.drawPixmap(0, 0, image_);
+    }
+
+private:
+    QPixmap image_;
+    double opacity_ = 1;
 };
 
 void identify(QWidget& widget, const char* identifier) {
@@ -181,6 +208,17 @@ void TextInputContentView::rebuildField(const FieldShape& shape) {
 }
 
 void TextInputContentView::showButton(ActionButton button) {
+    // A replaced button on screen fades out over its successor.
+    QPixmap outgoing;
+    if (button_ && slot_->isVisible()) {
+        // The buttons alone, on clear ground: the panel shows through around them.
+        const qreal ratio = devicePixelRatioF();
+        outgoing = QPixmap(slot_->size() * ratio);
+        outgoing.setDevicePixelRatio(ratio);
+        outgoing.fill(Qt::transparent);
+        slot_->render(&outgoing, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    delete outgoing_.data();
     delete button_;
     shown_ = button;
     std::weak_ptr<DynamicInputViewModel> weak = viewModel_;
@@ -229,6 +267,24 @@ void TextInputContentView::showButton(ActionButton button) {
     const QSize size = button_->sizeHint().boundedTo(slot_->size());
     button_->setGeometry(QRect(QPoint((slotSide - size.width()) / 2, (slotSide - size.height()) / 2), size));
     button_->show();
+    if (!outgoing.isNull()) {
+        outgoing_ = new FadingSnapshot(std::move(outgoing), slot_);
+        outgoing_->show();
+        // Each fade is its own: a later switch drops this snapshot, whose steps then land nowhere.
+        animations_.animate(QStringLiteral("slot fade %1").arg(++fades_), 1.0, 0.0, RuvoInputMotion::fade(),
+                            [snapshot = QPointer<QWidget>(outgoing_)](const QVariant& value) {
+                                if (auto* shown = static_cast<FadingSnapshot*>(snapshot.data())) {
+                                    shown->setOpacity(value.toDouble());
+                                    if (value.toDouble() <= 0) {
+                                        shown->deleteLater();
+                                    }
+                                }
+                            });
+    }
+}
+
+double TextInputContentView::outgoingButtonOpacity() const {
+    return outgoing_ ? static_cast<const FadingSnapshot*>(outgoing_.data())->opacity() : 0;
 }
 
 void TextInputContentView::updateGlow() {

@@ -48,6 +48,9 @@ public:
     [[nodiscard]] QWidget* actionButtonView() const { return button_; }
     [[nodiscard]] std::optional<DynamicInputViewModel::ActionButton> shownActionButton() const { return shown_; }
     [[nodiscard]] QWidget* actionSlot() const { return slot_; }
+    /// The replaced button, fading out over the slot, and its opacity now; none once it is gone.
+    [[nodiscard]] QWidget* outgoingButton() const { return outgoing_; }
+    [[nodiscard]] double outgoingButtonOpacity() const;
     /// None while reduce motion is on or the chat is busy.
     [[nodiscard]] RuvoDesignKit::InputBorderGlow* borderGlow() const;
     [[nodiscard]] Platform::Views::Size fieldSize() const { return fieldSize_; }
@@ -85,6 +88,8 @@ private:
     std::optional<FieldShape> fieldShape_;
     QWidget* button_ = nullptr;
     std::optional<DynamicInputViewModel::ActionButton> shown_;
+    QPointer<QWidget> outgoing_;
+    int fades_ = 0;
     QPointer<RuvoDesignKit::InputBorderGlow> glow_;
     std::int64_t textRevision_ = 0;
     Platform::Views::Size fieldSize_;

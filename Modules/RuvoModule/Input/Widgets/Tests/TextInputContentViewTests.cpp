@@ -134,6 +134,43 @@ TEST(TextInputContentView, TheSlotShowsMicThenSendWhileTypingAndMicAgainWhenClea
     EXPECT_EQ(OffscreenApplication::findByIdentifier(bar.window, "Ruvo.Input.field") != nullptr, true);
 }
 
+TEST(TextInputContentView, AReplacedButtonFadesOutOverItsSuccessorWhichTakesClicksAtOnce) {
+    Bar bar;
+    EXPECT_EQ(bar.view->outgoingButton(), nullptr); // the first button comes without a fade
+    bar.type("Scan");
+    const QWidget* outgoing = bar.view->outgoingButton();
+    ASSERT_NE(outgoing, nullptr);
+    EXPECT_TRUE(outgoing->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(outgoing->geometry(), bar.view->actionSlot()->rect());
+    auto* fade = bar.view->animations().running(QStringLiteral("slot fade 1"));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->duration(), 120);
+    fade->setCurrentTime(60);
+    EXPECT_GT(bar.view->outgoingButtonOpacity(), 0);
+    EXPECT_LT(bar.view->outgoingButtonOpacity(), 1);
+
+    // A switch during the fade takes the slot's look as it is then.
+    for (int i = 0; i < 4; ++i) {
+        bar.key(Qt::Key_Backspace);
+    }
+    EXPECT_EQ(bar.view->shownActionButton(), ActionButton::mic);
+    EXPECT_EQ(bar.view->animations().running(QStringLiteral("slot fade 2"))->currentTime(), 0);
+    bar.type("S");
+    EXPECT_EQ(bar.view->shownActionButton(), ActionButton::send);
+    ASSERT_NE(bar.view->outgoingButton(), nullptr);
+    EXPECT_EQ(bar.view->outgoingButtonOpacity(), 1);
+    OffscreenApplication::click(*bar.view->actionButtonView());
+    EXPECT_EQ(bar.scripted->actions(), (std::vector<std::string>{"submit S"}));
+    // Sent, the field is empty and the request on its way: the send button fades out over the stop square.
+    OffscreenApplication::drain();
+    EXPECT_EQ(bar.view->shownActionButton(), ActionButton::stop);
+    auto* last = bar.view->animations().running(QStringLiteral("slot fade 4"));
+    ASSERT_NE(last, nullptr);
+    last->setCurrentTime(last->duration());
+    OffscreenApplication::drain();
+    EXPECT_EQ(bar.view->outgoingButton(), nullptr);
+}
+
 TEST(TextInputContentView, ReturnSendsAndReturnWithAModifierDoesNot) {
     for (const auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier}) {
         Bar bar;
