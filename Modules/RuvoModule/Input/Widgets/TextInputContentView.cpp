@@ -81,6 +81,16 @@ private:
     double opacity_ = 1;
 };
 
+/// `source`'s children as drawn now, on clear ground, so the panel shows through around them.
+QPixmap lookOf(QWidget& source) {
+    const qreal ratio = source.devicePixelRatioF();
+    QPixmap image(source.size() * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    source.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 void identify(QWidget& widget, const char* identifier) {
     Platform::Views::setAccessibilityIdentifier(widget, QString::fromLatin1(identifier));
     widget.setObjectName(QString::fromLatin1(identifier));
@@ -211,12 +221,7 @@ void TextInputContentView::showButton(ActionButton button) {
     // A replaced button on screen fades out over its successor.
     QPixmap outgoing;
     if (button_ && slot_->isVisible()) {
-        // The buttons alone, on clear ground: the panel shows through around them.
-        const qreal ratio = devicePixelRatioF();
-        outgoing = QPixmap(slot_->size() * ratio);
-        outgoing.setDevicePixelRatio(ratio);
-        outgoing.fill(Qt::transparent);
-        slot_->render(&outgoing, QPoint(), QRegion(), QWidget::DrawChildren);
+        outgoing = lookOf(*slot_);
     }
     delete outgoing_.data();
     delete button_;
@@ -268,19 +273,26 @@ void TextInputContentView::showButton(ActionButton button) {
     button_->setGeometry(QRect(QPoint((slotSide - size.width()) / 2, (slotSide - size.height()) / 2), size));
     button_->show();
     if (!outgoing.isNull()) {
-        outgoing_ = new FadingSnapshot(std::move(outgoing), slot_);
-        outgoing_->show();
-        // Each fade is its own: a later switch drops this snapshot, whose steps then land nowhere.
-        animations_.animate(QStringLiteral("slot fade %1").arg(++fades_), 1.0, 0.0, RuvoInputMotion::fade(),
-                            [snapshot = QPointer<QWidget>(outgoing_)](const QVariant& value) {
-                                if (auto* shown = static_cast<FadingSnapshot*>(snapshot.data())) {
-                                    shown->setOpacity(value.toDouble());
-                                    if (value.toDouble() <= 0) {
-                                        shown->deleteLater();
-                                    }
-                                }
-                            });
+        outgoing_ = fadeOut(std::move(outgoing), *slot_, QStringLiteral("slot fade %1").arg(++fades_),
+                            RuvoInputMotion::fade());
     }
+}
+
+QWidget* TextInputContentView::fadeOut(QPixmap look, QWidget& over, const QString& name,
+                                       const Platform::Views::Animation& animation) {
+    auto* snapshot = new FadingSnapshot(std::move(look), &over);
+    snapshot->show();
+    snapshot->raise();
+    // Each fade is its own: a later one drops this snapshot, whose steps then land nowhere.
+    animations_.animate(name, 1.0, 0.0, animation, [held = QPointer<QWidget>(snapshot)](const QVariant& value) {
+        if (auto* shown = static_cast<FadingSnapshot*>(held.data())) {
+            shown->setOpacity(value.toDouble());
+            if (value.toDouble() <= 0) {
+                shown->deleteLater();
+            }
+        }
+    });
+    return snapshot;
 }
 
 double TextInputContentView::outgoingButtonOpacity() const {
@@ -292,9 +304,16 @@ void TextInputContentView::updateGlow() {
     const bool reduceMotion = RuvoDesignKit::accessibilityReduceMotion(Platform::Views::environment(*this));
     const bool shows = idle && !reduceMotion;
     if (!shows) {
+        if (glow_ && glow_->isVisible() && !reduceMotion) {
+            // Going busy, the glow fades out over 0.2 s.
+            delete fadingGlow_.data();
+            fadingGlow_ = fadeOut(lookOf(*glow_), *this, QStringLiteral("glow fade %1").arg(++glowFades_),
+                                  Platform::Views::Animation::easeOut(0.2));
+        }
         delete glow_.data();
         return;
     }
+    delete fadingGlow_.data();
     const int trigger = int(viewModel_->borderAnimationTrigger().get());
     if (!glow_) {
         glow_ = new RuvoDesignKit::InputBorderGlow(

@@ -238,9 +238,23 @@ TEST(TextInputContentView, TheGlowShowsOnlyWhileIdleWithMotionAndPlaysOnShow) {
         bar.model->beginSending();
         OffscreenApplication::drain();
         EXPECT_EQ(bar.view->borderGlow(), nullptr);
+        // It goes with a 0.2-second fade over the panel that takes no clicks.
+        const QWidget* fading = bar.view->fadingGlow();
+        ASSERT_NE(fading, nullptr);
+        EXPECT_TRUE(fading->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_EQ(fading->geometry(), bar.view->rect());
+        auto* fade = bar.view->animations().running(QStringLiteral("glow fade 1"));
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->duration(), 200);
+        fade->setCurrentTime(fade->duration());
+        OffscreenApplication::drain();
+        EXPECT_EQ(bar.view->fadingGlow(), nullptr);
     }
     Bar reduced(true);
     EXPECT_EQ(reduced.view->borderGlow(), nullptr);
+    reduced.model->beginSending();
+    OffscreenApplication::drain();
+    EXPECT_EQ(reduced.view->fadingGlow(), nullptr);
 }
 
 TEST(TextInputContentView, ASuggestionFillsAnEmptyFieldOnRightArrowOrTab) {
