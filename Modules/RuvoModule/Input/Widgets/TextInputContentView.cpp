@@ -273,8 +273,8 @@ void TextInputContentView::showButton(ActionButton button) {
     button_->setGeometry(QRect(QPoint((slotSide - size.width()) / 2, (slotSide - size.height()) / 2), size));
     button_->show();
     if (!outgoing.isNull()) {
-        outgoing_ = fadeOut(std::move(outgoing), *slot_, QStringLiteral("slot fade %1").arg(++fades_),
-                            RuvoInputMotion::fade());
+        outgoing_ =
+            fadeOut(std::move(outgoing), *slot_, QStringLiteral("slot fade %1").arg(++fades_), RuvoInputMotion::fade());
     }
 }
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QVBoxLayout>
 #include <QAccessible>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 namespace RuvoModule {

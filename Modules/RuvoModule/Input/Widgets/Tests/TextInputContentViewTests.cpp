@@ -24,8 +24,8 @@
 
 #include <QCoreApplication>
 #include <QTextCursor>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <chrono>
 #include <functional>

@@ -5,8 +5,8 @@
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
 #include <Platform/Pasteboard/Testing/RecordingPasteboard.hpp>
-#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <RuvoDesignKit/Input/Widgets/Tests/ProcessUntil.hpp>
