@@ -11,6 +11,7 @@
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
+#include <QCoreApplication>
 #include <QPalette>
 #include <QVBoxLayout>
 
@@ -66,6 +67,11 @@ Platform::Views::ScreenshotEntry chatInputScreenshot() {
                     model->queryInputState()->setText("How much space do the caches take?");
                 } else if (form == 2) {
                     model->beginSending(); // submitted, its turn not shown yet: the stop square
+                } else if (form == 3) {
+                    // The session takes in the dictation before the bar shows: no button fades in the picture.
+                    while (model->appliedStates() == 0) {
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    }
                 }
                 auto* view = new TextInputContentView(model);
                 new SessionHolder(model, view);

@@ -1,5 +1,6 @@
 #include <RuvoModule/Input/Widgets/TextInputContentView.hpp>
 
+#include <RuvoModule/Input/RuvoInputMotion.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButton.hpp>
 
 #include <RuvoApplication/Store/AssistantStore.hpp>
@@ -14,6 +15,7 @@
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SFImage.hpp>
 
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPixmap>
 #include <QResizeEvent>
 
 namespace RuvoModule {
@@ -53,6 +56,41 @@ protected:
     }
 };
 
+/// The outgoing button's last look, drawn over the slot while it fades out.
+class FadingSnapshot final : public QWidget {
+public:
+    FadingSnapshot(QPixmap image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+    }
+    [[nodiscard]] double opacity() const { return opacity_; }
+    void setOpacity(double opacity) {
+        opacity_ = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(opacity_);
+        painter.drawPixmap(0, 0, image_);
+    }
+
+private:
+    QPixmap image_;
+    double opacity_ = 1;
+};
+
+/// `source`'s children as drawn now, on clear ground, so the panel shows through around them.
+QPixmap lookOf(QWidget& source) {
+    const qreal ratio = source.devicePixelRatioF();
+    QPixmap image(source.size() * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    source.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 void identify(QWidget& widget, const char* identifier) {
     Platform::Views::setAccessibilityIdentifier(widget, QString::fromLatin1(identifier));
     widget.setObjectName(QString::fromLatin1(identifier));
@@ -78,6 +116,9 @@ TextInputContentView::TextInputContentView(std::shared_ptr<DynamicInputViewModel
     setMinimumHeight(minHeight);
     setMaximumHeight(maxHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The panel is dark in either appearance: what it holds takes the dark scheme's colours.
+    Platform::Views::setEnvironmentValue(*this, Platform::Views::BuiltInEnvironment::colorScheme,
+                                         Platform::Views::ColorScheme::dark);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
     outer->addWidget(row_);
@@ -177,6 +218,12 @@ void TextInputContentView::rebuildField(const FieldShape& shape) {
 }
 
 void TextInputContentView::showButton(ActionButton button) {
+    // A replaced button on screen fades out over its successor.
+    QPixmap outgoing;
+    if (button_ && slot_->isVisible()) {
+        outgoing = lookOf(*slot_);
+    }
+    delete outgoing_.data();
     delete button_;
     shown_ = button;
     std::weak_ptr<DynamicInputViewModel> weak = viewModel_;
@@ -225,6 +272,31 @@ void TextInputContentView::showButton(ActionButton button) {
     const QSize size = button_->sizeHint().boundedTo(slot_->size());
     button_->setGeometry(QRect(QPoint((slotSide - size.width()) / 2, (slotSide - size.height()) / 2), size));
     button_->show();
+    if (!outgoing.isNull()) {
+        outgoing_ =
+            fadeOut(std::move(outgoing), *slot_, QStringLiteral("slot fade %1").arg(++fades_), RuvoInputMotion::fade());
+    }
+}
+
+QWidget* TextInputContentView::fadeOut(QPixmap look, QWidget& over, const QString& name,
+                                       const Platform::Views::Animation& animation) {
+    auto* snapshot = new FadingSnapshot(std::move(look), &over);
+    snapshot->show();
+    snapshot->raise();
+    // Each fade is its own: a later one drops this snapshot, whose steps then land nowhere.
+    animations_.animate(name, 1.0, 0.0, animation, [held = QPointer<QWidget>(snapshot)](const QVariant& value) {
+        if (auto* shown = static_cast<FadingSnapshot*>(held.data())) {
+            shown->setOpacity(value.toDouble());
+            if (value.toDouble() <= 0) {
+                shown->deleteLater();
+            }
+        }
+    });
+    return snapshot;
+}
+
+double TextInputContentView::outgoingButtonOpacity() const {
+    return outgoing_ ? static_cast<const FadingSnapshot*>(outgoing_.data())->opacity() : 0;
 }
 
 void TextInputContentView::updateGlow() {
@@ -232,9 +304,16 @@ void TextInputContentView::updateGlow() {
     const bool reduceMotion = RuvoDesignKit::accessibilityReduceMotion(Platform::Views::environment(*this));
     const bool shows = idle && !reduceMotion;
     if (!shows) {
+        if (glow_ && glow_->isVisible() && !reduceMotion) {
+            // Going busy, the glow fades out over 0.2 s.
+            delete fadingGlow_.data();
+            fadingGlow_ = fadeOut(lookOf(*glow_), *this, QStringLiteral("glow fade %1").arg(++glowFades_),
+                                  Platform::Views::Animation::easeOut(0.2));
+        }
         delete glow_.data();
         return;
     }
+    delete fadingGlow_.data();
     const int trigger = int(viewModel_->borderAnimationTrigger().get());
     if (!glow_) {
         glow_ = new RuvoDesignKit::InputBorderGlow(
@@ -276,13 +355,6 @@ bool TextInputContentView::event(QEvent* event) {
 }
 
 bool TextInputContentView::eventFilter(QObject* watched, QEvent* event) {
-    if (field_ && watched == static_cast<QObject*>(&field_->editorView()) && event->type() == QEvent::Resize) {
-        const auto* resize = static_cast<QResizeEvent*>(event);
-        if (resize->size().width() != resize->oldSize().width()) {
-            // The field's height follows the editor's width: ask again at the new one.
-            field_->updateGeometry();
-        }
-    }
     if (field_ && watched == static_cast<QObject*>(&field_->editorView()) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab) {
@@ -323,15 +395,6 @@ void TextInputContentView::showEvent(QShowEvent* event) {
         hasAppeared_ = true;
         viewModel_->focusSubject().send({});
         viewModel_->playBorderAnimation();
-        // A text given before the first layout was measured at no width: measure it again once laid out.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (field_) {
-                    field_->textChanged();
-                }
-            },
-            Qt::QueuedConnection);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <Platform/Views/Size.hpp>
 #include <Platform/Views/Widgets/AnimationDriver.hpp>
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -48,6 +49,11 @@ public:
     [[nodiscard]] QWidget* actionButtonView() const { return button_; }
     [[nodiscard]] std::optional<DynamicInputViewModel::ActionButton> shownActionButton() const { return shown_; }
     [[nodiscard]] QWidget* actionSlot() const { return slot_; }
+    /// The replaced button, fading out over the slot, and its opacity now; none once it is gone.
+    [[nodiscard]] QWidget* outgoingButton() const { return outgoing_; }
+    [[nodiscard]] double outgoingButtonOpacity() const;
+    /// The glow that went, fading out over the panel; none once it is gone.
+    [[nodiscard]] QWidget* fadingGlow() const { return fadingGlow_; }
     /// None while reduce motion is on or the chat is busy.
     [[nodiscard]] RuvoDesignKit::InputBorderGlow* borderGlow() const;
     [[nodiscard]] Platform::Views::Size fieldSize() const { return fieldSize_; }
@@ -77,6 +83,8 @@ private:
     void rebuildField(const FieldShape& shape);
     void showButton(DynamicInputViewModel::ActionButton button);
     void updateGlow();
+    /// Draws `look` over `over`, fading from 1 to 0 with `animation`, then drops it.
+    QWidget* fadeOut(QPixmap look, QWidget& over, const QString& name, const Platform::Views::Animation& animation);
 
     std::shared_ptr<DynamicInputViewModel> viewModel_;
     QWidget* row_;
@@ -85,6 +93,10 @@ private:
     std::optional<FieldShape> fieldShape_;
     QWidget* button_ = nullptr;
     std::optional<DynamicInputViewModel::ActionButton> shown_;
+    QPointer<QWidget> outgoing_;
+    QPointer<QWidget> fadingGlow_;
+    int fades_ = 0;
+    int glowFades_ = 0;
     QPointer<RuvoDesignKit::InputBorderGlow> glow_;
     std::int64_t textRevision_ = 0;
     Platform::Views::Size fieldSize_;

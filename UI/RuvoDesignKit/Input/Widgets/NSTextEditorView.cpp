@@ -5,6 +5,7 @@
 
 #include <Platform/Pasteboard/Pasteboard.hpp>
 #include <Platform/Pasteboard/Widgets/ClipboardPasteboard.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -106,6 +107,42 @@ void NSTextEditorView::refreshTextStorage() {
     const auto total = static_cast<std::size_t>(typed.size() + suggestion.size());
     setSelectedRange(selectionAfterRefresh(remembered, total));
     updateGeometry();
+}
+
+void NSTextEditorView::recolorText() {
+    const QColor typed = typedFormat().foreground().color();
+    const QColor suggested = toQColor(inlineAutocompletionTextColor, *this);
+    const QString whole = toPlainText();
+    const QString suggestion = QString::fromStdString(inlineAutocompletionText);
+    const int split = static_cast<int>(whole.endsWith(suggestion) ? whole.size() - suggestion.size() : whole.size());
+    const auto wanted = [&](int position) { return position < split ? typed : suggested; };
+    bool stale = false;
+    for (QTextBlock block = document()->begin(); block.isValid() && !stale; block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd() && !stale; ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            stale = piece.charFormat().foreground().color() != wanted(piece.position()) ||
+                    (typed != suggested && piece.position() < split && piece.position() + piece.length() > split);
+        }
+    }
+    if (!stale) {
+        return;
+    }
+    const QSignalBlocker blocker(this);
+    document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(document());
+    const auto paint = [&](int from, int to, const QColor& color) {
+        if (from >= to) {
+            return;
+        }
+        QTextCharFormat format;
+        format.setForeground(color);
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    };
+    paint(0, split, typed);
+    paint(split, static_cast<int>(whole.size()), suggested);
+    document()->setUndoRedoEnabled(true);
 }
 
 std::string NSTextEditorView::wholeString() const {
@@ -214,6 +251,13 @@ void NSTextEditorView::focusOutEvent(QFocusEvent* event) {
     if (didEndEditing) {
         didEndEditing();
     }
+}
+
+bool NSTextEditorView::event(QEvent* event) {
+    if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
+        recolorText();
+    }
+    return QTextEdit::event(event);
 }
 
 void NSTextEditorView::resizeEvent(QResizeEvent* event) {

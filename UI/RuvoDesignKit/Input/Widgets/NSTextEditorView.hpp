@@ -22,7 +22,8 @@ namespace RuvoDesignKit {
 /// suggestion in its own colour, rebuilt by `refreshTextStorage()`. Rich text is refused. Paste reads the pasteboard
 /// port: file URLs go to `onFilePasted` and insert nothing, else its string goes in as plain text, else the toolkit
 /// pastes; drops are the toolkit's. Its height is the laid-out text at the offered width; its width follows the
-/// layout. Positions are the document's, UTF-16 code units.
+/// layout. Positions are the document's, UTF-16 code units. Its colours follow the colour scheme it sees: a new
+/// parent or appearance recolours the text in place, and the undo history starts over as on a refresh.
 class NSTextEditorView final : public QTextEdit {
 public:
     explicit NSTextEditorView(QWidget* parent = nullptr);
@@ -76,8 +77,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    /// Gives the typed text and the suggestion the colours they have in the scheme the view sees now.
+    void recolorText();
     void pasteFromPasteboard(const QMimeData* fallback);
     [[nodiscard]] Platform::Pasteboard::Pasteboard& pasteboard() const;
     [[nodiscard]] QTextCharFormat typedFormat() const;

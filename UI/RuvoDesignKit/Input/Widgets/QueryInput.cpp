@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -58,6 +59,15 @@ public:
         return {content->sizeHint().width(), content->heightForWidth(width)};
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width()) {
+            // The layout keeps the height it was offered at the old width (none, before the first layout).
+            updateGeometry();
+        }
+    }
 };
 
 ModifierFlags modifierFlags(Qt::KeyboardModifiers modifiers) {

@@ -1,5 +1,6 @@
 #include <RuvoModule/ChatScreen/Widgets/RuvoSuggestionChips.hpp>
 #include <RuvoModule/ChatScreen/Widgets/TipChipMeasure.hpp>
+#include <RuvoModule/Widgets/Tests/AccessibilityReading.hpp>
 
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
 
@@ -8,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QVBoxLayout>
 #include <QAccessible>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 namespace RuvoModule {
@@ -59,6 +60,15 @@ TEST(RuvoSuggestionChips, WithoutRefreshTheControlIsGoneButKeepsItsRoom) {
         // Hidden, it reads as invisible to assistive tools, which skip it.
         EXPECT_EQ(QAccessible::queryAccessibleInterface(row.view->refreshButton())->state().invisible, !canRefresh);
     }
+}
+
+TEST(RuvoSuggestionChips, WhatAssistiveToolsReadWithAndWithoutRefreshMatchesItsGolden) {
+    std::string read;
+    for (const bool canRefresh : {true, false}) {
+        Row row(twoTips, canRefresh);
+        read += std::string("# ") + (canRefresh ? "refreshable" : "fixed") + "\n" + Testing::readTree(*row.view);
+    }
+    EXPECT_EQ(read, Testing::readGolden("TipsAccessibility.txt"));
 }
 
 TEST(RuvoSuggestionChips, AChipSubmitsItsRequestAndTheControlRefreshes) {

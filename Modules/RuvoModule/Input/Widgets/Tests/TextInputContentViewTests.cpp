@@ -2,23 +2,30 @@
 #include <RuvoModule/Input/Widgets/TextInputContentView.hpp>
 #include <RuvoModule/Testing/ScriptedAssistantStore.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButton.hpp>
+#include <RuvoModule/Widgets/Tests/AccessibilityReading.hpp>
 
 #include <RuvoApplication/Store/AssistantStore.hpp>
 
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlow.hpp>
 #include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInput.hpp>
+#include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
+
+#include <RuvoUIExtensions/InputTracking/InputFocusTrackable.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QVariantAnimation>
+#include <QTextCursor>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <chrono>
 #include <functional>
@@ -42,16 +49,30 @@ void waitUntil(const std::function<bool()>& done) {
     OffscreenApplication::drain();
 }
 
+/// Notes the input identifiers of the fields that appear.
+class AppearedInputs final : public RuvoUIExtensions::InputFocusTrackable {
+public:
+    void inputFocusChanged(const std::string&, bool, const Platform::Views::Rect&) override {}
+    void inputFrameChanged(const std::string&, const Platform::Views::Rect&) override {}
+    void inputAppeared(const std::string& inputID) override { appeared.push_back(inputID); }
+    void inputDisappeared(const std::string&) override {}
+    void inputValueChanged(const std::string&, const Platform::Views::Rect&) override {}
+    std::vector<std::string> appeared;
+};
+
 /// An input bar over a scripted store in a 600-point window.
 struct Bar {
-    explicit Bar(std::optional<bool> reduceMotion = false) {
+    /// `text` is in the session before the bar is made.
+    explicit Bar(std::optional<bool> reduceMotion = false, const std::string& text = "") {
+        Platform::Views::EnvironmentValues values = Platform::Views::ownEnvironment(window);
         if (reduceMotion) {
-            Platform::Views::EnvironmentValues values = Platform::Views::ownEnvironment(window);
             RuvoDesignKit::setAccessibilityReduceMotion(values, *reduceMotion);
-            Platform::Views::setOwnEnvironment(window, values);
         }
+        values.set(RuvoUIExtensions::inputFocusTracker, std::shared_ptr<RuvoUIExtensions::InputFocusTrackable>(inputs));
+        Platform::Views::setOwnEnvironment(window, values);
         model = DynamicInputViewModel::make(store, DynamicInputViewModel::ChatID(Platform::Foundation::UUID()),
                                             Duration::milliseconds(200), clock);
+        model->queryInputState()->setText(text);
         auto* column = new QVBoxLayout(&window);
         view = new TextInputContentView(model);
         column->addWidget(view);
@@ -76,6 +97,7 @@ struct Bar {
         OffscreenApplication::drain();
     }
 
+    std::shared_ptr<AppearedInputs> inputs = std::make_shared<AppearedInputs>();
     std::shared_ptr<Platform::Concurrency::ManualClock> clock = std::make_shared<Platform::Concurrency::ManualClock>();
     std::shared_ptr<Testing::ScriptedStore> scripted = std::make_shared<Testing::ScriptedStore>();
     std::shared_ptr<RuvoApplication::AssistantStore> store =
@@ -112,6 +134,43 @@ TEST(TextInputContentView, TheSlotShowsMicThenSendWhileTypingAndMicAgainWhenClea
     EXPECT_EQ(OffscreenApplication::findByIdentifier(bar.window, "Ruvo.Input.field") != nullptr, true);
 }
 
+TEST(TextInputContentView, AReplacedButtonFadesOutOverItsSuccessorWhichTakesClicksAtOnce) {
+    Bar bar;
+    EXPECT_EQ(bar.view->outgoingButton(), nullptr); // the first button comes without a fade
+    bar.type("Scan");
+    const QWidget* outgoing = bar.view->outgoingButton();
+    ASSERT_NE(outgoing, nullptr);
+    EXPECT_TRUE(outgoing->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(outgoing->geometry(), bar.view->actionSlot()->rect());
+    auto* fade = bar.view->animations().running(QStringLiteral("slot fade 1"));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->duration(), 120);
+    fade->setCurrentTime(60);
+    EXPECT_GT(bar.view->outgoingButtonOpacity(), 0);
+    EXPECT_LT(bar.view->outgoingButtonOpacity(), 1);
+
+    // A switch during the fade takes the slot's look as it is then.
+    for (int i = 0; i < 4; ++i) {
+        bar.key(Qt::Key_Backspace);
+    }
+    EXPECT_EQ(bar.view->shownActionButton(), ActionButton::mic);
+    EXPECT_EQ(bar.view->animations().running(QStringLiteral("slot fade 2"))->currentTime(), 0);
+    bar.type("S");
+    EXPECT_EQ(bar.view->shownActionButton(), ActionButton::send);
+    ASSERT_NE(bar.view->outgoingButton(), nullptr);
+    EXPECT_EQ(bar.view->outgoingButtonOpacity(), 1);
+    OffscreenApplication::click(*bar.view->actionButtonView());
+    EXPECT_EQ(bar.scripted->actions(), (std::vector<std::string>{"submit S"}));
+    // Sent, the field is empty and the request on its way: the send button fades out over the stop square.
+    OffscreenApplication::drain();
+    EXPECT_EQ(bar.view->shownActionButton(), ActionButton::stop);
+    auto* last = bar.view->animations().running(QStringLiteral("slot fade 4"));
+    ASSERT_NE(last, nullptr);
+    last->setCurrentTime(last->duration());
+    OffscreenApplication::drain();
+    EXPECT_EQ(bar.view->outgoingButton(), nullptr);
+}
+
 TEST(TextInputContentView, ReturnSendsAndReturnWithAModifierDoesNot) {
     for (const auto modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier}) {
         Bar bar;
@@ -141,6 +200,32 @@ TEST(TextInputContentView, ThePanelStaysBetween48And380PointsHigh) {
     EXPECT_LE(bar.view->width(), 728);
 }
 
+TEST(TextInputContentView, AOneLineTextGivenBeforeTheBarIsMadeKeepsItOneLineHigh) {
+    Bar empty;
+    Bar typed(false, "How much space do the caches take?");
+    EXPECT_EQ(typed.view->field()->editorView().toPlainText(), "How much space do the caches take?");
+    EXPECT_EQ(typed.view->height(), empty.view->height());
+    EXPECT_LT(typed.view->height(), 60);
+}
+
+TEST(TextInputContentView, TheTextIsInTheDarkSchemesPrimaryColourInEitherAppearance) {
+    using Platform::Views::ColorScheme;
+    const QColor wanted = RuvoDesignKit::toQColor(RuvoDesignKit::AppColor::Text::primary(), ColorScheme::dark);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        // A text in the session before the bar is made, and one typed after it.
+        Bar bar(false, "Scan");
+        Platform::Views::setEnvironmentValue(bar.window, Platform::Views::BuiltInEnvironment::colorScheme, scheme);
+        bar.view->field()->editorView().moveCursor(QTextCursor::End);
+        bar.type(" my disk");
+        EXPECT_EQ(bar.model->queryInputState()->text(), "Scan my disk");
+        QTextCursor cursor(bar.view->field()->editorView().document());
+        for (const int position : {1, 12}) {
+            cursor.setPosition(position);
+            EXPECT_EQ(cursor.charFormat().foreground().color(), wanted) << int(scheme) << " at " << position;
+        }
+    }
+}
+
 TEST(TextInputContentView, TheGlowShowsOnlyWhileIdleWithMotionAndPlaysOnShow) {
     {
         Bar bar;
@@ -153,9 +238,23 @@ TEST(TextInputContentView, TheGlowShowsOnlyWhileIdleWithMotionAndPlaysOnShow) {
         bar.model->beginSending();
         OffscreenApplication::drain();
         EXPECT_EQ(bar.view->borderGlow(), nullptr);
+        // It goes with a 0.2-second fade over the panel that takes no clicks.
+        const QWidget* fading = bar.view->fadingGlow();
+        ASSERT_NE(fading, nullptr);
+        EXPECT_TRUE(fading->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_EQ(fading->geometry(), bar.view->rect());
+        auto* fade = bar.view->animations().running(QStringLiteral("glow fade 1"));
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->duration(), 200);
+        fade->setCurrentTime(fade->duration());
+        OffscreenApplication::drain();
+        EXPECT_EQ(bar.view->fadingGlow(), nullptr);
     }
     Bar reduced(true);
     EXPECT_EQ(reduced.view->borderGlow(), nullptr);
+    reduced.model->beginSending();
+    OffscreenApplication::drain();
+    EXPECT_EQ(reduced.view->fadingGlow(), nullptr);
 }
 
 TEST(TextInputContentView, ASuggestionFillsAnEmptyFieldOnRightArrowOrTab) {
@@ -187,6 +286,41 @@ TEST(TextInputContentView, GoingAwayStopsDictation) {
     delete bar.view;
     bar.view = nullptr;
     EXPECT_EQ(bar.scripted->actions(), (std::vector<std::string>{"voice stop"}));
+}
+
+} // namespace
+} // namespace RuvoModule
+
+namespace RuvoModule {
+namespace {
+
+TEST(TextInputContentView, WhatAssistiveToolsReadInEachStateMatchesItsGolden) {
+    std::string read;
+    const auto note = [&](const char* state, Bar& bar) {
+        OffscreenApplication::drain();
+        read += std::string("# ") + state + "\n" + Testing::readTree(*bar.view);
+    };
+    {
+        Bar bar;
+        ASSERT_EQ(bar.inputs->appeared, std::vector<std::string>{"ruvo-lite-input"});
+        note("empty", bar);
+        bar.type("Scan");
+        note("typed", bar);
+    }
+    {
+        Bar bar;
+        bar.model->beginSending();
+        note("sending", bar);
+    }
+    {
+        Bar bar;
+        RuvoApplication::AssistantState dictating;
+        dictating.voiceInput.isRunning = true;
+        bar.scripted->publish(dictating);
+        waitUntil([&] { return bar.model->appliedStates() == 2; });
+        note("listening", bar);
+    }
+    EXPECT_EQ(read, Testing::readGolden("InputBarAccessibility.txt"));
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 #include <RuvoDesignKit/Input/Widgets/NSTextEditor.hpp>
 #include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
 #include <Platform/Pasteboard/Testing/RecordingPasteboard.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <RuvoDesignKit/Input/Widgets/Tests/ProcessUntil.hpp>
 
@@ -134,6 +137,27 @@ TEST(NSTextEditor, TheFirstCharacterBeforeASuggestionTakesTheTypedLook) {
     cursor.setPosition(2);
     const QColor suggested = cursor.charFormat().foreground().color();
     EXPECT_NE(typed, suggested);
+}
+
+TEST(NSTextEditor, TheTextTakesTheColoursOfTheSchemeTheEditorSeesWhenItChanges) {
+    using Platform::Views::BuiltInEnvironment;
+    using Platform::Views::ColorScheme;
+    EditorScene scene("hi", " there");
+    const auto colourAt = [&](int position) {
+        QTextCursor cursor(scene.view().document());
+        cursor.setPosition(position);
+        return cursor.charFormat().foreground().color();
+    };
+    for (const auto scheme : {ColorScheme::dark, ColorScheme::light, ColorScheme::dark}) {
+        Platform::Views::setEnvironmentValue(scene.window, BuiltInEnvironment::colorScheme, scheme);
+        EXPECT_EQ(colourAt(2), toQColor(AppColor::Text::primary(), scheme));
+        EXPECT_EQ(colourAt(3), toQColor(AppColor::Text::secondary(), scheme));
+        EXPECT_EQ(colourAt(8), toQColor(AppColor::Text::secondary(), scheme));
+    }
+    EXPECT_NE(toQColor(AppColor::Text::primary(), ColorScheme::dark),
+              toQColor(AppColor::Text::primary(), ColorScheme::light));
+    EXPECT_EQ(scene.view().wholeString(), "hi there");
+    EXPECT_EQ(scene.changes, std::vector<std::string>{"hi"}); // a change of colour is no edit
 }
 
 TEST(NSTextEditor, TheCaretAndTheSelectionStayOutOfTheSuggestion) {

@@ -158,6 +158,29 @@ TEST(QueryInput, TheMeasuredSizeFollowsTheTextAndTheSuggestion) {
     EXPECT_EQ(scene.editor().wholeString(), "abcdef and more");
 }
 
+TEST(QueryInput, IsAsHighAsItsTextLaidOutAtTheWidthItIsGiven) {
+    // The height the owner lays the field out at.
+    const auto wanted = [](const QueryScene& scene) { return scene.input->sizeHint().height(); };
+    const std::string line = "Empty the trash";
+    QueryScene early(std::nullopt, "Ask anything", line); // the text given before the field was ever laid out
+    early.show();
+    QueryScene late;
+    late.show();
+    late.setTextByOwner(line);
+    OffscreenApplication::drain();
+    const int oneLine = wanted(late);
+    EXPECT_LT(oneLine, 2 * late.editor().fontMetrics().lineSpacing());
+    EXPECT_EQ(wanted(early), oneLine);
+
+    // Narrowed, the text wraps and the field grows; widened again, it is one line high once more.
+    early.window.resize(80, 240);
+    OffscreenApplication::drain();
+    EXPECT_GT(wanted(early), oneLine);
+    early.window.resize(320, 240);
+    OffscreenApplication::drain();
+    EXPECT_EQ(wanted(early), oneLine);
+}
+
 TEST(QueryInput, TheShortFormDropsItsSizeAndUsesTheDefaultStyle) {
     std::string text;
     auto focus = NSTextEditor::FocusRequests::makeStream();
