@@ -40,6 +40,8 @@
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/Foundation/Bundle.hpp>
 #include <Platform/Foundation/UserFolders.hpp>
+#include <Platform/Preferences/JSONFilePreferenceStorage.hpp>
+#include <Platform/Preferences/PreferencesError.hpp>
 #include <Platform/Preferences/SettingsStorageProvider.hpp>
 
 #include <cstdlib>
@@ -51,6 +53,17 @@ namespace {
 std::optional<std::string> environmentValue(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
     return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+}
+
+/// The host's shared preferences; a host that set none up gets the module's own file, since the build never fails.
+std::shared_ptr<Platform::Preferences::PreferenceStorageType> sharedPreferences() {
+    try {
+        return Platform::Preferences::SettingsStorageProvider::shared().storage(
+            Platform::Preferences::PreferenceDestination::Shared);
+    } catch (const Platform::Preferences::PreferencesError&) {
+        return std::make_shared<Platform::Preferences::JSONFilePreferenceStorage>(
+            Platform::Preferences::JSONFilePreferenceStorage::defaultFile("RuvoChat"));
+    }
 }
 
 } // namespace
@@ -174,9 +187,7 @@ std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> RuvoModuleBuilder::bui
     RuvoModuleInterface::RuvoSidebarModuleInfo moduleInfo{
         RuvoModuleStrings::Sidebar::title(), {sidebarImage, sidebarImage}, RuvoModuleStrings::Sidebar::badge()};
     // 26.
-    const auto pickedCases = std::make_shared<UserDefaultsPickedCleanupCasesStore>(
-        Platform::Preferences::SettingsStorageProvider::shared().storage(
-            Platform::Preferences::PreferenceDestination::Shared));
+    const auto pickedCases = std::make_shared<UserDefaultsPickedCleanupCasesStore>(sharedPreferences());
     // 24, 27 to 31: the chat screen, the agreements screen and the root view controller.
     const RuvoModuleInterface::ViewControllerHandle root = screens.makeRootViewController(RuvoModuleScreenParts{
         platformController, store, chatService, replyFeedback, pickedCases, hostCards_, chatTools_.catalog,
