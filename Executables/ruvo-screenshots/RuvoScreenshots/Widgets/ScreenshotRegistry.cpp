@@ -12,6 +12,7 @@
 #include <RuvoComponents/FolderCard/Widgets/FolderCardScreenshots.hpp>
 #include <RuvoComponents/Transcript/Widgets/InstallAppCardScreenshot.hpp>
 #include <RuvoComponents/Transcript/Widgets/TypingIndicatorScreenshot.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatViewScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
@@ -63,8 +64,12 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
     entries.push_back(RuvoComponents::assistantMessageScreenshot());
+    entries.push_back(RuvoComponents::userMessageScreenshot());
+    entries.push_back(RuvoComponents::systemMessageScreenshot());
+    entries.push_back(RuvoComponents::fileOutputMessageScreenshot());
     entries.push_back(RuvoComponents::toolProgressScreenshot());
     entries.push_back(RuvoComponents::typingIndicatorScreenshot());
+    entries.push_back(RuvoComponents::chatViewScreenshot());
     entries.push_back(RuvoComponents::installAppCardScreenshot());
     for (auto& entry : RuvoComponents::folderCardScreenshots()) {
         entries.push_back(std::move(entry));
