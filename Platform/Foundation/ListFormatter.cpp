@@ -1,5 +1,7 @@
 #include <Platform/Foundation/ListFormatter.hpp>
 
+#include <Platform/Foundation/ICULocale.hpp>
+
 #include <unicode/listformatter.h>
 #include <unicode/locid.h>
 #include <unicode/stringpiece.h>
@@ -16,16 +18,6 @@ struct ListFormatter::ICUFormat {
 };
 
 namespace {
-
-icu::Locale icuLocale(const Locale& locale) {
-    const auto tag = locale.identifier();
-    if (tag.empty()) {
-        return icu::Locale::getRoot();
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    auto result = icu::Locale::forLanguageTag(tag, status);
-    return U_FAILURE(status) ? icu::Locale::getRoot() : result;
-}
 
 std::string plainJoin(std::span<const std::string> items) {
     std::string joined;

@@ -20,7 +20,7 @@ std::size_t passwordBufferSize() {
     return size > 0 ? static_cast<std::size_t>(size) : 16384;
 }
 
-std::optional<std::filesystem::path> homeOfCurrentUser() {
+std::optional<std::filesystem::path> homeOfRealUserEntry() {
     std::vector<char> buffer(passwordBufferSize());
     passwd entry{};
     passwd* result = nullptr;
@@ -46,7 +46,7 @@ UserFolders UserFolders::current() {
             const char* value = std::getenv(std::string(name).c_str());
             return value ? std::optional<std::string>(value) : std::nullopt;
         },
-        homeOfCurrentUser());
+        homeOfRealUserEntry());
 }
 
 UserFolders::UserFolders(const Environment& environment, std::optional<std::filesystem::path> passwordHome) {
@@ -83,6 +83,10 @@ std::optional<std::filesystem::path> UserFolders::homeOfUser(const std::string& 
         return std::nullopt;
     }
     return passwordEntryHome(result);
+}
+
+std::optional<std::filesystem::path> UserFolders::homeOfRealUser() {
+    return homeOfRealUserEntry();
 }
 
 } // namespace Platform::Foundation

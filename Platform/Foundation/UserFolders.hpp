@@ -38,6 +38,9 @@ public:
 
     /// The home folder of the user named `name` in the password database.
     [[nodiscard]] static std::optional<std::filesystem::path> homeOfUser(const std::string& name);
+    /// The home folder of the process's real user (by its real user id) in the password database; HOME is not
+    /// read.
+    [[nodiscard]] static std::optional<std::filesystem::path> homeOfRealUser();
 
 private:
     std::filesystem::path home_;

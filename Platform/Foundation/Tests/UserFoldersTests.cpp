@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 using Platform::Foundation::UserFolders;
@@ -50,6 +51,21 @@ TEST(UserFolders, HomeComesFromThePasswordDatabaseWhenHOMEIsUnsetOrEmpty) {
     EXPECT_EQ(UserFolders(environment({}), "/var/lib/ada").home(), "/var/lib/ada");
     EXPECT_EQ(UserFolders(environment({{"HOME", ""}}), "/var/lib/ada").dataHome(), "/var/lib/ada/.local/share");
     EXPECT_EQ(UserFolders(environment({})).home(), "/");
+}
+
+TEST(UserFolders, TheRealUsersHomeIgnoresHOME) {
+    const char* saved = std::getenv("HOME");
+    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const auto home = UserFolders::homeOfRealUser();
+    ASSERT_TRUE(home.has_value());
+    ::setenv("HOME", "/nowhere/else", 1);
+    EXPECT_EQ(UserFolders::homeOfRealUser(), home);
+    if (before) {
+        ::setenv("HOME", before->c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
+    EXPECT_NE(*home, std::filesystem::path("/nowhere/else"));
 }
 
 TEST(UserFolders, LooksUpUsersInThePasswordDatabase) {

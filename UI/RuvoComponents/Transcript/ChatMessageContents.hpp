@@ -217,6 +217,10 @@ public:
         return kind() == Case::userMessage ? MessageSide::user : MessageSide::ruvo;
     }
 
+    [[nodiscard]] std::optional<UserMessageContents> userMessage() const { return payload<UserMessageContents>(); }
+    [[nodiscard]] std::optional<RuvoFileMesageContents> ruvoFileMessage() const {
+        return payload<RuvoFileMesageContents>();
+    }
     [[nodiscard]] std::optional<RuvoTextMessageContents> ruvoTextMessage() const {
         return payload<RuvoTextMessageContents>();
     }

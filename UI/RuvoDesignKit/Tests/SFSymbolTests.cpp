@@ -33,6 +33,7 @@ constexpr SymbolCase symbolCases[] = {
     {SFSymbol::arrowUpForwardAndArrowDownBackward, "arrowUpForwardAndArrowDownBackward",
      "arrow.up.forward.and.arrow.down.backward"},
     {SFSymbol::arrowUpForwardApp, "arrowUpForwardApp", "arrow.up.forward.app.fill"},
+    {SFSymbol::arrowUpRight, "arrowUpRight", "arrow.up.right"},
     {SFSymbol::arrowUturnBackward, "arrowUturnBackward", "arrow.uturn.backward"},
     {SFSymbol::arrowUturnForward, "arrowUturnForward", "arrow.uturn.forward"},
     {SFSymbol::aspectRatioFill, "aspectRatioFill", "aspectratio.fill"},

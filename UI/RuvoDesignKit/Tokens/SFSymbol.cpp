@@ -12,7 +12,7 @@ struct Names {
 };
 
 // In declaration order: the index is the case's value.
-constexpr std::array<Names, 72> names{{
+constexpr std::array<Names, 73> names{{
     {"archiveBox", "archivebox"},
     {"archiveBoxFill", "archivebox.fill"},
     {"arrowDownBackwardAndArrowUpForward", "arrow.down.backward.and.arrow.up.forward"},
@@ -21,6 +21,7 @@ constexpr std::array<Names, 72> names{{
     {"arrowUpCircleFill", "arrow.up.circle.fill"},
     {"arrowUpForwardAndArrowDownBackward", "arrow.up.forward.and.arrow.down.backward"},
     {"arrowUpForwardApp", "arrow.up.forward.app.fill"},
+    {"arrowUpRight", "arrow.up.right"},
     {"arrowUturnBackward", "arrow.uturn.backward"},
     {"arrowUturnForward", "arrow.uturn.forward"},
     {"aspectRatioFill", "aspectratio.fill"},
@@ -96,6 +97,7 @@ constexpr std::array<SFSymbol, names.size()> cases{
     SFSymbol::arrowUpCircleFill,
     SFSymbol::arrowUpForwardAndArrowDownBackward,
     SFSymbol::arrowUpForwardApp,
+    SFSymbol::arrowUpRight,
     SFSymbol::arrowUturnBackward,
     SFSymbol::arrowUturnForward,
     SFSymbol::aspectRatioFill,

@@ -26,6 +26,7 @@ public:
         arrowUpCircleFill,
         arrowUpForwardAndArrowDownBackward,
         arrowUpForwardApp,
+        arrowUpRight,
         arrowUturnBackward,
         arrowUturnForward,
         aspectRatioFill,

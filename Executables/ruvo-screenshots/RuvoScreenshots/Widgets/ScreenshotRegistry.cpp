@@ -9,6 +9,10 @@
 #include <RuvoDesignKit/Files/Widgets/FilesScreenshot.hpp>
 #include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
 #include <RuvoComponents/ToolProgress/Widgets/ToolProgressScreenshot.hpp>
+#include <RuvoComponents/FolderCard/Widgets/FolderCardScreenshots.hpp>
+#include <RuvoComponents/Transcript/Widgets/InstallAppCardScreenshot.hpp>
+#include <RuvoComponents/Transcript/Widgets/TypingIndicatorScreenshot.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatViewScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
@@ -61,7 +65,16 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::designKitSymbolsScreenshot());
     entries.push_back(RuvoComponents::componentsImagesScreenshot());
     entries.push_back(RuvoComponents::assistantMessageScreenshot());
+    entries.push_back(RuvoComponents::userMessageScreenshot());
+    entries.push_back(RuvoComponents::systemMessageScreenshot());
+    entries.push_back(RuvoComponents::fileOutputMessageScreenshot());
     entries.push_back(RuvoComponents::toolProgressScreenshot());
+    entries.push_back(RuvoComponents::typingIndicatorScreenshot());
+    entries.push_back(RuvoComponents::chatViewScreenshot());
+    entries.push_back(RuvoComponents::installAppCardScreenshot());
+    for (auto& entry : RuvoComponents::folderCardScreenshots()) {
+        entries.push_back(std::move(entry));
+    }
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(InboxSweepModule::moduleImagesScreenshot());
     entries.push_back(RuvoModule::voiceInputButtonScreenshot());

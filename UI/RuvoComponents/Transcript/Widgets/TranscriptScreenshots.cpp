@@ -1,18 +1,36 @@
 #include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
 
+#include <RuvoComponents/Transcript/RuvoFileOutputMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/SystemMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/UserMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/RuvoFileOutputMessage.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
+#include <RuvoComponents/Transcript/Widgets/SystemMessageView.hpp>
+#include <RuvoComponents/Transcript/Widgets/UserMessageView.hpp>
 
+#include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
 
 #include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
 
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Concurrency/Observation.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPalette>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace RuvoComponents {
 
@@ -20,6 +38,80 @@ namespace {
 
 const std::string settledReply = "I found **4.2 GB** you can free, mostly in caches that rebuild themselves.\n\n"
                                  "- Browser caches\n- Old logs\n- Trash";
+
+/// A dark backdrop of `color`: the classic window's own, or the companion window's glass, which the requests'
+/// forced-dark text expects behind it.
+void darkBackdrop(QWidget& host, QColor color = QColor(0x1c, 0x1c, 0x1e)) {
+    host.setAutoFillBackground(true);
+    QPalette backdrop = host.palette();
+    backdrop.setColor(QPalette::Window, color);
+    host.setPalette(backdrop);
+}
+
+/// A host of one form laid out as a column; the classic one on its backdrop.
+QVBoxLayout* formColumn(QWidget& page, RuvoDesignKit::WindowForm form) {
+    auto* host = new QWidget(&page);
+    RuvoDesignKit::setWindowForm(*host, form);
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(24);
+    if (form.isClassic()) {
+        darkBackdrop(*host);
+        Platform::Views::setEnvironmentValue(*host, Platform::Views::BuiltInEnvironment::colorScheme,
+                                             Platform::Views::ColorScheme::dark);
+    }
+    static_cast<QVBoxLayout*>(page.layout())->addWidget(host);
+    return column;
+}
+
+std::unique_ptr<QWidget> columnPage() {
+    auto page = std::make_unique<Platform::Views::ScreenshotPage>();
+    auto* column = new QVBoxLayout(page.get());
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+    return page;
+}
+
+/// Files to attach and produce, made once per run in a folder of the process.
+Platform::Foundation::URL sampleFile(const std::string& name) {
+    static const std::filesystem::path folder = [] {
+        const auto path =
+            std::filesystem::temp_directory_path() / ("ruvo-transcript-samples-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        QImage picture(320, 240, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 0, 240);
+        sky.setColorAt(0, QColor(0x4a, 0x90, 0xd9));
+        sky.setColorAt(1, QColor(0xf3, 0xc9, 0x7a));
+        painter.fillRect(picture.rect(), sky);
+        painter.end();
+        picture.save(QString::fromStdString((path / "sunset.png").string()), "PNG");
+        std::ofstream(path / "budget.txt") << "Rent 900\nFood 300\n";
+        std::ofstream(path / "Cleanup report.pdf") << "%PDF-1.4\n";
+        return path;
+    }();
+    return Platform::Foundation::URL::fileURL(folder / name);
+}
+
+const std::string longRequest =
+    "Please look through my whole home folder and tell me what takes the most room. I keep running out of space "
+    "every week, even after emptying the trash.\n\nI think it could be the photo library, old virtual machines, "
+    "the download folder or the caches of the browsers I use for work.\n\nCheck the videos from the summer too, "
+    "and tell me which of them I could move to the external disk.\n\nAnd list the apps I have not opened in a year.";
+
+UserMessageView* userMessage(QVBoxLayout& column, const std::string& text, std::vector<std::string> files) {
+    std::vector<MessageAttachment> attachments;
+    for (const auto& file : files) {
+        attachments.emplace_back(MessageAttachment::AttachmentType::file(sampleFile(file)));
+    }
+    auto model = std::make_shared<UserMessageViewModel>(
+        ChatUIMessage::userRequestMessage(TurnID(UUID()), UserMessageContents(text, std::move(attachments))));
+    UserMessageViewOptions options;
+    options.markdown.animates = false;
+    auto* view = new UserMessageView(std::move(model), options);
+    column.addWidget(view);
+    return view;
+}
 
 QWidget* message(QWidget& page, RuvoDesignKit::WindowForm form, RuvoTextMessageContents::Status status, bool withVotes,
                  std::optional<RuvoDomain::ReplyVote> vote = RuvoDomain::ReplyVote::up) {
@@ -29,11 +121,7 @@ QWidget* message(QWidget& page, RuvoDesignKit::WindowForm form, RuvoTextMessageC
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     if (form.isClassic()) {
-        // The classic window's own dark backdrop, which the message expects behind it.
-        host->setAutoFillBackground(true);
-        QPalette backdrop = host->palette();
-        backdrop.setColor(QPalette::Window, QColor(0x1c, 0x1c, 0x1e));
-        host->setPalette(backdrop);
+        darkBackdrop(*host);
         column->setContentsMargins(16, 16, 16, 16);
     }
     auto typewriter = RuvoUIExtensions::StreamingTypewriter::make(Platform::Concurrency::Duration::milliseconds(75),
@@ -78,6 +166,81 @@ Platform::Views::ScreenshotEntry assistantMessageScreenshot() {
                 column->addWidget(message(*page, RuvoDesignKit::WindowForm::classic(false),
                                           RuvoTextMessageContents::Status::finished(settledReply), false));
                 column->addStretch();
+                return page;
+            }};
+}
+
+Platform::Views::ScreenshotEntry userMessageScreenshot() {
+    return {"user-message", QSize(560, 1240), [] {
+                auto page = columnPage();
+                // A short window, so the long request collapses at 150 points.
+                auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
+                    RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout(), 300);
+                UserMessageView* hovered = nullptr;
+                for (const auto form :
+                     {RuvoDesignKit::WindowForm::companion(), RuvoDesignKit::WindowForm::classic(false)}) {
+                    auto* column = formColumn(*page, form);
+                    if (!form.isClassic()) {
+                        darkBackdrop(*column->parentWidget(), QColor(0x34, 0x37, 0x42));
+                    }
+                    Platform::Views::setEnvironmentValue(
+                        *column->parentWidget(), RuvoDesignKit::DynamicWindowContentCalculatorKey::key, calculator);
+                    auto* first = userMessage(*column, "How much space do **caches** take on my disk?", {});
+                    userMessage(*column, "What is in these?", {"sunset.png", "budget.txt"});
+                    userMessage(*column, longRequest, {});
+                    column->addSpacing(30);
+                    if (form.isClassic()) {
+                        hovered = first;
+                    }
+                }
+                static_cast<QVBoxLayout*>(page->layout())->addStretch();
+                // The pointer over the classic bubble: its copy control shown, at the end of its fade.
+                QEvent enter(QEvent::Enter);
+                QCoreApplication::sendEvent(hovered->bubble(), &enter);
+                if (auto* fade = hovered->animations().running("copyControl")) {
+                    fade->setCurrentTime(fade->duration());
+                }
+                return page;
+            }};
+}
+
+Platform::Views::ScreenshotEntry systemMessageScreenshot() {
+    return {"system-message", QSize(360, 300), [] {
+                auto page = columnPage();
+                for (const auto form :
+                     {RuvoDesignKit::WindowForm::companion(), RuvoDesignKit::WindowForm::classic(false)}) {
+                    auto* column = formColumn(*page, form);
+                    for (const int width : {0, 80}) {
+                        auto* line = new SystemMessageView(std::make_shared<SystemMessageViewModel>(
+                            ChatUIMessage::systemMemorySavedMessage(TurnID(UUID()))));
+                        if (width > 0) {
+                            line->setFixedWidth(width); // narrower than its text: still one line
+                        }
+                        column->addWidget(line, 0, Qt::AlignHCenter);
+                    }
+                }
+                static_cast<QVBoxLayout*>(page->layout())->addStretch();
+                return page;
+            }};
+}
+
+Platform::Views::ScreenshotEntry fileOutputMessageScreenshot() {
+    return {"file-output-message", QSize(560, 760), [] {
+                auto page = columnPage();
+                const auto chat = ChatTrackerType::ChatID(UUID());
+                for (const auto form :
+                     {RuvoDesignKit::WindowForm::companion(), RuvoDesignKit::WindowForm::classic(false)}) {
+                    auto* column = formColumn(*page, form);
+                    auto single = std::make_shared<RuvoFileOutputMessageViewModel>(
+                        ChatUIMessage::ruvoReplyAttachmentMessage(TurnID(UUID()), sampleFile("Cleanup report.pdf")),
+                        chat);
+                    column->addWidget(new RuvoFileOutputMessage(single));
+                    auto pair = std::make_shared<RuvoFileOutputMessageViewModel>(
+                        ChatUIMessage::ruvoReplyAttachmentMessage(TurnID(UUID()), sampleFile("budget.txt")), chat);
+                    pair->setFileURLs({sampleFile("budget.txt"), sampleFile("sunset.png")});
+                    column->addWidget(new RuvoFileOutputMessage(pair));
+                }
+                static_cast<QVBoxLayout*>(page->layout())->addStretch();
                 return page;
             }};
 }

@@ -18,7 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -72,6 +75,22 @@ TEST(ScrollWrappedContent, ScrollsOnlyPastTheLimitLessTenAndCapsItsHeight) {
     EXPECT_EQ(indicator->y(), 10);
     EXPECT_EQ(indicator->geometry().bottom() + 1, tallest.view->height() - 10);
     EXPECT_EQ(indicator->geometry().right() + 1, tallest.view->width() - 3);
+}
+
+TEST(ScrollWrappedContent, LetsTheSurfaceBehindShowThrough) {
+    Wrapped wrapped(100);
+    // The window stands for a bubble's surface; the container holds another palette, as a forced scheme gives it.
+    QPalette surface = wrapped.window.palette();
+    surface.setColor(QPalette::Window, Qt::red);
+    wrapped.window.setPalette(surface);
+    wrapped.window.setAutoFillBackground(true);
+    QPalette other = wrapped.view->palette();
+    other.setColor(QPalette::Window, Qt::blue);
+    other.setColor(QPalette::Base, Qt::blue);
+    wrapped.view->setPalette(other);
+    const QImage shot = wrapped.window.grab().toImage();
+    const QPoint inside = wrapped.view->geometry().center();
+    EXPECT_EQ(shot.pixelColor(inside * shot.devicePixelRatio()), QColor(Qt::red));
 }
 
 TEST(ScrollWrappedContent, PadsUnderTheAccessoryAndLaysItOverTheBottomEdge) {

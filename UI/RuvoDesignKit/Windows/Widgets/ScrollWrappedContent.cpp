@@ -45,7 +45,6 @@ ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Vi
     setMaximumHeight(int(std::floor(maxAllowedHeight)));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     viewport()->setAutoFillBackground(false);
-    holder_->setAutoFillBackground(false);
 
     auto* layout = new QVBoxLayout(holder_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,6 +52,8 @@ ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Vi
     layout->addWidget(content_);
     layout->addStretch();
     setWidget(holder_);
+    // `setWidget` turns the holder's background fill on; the surface behind must show through.
+    holder_->setAutoFillBackground(false);
     content_->installEventFilter(this);
 
     auto* indicator = makeIndicator(*this);

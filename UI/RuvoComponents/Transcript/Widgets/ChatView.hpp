@@ -1,0 +1,99 @@
+#pragma once
+
+#include <RuvoComponents/Transcript/TranscriptLayout.hpp>
+
+#include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
+
+#include <Platform/Views/Animation.hpp>
+
+#include <QPointer>
+#include <QScrollArea>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QVariantAnimation;
+
+namespace RuvoComponents {
+
+class ChatGradientMask;
+class ChatViewModel;
+class ClearChatButton;
+
+/// The live transcript of one chat: the rows of `TranscriptLayout` stacked top to bottom in a scroll view that
+/// rests at its bottom, keeps its distance from the bottom as the content grows, and scrolls to the newest row when
+/// the view model asks. Rows enter and leave with an offset and a fade when the view model changes them inside an
+/// animation. Loads the history when shown. Reads the window form from its environment.
+class ChatView final : public QScrollArea {
+public:
+    using EmptyStateContent = std::function<QWidget*()>;
+    using ReportContentLayout = std::function<void(const RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout&)>;
+
+    static constexpr double minimalVisibleHeight = 250;
+    static constexpr double scrollSeconds = 0.3;
+
+    /// `emptyStateContent`, when given, builds the empty-state row each time it appears; `topContentInset` is
+    /// extra scrollable room above the first row.
+    ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent emptyStateContent, double topContentInset,
+             ReportContentLayout reportContentLayout, QWidget* parent = nullptr);
+    ~ChatView() override;
+
+    [[nodiscard]] const std::shared_ptr<ChatViewModel>& viewModel() const { return viewModel_; }
+    /// The widgets of the rows, top to bottom, leaving ones excluded.
+    [[nodiscard]] std::vector<QWidget*> rowWidgets() const;
+    [[nodiscard]] QWidget* rowWidget(const std::string& id) const;
+    /// The companion clear button; none in the classic form.
+    [[nodiscard]] ClearChatButton* clearButton() const { return clearButton_; }
+    /// The companion fade over the transcript; hidden in the classic form.
+    [[nodiscard]] ChatGradientMask* gradientMask() const { return mask_; }
+    [[nodiscard]] QWidget* column() const { return widget(); }
+    /// Ends every running row transition and scroll at its end state.
+    void finishTransitions();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Row {
+        QWidget* widget = nullptr;
+        std::string kind;
+        double removalOffset = 0;
+        /// Visual offset and opacity of a running transition.
+        double offset = 0;
+        QPointer<QVariantAnimation> transition;
+    };
+
+    void track();
+    void refresh(std::optional<Platform::Views::Animation> animation);
+    [[nodiscard]] QWidget* makeRowWidget(const TranscriptRow& row);
+    [[nodiscard]] QWidget* makeEmptyState();
+    void enter(const std::string& id, Row& row, double listOffset, const Platform::Views::Animation& animation);
+    void leave(const Row& row, const Platform::Views::Animation& animation);
+    void layoutRows();
+    void scrollToBottom();
+    void applyForm();
+
+    std::shared_ptr<ChatViewModel> viewModel_;
+    EmptyStateContent emptyStateContent_;
+    double topContentInset_;
+    ReportContentLayout reportContentLayout_;
+    std::vector<TranscriptRow> layout_;
+    std::map<std::string, Row> rows_;
+    std::vector<Row> leaving_;
+    ClearChatButton* clearButton_ = nullptr;
+    ChatGradientMask* mask_ = nullptr;
+    std::uint64_t lastTrigger_ = 0;
+    std::optional<RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout> reported_;
+    QPointer<QVariantAnimation> scroll_;
+    bool isCompanion_ = true;
+};
+
+} // namespace RuvoComponents

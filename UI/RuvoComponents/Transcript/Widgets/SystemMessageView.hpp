@@ -1,0 +1,74 @@
+#pragma once
+
+#include <RuvoDesignKit/Materials/SurfaceTreatment.hpp>
+
+#include <Platform/Views/ColorScheme.hpp>
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+
+namespace RuvoDesignKit {
+class SurfaceFrame;
+}
+
+namespace RuvoComponents {
+
+class SystemMessageViewModel;
+
+/// The rounded background of a system line, in points. The classic look picks its fill from `colorScheme`; the
+/// companion look leaves light and dark to its material.
+struct SystemMessageBackgroundModifier {
+    bool isClassic;
+    Platform::Views::ColorScheme colorScheme;
+
+    struct Padding {
+        double leading;
+        double trailing;
+        double top;
+        double bottom;
+        friend bool operator==(const Padding&, const Padding&) = default;
+    };
+    [[nodiscard]] Padding padding() const;
+    /// The fill and border behind the padded line.
+    [[nodiscard]] RuvoDesignKit::SurfaceTreatment treatment() const;
+};
+
+/// The pushpin and the localised "memory saved" text on one line over the system background.
+class SystemMessageMemorySavedView final : public QWidget {
+public:
+    explicit SystemMessageMemorySavedView(bool isClassic, QWidget* parent = nullptr);
+
+    [[nodiscard]] QLabel* emoji() const { return emoji_; }
+    [[nodiscard]] QLabel* text() const { return text_; }
+    [[nodiscard]] RuvoDesignKit::SurfaceFrame* background() const { return background_; }
+    [[nodiscard]] bool isClassic() const { return isClassic_; }
+
+private:
+    bool isClassic_;
+    QLabel* emoji_;
+    QLabel* text_;
+    RuvoDesignKit::SurfaceFrame* background_;
+};
+
+/// A system line of the transcript; its only kind shows the memory-saved line, in the window form's look.
+class SystemMessageView final : public QWidget {
+public:
+    explicit SystemMessageView(std::shared_ptr<SystemMessageViewModel> viewModel, QWidget* parent = nullptr);
+
+    [[nodiscard]] SystemMessageMemorySavedView* line() const { return line_; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void refresh();
+
+    std::shared_ptr<SystemMessageViewModel> viewModel_;
+    SystemMessageMemorySavedView* line_ = nullptr;
+    bool isRebuilding_ = false;
+};
+
+} // namespace RuvoComponents

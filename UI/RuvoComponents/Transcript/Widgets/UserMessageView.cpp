@@ -1,0 +1,408 @@
+#include <RuvoComponents/Transcript/Widgets/UserMessageView.hpp>
+
+#include <RuvoComponents/Transcript/UserMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatSurfaceModifier.hpp>
+
+#include <RuvoDesignKit/Attachments/Widgets/AttachmentItemView.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
+#include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
+#include <RuvoDesignKit/Materials/Widgets/ViewHelperWidgets.hpp>
+#include <RuvoDesignKit/Tokens/AppColor.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
+#include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
+#include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
+
+#include <RuvoUIExtensions/Widgets/Layout/SizeReader.hpp>
+
+#include <Platform/Views/Animation.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <QGraphicsEffect>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace RuvoComponents {
+
+namespace {
+
+using Layout = UserMessageLayout;
+using Platform::Views::ColorScheme;
+
+int points(double value) {
+    return int(std::lround(value));
+}
+
+/// Draws its widget with the colours inverted, keeping the alpha.
+class InvertColorsEffect final : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+protected:
+    void draw(QPainter* painter) override {
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset);
+        // Inverted unpremultiplied, so half-covered edges keep their colour.
+        QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32);
+        image.invertPixels(QImage::InvertRgb);
+        image.setDevicePixelRatio(source.devicePixelRatio());
+        painter->drawImage(offset, image);
+    }
+};
+
+/// Takes `ColorScheme` into `widget`'s environment unless it holds it already (each write is an environment change).
+void setScheme(QWidget& widget, ColorScheme scheme) {
+    if (Platform::Views::environment(widget).get(Platform::Views::BuiltInEnvironment::colorScheme) != scheme) {
+        Platform::Views::setEnvironmentValue(widget, Platform::Views::BuiltInEnvironment::colorScheme, scheme);
+    }
+}
+
+const Platform::Views::Animation& fade() {
+    static const auto animation = Platform::Views::Animation::easeInOut(Layout::copyFadeSeconds);
+    return animation;
+}
+
+} // namespace
+
+/// The classic control's square: hit-tested as a whole, reporting the pointer entering and leaving it.
+class UserMessageView::CopyControl final : public QWidget {
+public:
+    CopyControl(UserMessageView& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+        setObjectName("Ruvo.UserMessage.copyControl");
+        setFixedSize(points(Layout::copyControlSide), points(Layout::copyControlSide));
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override { owner_.setHoveringMessage(true); }
+    void leaveEvent(QEvent*) override { owner_.setHoveringMessage(false); }
+
+private:
+    UserMessageView& owner_;
+};
+
+/// The button with its trailing padding over the highlight circle; the circle shows while the pointer is here.
+class UserMessageView::HighlightArea final : public QWidget {
+public:
+    HighlightArea(UserMessageView& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+        setFixedSize(points(Layout::copyHighlightSide + Layout::copyButtonTrailingPadding),
+                     points(Layout::copyHighlightSide));
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override { owner_.setHoveringCopyButton(true); }
+    void leaveEvent(QEvent*) override { owner_.setHoveringCopyButton(false); }
+    void paintEvent(QPaintEvent*) override {
+        if (owner_.copyHighlightOpacity_ <= 0) {
+            return;
+        }
+        const bool dark = Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme) ==
+                          ColorScheme::dark;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(owner_.copyHighlightOpacity_);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(RuvoDesignKit::toQColor(
+            dark ? RuvoDesignKit::AppColor::Fills::white10() : RuvoDesignKit::AppColor::Fills::black10(), *this));
+        painter.drawEllipse(QRectF(0, 0, Layout::copyHighlightSide, Layout::copyHighlightSide));
+    }
+
+private:
+    UserMessageView& owner_;
+};
+
+/// What decides the widget tree; a change of any of it builds the tree again.
+struct UserMessageView::Shape {
+    RuvoDesignKit::WindowForm form = RuvoDesignKit::WindowForm::companion();
+    std::string text;
+    std::vector<MessageAttachment> attachments;
+    double maxHeight = 0;
+
+    friend bool operator==(const Shape&, const Shape&) = default;
+};
+
+UserMessageView::UserMessageView(std::shared_ptr<UserMessageViewModel> viewModel, UserMessageViewOptions options,
+                                 QWidget* parent)
+    : QWidget(parent), viewModel_(std::move(viewModel)), options_(std::move(options)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    refresh();
+    Platform::Views::observeChanges(
+        *this, [this] { (void)currentShape(); }, [this] { refresh(); });
+}
+
+UserMessageView::~UserMessageView() {
+    // The control may live in the row's parent.
+    delete copyControl_.data();
+}
+
+UserMessageView::Shape UserMessageView::currentShape() const {
+    Shape shape;
+    shape.form = RuvoDesignKit::windowForm(*this);
+    shape.text = viewModel_->text().get();
+    shape.attachments = viewModel_->attachments().get();
+    const auto calculator = RuvoDesignKit::dynamicWindowContentCalculator(Platform::Views::environment(*this));
+    shape.maxHeight = Layout(shape.form, true, true, 0, 0, calculator.get()).maxCollapsedHeight;
+    return shape;
+}
+
+bool UserMessageView::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Type::ParentChange:
+    case QEvent::Type::Move:
+    case QEvent::Type::Resize:
+    case QEvent::Type::Show:
+    case QEvent::Type::LayoutRequest:
+        placeCopyControl();
+        break;
+    case QEvent::Type::Hide:
+        if (copyControl_) {
+            copyControl_->hide();
+        }
+        break;
+    default:
+        if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
+            refresh();
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool UserMessageView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == bubble_ && copyControl_) {
+        switch (event->type()) {
+        case QEvent::Type::Enter:
+            setHoveringMessage(true);
+            break;
+        case QEvent::Type::Leave:
+            setHoveringMessage(false);
+            break;
+        case QEvent::Type::Move:
+        case QEvent::Type::Resize:
+            placeCopyControl();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UserMessageView::refresh() {
+    if (isRebuilding_) {
+        return; // the environment changes that building the tree causes
+    }
+    Shape shape = currentShape();
+    if (shape_ && *shape_ == shape) {
+        return;
+    }
+    shape_ = std::make_unique<Shape>(std::move(shape));
+    isRebuilding_ = true;
+    rebuild(*shape_);
+    isRebuilding_ = false;
+}
+
+void UserMessageView::rebuild(const Shape& shape) {
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    if (bubble_) {
+        row->removeWidget(bubble_);
+        delete bubble_;
+    }
+    delete copyControl_.data();
+    text_ = nullptr;
+    thumbnailRow_ = nullptr;
+    copyButton_ = nullptr;
+    copyHighlight_ = nullptr;
+
+    const bool classic = shape.form.isClassic();
+    const Layout metrics(shape.form, shape.text.empty(), shape.attachments.empty(), textWidth_, attachmentsWidth_,
+                         nullptr);
+
+    auto* content = new QWidget;
+    auto* stack = new QVBoxLayout(content);
+    stack->setSpacing(points(Layout::contentSpacing));
+    // A negative inset would let the text run under the copy row; Qt clips children to their parent, so it stays at
+    // zero and the scroll container's accessory padding keeps the row clear of the text.
+    stack->setContentsMargins(points(metrics.leadingInset), points(metrics.topInset), points(metrics.trailingInset),
+                              std::max(points(metrics.bottomInset), 0));
+
+    if (metrics.hasTextView) {
+        RuvoDesignKit::MarkdownView::Value value;
+        value.content = shape.text;
+        value.style = classic ? RuvoDesignKit::MarkdownStyle::classicRuvoUserMessage()
+                              : RuvoDesignKit::MarkdownStyle::ruvoUserMessage();
+        text_ = new RuvoDesignKit::MarkdownView(std::move(value), nullptr, options_.markdown);
+        setScheme(*text_, ColorScheme::dark);
+        if (classic) {
+            RuvoDesignKit::foregroundStyle(*text_, RuvoDesignKit::AppColor::Text::primary());
+        }
+        if (!classic) {
+            // The box's width less the insets: the text wraps there instead of being cut at the box's edge.
+            text_->setMaximumWidth(points(Layout::companionMaxWidth - metrics.leadingInset - metrics.trailingInset));
+        }
+        QWidget* textItem = text_;
+        if (metrics.textVerticalPadding > 0) {
+            textItem = new QWidget;
+            auto* padded = new QVBoxLayout(textItem);
+            padded->setContentsMargins(0, points(metrics.textVerticalPadding), 0, points(metrics.textVerticalPadding));
+            padded->addWidget(text_);
+        }
+        RuvoUIExtensions::readWidth(*text_, Platform::Views::Binding<double>([this] { return textWidth_; },
+                                                                             [this](double width) {
+                                                                                 textWidth_ = width;
+                                                                                 updateRowWidth();
+                                                                             }));
+        // Not aligned, so the stack lays it out by its height for the width it gets; its own hint hugs the lines.
+        stack->addWidget(textItem);
+    }
+
+    if (metrics.hasThumbnailRow) {
+        auto* strip = new QWidget;
+        auto* thumbnails = new QHBoxLayout(strip);
+        thumbnails->setContentsMargins(0, 0, 0, 0);
+        thumbnails->setSpacing(points(Layout::thumbnailSpacing));
+        for (const auto& attachment : shape.attachments) {
+            thumbnails->addWidget(new RuvoDesignKit::AttachmentItemView(
+                                      attachment.attachmentType().fileURL(),
+                                      Platform::Views::Size{Layout::thumbnailSide, Layout::thumbnailSide}, false),
+                                  0, Qt::AlignVCenter);
+        }
+        strip->adjustSize();
+        thumbnailRow_ = new QScrollArea;
+        thumbnailRow_->setObjectName("Ruvo.UserMessage.attachments");
+        thumbnailRow_->setFrameShape(QFrame::NoFrame);
+        thumbnailRow_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        thumbnailRow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        thumbnailRow_->setWidgetResizable(false);
+        thumbnailRow_->setAutoFillBackground(false);
+        thumbnailRow_->viewport()->setAutoFillBackground(false);
+        thumbnailRow_->setWidget(strip);
+        strip->setAutoFillBackground(false); // `setWidget` turned it on
+        thumbnailRow_->setFixedHeight(strip->height());
+        RuvoUIExtensions::readWidth(*strip, Platform::Views::Binding<double>([this] { return attachmentsWidth_; },
+                                                                             [this](double width) {
+                                                                                 attachmentsWidth_ = width;
+                                                                                 updateRowWidth();
+                                                                             }));
+        stack->addWidget(thumbnailRow_, 0, Qt::AlignHCenter);
+        updateRowWidth();
+    }
+
+    QWidget* copyRow = nullptr;
+    if (metrics.hasCopyRow) {
+        copyRow = new QWidget;
+        auto* line = new QHBoxLayout(copyRow);
+        line->setContentsMargins(points(Layout::copyRowPadding), 0, points(Layout::copyRowPadding),
+                                 points(Layout::copyRowPadding));
+        line->addStretch(1);
+        copyButton_ =
+            new RuvoDesignKit::CopyButton(QString::fromStdString(shape.text), RuvoDesignKit::CopyButton::Style::icon(),
+                                          Layout::copyButtonSize, options_.copyTiming);
+        setScheme(*copyButton_, ColorScheme::light);
+        copyButton_->setGraphicsEffect(new InvertColorsEffect(copyButton_));
+        line->addWidget(copyButton_);
+    }
+
+    scroll_ =
+        new RuvoDesignKit::ScrollWrappedContent(shape.maxHeight, viewModel_->isExpandableBinding(), content, copyRow);
+    if (classic) {
+        auto* frame = ChatSurfaceModifier::wrap(scroll_, ChatSurface::userRequest);
+        frame->setMinimumWidth(points(Layout::classicMinWidth));
+        frame->setAttribute(Qt::WA_Hover);
+        bubble_ = frame;
+    } else {
+        auto* frame = new RuvoDesignKit::SurfaceFrame(scroll_);
+        frame->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::userMessage, Layout::companionCornerRadius,
+                                  std::nullopt, false, false);
+        frame->setMaximumWidth(points(Layout::companionMaxWidth));
+        bubble_ = frame;
+    }
+    bubble_->setObjectName("Ruvo.UserMessage.bubble");
+    bubble_->installEventFilter(this);
+    row->addWidget(bubble_, 0, Qt::AlignRight | Qt::AlignTop);
+
+    if (metrics.hasHoverCopyControl) {
+        auto* control = new CopyControl(*this, parentWidget() ? parentWidget() : this);
+        auto* square = new QHBoxLayout(control);
+        square->setContentsMargins(0, 0, 0, 0);
+        square->addStretch(1);
+        copyHighlight_ = new HighlightArea(*this, control);
+        copyButton_ =
+            new RuvoDesignKit::CopyButton(QString::fromStdString(shape.text), RuvoDesignKit::CopyButton::Style::icon(),
+                                          Layout::copyButtonSize, options_.copyTiming, copyHighlight_);
+        const int inset = points((Layout::copyHighlightSide - Layout::copyButtonSize) / 2);
+        copyButton_->setGeometry(inset, inset, points(Layout::copyButtonSize), points(Layout::copyButtonSize));
+        square->addWidget(copyHighlight_, 0, Qt::AlignVCenter);
+        auto* opacity = new QGraphicsOpacityEffect(control);
+        opacity->setOpacity(copyControlOpacity_);
+        control->setGraphicsEffect(opacity);
+        copyControl_ = control;
+        placeCopyControl();
+    }
+}
+
+void UserMessageView::updateRowWidth() {
+    if (!thumbnailRow_) {
+        return;
+    }
+    const Layout metrics(RuvoDesignKit::WindowForm::companion(), true, false, textWidth_, attachmentsWidth_, nullptr);
+    thumbnailRow_->setFixedWidth(points(metrics.thumbnailRowWidth));
+}
+
+void UserMessageView::placeCopyControl() {
+    if (!copyControl_ || !bubble_) {
+        return;
+    }
+    QWidget* host = parentWidget() ? parentWidget() : this;
+    if (copyControl_->parentWidget() != host) {
+        copyControl_->setParent(host);
+    }
+    // The square's bottom-trailing corner on the bubble's, then moved down: it overlaps the bubble by 16 points.
+    const QPoint corner = bubble_->mapTo(host, QPoint(bubble_->width(), bubble_->height()));
+    const int side = points(Layout::copyControlSide);
+    copyControl_->setGeometry(corner.x() - side, corner.y() - side + points(Layout::copyControlDrop), side, side);
+    copyControl_->setVisible(isVisible());
+    copyControl_->raise();
+}
+
+void UserMessageView::setHoveringMessage(bool hovering) {
+    if (isHoveringMessage_ == hovering) {
+        return;
+    }
+    isHoveringMessage_ = hovering;
+    QPointer<QWidget> control = copyControl_;
+    animations_.animate(
+        "copyControl", copyControlOpacity_, hovering ? 1.0 : 0.0, fade(), [this, control](const QVariant& value) {
+            copyControlOpacity_ = value.toDouble();
+            if (control) {
+                static_cast<QGraphicsOpacityEffect*>(control->graphicsEffect())->setOpacity(copyControlOpacity_);
+            }
+        });
+}
+
+void UserMessageView::setHoveringCopyButton(bool hovering) {
+    if (isHoveringCopyButton_ == hovering) {
+        return;
+    }
+    isHoveringCopyButton_ = hovering;
+    QPointer<QWidget> area = copyHighlight_;
+    animations_.animate("copyHighlight", copyHighlightOpacity_, hovering ? 1.0 : 0.0, fade(),
+                        [this, area](const QVariant& value) {
+                            copyHighlightOpacity_ = value.toDouble();
+                            if (area) {
+                                area->update();
+                            }
+                        });
+}
+
+} // namespace RuvoComponents

@@ -1,0 +1,221 @@
+#include <RuvoComponents/Testing/ChatHistoryProviderMock.hpp>
+#include <RuvoComponents/Transcript/ChatViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatMessageWrapperView.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
+#include <RuvoComponents/Transcript/Widgets/ClassicWindowBackgroundView.hpp>
+#include <RuvoComponents/Transcript/Widgets/ClearChatButton.hpp>
+
+#include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
+
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace RuvoComponents {
+namespace {
+
+namespace pc = Platform::Concurrency;
+using Platform::Views::OffscreenApplication;
+using RuvoDesignKit::WindowForm;
+
+TurnID turn(int index) {
+    return TurnID(*UUID::parse(index % 2 ? "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"
+                                         : "0F3A9C12-7B44-4D1E-8A65-2C9D0E1F3B77"));
+}
+
+ChatUIMessage request(const std::string& id, int index) {
+    return ChatUIMessage(id, UserMessageContents("Question " + id, {}), turn(index));
+}
+
+/// Waits, with an upper bound only, for work that other threads hand to the event loop.
+void waitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(done());
+}
+
+class CountingTracker final : public ChatTrackerType {
+public:
+    void trackClearChatClicked(const ChatID&) override { ++clears; }
+    void trackChatMessageCreated(const ChatID&, const ChatUIMessage&) override { ++created; }
+    void trackSaveMemory(const ChatID&, const std::string&, const std::string&, const std::string&) override {}
+    void trackInstallRuvoAppTapped(const ChatID&, const std::optional<std::string>&) override {}
+    int clears = 0;
+    int created = 0;
+};
+
+/// A chat view in a window of the given form and size, over a mock history.
+struct ChatWindow {
+    ChatWindow(WindowForm form, std::vector<ChatUIMessage> history, QSize size = QSize(500, 300))
+        : provider(std::make_shared<ChatHistoryProviderMock>(std::move(history))) {
+        auto canClearParts = pc::AsyncStream<bool>::makeStream();
+        canClear = canClearParts.continuation;
+        model = ChatViewModel::make(ChatTrackerType::ChatID(UUID::random()), provider, tracker,
+                                    std::move(canClearParts.stream), [this] { ++clears; }, std::nullopt,
+                                    std::nullopt, pc::Duration::seconds(1.0), {}, clock);
+        RuvoDesignKit::setWindowForm(window, form);
+        window.resize(size);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new ChatView(
+            model, {}, 0, [this](const auto& layout) { reported.push_back(layout); }, &window);
+        layout->addWidget(view);
+        OffscreenApplication::show(window);
+        waitFor([&] { return model->initialLoadCompleted().get(); });
+        settle();
+    }
+    ~ChatWindow() {
+        canClear->finish();
+        OffscreenApplication::drain();
+    }
+
+    void settle() {
+        OffscreenApplication::drain();
+        view->finishTransitions();
+        OffscreenApplication::drain();
+    }
+    void deliver(const std::vector<ChatUIMessage>& batch) {
+        const int before = tracker->created;
+        provider->send(batch);
+        waitFor([&] {
+            return tracker->created == before + static_cast<int>(batch.size()) &&
+                   model->singleMessageInsertionQueue().empty();
+        });
+        settle();
+    }
+
+    std::shared_ptr<pc::ManualClock> clock = std::make_shared<pc::ManualClock>();
+    std::shared_ptr<ChatHistoryProviderMock> provider;
+    std::shared_ptr<CountingTracker> tracker = std::make_shared<CountingTracker>();
+    std::optional<pc::AsyncStream<bool>::Continuation> canClear;
+    std::shared_ptr<ChatViewModel> model;
+    int clears = 0;
+    std::vector<RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout> reported;
+    QWidget window;
+    ChatView* view = nullptr;
+};
+
+std::vector<std::string> shownIDs(const ChatView& view) {
+    std::vector<std::string> ids;
+    for (auto* row : view.rowWidgets()) {
+        if (const auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(row)) {
+            ids.push_back(wrapper->viewModel()->id());
+        }
+    }
+    return ids;
+}
+
+TEST(ChatView, RowsRunOldestToNewestAndAnInsertionScrollsToTheBottom) {
+    std::vector<ChatUIMessage> history;
+    for (int index = 0; index < 8; ++index) {
+        history.push_back(request("m" + std::to_string(index), index));
+    }
+    ChatWindow chat(WindowForm::classic(false), history);
+    EXPECT_EQ(shownIDs(*chat.view),
+              (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7"}));
+    const auto rows = chat.view->rowWidgets();
+    for (std::size_t index = 1; index < rows.size(); ++index) {
+        EXPECT_GT(rows[index]->y(), rows[index - 1]->y()) << index;
+    }
+    QScrollBar* bar = chat.view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the history overflows the view";
+    EXPECT_EQ(bar->value(), bar->maximum()) << "it starts at the bottom";
+
+    bar->setValue(0);
+    chat.deliver({request("m8", 9)});
+    ASSERT_EQ(shownIDs(*chat.view).back(), "m8");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // The newest row sits at the visible bottom, above the anchor and the bottom gap.
+    const QWidget* newest = chat.view->rowWidget("m8");
+    const QPoint bottom = newest->mapTo(chat.view->viewport(), QPoint(0, newest->height()));
+    EXPECT_LE(bottom.y(), chat.view->viewport()->height());
+    EXPECT_GE(bottom.y(), chat.view->viewport()->height() - 40);
+}
+
+TEST(ChatView, ShortContentRestsAtTheBottom) {
+    ChatWindow chat(WindowForm::companion(), {request("only", 1)}, QSize(380, 400));
+    const QWidget* row = chat.view->rowWidget("only");
+    ASSERT_TRUE(row);
+    const QPoint bottom = row->mapTo(chat.view->viewport(), QPoint(0, row->height()));
+    // Below it: its own gap, the anchor and the column's bottom padding.
+    EXPECT_EQ(chat.view->viewport()->height() - bottom.y(), 12.5 + 1 + 16.5);
+}
+
+TEST(ChatView, TheClearButtonShowsOnlyInTheCompanionFormAndClearsOnce) {
+    ChatWindow classic(WindowForm::classic(false), {request("a", 1)});
+    classic.canClear->yield(true);
+    waitFor([&] { return classic.model->showClearButton().get(); });
+    classic.settle();
+    EXPECT_FALSE(classic.view->clearButton()->isVisible());
+
+    ChatWindow companion(WindowForm::companion(), {request("a", 1)}, QSize(380, 300));
+    EXPECT_FALSE(companion.view->clearButton()->isVisible());
+    companion.canClear->yield(true);
+    waitFor([&] { return companion.model->showClearButton().get(); });
+    companion.settle();
+    ASSERT_TRUE(companion.view->clearButton()->isVisible());
+    OffscreenApplication::click(*companion.view->clearButton()->button());
+    EXPECT_EQ(companion.clears, 1);
+    EXPECT_EQ(companion.tracker->clears, 1);
+}
+
+TEST(ChatView, ReportsItsContentLayoutWithTheMinimalHeight) {
+    ChatWindow chat(WindowForm::companion(), {request("a", 1)}, QSize(380, 300));
+    ASSERT_FALSE(chat.reported.empty());
+    EXPECT_EQ(chat.reported.back().minVisibleHeight, 250);
+    EXPECT_EQ(chat.reported.back().width, 380);
+    const double before = chat.reported.back().height;
+    chat.deliver({request("b", 2)});
+    EXPECT_GT(chat.reported.back().height, before);
+}
+
+TEST(ChatView, TheEmptyStateIsOneElementWithItsText) {
+    ChatWindow chat(WindowForm::companion(), {}, QSize(380, 300));
+    const auto rows = chat.view->rowWidgets();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_FALSE(rows[0]->accessibleName().isEmpty());
+    chat.deliver({request("a", 1)});
+    EXPECT_EQ(shownIDs(*chat.view), std::vector<std::string>{"a"});
+    EXPECT_EQ(chat.view->rowWidgets().size(), 2U) << "the message and the bottom anchor";
+}
+
+TEST(ChatMessageWrapperView, PushesRequestsToTheTrailingEdgeInTheClassicForm) {
+    const struct {
+        WindowForm form;
+        int spacer;
+    } cases[] = {{WindowForm::companion(), 0}, {WindowForm::classic(false), 90}};
+    for (const auto& entry : cases) {
+        QWidget window;
+        RuvoDesignKit::setWindowForm(window, entry.form);
+        auto* layout = new QVBoxLayout(&window);
+        auto* wrapper = new ChatMessageWrapperView(std::make_shared<ChatMessageViewModel>(request("a", 1)));
+        layout->addWidget(wrapper);
+        OffscreenApplication::show(window);
+        EXPECT_EQ(wrapper->leadingSpacerWidth(), entry.spacer);
+        // The base class is no message class of the table: an empty row.
+        EXPECT_EQ(wrapper->messageView(), nullptr);
+    }
+}
+
+TEST(ClassicWindowBackgroundView, NeverTakesClicks) {
+    ClassicWindowBackgroundView background;
+    EXPECT_TRUE(background.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+} // namespace
+} // namespace RuvoComponents

@@ -1,0 +1,375 @@
+#include <RuvoComponents/Strings/RuvoComponentsStrings.hpp>
+#include <RuvoComponents/Transcript/RuvoFileOutputMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/SystemMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/UserMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/RuvoFileOutputMessage.hpp>
+#include <RuvoComponents/Transcript/Widgets/SystemMessageView.hpp>
+#include <RuvoComponents/Transcript/Widgets/UserMessageView.hpp>
+
+#include <RuvoDesignKit/Attachments/Widgets/AttachmentItemView.hpp>
+#include <RuvoDesignKit/Attachments/Widgets/AttachmentThumbnailLoader.hpp>
+#include <RuvoDesignKit/Files/Widgets/SummaryCard.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
+#include <RuvoDesignKit/Materials/BackgroundStyle.hpp>
+#include <RuvoDesignKit/Tokens/AppColor.hpp>
+#include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
+#include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
+
+#include <Platform/Concurrency/ConcurrentExecutor.hpp>
+#include <Platform/Concurrency/Duration.hpp>
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace RuvoComponents {
+namespace {
+
+using Platform::Concurrency::Duration;
+using Platform::Views::ColorScheme;
+using Platform::Views::OffscreenApplication;
+using RuvoDesignKit::WindowForm;
+
+/// The copy buttons' reset on a manual clock, woken at the end so its thread can be joined.
+struct ManualTiming {
+    ~ManualTiming() { clock.advance(Duration::seconds(std::int64_t{3600})); }
+    Platform::Concurrency::ManualClock clock;
+    Platform::Concurrency::ConcurrentExecutor sleeper{"copy-reset", 1};
+    RuvoDesignKit::CopyButton::Timing timing() { return {&clock, &sleeper, &OffscreenApplication::executor()}; }
+};
+
+/// A file to attach, made once in a folder of the test process.
+URL sampleFile(const std::string& name) {
+    static const auto folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("ruvo-user-message-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    std::ofstream(folder / name) << "contents";
+    return URL::fileURL(folder / name);
+}
+
+std::vector<MessageAttachment> attachments(int count) {
+    std::vector<MessageAttachment> made;
+    for (int index = 0; index < count; ++index) {
+        made.emplace_back(MessageAttachment::AttachmentType::file(sampleFile("file" + std::to_string(index) + ".txt")));
+    }
+    return made;
+}
+
+/// Finishes a running fade of `view` at once.
+void finish(UserMessageView& view, const char* name) {
+    if (auto* running = view.animations().running(name)) {
+        running->setCurrentTime(running->duration());
+    }
+}
+
+/// The width of the first attachment chip of the row.
+int chipWidth(const UserMessageView& view) {
+    const auto chips = view.thumbnailRow()->widget()->findChildren<RuvoDesignKit::AttachmentItemView*>();
+    return chips.isEmpty() ? 0 : chips.front()->width();
+}
+
+/// A request's view in a window of the given form, 600 wide.
+struct Request {
+    Request(WindowForm form, std::string text, int attachmentCount = 0) {
+        RuvoDesignKit::setWindowForm(window, form);
+        model = std::make_shared<UserMessageViewModel>(ChatUIMessage(
+            "request", UserMessageContents(std::move(text), attachments(attachmentCount)), TurnID(UUID())));
+        UserMessageViewOptions options;
+        options.markdown.animates = false;
+        options.copyTiming = timing.timing();
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        view = new UserMessageView(model, options, &window);
+        column->addWidget(view);
+        column->addStretch();
+        window.resize(600, 500);
+        OffscreenApplication::show(window);
+        OffscreenApplication::drain();
+    }
+
+    /// Thumbnails still loading would outlive the test's statics.
+    ~Request() { RuvoDesignKit::AttachmentThumbnailLoader::waitUntilIdle(); }
+
+    [[nodiscard]] QRect bubbleInWindow() const {
+        return QRect(view->bubble()->mapTo(&window, QPoint(0, 0)), view->bubble()->size());
+    }
+    [[nodiscard]] QRect inWindow(QWidget& widget) const {
+        return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    }
+
+    ManualTiming timing;
+    QWidget window;
+    std::shared_ptr<UserMessageViewModel> model;
+    UserMessageView* view = nullptr;
+};
+
+TEST(UserMessageView, TheBubbleSitsAtTheTrailingEdgeWithinTheFormsWidthBounds) {
+    const std::string longText(400, 'w');
+    struct Case {
+        const char* name;
+        WindowForm form;
+        std::string text;
+        int minWidth;
+        int maxWidth;
+    };
+    const Case cases[] = {
+        {"classic short", WindowForm::classic(false), "Hi", 61, 600},
+        {"classic long", WindowForm::classic(true), "Long words " + longText, 61, 600},
+        {"companion short", WindowForm::companion(), "Hi", 0, 380},
+        {"companion long", WindowForm::companion(), "Long words " + longText, 0, 380},
+    };
+    for (const auto& c : cases) {
+        Request request(c.form, c.text);
+        const QRect bubble = request.bubbleInWindow();
+        EXPECT_GE(bubble.width(), c.minWidth) << c.name;
+        EXPECT_LE(bubble.width(), c.maxWidth) << c.name;
+        EXPECT_EQ(bubble.right(), request.window.width() - 1) << c.name;
+        EXPECT_GT(request.view->textWidth(), 0) << c.name;
+        // Wrapped within the bubble and given the height of all its lines.
+        auto* text = request.view->textView();
+        EXPECT_LE(request.inWindow(*text).right(), bubble.right()) << c.name;
+        EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << c.name;
+    }
+}
+
+TEST(UserMessageView, TheClassicCopyControlHangsBelowTheBubbleAndFollowsThePointer) {
+    Request request(WindowForm::classic(false), "Find my largest files");
+    auto& view = *request.view;
+    QWidget* control = view.copyControl();
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(view.copyButton(), nullptr);
+    EXPECT_EQ(view.copyControlOpacity(), 0);
+    EXPECT_TRUE(control->isVisible()); // transparent, but there to take the pointer
+
+    const QRect bubble = request.bubbleInWindow();
+    const QRect square = request.inWindow(*control);
+    EXPECT_EQ(square.size(), QSize(60, 60));
+    EXPECT_EQ(square.right(), bubble.right());
+    EXPECT_EQ(square.bottom(), bubble.bottom() + 44);
+    EXPECT_EQ(square.top(), bubble.bottom() + 1 - 16);
+    // The button with its 5-point trailing padding, at the square's trailing edge.
+    const QRect area = request.inWindow(*view.copyHighlightArea());
+    EXPECT_EQ(area.right(), square.right());
+    EXPECT_EQ(area.size(), QSize(29, 24));
+
+    OffscreenApplication::hoverEnter(*view.bubble());
+    EXPECT_TRUE(view.isHoveringMessage());
+    ASSERT_NE(view.animations().running("copyControl"), nullptr);
+    EXPECT_EQ(view.animations().running("copyControl")->duration(), 200);
+    finish(view, "copyControl");
+    EXPECT_EQ(view.copyControlOpacity(), 1);
+    EXPECT_FALSE(view.isHoveringCopyButton());
+
+    // Onto the square: the bubble's leave and the square's enter keep it shown.
+    OffscreenApplication::hoverLeave(*view.bubble());
+    OffscreenApplication::hoverEnter(*control);
+    finish(view, "copyControl");
+    EXPECT_TRUE(view.isHoveringMessage());
+    EXPECT_EQ(view.copyControlOpacity(), 1);
+    EXPECT_EQ(view.copyHighlightOpacity(), 0);
+
+    OffscreenApplication::hoverEnter(*view.copyHighlightArea());
+    finish(view, "copyHighlight");
+    EXPECT_TRUE(view.isHoveringCopyButton());
+    EXPECT_EQ(view.copyHighlightOpacity(), 1);
+    OffscreenApplication::hoverLeave(*view.copyHighlightArea());
+    finish(view, "copyHighlight");
+    EXPECT_EQ(view.copyHighlightOpacity(), 0);
+
+    OffscreenApplication::hoverLeave(*control);
+    finish(view, "copyControl");
+    EXPECT_FALSE(view.isHoveringMessage());
+    EXPECT_EQ(view.copyControlOpacity(), 0);
+}
+
+TEST(UserMessageView, TheCompanionCopyButtonSitsAtTheBottomTrailingCornerWithoutHover) {
+    Request request(WindowForm::companion(), "Find my largest files");
+    auto& view = *request.view;
+    EXPECT_EQ(view.copyControl(), nullptr);
+    ASSERT_NE(view.copyButton(), nullptr);
+    EXPECT_EQ(view.scrollContainer()->bottomContent(), view.copyButton()->parentWidget());
+    const QRect bubble = request.bubbleInWindow();
+    const QRect button = request.inWindow(*view.copyButton());
+    EXPECT_EQ(bubble.right() - button.right(), 20);
+    EXPECT_EQ(bubble.bottom() - button.bottom(), 20);
+    // The content is padded under the row, so the text ends above the button.
+    EXPECT_LE(request.inWindow(*view.textView()).bottom(), button.top());
+
+    OffscreenApplication::hoverEnter(*view.bubble());
+    EXPECT_FALSE(view.isHoveringMessage());
+    EXPECT_EQ(view.animations().running("copyControl"), nullptr);
+}
+
+TEST(UserMessageView, EitherCopyButtonPutsTheTextOnTheClipboard) {
+    for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
+        QGuiApplication::clipboard()->setText("earlier");
+        Request request(form, "Copy **this** request");
+        ASSERT_NE(request.view->copyButton(), nullptr);
+        OffscreenApplication::click(*request.view->copyButton());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "Copy **this** request") << form.isClassic();
+        EXPECT_TRUE(request.view->copyButton()->didCopyText());
+        // The copied state's reset is asleep on this request's own clock, so the clock can wake it at the end.
+        request.timing.clock.waitForSleepers(1);
+    }
+}
+
+TEST(UserMessageView, AnAttachmentsOnlyRequestHasNoTextAndNoCopyControlInEitherForm) {
+    for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
+        Request request(form, "", 2);
+        auto& view = *request.view;
+        EXPECT_EQ(view.textView(), nullptr);
+        EXPECT_EQ(view.copyButton(), nullptr);
+        EXPECT_EQ(view.copyControl(), nullptr);
+        EXPECT_EQ(view.scrollContainer()->bottomContent(), nullptr);
+        ASSERT_NE(view.thumbnailRow(), nullptr);
+        // Two chips 5 apart (a file's icon label keeps its trailing inset), and no text width yet.
+        const int chip = chipWidth(view);
+        EXPECT_EQ(view.textWidth(), 0);
+        EXPECT_EQ(view.attachmentsWidth(), 2 * chip + 5);
+        EXPECT_EQ(view.thumbnailRow()->width(), 2 * chip + 5);
+        EXPECT_EQ(view.thumbnailRow()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        // Companion: the 20-point bottom inset below the thumbnails.
+        const int inset = form.isClassic() ? 16 : 20;
+        EXPECT_EQ(request.bubbleInWindow().bottom() - request.inWindow(*view.thumbnailRow()).bottom(), inset);
+    }
+}
+
+TEST(UserMessageView, ManyThumbnailsScrollWithinTheWiderOfTextAndRowCappedAt340) {
+    Request request(WindowForm::companion(), "Sort these", 8);
+    auto& view = *request.view;
+    ASSERT_NE(view.thumbnailRow(), nullptr);
+    EXPECT_EQ(view.attachmentsWidth(), 8 * chipWidth(view) + 7 * 5);
+    EXPECT_EQ(view.thumbnailRow()->width(), 340);
+
+    // The text goes, its last measured width stays and still widens nothing past the row.
+    const double textWidth = view.textWidth();
+    EXPECT_GT(textWidth, 0);
+    request.model->setMessage(
+        ChatUIMessage("request", UserMessageContents("", request.model->attachments().get()), TurnID(UUID())));
+    OffscreenApplication::drain();
+    EXPECT_EQ(view.textView(), nullptr);
+    EXPECT_EQ(view.textWidth(), textWidth);
+}
+
+TEST(UserMessageView, ATallRequestIsCappedAtHalfTheWindowsMaximumHeight) {
+    auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
+        RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout(), 300);
+    std::string text;
+    for (int line = 0; line < 6; ++line) {
+        text += "Line " + std::to_string(line) + "\n\n";
+    }
+    Request request(WindowForm::companion(), text);
+    EXPECT_FALSE(request.model->isExpandable().get());
+    Platform::Views::setEnvironmentValue(request.window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key,
+                                         calculator);
+    OffscreenApplication::drain();
+    EXPECT_LE(request.view->scrollContainer()->height(), 150);
+    EXPECT_TRUE(request.model->isExpandable().get());
+}
+
+TEST(SystemMessageView, ShowsThePinAndTheResourceTextOnOneLineInEitherForm) {
+    const auto& text = RuvoComponentsStrings::Chat::memorySaved();
+    EXPECT_EQ(text, "Memory saved");
+    for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
+        QWidget window;
+        RuvoDesignKit::setWindowForm(window, form);
+        auto* column = new QVBoxLayout(&window);
+        auto* view = new SystemMessageView(
+            std::make_shared<SystemMessageViewModel>(ChatUIMessage::systemMemorySavedMessage(TurnID(UUID()))));
+        column->addWidget(view, 0, Qt::AlignLeft);
+        OffscreenApplication::show(window);
+        ASSERT_NE(view->line(), nullptr);
+        EXPECT_EQ(view->line()->isClassic(), form.isClassic());
+        EXPECT_EQ(view->line()->emoji()->text(), QString::fromUtf8("\U0001F4CC"));
+        EXPECT_EQ(view->line()->text()->text().toStdString(), text);
+        EXPECT_EQ(view->line()->text()->geometry().left() - view->line()->emoji()->geometry().right() - 1, 6);
+        const int height = view->height();
+        const int emojiWidth = view->line()->emoji()->width();
+
+        view->setFixedWidth(60);
+        OffscreenApplication::drain();
+        EXPECT_EQ(view->height(), height);
+        EXPECT_FALSE(view->line()->text()->wordWrap());
+        EXPECT_EQ(view->line()->emoji()->width(), emojiWidth);
+    }
+}
+
+TEST(SystemMessageBackgroundModifier, PadsAndFillsByLookAndScheme) {
+    using namespace RuvoDesignKit;
+    using Padding = SystemMessageBackgroundModifier::Padding;
+    EXPECT_EQ((SystemMessageBackgroundModifier{true, ColorScheme::dark}.padding()), (Padding{6.5, 8.5, 6.5, 6.5}));
+    EXPECT_EQ((SystemMessageBackgroundModifier{false, ColorScheme::dark}.padding()), (Padding{6, 6, 6, 6}));
+
+    const double grey = 30.0 / 255.0;
+    struct Case {
+        ColorScheme scheme;
+        Platform::RichText::Color fill;
+        double opacity;
+    };
+    for (const auto& c : {Case{ColorScheme::dark, Platform::RichText::Color::sRGB(grey, grey, grey), 0.5},
+                          Case{ColorScheme::light, Platform::RichText::Color::sRGB(1, 1, 1), 0.8}}) {
+        const auto treatment = SystemMessageBackgroundModifier{true, c.scheme}.treatment();
+        const auto fills = treatment.all<SurfaceFill>();
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(fills[0].paint.source, (std::variant<Platform::RichText::Color, SurfaceMaterial>(c.fill)));
+        EXPECT_EQ(fills[0].opacity, c.opacity);
+        EXPECT_EQ(fills[0].shape.cornerRadius, 20);
+        const auto strokes = treatment.all<SurfaceStroke>();
+        ASSERT_EQ(strokes.size(), 1u);
+        EXPECT_EQ(strokes[0].width, 0.5);
+        EXPECT_EQ(strokes[0].opacity, 0.1);
+        EXPECT_EQ(strokes[0].shape.cornerRadius, 20);
+    }
+
+    // Companion: the message material at 22 and the window stroke along the same corners.
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        auto expected = backgroundStyle(BackgroundMaterialType::ruvoMessage, 22, std::nullopt, false, false, scheme);
+        expected.append(strokeBorder(AppColor::Stroke::window(), 0, SurfaceShape{22}, 0.5).treatment());
+        EXPECT_EQ(SystemMessageBackgroundModifier({false, scheme}).treatment(), expected);
+    }
+}
+
+TEST(RuvoFileOutputMessage, TheCardIsAtMost375WideAtTheLeadingEdgeAndFollowsTheList) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto model = std::make_shared<RuvoFileOutputMessageViewModel>(
+        ChatUIMessage::ruvoReplyAttachmentMessage(TurnID(UUID()), sampleFile("report.txt")),
+        ChatTrackerType::ChatID(UUID()));
+    auto* view = new RuvoFileOutputMessage(model);
+    column->addWidget(view);
+    window.resize(800, 400);
+    OffscreenApplication::show(window);
+    ASSERT_NE(view->card(), nullptr);
+    EXPECT_EQ(view->card()->urls(), model->fileURLs().get());
+    const QPoint origin = view->card()->mapTo(&window, QPoint(0, 0));
+    EXPECT_EQ(origin.x(), 0);
+    EXPECT_LE(view->card()->width(), 375);
+
+    model->setFileURLs({sampleFile("a.txt"), sampleFile("b.txt")});
+    OffscreenApplication::drain();
+    ASSERT_NE(view->card(), nullptr);
+    EXPECT_EQ(view->card()->urls().size(), 2u);
+    EXPECT_LE(view->card()->width(), 375);
+    EXPECT_EQ(view->card()->mapTo(&window, QPoint(0, 0)).x(), 0);
+    RuvoDesignKit::AttachmentThumbnailLoader::waitUntilIdle();
+}
+
+} // namespace
+} // namespace RuvoComponents
