@@ -33,6 +33,7 @@
 #include <InboxSweepModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButtonScreenshot.hpp>
+#include <RuvoModule/ChatScreen/Widgets/ChatHeaderScreenshot.hpp>
 #include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
@@ -77,6 +78,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(InboxSweepModule::moduleImagesScreenshot());
     entries.push_back(RuvoModule::voiceInputButtonScreenshot());
+    entries.push_back(RuvoModule::chatHeaderScreenshot());
     for (auto& entry : RuvoModule::agreementsScreenshots()) {
         entries.push_back(std::move(entry));
     }
