@@ -34,6 +34,8 @@
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButtonScreenshot.hpp>
 #include <RuvoModule/ChatScreen/Widgets/ChatHeaderScreenshot.hpp>
+#include <RuvoModule/Input/Widgets/InputScreenshots.hpp>
+#include <RuvoModule/ChatScreen/Widgets/IntroScreenshot.hpp>
 #include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
@@ -79,6 +81,8 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(InboxSweepModule::moduleImagesScreenshot());
     entries.push_back(RuvoModule::voiceInputButtonScreenshot());
     entries.push_back(RuvoModule::chatHeaderScreenshot());
+    entries.push_back(RuvoModule::chatInputScreenshot());
+    entries.push_back(RuvoModule::chatIntroScreenshot());
     for (auto& entry : RuvoModule::agreementsScreenshots()) {
         entries.push_back(std::move(entry));
     }

@@ -109,6 +109,8 @@ QueryInput::QueryInput(Binding<std::string> text, int textRevision, std::string 
 
     editor_ = std::make_unique<NSTextEditorHost>(makeEditor(), nullptr);
     scrollArea_->setWidget(&editor_->view());
+    // `setWidget` turns the editor's background fill on; the field lies on its owner's surface.
+    editor_->view().setAutoFillBackground(false);
     editor_->view().installEventFilter(this);
     connect(editor_->view().document(), &QTextDocument::contentsChanged, scrollArea_,
             [area = scrollArea_] { area->updateGeometry(); });

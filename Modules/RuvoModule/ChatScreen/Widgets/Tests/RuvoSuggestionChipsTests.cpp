@@ -1,0 +1,111 @@
+#include <RuvoModule/ChatScreen/Widgets/RuvoSuggestionChips.hpp>
+#include <RuvoModule/ChatScreen/Widgets/TipChipMeasure.hpp>
+
+#include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
+
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QVBoxLayout>
+#include <QAccessible>
+#include <QVariantAnimation>
+
+namespace RuvoModule {
+namespace {
+
+using AgentAbilitiesCore::CleanupCase::ID;
+using Platform::Views::OffscreenApplication;
+using Tip = CleanupCaseTips::Tip;
+
+const std::vector<Tip> twoTips{{ID::systemJunk, "Clean up system junk"}, {ID::trashBins, "Empty the trash"}};
+
+/// A chips row in a window, recording what it reports.
+struct Row {
+    Row(std::vector<Tip> page, bool canRefresh, bool reduceMotion = false) {
+        auto values = Platform::Views::ownEnvironment(window);
+        RuvoDesignKit::setAccessibilityReduceMotion(values, reduceMotion);
+        Platform::Views::setOwnEnvironment(window, values);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        view = new RuvoSuggestionChips(std::move(page), 0, canRefresh,
+                                       {[this](const std::string& request) { submitted.push_back(request); },
+                                        [this] { ++refreshes; }, [this](double width) { widths.push_back(width); }});
+        column->addWidget(view);
+        column->addStretch();
+        window.resize(700, 200);
+        OffscreenApplication::show(window);
+        OffscreenApplication::drain();
+    }
+
+    QWidget window;
+    RuvoSuggestionChips* view = nullptr;
+    std::vector<std::string> submitted;
+    int refreshes = 0;
+    std::vector<double> widths;
+};
+
+TEST(RuvoSuggestionChips, WithoutRefreshTheControlIsGoneButKeepsItsRoom) {
+    for (const bool canRefresh : {false, true}) {
+        Row row(twoTips, canRefresh);
+        ASSERT_EQ(row.view->chips().size(), 2u);
+        EXPECT_EQ(row.view->height(), 40);
+        EXPECT_EQ(row.view->chips()[0]->x(), 48) << canRefresh;
+        EXPECT_EQ(row.view->chips()[1]->x(), 48 + row.view->chips()[0]->width() + 8);
+        EXPECT_EQ(row.view->chips()[0]->width(), int(measuredTipWidth("Clean up system junk")));
+        EXPECT_EQ(row.view->refreshButton()->isVisible(), canRefresh);
+        EXPECT_EQ(row.view->refreshButton()->isEnabled(), canRefresh);
+        // Hidden, it reads as invisible to assistive tools, which skip it.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(row.view->refreshButton())->state().invisible, !canRefresh);
+    }
+}
+
+TEST(RuvoSuggestionChips, AChipSubmitsItsRequestAndTheControlRefreshes) {
+    Row row(twoTips, true);
+    auto* chip = OffscreenApplication::findByIdentifier(row.window, "Ruvo.Tips.system_junk");
+    ASSERT_NE(chip, nullptr);
+    OffscreenApplication::click(*chip);
+    OffscreenApplication::click(*row.view->refreshButton());
+    EXPECT_EQ(row.submitted, std::vector<std::string>{"Clean up system junk"});
+    EXPECT_EQ(row.refreshes, 1);
+}
+
+TEST(RuvoSuggestionChips, TheWidthIsReportedOnlyWhenItChanges) {
+    Row row(twoTips, true);
+    ASSERT_EQ(row.widths, std::vector<double>{700});
+    row.window.resize(700, 300);
+    OffscreenApplication::drain();
+    row.window.resize(500, 300);
+    OffscreenApplication::drain();
+    EXPECT_EQ(row.widths, (std::vector<double>{700, 500}));
+}
+
+TEST(RuvoSuggestionChips, ARefreshBlinksTheLabelsUnlessMotionIsReduced) {
+    for (const bool reduceMotion : {false, true}) {
+        Row row(twoTips, true, reduceMotion);
+        auto* first = row.view->chips()[0];
+        row.view->update({{ID::trashBins, "Empty the trash"}}, 1, false);
+        OffscreenApplication::drain();
+        ASSERT_EQ(row.view->chips().size(), 1u);
+        EXPECT_EQ(row.view->chips()[0], first); // the same position keeps its chip
+        auto* label = first->findChild<TipPillLabel*>();
+        ASSERT_NE(label, nullptr);
+        if (reduceMotion) {
+            EXPECT_EQ(label->textOpacity(), 1);
+            EXPECT_EQ(label->animations().running("blink"), nullptr);
+            continue;
+        }
+        EXPECT_EQ(label->textOpacity(), 0);
+        auto* blink = label->animations().running("blink");
+        ASSERT_NE(blink, nullptr);
+        EXPECT_EQ(blink->duration(), 130);
+        blink->setCurrentTime(50);
+        EXPECT_EQ(label->textOpacity(), 0);
+        blink->setCurrentTime(130);
+        EXPECT_EQ(label->textOpacity(), 1);
+    }
+}
+
+} // namespace
+} // namespace RuvoModule

@@ -1,0 +1,338 @@
+#include <RuvoModule/Input/Widgets/TextInputContentView.hpp>
+
+#include <RuvoModule/Voice/Widgets/VoiceInputButton.hpp>
+
+#include <RuvoApplication/Store/AssistantStore.hpp>
+#include <RuvoApplication/Store/VoiceInput.hpp>
+
+#include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
+#include <RuvoDesignKit/Input/Widgets/InputBorderGlow.hpp>
+#include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
+#include <RuvoDesignKit/Input/Widgets/QueryInput.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownFontSystem.hpp>
+#include <RuvoDesignKit/Materials/Widgets/ViewHelperWidgets.hpp>
+#include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/SFImage.hpp>
+
+#include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QResizeEvent>
+
+namespace RuvoModule {
+
+namespace {
+
+using ActionButton = DynamicInputViewModel::ActionButton;
+using Platform::RichText::Color;
+using RuvoApplication::VoiceInputAction;
+
+constexpr int panelPadding = 12;
+constexpr int rowSpacing = 10;
+constexpr int fieldVerticalPadding = 2;
+constexpr double glowBorderWidth = 4;
+
+/// The stop square: a 14-point rounded square in white at 0.9.
+class StopSquare final : public QWidget {
+public:
+    StopSquare() { setFixedSize(14, 14); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.9));
+        painter.drawRoundedRect(QRectF(rect()), 3, 3);
+    }
+};
+
+void identify(QWidget& widget, const char* identifier) {
+    Platform::Views::setAccessibilityIdentifier(widget, QString::fromLatin1(identifier));
+    widget.setObjectName(QString::fromLatin1(identifier));
+}
+
+void dispatchVoiceStop(RuvoApplication::AssistantStore& store) {
+    store.dispatch(VoiceInputAction(VoiceInputAction::Case::stopRecognitionIfNeeded));
+}
+
+} // namespace
+
+const RuvoDesignKit::QueryInputStyle& TextInputContentView::inputStyle() {
+    static const RuvoDesignKit::QueryInputStyle style{
+        *RuvoDesignKit::markdownFontSystem().systemFont(14, Platform::RichText::FontWeight::regular),
+        *RuvoDesignKit::markdownFontSystem().systemFont(14, Platform::RichText::FontWeight::regular),
+        Color::sRGB(1, 1, 1, 0.6), Color::sRGB(0.8, 49.0 / 255.0, 178.0 / 255.0, 1), 0};
+    return style;
+}
+
+TextInputContentView::TextInputContentView(std::shared_ptr<DynamicInputViewModel> viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(std::move(viewModel)), row_(new QWidget(this)), slot_(new QWidget) {
+    setMaximumWidth(maxWidth);
+    setMinimumHeight(minHeight);
+    setMaximumHeight(maxHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
+    outer->addWidget(row_);
+    auto* row = new QHBoxLayout(row_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(rowSpacing);
+    slot_->setFixedSize(slotSide, slotSide);
+    row->addWidget(slot_, 0, Qt::AlignBottom);
+    textRevision_ = viewModel_->textRevision().get();
+    refresh();
+    observe();
+}
+
+TextInputContentView::~TextInputContentView() {
+    dispatchVoiceStop(*viewModel_->store());
+}
+
+void TextInputContentView::observe() {
+    Platform::Views::observeChanges(
+        *this,
+        [this] {
+            (void)viewModel_->actionButton();
+            (void)viewModel_->canSubmit();
+            (void)viewModel_->textRevision().get();
+            (void)viewModel_->equalizerData().get();
+            (void)viewModel_->borderAnimationTrigger().get();
+            (void)currentFieldShape();
+        },
+        [this] { refresh(); });
+}
+
+TextInputContentView::FieldShape TextInputContentView::currentFieldShape() const {
+    const bool offersKey = viewModel_->suggestedReply().get() && !viewModel_->awaitsConfirmation().get();
+    return {viewModel_->prompt(), offersKey ? std::optional<std::string>(suggestionKeyHint) : std::nullopt,
+            viewModel_->suggestionAccessibilityHint()};
+}
+
+void TextInputContentView::refresh() {
+    const auto shape = currentFieldShape();
+    if (!fieldShape_ || !(*fieldShape_ == shape)) {
+        rebuildField(shape);
+    }
+    const auto revision = viewModel_->textRevision().get();
+    if (revision != textRevision_) {
+        textRevision_ = revision;
+        field_->textChanged();
+    }
+    const auto button = viewModel_->actionButton();
+    if (shown_ != button) {
+        showButton(button);
+    }
+    if (button == ActionButton::send) {
+        button_->setEnabled(viewModel_->canSubmit());
+    } else if (button == ActionButton::listening) {
+        static_cast<VoiceInputButton*>(button_)->bindingsChanged();
+    }
+    updateGlow();
+}
+
+void TextInputContentView::rebuildField(const FieldShape& shape) {
+    // The field takes its prompt when it is made: a new prompt or hint makes it anew over the same bound text.
+    const bool hadFocus = field_ && field_->editorView().hasFocus();
+    if (auto* old = std::exchange(field_, nullptr)) {
+        // Its editor sends events while it goes; none of them may reach the filter.
+        old->editorView().removeEventFilter(this);
+        delete old;
+    }
+    fieldShape_ = shape;
+    auto state = viewModel_->queryInputState();
+    std::weak_ptr<QueryInputState> weakState = state;
+    std::weak_ptr<DynamicInputViewModel> weak = viewModel_;
+    field_ = new RuvoDesignKit::QueryInput(
+        state->textBinding(), int(viewModel_->textRevision().get()), inputID, "", state->textPositionBinding(),
+        shape.prompt, shape.keyHint, viewModel_->focusSubject().subscribe(), [] { return true; }, nullptr, nullptr,
+        [weakState](std::size_t location) {
+            if (const auto held = weakState.lock()) {
+                held->setSelectionLocation(std::int64_t(location));
+            }
+        },
+        inputStyle(), "Ruvo.Input.field",
+        [weak] {
+            if (const auto model = weak.lock()) {
+                model->send();
+            }
+        });
+    field_->setContentsMargins(0, fieldVerticalPadding, 0, fieldVerticalPadding);
+    // The panel's own fill shows through the editor.
+    QPalette clear = field_->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    field_->setPalette(clear);
+    field_->setAccessibleDescription(QString::fromStdString(shape.hint.value_or("")));
+    field_->editorView().installEventFilter(this);
+    static_cast<QHBoxLayout*>(row_->layout())->insertWidget(0, field_, 1);
+    if (hadFocus) {
+        viewModel_->focusSubject().send({});
+    }
+}
+
+void TextInputContentView::showButton(ActionButton button) {
+    delete button_;
+    shown_ = button;
+    std::weak_ptr<DynamicInputViewModel> weak = viewModel_;
+    const auto command = [weak](void (DynamicInputViewModel::*member)()) {
+        return [weak, member] {
+            if (const auto model = weak.lock()) {
+                ((*model).*member)();
+            }
+        };
+    };
+    switch (button) {
+    case ActionButton::mic:
+        button_ = new VoiceInputButton(
+            Platform::Views::Binding<bool>::constant(false),
+            Platform::Views::Binding<std::vector<float>>::constant(RuvoApplication::silentEqualizer), 14,
+            command(&DynamicInputViewModel::toggleListening));
+        identify(*button_, "Ruvo.Input.mic");
+        break;
+    case ActionButton::listening:
+        button_ =
+            new VoiceInputButton(Platform::Views::Binding<bool>::constant(true),
+                                 Platform::Views::Binding<std::vector<float>>(
+                                     [weak] {
+                                         const auto model = weak.lock();
+                                         return model ? model->equalizerData().get() : RuvoApplication::silentEqualizer;
+                                     },
+                                     [](std::vector<float>) {}),
+                                 14, [store = viewModel_->store()] { dispatchVoiceStop(*store); });
+        identify(*button_, "Ruvo.Input.listening");
+        button_->setAccessibleName("Stop");
+        break;
+    case ActionButton::send: {
+        auto* symbol = new RuvoDesignKit::SFImage(RuvoDesignKit::SFSymbol::arrowUpCircleFill, 16, 0);
+        RuvoDesignKit::foregroundStyle(*symbol, Color::sRGB(1, 1, 1, 0.9));
+        button_ = new RuvoDesignKit::InputButton(symbol, command(&DynamicInputViewModel::send));
+        identify(*button_, "Ruvo.Input.send");
+        break;
+    }
+    case ActionButton::stop:
+        button_ = new RuvoDesignKit::InputButton(new StopSquare, command(&DynamicInputViewModel::stop));
+        identify(*button_, "Ruvo.Input.stop");
+        button_->setAccessibleName("Stop");
+        break;
+    }
+    button_->setParent(slot_);
+    const QSize size = button_->sizeHint().boundedTo(slot_->size());
+    button_->setGeometry(QRect(QPoint((slotSide - size.width()) / 2, (slotSide - size.height()) / 2), size));
+    button_->show();
+}
+
+void TextInputContentView::updateGlow() {
+    const bool idle = !viewModel_->hasActiveTurn().get() && !viewModel_->isSending().get();
+    const bool reduceMotion = RuvoDesignKit::accessibilityReduceMotion(Platform::Views::environment(*this));
+    const bool shows = idle && !reduceMotion;
+    if (!shows) {
+        delete glow_.data();
+        return;
+    }
+    const int trigger = int(viewModel_->borderAnimationTrigger().get());
+    if (!glow_) {
+        glow_ = new RuvoDesignKit::InputBorderGlow(
+            fieldSize_, cornerRadius, RuvoDesignKit::RoundedCornerStyle::continuous, glowBorderWidth, trigger, this);
+        glow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        glow_->setAccessibleName(QString());
+        glow_->setGeometry(rect());
+        glow_->show();
+    } else {
+        glow_->setTrigger(trigger);
+    }
+    glow_->raise();
+}
+
+RuvoDesignKit::InputBorderGlow* TextInputContentView::borderGlow() const {
+    return glow_;
+}
+
+QSize TextInputContentView::sizeHint() const {
+    const QSize natural = QWidget::sizeHint();
+    return {natural.width(), std::clamp(natural.height(), minHeight, maxHeight)};
+}
+
+QSize TextInputContentView::minimumSizeHint() const {
+    const QSize natural = QWidget::minimumSizeHint();
+    return {natural.width(), minHeight};
+}
+
+bool TextInputContentView::event(QEvent* event) {
+    if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
+        updateGlow();
+    } else if (event->type() == QEvent::LayoutRequest) {
+        // The field grew or shrank: the panel keeps its ideal height within its bounds.
+        if (const int wanted = sizeHint().height(); wanted != height() || minimumHeight() != maximumHeight()) {
+            setFixedHeight(wanted);
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool TextInputContentView::eventFilter(QObject* watched, QEvent* event) {
+    if (field_ && watched == static_cast<QObject*>(&field_->editorView()) && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) {
+            // The field's height follows the editor's width: ask again at the new one.
+            field_->updateGeometry();
+        }
+    }
+    if (field_ && watched == static_cast<QObject*>(&field_->editorView()) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab) {
+            const auto flags = key->modifiers();
+            KeyModifiers modifiers;
+            modifiers.shift = flags.testFlag(Qt::ShiftModifier);
+            modifiers.control = flags.testFlag(Qt::ControlModifier);
+            modifiers.option = flags.testFlag(Qt::AltModifier);
+            modifiers.command = flags.testFlag(Qt::MetaModifier);
+            if (viewModel_->acceptSuggestion(modifiers)) {
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TextInputContentView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.08));
+    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+}
+
+void TextInputContentView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fieldSize_ = {double(width()), double(height())};
+    if (glow_) {
+        glow_->setGeometry(rect());
+        glow_->setSize(fieldSize_);
+    }
+}
+
+void TextInputContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!hasAppeared_) {
+        hasAppeared_ = true;
+        viewModel_->focusSubject().send({});
+        viewModel_->playBorderAnimation();
+        // A text given before the first layout was measured at no width: measure it again once laid out.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (field_) {
+                    field_->textChanged();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+} // namespace RuvoModule
