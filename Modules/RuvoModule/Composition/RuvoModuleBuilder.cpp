@@ -2,6 +2,8 @@
 
 #include <RuvoModule/Cards/ChatHostCards.hpp>
 #include <RuvoModule/Cards/ChatOptionsCards.hpp>
+#include <RuvoModule/ChatScreen/ChatViewModelFactory.hpp>
+#include <RuvoModule/ChatScreen/RuvoChatAvailability.hpp>
 #include <RuvoModule/Composition/ModuleConfiguration.hpp>
 #include <RuvoModule/Composition/ModuleLogging.hpp>
 #include <RuvoModule/Composition/RefusedTurnMiddleware.hpp>
@@ -16,6 +18,7 @@
 #include <RuvoModule/Telemetry/NFRAgentTelemetryReporter.hpp>
 #include <RuvoModule/Telemetry/TelemetryFanOut.hpp>
 #include <RuvoModule/Tips/PickedCleanupCasesStore.hpp>
+#include <RuvoModule/Transcript/ChatAnalyticsTracker.hpp>
 #include <RuvoModule/Usecase/ChatToolNames.hpp>
 #include <RuvoModule/Usecase/RuvoChatUsecaseFactory.hpp>
 #include <RuvoModule/Voice/VoiceInputMiddleware.hpp>
@@ -35,11 +38,13 @@
 #include <RuvoLoggingCore/Logger.hpp>
 #include <RuvoPersistence/AppStorageFactory.hpp>
 
+#include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/SerialExecutor.hpp>
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/Foundation/Bundle.hpp>
 #include <Platform/Foundation/UserFolders.hpp>
+#include <Platform/Links/LinuxWorkspace.hpp>
 #include <Platform/Preferences/JSONFilePreferenceStorage.hpp>
 #include <Platform/Preferences/PreferencesError.hpp>
 #include <Platform/Preferences/SettingsStorageProvider.hpp>
@@ -188,11 +193,19 @@ std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> RuvoModuleBuilder::bui
         RuvoModuleStrings::Sidebar::title(), {sidebarImage, sidebarImage}, RuvoModuleStrings::Sidebar::badge()};
     // 26.
     const auto pickedCases = std::make_shared<UserDefaultsPickedCleanupCasesStore>(sharedPreferences());
-    // 24, 27 to 31: the chat screen, the agreements screen and the root view controller.
-    const RuvoModuleInterface::ViewControllerHandle root = screens.makeRootViewController(RuvoModuleScreenParts{
-        platformController, store, chatService, replyFeedback, pickedCases, hostCards_, chatTools_.catalog,
-        [remoteSettings] { return remoteSettings().showsFeedback; }, remoteSettings().showsFeedback, cardModuleIcon_,
-        agreementsNavigation_, analytics, isSharingConversations});
+    // 24.
+    const auto viewModelFactory = std::make_shared<ChatViewModelFactory>(
+        store, chatService, hostCards_->openFullDiskAccessSettings(), hostCards_->getRuvo(),
+        std::vector<AgentAbilitiesCore::CapabilityCatalog>{chatTools_.catalog}, replyFeedback,
+        std::make_shared<ChatAnalyticsTracker>(analytics), std::make_shared<Platform::Links::LinuxWorkspace>(),
+        Platform::Concurrency::ContinuousClock::shared());
+    // 27. The switch starts from the value read now.
+    const auto availability =
+        std::make_shared<RuvoChatAvailability>([remoteSettings] { return remoteSettings().showsFeedback; });
+    // 28 to 31: the chat screen, the agreements screen and the root view controller.
+    const RuvoModuleInterface::ViewControllerHandle root = screens.makeRootViewController(
+        RuvoModuleScreenParts{platformController, store, chatService, replyFeedback, pickedCases, viewModelFactory,
+                              availability, cardModuleIcon_, agreementsNavigation_, analytics, isSharingConversations});
     // 32.
     return std::make_shared<RuvoCoordinator>(std::move(moduleInfo), root, platformController);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <RuvoModule/ChatScreen/ChatViewModelFactory.hpp>
+#include <RuvoModule/ChatScreen/RuvoChatAvailability.hpp>
 #include <RuvoModule/Resources/RuvoModuleImages.hpp>
 #include <RuvoModule/Tips/PickedCleanupCasesStore.hpp>
 
@@ -28,14 +30,9 @@ struct RuvoModuleScreenParts {
     std::shared_ptr<RuvoApplication::ChatApplicationService> chatApplicationService;
     std::shared_ptr<RuvoApplication::ReplyFeedbackService> replyFeedback;
     std::shared_ptr<PickedCleanupCasesStore> pickedCases;
-    /// The host's relay, whose chat actions the transcript's cards call.
-    std::shared_ptr<AgentAbilitiesCore::HostCardRelay> hostCards;
-    /// The catalog the chat serves, for the tool lines' names.
-    AgentAbilitiesCore::CapabilityCatalog catalog;
-    /// `showsFeedback` as the remote settings give it now; asked again on every re-read.
-    std::function<bool()> showsFeedback;
-    /// `showsFeedback` read once at build time: where the reply-feedback switch starts.
-    bool showsFeedbackAtBuild = false;
+    std::shared_ptr<ChatViewModelFactory> viewModelFactory;
+    /// Starts from `showsFeedback` as the remote settings gave it at build time.
+    std::shared_ptr<RuvoChatAvailability> availability;
     RuvoModuleInterface::RuvoModuleProviderType::CardModuleIcon cardModuleIcon;
     RuvoModuleInterface::RuvoAgreementsNavigation agreementsNavigation;
     std::function<void(const RuvoModuleInterface::RuvoAnalyticsEvent&)> analytics;

@@ -243,7 +243,8 @@ TEST(ModuleComposition, WithoutTelemetryOrLogSinkTheModuleIsStillComplete) {
     EXPECT_FALSE(parts.isSharingConversations());
     parts.analytics(RuvoModuleInterface::RuvoAnalyticsEvent(RuvoModuleInterface::RuvoAnalyticsEvent::Opened{}));
     EXPECT_EQ(host.told->analytics, 0);
-    EXPECT_TRUE(parts.showsFeedbackAtBuild);
+    EXPECT_TRUE(parts.availability->showsReplyFeedback().get());
+    EXPECT_NE(parts.viewModelFactory, nullptr);
     EXPECT_EQ(parts.platformController, std::dynamic_pointer_cast<RuvoCoordinator>(coordinator)->platformController());
     // Waits for the chat storage, which opens in the background.
     static_cast<void>(parts.chatApplicationService->restoreActiveChat());
