@@ -4,16 +4,15 @@
 
 namespace RuvoModule {
 
-std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType>
-RuvoModuleProvider::make(std::shared_ptr<DravixPlatformService::DravixPlatformServiceType> platform,
-                         RuvoModuleInterface::RuvoAgreementsPreferences agreementsPreferences,
-                         RuvoModuleInterface::RuvoAgreementsNavigation agreementsNavigation,
-                         RuvoModuleInterface::ChatToolSource chatTools,
-                         std::shared_ptr<AgentAbilitiesCore::HostCardRelay> hostCards, CardModuleIcon cardModuleIcon,
-                         AppLog appLog, RemoteSettings remoteSettings, RuvoModuleInterface::RuvoChatTelemetry telemetry) {
+std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> RuvoModuleProvider::make(
+    std::shared_ptr<DravixPlatformService::DravixPlatformServiceType> platform,
+    RuvoModuleInterface::RuvoAgreementsPreferences agreementsPreferences,
+    RuvoModuleInterface::RuvoAgreementsNavigation agreementsNavigation, RuvoModuleInterface::ChatToolSource chatTools,
+    std::shared_ptr<AgentAbilitiesCore::HostCardRelay> hostCards, CardModuleIcon cardModuleIcon, AppLog appLog,
+    RemoteSettings remoteSettings, RuvoModuleInterface::RuvoChatTelemetry telemetry) {
     RuvoModuleBuilder builder(std::move(platform), std::move(agreementsPreferences), std::move(agreementsNavigation),
-                              std::move(chatTools), std::move(hostCards), std::move(cardModuleIcon),
-                              std::move(appLog), std::move(remoteSettings), std::move(telemetry));
+                              std::move(chatTools), std::move(hostCards), std::move(cardModuleIcon), std::move(appLog),
+                              std::move(remoteSettings), std::move(telemetry));
     return builder.build();
 }
 

@@ -76,7 +76,7 @@ public:
 
 private:
     std::mutex mutex_;
-    AgreementsState state_ = AgreementsState::pending({});     // guarded by mutex_
+    AgreementsState state_ = AgreementsState::pending({}); // guarded by mutex_
     std::vector<CredentialChanges::Continuation> changes_; // guarded by mutex_
 };
 
@@ -165,8 +165,7 @@ TEST(ModuleComposition, TheLoadedPlugInBuildsTheModuleThatShowsTheChatOnceAccept
 
     const auto coordinator = provider->make(
         host.platform, host.preferences(), {}, host.tools(), host.relay,
-        [](const std::string&) { return RuvoModuleInterface::ImageHandle(); },
-        host.appLog(),
+        [](const std::string&) { return RuvoModuleInterface::ImageHandle(); }, host.appLog(),
         [] { return RuvoModuleInterface::RuvoRemoteSettings(); }, host.telemetry());
     ASSERT_NE(coordinator, nullptr);
 
@@ -224,14 +223,15 @@ private:
 TEST(ModuleComposition, WithoutTelemetryOrLogSinkTheModuleIsStillComplete) {
     Host host;
     RecordingScreens screens;
-    RuvoModuleBuilder builder(host.platform, host.preferences(), {}, host.tools(), host.relay,
-                              [](const std::string&) { return RuvoModuleInterface::ImageHandle(); }, nullptr,
-                              [] {
-                                  RuvoModuleInterface::RuvoRemoteSettings settings;
-                                  settings.showsFeedback = true;
-                                  return settings;
-                              },
-                              std::nullopt, &screens);
+    RuvoModuleBuilder builder(
+        host.platform, host.preferences(), {}, host.tools(), host.relay,
+        [](const std::string&) { return RuvoModuleInterface::ImageHandle(); }, nullptr,
+        [] {
+            RuvoModuleInterface::RuvoRemoteSettings settings;
+            settings.showsFeedback = true;
+            return settings;
+        },
+        std::nullopt, &screens);
     const auto coordinator = builder.build();
     ASSERT_NE(coordinator, nullptr);
     ASSERT_NE(coordinator->moduleInfo().icon.active, nullptr);

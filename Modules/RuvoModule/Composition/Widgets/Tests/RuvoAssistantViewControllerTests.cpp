@@ -16,7 +16,9 @@ namespace {
 using Platform::Views::OffscreenApplication;
 using RuvoApplication::PlatformAccess;
 
-PlatformAccess pending() { return PlatformAccess::pending({}); }
+PlatformAccess pending() {
+    return PlatformAccess::pending({});
+}
 
 /// Counts what happens to a screen: how often it is shown and hidden, and each change of its parent.
 class Screen final : public QWidget {
@@ -47,8 +49,8 @@ protected:
 /// The root view controller over an access state the test sets, as the agreements controller would.
 struct Harness {
     explicit Harness(PlatformAccess initial = PlatformAccess::loading()) : access(std::move(initial)) {
-        root = std::make_unique<RuvoAssistantViewController>(
-            [this] { return access.get(); }, [this] { ++refreshes; }, chat, agreements);
+        root = std::make_unique<RuvoAssistantViewController>([this] { return access.get(); }, [this] { ++refreshes; },
+                                                             chat, agreements);
         root->resize(600, 400);
     }
 
