@@ -48,11 +48,12 @@ dynamicWindowContentCalculator(const Platform::Views::EnvironmentValues& environ
 /// The collapse limit of a message: the calculator's, or 500 points without one.
 [[nodiscard]] double maxCollapsedMessageHeight(const Platform::Views::EnvironmentValues& environment);
 
-/// What a window's scene offers the content it builds. Nothing calls it yet; the scene does nothing in it.
+/// What a window's scene offers the content it builds: the place to report the content's measured layout. This
+/// library never calls it.
 class DynamicSceneLayoutProxyType {
 public:
     virtual ~DynamicSceneLayoutProxyType() = default;
-    virtual void sceneLayoutDidChange() = 0;
+    virtual void reportContentLayout(const DynamicWindowContentCalculator::ContentLayout& layout) = 0;
 };
 
 /// The rules of `ScrollWrappedContent`, without the toolkit: when the content overflows and how much room the

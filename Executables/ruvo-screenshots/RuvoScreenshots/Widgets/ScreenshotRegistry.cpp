@@ -33,6 +33,7 @@
 #include <InboxSweepModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButtonScreenshot.hpp>
+#include <RuvoModule/ChatScreen/Widgets/ChatHeaderScreenshot.hpp>
 #include <RuvoModule/Input/Widgets/InputScreenshots.hpp>
 #include <RuvoModule/ChatScreen/Widgets/IntroScreenshot.hpp>
 #include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
@@ -79,6 +80,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoModule::moduleImagesScreenshot());
     entries.push_back(InboxSweepModule::moduleImagesScreenshot());
     entries.push_back(RuvoModule::voiceInputButtonScreenshot());
+    entries.push_back(RuvoModule::chatHeaderScreenshot());
     entries.push_back(RuvoModule::chatInputScreenshot());
     entries.push_back(RuvoModule::chatIntroScreenshot());
     for (auto& entry : RuvoModule::agreementsScreenshots()) {

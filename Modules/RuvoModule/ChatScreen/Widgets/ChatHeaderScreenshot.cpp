@@ -1,0 +1,38 @@
+#include <RuvoModule/ChatScreen/Widgets/ChatHeaderScreenshot.hpp>
+
+#include <RuvoModule/ChatScreen/RuvoHeaderViewModel.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoHeaderIconButton.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoPoweredByHeader.hpp>
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QVBoxLayout>
+
+namespace RuvoModule {
+
+Platform::Views::ScreenshotEntry chatHeaderScreenshot() {
+    return {"chat-header", QSize(560, 3 * RuvoPoweredByHeader::fixedHeight), [] {
+                auto root = std::make_unique<QWidget>();
+                root->setAutoFillBackground(true);
+                QPalette dark = root->palette();
+                dark.setColor(QPalette::Window, QColor(22, 20, 28));
+                root->setPalette(dark);
+                auto* layout = new QVBoxLayout(root.get());
+                layout->setContentsMargins(0, 0, 0, 0);
+                layout->setSpacing(0);
+                // Never observing: the button follows `isChatEmpty` alone.
+                const auto model = std::make_shared<RuvoHeaderViewModel>(nullptr, [](const auto&) {});
+                for (const bool hovered : {false, true}) {
+                    auto* header = new RuvoPoweredByHeader(model, false);
+                    if (hovered) {
+                        QEnterEvent enter(QPointF(16, 16), QPointF(16, 16), QPointF(16, 16));
+                        QCoreApplication::sendEvent(header->clearButton(), &enter);
+                    }
+                    layout->addWidget(header);
+                }
+                layout->addWidget(new RuvoPoweredByHeader(model, true));
+                return root;
+            }};
+}
+
+} // namespace RuvoModule

@@ -1,0 +1,141 @@
+#include <RuvoModule/Composition/Widgets/RuvoAssistantViewController.hpp>
+
+#include <Platform/Concurrency/Observation.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QChildEvent>
+#include <QPointer>
+
+#include <memory>
+
+namespace RuvoModule {
+namespace {
+
+using Platform::Views::OffscreenApplication;
+using RuvoApplication::PlatformAccess;
+
+PlatformAccess pending() {
+    return PlatformAccess::pending({});
+}
+
+/// Counts what happens to a screen: how often it is shown and hidden, and each change of its parent.
+class Screen final : public QWidget {
+public:
+    int shows = 0;
+    int hides = 0;
+    int parentChanges = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+            ++shows;
+            break;
+        case QEvent::Hide:
+            ++hides;
+            break;
+        case QEvent::ParentChange:
+            ++parentChanges;
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
+    }
+};
+
+/// The root view controller over an access state the test sets, as the agreements controller would.
+struct Harness {
+    explicit Harness(PlatformAccess initial = PlatformAccess::loading()) : access(std::move(initial)) {
+        root = std::make_unique<RuvoAssistantViewController>([this] { return access.get(); }, [this] { ++refreshes; },
+                                                             chat, agreements);
+        root->resize(600, 400);
+    }
+
+    void set(PlatformAccess value) {
+        access.set(std::move(value));
+        OffscreenApplication::drain();
+    }
+
+    Platform::Concurrency::Observed<PlatformAccess> access;
+    int refreshes = 0;
+    Screen* chat = new Screen;
+    Screen* agreements = new Screen;
+    std::unique_ptr<RuvoAssistantViewController> root;
+};
+
+TEST(RuvoAssistantViewController, ShowsTheChatOnlyWhileAccepted) {
+    const struct Case {
+        const char* name;
+        PlatformAccess access;
+        bool chat;
+    } cases[] = {
+        {"loading", PlatformAccess::loading(), false},
+        {"pending", pending(), false},
+        {"accepting", PlatformAccess::accepting({}), false},
+        {"failed", PlatformAccess::failed(RuvoApplication::AgreementsFailure::unexpected), false},
+        {"accepted", PlatformAccess::accepted(), true},
+    };
+    for (const Case& c : cases) {
+        Harness harness(c.access);
+        OffscreenApplication::show(*harness.root);
+        QWidget* expected = c.chat ? static_cast<QWidget*>(harness.chat) : harness.agreements;
+        EXPECT_EQ(harness.root->shownChild(), expected) << c.name;
+        EXPECT_TRUE(expected->isVisible()) << c.name;
+        EXPECT_FALSE((c.chat ? static_cast<QWidget*>(harness.agreements) : harness.chat)->isVisible()) << c.name;
+    }
+}
+
+TEST(RuvoAssistantViewController, FollowsTheAccessBothWaysAndLeavesAnUnchangedChildAlone) {
+    Harness harness;
+    OffscreenApplication::show(*harness.root);
+    ASSERT_EQ(harness.root->shownChild(), harness.agreements);
+    const int shows = harness.agreements->shows;
+    const int parentChanges = harness.agreements->parentChanges;
+
+    harness.set(pending());
+    harness.set(PlatformAccess::accepting({}));
+    EXPECT_EQ(harness.root->shownChild(), harness.agreements);
+    EXPECT_EQ(harness.agreements->shows, shows);
+    EXPECT_EQ(harness.agreements->hides, 0);
+    EXPECT_EQ(harness.agreements->parentChanges, parentChanges);
+
+    harness.agreements->setProperty("state", "scrolled");
+    harness.set(PlatformAccess::accepted());
+    EXPECT_EQ(harness.root->shownChild(), harness.chat);
+    EXPECT_TRUE(harness.chat->isVisible());
+    EXPECT_FALSE(harness.agreements->isVisible());
+    EXPECT_EQ(harness.chat->geometry(), harness.root->rect());
+
+    harness.set(pending());
+    EXPECT_EQ(harness.root->shownChild(), harness.agreements);
+    EXPECT_TRUE(harness.agreements->isVisible());
+    EXPECT_EQ(harness.agreements->property("state").toString(), "scrolled");
+    EXPECT_EQ(harness.agreements->geometry(), harness.root->rect());
+}
+
+TEST(RuvoAssistantViewController, AChangeAfterItIsGoneDoesNothing) {
+    auto harness = std::make_unique<Harness>();
+    QPointer<QWidget> chat = harness->chat;
+    harness->root.reset();
+    EXPECT_TRUE(chat.isNull());
+    harness->set(PlatformAccess::accepted());
+    OffscreenApplication::drain();
+}
+
+TEST(RuvoAssistantViewController, EveryAppearanceRefreshesOnce) {
+    Harness harness;
+    EXPECT_EQ(harness.refreshes, 0);
+    OffscreenApplication::show(*harness.root);
+    EXPECT_EQ(harness.refreshes, 1);
+    harness.set(PlatformAccess::accepted());
+    EXPECT_EQ(harness.refreshes, 1);
+    harness.root->hide();
+    OffscreenApplication::show(*harness.root);
+    EXPECT_EQ(harness.refreshes, 2);
+}
+
+} // namespace
+} // namespace RuvoModule

@@ -1,0 +1,130 @@
+#include "../../Tests/Support/RecordingAssistantStore.hpp"
+
+#include <RuvoModule/ChatScreen/RuvoHeaderViewModel.hpp>
+#include <RuvoModule/ChatScreen/Widgets/ChatHeaderScreenshot.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoHeaderIconButton.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoPoweredByHeader.hpp>
+#include <RuvoModule/Resources/RuvoModuleStrings.hpp>
+
+#include <RuvoDomain/Tests/ChatTestSupport.hpp>
+
+#include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <functional>
+
+namespace {
+
+using namespace RuvoModule;
+using Platform::Views::OffscreenApplication;
+using RuvoApplication::AssistantState;
+using RuvoApplication::ChatID;
+using RuvoDomain::UUID;
+
+/// Processes events until `done` holds; 30 s is only an upper bound.
+void waitUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 30'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        OffscreenApplication::executor().runPendingJobs();
+    }
+    ASSERT_TRUE(done());
+}
+
+AssistantState selecting(const ChatID& chat, bool thinking) {
+    AssistantState state;
+    state.selectedDestination = RuvoApplication::SelectedDestination::chat(chat);
+    RuvoDomain::Chat held(chat);
+    if (thinking) {
+        held.apply(
+            RuvoDomain::Testing::ChatScript(chat).user(RuvoDomain::Testing::ChatScript::TurnID(UUID::random()), "hi"));
+    }
+    state.chatStates.emplace(chat, held);
+    return state;
+}
+
+struct HeaderHarness {
+    TestSupport::StoreFixture fixture;
+    std::vector<ChatID> cleared;
+    std::shared_ptr<RuvoHeaderViewModel> model =
+        std::make_shared<RuvoHeaderViewModel>(fixture.store, [this](const ChatID& chat) { cleared.push_back(chat); });
+    RuvoPoweredByHeader header{model, false};
+
+    HeaderHarness() {
+        header.resize(560, RuvoPoweredByHeader::fixedHeight);
+        model->startObserving();
+        OffscreenApplication::show(header);
+    }
+    RuvoHeaderIconButton& button() const { return *header.clearButton(); }
+};
+
+TEST(RuvoPoweredByHeader, ATurnThatThinksDisablesTheClearButtonAndItsHighlight) {
+    HeaderHarness harness;
+    const ChatID chat(UUID::random());
+    auto& button = harness.button();
+    EXPECT_EQ(button.size(), QSize(32, 32));
+    EXPECT_EQ(OffscreenApplication::findByIdentifier(harness.header, QStringLiteral("ruvo-header-clear-chat")),
+              &button);
+    EXPECT_EQ(button.accessibleName().toStdString(), RuvoModuleStrings::Header::clearChat());
+    EXPECT_EQ(harness.header.height(), 64);
+    // Right edge 24 points in, centred on the 16-point line 24 points down.
+    EXPECT_EQ(button.geometry(), QRect(560 - 24 - 32, 24 + 8 - 16, 32, 32));
+
+    harness.fixture.recording->publish(selecting(chat, false));
+    waitUntil([&] { return harness.model->activeChatID() == chat; });
+    EXPECT_TRUE(button.isEnabled());
+    OffscreenApplication::hoverEnter(button);
+    EXPECT_DOUBLE_EQ(button.highlightOpacity(), 0.1);
+    EXPECT_DOUBLE_EQ(button.iconOpacity(), 1.0);
+    OffscreenApplication::click(button);
+    EXPECT_EQ(harness.cleared, std::vector<ChatID>{chat});
+
+    harness.fixture.recording->publish(selecting(chat, true));
+    waitUntil([&] { return !button.isEnabled(); });
+    EXPECT_TRUE(button.isHovering());
+    EXPECT_DOUBLE_EQ(button.highlightOpacity(), 0.0) << "no highlight while disabled";
+    EXPECT_DOUBLE_EQ(button.iconOpacity(), 0.3);
+    OffscreenApplication::click(button);
+    EXPECT_EQ(harness.cleared.size(), 1U);
+
+    OffscreenApplication::hoverLeave(button);
+    harness.fixture.recording->publish(selecting(chat, false));
+    waitUntil([&] { return button.isEnabled(); });
+    EXPECT_DOUBLE_EQ(button.highlightOpacity(), 0.0) << "the pointer left";
+}
+
+TEST(RuvoPoweredByHeader, AnEmptyChatKeepsTheButtonDisabledWhateverTheModelSays) {
+    HeaderHarness harness;
+    const ChatID chat(UUID::random());
+    harness.fixture.recording->publish(selecting(chat, false));
+    waitUntil([&] { return harness.model->activeChatID() == chat; });
+    harness.header.setChatEmpty(true);
+    EXPECT_FALSE(harness.button().isEnabled());
+    harness.header.setChatEmpty(false);
+    EXPECT_TRUE(harness.button().isEnabled());
+}
+
+TEST(ChatHeaderScreenshot, ShowsTheHeaderEnabledHoveredAndDisabled) {
+    const auto entry = chatHeaderScreenshot();
+    EXPECT_EQ(entry.name, "chat-header");
+    const auto root = entry.build();
+    std::vector<RuvoPoweredByHeader*> headers;
+    for (auto* widget : root->findChildren<QWidget*>()) {
+        if (auto* header = dynamic_cast<RuvoPoweredByHeader*>(widget)) {
+            headers.push_back(header);
+        }
+    }
+    ASSERT_EQ(headers.size(), 3U);
+    EXPECT_TRUE(headers[0]->clearButton()->isEnabled());
+    EXPECT_TRUE(headers[1]->clearButton()->isHovering());
+    EXPECT_FALSE(headers[2]->clearButton()->isEnabled());
+}
+
+} // namespace
