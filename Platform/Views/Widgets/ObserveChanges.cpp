@@ -6,26 +6,55 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
 #include <utility>
 
 namespace Platform::Views {
+namespace {
 
-void observeChanges(QObject& receiver, std::function<void()> read, std::function<void()> changed) {
-    QPointer<QObject> alive(&receiver);
-    Platform::Concurrency::withObservationTracking(read, [alive, read, changed = std::move(changed)]() mutable {
+struct Observer {
+    std::function<void()> read;
+    std::function<void()> changed;
+};
+
+/// Owns the closures as a child of the receiver. The tracking registered with the observed values holds them only
+/// weakly: the closures usually hold the model that owns those values, and a strong hold would keep both alive for
+/// good once the receiver is gone before the next change.
+class ObserverHolder final : public QObject {
+public:
+    ObserverHolder(std::shared_ptr<Observer> observer, QObject& receiver)
+        : QObject(&receiver), observer(std::move(observer)) {}
+    std::shared_ptr<Observer> observer;
+};
+
+void track(const QPointer<QObject>& alive, const std::weak_ptr<Observer>& weak) {
+    const auto observer = weak.lock();
+    if (!alive || !observer) {
+        return;
+    }
+    Platform::Concurrency::withObservationTracking(observer->read, [alive, weak] {
         if (!alive) {
             return;
         }
         QMetaObject::invokeMethod(
             alive.data(),
-            [alive, read = std::move(read), changed = std::move(changed)]() mutable {
-                if (alive) {
-                    changed();
-                    observeChanges(*alive, std::move(read), std::move(changed));
+            [alive, weak] {
+                const auto observer = weak.lock();
+                if (alive && observer) {
+                    observer->changed();
+                    track(alive, weak);
                 }
             },
             Qt::QueuedConnection);
     });
+}
+
+} // namespace
+
+void observeChanges(QObject& receiver, std::function<void()> read, std::function<void()> changed) {
+    auto observer = std::make_shared<Observer>(Observer{std::move(read), std::move(changed)});
+    new ObserverHolder(observer, receiver);
+    track(QPointer<QObject>(&receiver), observer);
 }
 
 } // namespace Platform::Views

@@ -8,7 +8,7 @@
 namespace RuvoModule {
 
 Platform::Views::ScreenshotEntry chatIntroScreenshot() {
-    return {"chat-intro", QSize(460, 760), [] {
+    return {"chat-intro", QSize(460, 770), [] {
                 auto page = std::make_unique<QWidget>();
                 // The companion window's dark glass the intro stands on.
                 page->setAutoFillBackground(true);

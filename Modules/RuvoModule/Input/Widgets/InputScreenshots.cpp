@@ -55,6 +55,7 @@ Platform::Views::ScreenshotEntry chatInputScreenshot() {
             auto* column = new QVBoxLayout(page.get());
             column->setContentsMargins(20, 20, 20, 20);
             column->setSpacing(20);
+            column->setSizeConstraint(QLayout::SetNoConstraint); // the page keeps its entry's size
             const auto chat = DynamicInputViewModel::ChatID(Platform::Foundation::UUID());
             AssistantState dictating;
             dictating.voiceInput.isRunning = true;

@@ -35,5 +35,21 @@ TEST(ObserveChanges, RunsInALaterPassOncePerBatchAndTracksAgainUntilTheReceiverG
     EXPECT_EQ(seen, (std::vector<int>{2, 3}));
 }
 
+TEST(ObserveChanges, AReceiverGoneBeforeAnyChangeReleasesTheModelItsClosuresHold) {
+    // The usual shape: the closures hold the model that owns the observed value.
+    struct Model {
+        Platform::Concurrency::Observed<int> value{0};
+    };
+    auto model = std::make_shared<Model>();
+    const std::weak_ptr<Model> watched = model;
+    auto receiver = std::make_unique<QObject>();
+    observeChanges(
+        *receiver, [model] { (void)model->value.get(); }, [model] { (void)model->value.get(); });
+    model.reset();
+    EXPECT_FALSE(watched.expired()) << "the receiver keeps its closures";
+    receiver.reset();
+    EXPECT_TRUE(watched.expired()) << "the value's pending tracking must not keep its own model alive";
+}
+
 } // namespace
 } // namespace Platform::Views

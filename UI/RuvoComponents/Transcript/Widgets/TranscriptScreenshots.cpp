@@ -75,8 +75,9 @@ std::unique_ptr<QWidget> columnPage() {
 /// Files to attach and produce, made once per run in a folder of the process.
 Platform::Foundation::URL sampleFile(const std::string& name) {
     static const std::filesystem::path folder = [] {
-        const auto path =
-            std::filesystem::temp_directory_path() / ("ruvo-transcript-samples-" + std::to_string(::getpid()));
+        // The folder's own name shows on the rows, so it is fixed: the process's id sits in its parent.
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("ruvo-transcript-samples-" + std::to_string(::getpid())) / "Reports";
         std::filesystem::create_directories(path);
         QImage picture(320, 240, QImage::Format_RGB32);
         QPainter painter(&picture);
@@ -225,7 +226,7 @@ Platform::Views::ScreenshotEntry systemMessageScreenshot() {
 }
 
 Platform::Views::ScreenshotEntry fileOutputMessageScreenshot() {
-    return {"file-output-message", QSize(560, 760), [] {
+    return {"file-output-message", QSize(560, 840), [] {
                 auto page = columnPage();
                 const auto chat = ChatTrackerType::ChatID(UUID());
                 for (const auto form :
