@@ -46,8 +46,9 @@ inline ChatUIMessage cardMessage(TurnID turn, RuvoDomain::ConfirmationCard::Stat
         presentation = Card::Presentation{"Storage", "Caches", "Clear caches", "They rebuild", "Clearing",
                                           "Cleared", "Clear",  std::nullopt,   std::nullopt};
     }
-    const Card::Row row{"a", 0, "Item", Card::Mark::selected, "1 MB", true, std::nullopt, std::nullopt,
-                        std::nullopt, std::nullopt, std::nullopt};
+    const Card::Row row{
+        "a",          0,           "Item", Card::Mark::selected, "1 MB", true, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt};
     Card card(RuvoDomain::Phantom<Card, UUID>(uuid(identifier)), "2 GB", "Caches", std::move(state), {row}, {}, true,
               0.5, presentation, 0, Card::Kind::cleanup, true, "details", {}, {});
     return ChatUIMessage::confirmationCardMessage(std::move(turn), std::move(card));
@@ -111,10 +112,10 @@ struct ChatFixture {
         if (configure) {
             configure(callbacks);
         }
-        model = ChatViewModel::make(ChatTrackerType::ChatID(uuid(turnAText)), provider, tracker,
-                                    std::move(canClearParts.stream), std::move(onClear),
-                                    std::move(scrollingParts.stream), std::move(turnParts.stream), typingDelay,
-                                    std::move(callbacks), clock);
+        model =
+            ChatViewModel::make(ChatTrackerType::ChatID(uuid(turnAText)), provider, tracker,
+                                std::move(canClearParts.stream), std::move(onClear), std::move(scrollingParts.stream),
+                                std::move(turnParts.stream), typingDelay, std::move(callbacks), clock);
     }
     ~ChatFixture() {
         release();

@@ -50,7 +50,8 @@ TEST(ChatViewModelQueue, ABatchBeforeTheHistoryEntersAfterItOneMessagePerStep) {
     std::vector<std::pair<std::size_t, std::uint64_t>> steps;
     chat.model->loadInitialMessages();
     MainRunLoop::main().runUntil([&] {
-        const auto state = std::make_pair(chat.model->messages().get().size(), chat.model->scrollToBottomTrigger().get());
+        const auto state =
+            std::make_pair(chat.model->messages().get().size(), chat.model->scrollToBottomTrigger().get());
         if (steps.empty() || steps.back() != state) {
             steps.push_back(state);
         }
@@ -132,7 +133,10 @@ TEST(ChatViewModelOrdering, InsertionIndex) {
          {user("u1", turnB()), text("t", turnA(), finished("x")), ChatUIMessage::systemMemorySavedMessage(turnA())},
          user("u2", turnA()),
          2},
-        {"equal rank after the earlier ones", {text("t1", turnA(), finished("x"))}, text("t2", turnA(), finished("y")), 0},
+        {"equal rank after the earlier ones",
+         {text("t1", turnA(), finished("x"))},
+         text("t2", turnA(), finished("y")),
+         0},
     };
     for (const auto& entry : table) {
         ChatFixture chat(entry.history);
@@ -181,8 +185,9 @@ TEST(ChatViewModelState, ASecondHistoryIsDroppedAndAnOverwriteWarnsOnce) {
     // The second load's result arrives on a later job and is dropped without a warning.
     chat.settle();
     EXPECT_EQ(ids(*chat.model), std::vector<std::string>{"u1"});
-    const std::string warning = "⚠️Received initial load when messages are not empty. This is an error, and can lead "
-                                "to issues with animations and data consistency. Overwriting existing messages.";
+    const std::string warning =
+        "⚠️Received initial load when messages are not empty. This is an error, and can lead "
+        "to issues with animations and data consistency. Overwriting existing messages.";
     EXPECT_EQ(count(chat.lines->lines(), warning), 0U);
 
     chat.model->applyInitialLoad({user("u2", turnB())});
@@ -299,35 +304,35 @@ TEST(ChatViewModelWiring, TheReplyVoteGoesOnlyToTheTurnsReplyAndOnlyWithAHandler
 
     ChatFixture silent({reply});
     silent.load();
-    EXPECT_FALSE(dynamic_cast<const RuvoTextMessageViewModel&>(*silent.model->messages().get().front()).feedback().get());
+    EXPECT_FALSE(
+        dynamic_cast<const RuvoTextMessageViewModel&>(*silent.model->messages().get().front()).feedback().get());
 }
 
 TEST(ChatViewModelWiring, ViewModelsByContentsKind) {
     using Card = RuvoDomain::ConfirmationCard;
-    ChatFixture chat({user("u1", turnA()), text("t", turnA(), finished("x")),
-                      ChatUIMessage::toolProgressMessage(turnA(), ToolCallProgressContents({}, false, false)),
-                      ChatUIMessage::ruvoReplyAttachmentMessage(turnA(), fileURL("/tmp/out.txt")),
-                      ChatUIMessage::ruvoInstallAppCardMessage(turnA(), "mail"),
-                      cardMessage(turnA(), Card::State::pending()),
-                      ChatUIMessage::folderCardMessage(turnA(), folderCard()),
-                      ChatUIMessage::systemMemorySavedMessage(turnA())});
+    ChatFixture chat(
+        {user("u1", turnA()), text("t", turnA(), finished("x")),
+         ChatUIMessage::toolProgressMessage(turnA(), ToolCallProgressContents({}, false, false)),
+         ChatUIMessage::ruvoReplyAttachmentMessage(turnA(), fileURL("/tmp/out.txt")),
+         ChatUIMessage::ruvoInstallAppCardMessage(turnA(), "mail"), cardMessage(turnA(), Card::State::pending()),
+         ChatUIMessage::folderCardMessage(turnA(), folderCard()), ChatUIMessage::systemMemorySavedMessage(turnA())});
     chat.load();
     std::vector<std::string> kinds;
     for (const auto& model : chat.model->messages().get()) {
         const auto& value = *model;
-        kinds.emplace_back(typeid(value) == typeid(UserMessageViewModel)               ? "user"
-                           : typeid(value) == typeid(RuvoTextMessageViewModel)         ? "text"
-                           : typeid(value) == typeid(ToolCallProgressViewModel)        ? "progress"
-                           : typeid(value) == typeid(RuvoFileOutputMessageViewModel)   ? "file"
-                           : typeid(value) == typeid(RuvoInstallAppCardViewModel)      ? "install"
-                           : typeid(value) == typeid(ConfirmationCardViewModel)        ? "card"
-                           : typeid(value) == typeid(FolderCardViewModel)              ? "folder"
-                           : typeid(value) == typeid(SystemMessageViewModel)           ? "system"
-                                                                                        : "other");
+        kinds.emplace_back(typeid(value) == typeid(UserMessageViewModel)             ? "user"
+                           : typeid(value) == typeid(RuvoTextMessageViewModel)       ? "text"
+                           : typeid(value) == typeid(ToolCallProgressViewModel)      ? "progress"
+                           : typeid(value) == typeid(RuvoFileOutputMessageViewModel) ? "file"
+                           : typeid(value) == typeid(RuvoInstallAppCardViewModel)    ? "install"
+                           : typeid(value) == typeid(ConfirmationCardViewModel)      ? "card"
+                           : typeid(value) == typeid(FolderCardViewModel)            ? "folder"
+                           : typeid(value) == typeid(SystemMessageViewModel)         ? "system"
+                                                                                     : "other");
     }
     std::sort(kinds.begin(), kinds.end());
-    EXPECT_EQ(kinds, (std::vector<std::string>{"card", "file", "folder", "install", "progress", "system", "text",
-                                               "user"}));
+    EXPECT_EQ(kinds,
+              (std::vector<std::string>{"card", "file", "folder", "install", "progress", "system", "text", "user"}));
 }
 
 TEST(ChatViewModelWiring, CardActionsForwardWhileTheChatLivesAndTheReviewOnlyWithAHandler) {

@@ -136,7 +136,7 @@ TEST(TranscriptLayout, ColumnFramesAndPaddings) {
         TranscriptColumnFrame frame;
     };
     const std::vector<Case> table = {
-        {classic, 1000, {136, 728}}, {classic, 808, {40, 728}}, {classic, 700, {40, 620}},
+        {classic, 1000, {136, 728}}, {classic, 808, {40, 728}},  {classic, 700, {40, 620}},
         {companion, 380, {0, 380}},  {companion, 500, {0, 380}},
     };
     for (const auto& entry : table) {

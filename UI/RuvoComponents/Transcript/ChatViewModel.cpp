@@ -195,7 +195,8 @@ bool ChatViewModel::isUpdatable(const ChatUIMessage& message) {
     case Case::confirmationCard:
         return true;
     case Case::ruvoTextMessage:
-        return message.contents().ruvoTextMessage()->status().kind() == RuvoTextMessageContents::Status::Case::streaming;
+        return message.contents().ruvoTextMessage()->status().kind() ==
+               RuvoTextMessageContents::Status::Case::streaming;
     default:
         return false;
     }
@@ -292,8 +293,8 @@ std::shared_ptr<ChatMessageViewModel> ChatViewModel::makeViewModel(const ChatUIM
     case Case::userMessage:
         return std::make_shared<UserMessageViewModel>(message);
     case Case::ruvoTextMessage: {
-        auto text = RuvoTextMessageViewModel::make(message, RuvoUIExtensions::StreamingTypewriter::make(
-                                                                typewriterTick, clock_));
+        auto text = RuvoTextMessageViewModel::make(message,
+                                                   RuvoUIExtensions::StreamingTypewriter::make(typewriterTick, clock_));
         text->setOnSizeChanged([weak, id = message.id()] {
             const auto model = weak.lock();
             if (!model) {
@@ -319,8 +320,7 @@ std::shared_ptr<ChatMessageViewModel> ChatViewModel::makeViewModel(const ChatUIM
         return std::make_shared<RuvoFileOutputMessageViewModel>(message, chatID_);
     case Case::ruvoInstallAppCard: {
         auto card = RuvoInstallAppCardViewModel::make(message);
-        const auto capability =
-            std::get<RuvoInstallAppCardContents>(message.contents()).requestedCapability();
+        const auto capability = std::get<RuvoInstallAppCardContents>(message.contents()).requestedCapability();
         card->onInstall = [weak, capability] {
             // Runs off the main thread; the view model is locked and let go on the main thread only.
             std::function<bool()> getRuvo;
@@ -359,7 +359,8 @@ std::shared_ptr<ChatMessageViewModel> ChatViewModel::makeViewModel(const ChatUIM
                 model->callbacks_.onAllowFullDiskAccess();
             }
         };
-        card->onPick = [weak](const std::string& title, std::optional<RuvoDomain::ConfirmationCard::Row::Action> action) {
+        card->onPick = [weak](const std::string& title,
+                              std::optional<RuvoDomain::ConfirmationCard::Row::Action> action) {
             if (const auto model = weak.lock(); model && model->callbacks_.onOptionsCardPick) {
                 model->callbacks_.onOptionsCardPick(title, std::move(action));
             }
@@ -427,8 +428,7 @@ void ChatViewModel::handleTurnActivity(bool active) {
                 });
             });
     } else if (isTurnActiveForAWhile_.get()) {
-        pv::withAnimation(pv::Animation::easeInOut(flagAnimationSeconds),
-                          [&] { isTurnActiveForAWhile_.set(false); });
+        pv::withAnimation(pv::Animation::easeInOut(flagAnimationSeconds), [&] { isTurnActiveForAWhile_.set(false); });
     }
 }
 

@@ -62,9 +62,9 @@ public:
     /// Starts observing the streams; does not load the history. `clock` paces the typing-indicator delay and the
     /// typewriters of assistant texts (the continuous clock in programs).
     [[nodiscard]] static std::shared_ptr<ChatViewModel>
-    make(ChatID chatID, std::shared_ptr<ChatHistoryProviderType> provider, std::shared_ptr<ChatTrackerType> eventsTracker,
-         Platform::Concurrency::AsyncStream<bool> canClearChat, std::function<void()> onClearChat,
-         std::optional<Platform::Concurrency::AsyncStream<bool>> isScrollingDisabled,
+    make(ChatID chatID, std::shared_ptr<ChatHistoryProviderType> provider,
+         std::shared_ptr<ChatTrackerType> eventsTracker, Platform::Concurrency::AsyncStream<bool> canClearChat,
+         std::function<void()> onClearChat, std::optional<Platform::Concurrency::AsyncStream<bool>> isScrollingDisabled,
          std::optional<Platform::Concurrency::AsyncStream<bool>> isTurnActive,
          Platform::Concurrency::Duration typingIndicatorDelay, Callbacks callbacks,
          std::shared_ptr<const Platform::Concurrency::Clock> clock);
@@ -101,6 +101,9 @@ public:
     void loadInitialMessages();
     /// Replaces `messages` by the history, arranged within turns and newest first; warns when it replaces any.
     void applyInitialLoad(std::vector<ChatUIMessage> loaded);
+    /// Queues a batch as the provider's stream does, a waiting updatable version replaced in place, and starts
+    /// the insertion steps once the history is applied.
+    void enqueueNewMessages(const std::vector<ChatUIMessage>& batch);
     /// Reports the click and asks the chat screen to clear; changes nothing here.
     void clearChat();
 
@@ -137,7 +140,6 @@ private:
     void setCanClearChat(bool value);
     void setIsScrollingDisabled(bool value);
     void completeInitialLoad();
-    void enqueueNewMessages(const std::vector<ChatUIMessage>& batch);
     void processInsertionQueue();
     void runInsertionStep();
     void insertNewMessage(const ChatUIMessage& message);

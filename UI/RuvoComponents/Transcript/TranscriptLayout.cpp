@@ -81,8 +81,8 @@ std::vector<TranscriptRow> TranscriptLayout::rows(const ChatViewModel& model, Wi
                                      typingGapAbove(model, form), newestGapBelow(form), enterFromNear, leaveTo});
     }
     if (!messages.empty()) {
-        rows.push_back(TranscriptRow{TranscriptRow::Kind::bottomAnchor, std::string(bottomAnchorID), nullptr, 0, 0,
-                                     0, 0});
+        rows.push_back(
+            TranscriptRow{TranscriptRow::Kind::bottomAnchor, std::string(bottomAnchorID), nullptr, 0, 0, 0, 0});
     }
     return rows;
 }

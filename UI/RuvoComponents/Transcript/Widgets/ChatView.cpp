@@ -180,6 +180,17 @@ bool ChatView::event(QEvent* event) {
 }
 
 bool ChatView::eventFilter(QObject* watched, QEvent* event) {
+    // A row whose content changed size (a reply growing as it streams) asks for a new stack, once per pass.
+    if (event->type() == QEvent::LayoutRequest && watched != viewport() && !relayoutPending_) {
+        relayoutPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                relayoutPending_ = false;
+                layoutRows();
+            },
+            Qt::QueuedConnection);
+    }
     if (watched == viewport() && event->type() == QEvent::Wheel && viewModel_->isScrollingDisabled().get()) {
         return true;
     }
@@ -214,8 +225,8 @@ QWidget* ChatView::makeEmptyState() {
     paddedLayout->setContentsMargins(20, 20, 20, 20);
     paddedLayout->addWidget(markdown);
     auto* surface = new RuvoDesignKit::SurfaceFrame(padded);
-    surface->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::ruvoMessage, 29, std::nullopt,
-                                form.isClassic(), false);
+    surface->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::ruvoMessage, 29, std::nullopt, form.isClassic(),
+                                false);
     layout->addWidget(surface);
     auto* spacer = new QWidget;
     spacer->setMinimumWidth(static_cast<int>(TranscriptLayout::bubbleSpacer(form)));
@@ -285,6 +296,7 @@ void ChatView::refresh(std::optional<Animation> animation) {
         }
         Row made{makeRowWidget(row), kindName(row.kind), row.removalOffset, 0, nullptr};
         made.widget->setParent(widget());
+        made.widget->installEventFilter(this);
         made.widget->show();
         auto& placed = rows_[row.id] = made;
         if (animation && row.kind != TranscriptRow::Kind::bottomAnchor) {
@@ -381,8 +393,7 @@ void ChatView::layoutRows() {
     // distance from the bottom edge.
     QScrollBar* bar = verticalScrollBar();
     const int fromBottom = bar->maximum() - bar->value();
-    const int contentHeight =
-        std::max(viewport()->height(), static_cast<int>(std::ceil(total + topContentInset_)));
+    const int contentHeight = std::max(viewport()->height(), static_cast<int>(std::ceil(total + topContentInset_)));
     column->resize(std::max(viewport()->width(), width), contentHeight);
     const double base = contentHeight - total;
     const int x = static_cast<int>(std::lround(frame.x));

@@ -32,7 +32,8 @@ class ClearChatButton;
 class ChatView final : public QScrollArea {
 public:
     using EmptyStateContent = std::function<QWidget*()>;
-    using ReportContentLayout = std::function<void(const RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout&)>;
+    using ReportContentLayout =
+        std::function<void(const RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout&)>;
 
     static constexpr double minimalVisibleHeight = 250;
     static constexpr double scrollSeconds = 0.3;
@@ -94,6 +95,7 @@ private:
     std::optional<RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout> reported_;
     QPointer<QVariantAnimation> scroll_;
     bool isCompanion_ = true;
+    bool relayoutPending_ = false;
 };
 
 } // namespace RuvoComponents

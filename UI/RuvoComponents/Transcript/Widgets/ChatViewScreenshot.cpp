@@ -33,11 +33,14 @@ std::vector<ChatUIMessage> exchange() {
                        ToolCallProgressItem::Status::success, std::nullopt);
     items.emplace_back(ToolCallProgressItem::ID("size"), "Measured the caches", std::string("Measuring"),
                        ToolCallProgressItem::Status::success, std::nullopt);
-    const Card::Row row{"caches", 0, "App caches", Card::Mark::selected, "1.2 GB", true, std::nullopt,
-                        std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-    Card card(RuvoDomain::Phantom<Card, UUID>(*UUID::parse("A1B2C3D4-E5F6-4789-8ABC-DEF012345678")), "1.2 GB",
-              "Caches", Card::State::pending(), {row}, {}, true, 0.4, std::nullopt, 0, Card::Kind::cleanup, true,
-              "", {}, {});
+    const Card::Row row{"caches",     0,
+                        "App caches", Card::Mark::selected,
+                        "1.2 GB",     true,
+                        std::nullopt, std::nullopt,
+                        std::nullopt, std::nullopt,
+                        std::nullopt};
+    Card card(RuvoDomain::Phantom<Card, UUID>(*UUID::parse("A1B2C3D4-E5F6-4789-8ABC-DEF012345678")), "1.2 GB", "Caches",
+              Card::State::pending(), {row}, {}, true, 0.4, std::nullopt, 0, Card::Kind::cleanup, true, "", {}, {});
     return {
         ChatUIMessage("request", UserMessageContents("Free up some space on my disk", {}), turn),
         ChatUIMessage::toolProgressMessage(turn, ToolCallProgressContents(std::move(items), true, false)),
@@ -76,11 +79,10 @@ public:
     QWidget* chat(RuvoDesignKit::WindowForm form) {
         auto canClear = pc::AsyncStream<bool>::makeStream();
         continuations.push_back(canClear.continuation);
-        auto model = ChatViewModel::make(ChatTrackerType::ChatID(UUID::random()),
-                                         std::make_shared<ChatHistoryProviderMock>(exchange()),
-                                         std::make_shared<ChatTrackerTypeMock>(), std::move(canClear.stream), {},
-                                         std::nullopt, std::nullopt, pc::Duration::seconds(1.0), {},
-                                         pc::ContinuousClock::shared());
+        auto model = ChatViewModel::make(
+            ChatTrackerType::ChatID(UUID::random()), std::make_shared<ChatHistoryProviderMock>(exchange()),
+            std::make_shared<ChatTrackerTypeMock>(), std::move(canClear.stream), {}, std::nullopt, std::nullopt,
+            pc::Duration::seconds(1.0), {}, pc::ContinuousClock::shared());
         canClear.continuation.yield(true);
         models.push_back(model);
         QWidget* host = form.isClassic() ? new ClassicHost : new QWidget;
@@ -114,7 +116,7 @@ private:
 } // namespace
 
 Platform::Views::ScreenshotEntry chatViewScreenshot() {
-    return {"chat-view", QSize(1240, 560), [] {
+    return {"chat-view", QSize(1300, 560), [] {
                 auto page = std::make_unique<ChatPage>();
                 auto* row = new QHBoxLayout(page.get());
                 row->setContentsMargins(16, 16, 16, 16);

@@ -57,7 +57,8 @@ void ClassicWindowBackgroundView::paintEvent(QPaintEvent*) {
 
     const QRectF window = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
     const auto windowPath = rounded(window, windowCornerRadius);
-    painter.fillPath(windowPath, RuvoDesignKit::toQColor(dark ? Fills::charcoalBackground() : Fills::white80(), scheme));
+    painter.fillPath(windowPath,
+                     RuvoDesignKit::toQColor(dark ? Fills::charcoalBackground() : Fills::white80(), scheme));
     QPen hairline(QColor(0, 0, 0, static_cast<int>(255 * 0.23)), 0.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     hairline.setMiterLimit(10);
     painter.strokePath(windowPath, hairline);

@@ -31,8 +31,8 @@ using Platform::Views::OffscreenApplication;
 using RuvoDesignKit::WindowForm;
 
 TurnID turn(int index) {
-    return TurnID(*UUID::parse(index % 2 ? "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"
-                                         : "0F3A9C12-7B44-4D1E-8A65-2C9D0E1F3B77"));
+    return TurnID(
+        *UUID::parse(index % 2 ? "E621E1F8-C36C-495A-93FC-0C247A3E6E5F" : "0F3A9C12-7B44-4D1E-8A65-2C9D0E1F3B77"));
 }
 
 ChatUIMessage request(const std::string& id, int index) {
@@ -65,9 +65,9 @@ struct ChatWindow {
         : provider(std::make_shared<ChatHistoryProviderMock>(std::move(history))) {
         auto canClearParts = pc::AsyncStream<bool>::makeStream();
         canClear = canClearParts.continuation;
-        model = ChatViewModel::make(ChatTrackerType::ChatID(UUID::random()), provider, tracker,
-                                    std::move(canClearParts.stream), [this] { ++clears; }, std::nullopt,
-                                    std::nullopt, pc::Duration::seconds(1.0), {}, clock);
+        model = ChatViewModel::make(
+            ChatTrackerType::ChatID(UUID::random()), provider, tracker, std::move(canClearParts.stream),
+            [this] { ++clears; }, std::nullopt, std::nullopt, pc::Duration::seconds(1.0), {}, clock);
         RuvoDesignKit::setWindowForm(window, form);
         window.resize(size);
         auto* layout = new QVBoxLayout(&window);
@@ -126,8 +126,7 @@ TEST(ChatView, RowsRunOldestToNewestAndAnInsertionScrollsToTheBottom) {
         history.push_back(request("m" + std::to_string(index), index));
     }
     ChatWindow chat(WindowForm::classic(false), history);
-    EXPECT_EQ(shownIDs(*chat.view),
-              (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7"}));
+    EXPECT_EQ(shownIDs(*chat.view), (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7"}));
     const auto rows = chat.view->rowWidgets();
     for (std::size_t index = 1; index < rows.size(); ++index) {
         EXPECT_GT(rows[index]->y(), rows[index - 1]->y()) << index;
@@ -154,6 +153,37 @@ TEST(ChatView, ShortContentRestsAtTheBottom) {
     const QPoint bottom = row->mapTo(chat.view->viewport(), QPoint(0, row->height()));
     // Below it: its own gap, the anchor and the column's bottom padding.
     EXPECT_EQ(chat.view->viewport()->height() - bottom.y(), 12.5 + 1 + 16.5);
+}
+
+ChatUIMessage cleanupCard(int rows) {
+    using Card = RuvoDomain::ConfirmationCard;
+    std::vector<Card::Row> list;
+    for (int index = 0; index < rows; ++index) {
+        list.push_back({"row" + std::to_string(index), 0, "Item " + std::to_string(index), Card::Mark::selected, "1 MB",
+                        true, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    }
+    Card card(RuvoDomain::Phantom<Card, UUID>(*UUID::parse("A1B2C3D4-E5F6-4789-8ABC-DEF012345678")), "2 GB", "Caches",
+              Card::State::pending(), list, {}, true, 0.5, std::nullopt, 0, Card::Kind::cleanup, true, "", {}, {});
+    return ChatUIMessage::confirmationCardMessage(turn(1), std::move(card));
+}
+
+TEST(ChatView, ARowThatGrowsInPlaceKeepsTheBottomInPlace) {
+    const auto first = cleanupCard(1);
+    ChatWindow chat(WindowForm::companion(), {request("a", 1), first}, QSize(380, 600));
+    const QWidget* row = chat.view->rowWidget(first.id());
+    ASSERT_TRUE(row);
+    const int height = row->height();
+    const auto gapBelow = [&] {
+        return chat.view->viewport()->height() - row->mapTo(chat.view->viewport(), QPoint(0, row->height())).y();
+    };
+    const int before = gapBelow();
+    const auto trigger = chat.model->scrollToBottomTrigger().get();
+    // An in-place update: no insertion, no scroll request; only the row's own growth.
+    chat.deliver({cleanupCard(4)});
+    waitFor([&] { return row->height() > height; });
+    chat.settle();
+    EXPECT_EQ(chat.model->scrollToBottomTrigger().get(), trigger);
+    EXPECT_EQ(gapBelow(), before);
 }
 
 TEST(ChatView, TheClearButtonShowsOnlyInTheCompanionFormAndClearsOnce) {
