@@ -364,8 +364,8 @@ public:
         built.push_back(scene);
         return std::make_shared<DynamicSceneStrategy<int, std::string>>(
             scene, static_cast<int>(built.size()),
-            [](const int& number, RuvoDesignKit::DynamicSceneLayoutProxyType& proxy) {
-                proxy.reportContentLayout({1, 2, 3});
+            [](const int& number, std::weak_ptr<RuvoDesignKit::DynamicSceneLayoutProxyType> proxy) {
+                proxy.lock()->reportContentLayout({1, 2, 3});
                 return std::to_string(number);
             });
     }
