@@ -36,8 +36,9 @@ class DynamicSceneStrategy final : public DynamicSceneStrategyProtocol<ContentTy
                                    public std::enable_shared_from_this<DynamicSceneStrategy<ViewModel, ContentType>> {
 public:
     using Content = ContentType;
-    /// The proxy outlives no strategy: the content that holds it belongs to the strategy's scene.
-    using ContentBuilder = std::function<Content(const ViewModel&, RuvoDesignKit::DynamicSceneLayoutProxyType&)>;
+    /// The content holds the proxy weakly: it may outlive the strategy.
+    using ContentBuilder =
+        std::function<Content(const ViewModel&, std::weak_ptr<RuvoDesignKit::DynamicSceneLayoutProxyType>)>;
 
     DynamicSceneStrategy(DynamicScene scene, ViewModel viewModel, ContentBuilder contentBuilder)
         : scene_(std::move(scene)), viewModel_(std::move(viewModel)), contentBuilder_(std::move(contentBuilder)) {}
@@ -50,7 +51,8 @@ public:
         layoutDelegate_ = std::move(delegate);
     }
     [[nodiscard]] const ViewModel& viewModel() const { return viewModel_; }
-    [[nodiscard]] Content makeContent() override { return contentBuilder_(viewModel_, *this); }
+    /// Made shared, so the content can hold the strategy as its proxy.
+    [[nodiscard]] Content makeContent() override { return contentBuilder_(viewModel_, this->weak_from_this()); }
 
     /// Reads the delegate and goes no further: what a delegate would do with a layout is not settled.
     void reportContentLayout(const RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout&) override {

@@ -347,12 +347,12 @@ TEST(RuvoHeaderViewModel, ItsObservationEndsWithIt) {
     StoreFixture fixture;
     auto model = std::make_shared<RuvoHeaderViewModel>(fixture.store, [](const ChatID&) {});
     model->startObserving();
+    const ChatID chat = newChat();
+    fixture.recording->publish(selecting(chat, TurnStage::none));
+    StoreFixture::runUntil([&] { return model->activeChatID() == chat; });
     std::weak_ptr<RuvoHeaderViewModel> weak = model;
     model.reset();
-    EXPECT_TRUE(weak.expired());
-    // A state after the release reaches nobody.
-    fixture.recording->publish(selecting(newChat(), TurnStage::none));
-    Platform::Concurrency::MainRunLoop::main().runUntilIdle();
+    EXPECT_TRUE(weak.expired()) << "the observation does not keep the model";
 }
 
 // MARK: the dynamic scene
@@ -364,8 +364,8 @@ public:
         built.push_back(scene);
         return std::make_shared<DynamicSceneStrategy<int, std::string>>(
             scene, static_cast<int>(built.size()),
-            [](const int& number, RuvoDesignKit::DynamicSceneLayoutProxyType& proxy) {
-                proxy.reportContentLayout({1, 2, 3});
+            [](const int& number, std::weak_ptr<RuvoDesignKit::DynamicSceneLayoutProxyType> proxy) {
+                proxy.lock()->reportContentLayout({1, 2, 3});
                 return std::to_string(number);
             });
     }
@@ -403,7 +403,10 @@ TEST(DynamicSceneCoordinator, FollowsTheSelectedChatOnceTheStateHoldsIt) {
 TEST(DynamicSceneCoordinator, KeepsEveryChatsStrategyAndNoEmptyOne) {
     StoreFixture fixture;
     const auto builder = std::make_shared<CountingBuilder>();
+    const ChatID held = newChat();
+    fixture.recording->publish(selecting(held, TurnStage::none));
     const auto coordinator = Coordinator::make(fixture.store, builder);
+    StoreFixture::runUntil([&] { return coordinator->dynamicScene().get() == DynamicScene::chat(held); });
     const auto a = DynamicScene::chat(newChat());
     const auto b = DynamicScene::chat(newChat());
     const auto empty = DynamicScene::empty();

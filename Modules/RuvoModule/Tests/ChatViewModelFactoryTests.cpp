@@ -56,12 +56,21 @@ struct FactoryFixture {
     std::shared_ptr<Platform::Links::Testing::RecordingWorkspace> workspace =
         std::make_shared<Platform::Links::Testing::RecordingWorkspace>();
     int fullDiskAccessOpened = 0;
+    /// View models a test lets go of, kept alive with the fixture.
+    std::vector<std::shared_ptr<RuvoComponents::ChatViewModel>> released;
     std::unique_ptr<ChatViewModelFactory> factory = std::make_unique<ChatViewModelFactory>(
         stores.store, std::make_shared<RuvoApplication::Testing::RecordingChatApplicationService>(),
         [this] { ++fullDiskAccessOpened; }, [] { return true; },
         std::vector{AgentAbilitiesCore::SparrowickCapabilityCatalog::inAppChat()}, feedback, tracker, workspace,
         std::make_shared<Platform::Concurrency::ManualClock>());
 };
+
+/// The view models follow the store until the process ends; a fixture that is never torn down leaves their tasks
+/// waiting, so none of them meets the main run loop after it is gone.
+FactoryFixture& keptFixture() {
+    static auto* const fixtures = new std::vector<std::unique_ptr<FactoryFixture>>();
+    return *fixtures->emplace_back(std::make_unique<FactoryFixture>());
+}
 
 AssistantState holding(const ChatID& chat, bool thinking) {
     AssistantState state;
@@ -81,28 +90,41 @@ AssistantState holding(const ChatID& chat, bool thinking) {
     return state;
 }
 
+/// Waits until the chat's view model has taken in a running and then an idle turn, so that the subscriptions of its
+/// streams have delivered every state by the end of the test.
+void settle(FactoryFixture& f, const ChatID& chat) {
+    const auto viewModel = f.factory->viewModel(chat);
+    f.stores.recording->publish(holding(chat, true));
+    StoreFixture::runUntil([&] { return viewModel->isTurnActive().get(); });
+    f.stores.recording->publish(holding(chat, false));
+    StoreFixture::runUntil([&] { return viewModel->canClearChat() && !viewModel->isTurnActive().get(); });
+}
+
 TEST(ChatViewModelFactory, MakesOneViewModelPerChatAndKeepsIt) {
-    FactoryFixture f;
+    FactoryFixture& f = keptFixture();
     const ChatID a(UUID::random());
     const ChatID b(UUID::random());
     const auto first = f.factory->viewModel(a);
     EXPECT_EQ(f.factory->viewModel(a), first);
     EXPECT_NE(f.factory->viewModel(b), first);
     EXPECT_EQ(first->chatID(), a);
+    settle(f, a);
+    settle(f, b);
 }
 
 TEST(ChatViewModelFactory, ClearingAnUnseenChatMakesItsViewModelThenClears) {
-    FactoryFixture f;
+    FactoryFixture& f = keptFixture();
     const ChatID chat(UUID::random());
     f.factory->clearChat(chat);
     EXPECT_EQ(f.tracker->clicks, std::vector<ChatID>{chat}) << "the click went through the view model";
     const auto clears = f.stores.recording->actions<RuvoApplication::ChatActions::ClearChat>();
     ASSERT_EQ(clears.size(), 1U);
     EXPECT_EQ(clears[0].chatID, chat);
+    settle(f, chat);
 }
 
 TEST(ChatViewModelFactory, StreamsAnswerEachStateForTheChat) {
-    FactoryFixture f;
+    FactoryFixture& f = keptFixture();
     const ChatID chat(UUID::random());
     auto canClear = f.factory->canClearChat(chat);
     auto active = f.factory->isTurnActive(chat);
@@ -134,7 +156,7 @@ TEST(ChatViewModelFactory, StreamsAnswerEachStateForTheChat) {
 }
 
 TEST(ChatViewModelFactory, CallbacksReachTheStoreTheServiceAndTheHost) {
-    FactoryFixture f;
+    FactoryFixture& f = keptFixture();
     const ChatID chat(UUID::random());
     const auto callbacks = f.factory->callbacks(chat);
     const RuvoComponents::ChatViewModel::CardID card(UUID::random());
@@ -174,10 +196,13 @@ TEST(ChatViewModelFactory, CallbacksReachTheStoreTheServiceAndTheHost) {
 }
 
 TEST(ChatViewModelFactory, CallbacksOutlivingTheStoreDispatchNothing) {
-    FactoryFixture f;
+    FactoryFixture& f = keptFixture();
     const ChatID chat(UUID::random());
     const auto callbacks = f.factory->callbacks(chat);
     const auto viewModel = f.factory->viewModel(chat);
+    f.released.push_back(viewModel);
+    settle(f, chat);
+    const auto settled = f.stores.recording->actionCount();
     f.factory.reset();
     f.stores.store.reset();
     const RuvoComponents::ChatViewModel::CardID card(UUID::random());
@@ -185,7 +210,7 @@ TEST(ChatViewModelFactory, CallbacksOutlivingTheStoreDispatchNothing) {
     callbacks.onFolderCardScan("trash_bins", std::nullopt);
     callbacks.onOptionsCardPick("End", RuvoDomain::ConfirmationCard::Row::Action::end);
     viewModel->clearChat();
-    EXPECT_EQ(f.stores.recording->actionCount(), 0U);
+    EXPECT_EQ(f.stores.recording->actionCount(), settled);
     callbacks.onAllowFullDiskAccess();
     EXPECT_EQ(f.fullDiskAccessOpened, 1) << "host actions need no store";
 }

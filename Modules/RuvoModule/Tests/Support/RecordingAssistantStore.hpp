@@ -9,9 +9,12 @@
 #include <Platform/Concurrency/MainRunLoop.hpp>
 #include <Platform/Concurrency/Observation.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace RuvoModule::TestSupport {
@@ -35,6 +38,7 @@ public:
         auto [stream, continuation] = Platform::Concurrency::AsyncStream<State>::makeStream();
         std::lock_guard lock(mutex_);
         continuation.yield(current_);
+        continuation.onTermination([ended = ended_](Platform::Concurrency::StreamTermination) { ++*ended; });
         continuations_.push_back(std::move(continuation));
         ++subscriptions_;
         return std::move(stream);
@@ -50,6 +54,11 @@ public:
     [[nodiscard]] int subscriptions() const {
         std::lock_guard lock(mutex_);
         return subscriptions_;
+    }
+    /// Every state stream handed out has been let go by its reader.
+    [[nodiscard]] bool isUnsubscribed() const {
+        std::lock_guard lock(mutex_);
+        return *ended_ == subscriptions_;
     }
 
     /// The dispatched actions of type `A`, in order.
@@ -74,10 +83,24 @@ private:
     std::vector<DXRedux::Action> actions_;                                               // guarded by mutex_
     std::vector<Platform::Concurrency::AsyncStream<State>::Continuation> continuations_; // guarded by mutex_
     int subscriptions_ = 0;                                                              // guarded by mutex_
+    std::shared_ptr<std::atomic<int>> ended_ = std::make_shared<std::atomic<int>>(0);
 };
 
-/// The application store over a recording one.
+/// The application store over a recording one. Whatever followed the store must be gone before it: it then waits
+/// (30 s at most) until their subscriptions have wound down, so that no task reaches the main thread after the test.
 struct StoreFixture {
+    StoreFixture() = default;
+    StoreFixture(const StoreFixture&) = delete;
+    StoreFixture& operator=(const StoreFixture&) = delete;
+    ~StoreFixture() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!recording->isUnsubscribed() && std::chrono::steady_clock::now() < deadline) {
+            Platform::Concurrency::MainRunLoop::main().runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Platform::Concurrency::MainRunLoop::main().runUntilIdle();
+    }
+
     std::shared_ptr<RecordingAssistantStore> recording = std::make_shared<RecordingAssistantStore>();
     std::shared_ptr<RuvoApplication::AssistantStore> store =
         std::make_shared<RuvoApplication::AssistantStore>(recording);

@@ -78,8 +78,8 @@ TEST(RuvoPoweredByHeader, ATurnThatThinksDisablesTheClearButtonAndItsHighlight) 
     EXPECT_EQ(button.geometry(), QRect(560 - 24 - 32, 24 + 8 - 16, 32, 32));
 
     harness.fixture.recording->publish(selecting(chat, false));
-    waitUntil([&] { return harness.model->activeChatID() == chat; });
-    EXPECT_TRUE(button.isEnabled());
+    // The header redraws in a pass of the event loop after the change.
+    waitUntil([&] { return harness.model->activeChatID() == chat && button.isEnabled(); });
     OffscreenApplication::hoverEnter(button);
     EXPECT_DOUBLE_EQ(button.highlightOpacity(), 0.1);
     EXPECT_DOUBLE_EQ(button.iconOpacity(), 1.0);

@@ -1,0 +1,68 @@
+#include "../../Tests/Support/RecordingAssistantStore.hpp"
+
+#include <RuvoModule/ChatScreen/ChatViewModelFactory.hpp>
+#include <RuvoModule/ChatScreen/Widgets/DynamicSceneStrategyBuilder.hpp>
+
+#include <RuvoApplication/Feedback/ReplyFeedbackService.hpp>
+#include <RuvoApplication/Testing/RecordingChatApplicationService.hpp>
+
+#include <RuvoComponents/Testing/ChatTrackerTypeMock.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
+
+#include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
+
+#include <RuvoDomain/Testing/InMemoryAppStorage.hpp>
+
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Links/Testing/RecordingWorkspace.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace RuvoModule;
+using RuvoApplication::ChatID;
+using RuvoDomain::UUID;
+
+/// The store, the factory and the coordinator of one chat window, never torn down: the transcripts' view models
+/// follow the store until the process ends.
+struct Window {
+    TestSupport::StoreFixture stores;
+    std::shared_ptr<ChatViewModelFactory> factory = std::make_shared<ChatViewModelFactory>(
+        stores.store, std::make_shared<RuvoApplication::Testing::RecordingChatApplicationService>(), [] {},
+        [] { return false; }, std::vector<AgentAbilitiesCore::CapabilityCatalog>{},
+        std::make_shared<RuvoApplication::ReplyFeedbackService>(
+            std::make_shared<RuvoDomain::InMemoryAppStorage>(), [](const ChatID&) { return std::nullopt; }, nullptr,
+            [] { return Platform::Foundation::Date(0); }),
+        std::make_shared<RuvoComponents::ChatTrackerTypeMock>(),
+        std::make_shared<Platform::Links::Testing::RecordingWorkspace>(),
+        std::make_shared<Platform::Concurrency::ManualClock>());
+    std::shared_ptr<DynamicSceneCoordinator> coordinator = DynamicSceneCoordinator::make(
+        stores.store, std::make_shared<DynamicSceneStrategyBuilder>(stores.store, factory));
+};
+
+Window& keptWindow() {
+    static auto* const window = new Window();
+    return *window;
+}
+
+TEST(DynamicSceneStrategyBuilder, ShowsNothingForTheEmptySceneAndTheClassicTranscriptForAChat) {
+    auto& window = keptWindow();
+    const ChatID chat(UUID::random());
+
+    const auto empty = window.coordinator->content(DynamicScene::empty());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(dynamic_cast<RuvoComponents::ChatView*>(empty.get()), nullptr);
+    EXPECT_TRUE(empty->children().isEmpty());
+
+    const auto content = window.coordinator->content(DynamicScene::chat(chat));
+    auto* transcript = dynamic_cast<RuvoComponents::ChatView*>(content.get());
+    ASSERT_NE(transcript, nullptr);
+    EXPECT_EQ(transcript->viewModel(), window.factory->viewModel(chat)) << "the factory's view model of the chat";
+    EXPECT_EQ(RuvoDesignKit::windowForm(*transcript), RuvoDesignKit::WindowForm::classic(false));
+    // Shown again later, the chat's strategy makes a new view over the same view model.
+    const auto again = window.coordinator->content(DynamicScene::chat(chat));
+    EXPECT_EQ(dynamic_cast<RuvoComponents::ChatView*>(again.get())->viewModel(), transcript->viewModel());
+}
+
+} // namespace
