@@ -65,13 +65,6 @@ struct FactoryFixture {
         std::make_shared<Platform::Concurrency::ManualClock>());
 };
 
-/// The view models follow the store until the process ends; a fixture that is never torn down leaves their tasks
-/// waiting, so none of them meets the main run loop after it is gone.
-FactoryFixture& keptFixture() {
-    static auto* const fixtures = new std::vector<std::unique_ptr<FactoryFixture>>();
-    return *fixtures->emplace_back(std::make_unique<FactoryFixture>());
-}
-
 AssistantState holding(const ChatID& chat, bool thinking) {
     AssistantState state;
     state.selectedDestination = SelectedDestination::chat(chat);
@@ -101,7 +94,7 @@ void settle(FactoryFixture& f, const ChatID& chat) {
 }
 
 TEST(ChatViewModelFactory, MakesOneViewModelPerChatAndKeepsIt) {
-    FactoryFixture& f = keptFixture();
+    FactoryFixture f;
     const ChatID a(UUID::random());
     const ChatID b(UUID::random());
     const auto first = f.factory->viewModel(a);
@@ -113,7 +106,7 @@ TEST(ChatViewModelFactory, MakesOneViewModelPerChatAndKeepsIt) {
 }
 
 TEST(ChatViewModelFactory, ClearingAnUnseenChatMakesItsViewModelThenClears) {
-    FactoryFixture& f = keptFixture();
+    FactoryFixture f;
     const ChatID chat(UUID::random());
     f.factory->clearChat(chat);
     EXPECT_EQ(f.tracker->clicks, std::vector<ChatID>{chat}) << "the click went through the view model";
@@ -124,7 +117,7 @@ TEST(ChatViewModelFactory, ClearingAnUnseenChatMakesItsViewModelThenClears) {
 }
 
 TEST(ChatViewModelFactory, StreamsAnswerEachStateForTheChat) {
-    FactoryFixture& f = keptFixture();
+    FactoryFixture f;
     const ChatID chat(UUID::random());
     auto canClear = f.factory->canClearChat(chat);
     auto active = f.factory->isTurnActive(chat);
@@ -156,7 +149,7 @@ TEST(ChatViewModelFactory, StreamsAnswerEachStateForTheChat) {
 }
 
 TEST(ChatViewModelFactory, CallbacksReachTheStoreTheServiceAndTheHost) {
-    FactoryFixture& f = keptFixture();
+    FactoryFixture f;
     const ChatID chat(UUID::random());
     const auto callbacks = f.factory->callbacks(chat);
     const RuvoComponents::ChatViewModel::CardID card(UUID::random());
@@ -196,7 +189,7 @@ TEST(ChatViewModelFactory, CallbacksReachTheStoreTheServiceAndTheHost) {
 }
 
 TEST(ChatViewModelFactory, CallbacksOutlivingTheStoreDispatchNothing) {
-    FactoryFixture& f = keptFixture();
+    FactoryFixture f;
     const ChatID chat(UUID::random());
     const auto callbacks = f.factory->callbacks(chat);
     const auto viewModel = f.factory->viewModel(chat);

@@ -109,18 +109,18 @@ void ChatViewModel::startObserving(pc::AsyncStream<bool> canClearChat,
         {}, {}));
 
     using Accessors = RuvoUIExtensions::PropertyAccessors<ChatViewModel, bool>;
-    // Not kept: each ends with its stream and holds the view model weakly.
-    (void)RuvoUIExtensions::assignOnMainActor(
+    // Kept in the bag: the streams may never end (a store's state lives on), so the view model's end cancels them.
+    taskBag_.add(RuvoUIExtensions::assignOnMainActor(
         std::move(canClearChat),
         Accessors{[](const ChatViewModel& model) { return model.canClearChat_; },
                   [](ChatViewModel& model, bool value) { model.setCanClearChat(value); }},
-        weak, std::nullopt, true);
+        weak, std::nullopt, true));
     if (isScrollingDisabled) {
-        (void)RuvoUIExtensions::assignOnMainActor(
+        taskBag_.add(RuvoUIExtensions::assignOnMainActor(
             std::move(*isScrollingDisabled),
             Accessors{[](const ChatViewModel& model) { return model.isScrollingDisabled_.get(); },
                       [](ChatViewModel& model, bool value) { model.setIsScrollingDisabled(value); }},
-            weak, std::nullopt, true);
+            weak, std::nullopt, true));
     }
     if (isTurnActive) {
         taskBag_.add(RuvoFoundationExtensions::observeOnMain(pc::removeDuplicates(std::move(*isTurnActive)),

@@ -24,8 +24,7 @@ using namespace RuvoModule;
 using RuvoApplication::ChatID;
 using RuvoDomain::UUID;
 
-/// The store, the factory and the coordinator of one chat window, never torn down: the transcripts' view models
-/// follow the store until the process ends.
+/// The store, the factory and the coordinator of one chat window.
 struct Window {
     TestSupport::StoreFixture stores;
     std::shared_ptr<ChatViewModelFactory> factory = std::make_shared<ChatViewModelFactory>(
@@ -41,13 +40,8 @@ struct Window {
         stores.store, std::make_shared<DynamicSceneStrategyBuilder>(stores.store, factory));
 };
 
-Window& keptWindow() {
-    static auto* const window = new Window();
-    return *window;
-}
-
 TEST(DynamicSceneStrategyBuilder, ShowsNothingForTheEmptySceneAndTheClassicTranscriptForAChat) {
-    auto& window = keptWindow();
+    Window window;
     const ChatID chat(UUID::random());
 
     const auto empty = window.coordinator->content(DynamicScene::empty());
