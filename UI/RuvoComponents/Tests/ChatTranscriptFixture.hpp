@@ -13,11 +13,13 @@
 #include <Platform/Concurrency/MainRunLoop.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace RuvoComponents::Testing {
@@ -166,7 +168,15 @@ struct ChatFixture {
                 typewriters.push_back(reply->streamingTypewriter());
             }
         }
+        const std::weak_ptr<ChatViewModel> watched = model;
         model.reset();
+        // A history load still on its way holds the chat until the main thread has its result: let it land, or it
+        // meets the main run loop after the test.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!watched.expired() && std::chrono::steady_clock::now() < giveUp) {
+            Platform::Concurrency::MainRunLoop::main().runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         for (const auto& typewriter : typewriters) {
             typewriter->stop();
             // A stopped reveal hands its reference back to the main thread.
