@@ -57,15 +57,16 @@ std::optional<ReplySuggestion> ReplySuggestion::make(std::string_view text) {
     if (std::ranges::any_of(scalars, Unicode::isNewline)) {
         return std::nullopt;
     }
-    auto collapsed = collapsingBlanks(trimmed);
-    // Tabs are not trimmed, so a text of tabs alone only empties here.
+    // Tabs are not trimmed, so dropping them can leave other blanks at an edge ("\t\u00A0x"): trim again, or the
+    // suggestion would not come back the same when made from its own text.
+    const auto collapsed = std::string(Unicode::trimming(collapsingBlanks(trimmed), isTrimmed));
     if (collapsed.empty() || std::ranges::any_of(Unicode::scalars(collapsed), isForbidden)) {
         return std::nullopt;
     }
     if (Unicode::graphemeCount(collapsed) > maxLength) {
         return std::nullopt;
     }
-    return ReplySuggestion(std::move(collapsed));
+    return ReplySuggestion(collapsed);
 }
 
 ReplySuggestion ReplySuggestion::decode(const Platform::Foundation::Decoder& decoder) {

@@ -32,6 +32,10 @@ TEST(ReplySuggestion, ValidatesAndNormalises) {
         {"empty", "", std::nullopt},
         {"blanks only", " \n ", std::nullopt},
         {"tabs only", "\t\t", std::nullopt},
+        {"a space left at an edge by a dropped tab",
+         "\t\xC2\xA0"
+         "a",
+         "a"},
         {"line feed inside", "a\nb", std::nullopt},
         {"next line inside",
          "a\xC2\x85"
