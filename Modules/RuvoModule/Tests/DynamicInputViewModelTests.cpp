@@ -2,7 +2,7 @@
 #include <RuvoModule/Input/DynamicInputViewModel.hpp>
 #include <RuvoModule/Input/QueryInputState.hpp>
 #include <RuvoModule/Resources/RuvoModuleStrings.hpp>
-#include <RuvoModule/Testing/ScriptedAssistantStore.hpp>
+#include <RuvoModule/Testing/RecordingAssistantStore.hpp>
 
 #include <RuvoApplication/Cards/ConfirmationCardAction.hpp>
 #include <RuvoApplication/Store/AssistantStore.hpp>
@@ -34,7 +34,7 @@ using RuvoDomain::Chat;
 using RuvoDomain::ConfirmationCard;
 using RuvoDomain::TurnEvent;
 using RuvoDomain::Testing::ChatScript;
-using Testing::ScriptedStore;
+using Testing::RecordingAssistantStore;
 using ActionButton = DynamicInputViewModel::ActionButton;
 
 /// Chats of one script in the states the input reacts to.
@@ -82,8 +82,8 @@ struct Chats {
 
 /// One session over a scripted store on a manual clock, its states applied through the main run loop.
 struct Session {
-    Session() : Session(std::make_shared<ScriptedStore>()) {}
-    explicit Session(std::shared_ptr<ScriptedStore> scripted)
+    Session() : Session(std::make_shared<RecordingAssistantStore>()) {}
+    explicit Session(std::shared_ptr<RecordingAssistantStore> scripted)
         : scripted(std::move(scripted)), store(std::make_shared<RuvoApplication::AssistantStore>(this->scripted)),
           model(DynamicInputViewModel::make(store, chats.script.chat(), Duration::milliseconds(200), clock)) {
         settle();
@@ -109,7 +109,7 @@ struct Session {
         MainRunLoop::main().runUntil([&] { return model->appliedStates() == published; });
     }
     void type(const std::string& text) { model->queryInputState()->setText(text); }
-    [[nodiscard]] std::vector<std::string> actions() const { return scripted->actions(); }
+    [[nodiscard]] std::vector<std::string> actions() const { return scripted->actionNames(); }
     /// Lets the clock pass `seconds` once the session's sleep of that length has begun, then runs what it queued.
     void pass(std::int64_t seconds, std::size_t sleepers = 1) {
         clock->waitForSleepers(sleepers);
@@ -119,7 +119,7 @@ struct Session {
 
     Chats chats;
     std::shared_ptr<Platform::Concurrency::ManualClock> clock = std::make_shared<Platform::Concurrency::ManualClock>();
-    std::shared_ptr<ScriptedStore> scripted;
+    std::shared_ptr<RecordingAssistantStore> scripted;
     std::shared_ptr<RuvoApplication::AssistantStore> store;
     std::shared_ptr<DynamicInputViewModel> model;
     std::int64_t published = 1; // the state current at subscription
@@ -369,7 +369,7 @@ TEST(QueryInputState, AnEqualTextCallsNoHookAndANewOnePutsTheCaretAtItsUTF16End)
 }
 
 TEST(ChatInputSessionRegistry, KeepsOneSessionPerChatAndItsText) {
-    auto scripted = std::make_shared<ScriptedStore>();
+    auto scripted = std::make_shared<RecordingAssistantStore>();
     auto store = std::make_shared<RuvoApplication::AssistantStore>(scripted);
     ChatInputSessionRegistry registry(store, std::make_shared<Platform::Concurrency::ManualClock>());
     const ChatInputSessionRegistry::ChatID chatA(UUID::random());

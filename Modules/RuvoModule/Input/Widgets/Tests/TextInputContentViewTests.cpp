@@ -1,6 +1,6 @@
 #include <RuvoModule/Input/DynamicInputViewModel.hpp>
 #include <RuvoModule/Input/Widgets/TextInputContentView.hpp>
-#include <RuvoModule/Testing/ScriptedAssistantStore.hpp>
+#include <RuvoModule/Testing/RecordingAssistantStore.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButton.hpp>
 #include <RuvoModule/Widgets/Tests/AccessibilityReading.hpp>
 
@@ -99,7 +99,7 @@ struct Bar {
 
     std::shared_ptr<AppearedInputs> inputs = std::make_shared<AppearedInputs>();
     std::shared_ptr<Platform::Concurrency::ManualClock> clock = std::make_shared<Platform::Concurrency::ManualClock>();
-    std::shared_ptr<Testing::ScriptedStore> scripted = std::make_shared<Testing::ScriptedStore>();
+    std::shared_ptr<Testing::RecordingAssistantStore> scripted = std::make_shared<Testing::RecordingAssistantStore>();
     std::shared_ptr<RuvoApplication::AssistantStore> store =
         std::make_shared<RuvoApplication::AssistantStore>(scripted);
     std::shared_ptr<DynamicInputViewModel> model;
@@ -160,7 +160,7 @@ TEST(TextInputContentView, AReplacedButtonFadesOutOverItsSuccessorWhichTakesClic
     ASSERT_NE(bar.view->outgoingButton(), nullptr);
     EXPECT_EQ(bar.view->outgoingButtonOpacity(), 1);
     OffscreenApplication::click(*bar.view->actionButtonView());
-    EXPECT_EQ(bar.scripted->actions(), (std::vector<std::string>{"submit S"}));
+    EXPECT_EQ(bar.scripted->actionNames(), (std::vector<std::string>{"submit S"}));
     // Sent, the field is empty and the request on its way: the send button fades out over the stop square.
     OffscreenApplication::drain();
     EXPECT_EQ(bar.view->shownActionButton(), ActionButton::stop);
@@ -176,12 +176,12 @@ TEST(TextInputContentView, ReturnSendsAndReturnWithAModifierDoesNot) {
         Bar bar;
         bar.type("Scan");
         bar.key(Qt::Key_Return, modifier);
-        EXPECT_TRUE(bar.scripted->actions().empty()) << modifier;
+        EXPECT_TRUE(bar.scripted->actionNames().empty()) << modifier;
     }
     Bar bar;
     bar.type("Scan");
     bar.key(Qt::Key_Return);
-    EXPECT_EQ(bar.scripted->actions(), (std::vector<std::string>{"submit Scan"}));
+    EXPECT_EQ(bar.scripted->actionNames(), (std::vector<std::string>{"submit Scan"}));
     EXPECT_EQ(bar.model->queryInputState()->text(), "");
 }
 
@@ -285,7 +285,7 @@ TEST(TextInputContentView, GoingAwayStopsDictation) {
     Bar bar;
     delete bar.view;
     bar.view = nullptr;
-    EXPECT_EQ(bar.scripted->actions(), (std::vector<std::string>{"voice stop"}));
+    EXPECT_EQ(bar.scripted->actionNames(), (std::vector<std::string>{"voice stop"}));
 }
 
 } // namespace
