@@ -81,37 +81,19 @@ protected:
 } // namespace
 
 CleanupCaseCardView::CleanupCaseCardView(std::shared_ptr<ConfirmationCardViewModel> viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(std::move(viewModel)) {
-    Platform::Views::setAccessibilityIdentifier(*this, QStringLiteral("Ruvo.CleanupCaseCard"));
-    setElementTraits(*this, {QAccessible::Grouping, {}, false, false});
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    isRebuilding_ = true;
-    forceDarkScheme(*this);
-    isRebuilding_ = false;
-    rebuild();
-    Platform::Views::observeChanges(
-        *this,
-        [this] {
-            (void)viewModel_->caseCard().get();
-            (void)viewModel_->rows().get();
-            (void)viewModel_->footer().get();
-            (void)viewModel_->isWaiting().get();
-            (void)viewModel_->isDisabled().get();
-            (void)viewModel_->isReviewing().get();
-            (void)viewModel_->isLogOpen().get();
-        },
-        [this] { rebuild(); });
+    : RebuiltCardView(QStringLiteral("Ruvo.CleanupCaseCard"), parent), viewModel_(std::move(viewModel)) {
+    startRebuilding([this] {
+        (void)viewModel_->caseCard().get();
+        (void)viewModel_->rows().get();
+        (void)viewModel_->footer().get();
+        (void)viewModel_->isWaiting().get();
+        (void)viewModel_->isDisabled().get();
+        (void)viewModel_->isReviewing().get();
+        (void)viewModel_->isLogOpen().get();
+    });
 }
 
 CleanupCaseCardView::~CleanupCaseCardView() = default;
-
-bool CleanupCaseCardView::event(QEvent* event) {
-    if (event->type() == Platform::Views::EnvironmentChange::eventType() && !isRebuilding_) {
-        rebuild();
-    }
-    return QWidget::event(event);
-}
 
 void CleanupCaseCardView::rebuild() {
     const auto caseCard = viewModel_->caseCard().get();

@@ -4,6 +4,7 @@
 #include <RuvoComponents/Cards/ConfirmationCardViewModel.hpp>
 
 #include <RuvoComponents/Cards/Widgets/ScreenFrameKeeper.hpp>
+#include <RuvoComponents/Cards/Widgets/RebuiltCardView.hpp>
 
 #include <Platform/Views/Rect.hpp>
 
@@ -28,7 +29,7 @@ class CaseRowView;
 /// and the action buttons, over the host module's icon and a glow in the module's colour. Follows the view
 /// model's case card, rows, footer and flags; every action goes to the view model. While the card waits for its
 /// answer it keeps its global screen frame, which the review buttons pass on.
-class CleanupCaseCardView final : public QWidget {
+class CleanupCaseCardView final : public RebuiltCardView {
 public:
     explicit CleanupCaseCardView(std::shared_ptr<ConfirmationCardViewModel> viewModel, QWidget* parent = nullptr);
     ~CleanupCaseCardView() override;
@@ -44,18 +45,16 @@ public:
     [[nodiscard]] bool isReportingFrame() const { return screenFrame_.isReporting(); }
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuild();
+    void rebuild() override;
     QWidget* buildStatusLine(const ConfirmationCardViewModel::CaseCard& caseCard);
     QWidget* buildRows(const ConfirmationCardViewModel::CaseCard& caseCard);
     QWidget* buildFooter(const ConfirmationCardViewModel::CaseCard& caseCard);
     void followRunningRow(std::optional<int> previousOffset);
 
     std::shared_ptr<ConfirmationCardViewModel> viewModel_;
-    bool isRebuilding_ = false;
     CleanupCaseCardLayout layout_;
     std::string module_;
     std::optional<QImage> icon_;

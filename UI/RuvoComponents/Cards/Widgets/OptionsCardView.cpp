@@ -134,33 +134,15 @@ OptionsCardRowView::OptionsCardRowView(const ConfirmationCardViewModel::Row& row
 // MARK: - OptionsCardView
 
 OptionsCardView::OptionsCardView(std::shared_ptr<ConfirmationCardViewModel> viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(std::move(viewModel)) {
-    Platform::Views::setAccessibilityIdentifier(*this, QStringLiteral("Ruvo.OptionsCard"));
-    setElementTraits(*this, {QAccessible::Grouping, {}, false, false});
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    isRebuilding_ = true;
-    forceDarkScheme(*this);
-    isRebuilding_ = false;
-    rebuild();
-    Platform::Views::observeChanges(
-        *this,
-        [this] {
-            (void)viewModel_->title().get();
-            (void)viewModel_->rows().get();
-            (void)viewModel_->isWaiting().get();
-        },
-        [this] { rebuild(); });
+    : RebuiltCardView(QStringLiteral("Ruvo.OptionsCard"), parent), viewModel_(std::move(viewModel)) {
+    startRebuilding([this] {
+        (void)viewModel_->title().get();
+        (void)viewModel_->rows().get();
+        (void)viewModel_->isWaiting().get();
+    });
 }
 
 OptionsCardView::~OptionsCardView() = default;
-
-bool OptionsCardView::event(QEvent* event) {
-    if (event->type() == Platform::Views::EnvironmentChange::eventType() && !isRebuilding_) {
-        rebuild();
-    }
-    return QWidget::event(event);
-}
 
 void OptionsCardView::rebuild() {
     isRebuilding_ = true;

@@ -2,6 +2,7 @@
 
 #include <RuvoComponents/Cards/ConfirmationCardViewModel.hpp>
 #include <RuvoComponents/Cards/Widgets/ActionCardButton.hpp>
+#include <RuvoComponents/Cards/Widgets/RebuiltCardView.hpp>
 
 #include <QLabel>
 #include <QWidget>
@@ -52,7 +53,7 @@ private:
 /// The options form of a confirmation card: the question over the list of options, each with one button that
 /// picks it. Fixed at the card width of the window form, drawn dark, redrawn when the title, the rows or the
 /// waiting state change. Holds no state of its own.
-class OptionsCardView final : public QWidget {
+class OptionsCardView final : public RebuiltCardView {
 public:
     explicit OptionsCardView(std::shared_ptr<ConfirmationCardViewModel> viewModel, QWidget* parent = nullptr);
     ~OptionsCardView() override;
@@ -63,14 +64,10 @@ public:
     /// The 1-point lines between rows.
     [[nodiscard]] const std::vector<QWidget*>& dividers() const { return dividers_; }
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    void rebuild();
+    void rebuild() override;
 
     std::shared_ptr<ConfirmationCardViewModel> viewModel_;
-    bool isRebuilding_ = false;
     QWidget* content_ = nullptr;
     QLabel* title_ = nullptr;
     std::vector<OptionsCardRowView*> rows_;

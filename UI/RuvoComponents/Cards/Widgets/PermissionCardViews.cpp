@@ -143,32 +143,14 @@ PermissionCardFooter::PermissionCardFooter(const std::shared_ptr<ConfirmationCar
 // MARK: - FullDiskAccessCardView
 
 FullDiskAccessCardView::FullDiskAccessCardView(std::shared_ptr<ConfirmationCardViewModel> viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(std::move(viewModel)) {
-    Platform::Views::setAccessibilityIdentifier(*this, QStringLiteral("Ruvo.Permission.fullDiskAccess"));
-    setElementTraits(*this, {QAccessible::Grouping, {}, false, false});
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    isRebuilding_ = true;
-    forceDarkScheme(*this);
-    isRebuilding_ = false;
-    rebuild();
-    Platform::Views::observeChanges(
-        *this,
-        [this] {
-            (void)viewModel_->title().get();
-            (void)viewModel_->footer().get();
-        },
-        [this] { rebuild(); });
+    : RebuiltCardView(QStringLiteral("Ruvo.Permission.fullDiskAccess"), parent), viewModel_(std::move(viewModel)) {
+    startRebuilding([this] {
+        (void)viewModel_->title().get();
+        (void)viewModel_->footer().get();
+    });
 }
 
 FullDiskAccessCardView::~FullDiskAccessCardView() = default;
-
-bool FullDiskAccessCardView::event(QEvent* event) {
-    if (event->type() == Platform::Views::EnvironmentChange::eventType() && !isRebuilding_) {
-        rebuild();
-    }
-    return QWidget::event(event);
-}
 
 void FullDiskAccessCardView::rebuild() {
     isRebuilding_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <RuvoComponents/Cards/ConfirmationCardViewModel.hpp>
+#include <RuvoComponents/Cards/Widgets/RebuiltCardView.hpp>
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ private:
 /// The card that asks for Full Disk Access: the disk illustration, the title and explanation, and the footer.
 /// The classic form draws it 480 wide on the card veil; the companion form 380 wide on the card and window
 /// materials, both in the dark scheme. Redrawn when the title or the footer change.
-class FullDiskAccessCardView final : public QWidget {
+class FullDiskAccessCardView final : public RebuiltCardView {
 public:
     explicit FullDiskAccessCardView(std::shared_ptr<ConfirmationCardViewModel> viewModel, QWidget* parent = nullptr);
     ~FullDiskAccessCardView() override;
@@ -44,14 +45,10 @@ public:
     [[nodiscard]] PermissionCardFooter* footer() const { return footer_; }
     [[nodiscard]] bool isClassic() const { return isClassic_; }
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    void rebuild();
+    void rebuild() override;
 
     std::shared_ptr<ConfirmationCardViewModel> viewModel_;
-    bool isRebuilding_ = false;
     bool isClassic_ = false;
     QWidget* card_ = nullptr;
     PermissionCardFooter* footer_ = nullptr;

@@ -1,0 +1,37 @@
+#include <RuvoComponents/Cards/Widgets/RebuiltCardView.hpp>
+
+#include <RuvoComponents/Cards/Widgets/CardSurfaces.hpp>
+#include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
+
+#include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <QVBoxLayout>
+
+namespace RuvoComponents {
+
+RebuiltCardView::RebuiltCardView(const QString& accessibilityIdentifier, QWidget* parent) : QWidget(parent) {
+    Platform::Views::setAccessibilityIdentifier(*this, accessibilityIdentifier);
+    setElementTraits(*this, {QAccessible::Grouping, {}, false, false});
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    isRebuilding_ = true;
+    forceDarkScheme(*this);
+    isRebuilding_ = false;
+}
+
+void RebuiltCardView::startRebuilding(std::function<void()> observe) {
+    isStarted_ = true;
+    rebuild();
+    Platform::Views::observeChanges(*this, std::move(observe), [this] { rebuild(); });
+}
+
+bool RebuiltCardView::event(QEvent* event) {
+    if (isStarted_ && !isRebuilding_ && event->type() == Platform::Views::EnvironmentChange::eventType()) {
+        rebuild();
+    }
+    return QWidget::event(event);
+}
+
+} // namespace RuvoComponents
