@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace Platform::Views {
@@ -38,6 +39,19 @@ TEST(Binding, ReadsAndWritesTheCallersPlaceAndAConstantDropsWrites) {
     auto constant = Binding<int>::constant(4);
     constant.set(8);
     EXPECT_EQ(constant.get(), 4);
+}
+
+TEST(Binding, AWeakBindingReadsItsFallbackAndDropsWritesOnceItsOwnerIsGone) {
+    auto owner = std::make_shared<int>(2);
+    auto bound = Binding<int>::weakly(
+        std::weak_ptr<int>(owner), [](const int& value) { return value; }, [](int& place, int value) { place = value; },
+        -1);
+    bound.set(7);
+    EXPECT_EQ(*owner, 7);
+    EXPECT_EQ(bound.get(), 7);
+    owner.reset();
+    bound.set(3);
+    EXPECT_EQ(bound.get(), -1);
 }
 
 } // namespace

@@ -47,17 +47,9 @@ void RuvoTextMessageViewModel::setIsExpandable(bool value) {
 }
 
 Platform::Views::Binding<bool> RuvoTextMessageViewModel::isExpandableBinding() {
-    std::weak_ptr<RuvoTextMessageViewModel> weak = weak_from_this();
-    return Platform::Views::Binding<bool>(
-        [weak] {
-            const auto model = weak.lock();
-            return model && model->isExpandable_.get();
-        },
-        [weak](bool value) {
-            if (const auto model = weak.lock()) {
-                model->setIsExpandable(value);
-            }
-        });
+    return Platform::Views::Binding<bool>::weakly(
+        weak_from_this(), [](const RuvoTextMessageViewModel& model) { return model.isExpandable_.get(); },
+        [](RuvoTextMessageViewModel& model, bool value) { model.setIsExpandable(value); });
 }
 
 void RuvoTextMessageViewModel::setFeedback(std::shared_ptr<ReplyFeedbackViewModel> feedback) {

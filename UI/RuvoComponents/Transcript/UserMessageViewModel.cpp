@@ -32,17 +32,9 @@ void UserMessageViewModel::setIsExpandable(bool value) {
 }
 
 Platform::Views::Binding<bool> UserMessageViewModel::isExpandableBinding() {
-    std::weak_ptr<UserMessageViewModel> weak = weak_from_this();
-    return Platform::Views::Binding<bool>(
-        [weak] {
-            const auto model = weak.lock();
-            return model && model->isExpandable_.get();
-        },
-        [weak](bool value) {
-            if (const auto model = weak.lock()) {
-                model->setIsExpandable(value);
-            }
-        });
+    return Platform::Views::Binding<bool>::weakly(
+        weak_from_this(), [](const UserMessageViewModel& model) { return model.isExpandable_.get(); },
+        [](UserMessageViewModel& model, bool value) { model.setIsExpandable(value); });
 }
 
 UserMessageLayout::UserMessageLayout(RuvoDesignKit::WindowForm form, bool textIsEmpty, bool attachmentsAreEmpty,
