@@ -59,8 +59,10 @@ Platform::SQLite::DatabaseMigrator makeMigrator() {
 } // namespace
 
 const Platform::SQLite::DatabaseMigrator& chatDatabaseMigrator() {
-    static const Platform::SQLite::DatabaseMigrator migrator = makeMigrator();
-    return migrator;
+    // Never destroyed: a storage still opening on its queue when the process exits reads it after static
+    // destruction has begun.
+    static const auto* const migrator = new Platform::SQLite::DatabaseMigrator(makeMigrator());
+    return *migrator;
 }
 
 } // namespace RuvoPersistence

@@ -194,6 +194,19 @@ TEST_F(AppStorageFactoryTests, TheDefaultDatabaseLivesInTheApplicationsDataFolde
     }
 }
 
+TEST_F(AppStorageFactoryTests, AProcessMayExitWhileItsStorageIsStillOpening) {
+    const AppStorageFactory factory(folders());
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_EXIT(
+            {
+                (void)factory.makeDefault("RuvoChat");
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "")
+            << "round " << round;
+    }
+}
+
 TEST_F(AppStorageFactoryTests, MemoryStoragesAreIndependentAndCustomOnesUseTheirFile) {
     const AppStorageFactory factory(folders());
     auto first = factory.makeInMemory();
