@@ -77,6 +77,24 @@ TEST(ScrollWrappedContent, ScrollsOnlyPastTheLimitLessTenAndCapsItsHeight) {
     EXPECT_EQ(indicator->geometry().right() + 1, tallest.view->width() - 3);
 }
 
+TEST(ScrollWrappedContent, GrowsToTheLinesItsTextWrapsToInANarrowColumn) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* text = new QLabel(QStringLiteral("What takes up the most space in my Downloads folder this week?"));
+    text->setWordWrap(true);
+    bool isScrollable = false;
+    auto* view = new ScrollWrappedContent(
+        400, Platform::Views::Binding<bool>([&] { return isScrollable; }, [&](bool v) { isScrollable = v; }), text);
+    layout->addWidget(view);
+    layout->addStretch();
+    window.resize(text->sizeHint().width() / 2, 600);
+    OffscreenApplication::show(window);
+    OffscreenApplication::drain();
+    ASSERT_LT(text->width(), text->fontMetrics().horizontalAdvance(text->text()));
+    EXPECT_GE(view->height(), text->heightForWidth(text->width()));
+    EXPECT_FALSE(isScrollable);
+}
+
 TEST(ScrollWrappedContent, LetsTheSurfaceBehindShowThrough) {
     Wrapped wrapped(100);
     // The window stands for a bubble's surface; the container holds another palette, as a forced scheme gives it.

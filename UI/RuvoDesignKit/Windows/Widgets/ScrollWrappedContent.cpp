@@ -21,6 +21,12 @@ constexpr int indicatorTrailing = 3;
 QScrollBar* makeIndicator(QScrollArea& area) {
     auto* indicator = new QScrollBar(Qt::Vertical, &area);
     indicator->setObjectName(QStringLiteral("ScrollWrappedContentIndicator"));
+    // An overlay indicator: a thin rounded thumb on no track, without the platform bar's arrows.
+    indicator->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 7px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 150); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     auto* inner = area.verticalScrollBar();
     QObject::connect(inner, &QScrollBar::rangeChanged, indicator, &QScrollBar::setRange);
     QObject::connect(inner, &QScrollBar::valueChanged, indicator, &QScrollBar::setValue);
@@ -75,6 +81,19 @@ QSize ScrollWrappedContent::sizeHint() const {
     // The holder's layout counts the content's own bounds and the padding under it.
     const QSize natural = holder_->sizeHint();
     return {natural.width(), std::min(natural.height(), maximumHeight())};
+}
+
+bool ScrollWrappedContent::hasHeightForWidth() const {
+    return holder_->hasHeightForWidth();
+}
+
+int ScrollWrappedContent::heightForWidth(int width) const {
+    const QMargins frame = contentsMargins() + viewportMargins();
+    const int natural = holder_->heightForWidth(width - frame.left() - frame.right());
+    if (natural < 0) {
+        return QScrollArea::heightForWidth(width);
+    }
+    return std::min(natural + frame.top() + frame.bottom(), maximumHeight());
 }
 
 QSize ScrollWrappedContent::minimumSizeHint() const {
