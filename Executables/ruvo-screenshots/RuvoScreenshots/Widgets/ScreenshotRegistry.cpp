@@ -36,6 +36,7 @@
 #include <RuvoModule/ChatScreen/Widgets/ChatHeaderScreenshot.hpp>
 #include <RuvoModule/Input/Widgets/InputScreenshots.hpp>
 #include <RuvoModule/ChatScreen/Widgets/IntroScreenshot.hpp>
+#include <RuvoModule/ChatScreen/Widgets/ChatScreenScreenshot.hpp>
 #include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
@@ -83,6 +84,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoModule::chatHeaderScreenshot());
     entries.push_back(RuvoModule::chatInputScreenshot());
     entries.push_back(RuvoModule::chatIntroScreenshot());
+    entries.push_back(RuvoModule::chatScreenScreenshot());
     for (auto& entry : RuvoModule::agreementsScreenshots()) {
         entries.push_back(std::move(entry));
     }
