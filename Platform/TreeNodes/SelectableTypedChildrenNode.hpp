@@ -20,6 +20,7 @@ public:
     }
 
     [[nodiscard]] Selection& selection() const override { return *selection_; }
+    [[nodiscard]] const Selectable* asSelectable() const override { return this; }
     /// The base's properties followed by the selection.
     [[nodiscard]] std::vector<std::shared_ptr<NodePropertyType>> nodeProperties() const override {
         auto properties = TypedChildrenNode<Child>::nodeProperties();

@@ -76,7 +76,7 @@ void Selection::performBatchSelectionUpdate(Node* parent, const std::vector<Node
 }
 
 Selection* Selection::of(const Node& node) {
-    if (const auto* selectable = dynamic_cast<const Selectable*>(&node)) {
+    if (const auto* selectable = node.asSelectable()) {
         return &selectable->selection();
     }
     return findProperty<Selection>(node).get();

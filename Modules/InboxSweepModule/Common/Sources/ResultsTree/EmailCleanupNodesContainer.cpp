@@ -111,6 +111,8 @@ void EmailCleanupNodesContainer::fold(const std::shared_ptr<const MailboxSnapsho
     }
     std::vector<const Mail*> contained;
     contained.reserve(fresh.size());
+    // The user's calendar as of this fold, shared by the rows it makes: taking it costs more than a row.
+    std::optional<Platform::Foundation::Calendar> calendar;
     for (const MailCategory category : MailCategory::displayOrder()) {
         contained.clear();
         for (const auto& mail : fresh) {
@@ -119,7 +121,7 @@ void EmailCleanupNodesContainer::fold(const std::shared_ptr<const MailboxSnapsho
             }
         }
         if (!contained.empty()) {
-            addMails(contained, category);
+            addMails(contained, category, calendar);
         }
     }
 }
@@ -131,7 +133,8 @@ void EmailCleanupNodesContainer::foldHeldSnapshot() {
     }
 }
 
-void EmailCleanupNodesContainer::addMails(const std::vector<const Mail*>& mails, MailCategory category) {
+void EmailCleanupNodesContainer::addMails(const std::vector<const Mail*>& mails, MailCategory category,
+                                          std::optional<Platform::Foundation::Calendar>& calendar) {
     switch (category) {
     case MailCategory::drafts: {
         std::vector<std::shared_ptr<MailNode>> rows;
@@ -144,25 +147,26 @@ void EmailCleanupNodesContainer::addMails(const std::vector<const Mail*>& mails,
         return;
     }
     case MailCategory::manageSubscriptions:
-        groupMails(mails, *root_->subscriptionsNode(), true);
+        groupMails(mails, *root_->subscriptionsNode(), true, calendar);
         return;
     case MailCategory::smartCleanup:
-        groupMails(mails, *root_->smartCleanupNode(), false);
+        groupMails(mails, *root_->smartCleanupNode(), false, calendar);
         return;
     case MailCategory::newslettersAndPromotions:
-        groupMails(mails, *root_->newslettersNode(), false);
+        groupMails(mails, *root_->newslettersNode(), false, calendar);
         return;
     case MailCategory::spam:
-        groupMails(mails, *root_->spamNode(), false);
+        groupMails(mails, *root_->spamNode(), false, calendar);
         return;
     case MailCategory::senders:
-        groupMails(mails, *root_->sendersNode(), false);
+        groupMails(mails, *root_->sendersNode(), false, calendar);
         return;
     }
 }
 
 void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mails, SenderRowsCategoryNode& node,
-                                            bool bySubscription) {
+                                            bool bySubscription,
+                                            std::optional<Platform::Foundation::Calendar>& calendar) {
     const auto category = node.mailCategory();
     // Changed in place: the keys of one batch are distinct, so a row created below is never looked up again.
     RowMap& rows = rowsByKey_[category];
@@ -186,7 +190,9 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
         std::shared_ptr<SenderGroupNode> row;
     };
     std::vector<Group> groups;
+    groups.reserve(kept.size());
     std::unordered_map<RowKey, std::size_t> groupOfKey;
+    groupOfKey.reserve(kept.size());
     for (const Mail* mail : kept) {
         std::optional<RowKey> key;
         if (bySubscription) {
@@ -222,9 +228,13 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
             continue;
         }
         const Sender& designated = group.latest->sender();
+        if (!calendar) {
+            calendar = Platform::Foundation::Calendar::current();
+        }
         group.row = std::make_shared<SenderGroupNode>(
             bySubscription ? RowIdentity::subscription(*group.key.subscriptionKey(), designated)
-                           : RowIdentity::sender(designated));
+                           : RowIdentity::sender(designated),
+            std::nullopt, *calendar);
         rows.emplace(group.key, group.row);
         created.push_back(group.row);
     }

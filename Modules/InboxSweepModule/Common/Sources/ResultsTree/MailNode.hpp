@@ -65,6 +65,9 @@ public:
     [[nodiscard]] std::string searchableDescription() const override;
 
     [[nodiscard]] Platform::TreeNodes::Selection& selection() const override { return *selection_; }
+    [[nodiscard]] const Platform::TreeNodes::Selectable* asSelectable() const override { return this; }
+    [[nodiscard]] const Platform::TreeNodes::Sizeable* asSizeable() const override { return this; }
+    [[nodiscard]] const Platform::TreeNodes::TotalSizeable* asTotalSizeable() const override { return this; }
     [[nodiscard]] std::shared_ptr<Platform::TreeNodes::SizerType> sizer() const override { return sizer_; }
     [[nodiscard]] std::shared_ptr<Platform::TreeNodes::SizerType> totalSizer() const override { return totalSizer_; }
     [[nodiscard]] InboxSweepModuleDomain::Mail item() const override { return model_; }
