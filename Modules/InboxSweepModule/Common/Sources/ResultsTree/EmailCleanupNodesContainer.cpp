@@ -190,9 +190,12 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
         std::shared_ptr<SenderGroupNode> row;
     };
     std::vector<Group> groups;
+    // Reserved, so that the keys the index points at never move.
     groups.reserve(kept.size());
-    std::unordered_map<RowKey, std::size_t> groupOfKey;
-    groupOfKey.reserve(kept.size());
+    const auto hashKey = [](const RowKey* key) { return std::hash<RowKey>{}(*key); };
+    const auto sameKey = [](const RowKey* a, const RowKey* b) { return *a == *b; };
+    std::unordered_map<const RowKey*, std::size_t, decltype(hashKey), decltype(sameKey)> groupOfKey(kept.size(),
+                                                                                                    hashKey, sameKey);
     for (const Mail* mail : kept) {
         std::optional<RowKey> key;
         if (bySubscription) {
@@ -204,11 +207,14 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
         } else {
             key = RowKey::sender(SenderGroupKey::of(mail->sender()));
         }
-        auto [entry, inserted] = groupOfKey.try_emplace(*key, groups.size());
-        if (inserted) {
+        std::size_t index = groups.size();
+        if (const auto found = groupOfKey.find(&*key); found != groupOfKey.end()) {
+            index = found->second;
+        } else {
             groups.push_back(Group{std::move(*key), {}, nullptr, nullptr});
+            groupOfKey.emplace(&groups.back().key, index);
         }
-        auto& group = groups[entry->second];
+        auto& group = groups[index];
         group.mailRows.push_back(std::make_shared<MailNode>(*mail, layout));
         if (!group.latest || namesRowBefore(*mail, *group.latest)) {
             group.latest = mail;
