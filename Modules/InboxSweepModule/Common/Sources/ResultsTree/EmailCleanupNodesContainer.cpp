@@ -222,7 +222,9 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
     }
 
     std::vector<Node*> targets{&node};
+    targets.reserve(groups.size() + 1);
     std::vector<std::pair<std::shared_ptr<SenderGroupNode>, bool>> attached;
+    attached.reserve(groups.size());
     std::vector<std::shared_ptr<SenderGroupNode>> created;
     for (auto& group : groups) {
         if (const auto found = rows.find(group.key); found != rows.end()) {

@@ -399,7 +399,8 @@ std::int64_t SenderGroupNode::sortItemsCount() const {
 
 std::vector<std::shared_ptr<Platform::TreeNodes::NodePropertyType>> SenderGroupNode::nodeProperties() const {
     auto properties = SelectableTypedChildrenNode<MailNode>::nodeProperties();
-    properties.insert(properties.end(), {sizer_, totalSizer_});
+    properties.push_back(sizer_);
+    properties.push_back(totalSizer_);
     return properties;
 }
 
