@@ -106,7 +106,8 @@ private:
 
     InboxSweepModuleDomain::Mail model_;
     const MailRowLayout rowLayout_;
-    mutable std::optional<ChangeSubject> modelDidChangeSubject_;
+    // Made on first use, and behind a pointer: most mail rows are never observed.
+    mutable std::unique_ptr<ChangeSubject> modelDidChangeSubject_;
     const std::shared_ptr<Platform::TreeNodes::Selection> selection_;
     const std::shared_ptr<Platform::TreeNodes::SizerType> sizer_;
     const std::shared_ptr<Platform::TreeNodes::SizerType> totalSizer_;
