@@ -5,10 +5,14 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 namespace Platform::Foundation {
 
@@ -47,7 +51,24 @@ public:
     std::string timeZoneIdentifier() const override { return identifier_; }
     std::string kind() const override { return "gregorian"; }
 
-    std::optional<std::int64_t> year(Date date) const override { return field(date, UCAL_YEAR); }
+    std::optional<std::int64_t> year(Date date) const override {
+        const double milliseconds = date.timeIntervalSince1970() * millisecondsPerSecond;
+        std::lock_guard lock(mutex_);
+        if (const auto* span = yearSpanOf(milliseconds)) {
+            return span->year;
+        }
+        if (!setDate(date)) {
+            return std::nullopt;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t era = calendar_->get(UCAL_ERA, status);
+        const int32_t year = calendar_->get(UCAL_YEAR, status);
+        if (U_FAILURE(status)) {
+            return std::nullopt;
+        }
+        rememberYear(era, year);
+        return year;
+    }
     std::optional<std::int64_t> era(Date date) const override { return field(date, UCAL_ERA); }
 
     std::optional<Date> startOfYear(std::int64_t era, std::int64_t year) const override {
@@ -168,9 +189,60 @@ private:
         return value;
     }
 
+    /// The instants of one common-era year, kept away from its ends: zone changes near a new year (a skipped or
+    /// repeated day) can move where the year starts, and those instants are always asked of ICU.
+    struct YearSpan {
+        double from;  // milliseconds, inclusive
+        double until; // milliseconds, exclusive
+        std::int64_t year;
+    };
+    static constexpr double yearEndMargin = 2 * 86'400'000.0;
+    static constexpr std::size_t rememberedYears = 512;
+
+    /// Under the lock.
+    const YearSpan* yearSpanOf(double milliseconds) const {
+        const auto after = std::upper_bound(years_.begin(), years_.end(), milliseconds,
+                                            [](double value, const YearSpan& span) { return value < span.from; });
+        if (after == years_.begin()) {
+            return nullptr;
+        }
+        const auto& span = *std::prev(after);
+        return milliseconds < span.until ? &span : nullptr;
+    }
+
+    /// Under the lock. Leaves the calendar's fields changed.
+    void rememberYear(int32_t era, int32_t year) const {
+        if (era != 1 || year == std::numeric_limits<int32_t>::max()) {
+            return;
+        }
+        const auto startOf = [&](int32_t which) -> std::optional<double> {
+            calendar_->clear();
+            calendar_->set(UCAL_ERA, 1);
+            calendar_->set(UCAL_YEAR, which);
+            UErrorCode status = U_ZERO_ERROR;
+            const UDate milliseconds = calendar_->getTime(status);
+            return U_SUCCESS(status) ? std::optional<double>(milliseconds) : std::nullopt;
+        };
+        const auto from = startOf(year);
+        const auto until = startOf(year + 1);
+        if (!from || !until || *until - *from <= 2 * yearEndMargin) {
+            return;
+        }
+        if (years_.size() >= rememberedYears) {
+            years_.clear();
+        }
+        const YearSpan span{*from + yearEndMargin, *until - yearEndMargin, year};
+        const auto at = std::lower_bound(years_.begin(), years_.end(), span.from,
+                                         [](const YearSpan& kept, double value) { return kept.from < value; });
+        years_.insert(at, span);
+    }
+
     std::string identifier_;
     mutable std::mutex mutex_;
     mutable std::unique_ptr<icu::GregorianCalendar> calendar_;
+    // Sorted by start; asking the year of a date is most of what the tallies do, and ICU recomputes every field
+    // for it.
+    mutable std::vector<YearSpan> years_;
 };
 
 std::unique_ptr<icu::TimeZone> userTimeZone() {
@@ -188,18 +260,65 @@ std::unique_ptr<icu::TimeZone> userTimeZone() {
     return std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone());
 }
 
+/// The identity of a file as the host zone is read from it: a zone change replaces or rewrites it.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
+
+    static FileStamp of(const char* path) {
+        struct stat status {};
+        if (::lstat(path, &status) != 0) {
+            return {};
+        }
+        return {true, status.st_dev, status.st_ino, status.st_size, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+    }
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+/// Everything the user's calendar is made from.
+struct CurrentCalendarKey {
+    std::string locale;
+    std::optional<std::string> timeZoneVariable;
+    FileStamp localTime;
+    FileStamp timeZoneName;
+
+    static CurrentCalendarKey now() {
+        const char* variable = std::getenv("TZ");
+        return {Locale::current().identifier(), variable ? std::optional<std::string>(variable) : std::nullopt,
+                FileStamp::of("/etc/localtime"), FileStamp::of("/etc/timezone")};
+    }
+    friend bool operator==(const CurrentCalendarKey&, const CurrentCalendarKey&) = default;
+};
+
 } // namespace
 
 Calendar Calendar::current() {
+    // Making the calendar loads the host zone and the locale's week data, which costs far more than its queries;
+    // the last one made is handed out again while nothing it was made from changed, so a zone change still shows
+    // in the next call.
+    static std::mutex mutex;
+    static std::optional<CurrentCalendarKey> lastKey;
+    static std::shared_ptr<const ICUGregorianCalendar> last;
+    auto key = CurrentCalendarKey::now();
+    std::lock_guard lock(mutex);
+    if (last && lastKey == key) {
+        return Calendar(last);
+    }
     icu::Locale locale = icu::Locale::getRoot();
-    if (const std::string tag = Locale::current().identifier(); !tag.empty()) {
+    if (!key.locale.empty()) {
         UErrorCode status = U_ZERO_ERROR;
-        icu::Locale parsed = icu::Locale::forLanguageTag(tag, status);
+        icu::Locale parsed = icu::Locale::forLanguageTag(key.locale, status);
         if (U_SUCCESS(status)) {
             locale = parsed;
         }
     }
-    return Calendar(std::make_shared<const ICUGregorianCalendar>(userTimeZone(), locale));
+    last = std::make_shared<const ICUGregorianCalendar>(userTimeZone(), locale);
+    lastKey = std::move(key);
+    return Calendar(last);
 }
 
 Calendar::Calendar(std::string_view timeZoneIdentifier)

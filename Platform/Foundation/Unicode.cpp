@@ -328,6 +328,10 @@ bool isNewline(char32_t scalar) {
 }
 
 bool isWhitespaceOrNewline(char32_t scalar) {
+    if (scalar < 0x80) {
+        // The ASCII white space of the property: tab, line feed, vertical tab, form feed, return and space.
+        return scalar == ' ' || (scalar >= '\t' && scalar <= '\r');
+    }
     return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_WHITE_SPACE);
 }
 

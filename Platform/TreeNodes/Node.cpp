@@ -1,6 +1,9 @@
 #include <Platform/TreeNodes/Node.hpp>
 
 #include <Platform/Publishers/PassthroughSubject.hpp>
+#include <Platform/TreeNodes/Selectable.hpp>
+#include <Platform/TreeNodes/Sizeable.hpp>
+#include <Platform/TreeNodes/TotalSizeable.hpp>
 
 #include <algorithm>
 
@@ -30,6 +33,18 @@ std::string Node::searchableDescription() const {
     return name_;
 }
 
+const Selectable* Node::asSelectable() const {
+    return dynamic_cast<const Selectable*>(this);
+}
+
+const Sizeable* Node::asSizeable() const {
+    return dynamic_cast<const Sizeable*>(this);
+}
+
+const TotalSizeable* Node::asTotalSizeable() const {
+    return dynamic_cast<const TotalSizeable*>(this);
+}
+
 Node::Nodes Node::children() const {
     return {};
 }
@@ -53,16 +68,27 @@ Node::Subjects& Node::subjects() const {
 
 std::vector<std::shared_ptr<NodePropertyType>> Node::distinctProperties() const {
     auto properties = nodeProperties();
-    std::vector<std::shared_ptr<NodePropertyType>> distinct;
-    distinct.reserve(properties.size());
-    for (auto& property : properties) {
-        // A subclass may list a property its base already lists.
-        if (property && std::find(distinct.begin(), distinct.end(), property) == distinct.end()) {
-            distinct.push_back(std::move(property));
+    // A subclass may list a property its base already lists; the lists are short, so the first of each is kept in
+    // place.
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < properties.size(); ++index) {
+        auto& property = properties[index];
+        if (!property || std::find(properties.begin(), properties.begin() + static_cast<std::ptrdiff_t>(kept),
+                                   property) != properties.begin() + static_cast<std::ptrdiff_t>(kept)) {
+            continue;
         }
+        if (index != kept) {
+            properties[kept] = std::move(property);
+        }
+        ++kept;
     }
-    return distinct;
+    properties.resize(kept);
+    return properties;
 }
+
+void Node::childrenDidJoin(const Nodes&) {}
+
+void Node::childrenDidLeave(const Nodes&) {}
 
 void Node::didAddChildren(const Nodes& added) {
     for (const auto& child : added) {
@@ -71,6 +97,7 @@ void Node::didAddChildren(const Nodes& added) {
     for (const auto& property : distinctProperties()) {
         property->childrenAdded(*this, added);
     }
+    childrenDidJoin(added);
     if (subjects_) {
         subjects_->added.send(added);
     }
@@ -83,6 +110,7 @@ void Node::didRemoveChildren(const Nodes& removed) {
     for (const auto& child : removed) {
         child->parent_ = nullptr;
     }
+    childrenDidLeave(removed);
     if (subjects_) {
         subjects_->removed.send(removed);
     }

@@ -9,6 +9,10 @@
 
 namespace Platform::TreeNodes {
 
+class Selectable;
+class Sizeable;
+class TotalSizeable;
+
 /// A node of a tree. Nodes are owned through `std::shared_ptr`; a parent owns its children and each child refers to
 /// its parent weakly. Nodes are made, changed and read on the main thread only.
 class Node {
@@ -29,6 +33,12 @@ public:
     /// The text a search matches; the name unless overridden.
     [[nodiscard]] virtual std::string searchableDescription() const;
 
+    /// The node in each of its roles, or none. A dynamic cast unless overridden: the tree asks for them for every
+    /// child it links, and a node type that comes in large numbers answers directly.
+    [[nodiscard]] virtual const Selectable* asSelectable() const;
+    [[nodiscard]] virtual const Sizeable* asSizeable() const;
+    [[nodiscard]] virtual const TotalSizeable* asTotalSizeable() const;
+
     /// The children in child order; none for a node that cannot have children.
     [[nodiscard]] virtual Nodes children() const;
     /// Removes those of `nodes` that are children of this node and of its child type, in one batch.
@@ -44,6 +54,10 @@ protected:
     void didAddChildren(const Nodes& added);
     /// Unlinks `removed` (already dropped by the caller) from this node.
     void didRemoveChildren(const Nodes& removed);
+    /// What the node itself does when children joined or left: called after the properties heard of it and before
+    /// the publishers send it, so a node keeping state over its children needs no subscription to itself.
+    virtual void childrenDidJoin(const Nodes& added);
+    virtual void childrenDidLeave(const Nodes& removed);
     /// Clears the parent of a child that this node drops without a removal (its own destruction).
     static void forgetParent(Node& child) { child.parent_ = nullptr; }
 

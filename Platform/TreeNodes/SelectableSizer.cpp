@@ -8,7 +8,7 @@ namespace Platform::TreeNodes {
 
 namespace {
 std::shared_ptr<SizerType> selectedSizerOf(const Node& node) {
-    const auto* sizeable = dynamic_cast<const Sizeable*>(&node);
+    const auto* sizeable = node.asSizeable();
     return sizeable ? sizeable->sizer() : nullptr;
 }
 } // namespace

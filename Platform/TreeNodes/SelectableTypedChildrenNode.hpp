@@ -20,9 +20,12 @@ public:
     }
 
     [[nodiscard]] Selection& selection() const override { return *selection_; }
+    [[nodiscard]] const Selectable* asSelectable() const override { return this; }
     /// The base's properties followed by the selection.
     [[nodiscard]] std::vector<std::shared_ptr<NodePropertyType>> nodeProperties() const override {
         auto properties = TypedChildrenNode<Child>::nodeProperties();
+        // Room for what a subclass appends (its sizers, mostly): the list is made for every batch of children.
+        properties.reserve(properties.size() + 4);
         properties.push_back(selection_);
         return properties;
     }

@@ -24,7 +24,7 @@ Selection::~Selection() {
 
 Publishers::AnyPublisher<SelectionState, Publishers::Never> Selection::onStateChange() const {
     if (!subject_) {
-        subject_.emplace(state_);
+        subject_ = std::make_unique<Publishers::CurrentValueSubject<SelectionState, Publishers::Never>>(state_);
     }
     return subject_->eraseToAnyPublisher();
 }
@@ -76,7 +76,7 @@ void Selection::performBatchSelectionUpdate(Node* parent, const std::vector<Node
 }
 
 Selection* Selection::of(const Node& node) {
-    if (const auto* selectable = dynamic_cast<const Selectable*>(&node)) {
+    if (const auto* selectable = node.asSelectable()) {
         return &selectable->selection();
     }
     return findProperty<Selection>(node).get();
@@ -117,7 +117,7 @@ void Selection::link(Selection& child) {
         previous->requestRecompute();
     }
     child.parent_ = this;
-    child.slot_ = children_.size();
+    child.slot_ = static_cast<std::uint32_t>(children_.size());
     children_.push_back(&child);
     ++counts_[index(child.state_)];
 }

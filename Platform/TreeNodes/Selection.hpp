@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,16 +83,17 @@ private:
     [[nodiscard]] SelectionState derivedState() const;
     [[nodiscard]] std::size_t depth() const;
 
+    // Laid out small: every row of a tree has one, and most are never observed.
     SelectionState state_ = SelectionState::deselected;
     bool followsChildren_ = false;
-    bool pending_ = false; // waits in the open batch for a recompute
+    bool pending_ = false;   // waits in the open batch for a recompute
+    std::uint32_t slot_ = 0; // index in the parent's children_
     std::size_t recomputations_ = 0;
     Selection* parent_ = nullptr; // cleared by the parent's destructor
-    std::size_t slot_ = 0;        // index in the parent's children_
     std::vector<Selection*> children_;
     std::array<std::size_t, 4> counts_{};               // children by state, indexed by the raw value
     std::vector<std::weak_ptr<SizerType>> gatedSizers_; // sizers that count only while this is selected
-    mutable std::optional<Publishers::CurrentValueSubject<SelectionState, Publishers::Never>> subject_;
+    mutable std::unique_ptr<Publishers::CurrentValueSubject<SelectionState, Publishers::Never>> subject_;
 };
 
 } // namespace Platform::TreeNodes

@@ -18,7 +18,7 @@ void SizerType::setSize(std::int64_t size) {
 
 Publishers::AnyPublisher<std::int64_t, Publishers::Never> SizerType::sizePublisher() const {
     if (!subject_) {
-        subject_.emplace(size_);
+        subject_ = std::make_unique<Publishers::CurrentValueSubject<std::int64_t, Publishers::Never>>(size_);
         published_ = size_;
     }
     return subject_->eraseToAnyPublisher();

@@ -52,7 +52,8 @@ private:
     bool gated_ = false;
     bool pending_ = false;               // waits in the open batch to publish
     mutable std::int64_t published_ = 0; // last value the subject sent
-    mutable std::optional<Publishers::CurrentValueSubject<std::int64_t, Publishers::Never>> subject_;
+    // Made on first use: most sizers are never observed, and every row has two.
+    mutable std::unique_ptr<Publishers::CurrentValueSubject<std::int64_t, Publishers::Never>> subject_;
 };
 
 } // namespace Platform::TreeNodes

@@ -5,7 +5,7 @@
 namespace Platform::TreeNodes {
 
 std::shared_ptr<SizerType> TotalSizeable::totalSizerOf(const Node& node) {
-    const auto* sizeable = dynamic_cast<const TotalSizeable*>(&node);
+    const auto* sizeable = node.asTotalSizeable();
     return sizeable ? sizeable->totalSizer() : nullptr;
 }
 

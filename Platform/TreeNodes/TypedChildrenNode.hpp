@@ -3,6 +3,7 @@
 #include <Platform/Publishers/PassthroughSubject.hpp>
 #include <Platform/TreeNodes/Node.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -35,9 +36,18 @@ public:
     void add(const std::vector<ChildPtr>& children) {
         Nodes added;
         added.reserve(children.size());
+        // A few children, the common case, are checked for repeats against those taken so far instead of hashed.
+        constexpr std::size_t fewChildren = 16;
         std::unordered_set<const Node*> seen;
+        const auto firstTime = [&](const Node* child) {
+            if (children.size() <= fewChildren) {
+                return std::none_of(added.begin(), added.end(),
+                                    [child](const auto& taken) { return taken.get() == child; });
+            }
+            return seen.insert(child).second;
+        };
         for (const auto& child : children) {
-            if (!child || child->parent() == this || !seen.insert(child.get()).second) {
+            if (!child || child->parent() == this || !firstTime(child.get())) {
                 continue;
             }
             if (auto* previous = child->parent()) {
@@ -80,8 +90,13 @@ public:
         return countSubject_->eraseToAnyPublisher();
     }
 
+protected:
+    /// Called after each batch that changed the number of children, before the count publisher sends it.
+    virtual void childrenCountChanged(std::size_t /*count*/) {}
+
 private:
     void sendCount() {
+        childrenCountChanged(typedChildren_.size());
         if (countSubject_) {
             countSubject_->send(typedChildren_.size());
         }

@@ -33,6 +33,34 @@ TEST(Calendar, YearAndEraInTheCalendarsZone) {
     EXPECT_EQ(utcCalendar.era(Date::distantPast().addingTimeInterval(-2 * 366 * 86400.0)), 0);
 }
 
+TEST(Calendar, YearsAskedInAnyOrderMatchWhatAFreshCalendarSays) {
+    // Years are answered from spans the calendar remembers; a fresh calendar of the zone has remembered nothing.
+    // The zones move their new year around: Apia skipped a day at the end of 2011, Lord Howe shifts by half an
+    // hour, Kiritimati sits at +14.
+    std::vector<Date> dates;
+    for (int year = 1890; year <= 2110; year += 11) {
+        const double newYear = (year - 1970) * 365.2425 * 86'400.0;
+        for (const double hours : {-80.0, -49.0, -26.0, -14.5, -13.0, -11.0, -1.0, 0.0, 0.5, 11.0, 14.0, 49.0}) {
+            dates.push_back(Date::fromTimeIntervalSince1970(newYear + hours * 3600.0));
+        }
+    }
+    for (int step = 0; step < 200; ++step) {
+        // Scattered over two centuries, out of order.
+        dates.push_back(Date::fromTimeIntervalSince1970(-2.2e9 + std::fmod(step * 7'919'113.7 * 97.0, 6.5e9)));
+    }
+    dates.push_back(utc("2011-12-29T10:59:59Z"));
+    dates.push_back(utc("2011-12-31T10:00:00Z"));
+    for (const char* zone : {"UTC", "America/New_York", "Pacific/Apia", "Australia/Lord_Howe", "Pacific/Kiritimati"}) {
+        const Calendar shared(zone);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const Date date : dates) {
+                ASSERT_EQ(shared.year(date), Calendar(zone).year(date))
+                    << zone << " " << date.timeIntervalSince1970() << " pass " << pass;
+            }
+        }
+    }
+}
+
 TEST(Calendar, YearStarts) {
     EXPECT_EQ(Calendar("UTC").startOfYear(1, 2024), utc("2024-01-01T00:00:00Z"));
     EXPECT_EQ(Calendar("America/New_York").startOfYear(1, 2024), utc("2024-01-01T05:00:00Z"));
@@ -112,6 +140,9 @@ TEST(Calendar, CurrentFollowsTZ) {
     EXPECT_EQ(Calendar::current().timeZoneIdentifier(), "Asia/Tokyo");
     ::setenv("TZ", ":Europe/Paris", 1);
     EXPECT_EQ(Calendar::current().timeZoneIdentifier(), "Europe/Paris");
+    // Back to a zone asked for before: the calendar made for Paris is not handed out again.
+    ::setenv("TZ", "Asia/Tokyo", 1);
+    EXPECT_EQ(Calendar::current().timeZoneIdentifier(), "Asia/Tokyo");
     if (previous) {
         ::setenv("TZ", saved.c_str(), 1);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -17,7 +18,10 @@ public:
     /// was queued meanwhile; or queues `event` when a delivery is running. Returns with the lock held.
     template <typename Deliver> void offer(std::unique_lock<std::mutex>& lock, Event event, Deliver&& deliver) {
         if (draining_) {
-            pending_.push_back(std::move(event));
+            if (!pending_) {
+                pending_ = std::make_unique<std::deque<Event>>();
+            }
+            pending_->push_back(std::move(event));
             return;
         }
         draining_ = true;
@@ -32,11 +36,11 @@ public:
                 throw;
             }
             lock.lock();
-            if (pending_.empty()) {
+            if (!pending_ || pending_->empty()) {
                 break;
             }
-            event = std::move(pending_.front());
-            pending_.pop_front();
+            event = std::move(pending_->front());
+            pending_->pop_front();
         }
         draining_ = false;
     }
@@ -44,11 +48,17 @@ public:
     /// With the lock held: whether a delivery is running.
     [[nodiscard]] bool isDelivering() const { return draining_; }
     /// With the lock held: drops the queued events.
-    void clear() { pending_.clear(); }
+    void clear() {
+        if (pending_) {
+            pending_->clear();
+        }
+    }
 
 private:
-    bool draining_ = false;     // guarded by mutex
-    std::deque<Event> pending_; // guarded by mutex
+    bool draining_ = false; // guarded by mutex
+    // Made on the first event that has to wait: most queues never hold one, and an empty deque already takes a
+    // block of its own.
+    std::unique_ptr<std::deque<Event>> pending_; // guarded by mutex
 };
 
 } // namespace Platform::Publishers::detail

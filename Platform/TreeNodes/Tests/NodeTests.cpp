@@ -51,6 +51,63 @@ TEST(Node, ChildrenKeepTheGivenOrderAndEachBatchIsPublishedOnce) {
     EXPECT_EQ(counts, (std::vector<std::size_t>{2, 3, 1}));
 }
 
+TEST(Node, RepeatsAndNullsInABatchAreAddedOnceWhateverTheBatchSize) {
+    // Few children are checked for repeats one by one, many through a set: both give the same batch.
+    for (const std::size_t count : {std::size_t{3}, std::size_t{40}}) {
+        auto row = Row::make();
+        std::vector<std::size_t> batches;
+        Publishers::CancellableSet bag;
+        row->onChildAdded().sink([&](const Node::Nodes& nodes) { batches.push_back(nodes.size()); }).store(bag);
+        std::vector<std::shared_ptr<Leaf>> leaves;
+        for (std::size_t i = 0; i < count; ++i) {
+            leaves.push_back(Leaf::make(1, "leaf" + std::to_string(i)));
+        }
+        std::vector<std::shared_ptr<Leaf>> batch;
+        for (const auto& leaf : leaves) {
+            batch.push_back(leaf);
+            batch.push_back(nullptr);
+        }
+        batch.insert(batch.end(), leaves.rbegin(), leaves.rend());
+        row->add(batch);
+        EXPECT_EQ(row->typedChildren(), leaves) << count;
+        EXPECT_EQ(batches, std::vector<std::size_t>{count}) << count;
+        EXPECT_EQ(row->totalSizer()->size(), static_cast<std::int64_t>(count)) << count;
+    }
+}
+
+TEST(Node, ANodesOwnHooksHearOfEachBatchAfterItsPropertiesAndBeforeItsSubscribers) {
+    struct Tracking final : SelectableTypedChildrenNode<Leaf> {
+        using SelectableTypedChildrenNode<Leaf>::SelectableTypedChildrenNode;
+        std::vector<std::string>* log = nullptr;
+        std::string stateText() const { return selection().state() == SelectionState::selected ? "selected" : "not"; }
+        void childrenDidJoin(const Nodes& added) override {
+            log->push_back("hook joined " + std::to_string(added.size()) + " " + stateText());
+        }
+        void childrenDidLeave(const Nodes& removed) override {
+            log->push_back("hook left " + std::to_string(removed.size()) + " " + stateText());
+        }
+        void childrenCountChanged(std::size_t count) override { log->push_back("hook count " + std::to_string(count)); }
+    };
+    std::vector<std::string> log;
+    auto node = std::make_shared<Tracking>("tracking");
+    node->log = &log;
+    Publishers::CancellableSet bag;
+    node->onChildAdded().sink([&](const Node::Nodes&) { log.push_back("joined"); }).store(bag);
+    node->onChildRemoved().sink([&](const Node::Nodes&) { log.push_back("left"); }).store(bag);
+    node->childrenCountDidChange().sink([&](std::size_t) { log.push_back("count"); }).store(bag);
+
+    auto selected = Leaf::make();
+    selected->select();
+    auto other = Leaf::make();
+    node->add({selected});
+    node->add({selected}); // already a child: no batch
+    node->add({other});
+    node->remove({other});
+    EXPECT_EQ(log, (std::vector<std::string>{"hook joined 1 selected", "joined", "hook count 1", "count",
+                                             "hook joined 1 not", "joined", "hook count 2", "count",
+                                             "hook left 1 selected", "left", "hook count 1", "count"}));
+}
+
 TEST(Node, ParentIsWeakAndNoneOnceRemovedOrReleased) {
     auto row = Row::make();
     auto leaf = Leaf::make();

@@ -111,6 +111,8 @@ void EmailCleanupNodesContainer::fold(const std::shared_ptr<const MailboxSnapsho
     }
     std::vector<const Mail*> contained;
     contained.reserve(fresh.size());
+    // The user's calendar as of this fold, shared by the rows it makes: taking it costs more than a row.
+    std::optional<Platform::Foundation::Calendar> calendar;
     for (const MailCategory category : MailCategory::displayOrder()) {
         contained.clear();
         for (const auto& mail : fresh) {
@@ -119,7 +121,7 @@ void EmailCleanupNodesContainer::fold(const std::shared_ptr<const MailboxSnapsho
             }
         }
         if (!contained.empty()) {
-            addMails(contained, category);
+            addMails(contained, category, calendar);
         }
     }
 }
@@ -131,7 +133,8 @@ void EmailCleanupNodesContainer::foldHeldSnapshot() {
     }
 }
 
-void EmailCleanupNodesContainer::addMails(const std::vector<const Mail*>& mails, MailCategory category) {
+void EmailCleanupNodesContainer::addMails(const std::vector<const Mail*>& mails, MailCategory category,
+                                          std::optional<Platform::Foundation::Calendar>& calendar) {
     switch (category) {
     case MailCategory::drafts: {
         std::vector<std::shared_ptr<MailNode>> rows;
@@ -144,25 +147,26 @@ void EmailCleanupNodesContainer::addMails(const std::vector<const Mail*>& mails,
         return;
     }
     case MailCategory::manageSubscriptions:
-        groupMails(mails, *root_->subscriptionsNode(), true);
+        groupMails(mails, *root_->subscriptionsNode(), true, calendar);
         return;
     case MailCategory::smartCleanup:
-        groupMails(mails, *root_->smartCleanupNode(), false);
+        groupMails(mails, *root_->smartCleanupNode(), false, calendar);
         return;
     case MailCategory::newslettersAndPromotions:
-        groupMails(mails, *root_->newslettersNode(), false);
+        groupMails(mails, *root_->newslettersNode(), false, calendar);
         return;
     case MailCategory::spam:
-        groupMails(mails, *root_->spamNode(), false);
+        groupMails(mails, *root_->spamNode(), false, calendar);
         return;
     case MailCategory::senders:
-        groupMails(mails, *root_->sendersNode(), false);
+        groupMails(mails, *root_->sendersNode(), false, calendar);
         return;
     }
 }
 
 void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mails, SenderRowsCategoryNode& node,
-                                            bool bySubscription) {
+                                            bool bySubscription,
+                                            std::optional<Platform::Foundation::Calendar>& calendar) {
     const auto category = node.mailCategory();
     // Changed in place: the keys of one batch are distinct, so a row created below is never looked up again.
     RowMap& rows = rowsByKey_[category];
@@ -186,7 +190,12 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
         std::shared_ptr<SenderGroupNode> row;
     };
     std::vector<Group> groups;
-    std::unordered_map<RowKey, std::size_t> groupOfKey;
+    // Reserved, so that the keys the index points at never move.
+    groups.reserve(kept.size());
+    const auto hashKey = [](const RowKey* key) { return std::hash<RowKey>{}(*key); };
+    const auto sameKey = [](const RowKey* a, const RowKey* b) { return *a == *b; };
+    std::unordered_map<const RowKey*, std::size_t, decltype(hashKey), decltype(sameKey)> groupOfKey(kept.size(),
+                                                                                                    hashKey, sameKey);
     for (const Mail* mail : kept) {
         std::optional<RowKey> key;
         if (bySubscription) {
@@ -198,11 +207,14 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
         } else {
             key = RowKey::sender(SenderGroupKey::of(mail->sender()));
         }
-        auto [entry, inserted] = groupOfKey.try_emplace(*key, groups.size());
-        if (inserted) {
+        std::size_t index = groups.size();
+        if (const auto found = groupOfKey.find(&*key); found != groupOfKey.end()) {
+            index = found->second;
+        } else {
             groups.push_back(Group{std::move(*key), {}, nullptr, nullptr});
+            groupOfKey.emplace(&groups.back().key, index);
         }
-        auto& group = groups[entry->second];
+        auto& group = groups[index];
         group.mailRows.push_back(std::make_shared<MailNode>(*mail, layout));
         if (!group.latest || namesRowBefore(*mail, *group.latest)) {
             group.latest = mail;
@@ -210,7 +222,9 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
     }
 
     std::vector<Node*> targets{&node};
+    targets.reserve(groups.size() + 1);
     std::vector<std::pair<std::shared_ptr<SenderGroupNode>, bool>> attached;
+    attached.reserve(groups.size());
     std::vector<std::shared_ptr<SenderGroupNode>> created;
     for (auto& group : groups) {
         if (const auto found = rows.find(group.key); found != rows.end()) {
@@ -222,9 +236,13 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
             continue;
         }
         const Sender& designated = group.latest->sender();
+        if (!calendar) {
+            calendar = Platform::Foundation::Calendar::current();
+        }
         group.row = std::make_shared<SenderGroupNode>(
             bySubscription ? RowIdentity::subscription(*group.key.subscriptionKey(), designated)
-                           : RowIdentity::sender(designated));
+                           : RowIdentity::sender(designated),
+            std::nullopt, *calendar);
         rows.emplace(group.key, group.row);
         created.push_back(group.row);
     }

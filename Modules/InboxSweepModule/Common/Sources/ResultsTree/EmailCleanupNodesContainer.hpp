@@ -12,6 +12,7 @@
 #include <InboxSweepModuleDomain/Subscriptions/UnsubscribedEndpoints.hpp>
 
 #include <Platform/Cleaning/CleanQueueResultNodesUpdater.hpp>
+#include <Platform/Foundation/Calendar.hpp>
 #include <Platform/Foundation/Date.hpp>
 #include <Platform/LogKit/LogCategory.hpp>
 #include <Platform/ModuleKit/Module/ScanningModel.hpp>
@@ -88,10 +89,12 @@ public:
 
 private:
     void makeRoot();
+    /// `calendar` is the one for the rows this fold makes, taken when the first is made.
     void addMails(const std::vector<const InboxSweepModuleDomain::Mail*>& mails,
-                  InboxSweepModuleDomain::MailCategory category);
+                  InboxSweepModuleDomain::MailCategory category,
+                  std::optional<Platform::Foundation::Calendar>& calendar);
     void groupMails(const std::vector<const InboxSweepModuleDomain::Mail*>& mails, SenderRowsCategoryNode& node,
-                    bool bySubscription);
+                    bool bySubscription, std::optional<Platform::Foundation::Calendar>& calendar);
     void hideRows(const std::vector<std::shared_ptr<SenderGroupNode>>& rows, SenderRowsCategoryNode& node);
 
     const std::shared_ptr<Platform::ModuleKit::ModuleTilesStore> tilesStore_;

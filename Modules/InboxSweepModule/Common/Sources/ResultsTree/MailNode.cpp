@@ -76,7 +76,7 @@ MailNode::~MailNode() = default;
 
 const MailNode::ChangeSubject& MailNode::modelDidChangeSubject() const {
     if (!modelDidChangeSubject_) {
-        modelDidChangeSubject_.emplace();
+        modelDidChangeSubject_ = std::make_unique<ChangeSubject>();
     }
     return *modelDidChangeSubject_;
 }

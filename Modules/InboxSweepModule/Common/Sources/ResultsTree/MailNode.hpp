@@ -65,6 +65,9 @@ public:
     [[nodiscard]] std::string searchableDescription() const override;
 
     [[nodiscard]] Platform::TreeNodes::Selection& selection() const override { return *selection_; }
+    [[nodiscard]] const Platform::TreeNodes::Selectable* asSelectable() const override { return this; }
+    [[nodiscard]] const Platform::TreeNodes::Sizeable* asSizeable() const override { return this; }
+    [[nodiscard]] const Platform::TreeNodes::TotalSizeable* asTotalSizeable() const override { return this; }
     [[nodiscard]] std::shared_ptr<Platform::TreeNodes::SizerType> sizer() const override { return sizer_; }
     [[nodiscard]] std::shared_ptr<Platform::TreeNodes::SizerType> totalSizer() const override { return totalSizer_; }
     [[nodiscard]] InboxSweepModuleDomain::Mail item() const override { return model_; }
@@ -103,7 +106,8 @@ private:
 
     InboxSweepModuleDomain::Mail model_;
     const MailRowLayout rowLayout_;
-    mutable std::optional<ChangeSubject> modelDidChangeSubject_;
+    // Made on first use, and behind a pointer: most mail rows are never observed.
+    mutable std::unique_ptr<ChangeSubject> modelDidChangeSubject_;
     const std::shared_ptr<Platform::TreeNodes::Selection> selection_;
     const std::shared_ptr<Platform::TreeNodes::SizerType> sizer_;
     const std::shared_ptr<Platform::TreeNodes::SizerType> totalSizer_;

@@ -52,11 +52,13 @@ std::string sizeText(std::int64_t bytes) {
 
 } // namespace
 
-SenderGroupNode::SenderGroupNode(RowIdentity identity, std::optional<RowLabelPolicy> labelPolicy)
+SenderGroupNode::SenderGroupNode(RowIdentity identity, std::optional<RowLabelPolicy> labelPolicy,
+                                 std::optional<Platform::Foundation::Calendar> calendar)
     : SenderGroupNode(identity, [&] {
           auto policy = labelPolicy ? std::move(*labelPolicy) : RowLabelPolicy::standard(identity);
           auto labels = policy.labels(identity, {});
-          return Start{std::move(policy), std::move(labels)};
+          return Start{std::move(policy), std::move(labels),
+                       calendar ? std::move(*calendar) : Platform::Foundation::Calendar::current()};
       }()) {}
 
 SenderGroupNode::SenderGroupNode(RowIdentity identity, Start start)
@@ -64,15 +66,8 @@ SenderGroupNode::SenderGroupNode(RowIdentity identity, Start start)
       model_(identity_.sender()), labelPolicy_(std::move(start.policy)), labels_(std::move(start.labels)),
       labelledSender_(identity_.sender()), sizer_(std::make_shared<Platform::TreeNodes::SelectableSizer>()),
       totalSizer_(std::make_shared<Platform::TreeNodes::SimpleSizer>(&TotalSizeable::totalSizerOf)),
-      tally_(Platform::Foundation::Calendar::current()), activeMailFilter_(std::nullopt) {
-    // The sources all belong to this row and the subscriptions end in its destructor, so they may hold it plainly.
-    childrenCountDidChange().sink([this](std::size_t) { refreshLabels(); }).store(labelCancellables_);
-    onChildAdded()
-        .sink([this](const Nodes& nodes) { childrenChanged(nodes, TallyChange::add); })
-        .store(labelCancellables_);
-    onChildRemoved()
-        .sink([this](const Nodes& nodes) { childrenChanged(nodes, TallyChange::remove); })
-        .store(labelCancellables_);
+      tally_(std::move(start.calendar)), activeMailFilter_(std::nullopt) {
+    // The source belongs to this row and the subscription ends in its destructor, so it may hold the row plainly.
     selection()
         .onStateChange()
         .dropFirst(1)
@@ -404,7 +399,8 @@ std::int64_t SenderGroupNode::sortItemsCount() const {
 
 std::vector<std::shared_ptr<Platform::TreeNodes::NodePropertyType>> SenderGroupNode::nodeProperties() const {
     auto properties = SelectableTypedChildrenNode<MailNode>::nodeProperties();
-    properties.insert(properties.end(), {sizer_, totalSizer_});
+    properties.push_back(sizer_);
+    properties.push_back(totalSizer_);
     return properties;
 }
 

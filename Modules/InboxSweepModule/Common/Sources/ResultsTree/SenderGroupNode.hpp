@@ -8,6 +8,7 @@
 
 #include <InboxSweepModuleDomain/Counting/MailTally.hpp>
 
+#include <Platform/Foundation/Calendar.hpp>
 #include <Platform/Foundation/Date.hpp>
 #include <Platform/ModuleKit/Results/RowProtocols.hpp>
 #include <Platform/Publishers/CancellableSet.hpp>
@@ -80,8 +81,10 @@ public:
         NodeIDs ids;
     };
 
-    /// Named by the title of the identity's labels without mails; without a policy the standard one.
-    explicit SenderGroupNode(RowIdentity identity, std::optional<RowLabelPolicy> labelPolicy = std::nullopt);
+    /// Named by the title of the identity's labels without mails; without a policy the standard one. The tally
+    /// counts years in `calendar`, the user's current one when none.
+    explicit SenderGroupNode(RowIdentity identity, std::optional<RowLabelPolicy> labelPolicy = std::nullopt,
+                             std::optional<Platform::Foundation::Calendar> calendar = std::nullopt);
     ~SenderGroupNode() override;
 
     [[nodiscard]] const RowIdentity& identity() const { return identity_; }
@@ -149,6 +152,8 @@ public:
     [[nodiscard]] InboxSweepModuleDomain::Sender item() const override { return model_; }
     [[nodiscard]] std::shared_ptr<Platform::TreeNodes::SizerType> totalSizer() const override { return totalSizer_; }
     [[nodiscard]] std::shared_ptr<Platform::TreeNodes::SizerType> sizer() const override { return sizer_; }
+    [[nodiscard]] const Platform::TreeNodes::Sizeable* asSizeable() const override { return this; }
+    [[nodiscard]] const Platform::TreeNodes::TotalSizeable* asTotalSizeable() const override { return this; }
 
     [[nodiscard]] bool sortPriority() const override { return sortItemsCount() != 0; }
     [[nodiscard]] std::optional<Platform::Foundation::Date> sortDate() const override { return latestDate(); }
@@ -156,12 +161,18 @@ public:
     [[nodiscard]] std::int64_t sortSize() const override { return visibleSize(); }
     [[nodiscard]] std::string sortName() const override { return name(); }
 
+protected:
+    void childrenDidJoin(const Nodes& added) override { childrenChanged(added, TallyChange::add); }
+    void childrenDidLeave(const Nodes& removed) override { childrenChanged(removed, TallyChange::remove); }
+    void childrenCountChanged(std::size_t) override { refreshLabels(); }
+
 private:
     enum class TallyChange { add, remove };
 
     struct Start {
         RowLabelPolicy policy;
         RowLabels labels;
+        Platform::Foundation::Calendar calendar;
     };
     SenderGroupNode(RowIdentity identity, Start start);
 
