@@ -15,10 +15,12 @@ std::expected<ModulePlugIn, std::string> ModulePlugIn::load(const std::filesyste
     }
     const auto entry = reinterpret_cast<Entry>(::dlsym(handle, entrySymbol));
     if (entry == nullptr) {
-        const char* error = ::dlerror();
+        // Copied first: closing the library frees the loader's message.
+        const char* message = ::dlerror();
+        const std::string error = message == nullptr ? "unknown error" : message;
         ::dlclose(handle);
         return std::unexpected("the module plug-in " + library.string() + " has no symbol " + entrySymbol + ": " +
-                               (error == nullptr ? "unknown error" : error));
+                               error);
     }
     return ModulePlugIn(folder, entry);
 }
