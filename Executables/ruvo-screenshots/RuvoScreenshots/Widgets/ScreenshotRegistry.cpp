@@ -37,6 +37,10 @@
 #include <RuvoModule/Input/Widgets/InputScreenshots.hpp>
 #include <RuvoModule/ChatScreen/Widgets/IntroScreenshot.hpp>
 #include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
+#include <RuvoModule/Composition/RuvoModuleProvider.hpp>
+#include <SparrowickDemoHost/Desktop/Widgets/DesktopScreenshot.hpp>
+
+#include <Platform/Foundation/Bundle.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
@@ -83,6 +87,12 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoModule::chatHeaderScreenshot());
     entries.push_back(RuvoModule::chatInputScreenshot());
     entries.push_back(RuvoModule::chatIntroScreenshot());
+    // The module is linked here; its bundle lies beside its library.
+    const auto moduleBundle =
+        Platform::Foundation::Bundle::containing(reinterpret_cast<const void*>(&RuvoModuleProvider));
+    entries.push_back(SparrowickDemoHost::desktopWindowScreenshot(
+        [] { return std::make_unique<RuvoModule::RuvoModuleProvider>(); },
+        moduleBundle ? moduleBundle->resourcePath().parent_path() : std::filesystem::path()));
     for (auto& entry : RuvoModule::agreementsScreenshots()) {
         entries.push_back(std::move(entry));
     }

@@ -3,10 +3,41 @@
 #include <Platform/Views/Widgets/ViewToolkit.hpp>
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace SparrowickDemoHost {
+
+namespace {
+
+/// The assistant's screens are drawn for a dark host window, whatever the desktop's colour scheme: the window
+/// keeps a dark backdrop and a dark palette, the sidebar a shade lighter.
+class Backdrop final : public QWidget {
+public:
+    explicit Backdrop(QWidget* parent) : QWidget(parent) {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, content);
+        colours.setColor(QPalette::WindowText, Qt::white);
+        colours.setColor(QPalette::Text, Qt::white);
+        colours.setColor(QPalette::Button, QColor(52, 48, 62));
+        colours.setColor(QPalette::ButtonText, Qt::white);
+        setPalette(colours);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), content);
+        painter.fillRect(QRect(0, 0, DesktopWindow::sidebarWidth, height()), sidebar);
+    }
+
+private:
+    static constexpr QColor content{22, 20, 28};
+    static constexpr QColor sidebar{34, 31, 42};
+};
+
+} // namespace
 
 DesktopWindow::DesktopWindow(std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> coordinator,
                              std::function<void()> onShown)
@@ -14,7 +45,7 @@ DesktopWindow::DesktopWindow(std::shared_ptr<RuvoModuleInterface::RuvoCoordinato
     setWindowTitle(title);
     resize(width, height);
 
-    auto* central = new QWidget(this);
+    auto* central = new Backdrop(this);
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
