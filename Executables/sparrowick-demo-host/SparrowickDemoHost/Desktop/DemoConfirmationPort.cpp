@@ -26,7 +26,8 @@ CleanupResultsCard::Mark mark(CleanupTreeNode::Mark value) {
 
 DemoConfirmationPort::DemoConfirmationPort(
     std::shared_ptr<CapabilityFront::CleanupTreePort> engine,
-    std::shared_ptr<AgentAbilitiesCore::CleanupConfirmationCardPresenting> presenter, AgentAbilitiesCore::SizeFormat sizes)
+    std::shared_ptr<AgentAbilitiesCore::CleanupConfirmationCardPresenting> presenter,
+    AgentAbilitiesCore::SizeFormat sizes)
     : engine_(std::move(engine)), presenter_(std::move(presenter)), sizes_(std::move(sizes)) {}
 
 DemoConfirmationPort::Card DemoConfirmationPort::card(const Platform::Foundation::UUID& id,

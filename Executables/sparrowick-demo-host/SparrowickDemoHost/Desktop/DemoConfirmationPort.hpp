@@ -27,10 +27,9 @@ public:
                          AgentAbilitiesCore::SizeFormat sizes);
 
     /// Blocks until the user answers; a confirmation carries the selection version the engine has then.
-    [[nodiscard]] CapabilityFront::CleanupConfirmation showCard(const std::string& scanID,
-                                                                const std::optional<CapabilityFront::CleanupTreeFilter>&,
-                                                                AgentAbilitiesCore::CleanupTreeView,
-                                                                bool guidedStep) override;
+    [[nodiscard]] CapabilityFront::CleanupConfirmation
+    showCard(const std::string& scanID, const std::optional<CapabilityFront::CleanupTreeFilter>&,
+             AgentAbilitiesCore::CleanupTreeView, bool guidedStep) override;
     void progress(const std::string& scanID, double fraction) override;
     void applyFinished(const std::string& scanID, std::optional<std::int64_t> freed,
                        const std::vector<std::string>& failedNodeIDs) override;

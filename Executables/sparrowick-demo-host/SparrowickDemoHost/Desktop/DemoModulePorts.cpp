@@ -1,8 +1,8 @@
 #include <SparrowickDemoHost/Desktop/DemoModulePorts.hpp>
 
-#include <SparrowickDemoHost/Desktop/DemoConfirmationPort.hpp>
 #include <SparrowickDemoHost/DemoData.hpp>
 #include <SparrowickDemoHost/DemoHandlers.hpp>
+#include <SparrowickDemoHost/Desktop/DemoConfirmationPort.hpp>
 
 #include <CapabilityFront/Cleanup/CleanupHostProfile.hpp>
 #include <CapabilityFront/Cleanup/CleanupScanLedger.hpp>
@@ -83,8 +83,7 @@ DemoModulePorts::DemoModulePorts(Log log, std::shared_ptr<Platform::Links::Works
     : log_(std::move(log)), platform_(std::make_shared<DemoPlatformService>(std::move(environment))),
       engine_(DemoData::cleaningEngine()), performance_(DemoData::performancePort()),
       relay_(std::make_shared<AgentAbilitiesCore::HostCardRelay>(
-          [log = log_] { log("open the Full Disk Access settings (the demo host has none)"); },
-          [] { return false; })),
+          [log = log_] { log("open the Full Disk Access settings (the demo host has none)"); }, [] { return false; })),
       chatTools_{nullptr, AgentAbilitiesCore::SparrowickCapabilityCatalog::inAppChat()},
       shared_(std::make_shared<Shared>()) {
     shared_->log = log_;
@@ -92,7 +91,8 @@ DemoModulePorts::DemoModulePorts(Log log, std::shared_ptr<Platform::Links::Works
     const auto& sizes = AgentAbilitiesCore::SizeFormat::sizeText;
     const auto profile = CapabilityFront::CleanupHostProfile::inAppChat(
         std::make_shared<DemoConfirmationPort>(engine_, relay_, sizes),
-        AgentAbilitiesCore::CleanupToolNames{std::string(AgentAbilitiesCore::SparrowickCapabilityCatalog::inAppToolPrefix)},
+        AgentAbilitiesCore::CleanupToolNames{
+            std::string(AgentAbilitiesCore::SparrowickCapabilityCatalog::inAppToolPrefix)},
         nullptr, std::nullopt, sizes, nullptr);
     const auto ledger = std::make_shared<CapabilityFront::CleanupScanLedger>(
         [](const std::string&) {}, [log = log_](const std::string& line) { log("scan ledger: " + line); });
@@ -130,7 +130,9 @@ RuvoModuleInterface::RuvoAgreementsNavigation DemoModulePorts::agreementsNavigat
 }
 
 RuvoModuleInterface::RuvoModuleProviderType::AppLog DemoModulePorts::appLog() const {
-    return [log = log_](const RuvoLogLine& line) { log(levelName(line.level) + " " + line.category + ": " + line.message); };
+    return [log = log_](const RuvoLogLine& line) {
+        log(levelName(line.level) + " " + line.category + ": " + line.message);
+    };
 }
 
 RuvoModuleInterface::RuvoRemoteSettings DemoModulePorts::remoteSettings() {

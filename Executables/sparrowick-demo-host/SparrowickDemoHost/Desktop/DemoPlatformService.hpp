@@ -48,7 +48,7 @@ public:
 private:
     Environment environment_;
     std::mutex mutex_;
-    bool accepted_ = false;                                                     // guarded by mutex_
+    bool accepted_ = false;                                                       // guarded by mutex_
     std::vector<DravixPlatformService::CredentialChanges::Continuation> changes_; // guarded by mutex_
 };
 

@@ -1,9 +1,9 @@
 // The demo ports the window mode lends the assistant module, without a window: the account platform, the
 // confirmation card over the host's card presenter, the navigation and the chat's capabilities.
+#include <SparrowickDemoHost/DemoData.hpp>
 #include <SparrowickDemoHost/Desktop/DemoConfirmationPort.hpp>
 #include <SparrowickDemoHost/Desktop/DemoModulePorts.hpp>
 #include <SparrowickDemoHost/Desktop/DemoPlatformService.hpp>
-#include <SparrowickDemoHost/DemoData.hpp>
 
 #include <CapabilityFront/Cleanup/CleanupTreeItems.hpp>
 
@@ -36,8 +36,8 @@ DemoPlatformService::Environment environment(std::map<std::string, std::string> 
 }
 
 TEST(DemoPlatformService, TheKeyComesFromTheEnvironmentAndItsAbsenceIsAnAuthenticationError) {
-    for (const auto& variables : {std::map<std::string, std::string>{}, {{"RUVO_GATEWAY_API_KEY", ""}},
-                                  {{"OTHER_KEY", "sk-demo"}}}) {
+    for (const auto& variables :
+         {std::map<std::string, std::string>{}, {{"RUVO_GATEWAY_API_KEY", ""}}, {{"OTHER_KEY", "sk-demo"}}}) {
         DemoPlatformService platform(environment(variables));
         try {
             static_cast<void>(platform.accessToken());
@@ -246,12 +246,13 @@ TEST(DemoModulePorts, TheAgreementsLinksOpenTheDemosOwnTextsAndEachActionLogsOne
 }
 
 TEST(DemoModulePorts, TheChatsCapabilitiesScanTheDemoDataUnderTheChatsToolNames) {
-    const DemoModulePorts ports([](const std::string&) {}, std::make_shared<Platform::Links::Testing::RecordingWorkspace>());
+    const DemoModulePorts ports([](const std::string&) {},
+                                std::make_shared<Platform::Links::Testing::RecordingWorkspace>());
     const auto tools = ports.chatTools();
     const auto& scan = AgentAbilitiesCore::CapabilityID::scanCleanup;
     ASSERT_NE(tools.catalog.descriptor(scan), nullptr);
-    const AgentAbilitiesCore::CapabilityInvocation invocation{Platform::Foundation::UUID::random(), scan, {},
-                                                              AgentAbilitiesCore::CapabilityCaller::inAppAssistant};
+    const AgentAbilitiesCore::CapabilityInvocation invocation{
+        Platform::Foundation::UUID::random(), scan, {}, AgentAbilitiesCore::CapabilityCaller::inAppAssistant};
     const auto result = tools.invoker->invoke(invocation, {});
     ASSERT_NE(result.payload(), nullptr);
     // The scan is the seeded tree's, and only the engine of these ports saw it.

@@ -22,10 +22,9 @@ struct DesktopProgram {
 
     /// The module built by `provider` over `ports` in its window; the card icons are the module's own image from
     /// its bundle in `plugInFolder`. Main thread, with the main executor installed.
-    [[nodiscard]] static std::unique_ptr<DesktopWindow> makeWindow(RuvoModuleInterface::RuvoModuleProviderType& provider,
-                                                                   const DemoModulePorts& ports,
-                                                                   const std::filesystem::path& plugInFolder,
-                                                                   std::function<void()> onShown = {});
+    [[nodiscard]] static std::unique_ptr<DesktopWindow>
+    makeWindow(RuvoModuleInterface::RuvoModuleProviderType& provider, const DemoModulePorts& ports,
+               const std::filesystem::path& plugInFolder, std::function<void()> onShown = {});
 };
 
 } // namespace SparrowickDemoHost

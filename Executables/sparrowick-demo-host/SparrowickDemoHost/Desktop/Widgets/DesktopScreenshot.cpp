@@ -30,7 +30,8 @@ public:
             dataHome_ = pattern;
         }
         const char* previous = std::getenv("XDG_DATA_HOME");
-        const std::optional<std::string> kept = previous == nullptr ? std::nullopt : std::optional<std::string>(previous);
+        const std::optional<std::string> kept =
+            previous == nullptr ? std::nullopt : std::optional<std::string>(previous);
         if (!dataHome_.empty()) {
             ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
         }

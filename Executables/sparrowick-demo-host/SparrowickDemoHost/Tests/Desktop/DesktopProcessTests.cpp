@@ -41,9 +41,8 @@ struct Scratch {
             }
         }
         for (const auto& entry : {"HOME=" + root.string(), "XDG_DATA_HOME=" + (root / "data").string(),
-                                  "XDG_CONFIG_HOME=" + (root / "config").string(),
-                                  "XDG_RUNTIME_DIR=" + root.string(), std::string("QT_QPA_PLATFORM=offscreen"),
-                                  std::string("RUVO_SOUNDS=off")}) {
+                                  "XDG_CONFIG_HOME=" + (root / "config").string(), "XDG_RUNTIME_DIR=" + root.string(),
+                                  std::string("QT_QPA_PLATFORM=offscreen"), std::string("RUVO_SOUNDS=off")}) {
             entries.push_back(entry);
         }
         return entries;

@@ -13,9 +13,8 @@ std::string ScriptedGateway::Request::header(const std::string& name) const {
 }
 
 ScriptedGateway::ScriptedGateway(std::vector<std::string> streams) : streams_(streams.begin(), streams.end()) {
-    loopback_.server().Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        answer(request, response);
-    });
+    loopback_.server().Post(
+        ".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
     loopback_.start();
 }
 
