@@ -1,26 +1,15 @@
 #include <SparrowickDemoHost/Desktop/DemoConfirmationPort.hpp>
 
+#include <CapabilityFront/Cleanup/SkillHostResultText.hpp>
+
 namespace SparrowickDemoHost {
 
 namespace {
 
 using AgentAbilitiesCore::CleanupConfirmationCardAnswer;
 using AgentAbilitiesCore::CleanupConfirmationCardOutcome;
-using AgentAbilitiesCore::CleanupResultsCard;
 using CapabilityFront::CleanupConfirmation;
 using CapabilityFront::CleanupTreeNode;
-
-CleanupResultsCard::Mark mark(CleanupTreeNode::Mark value) {
-    switch (value) {
-    case CleanupTreeNode::Mark::selected:
-        return CleanupResultsCard::Mark::selected;
-    case CleanupTreeNode::Mark::mixed:
-        return CleanupResultsCard::Mark::mixed;
-    case CleanupTreeNode::Mark::deselected:
-        break;
-    }
-    return CleanupResultsCard::Mark::deselected;
-}
 
 } // namespace
 
@@ -43,7 +32,7 @@ DemoConfirmationPort::Card DemoConfirmationPort::card(const Platform::Foundation
         row.nodeID = node.id;
         row.indent = indent;
         row.title = node.title;
-        row.mark = mark(node.mark);
+        row.mark = CapabilityFront::cardMark(node.mark);
         row.size = sizes_.text(node.size);
         row.canBeSelected = node.canBeSelected;
         card.rows.push_back(std::move(row));
