@@ -36,6 +36,7 @@
 #include <RuvoModule/ChatScreen/Widgets/ChatHeaderScreenshot.hpp>
 #include <RuvoModule/Input/Widgets/InputScreenshots.hpp>
 #include <RuvoModule/ChatScreen/Widgets/IntroScreenshot.hpp>
+#include <RuvoModule/ChatScreen/Widgets/ChatScreenScreenshot.hpp>
 #include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
 #include <RuvoModule/Composition/RuvoModuleProvider.hpp>
 #include <SparrowickDemoHost/Desktop/Widgets/DesktopScreenshot.hpp>
@@ -87,6 +88,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoModule::chatHeaderScreenshot());
     entries.push_back(RuvoModule::chatInputScreenshot());
     entries.push_back(RuvoModule::chatIntroScreenshot());
+    entries.push_back(RuvoModule::chatScreenScreenshot());
     // The module is linked here; its bundle lies beside its library.
     const auto moduleBundle =
         Platform::Foundation::Bundle::containing(reinterpret_cast<const void*>(&RuvoModuleProvider));

@@ -3,15 +3,26 @@
 #include <RuvoModule/Agreements/AgreementsScreenActions.hpp>
 #include <RuvoModule/Agreements/AgreementsScreenAnalytics.hpp>
 #include <RuvoModule/Agreements/Widgets/RuvoAgreementsViewController.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoChatView.hpp>
 #include <RuvoModule/Composition/Widgets/RuvoAssistantViewController.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImageIcons.hpp>
+
+#include <RuvoComponents/Cards/Widgets/HostCardModuleIcon.hpp>
 
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/Views/Widgets/ViewToolkit.hpp>
 
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace RuvoModule {
+
+namespace {
+
+/// The side of the frame a case card draws the module's icon in.
+constexpr int cardModuleIconSide = 200;
+
+} // namespace
 
 RuvoModuleInterface::ImageHandle RuvoModuleWidgetScreens::image(const RuvoModuleImages& asset) const {
     return std::make_shared<Platform::ViewToolkit::Image>(RuvoModule::image(asset));
@@ -37,11 +48,20 @@ RuvoModuleWidgetScreens::makeRootViewController(const RuvoModuleScreenParts& par
 }
 
 std::unique_ptr<QWidget> RuvoModuleWidgetScreens::makeChatScreen(const RuvoModuleScreenParts& parts) {
-    static_cast<void>(parts);
-    // NOT YET WIRED: the chat view (with its view-model factory, availability, header, scene coordinator and input
-    // sessions) is not in this tree yet; until it is, the chat's place is an empty host widget.
     auto host = std::make_unique<QWidget>();
     host->setObjectName("Ruvo.Chat.host");
+    auto* fill = new QVBoxLayout(host.get());
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(new RuvoChatView(parts.store, parts.viewModelFactory, parts.pickedCases, parts.availability));
+    // The cards of the transcript ask the host for a module's icon by its identifier.
+    RuvoComponents::setHostCardModuleIcon(
+        *host, [icon = parts.cardModuleIcon](const std::string& module) -> std::optional<QImage> {
+            const RuvoModuleInterface::ImageHandle image = icon ? icon(module) : nullptr;
+            if (!image || image->icon().isNull()) {
+                return std::nullopt;
+            }
+            return image->icon().pixmap(cardModuleIconSide, cardModuleIconSide).toImage();
+        });
     return host;
 }
 

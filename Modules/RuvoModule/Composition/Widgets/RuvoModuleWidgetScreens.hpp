@@ -15,7 +15,7 @@ public:
     [[nodiscard]] RuvoModuleInterface::ViewControllerHandle
     makeRootViewController(const RuvoModuleScreenParts& parts) const override;
 
-    /// The chat screen's host widget.
+    /// The chat screen in its host widget, which answers the cards' module icons from `parts.cardModuleIcon`.
     [[nodiscard]] static std::unique_ptr<QWidget> makeChatScreen(const RuvoModuleScreenParts& parts);
 };
 

@@ -1,3 +1,4 @@
+#include <RuvoModule/ChatScreen/Widgets/RuvoChatView.hpp>
 #include <RuvoModule/Composition/RuvoCoordinator.hpp>
 #include <RuvoModule/Composition/RuvoModuleBuilder.hpp>
 #include <RuvoModule/Composition/RuvoModuleProvider.hpp>
@@ -5,12 +6,16 @@
 #include <RuvoModule/Composition/Widgets/RuvoModuleWidgetScreens.hpp>
 #include <RuvoModule/Resources/RuvoModuleStrings.hpp>
 
+#include <RuvoComponents/Cards/Widgets/HostCardModuleIcon.hpp>
+
 #include <RuvoLoggingCore/Logger.hpp>
 
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/ViewToolkit.hpp>
 
 #include <gtest/gtest.h>
+
+#include <QPixmap>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -223,9 +228,15 @@ private:
 TEST(ModuleComposition, WithoutTelemetryOrLogSinkTheModuleIsStillComplete) {
     Host host;
     RecordingScreens screens;
+    // The host knows one module's icon.
+    const auto cardModuleIcon = [](const std::string& module) {
+        QPixmap square(8, 8);
+        square.fill(Qt::red);
+        return module == "heapView" ? std::make_shared<Platform::ViewToolkit::Image>(QIcon(square))
+                                    : RuvoModuleInterface::ImageHandle();
+    };
     RuvoModuleBuilder builder(
-        host.platform, host.preferences(), {}, host.tools(), host.relay,
-        [](const std::string&) { return RuvoModuleInterface::ImageHandle(); }, nullptr,
+        host.platform, host.preferences(), {}, host.tools(), host.relay, cardModuleIcon, nullptr,
         [] {
             RuvoModuleInterface::RuvoRemoteSettings settings;
             settings.showsFeedback = true;
@@ -246,6 +257,13 @@ TEST(ModuleComposition, WithoutTelemetryOrLogSinkTheModuleIsStillComplete) {
     EXPECT_TRUE(parts.availability->showsReplyFeedback().get());
     EXPECT_NE(parts.viewModelFactory, nullptr);
     EXPECT_EQ(parts.platformController, std::dynamic_pointer_cast<RuvoCoordinator>(coordinator)->platformController());
+    // The chat screen sits in its host, whose cards find the module icons the host gave.
+    auto* chat = root.chat()->findChild<RuvoChatView*>();
+    ASSERT_NE(chat, nullptr);
+    const auto icon = RuvoComponents::hostCardModuleIcon(*chat)("heapView");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixelColor(icon->rect().center()), QColor(Qt::red));
+    EXPECT_FALSE(RuvoComponents::hostCardModuleIcon(*chat)("applications"));
     // Waits for the chat storage, which opens in the background.
     static_cast<void>(parts.chatApplicationService->restoreActiveChat());
 }

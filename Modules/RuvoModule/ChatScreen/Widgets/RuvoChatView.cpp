@@ -1,0 +1,417 @@
+#include <RuvoModule/ChatScreen/Widgets/RuvoChatView.hpp>
+
+#include <RuvoModule/ChatScreen/ChatViewModelFactory.hpp>
+#include <RuvoModule/ChatScreen/RuvoChatAvailability.hpp>
+#include <RuvoModule/ChatScreen/RuvoHeaderViewModel.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoChatIntroView.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoInputFooter.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoPoweredByHeader.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoSuggestionChips.hpp>
+#include <RuvoModule/ChatScreen/Widgets/TipChipMeasure.hpp>
+#include <RuvoModule/Input/ChatInputSessionRegistry.hpp>
+#include <RuvoModule/Input/Widgets/TextInputContentView.hpp>
+#include <RuvoModule/Resources/RuvoModuleStrings.hpp>
+#include <RuvoModule/Tips/CleanupCaseTipsViewModel.hpp>
+
+#include <RuvoApplication/Store/AssistantStore.hpp>
+#include <RuvoApplication/Store/UserInputAction.hpp>
+
+#include <RuvoComponents/Transcript/ChatViewModel.hpp>
+#include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+
+#include <Platform/Concurrency/Cancellation.hpp>
+#include <Platform/Concurrency/ContinuousClock.hpp>
+#include <Platform/Concurrency/MainActor.hpp>
+#include <Platform/Views/Animation.hpp>
+#include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/AnimationDriver.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace RuvoModule {
+
+namespace {
+
+using Platform::Concurrency::MainActor;
+
+/// Covers the top of the content in the window colour: fully over the first `fadeClear` points, then less and less
+/// down to `fadeHeight`. (Covering stands in for masking: Qt draws no nested graphics effects, and the transcript's
+/// rows use their own.)
+class TopFade final : public QWidget {
+public:
+    explicit TopFade(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QColor cover = palette().color(QPalette::Window);
+        QColor clear = cover;
+        clear.setAlpha(0);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, cover);
+        gradient.setColorAt(double(RuvoChatView::fadeClear) / RuvoChatView::fadeHeight, cover);
+        gradient.setColorAt(1, clear);
+        QPainter painter(this);
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+} // namespace
+
+/// The area above the input: lays its overlays out whenever its size changes.
+class RuvoChatView::Stage final : public QWidget {
+public:
+    Stage(std::function<void()> layOut, QWidget* parent) : QWidget(parent), layOut_(std::move(layOut)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        layOut_();
+    }
+
+private:
+    std::function<void()> layOut_;
+};
+
+RuvoChatView::RuvoChatView(std::shared_ptr<RuvoApplication::AssistantStore> store,
+                           std::shared_ptr<ChatViewModelFactory> chatViewModelFactory,
+                           std::shared_ptr<PickedCleanupCasesStore> pickedCases,
+                           std::shared_ptr<RuvoChatAvailability> availability,
+                           std::shared_ptr<const Platform::Concurrency::Clock> clock, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)),
+      coordinator_(DynamicSceneCoordinator::make(
+          store_, std::make_shared<DynamicSceneStrategyBuilder>(store_, chatViewModelFactory))),
+      registry_(std::make_unique<ChatInputSessionRegistry>(store_, clock)),
+      headerViewModel_(std::make_shared<RuvoHeaderViewModel>(
+          store_,
+          [weak = std::weak_ptr<ChatViewModelFactory>(chatViewModelFactory)](const ChatID& chat) {
+              if (const auto factory = weak.lock()) {
+                  factory->clearChat(chat);
+              }
+          })),
+      tips_(std::make_unique<CleanupCaseTipsViewModel>(
+          std::move(pickedCases), CleanupCaseTipsLine::standard(
+                                      [](const CleanupCaseTips::Tip& tip) { return measuredTipWidth(tip.request); }))),
+      availability_(std::move(availability)), chatViewModelFactory_(std::move(chatViewModelFactory)),
+      clock_(clock ? std::move(clock) : Platform::Concurrency::ContinuousClock::shared()),
+      stage_(new Stage([this] { layOutStage(); }, this)),
+      animations_(std::make_unique<Platform::Views::AnimationDriver>()) {
+    MainActor::assertIsolated("RuvoChatView");
+    headerViewModel_->startObserving();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(stage_, 1);
+
+    Platform::Views::setEnvironmentValue(*this, RuvoComponents::ShowsReplyFeedbackKey::key,
+                                         availability_->showsReplyFeedback().get());
+    Platform::Views::observeChanges(
+        *stage_, [this] { (void)availability_->showsReplyFeedback().get(); },
+        [this] {
+            Platform::Views::setEnvironmentValue(*this, RuvoComponents::ShowsReplyFeedbackKey::key,
+                                                 availability_->showsReplyFeedback().get());
+        });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) {
+            availability_->refresh();
+        }
+    });
+
+    rebuild();
+    followScene();
+}
+
+RuvoChatView::~RuvoChatView() {
+    stopRefreshing();
+    // The views and their observations go before the states they read.
+    delete inputArea_.data();
+    delete stage_;
+}
+
+bool RuvoChatView::isChatEmpty() const {
+    return !activeChat_ || chatViewModelFactory_->viewModel(*activeChat_)->showsEmptyState().get();
+}
+
+double RuvoChatView::introOpacity() const {
+    return introOpacity_ ? introOpacity_->opacity() : 0;
+}
+
+void RuvoChatView::followScene() {
+    Platform::Views::observeChanges(
+        *stage_, [this] { (void)coordinator_->dynamicScene().get(); },
+        [this] {
+            if (coordinator_->dynamicScene().get().chatID() != activeChat_) {
+                rebuild();
+            }
+        });
+}
+
+void RuvoChatView::rebuild() {
+    const DynamicScene scene = coordinator_->dynamicScene().get();
+    activeChat_ = scene.chatID();
+    delete inputArea_.data();
+    input_ = nullptr;
+    footer_ = nullptr;
+    chips_ = nullptr;
+    disclaimer_ = nullptr;
+    for (QWidget* child : {content_, fade_, static_cast<QWidget*>(intro_), static_cast<QWidget*>(header_)}) {
+        delete child;
+    }
+    fade_ = nullptr;
+    intro_ = nullptr;
+    introOpacity_ = nullptr;
+
+    content_ = coordinator_->content(scene).release();
+    content_->setParent(stage_);
+    content_->show();
+    if (activeChat_) {
+        fade_ = new TopFade(stage_);
+        fade_->show();
+        intro_ = new RuvoChatIntroView(stage_);
+        intro_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        introOpacity_ = new QGraphicsOpacityEffect(intro_);
+        intro_->setGraphicsEffect(introOpacity_);
+    }
+    header_ = new RuvoPoweredByHeader(headerViewModel_, true, stage_);
+    header_->show();
+    if (activeChat_) {
+        shownEmpty_ = isChatEmpty();
+        applyEmptiness(false);
+        followChat();
+        buildInputArea(*activeChat_);
+    }
+    layOutStage();
+}
+
+void RuvoChatView::followChat() {
+    const auto viewModel = chatViewModelFactory_->viewModel(*activeChat_);
+    Platform::Views::observeChanges(
+        *content_, [viewModel] { (void)viewModel->showsEmptyState().get(); },
+        [this] {
+            if (isChatEmpty() != shownEmpty_) {
+                shownEmpty_ = !shownEmpty_;
+                applyEmptiness(true);
+            }
+        });
+}
+
+void RuvoChatView::applyEmptiness(bool animated) {
+    header_->setChatEmpty(shownEmpty_);
+    const double target = shownEmpty_ ? 1 : 0;
+    if (shownEmpty_) {
+        intro_->show();
+    }
+    const QPointer<RuvoChatIntroView> intro = intro_;
+    const auto apply = [intro, target](const QVariant& value) {
+        if (!intro) {
+            return;
+        }
+        static_cast<QGraphicsOpacityEffect*>(intro->graphicsEffect())->setOpacity(value.toDouble());
+        if (target == 0 && value.toDouble() <= 0) {
+            intro->hide(); // gone, also for assistive tools
+        }
+    };
+    if (!animated) {
+        apply(target);
+        return;
+    }
+    animations_->animate(QStringLiteral("intro"), introOpacity_->opacity(), target,
+                         Platform::Views::Animation::easeOut(introFadeSeconds), apply);
+}
+
+void RuvoChatView::buildInputArea(const ChatID& chat) {
+    const std::shared_ptr<DynamicInputViewModel> session = registry_->session(chat);
+    auto* area = new QWidget(this);
+    inputArea_ = area;
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(inputPadding, 0, inputPadding, inputPadding);
+    column->setSpacing(inputSpacing);
+
+    input_ = new TextInputContentView(session, area);
+    input_->setMaximumWidth(inputMaxWidth);
+    column->addWidget(input_);
+
+    RuvoSuggestionChips::Actions actions;
+    actions.onSubmit = [this, session, chat](const std::string& request) {
+        tips_->submit(request);
+        session->beginSending();
+        store_->dispatch(RuvoApplication::UserInputAction::SubmitQuery(
+            chat, RuvoApplication::UserInputFields{request, {}, std::nullopt, RuvoDomain::ChatRequestSource::tip}));
+    };
+    actions.onRefresh = [this] { tips_->refresh(); };
+    actions.onWidth = [this](double width) { tips_->widthMeasured(width); };
+    chips_ = new RuvoSuggestionChips(tips_->page().get(), tips_->refreshedPages().get(), tips_->canRefresh().get(),
+                                     std::move(actions));
+
+    disclaimer_ = new QLabel(QString::fromStdString(RuvoModuleStrings::Home::Input::disclaimer()));
+    Platform::Views::setAccessibilityIdentifier(*disclaimer_, QStringLiteral("Ruvo.Input.disclaimer"));
+    QFont font = disclaimer_->font();
+    font.setPointSizeF(12);
+    font.setWeight(QFont::Normal);
+    disclaimer_->setFont(font);
+    QPalette palette = disclaimer_->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgbF(1, 1, 1, 0.5));
+    disclaimer_->setPalette(palette);
+    disclaimer_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    disclaimer_->setWordWrap(true);
+    disclaimer_->setMinimumHeight(40);
+
+    sessionHadActiveTurn_ = session->hasActiveTurn().get();
+    sessionWasEngaged_ = session->isEngaged();
+    footer_ = new RuvoInputFooter(sessionWasEngaged_, chips_, disclaimer_, area);
+    footer_->setMaximumWidth(inputMaxWidth);
+    column->addWidget(footer_);
+    static_cast<QVBoxLayout*>(layout())->addWidget(area);
+    fitInputArea();
+
+    tips_->setIsShown(!sessionWasEngaged_);
+    if (!sessionWasEngaged_ && tips_->replyPending()) {
+        tips_->replyArrived();
+    }
+    followSession(session);
+    followTips();
+}
+
+void RuvoChatView::followSession(const std::shared_ptr<DynamicInputViewModel>& session) {
+    const std::weak_ptr<DynamicInputViewModel> weak = session;
+    Platform::Views::observeChanges(
+        *inputArea_,
+        [weak] {
+            if (const auto session = weak.lock()) {
+                (void)session->hasActiveTurn().get();
+                (void)session->isEngaged();
+            }
+        },
+        [this, weak] {
+            const auto session = weak.lock();
+            if (!session) {
+                return;
+            }
+            // A turn ended: the tips move on now when they are shown, else once they are.
+            const bool hasActiveTurn = session->hasActiveTurn().get();
+            if (sessionHadActiveTurn_ && !hasActiveTurn) {
+                tips_->setReplyPending(true);
+                if (tips_->isShown()) {
+                    tips_->replyArrived();
+                }
+            }
+            sessionHadActiveTurn_ = hasActiveTurn;
+            const bool engaged = session->isEngaged();
+            if (engaged != sessionWasEngaged_) {
+                sessionWasEngaged_ = engaged;
+                footer_->setShowsDisclaimer(engaged);
+                tips_->setIsShown(!engaged);
+                if (!engaged && tips_->replyPending()) {
+                    tips_->replyArrived();
+                }
+            }
+        });
+}
+
+void RuvoChatView::followTips() {
+    Platform::Views::observeChanges(
+        *chips_,
+        [this] {
+            (void)tips_->page().get();
+            (void)tips_->refreshedPages().get();
+            (void)tips_->canRefresh().get();
+        },
+        [this] { chips_->update(tips_->page().get(), tips_->refreshedPages().get(), tips_->canRefresh().get()); });
+}
+
+void RuvoChatView::layOutStage() {
+    if (!content_ || !header_) {
+        return;
+    }
+    const int width = stage_->width();
+    const int height = stage_->height();
+    const int headerHeight = RuvoPoweredByHeader::fixedHeight;
+    header_->setGeometry(0, 0, width, headerHeight);
+    if (!activeChat_) {
+        content_->setGeometry(0, headerHeight, width, std::max(0, height - headerHeight));
+        return;
+    }
+    // The content runs under the header, which floats over its faded top.
+    content_->setGeometry(0, 0, width, height);
+    fade_->setGeometry(0, 0, width, std::min(fadeHeight, height));
+    intro_->setGeometry(inputPadding, headerHeight, std::max(0, width - 2 * inputPadding),
+                        std::max(0, height - headerHeight));
+    fade_->raise();
+    intro_->raise();
+    header_->raise();
+}
+
+void RuvoChatView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitInputArea();
+    layOutStage();
+}
+
+void RuvoChatView::fitInputArea() {
+    if (!inputArea_) {
+        return;
+    }
+    // Centred at its widest: what is wider than 728 points goes to the sides.
+    const int side = std::max(inputPadding, (width() - inputMaxWidth) / 2);
+    inputArea_->layout()->setContentsMargins(side, 0, side, inputPadding);
+}
+
+void RuvoChatView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    availability_->refresh();
+    startRefreshing();
+}
+
+void RuvoChatView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    stopRefreshing();
+}
+
+void RuvoChatView::startRefreshing() {
+    stopRefreshing();
+    showing_ = std::make_shared<int>(0);
+    refreshTask_ =
+        Platform::Concurrency::Task<void>([clock = clock_, showing = std::weak_ptr<int>(showing_),
+                                           availability = std::weak_ptr<RuvoChatAvailability>(availability_)] {
+            while (!Platform::Concurrency::isCancelled()) {
+                try {
+                    clock->sleepFor(availabilityInterval);
+                } catch (...) {
+                    // A failed or cancelled sleep is no error; only the cancellation ends the loop.
+                }
+                if (Platform::Concurrency::isCancelled()) {
+                    return;
+                }
+                MainActor::enqueue([showing, availability] {
+                    const auto stillShowing = showing.lock();
+                    const auto target = availability.lock();
+                    if (stillShowing && target) {
+                        target->refresh();
+                    }
+                });
+            }
+        });
+}
+
+void RuvoChatView::stopRefreshing() {
+    showing_.reset();
+    if (refreshTask_) {
+        refreshTask_->cancel();
+        // It only sleeps, so it ends at once; waiting keeps it from outliving the screen.
+        (void)refreshTask_->result();
+        refreshTask_.reset();
+    }
+}
+
+} // namespace RuvoModule

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <RuvoModule/ChatScreen/Widgets/DynamicSceneStrategyBuilder.hpp>
+
+#include <RuvoApplication/Chat/ChatApplicationServiceType.hpp>
+
+#include <Platform/Concurrency/Duration.hpp>
+#include <Platform/Concurrency/Task.hpp>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QGraphicsOpacityEffect;
+class QLabel;
+
+namespace Platform::Concurrency {
+class Clock;
+}
+
+namespace Platform::Views {
+class AnimationDriver;
+}
+
+namespace RuvoApplication {
+class AssistantStore;
+}
+
+namespace RuvoModule {
+
+class ChatInputSessionRegistry;
+class CleanupCaseTipsViewModel;
+class DynamicInputViewModel;
+class PickedCleanupCasesStore;
+class RuvoChatAvailability;
+class RuvoChatIntroView;
+class RuvoHeaderViewModel;
+class RuvoInputFooter;
+class RuvoPoweredByHeader;
+class RuvoSuggestionChips;
+class TextInputContentView;
+
+/// The assistant's chat screen: the header over the scene's content and, while a chat is active, the input bar
+/// with its footer of suggestion tips or disclaimer. The top of the transcript fades in under the header, and the
+/// intro greets an empty chat. Keeps the reply-feedback switch fresh while shown (on show, whenever the
+/// application becomes active, and every minute) and hands it to the transcript through the environment. Main
+/// thread only.
+class RuvoChatView final : public QWidget {
+public:
+    using ChatID = RuvoApplication::ChatID;
+
+    /// How high the top fade is: the first `fadeClear` points hide the content, the rest fade it in.
+    static constexpr int fadeHeight = 104;
+    static constexpr int fadeClear = 40;
+    static constexpr int inputPadding = 40;
+    static constexpr int inputSpacing = 12;
+    static constexpr int inputMaxWidth = 728;
+    static constexpr double introFadeSeconds = 0.2;
+    static constexpr Platform::Concurrency::Duration availabilityInterval =
+        Platform::Concurrency::Duration::seconds(std::int64_t{60});
+
+    /// Makes the screen's own states over the four parts and starts the header's observation. `clock` paces the
+    /// minute refresh and the input sessions (the continuous clock when none).
+    RuvoChatView(std::shared_ptr<RuvoApplication::AssistantStore> store,
+                 std::shared_ptr<ChatViewModelFactory> chatViewModelFactory,
+                 std::shared_ptr<PickedCleanupCasesStore> pickedCases,
+                 std::shared_ptr<RuvoChatAvailability> availability,
+                 std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr, QWidget* parent = nullptr);
+    ~RuvoChatView() override;
+
+    /// The chat the screen shows; none while the scene is empty.
+    [[nodiscard]] const std::optional<ChatID>& activeChat() const { return activeChat_; }
+    /// No chat, or the active chat's transcript is empty.
+    [[nodiscard]] bool isChatEmpty() const;
+
+    [[nodiscard]] const std::shared_ptr<DynamicSceneCoordinator>& coordinator() const { return coordinator_; }
+    [[nodiscard]] const std::shared_ptr<RuvoHeaderViewModel>& headerViewModel() const { return headerViewModel_; }
+    [[nodiscard]] CleanupCaseTipsViewModel& tips() const { return *tips_; }
+    [[nodiscard]] ChatInputSessionRegistry& registry() const { return *registry_; }
+
+    [[nodiscard]] RuvoPoweredByHeader* header() const { return header_; }
+    /// The scene's content shown now.
+    [[nodiscard]] QWidget* content() const { return content_; }
+    /// The intro over an empty chat and its opacity now; none while there is no active chat.
+    [[nodiscard]] RuvoChatIntroView* intro() const { return intro_; }
+    [[nodiscard]] double introOpacity() const;
+    /// The input bar, the footer and its two sides; none while there is no active chat.
+    [[nodiscard]] TextInputContentView* input() const { return input_; }
+    [[nodiscard]] RuvoInputFooter* footer() const { return footer_; }
+    [[nodiscard]] RuvoSuggestionChips* chips() const { return chips_; }
+    [[nodiscard]] QLabel* disclaimer() const { return disclaimer_; }
+    [[nodiscard]] Platform::Views::AnimationDriver& animations() const { return *animations_; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class Stage;
+
+    void followScene();
+    void rebuild();
+    void buildInputArea(const ChatID& chat);
+    void followChat();
+    void followSession(const std::shared_ptr<DynamicInputViewModel>& session);
+    void followTips();
+    void applyEmptiness(bool animated);
+    void layOutStage();
+    void fitInputArea();
+    void startRefreshing();
+    void stopRefreshing();
+
+    std::shared_ptr<RuvoApplication::AssistantStore> store_;
+    std::shared_ptr<DynamicSceneCoordinator> coordinator_;
+    std::unique_ptr<ChatInputSessionRegistry> registry_;
+    std::shared_ptr<RuvoHeaderViewModel> headerViewModel_;
+    std::unique_ptr<CleanupCaseTipsViewModel> tips_;
+    std::shared_ptr<RuvoChatAvailability> availability_;
+    std::shared_ptr<ChatViewModelFactory> chatViewModelFactory_;
+    std::shared_ptr<const Platform::Concurrency::Clock> clock_;
+
+    std::optional<ChatID> activeChat_;
+    bool shownEmpty_ = true;
+    QWidget* stage_;
+    QWidget* fade_ = nullptr;
+    QWidget* content_ = nullptr;
+    RuvoPoweredByHeader* header_ = nullptr;
+    RuvoChatIntroView* intro_ = nullptr;
+    QGraphicsOpacityEffect* introOpacity_ = nullptr;
+    QPointer<QWidget> inputArea_;
+    TextInputContentView* input_ = nullptr;
+    RuvoInputFooter* footer_ = nullptr;
+    RuvoSuggestionChips* chips_ = nullptr;
+    QLabel* disclaimer_ = nullptr;
+    /// What the session showed at the last look, to tell its changes.
+    bool sessionHadActiveTurn_ = false;
+    bool sessionWasEngaged_ = false;
+    std::unique_ptr<Platform::Views::AnimationDriver> animations_;
+    std::optional<Platform::Concurrency::Task<void>> refreshTask_;
+    /// Renewed at each show: refreshes queued by an earlier showing find theirs gone.
+    std::shared_ptr<int> showing_;
+};
+
+} // namespace RuvoModule

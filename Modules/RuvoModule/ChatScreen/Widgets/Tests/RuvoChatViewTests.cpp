@@ -1,0 +1,337 @@
+#include "../../../Tests/Support/RecordingAssistantStore.hpp"
+
+#include <RuvoModule/ChatScreen/ChatViewModelFactory.hpp>
+#include <RuvoModule/ChatScreen/RuvoChatAvailability.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoChatIntroView.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoChatView.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoHeaderIconButton.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoInputFooter.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoPoweredByHeader.hpp>
+#include <RuvoModule/ChatScreen/Widgets/RuvoSuggestionChips.hpp>
+#include <RuvoModule/Input/ChatInputSessionRegistry.hpp>
+#include <RuvoModule/Input/Widgets/TextInputContentView.hpp>
+#include <RuvoModule/Resources/RuvoModuleStrings.hpp>
+#include <RuvoModule/Tips/CleanupCaseTipsViewModel.hpp>
+
+#include <RuvoApplication/Feedback/ReplyFeedbackService.hpp>
+#include <RuvoApplication/Testing/RecordingChatApplicationService.hpp>
+
+#include <RuvoComponents/Testing/ChatTrackerTypeMock.hpp>
+#include <RuvoComponents/Transcript/ChatViewModel.hpp>
+#include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+
+#include <RuvoDomain/Testing/InMemoryAppStorage.hpp>
+#include <RuvoDomain/Tests/ChatTestSupport.hpp>
+
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Links/Testing/RecordingWorkspace.hpp>
+#include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QVariantAnimation>
+
+#include <functional>
+
+namespace {
+
+using namespace RuvoModule;
+using Platform::Concurrency::Duration;
+using Platform::Views::OffscreenApplication;
+using RuvoApplication::AssistantState;
+using RuvoApplication::ChatID;
+using RuvoDomain::TurnEvent;
+using RuvoDomain::UUID;
+using RuvoDomain::Testing::ChatScript;
+
+/// Processes events until `done` holds; 30 s is only an upper bound.
+void waitUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 30'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        OffscreenApplication::executor().runPendingJobs();
+    }
+    ASSERT_TRUE(done());
+}
+
+class MemoryPicks final : public PickedCleanupCasesStore {
+public:
+    [[nodiscard]] std::vector<CaseID> pickedCases() const override { return picks; }
+    void recordPick(CaseID pickedCase) override {
+        std::erase(picks, pickedCase);
+        picks.insert(picks.begin(), pickedCase);
+    }
+    std::vector<CaseID> picks;
+};
+
+/// The screen over a recording store, with the reply-feedback setting and the minute's clock in the test's hands.
+struct Screen {
+    TestSupport::StoreFixture stores;
+    std::shared_ptr<RuvoApplication::Testing::RecordingChatApplicationService> service =
+        std::make_shared<RuvoApplication::Testing::RecordingChatApplicationService>();
+    std::shared_ptr<ChatViewModelFactory> factory = std::make_shared<ChatViewModelFactory>(
+        stores.store, service, [] {}, [] { return false; }, std::vector<AgentAbilitiesCore::CapabilityCatalog>{},
+        std::make_shared<RuvoApplication::ReplyFeedbackService>(
+            std::make_shared<RuvoDomain::InMemoryAppStorage>(), [](const ChatID&) { return std::nullopt; }, nullptr,
+            [] { return Platform::Foundation::Date(0); }),
+        std::make_shared<RuvoComponents::ChatTrackerTypeMock>(),
+        std::make_shared<Platform::Links::Testing::RecordingWorkspace>(),
+        std::make_shared<Platform::Concurrency::ManualClock>());
+    std::shared_ptr<MemoryPicks> picks = std::make_shared<MemoryPicks>();
+    /// What the host's remote settings say, and how often they were read.
+    struct Setting {
+        bool showsFeedback = false;
+        int reads = 0;
+    };
+    std::shared_ptr<Setting> setting = std::make_shared<Setting>();
+    std::shared_ptr<RuvoChatAvailability> availability = std::make_shared<RuvoChatAvailability>([setting = setting] {
+        ++setting->reads;
+        return setting->showsFeedback;
+    });
+    std::shared_ptr<Platform::Concurrency::ManualClock> clock = std::make_shared<Platform::Concurrency::ManualClock>();
+    std::unique_ptr<RuvoChatView> view;
+    ChatScript script;
+    ChatScript::TurnID turn{UUID::random()};
+
+    explicit Screen(QSize size = QSize(1000, 700)) {
+        view = std::make_unique<RuvoChatView>(stores.store, factory, picks, availability, clock);
+        view->resize(size);
+    }
+    ~Screen() {
+        view.reset();
+        factory.reset();
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    [[nodiscard]] ChatID chat() const { return script.chat(); }
+    /// Selects the chat as it is after `events`.
+    void select(const std::vector<TurnEvent>& events) {
+        AssistantState state;
+        state.selectedDestination = RuvoApplication::SelectedDestination::chat(chat());
+        RuvoDomain::Chat held(chat());
+        for (const auto& event : events) {
+            held.apply(event);
+        }
+        state.chatStates.emplace(chat(), held);
+        stores.recording->publish(state);
+    }
+    /// Shows the chat with no messages and waits for its transcript to be loaded.
+    void showEmptyChat() {
+        OffscreenApplication::show(*view);
+        select({});
+        waitUntil([&] { return view->activeChat() == chat() && view->isChatEmpty(); });
+    }
+    [[nodiscard]] DynamicInputViewModel& session() const { return *view->registry().session(chat()); }
+    [[nodiscard]] std::vector<std::string> tipRequests() const {
+        std::vector<std::string> requests;
+        for (const auto& tip : view->tips().tips().get()) {
+            requests.push_back(tip.request);
+        }
+        return requests;
+    }
+    /// Ends the running fade of the intro.
+    void finishIntroFade() const {
+        if (auto* fade = view->animations().running(QStringLiteral("intro"))) {
+            fade->setCurrentTime(fade->duration());
+        }
+    }
+};
+
+TEST(RuvoChatView, WithoutAChatShowsOnlyTheHeaderWithItsClearButtonDisabled) {
+    Screen screen;
+    OffscreenApplication::show(*screen.view);
+    EXPECT_FALSE(screen.view->activeChat());
+    EXPECT_TRUE(screen.view->isChatEmpty());
+    ASSERT_NE(screen.view->header(), nullptr);
+    EXPECT_FALSE(screen.view->header()->clearButton()->isEnabled());
+    EXPECT_EQ(screen.view->header()->geometry(), QRect(0, 0, 1000, 64));
+    // The empty scene's blank content fills the rest, with no input and no intro.
+    ASSERT_NE(screen.view->content(), nullptr);
+    EXPECT_TRUE(screen.view->content()->children().isEmpty());
+    EXPECT_EQ(screen.view->content()->geometry(), QRect(0, 64, 1000, 700 - 64));
+    EXPECT_EQ(screen.view->input(), nullptr);
+    EXPECT_EQ(screen.view->intro(), nullptr);
+    EXPECT_EQ(OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.Chat.intro")), nullptr);
+    EXPECT_EQ(OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.Input.disclaimer")), nullptr);
+}
+
+TEST(RuvoChatView, AnEmptyChatShowsTheIntroUntilItsFirstMessageThenFadesItOut) {
+    Screen screen;
+    screen.showEmptyChat();
+    auto& view = *screen.view;
+    waitUntil([&] { return view.animations().running(QStringLiteral("intro")) || view.introOpacity() == 1; });
+    if (auto* fade = view.animations().running(QStringLiteral("intro"))) {
+        EXPECT_EQ(fade->duration(), 200);
+        fade->setCurrentTime(100);
+        EXPECT_GT(view.introOpacity(), 0.5) << "eased out: more than half way at half the time";
+        screen.finishIntroFade();
+    }
+    EXPECT_DOUBLE_EQ(view.introOpacity(), 1.0);
+    ASSERT_NE(view.intro(), nullptr);
+    EXPECT_TRUE(view.intro()->isVisible());
+    EXPECT_EQ(view.intro()->geometry().top(), 64);
+    EXPECT_FALSE(view.header()->clearButton()->isEnabled()) << "nothing to clear yet";
+
+    // The transcript runs under the header, and the input area sits under the transcript.
+    EXPECT_EQ(view.content()->geometry().top(), 0);
+    EXPECT_EQ(view.header()->geometry(), QRect(0, 0, 1000, 64));
+    ASSERT_NE(view.input(), nullptr);
+    ASSERT_NE(view.footer(), nullptr);
+    const QRect input = view.input()->geometry();
+    const QRect footer = view.footer()->geometry();
+    EXPECT_EQ(input.width(), 728);
+    EXPECT_EQ(input.left(), (1000 - 728) / 2);
+    EXPECT_EQ(footer.width(), 728);
+    EXPECT_EQ(footer.top() - input.bottom() - 1, 12);
+    EXPECT_EQ(view.footer()->parentWidget()->height() - footer.bottom() - 1, 40);
+    EXPECT_FALSE(view.footer()->state().showsDisclaimer());
+
+    // A message arrives: the intro fades out and the header may clear the chat.
+    screen.service->emit(screen.script.user(screen.turn, "Free up some space"));
+    waitUntil([&] { return !view.isChatEmpty(); });
+    waitUntil(
+        [&] { return view.animations().running(QStringLiteral("intro")) != nullptr || !view.intro()->isVisible(); });
+    screen.finishIntroFade();
+    EXPECT_FALSE(view.intro()->isVisible());
+    EXPECT_TRUE(view.header()->clearButton()->isEnabled());
+}
+
+TEST(RuvoChatView, TypedTextHidesTheTipsBehindTheDisclaimer) {
+    Screen screen;
+    screen.showEmptyChat();
+    auto& view = *screen.view;
+    auto* disclaimer =
+        qobject_cast<QLabel*>(OffscreenApplication::findByIdentifier(view, QStringLiteral("Ruvo.Input.disclaimer")));
+    ASSERT_NE(disclaimer, nullptr);
+    EXPECT_EQ(disclaimer, view.disclaimer());
+    EXPECT_EQ(disclaimer->text().toStdString(), RuvoModuleStrings::Home::Input::disclaimer());
+    EXPECT_DOUBLE_EQ(disclaimer->font().pointSizeF(), 12);
+    EXPECT_NEAR(disclaimer->palette().color(QPalette::WindowText).alphaF(), 0.5, 1.0 / 255);
+    EXPECT_GE(disclaimer->height(), 40);
+    EXPECT_TRUE(view.tips().isShown());
+
+    screen.session().queryInputState()->setText("How big are my caches?");
+    waitUntil([&] { return view.footer()->state().showsDisclaimer(); });
+    EXPECT_FALSE(view.tips().isShown());
+    EXPECT_FALSE(view.chips()->isEnabled());
+
+    screen.session().queryInputState()->setText("  ");
+    waitUntil([&] { return !view.footer()->state().showsDisclaimer(); });
+    EXPECT_TRUE(view.tips().isShown());
+}
+
+TEST(RuvoChatView, AReplyMovesTheTipsOnOnlyOnceTheInputIsNoLongerEngaged) {
+    for (const bool typing : {false, true}) {
+        SCOPED_TRACE(typing ? "typing" : "idle");
+        Screen screen;
+        screen.showEmptyChat();
+        auto& view = *screen.view;
+        waitUntil([&] { return !view.tips().page().get().empty(); });
+        const auto before = screen.tipRequests();
+
+        screen.select({screen.script.user(screen.turn, "Scan")});
+        waitUntil([&] { return screen.session().hasActiveTurn().get() && !view.tips().isShown(); });
+        if (typing) {
+            screen.session().queryInputState()->setText("And the trash");
+        }
+        screen.select({screen.script.user(screen.turn, "Scan"), screen.script.assistant(screen.turn),
+                       screen.script.event(screen.turn, TurnEvent::Kind::turnCompleted())});
+        waitUntil([&] { return !screen.session().hasActiveTurn().get(); });
+        if (typing) {
+            waitUntil([&] { return view.tips().replyPending(); });
+            EXPECT_EQ(screen.tipRequests(), before) << "not while the user types";
+            screen.session().queryInputState()->setText("");
+        }
+        waitUntil([&] { return !view.tips().replyPending() && screen.tipRequests() != before; });
+        EXPECT_TRUE(view.tips().isShown());
+    }
+}
+
+TEST(RuvoChatView, TheChipsSubmitRefreshAndFitTheRowOnlyToANewWidth) {
+    Screen screen;
+    screen.showEmptyChat();
+    auto& view = *screen.view;
+    waitUntil([&] { return !view.tips().page().get().empty(); });
+    const double width = view.tips().width();
+    EXPECT_EQ(width, view.chips()->width());
+
+    // Another height leaves the row as it is; a narrower window fits it anew.
+    TestSupport::ChangeCounter pages([&] { (void)view.tips().page().get(); });
+    view.resize(1000, 600);
+    OffscreenApplication::drain();
+    EXPECT_EQ(pages.count(), 0);
+    view.resize(400, 600);
+    OffscreenApplication::drain();
+    EXPECT_EQ(view.tips().width(), 400 - 80);
+    EXPECT_EQ(pages.count(), 1);
+
+    view.resize(1000, 700);
+    OffscreenApplication::drain();
+    ASSERT_FALSE(view.chips()->chips().empty());
+    const std::string request = view.tips().page().get().front().request;
+    OffscreenApplication::click(*view.chips()->chips().front());
+    EXPECT_EQ(screen.stores.recording->actionNames(), std::vector<std::string>{"submit " + request});
+    const auto submitted = screen.stores.recording->actions<RuvoApplication::UserInputAction::SubmitQuery>();
+    ASSERT_EQ(submitted.size(), 1U);
+    EXPECT_EQ(submitted.front().chatID, screen.chat());
+    EXPECT_EQ(submitted.front().input.source, RuvoDomain::ChatRequestSource::tip);
+    EXPECT_FALSE(submitted.front().input.workflow);
+    EXPECT_TRUE(screen.session().isSending().get());
+    EXPECT_EQ(screen.picks->picks.size(), 1U);
+
+    // Sending engages the input; once the send window closes, the tips are back and can be refreshed.
+    screen.clock->waitForSleeperUntil(screen.clock->now() +
+                                      Duration::seconds(DynamicInputViewModel::sendingTimeoutSeconds));
+    screen.clock->advance(Duration::seconds(DynamicInputViewModel::sendingTimeoutSeconds));
+    waitUntil([&] { return !view.footer()->state().showsDisclaimer(); });
+    ASSERT_TRUE(view.tips().canRefresh().get());
+    OffscreenApplication::click(*view.chips()->refreshButton());
+    EXPECT_EQ(view.tips().refreshedPages().get(), 1);
+}
+
+TEST(RuvoChatView, RefreshesTheReplyFeedbackSwitchOnShowOnActivationAndEveryMinuteWhileShown) {
+    QWidget window; // shown throughout, so that the screen's own showing changes no application state
+    Screen screen;
+    auto& view = *screen.view;
+    view.setParent(&window);
+    view.hide();
+    window.resize(1000, 700);
+    OffscreenApplication::show(window);
+    OffscreenApplication::drain();
+    const int made = screen.setting->reads;
+    view.show();
+    EXPECT_EQ(screen.setting->reads, made + 1) << "on show";
+
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(screen.setting->reads, made + 1);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(screen.setting->reads, made + 2) << "on activation";
+
+    // The host turns feedback on; the minute's refresh passes it to the transcript's environment.
+    screen.setting->showsFeedback = true;
+    const Platform::Concurrency::Clock::Instant minute{Duration::seconds(std::int64_t{60})};
+    screen.clock->waitForSleeperUntil(minute);
+    screen.clock->advance(Duration::seconds(std::int64_t{60}));
+    waitUntil([&] { return screen.setting->reads == made + 3; });
+    EXPECT_TRUE(screen.availability->showsReplyFeedback().get());
+    waitUntil(
+        [&] { return Platform::Views::environment(*view.content()).get(RuvoComponents::ShowsReplyFeedbackKey::key); });
+    screen.clock->waitForSleeperUntil(minute + Duration::seconds(std::int64_t{60}));
+
+    // Hidden, the screen stops counting minutes.
+    view.hide();
+    EXPECT_EQ(screen.clock->sleeperCount(), 0U);
+    screen.clock->advance(Duration::seconds(std::int64_t{600}));
+    OffscreenApplication::drain();
+    EXPECT_EQ(screen.setting->reads, made + 3);
+}
+
+} // namespace
