@@ -27,6 +27,8 @@ DemoConfirmationPort::Card DemoConfirmationPort::card(const Platform::Foundation
     const auto selected = scan.selectedSize();
     card.totalSize = sizes_.text(selected);
     card.canConfirm = selected > 0;
+    // The user reviews the rows on the card itself and ticks what goes.
+    card.canReview = !card.rows.empty() || !scan.categories.empty();
     const auto addRow = [&](const CleanupTreeNode& node, std::int64_t indent) {
         Card::Row row;
         row.nodeID = node.id;
@@ -81,7 +83,14 @@ CleanupConfirmation DemoConfirmationPort::showCard(const std::string& scanID,
         }
         return card(id, *after, guidedStep);
     };
-    switch (presenter_->answer(card(id, *scan, guidedStep), onToggle, std::nullopt)) {
+    // The card's review stands for the host's own screen, where the user would pick: here it ticks what the
+    // engine recommends and shows the card again.
+    const auto onReview = [this, scanID, id, guidedStep](const AgentAbilitiesCore::CleanupConfirmationCardReview&) {
+        if (const auto after = engine_->selectRecommended(scanID)) {
+            presenter_->redraw(card(id, *after, guidedStep));
+        }
+    };
+    switch (presenter_->answer(card(id, *scan, guidedStep), onToggle, onReview)) {
     case CleanupConfirmationCardAnswer::confirmed: {
         const auto selection = engine_->selection(scanID);
         return selection ? CleanupConfirmation::confirmed(selection->version) : CleanupConfirmation::unavailable();

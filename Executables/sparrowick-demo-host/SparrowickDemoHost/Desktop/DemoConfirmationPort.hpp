@@ -15,7 +15,8 @@ namespace SparrowickDemoHost {
 
 /// The stand-in host's confirmation card: each clean's card lists the scan's categories with their rows, is shown
 /// through the host's card presenter (the relay the chat attaches to), follows the user's ticks into the cleaning
-/// engine, and closes with what the clean freed. Calls may come from any thread.
+/// engine, ticks the engine's recommendation when the user asks to review, and closes with what the clean freed.
+/// Calls may come from any thread.
 class DemoConfirmationPort final : public CapabilityFront::CleanupConfirmationPort {
 public:
     using CleanupConfirmationPort::applyFinished;
@@ -38,7 +39,7 @@ public:
                        bool wasStopped, const FreedRows& freedRows) override;
 
     /// The card of `scan` under `id`: one row per category and one indented row per child, the selected size as
-    /// its total, confirmable while something is ticked.
+    /// its total, reviewable on the card, confirmable while something is ticked.
     [[nodiscard]] Card card(const Platform::Foundation::UUID& id, const CapabilityFront::CleanupTreeScan& scan,
                             bool guidedStep) const;
 

@@ -81,8 +81,11 @@ public:
         return answer(card, std::move(onToggle), std::nullopt) == CleanupConfirmationCardAnswer::confirmed;
     }
     CleanupConfirmationCardAnswer answer(const CleanupConfirmationCard& card, OnToggle onToggle,
-                                         std::optional<OnReview>) override {
+                                         std::optional<OnReview> onReview) override {
         shown.push_back(card);
+        if (reviews && onReview) {
+            (*onReview)({card.id, std::nullopt});
+        }
         for (const auto& node : untick) {
             if (auto redrawn = onToggle(node, false)) {
                 shown.push_back(std::move(*redrawn));
@@ -90,6 +93,7 @@ public:
         }
         return reply;
     }
+    void redraw(const CleanupConfirmationCard& card) override { shown.push_back(card); }
     void progress(const UUID&, double fraction) override { fractions.push_back(fraction); }
     void finish(const UUID& cardID, const CleanupConfirmationCardOutcome& outcome,
                 const std::map<std::string, std::string>& freedRows) override {
@@ -105,6 +109,7 @@ public:
         std::map<std::string, std::string> freedRows;
     };
     std::vector<std::string> untick;
+    bool reviews = false;
     CleanupConfirmationCardAnswer reply = CleanupConfirmationCardAnswer::confirmed;
     std::vector<CleanupConfirmationCard> shown;
     std::vector<double> fractions;
@@ -148,6 +153,20 @@ TEST(DemoConfirmationPort, TheCardListsTheScanAndFollowsTheUsersTicksIntoTheEngi
     ASSERT_NE(answer.confirmedVersion(), nullptr);
     EXPECT_EQ(*answer.confirmedVersion(), fixture.engine->selection(fixture.scanID)->version);
     EXPECT_EQ(fixture.engine->tickedLeaves(fixture.scanID).size(), 3U);
+}
+
+TEST(DemoConfirmationPort, ReviewingTicksTheEnginesRecommendationAndRedrawsTheCard) {
+    CardFixture fixture;
+    // The chat's scans start with nothing ticked.
+    ASSERT_TRUE(fixture.engine->select(fixture.scanID, {}, {"junk.system.user_caches", "junk.system.user_logs"}));
+    fixture.presenter->reviews = true;
+    static_cast<void>(fixture.port.showCard(fixture.scanID, std::nullopt, AgentAbilitiesCore::CleanupTreeView::all));
+    ASSERT_EQ(fixture.presenter->shown.size(), 2U);
+    EXPECT_FALSE(fixture.presenter->shown[0].canConfirm);
+    EXPECT_TRUE(fixture.presenter->shown[0].canReview);
+    EXPECT_EQ(fixture.presenter->shown[1].id, fixture.presenter->shown[0].id);
+    EXPECT_TRUE(fixture.presenter->shown[1].canConfirm);
+    EXPECT_EQ(fixture.presenter->shown[1].totalSize, "586 MB");
 }
 
 TEST(DemoConfirmationPort, EachAnswerOfTheCardIsTheCleansAnswer) {

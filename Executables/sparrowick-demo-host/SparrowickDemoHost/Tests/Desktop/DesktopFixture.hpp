@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,14 +28,16 @@
 
 namespace SparrowickDemoHost::Testing {
 
-/// Runs the event loop until `done` holds; 30 s is only an upper bound.
+/// Runs the event loop until `done` holds; 30 s is only an upper bound. A pass handles what is there and no more:
+/// the chat's animations keep posting work, so waiting for a quiet loop would wait for them.
 template <typename Condition> bool eventually(Condition done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
-        Platform::Views::OffscreenApplication::drain();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
