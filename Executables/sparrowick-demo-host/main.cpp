@@ -1,5 +1,6 @@
 #include <SparrowickDemoHost/DemoHost.hpp>
 #include <SparrowickDemoHost/DemoHostCommandLine.hpp>
+#include <SparrowickDemoHost/Desktop/Widgets/DesktopProgram.hpp>
 
 #include <unistd.h>
 
@@ -9,6 +10,9 @@
 int main(int argc, char** argv) {
     using namespace SparrowickDemoHost;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (DemoHostCommandLine::isDesktop(arguments)) {
+        return DesktopProgram::run(argc, argv, &DemoHost::log);
+    }
     const auto descriptor = DemoHostCommandLine::workerDescriptor(arguments);
     if (!descriptor) {
         const auto usage = DemoHostCommandLine::usageLine();

@@ -48,4 +48,8 @@ DatabaseManager::DatabaseManager(Opener opener, Opener fallback)
               }
           })) {}
 
+DatabaseManager::~DatabaseManager() {
+    static_cast<void>(openTask_.result());
+}
+
 } // namespace RuvoPersistence

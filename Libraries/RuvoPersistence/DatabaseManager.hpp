@@ -34,6 +34,10 @@ public:
     /// Starts the open task and returns at once. `fallback` stands in when `opener` or the schema steps fail; when it
     /// fails too, the failure is logged and every read and write throws it.
     explicit DatabaseManager(Opener opener, Opener fallback = memoryOpener());
+    /// Waits for the opening: it uses the process's schema steps, which must not go at exit while it runs.
+    ~DatabaseManager();
+    DatabaseManager(const DatabaseManager&) = delete;
+    DatabaseManager& operator=(const DatabaseManager&) = delete;
 
     /// Runs `block(Database&)` in a transaction that cannot write, once the database is open.
     template <typename Block> auto performRead(Block&& block) -> std::invoke_result_t<Block&, Database&> {

@@ -2,13 +2,10 @@
 
 #include <SparrowickDemoHost/DemoCapabilityBridgePort.hpp>
 #include <SparrowickDemoHost/DemoData.hpp>
+#include <SparrowickDemoHost/DemoHandlers.hpp>
 #include <SparrowickDemoHost/DemoHostCommandLine.hpp>
 
-#include <CapabilityFront/Cleanup/CleanupHandlerSet.hpp>
 #include <CapabilityFront/Cleanup/CleanupHostProfile.hpp>
-#include <CapabilityFront/Cleanup/RunLedger.hpp>
-#include <CapabilityFront/System/GetPerformanceHandler.hpp>
-#include <CapabilityFront/System/PerformanceActionHandler.hpp>
 
 #include <AgentAbilitiesCore/Catalog/SparrowickCapabilityCatalog.hpp>
 
@@ -23,9 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <latch>
 #include <vector>
 
@@ -40,38 +35,13 @@ public:
     bool isAccessEnabled() override { return true; }
 };
 
-/// "<prefix>1", "<prefix>2", ...; safe to call from any thread.
-std::function<std::string()> counting(std::string prefix) {
-    auto made = std::make_shared<std::atomic<std::uint64_t>>(0);
-    return [made, prefix = std::move(prefix)] { return prefix + std::to_string(++*made); };
-}
-
-/// The handlers of the capabilities the demo data can answer, on the skill host's profile; every other capability
-/// is unavailable here.
-std::vector<CapabilityFront::InAppCapabilityInvoker::Handler>
-handlers(const std::shared_ptr<CapabilityFront::FakeCleaningEngine>& engine,
-         const std::shared_ptr<CapabilityFront::FakePerformancePort>& performance) {
-    using namespace CapabilityFront;
-    using AgentAbilitiesCore::CapabilityID;
-    const auto& host = CleanupHostProfile::rSkill();
-    const auto runLedger = std::make_shared<RunLedger>(counting("run-"));
-    // No disk-space port: no answer carries a free-space line read from this machine's disk.
-    auto list = CleanupHandlerSet::make(engine, host, nullptr, runLedger, nullptr);
-    // No usage port: the background items are listed without live figures.
-    list.push_back(std::make_shared<GetPerformanceHandler>(performance, nullptr, host, runLedger,
-                                                           &Platform::Foundation::Date::now, counting("perf-")));
-    for (const auto* id : {&CapabilityID::runMaintenanceTasks, &CapabilityID::removePerformanceItems}) {
-        list.push_back(std::make_shared<PerformanceActionHandler>(*id, performance, host, runLedger));
-    }
-    return list;
-}
-
 } // namespace
 
 DemoHost::DemoHost()
     : engine_(DemoData::cleaningEngine()), performance_(DemoData::performancePort()),
       invoker_(std::make_shared<CapabilityFront::InAppCapabilityInvoker>(
-          AgentAbilitiesCore::SparrowickCapabilityCatalog::v1(), handlers(engine_, performance_))) {}
+          AgentAbilitiesCore::SparrowickCapabilityCatalog::v1(),
+          demoHandlers(engine_, performance_, CapabilityFront::CleanupHostProfile::rSkill(), nullptr))) {}
 
 std::shared_ptr<CleanupLinkCore::CapabilityBridgePort> DemoHost::capabilityPort() const {
     return std::make_shared<DemoCapabilityBridgePort>(invoker_);

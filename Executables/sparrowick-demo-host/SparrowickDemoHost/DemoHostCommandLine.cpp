@@ -20,8 +20,13 @@ std::optional<int> DemoHostCommandLine::workerDescriptor(const std::vector<std::
     return descriptor;
 }
 
+bool DemoHostCommandLine::isDesktop(const std::vector<std::string>& arguments) {
+    return arguments.size() == 1 && arguments[0] == "--desktop";
+}
+
 std::string DemoHostCommandLine::usageLine() {
-    return std::string(program) + ": usage: " + std::string(program) + " --noUI rskill-worker --fd 3\n";
+    const std::string name(program);
+    return name + ": usage: " + name + " --noUI rskill-worker --fd 3, or " + name + " --desktop\n";
 }
 
 } // namespace SparrowickDemoHost

@@ -7,7 +7,8 @@
 
 namespace SparrowickDemoHost {
 
-/// The stand-in host's one command line, the worker's: `--noUI rskill-worker --fd <descriptor>`.
+/// The stand-in host's two command lines: the worker's, `--noUI rskill-worker --fd <descriptor>`, and the window
+/// mode's, `--desktop`.
 struct DemoHostCommandLine {
     DemoHostCommandLine() = delete;
 
@@ -16,6 +17,9 @@ struct DemoHostCommandLine {
     /// The descriptor the command line names, a decimal from 3 up (0 to 2 are the standard streams); none for any
     /// other command line.
     [[nodiscard]] static std::optional<int> workerDescriptor(const std::vector<std::string>& arguments);
+
+    /// Whether the command line is exactly `--desktop`.
+    [[nodiscard]] static bool isDesktop(const std::vector<std::string>& arguments);
 
     /// The line written to standard error for any other command line.
     [[nodiscard]] static std::string usageLine();

@@ -60,8 +60,6 @@ std::string markdownEscaped(std::string_view text) {
     return out;
 }
 
-namespace {
-
 CleanupResultsCard::Mark cardMark(CleanupTreeNode::Mark mark) {
     switch (mark) {
     case CleanupTreeNode::Mark::selected:
@@ -73,6 +71,8 @@ CleanupResultsCard::Mark cardMark(CleanupTreeNode::Mark mark) {
     }
     return CleanupResultsCard::Mark::deselected;
 }
+
+namespace {
 
 CleanupResultsCard::Node nodeRow(const CleanupTreeNode& node, std::int64_t indent) {
     return {indent, cardMark(node.mark), node.title, node.size, node.selectedSize, node.hasChildren};

@@ -20,6 +20,9 @@ namespace CapabilityFront {
 /// \ ` * _ { } [ ] ( ) < > # + - . ! | ~ standing alone as a character gets a backslash in front.
 [[nodiscard]] std::string markdownEscaped(std::string_view text);
 
+/// A tree node's mark as a card row's.
+[[nodiscard]] AgentAbilitiesCore::CleanupResultsCard::Mark cardMark(CleanupTreeNode::Mark mark);
+
 /// How many children a card lists under one node before it folds the others into one rest row.
 inline constexpr std::size_t cardChildRows = 10;
 

@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -178,6 +180,30 @@ TEST_F(DatabaseManagerTests, TwoManagersOnOneFileWriteAtOnceWithoutBusyErrors) {
     EXPECT_EQ(countRows(first, "chat"), 100);
     EXPECT_EQ(countRows(second, "chat"), 100);
     EXPECT_TRUE(recorder->lines().empty());
+}
+
+} // namespace
+} // namespace RuvoPersistence
+
+namespace RuvoPersistence {
+namespace {
+
+TEST_F(DatabaseManagerTests, AManagerGoesOnlyOnceItsOpeningHasEnded) {
+    // A process may end right after making a storage; the opening must not outlive the manager, as it uses the
+    // schema steps the process's exit destroys.
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    auto capture = std::make_shared<int>(0);
+    const std::weak_ptr<int> seen = capture;
+    auto manager = std::make_unique<DatabaseManager>([opened, capture = std::move(capture)] {
+        opened.wait();
+        return Platform::SQLite::DatabaseQueue::openInMemory();
+    });
+    std::thread destroying([&manager] { manager.reset(); });
+    gate.set_value();
+    destroying.join();
+    // The opening's body, with what it captured, is gone once the manager is.
+    EXPECT_TRUE(seen.expired());
 }
 
 } // namespace

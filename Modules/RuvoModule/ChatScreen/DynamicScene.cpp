@@ -33,8 +33,9 @@ void DynamicSceneFollower::startObserving(std::shared_ptr<RuvoApplication::Assis
                 continue;
             }
             last = scene;
-            // The last reference may go inside the job, so the coordinator is released on the main thread.
-            Concurrency::MainActor::run([&] {
+            // The last reference may go inside the job, so the coordinator is released on the main thread. The
+            // job holds copies: a cancelled wait leaves it queued after this frame is gone.
+            Concurrency::MainActor::run([weak, scene] {
                 if (const auto self = weak.lock()) {
                     RuvoUIExtensions::setNewValueIfChanged(scene, self->dynamicScene_);
                 }

@@ -25,11 +25,12 @@ void RuvoHeaderViewModel::startObserving() {
         auto states = store->state();
         auto iterator = states.makeIterator();
         while (auto state = iterator.next()) {
-            // The last reference may go inside the job, so the model is released on the main thread.
-            const bool alive = Concurrency::MainActor::run([&] {
+            // The last reference may go inside the job, so the model is released on the main thread. The job
+            // holds copies: a cancelled wait leaves it queued after this frame is gone.
+            const bool alive = Concurrency::MainActor::run([weak, current = *state] {
                 const auto self = weak.lock();
                 if (self) {
-                    self->apply(*state);
+                    self->apply(current);
                 }
                 return self != nullptr;
             });

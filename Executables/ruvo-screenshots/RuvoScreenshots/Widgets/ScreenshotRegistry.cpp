@@ -38,6 +38,10 @@
 #include <RuvoModule/ChatScreen/Widgets/IntroScreenshot.hpp>
 #include <RuvoModule/ChatScreen/Widgets/ChatScreenScreenshot.hpp>
 #include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
+#include <RuvoModule/Composition/RuvoModuleProvider.hpp>
+#include <SparrowickDemoHost/Desktop/Widgets/DesktopScreenshot.hpp>
+
+#include <Platform/Foundation/Bundle.hpp>
 
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 
@@ -85,6 +89,12 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoModule::chatInputScreenshot());
     entries.push_back(RuvoModule::chatIntroScreenshot());
     entries.push_back(RuvoModule::chatScreenScreenshot());
+    // The module is linked here; its bundle lies beside its library.
+    const auto moduleBundle =
+        Platform::Foundation::Bundle::containing(reinterpret_cast<const void*>(&RuvoModuleProvider));
+    entries.push_back(SparrowickDemoHost::desktopWindowScreenshot(
+        [] { return std::make_unique<RuvoModule::RuvoModuleProvider>(); },
+        moduleBundle ? moduleBundle->resourcePath().parent_path() : std::filesystem::path()));
     for (auto& entry : RuvoModule::agreementsScreenshots()) {
         entries.push_back(std::move(entry));
     }

@@ -9,12 +9,16 @@
 namespace SparrowickDemoHost {
 namespace {
 
-TEST(DemoHostCommandLine, OnlyTheWorkerCommandLineNamesADescriptor) {
+TEST(DemoHostCommandLine, TheWorkerLineNamesADescriptorAndOnlyABareDesktopFlagIsTheWindow) {
     struct Case {
         std::vector<std::string> arguments;
         std::optional<int> descriptor;
+        bool desktop = false;
     };
     const Case cases[] = {
+        {{"--desktop"}, std::nullopt, true},
+        {{"--desktop", "--desktop"}, std::nullopt},
+        {{"--Desktop"}, std::nullopt},
         {{"--noUI", "rskill-worker", "--fd", "3"}, 3},
         {{"--noUI", "rskill-worker", "--fd", "17"}, 17},
         {{}, std::nullopt},
@@ -37,9 +41,10 @@ TEST(DemoHostCommandLine, OnlyTheWorkerCommandLineNamesADescriptor) {
         }
         SCOPED_TRACE(shown);
         EXPECT_EQ(DemoHostCommandLine::workerDescriptor(testCase.arguments), testCase.descriptor);
+        EXPECT_EQ(DemoHostCommandLine::isDesktop(testCase.arguments), testCase.desktop);
     }
-    EXPECT_EQ(DemoHostCommandLine::usageLine(),
-              "sparrowick-demo-host: usage: sparrowick-demo-host --noUI rskill-worker --fd 3\n");
+    EXPECT_EQ(DemoHostCommandLine::usageLine(), "sparrowick-demo-host: usage: sparrowick-demo-host --noUI "
+                                                "rskill-worker --fd 3, or sparrowick-demo-host --desktop\n");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The program itself, started the way the skill server's launcher starts it: its command line, its descriptor and
 // the peer check that decides whether calls are served.
+#include <SparrowickDemoHost/DemoHostCommandLine.hpp>
+
 #include <CleanupLinkCore/Client/CleanupBridgeClient.hpp>
 #include <CleanupLinkCore/Transport/SocketPairClientTransport.hpp>
 
@@ -108,7 +110,7 @@ TEST(DemoHostWorker, AnyOtherCommandLineWritesOneLineAndExitsWithStatus2) {
          {std::vector<std::string>{}, {"--stdio"}, {"--noUI", "rskill-worker", "--fd", "0"}}) {
         const auto ended = run(arguments);
         EXPECT_EQ(ended.status, 2);
-        EXPECT_EQ(ended.errors, "sparrowick-demo-host: usage: sparrowick-demo-host --noUI rskill-worker --fd 3\n");
+        EXPECT_EQ(ended.errors, DemoHostCommandLine::usageLine());
     }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <SparrowickDemoHost/Desktop/DemoModulePorts.hpp>
+#include <SparrowickDemoHost/Desktop/Widgets/DesktopWindow.hpp>
+
+#include <RuvoModuleInterface/RuvoModuleProviderType.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace SparrowickDemoHost {
+
+/// The stand-in host's window mode, `sparrowick-demo-host --desktop`.
+struct DesktopProgram {
+    DesktopProgram() = delete;
+
+    /// Loads the plug-in beside this program's file (missing: one line naming it, status 2), makes the application
+    /// and its main executor, builds the module once over newly seeded demo ports and shows its window until the
+    /// window is closed or SIGTERM or SIGINT arrives (status 0). "window shown" is logged once it is on screen.
+    [[nodiscard]] static int run(int argc, char** argv, const DemoModulePorts::Log& log);
+
+    /// The module built by `provider` over `ports` in its window; the card icons are the module's own image from
+    /// its bundle in `plugInFolder`. Main thread, with the main executor installed.
+    [[nodiscard]] static std::unique_ptr<DesktopWindow>
+    makeWindow(RuvoModuleInterface::RuvoModuleProviderType& provider, const DemoModulePorts& ports,
+               const std::filesystem::path& plugInFolder, std::function<void()> onShown = {});
+};
+
+} // namespace SparrowickDemoHost

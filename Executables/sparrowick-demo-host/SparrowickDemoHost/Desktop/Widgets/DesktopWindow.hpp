@@ -1,0 +1,44 @@
+#pragma once
+
+#include <RuvoModuleInterface/RuvoCoordinatorType.hpp>
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QToolButton;
+
+namespace SparrowickDemoHost {
+
+/// The stand-in host's window: the module's sidebar entry (icon and title) in a narrow column on the left and the
+/// coordinator's root view controller filling the rest. Keeps the coordinator for as long as it lives.
+class DesktopWindow final : public QMainWindow {
+public:
+    static constexpr const char* title = "Sparrowick assistant (demo host)";
+    static constexpr int width = 1100;
+    static constexpr int height = 760;
+    static constexpr int sidebarWidth = 200;
+
+    /// `onShown` runs once, the first time the window is shown.
+    explicit DesktopWindow(std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> coordinator,
+                           std::function<void()> onShown = {});
+    ~DesktopWindow() override;
+
+    [[nodiscard]] QToolButton* sidebarEntry() const noexcept { return entry_; }
+    /// The root view controller's widget, in the window.
+    [[nodiscard]] QWidget* moduleView() const noexcept { return moduleView_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> coordinator_;
+    std::function<void()> onShown_;
+    QToolButton* entry_ = nullptr;
+    QPointer<QWidget> moduleView_;
+};
+
+} // namespace SparrowickDemoHost

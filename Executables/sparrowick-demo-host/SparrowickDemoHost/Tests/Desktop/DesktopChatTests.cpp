@@ -1,0 +1,119 @@
+#include "DesktopFixture.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <QTextEdit>
+
+#include <algorithm>
+
+#include <fstream>
+
+namespace SparrowickDemoHost::Testing {
+namespace {
+
+using Platform::Views::OffscreenApplication;
+
+/// The module's English text of `key`, from the bundle staged beside the program.
+std::string moduleText(const std::string& key) {
+    std::ifstream file(std::filesystem::path(DEMO_HOST_PROGRAM).parent_path() / "RuvoModule.resources" / "Localizable" /
+                       "en.json");
+    return nlohmann::json::parse(file).at(key).get<std::string>();
+}
+
+/// Types `text` into the chat's input and sends it with Return.
+void send(const DesktopScene& scene, const QString& text) {
+    QWidget* field = nullptr;
+    ASSERT_TRUE(eventually([&] { return (field = scene.shown(QStringLiteral("Ruvo.Input.field"))) != nullptr; }));
+    auto* editor = qobject_cast<QTextEdit*>(field);
+    if (editor == nullptr) {
+        editor = field->findChild<QTextEdit*>();
+    }
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    OffscreenApplication::keyClicks(*editor, text);
+    OffscreenApplication::keyClick(*editor, Qt::Key_Return);
+}
+
+/// Whether the window's accessibility tree holds `text` anywhere.
+bool shows(const DesktopScene& scene, const std::string& text) {
+    return OffscreenApplication::accessibleTree(*scene.window).find(text) != std::string::npos;
+}
+
+TEST(Desktop, WithoutAKeyASentMessageEndsAsARefusedTurnAndNothingIsSent) {
+    DesktopScene scene(std::nullopt, {ScriptedGateway::stream("final-answer")});
+    ASSERT_TRUE(scene.accept());
+    send(scene, QStringLiteral("hello"));
+    const auto failure = moduleText("chat.failure.authentication");
+    EXPECT_TRUE(eventually([&] { return shows(scene, failure); }))
+        << OffscreenApplication::accessibleTree(*scene.window);
+    EXPECT_TRUE(scene.gateway.requests().empty());
+}
+
+std::size_t cleans(const DesktopScene& scene) {
+    std::size_t count = 0;
+    using Operation = CapabilityFront::FakeCleaningEngine::Operation;
+    for (const auto& call : scene.ports->cleaningEngine()->calls()) {
+        count += call.operation == Operation::clean || call.operation == Operation::cleanAcceptingGroups ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(Desktop, ACleanAsksOnTheCardAndRemovesOnlyWhatTheUserConfirmed) {
+    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("scan-cleanup"), ScriptedGateway::stream("clean-up"),
+                                       ScriptedGateway::stream("final-answer")});
+    ASSERT_TRUE(scene.accept());
+    send(scene, QStringLiteral("clean my caches"));
+
+    ASSERT_TRUE(eventually([&] { return !scene.gateway.requests().empty(); }));
+    const auto first = scene.gateway.requests().front();
+    EXPECT_EQ(first.header("Authorization"), "Bearer sk-demo-key");
+    EXPECT_EQ(first.header("anthropic-version"), "2023-06-01");
+    EXPECT_EQ(first.header("X-Ai-Feature"), "chat");
+    EXPECT_NE(first.body.find("clean my caches"), std::string::npos);
+
+    // The scan's answer went back and the clean asks on its card; nothing is ticked, so nothing can go yet.
+    ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")) != nullptr; }))
+        << OffscreenApplication::accessibleTree(*scene.window);
+    EXPECT_EQ(scene.gateway.requests().size(), 2U);
+    EXPECT_TRUE(shows(scene, "Checked system junk"));
+    // Reviewing ticks the demo host's recommendation, so the card can be confirmed.
+    OffscreenApplication::click(*scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")));
+    QWidget* confirm = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        confirm = scene.shown(QStringLiteral("Ruvo.ConfirmationCard.confirm"));
+        return confirm != nullptr && confirm->isEnabled();
+    })) << OffscreenApplication::accessibleTree(*scene.window);
+    EXPECT_EQ(cleans(scene), 0U);
+    EXPECT_EQ(scene.gateway.requests().size(), 2U);
+
+    OffscreenApplication::click(*confirm);
+    ASSERT_TRUE(eventually([&] { return scene.gateway.requests().size() == 3U; }));
+    EXPECT_EQ(cleans(scene), 1U);
+    // The third request answers the clean-up call with the clean's result.
+    const auto requests = scene.gateway.requests();
+    const auto& messages = requests[2].json.at("messages");
+    const auto& answer = messages.back().at("content");
+    const auto result = std::ranges::find_if(answer, [](const nlohmann::json& block) {
+        return block.value("type", "") == "tool_result" && block.value("tool_use_id", "") == "toolu_demo_clean";
+    });
+    ASSERT_NE(result, answer.end()) << messages.back().dump();
+    EXPECT_NE(result->dump().find("cleaned"), std::string::npos) << result->dump();
+
+    // The transcript ends with the reply; the scanned junk is gone from the demo data, the unscanned Trash is not.
+    EXPECT_TRUE(eventually([&] { return shows(scene, "Done: the caches you confirmed are cleaned."); }))
+        << OffscreenApplication::accessibleTree(*scene.window);
+    const auto after = scene.ports->cleaningEngine()->scan(
+        {AgentAbilitiesCore::CleanupTreeCategory::systemJunk, AgentAbilitiesCore::CleanupTreeCategory::trashBins},
+        CapabilityFront::CleanupTreeItems{}, {});
+    ASSERT_TRUE(after.has_value());
+    std::vector<std::string> rows;
+    for (const auto& category : after->categories) {
+        for (const auto& row : category.children) {
+            rows.push_back(row.id);
+        }
+    }
+    EXPECT_EQ(rows, std::vector<std::string>{"junk.trash.user"});
+}
+
+} // namespace
+} // namespace SparrowickDemoHost::Testing
