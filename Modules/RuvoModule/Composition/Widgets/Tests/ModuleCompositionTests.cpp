@@ -4,9 +4,17 @@
 #include <RuvoModule/Composition/RuvoModuleProvider.hpp>
 #include <RuvoModule/Composition/Widgets/RuvoAssistantViewController.hpp>
 #include <RuvoModule/Composition/Widgets/RuvoModuleWidgetScreens.hpp>
+#include <RuvoModule/Input/ChatInputSessionRegistry.hpp>
 #include <RuvoModule/Resources/RuvoModuleStrings.hpp>
 
+#include "../../../Tests/FakeGateway.hpp"
+
+#include <RuvoComponents/Cards/ConfirmationCardViewModel.hpp>
 #include <RuvoComponents/Cards/Widgets/HostCardModuleIcon.hpp>
+#include <RuvoComponents/Transcript/ChatViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
+
+#include <AgentAbilitiesCore/Catalog/SparrowickCapabilityCatalog.hpp>
 
 #include <RuvoLoggingCore/Logger.hpp>
 
@@ -128,7 +136,12 @@ struct Host {
         return {std::make_shared<UnusedInvoker>(), AgentAbilitiesCore::CapabilityCatalog({8, 0}, {})};
     }
     RuvoModuleInterface::RuvoChatTelemetry telemetry() const {
-        return {[told = told](const RuvoModuleInterface::NFRTelemetryEvent&) { ++told->events; }, [] { return true; },
+        return {[told = told](const RuvoModuleInterface::NFRTelemetryEvent& event) {
+                    ++told->events;
+                    std::lock_guard lock(told->mutex);
+                    told->eventNames.push_back(event.kind + "/" + event.name + "/" + event.status);
+                },
+                [] { return true; },
                 [told = told](const RuvoModuleInterface::RuvoAnalyticsEvent&) { ++told->analytics; }};
     }
     RuvoModuleInterface::RuvoModuleProviderType::AppLog appLog() const {
@@ -146,7 +159,8 @@ struct Host {
     /// What the module told the host; its closures may outlive the test (queued main-thread work), so they share it.
     struct Told {
         std::mutex mutex;
-        std::vector<RuvoLogLine> lines; // guarded by mutex
+        std::vector<RuvoLogLine> lines;      // guarded by mutex
+        std::vector<std::string> eventNames; // guarded by mutex: kind/name/status of each NFR event
         std::vector<bool> stored;
         std::atomic<int> events = 0;
         std::atomic<int> analytics = 0;
@@ -266,6 +280,167 @@ TEST(ModuleComposition, WithoutTelemetryOrLogSinkTheModuleIsStillComplete) {
     EXPECT_FALSE(RuvoComponents::hostCardModuleIcon(*chat)("applications"));
     // Waits for the chat storage, which opens in the background.
     static_cast<void>(parts.chatApplicationService->restoreActiveChat());
+}
+
+/// The host's capability: asks on a cleaning card through the relay and removes only once the card is confirmed.
+class CardAskingInvoker final : public AgentAbilitiesCore::CapabilityInvoking {
+public:
+    explicit CardAskingInvoker(std::shared_ptr<AgentAbilitiesCore::HostCardRelay> relay) : relay_(std::move(relay)) {}
+
+    AgentAbilitiesCore::CapabilityResult invoke(const AgentAbilitiesCore::CapabilityInvocation& invocation,
+                                                Progress) override {
+        using Payload = AgentAbilitiesCore::CapabilityPayload;
+        if (invocation.id.rawValue() != "clean_up") {
+            // What the chat reads on its own, before a card.
+            return AgentAbilitiesCore::CapabilityResult::success(Payload::message("App caches: 1.2 GB, all ticked."));
+        }
+        AgentAbilitiesCore::CleanupConfirmationCard card;
+        card.id = cardID;
+        card.totalSize = "1.2 GB";
+        card.list = "Caches";
+        card.rows = {{"caches", 0, "App caches", AgentAbilitiesCore::CleanupResultsCard::Mark::selected, "1.2 GB", true,
+                      std::nullopt, std::nullopt, std::nullopt}};
+        card.canConfirm = true;
+        asked = true;
+        if (!relay_->confirm(card, [](const std::string&, bool) { return std::nullopt; })) {
+            return AgentAbilitiesCore::CapabilityResult::success(Payload::message("The user kept the caches."));
+        }
+        removed = true;
+        relay_->finish(cardID, {AgentAbilitiesCore::CleanupConfirmationCardOutcome::Cleaned{"1.2 GB", 1'200'000'000}});
+        return AgentAbilitiesCore::CapabilityResult::success(Payload::message("Removed the app caches: 1.2 GB."));
+    }
+
+    const Platform::Foundation::UUID cardID = Platform::Foundation::UUID::random();
+    std::atomic<bool> asked = false;
+    std::atomic<bool> removed = false;
+
+private:
+    std::shared_ptr<AgentAbilitiesCore::HostCardRelay> relay_;
+};
+
+/// One line per transcript row, oldest first: its kind, and the text of a user or assistant message.
+std::vector<std::string> rows(const RuvoComponents::ChatViewModel& transcript) {
+    using Case = RuvoComponents::ChatMessageContents::Case;
+    std::vector<std::string> lines;
+    const auto newestFirst = transcript.messages().get();
+    for (auto row = newestFirst.rbegin(); row != newestFirst.rend(); ++row) {
+        const auto& contents = (*row)->message().contents();
+        switch (contents.kind()) {
+        case Case::userMessage:
+            lines.push_back("user: " + contents.userMessage()->text());
+            break;
+        case Case::ruvoTextMessage:
+            lines.push_back("ruvo: " + contents.ruvoTextMessage()->status().text());
+            break;
+        case Case::confirmationCard:
+            lines.emplace_back("card");
+            break;
+        case Case::toolCallProgress:
+            lines.emplace_back("tools");
+            break;
+        default:
+            lines.emplace_back("other");
+        }
+    }
+    return lines;
+}
+
+std::shared_ptr<RuvoComponents::ConfirmationCardViewModel> cardOf(const RuvoComponents::ChatViewModel& transcript) {
+    for (const auto& row : transcript.messages().get()) {
+        if (auto card = std::dynamic_pointer_cast<RuvoComponents::ConfirmationCardViewModel>(row)) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+TEST(ModuleComposition, AChatTurnAsksOnTheCapabilitysCardAndRemovesOnlyAfterTheConfirm) {
+    Host host;
+    Testing::FakeGateway gateway(
+        {{200, Testing::fixture("turn-card-call.sse"), {}}, {200, Testing::fixture("turn-card-reply.sse"), {}}});
+    ::setenv("RUVO_GATEWAY_BASE_URL", gateway.baseURL().c_str(), 1);
+    const auto invoker = std::make_shared<CardAskingInvoker>(host.relay);
+    void* library = ::dlopen(RUVO_MODULE_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    const auto entry = reinterpret_cast<RuvoModuleProviderEntry>(::dlsym(library, "RuvoModuleProvider"));
+    ASSERT_NE(entry, nullptr) << ::dlerror();
+    const std::unique_ptr<RuvoModuleInterface::RuvoModuleProviderType> provider(entry());
+    const auto coordinator = provider->make(
+        host.platform, host.preferences(), {}, {invoker, AgentAbilitiesCore::SparrowickCapabilityCatalog::inAppChat()},
+        host.relay, [](const std::string&) { return RuvoModuleInterface::ImageHandle(); }, host.appLog(),
+        [] {
+            RuvoModuleInterface::RuvoRemoteSettings settings{};
+            settings.sendsTelemetry = true;
+            return settings;
+        },
+        host.telemetry());
+    ::unsetenv("RUVO_GATEWAY_BASE_URL");
+
+    RuvoAssistantViewController& root = rootOf(*coordinator);
+    root.resize(800, 700);
+    OffscreenApplication::show(root);
+    host.platform->answer(AgreementsState::accepted());
+    host.platform->changeCredential();
+    ASSERT_TRUE(eventually([&] { return root.shownChild() == root.chat(); }));
+
+    // The store opens a new chat; its transcript loads when shown.
+    auto* screen = root.chat()->findChild<RuvoChatView*>();
+    ASSERT_NE(screen, nullptr);
+    const auto transcript = [&]() -> std::shared_ptr<RuvoComponents::ChatViewModel> {
+        auto* view = dynamic_cast<RuvoComponents::ChatView*>(screen->content());
+        return view ? view->viewModel() : nullptr;
+    };
+    ASSERT_TRUE(eventually([&] { return transcript() && transcript()->initialLoadCompleted().get(); }));
+    const auto chat = transcript();
+    auto& session = *screen->registry().session(*screen->activeChat());
+    session.queryInputState()->setText("Clean up my caches");
+    session.send();
+
+    // The capability's card waits in the transcript; nothing is removed yet.
+    std::vector<RuvoDomain::ConfirmationCard::State::Case> versions;
+    const auto noteVersion = [&] {
+        const auto card = cardOf(*chat);
+        if (card && card->card() && (versions.empty() || versions.back() != card->card()->state().kind())) {
+            versions.push_back(card->card()->state().kind());
+        }
+    };
+    ASSERT_TRUE(eventually([&] {
+        noteVersion();
+        return !versions.empty();
+    })) << ::testing::PrintToString(rows(*chat));
+    EXPECT_TRUE(invoker->asked);
+    EXPECT_FALSE(invoker->removed) << "nothing is removed before the confirm";
+    EXPECT_EQ(versions.front(), RuvoDomain::ConfirmationCard::State::Case::pending);
+    EXPECT_TRUE(session.awaitsConfirmation().get());
+
+    cardOf(*chat)->answer(true);
+    ASSERT_TRUE(eventually([&] {
+        noteVersion();
+        return invoker->removed && !session.hasActiveTurn().get() && !rows(*chat).empty() &&
+               rows(*chat).back() == "ruvo: Done: the app caches are gone, 1.2 GB freed.";
+    })) << ::testing::PrintToString(rows(*chat));
+    // Pending, then cleaned once the capability reported what it freed (confirmed may show in between).
+    using StateCase = RuvoDomain::ConfirmationCard::State::Case;
+    EXPECT_EQ(versions.front(), StateCase::pending);
+    EXPECT_EQ(versions.back(), StateCase::cleaned) << ::testing::PrintToString(versions);
+    EXPECT_EQ(cardOf(*chat)->card()->state().freedSize(), std::optional<std::string>("1.2 GB"));
+    const auto lines = rows(*chat);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "user: Clean up my caches");
+    EXPECT_EQ(std::ranges::count(lines, "card"), 1) << ::testing::PrintToString(lines);
+
+    // The gateway heard the question, then the capability's answer; the host heard of the turn.
+    const auto requests = gateway.requests();
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_NE(requests[0].body.find("Clean up my caches"), std::string::npos);
+    EXPECT_NE(requests[1].body.find("Removed the app caches: 1.2 GB."), std::string::npos);
+    // The reporters run on the threads of their events, so only the set of events is fixed.
+    std::lock_guard lock(host.told->mutex);
+    auto events = host.told->eventNames;
+    std::ranges::sort(events);
+    EXPECT_EQ(events, (std::vector<std::string>{"ruvo_chat/card_answer/ok", "ruvo_chat/clean_finished/ok",
+                                                "ruvo_chat/model_call/ok", "ruvo_chat/model_call/ok",
+                                                "ruvo_chat/tool_call/ok", "ruvo_chat/turn/ok"}));
 }
 
 } // namespace
