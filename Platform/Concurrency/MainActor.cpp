@@ -16,8 +16,10 @@ struct Installed {
     std::vector<std::shared_ptr<MainExecutor>> replaced; // guarded by mutex; kept so references stay valid
 };
 Installed& installed() {
-    static Installed value;
-    return value;
+    // Never destroyed: threads still running while the process exits reach the main actor after static
+    // destruction has begun, and the executors it hands out must outlive them.
+    static Installed* const value = new Installed;
+    return *value;
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <latch>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Platform::Concurrency {
@@ -107,6 +108,29 @@ TEST(MainRunLoopTests, MainActorRunHopsToTheMainThreadFromATask) {
     });
     MainRunLoop::main().runUntil([&] { return done.load(); });
     EXPECT_EQ(worker.value(), 2);
+}
+
+TEST(MainActorTests, AnInstalledExecutorOutlivesAProcessExitThatThreadsStillReachItDuring) {
+    // An executor whose owner lets go of it, as a test fixture's application does on its way out.
+    class Installed final : public MainExecutor {
+    public:
+        void enqueue(Job) override {}
+        [[nodiscard]] bool isMainThread() const override { return std::this_thread::get_id() == main_; }
+
+    private:
+        std::thread::id main_ = std::this_thread::get_id();
+    };
+    EXPECT_EXIT(
+        {
+            MainActor::setExecutor(std::make_shared<Installed>());
+            std::thread([] {
+                for (;;) {
+                    (void)MainActor::isCurrent();
+                }
+            }).detach();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(MainRunLoopTests, RunEndsWhenStopped) {
