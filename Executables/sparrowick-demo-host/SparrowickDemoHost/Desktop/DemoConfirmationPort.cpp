@@ -52,7 +52,7 @@ DemoConfirmationPort::Card DemoConfirmationPort::card(const Platform::Foundation
     Card::Presentation presentation;
     presentation.module = Card::Presentation::Module::junkCleanup;
     presentation.label = "Cleanup";
-    presentation.title = "Clean up the selected items";
+    presentation.title = "Clean up junk";
     presentation.subtitle = "The demo host's data only: nothing on this computer is removed.";
     presentation.runningTitle = "Cleaning up";
     presentation.doneTitle = "Cleaned up";
