@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -48,6 +49,13 @@ void waitUntil(const std::function<bool()>& done) {
     ASSERT_TRUE(done());
     OffscreenApplication::drain();
 }
+
+/// While it lives, animations move only when a test sets their time, however slowly the machine runs.
+class StillAnimations final : public QAnimationDriver {
+public:
+    StillAnimations() { install(); }
+    [[nodiscard]] qint64 elapsed() const override { return 0; }
+};
 
 /// Notes the input identifiers of the fields that appear.
 class AppearedInputs final : public RuvoUIExtensions::InputFocusTrackable {
@@ -135,6 +143,7 @@ TEST(TextInputContentView, TheSlotShowsMicThenSendWhileTypingAndMicAgainWhenClea
 }
 
 TEST(TextInputContentView, AReplacedButtonFadesOutOverItsSuccessorWhichTakesClicksAtOnce) {
+    const StillAnimations still;
     Bar bar;
     EXPECT_EQ(bar.view->outgoingButton(), nullptr); // the first button comes without a fade
     bar.type("Scan");
