@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <latch>
 #include <mutex>
 #include <thread>
@@ -110,7 +111,23 @@ TEST(MainRunLoopTests, MainActorRunHopsToTheMainThreadFromATask) {
     EXPECT_EQ(worker.value(), 2);
 }
 
-TEST(MainActorTests, AnInstalledExecutorOutlivesAProcessExitThatThreadsStillReachItDuring) {
+TEST(MainRunLoopTests, AMainActorBodyNotStartedWhenItsWaitIsCancelledNeverRuns) {
+    bool ran = false; // a local of the waiting task's caller, held by reference
+    std::atomic<bool> queued{false};
+    Task<void> worker([&] {
+        queued = true;
+        MainActor::run([&] { ran = true; });
+    });
+    while (!queued) {
+        std::this_thread::yield();
+    }
+    worker.cancel();
+    EXPECT_FALSE(worker.result().has_value());
+    MainRunLoop::main().runUntilIdle();
+    EXPECT_FALSE(ran);
+}
+
+TEST(MainActorTests, AnInstalledExecutorOutlivesAProcessExitThatWorkStillReachesItDuring) {
     // An executor whose owner lets go of it, as a test fixture's application does on its way out.
     class Installed final : public MainExecutor {
     public:
@@ -120,14 +137,13 @@ TEST(MainActorTests, AnInstalledExecutorOutlivesAProcessExitThatThreadsStillReac
     private:
         std::thread::id main_ = std::this_thread::get_id();
     };
+    // A fresh process, so that the exit handler below is registered before the main actor's state is made and
+    // therefore runs after that state would be destroyed.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            std::atexit([] { (void)MainActor::isCurrent(); });
             MainActor::setExecutor(std::make_shared<Installed>());
-            std::thread([] {
-                for (;;) {
-                    (void)MainActor::isCurrent();
-                }
-            }).detach();
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");

@@ -322,18 +322,17 @@ std::shared_ptr<ChatMessageViewModel> ChatViewModel::makeViewModel(const ChatUIM
         auto card = RuvoInstallAppCardViewModel::make(message);
         const auto capability = std::get<RuvoInstallAppCardContents>(message.contents()).requestedCapability();
         card->onInstall = [weak, capability] {
-            // Runs off the main thread; the view model is locked and let go on the main thread only.
-            std::function<bool()> getRuvo;
-            const bool alive = pc::MainActor::run([&] {
+            // Runs off the main thread; the view model is locked and let go on the main thread only. The main
+            // thread's job holds copies: a cancelled wait returns before it runs.
+            const auto getRuvo = pc::MainActor::run([weak, capability]() -> std::function<bool()> {
                 const auto model = weak.lock();
                 if (!model) {
-                    return false;
+                    return {};
                 }
                 model->eventsTracker_->trackInstallRuvoAppTapped(model->chatID_, capability);
-                getRuvo = model->callbacks_.onGetRuvo;
-                return true;
+                return model->callbacks_.onGetRuvo;
             });
-            return alive && getRuvo && getRuvo();
+            return getRuvo && getRuvo();
         };
         card->onClose = [weak, id = message.id()] {
             if (const auto model = weak.lock()) {
