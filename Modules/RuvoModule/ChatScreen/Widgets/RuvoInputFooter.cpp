@@ -26,7 +26,7 @@ QEasingCurve easing(Timing::Curve curve) {
         settle.addCubicBezierSegment(QPointF(0.2, 0.8), QPointF(0.2, 1.0), QPointF(1, 1));
         return settle;
     }
-    QEasingCurve out(QEasingCurve::Custom);
+    QEasingCurve out; // a custom curve is made by giving its function, never by naming the type
     out.setCustomType([](qreal progress) { return Platform::Views::Animation::easeOut(1).progress(progress); });
     return out;
 }
