@@ -1,4 +1,5 @@
 #include "../../Tests/Support/RecordingAssistantStore.hpp"
+#include <RuvoModule/Widgets/Tests/ChatScreenTestSupport.hpp>
 
 #include <RuvoModule/ChatScreen/RuvoHeaderViewModel.hpp>
 #include <RuvoModule/ChatScreen/Widgets/ChatHeaderScreenshot.hpp>
@@ -27,16 +28,7 @@ using RuvoApplication::AssistantState;
 using RuvoApplication::ChatID;
 using RuvoDomain::UUID;
 
-/// Processes events until `done` holds; 30 s is only an upper bound.
-void waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 30'000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        OffscreenApplication::executor().runPendingJobs();
-    }
-    ASSERT_TRUE(done());
-}
+using TestSupport::waitOnMainThread;
 
 AssistantState selecting(const ChatID& chat, bool thinking) {
     AssistantState state;
@@ -79,7 +71,7 @@ TEST(RuvoPoweredByHeader, ATurnThatThinksDisablesTheClearButtonAndItsHighlight) 
 
     harness.fixture.recording->publish(selecting(chat, false));
     // The header redraws in a pass of the event loop after the change.
-    waitUntil([&] { return harness.model->activeChatID() == chat && button.isEnabled(); });
+    waitOnMainThread([&] { return harness.model->activeChatID() == chat && button.isEnabled(); });
     OffscreenApplication::hoverEnter(button);
     EXPECT_DOUBLE_EQ(button.highlightOpacity(), 0.1);
     EXPECT_DOUBLE_EQ(button.iconOpacity(), 1.0);
@@ -87,7 +79,7 @@ TEST(RuvoPoweredByHeader, ATurnThatThinksDisablesTheClearButtonAndItsHighlight) 
     EXPECT_EQ(harness.cleared, std::vector<ChatID>{chat});
 
     harness.fixture.recording->publish(selecting(chat, true));
-    waitUntil([&] { return !button.isEnabled(); });
+    waitOnMainThread([&] { return !button.isEnabled(); });
     EXPECT_TRUE(button.isHovering());
     EXPECT_DOUBLE_EQ(button.highlightOpacity(), 0.0) << "no highlight while disabled";
     EXPECT_DOUBLE_EQ(button.iconOpacity(), 0.3);
@@ -96,7 +88,7 @@ TEST(RuvoPoweredByHeader, ATurnThatThinksDisablesTheClearButtonAndItsHighlight) 
 
     OffscreenApplication::hoverLeave(button);
     harness.fixture.recording->publish(selecting(chat, false));
-    waitUntil([&] { return button.isEnabled(); });
+    waitOnMainThread([&] { return button.isEnabled(); });
     EXPECT_DOUBLE_EQ(button.highlightOpacity(), 0.0) << "the pointer left";
 }
 
@@ -104,7 +96,7 @@ TEST(RuvoPoweredByHeader, AnEmptyChatKeepsTheButtonDisabledWhateverTheModelSays)
     HeaderHarness harness;
     const ChatID chat(UUID::random());
     harness.fixture.recording->publish(selecting(chat, false));
-    waitUntil([&] { return harness.model->activeChatID() == chat; });
+    waitOnMainThread([&] { return harness.model->activeChatID() == chat; });
     harness.header.setChatEmpty(true);
     EXPECT_FALSE(harness.button().isEnabled());
     harness.header.setChatEmpty(false);

@@ -1,4 +1,5 @@
 #include "../../Tests/Support/RecordingAssistantStore.hpp"
+#include <RuvoModule/Widgets/Tests/ChatScreenTestSupport.hpp>
 
 #include <RuvoModule/ChatScreen/ChatViewModelFactory.hpp>
 #include <RuvoModule/ChatScreen/Widgets/DynamicSceneStrategyBuilder.hpp>
@@ -27,15 +28,7 @@ using RuvoDomain::UUID;
 /// The store, the factory and the coordinator of one chat window.
 struct Window {
     TestSupport::StoreFixture stores;
-    std::shared_ptr<ChatViewModelFactory> factory = std::make_shared<ChatViewModelFactory>(
-        stores.store, std::make_shared<RuvoApplication::Testing::RecordingChatApplicationService>(), [] {},
-        [] { return false; }, std::vector<AgentAbilitiesCore::CapabilityCatalog>{},
-        std::make_shared<RuvoApplication::ReplyFeedbackService>(
-            std::make_shared<RuvoDomain::InMemoryAppStorage>(), [](const ChatID&) { return std::nullopt; }, nullptr,
-            [] { return Platform::Foundation::Date(0); }),
-        std::make_shared<RuvoComponents::ChatTrackerTypeMock>(),
-        std::make_shared<Platform::Links::Testing::RecordingWorkspace>(),
-        std::make_shared<Platform::Concurrency::ManualClock>());
+    std::shared_ptr<ChatViewModelFactory> factory = TestSupport::makeViewModelFactory(stores.store);
     std::shared_ptr<DynamicSceneCoordinator> coordinator = DynamicSceneCoordinator::make(
         stores.store, std::make_shared<DynamicSceneStrategyBuilder>(stores.store, factory));
 };

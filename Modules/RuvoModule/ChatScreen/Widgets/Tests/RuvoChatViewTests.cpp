@@ -1,4 +1,5 @@
 #include "../../../Tests/Support/RecordingAssistantStore.hpp"
+#include <RuvoModule/Widgets/Tests/ChatScreenTestSupport.hpp>
 
 #include <RuvoModule/ChatScreen/ChatViewModelFactory.hpp>
 #include <RuvoModule/ChatScreen/RuvoChatAvailability.hpp>
@@ -50,16 +51,7 @@ using RuvoDomain::TurnEvent;
 using RuvoDomain::UUID;
 using RuvoDomain::Testing::ChatScript;
 
-/// Processes events until `done` holds; 30 s is only an upper bound.
-void waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 30'000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        OffscreenApplication::executor().runPendingJobs();
-    }
-    ASSERT_TRUE(done());
-}
+using TestSupport::waitOnMainThread;
 
 class MemoryPicks final : public PickedCleanupCasesStore {
 public:
@@ -76,14 +68,7 @@ struct Screen {
     TestSupport::StoreFixture stores;
     std::shared_ptr<RuvoApplication::Testing::RecordingChatApplicationService> service =
         std::make_shared<RuvoApplication::Testing::RecordingChatApplicationService>();
-    std::shared_ptr<ChatViewModelFactory> factory = std::make_shared<ChatViewModelFactory>(
-        stores.store, service, [] {}, [] { return false; }, std::vector<AgentAbilitiesCore::CapabilityCatalog>{},
-        std::make_shared<RuvoApplication::ReplyFeedbackService>(
-            std::make_shared<RuvoDomain::InMemoryAppStorage>(), [](const ChatID&) { return std::nullopt; }, nullptr,
-            [] { return Platform::Foundation::Date(0); }),
-        std::make_shared<RuvoComponents::ChatTrackerTypeMock>(),
-        std::make_shared<Platform::Links::Testing::RecordingWorkspace>(),
-        std::make_shared<Platform::Concurrency::ManualClock>());
+    std::shared_ptr<ChatViewModelFactory> factory = TestSupport::makeViewModelFactory(stores.store, service);
     std::shared_ptr<MemoryPicks> picks = std::make_shared<MemoryPicks>();
     /// What the host's remote settings say, and how often they were read.
     struct Setting {
@@ -127,7 +112,7 @@ struct Screen {
     void showEmptyChat() {
         OffscreenApplication::show(*view);
         select({});
-        waitUntil([&] { return view->activeChat() == chat() && view->isChatEmpty(); });
+        waitOnMainThread([&] { return view->activeChat() == chat() && view->isChatEmpty(); });
     }
     [[nodiscard]] DynamicInputViewModel& session() const { return *view->registry().session(chat()); }
     [[nodiscard]] std::vector<std::string> tipRequests() const {
@@ -167,7 +152,7 @@ TEST(RuvoChatView, AnEmptyChatShowsTheIntroUntilItsFirstMessageThenFadesItOut) {
     Screen screen;
     screen.showEmptyChat();
     auto& view = *screen.view;
-    waitUntil([&] { return view.animations().running(QStringLiteral("intro")) || view.introOpacity() == 1; });
+    waitOnMainThread([&] { return view.animations().running(QStringLiteral("intro")) || view.introOpacity() == 1; });
     if (auto* fade = view.animations().running(QStringLiteral("intro"))) {
         EXPECT_EQ(fade->duration(), 200);
         fade->setCurrentTime(100);
@@ -196,8 +181,8 @@ TEST(RuvoChatView, AnEmptyChatShowsTheIntroUntilItsFirstMessageThenFadesItOut) {
 
     // A message arrives: the intro fades out and the header may clear the chat.
     screen.service->emit(screen.script.user(screen.turn, "Free up some space"));
-    waitUntil([&] { return !view.isChatEmpty(); });
-    waitUntil(
+    waitOnMainThread([&] { return !view.isChatEmpty(); });
+    waitOnMainThread(
         [&] { return view.animations().running(QStringLiteral("intro")) != nullptr || !view.intro()->isVisible(); });
     screen.finishIntroFade();
     EXPECT_FALSE(view.intro()->isVisible());
@@ -219,12 +204,12 @@ TEST(RuvoChatView, TypedTextHidesTheTipsBehindTheDisclaimer) {
     EXPECT_TRUE(view.tips().isShown());
 
     screen.session().queryInputState()->setText("How big are my caches?");
-    waitUntil([&] { return view.footer()->state().showsDisclaimer(); });
+    waitOnMainThread([&] { return view.footer()->state().showsDisclaimer(); });
     EXPECT_FALSE(view.tips().isShown());
     EXPECT_FALSE(view.chips()->isEnabled());
 
     screen.session().queryInputState()->setText("  ");
-    waitUntil([&] { return !view.footer()->state().showsDisclaimer(); });
+    waitOnMainThread([&] { return !view.footer()->state().showsDisclaimer(); });
     EXPECT_TRUE(view.tips().isShown());
 }
 
@@ -234,23 +219,23 @@ TEST(RuvoChatView, AReplyMovesTheTipsOnOnlyOnceTheInputIsNoLongerEngaged) {
         Screen screen;
         screen.showEmptyChat();
         auto& view = *screen.view;
-        waitUntil([&] { return !view.tips().page().get().empty(); });
+        waitOnMainThread([&] { return !view.tips().page().get().empty(); });
         const auto before = screen.tipRequests();
 
         screen.select({screen.script.user(screen.turn, "Scan")});
-        waitUntil([&] { return screen.session().hasActiveTurn().get() && !view.tips().isShown(); });
+        waitOnMainThread([&] { return screen.session().hasActiveTurn().get() && !view.tips().isShown(); });
         if (typing) {
             screen.session().queryInputState()->setText("And the trash");
         }
         screen.select({screen.script.user(screen.turn, "Scan"), screen.script.assistant(screen.turn),
                        screen.script.event(screen.turn, TurnEvent::Kind::turnCompleted())});
-        waitUntil([&] { return !screen.session().hasActiveTurn().get(); });
+        waitOnMainThread([&] { return !screen.session().hasActiveTurn().get(); });
         if (typing) {
-            waitUntil([&] { return view.tips().replyPending(); });
+            waitOnMainThread([&] { return view.tips().replyPending(); });
             EXPECT_EQ(screen.tipRequests(), before) << "not while the user types";
             screen.session().queryInputState()->setText("");
         }
-        waitUntil([&] { return !view.tips().replyPending() && screen.tipRequests() != before; });
+        waitOnMainThread([&] { return !view.tips().replyPending() && screen.tipRequests() != before; });
         EXPECT_TRUE(view.tips().isShown());
     }
 }
@@ -259,7 +244,7 @@ TEST(RuvoChatView, TheChipsSubmitRefreshAndFitTheRowOnlyToANewWidth) {
     Screen screen;
     screen.showEmptyChat();
     auto& view = *screen.view;
-    waitUntil([&] { return !view.tips().page().get().empty(); });
+    waitOnMainThread([&] { return !view.tips().page().get().empty(); });
     const double width = view.tips().width();
     EXPECT_EQ(width, view.chips()->width());
 
@@ -291,7 +276,7 @@ TEST(RuvoChatView, TheChipsSubmitRefreshAndFitTheRowOnlyToANewWidth) {
     screen.clock->waitForSleeperUntil(screen.clock->now() +
                                       Duration::seconds(DynamicInputViewModel::sendingTimeoutSeconds));
     screen.clock->advance(Duration::seconds(DynamicInputViewModel::sendingTimeoutSeconds));
-    waitUntil([&] { return !view.footer()->state().showsDisclaimer(); });
+    waitOnMainThread([&] { return !view.footer()->state().showsDisclaimer(); });
     ASSERT_TRUE(view.tips().canRefresh().get());
     OffscreenApplication::click(*view.chips()->refreshButton());
     EXPECT_EQ(view.tips().refreshedPages().get(), 1);
@@ -320,9 +305,9 @@ TEST(RuvoChatView, RefreshesTheReplyFeedbackSwitchOnShowOnActivationAndEveryMinu
     const Platform::Concurrency::Clock::Instant minute{Duration::seconds(std::int64_t{60})};
     screen.clock->waitForSleeperUntil(minute);
     screen.clock->advance(Duration::seconds(std::int64_t{60}));
-    waitUntil([&] { return screen.setting->reads == made + 3; });
+    waitOnMainThread([&] { return screen.setting->reads == made + 3; });
     EXPECT_TRUE(screen.availability->showsReplyFeedback().get());
-    waitUntil(
+    waitOnMainThread(
         [&] { return Platform::Views::environment(*view.content()).get(RuvoComponents::ShowsReplyFeedbackKey::key); });
     screen.clock->waitForSleeperUntil(minute + Duration::seconds(std::int64_t{60}));
 
