@@ -188,8 +188,8 @@ void StreamingTypewriter::reveal(Reference reference, std::shared_ptr<const Cloc
         while (reference) {
             clock->sleepUntil(clock->now() + tickInterval, Duration::zero());
             // The tick, the letting go of the reference and the next caught-up check form one main-thread step. The
-            // job owns the reference: when this wait is cancelled the job still runs, finds the task cancelled and
-            // touches nothing.
+            // job owns the reference, so it is let go on the main thread also when this wait is cancelled: the body
+            // then either never runs or finds the task cancelled and touches nothing.
             reference = MainActor::run([self, weak, typewriter = std::move(reference)]() mutable -> Reference {
                 if (self.isCancelled()) {
                     return {};
