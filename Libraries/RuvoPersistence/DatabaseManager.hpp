@@ -34,7 +34,7 @@ public:
     /// Starts the open task and returns at once. `fallback` stands in when `opener` or the schema steps fail; when it
     /// fails too, the failure is logged and every read and write throws it.
     explicit DatabaseManager(Opener opener, Opener fallback = memoryOpener());
-    /// Waits for the opening: it uses the process's schema steps, which must not go at exit while it runs.
+    /// Waits for the opening, so that it never runs on past the manager with what it was given.
     ~DatabaseManager();
     DatabaseManager(const DatabaseManager&) = delete;
     DatabaseManager& operator=(const DatabaseManager&) = delete;

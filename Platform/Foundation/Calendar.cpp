@@ -300,13 +300,17 @@ Calendar Calendar::current() {
     // Making the calendar loads the host zone and the locale's week data, which costs far more than its queries;
     // the last one made is handed out again while nothing it was made from changed, so a zone change still shows
     // in the next call.
-    static std::mutex mutex;
-    static std::optional<CurrentCalendarKey> lastKey;
-    static std::shared_ptr<const ICUGregorianCalendar> last;
+    // Never destroyed: a thread may still ask for the calendar while the process exits.
+    struct Last {
+        std::mutex mutex;
+        std::optional<CurrentCalendarKey> key;                // guarded by mutex
+        std::shared_ptr<const ICUGregorianCalendar> calendar; // guarded by mutex
+    };
+    static Last* const made = new Last;
     auto key = CurrentCalendarKey::now();
-    std::lock_guard lock(mutex);
-    if (last && lastKey == key) {
-        return Calendar(last);
+    std::lock_guard lock(made->mutex);
+    if (made->calendar && made->key == key) {
+        return Calendar(made->calendar);
     }
     icu::Locale locale = icu::Locale::getRoot();
     if (!key.locale.empty()) {
@@ -316,9 +320,9 @@ Calendar Calendar::current() {
             locale = parsed;
         }
     }
-    last = std::make_shared<const ICUGregorianCalendar>(userTimeZone(), locale);
-    lastKey = std::move(key);
-    return Calendar(last);
+    made->calendar = std::make_shared<const ICUGregorianCalendar>(userTimeZone(), locale);
+    made->key = std::move(key);
+    return Calendar(made->calendar);
 }
 
 Calendar::Calendar(std::string_view timeZoneIdentifier)

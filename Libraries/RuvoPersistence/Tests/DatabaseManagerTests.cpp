@@ -182,12 +182,6 @@ TEST_F(DatabaseManagerTests, TwoManagersOnOneFileWriteAtOnceWithoutBusyErrors) {
     EXPECT_TRUE(recorder->lines().empty());
 }
 
-} // namespace
-} // namespace RuvoPersistence
-
-namespace RuvoPersistence {
-namespace {
-
 TEST_F(DatabaseManagerTests, AManagerGoesOnlyOnceItsOpeningHasEnded) {
     // A process may end right after making a storage; the opening must not outlive the manager, as it uses the
     // schema steps the process's exit destroys.

@@ -33,9 +33,8 @@ void DynamicSceneFollower::startObserving(std::shared_ptr<RuvoApplication::Assis
                 continue;
             }
             last = scene;
-            // The last reference may go inside the job, so the coordinator is released on the main thread. The
-            // job holds copies: a cancelled wait leaves it queued after this frame is gone.
-            Concurrency::MainActor::run([weak, scene] {
+            // The last reference may go inside the job, so the coordinator is released on the main thread.
+            Concurrency::MainActor::run([&] {
                 if (const auto self = weak.lock()) {
                     RuvoUIExtensions::setNewValueIfChanged(scene, self->dynamicScene_);
                 }

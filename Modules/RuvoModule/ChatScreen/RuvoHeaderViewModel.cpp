@@ -25,12 +25,11 @@ void RuvoHeaderViewModel::startObserving() {
         auto states = store->state();
         auto iterator = states.makeIterator();
         while (auto state = iterator.next()) {
-            // The last reference may go inside the job, so the model is released on the main thread. The job
-            // holds copies: a cancelled wait leaves it queued after this frame is gone.
-            const bool alive = Concurrency::MainActor::run([weak, current = *state] {
+            // The last reference may go inside the job, so the model is released on the main thread.
+            const bool alive = Concurrency::MainActor::run([&] {
                 const auto self = weak.lock();
                 if (self) {
-                    self->apply(current);
+                    self->apply(*state);
                 }
                 return self != nullptr;
             });

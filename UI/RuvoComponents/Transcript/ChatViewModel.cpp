@@ -322,8 +322,7 @@ std::shared_ptr<ChatMessageViewModel> ChatViewModel::makeViewModel(const ChatUIM
         auto card = RuvoInstallAppCardViewModel::make(message);
         const auto capability = std::get<RuvoInstallAppCardContents>(message.contents()).requestedCapability();
         card->onInstall = [weak, capability] {
-            // Runs off the main thread; the view model is locked and let go on the main thread only. The main
-            // thread's job holds copies: a cancelled wait returns before it runs.
+            // Runs off the main thread; the view model is locked and let go on the main thread only.
             const auto getRuvo = pc::MainActor::run([weak, capability]() -> std::function<bool()> {
                 const auto model = weak.lock();
                 if (!model) {

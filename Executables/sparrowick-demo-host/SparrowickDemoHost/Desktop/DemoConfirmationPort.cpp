@@ -28,7 +28,7 @@ DemoConfirmationPort::Card DemoConfirmationPort::card(const Platform::Foundation
     card.totalSize = sizes_.text(selected);
     card.canConfirm = selected > 0;
     // The user reviews the rows on the card itself and ticks what goes.
-    card.canReview = !card.rows.empty() || !scan.categories.empty();
+    card.canReview = !scan.categories.empty();
     const auto addRow = [&](const CleanupTreeNode& node, std::int64_t indent) {
         Card::Row row;
         row.nodeID = node.id;
