@@ -9,8 +9,10 @@
 namespace Platform::Concurrency {
 
 MainRunLoop& MainRunLoop::main() {
-    static MainRunLoop loop;
-    return loop;
+    // Never destroyed: threads still running while the process exits queue work on it after static destruction
+    // has begun.
+    static MainRunLoop* const loop = new MainRunLoop;
+    return *loop;
 }
 
 void MainRunLoop::enqueue(Job job) {

@@ -149,6 +149,19 @@ TEST(MainActorTests, AnInstalledExecutorOutlivesAProcessExitThatWorkStillReaches
         testing::ExitedWithCode(0), "");
 }
 
+TEST(MainRunLoopTests, OutlivesAProcessExitThatWorkIsStillQueuedDuring) {
+    // A fresh process, so that the exit handler is registered before the loop is made and runs after the loop
+    // would be destroyed.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] { MainRunLoop::main().enqueue([] {}); });
+            MainRunLoop::main().enqueue([] {});
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(MainRunLoopTests, RunEndsWhenStopped) {
     auto& loop = MainRunLoop::main();
     int ran = 0;
