@@ -190,8 +190,15 @@ char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+/// How common a byte is in text and code, higher for more common; case is ignored.
+int commonness(char c) {
+    constexpr std::string_view byFrequency = "zqjxkvb_ywgpfmucdlhrsnioate ";
+    const std::size_t at = byFrequency.find(asciiLower(c));
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
 /// Finds `literal` in `text` from `from`: as bytes, or ignoring ASCII case (`literal` is then in lower case); npos
-/// when absent. Start places are filtered sixteen at a time by the literal's first and last bytes.
+/// when absent. Start places are filtered sixteen at a time by two of the literal's bytes, the least common.
 std::size_t findLiteral(std::string_view text, std::size_t from, const std::string& literal, bool ignoreCase) {
     const std::size_t size = literal.size();
     if (from >= text.size() || text.size() - from < size) {
@@ -216,17 +223,24 @@ std::size_t findLiteral(std::string_view text, std::size_t from, const std::stri
     auto folding = [ignoreCase](char c) {
         return _mm_set1_epi8(ignoreCase && c >= 'a' && c <= 'z' ? char{0x20} : char{0});
     };
-    const __m128i first = _mm_set1_epi8(literal.front());
-    const __m128i final = _mm_set1_epi8(literal.back());
-    const __m128i firstFold = folding(literal.front());
-    const __m128i finalFold = folding(literal.back());
+    std::size_t one = 0;
+    for (std::size_t k = 1; k < size; ++k) {
+        one = commonness(literal[k]) < commonness(literal[one]) ? k : one;
+    }
+    std::size_t two = one == 0 ? size - 1 : 0;
+    for (std::size_t k = 0; k < size; ++k) {
+        two = k != one && commonness(literal[k]) < commonness(literal[two]) ? k : two;
+    }
+    const __m128i oneByte = _mm_set1_epi8(literal[one]);
+    const __m128i twoByte = _mm_set1_epi8(literal[two]);
+    const __m128i oneFold = folding(literal[one]);
+    const __m128i twoFold = folding(literal[two]);
     // Sixteen start places from `at`, all at most `last`, so every byte loaded lies inside the text.
     for (; last - at >= 15; at += 16) {
-        const __m128i starts = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), firstFold);
-        const __m128i ends =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + size - 1)), finalFold);
+        const __m128i ones = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + one)), oneFold);
+        const __m128i twos = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + two)), twoFold);
         auto candidates = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, final))));
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(ones, oneByte), _mm_cmpeq_epi8(twos, twoByte))));
         for (; candidates != 0; candidates &= candidates - 1) {
             const char* place = at + std::countr_zero(candidates);
             if (matchesAt(place)) {
@@ -400,11 +414,14 @@ private:
                     if (at == std::string_view::npos) {
                         break;
                     }
-                    // A line holding the whole pattern needs neither its start nor, uncounted, its index.
+                    // A line holding the whole pattern is not matched, so its start is not needed, and uncounted
+                    // lines need no index.
                     std::size_t start = at;
                     if (!literalIsWhole_ || countsLines_) {
                         const std::size_t feed = text.rfind('\n', at);
                         start = feed == std::string_view::npos || feed < from ? from : feed + 1;
+                    }
+                    if (countsLines_) {
                         const auto begin = text.begin();
                         lineIndex += static_cast<std::size_t>(std::count(
                             begin + static_cast<std::ptrdiff_t>(counted), begin + static_cast<std::ptrdiff_t>(start), '\n'));
