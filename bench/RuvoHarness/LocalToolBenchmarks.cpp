@@ -61,6 +61,14 @@ long peakResidentKilobytes() {
     return usage.ru_maxrss;
 }
 
+/// The processor time, user and system, of this process's threads or of its waited-for children, in milliseconds.
+double processorMilliseconds(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void runQuietly(const std::string& command) {
     if (std::system((command + " > /dev/null").c_str()) < 0) {
         std::abort();
@@ -87,11 +95,15 @@ void grepTool(benchmark::State& state, const char* pattern, const char* mode) {
     const GrepTool tool(settings);
     std::size_t bytes = 0;
     const long before = peakResidentKilobytes();
+    const double processorBefore = processorMilliseconds(RUSAGE_SELF);
     for (auto _ : state) {
         auto outcome = tool.execute({{"pattern", pattern}, {"output_mode", mode}, {"head_limit", 10000000}}, ctx);
         bytes = outcome.content().size();
         benchmark::DoNotOptimize(outcome);
     }
+    // All threads' time: the column "CPU" counts the calling thread's only.
+    state.counters["processorMs"] = (processorMilliseconds(RUSAGE_SELF) - processorBefore) /
+                                    static_cast<double>(state.iterations());
     state.counters["outputKB"] = static_cast<double>(bytes) / 1e3;
     state.counters["peakGrowthMB"] = static_cast<double>(peakResidentKilobytes() - before) / 1e3;
     state.SetBytesProcessed(state.iterations() * treeBytes);
@@ -99,24 +111,27 @@ void grepTool(benchmark::State& state, const char* pattern, const char* mode) {
 
 void peer(benchmark::State& state, const std::string& options, const char* pattern) {
     const std::string command = fmt::format("{} '{}' '{}'", options, pattern, tree().string());
+    const double processorBefore = processorMilliseconds(RUSAGE_CHILDREN);
     for (auto _ : state) {
         runToFile(command);
     }
+    state.counters["processorMs"] = (processorMilliseconds(RUSAGE_CHILDREN) - processorBefore) /
+                                    static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * treeBytes);
 }
 
-// The argument is the number of threads.
+// The argument is the most threads; no more are used than the cores the process may run on.
 void BM_GrepToolLiteralCount(benchmark::State& state) { grepTool(state, literal, "count"); }
-BENCHMARK(BM_GrepToolLiteralCount)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepToolLiteralCount)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_GrepToolRegexCount(benchmark::State& state) { grepTool(state, regex, "count"); }
-BENCHMARK(BM_GrepToolRegexCount)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepToolRegexCount)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_GrepToolLiteralContent(benchmark::State& state) { grepTool(state, literal, "content"); }
-BENCHMARK(BM_GrepToolLiteralContent)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepToolLiteralContent)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_GrepToolRegexContent(benchmark::State& state) { grepTool(state, regex, "content"); }
-BENCHMARK(BM_GrepToolRegexContent)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepToolRegexContent)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 // No required literal: every line goes through the matcher.
 void BM_GrepToolNoLiteralCount(benchmark::State& state) { grepTool(state, "(?:needle) \\d+", "count"); }
-BENCHMARK(BM_GrepToolNoLiteralCount)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrepToolNoLiteralCount)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GNUGrepLiteralCount(benchmark::State& state) { peer(state, "grep -r -c -F", literal); }
 BENCHMARK(BM_GNUGrepLiteralCount)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,6 +10,7 @@
 #include <unicode/regex.h>
 
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <set>
 #include <memory>
@@ -311,6 +312,72 @@ TEST(GrepToolTests, ThePoolKeepsTheWalkOrderAndTheHeadLimit) {
     search.parts.signal->raise(false);
     EXPECT_THROW((void)GrepTool(four).execute({{"path", "many"}, {"pattern", "hit"}}, search.parts.context()),
                  Platform::Concurrency::CancellationError);
+}
+
+// Folders are listed and searched on several threads at once; the files still come back in the order of one
+// recursive walk of the folder, with hidden items and linked folders left out, for any thread count and head limit.
+TEST(GrepToolTests, TheParallelWalkKeepsTheOrderOfOneWalk) {
+    const Search search;
+    std::mt19937 random(269);
+    std::vector<std::string> folders{"tree"};
+    int made = 0;
+    for (std::size_t at = 0; at < folders.size() && folders.size() < 60; ++at) {
+        const std::size_t depth = static_cast<std::size_t>(std::count(folders[at].begin(), folders[at].end(), '/'));
+        for (int n = static_cast<int>(random() % 14); n > 0; --n) {
+            const std::string name = folders[at] + "/f" + std::to_string(made++) + ".txt";
+            search.folder.write(name, std::string(1 + random() % 3, 'x') + "\nhit\n");
+        }
+        for (int n = depth < 4 ? static_cast<int>(random() % 4) : 0; n > 0; --n) {
+            folders.push_back(folders[at] + "/d" + std::to_string(made++));
+            fs::create_directories(search.folder.path() / folders.back());
+        }
+    }
+    search.folder.write("tree/.hidden/inside.txt", "hit\n");
+    search.folder.write("tree/.dot.txt", "hit\n");
+    fs::create_directory_symlink(search.folder.path() / "tree/d1", search.folder.path() / "tree/linked");
+    fs::create_directories(search.folder.path() / "tree/empty/emptier");
+
+    std::vector<std::string> files;
+    for (auto walk = fs::recursive_directory_iterator(search.folder.path() / "tree"); walk != decltype(walk)();
+         ++walk) {
+        if (walk->path().filename().string().starts_with('.')) {
+            walk.disable_recursion_pending();
+        } else if (walk->is_regular_file() && !walk->is_symlink()) {
+            files.push_back(walk->path().string());
+        }
+    }
+    ASSERT_GT(files.size(), 100U);
+    for (const std::size_t threads : {1, 2, 7, 16}) {
+        GrepTool::Settings settings;
+        settings.threads = threads;
+        for (const std::size_t limit : {std::size_t{1}, std::size_t{9}, files.size()}) {
+            std::string expected;
+            for (std::size_t i = 0; i < limit; ++i) {
+                expected += (i > 0 ? "\n" : "") + files[i];
+            }
+            JSONValue::Object arguments{{"path", "tree"},
+                                        {"pattern", "hit"},
+                                        {"output_mode", "files_with_matches"},
+                                        {"head_limit", static_cast<std::int64_t>(limit)}};
+            EXPECT_EQ(successText(GrepTool(settings).execute(arguments, search.parts.context())), expected)
+                << threads << " threads, limit " << limit;
+            arguments["output_mode"] = "content";
+            arguments["pattern"] = "^x+$";
+            arguments["-A"] = 1;
+            const std::string content = successText(GrepTool(settings).execute(arguments, search.parts.context()));
+            std::string expectedContent;
+            for (std::size_t i = 0; i < files.size() && i * 2 < limit; ++i) {
+                std::ifstream in(files[i]);
+                std::string first;
+                std::getline(in, first);
+                expectedContent += (i > 0 ? "\n" : "") + files[i] + ":1:" + first;
+                if (i * 2 + 1 < limit) {
+                    expectedContent += "\n" + files[i] + "-2-hit";
+                }
+            }
+            EXPECT_EQ(content, expectedContent) << threads << " threads, limit " << limit;
+        }
+    }
 }
 
 /// `grep -H -n -P` run on one file, for the cases where both agree. On purpose the tool differs elsewhere: it

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace RuvoHarness {
 
@@ -27,6 +28,22 @@ public:
     [[nodiscard]] static std::optional<FileTreeWalk> open(const std::filesystem::path& folder);
 
     [[nodiscard]] const std::string& root() const { return root_; }
+
+    /// An item directly inside one folder, as `list` gives it.
+    struct Listed {
+        enum class Kind { folder, file, other };
+        /// A folder is one the walk enters (not a link); a file is regular (not a link); anything else is other.
+        Kind kind = Kind::other;
+        std::string path;
+        std::string resolvedPath;
+        std::string matchPath;
+    };
+
+    /// The items directly inside `folder` (this walk's root or a folder below it) in the order `forEach` visits them,
+    /// hidden ones left out: `forEach` is this listing with each folder's own listing after it. Stops with
+    /// `CancellationError` as `forEach` does. False when the folder cannot be read; one whose access is denied is
+    /// empty.
+    bool list(const std::string& folder, const InterruptionSignal& signal, std::vector<Listed>& items) const;
 
     /// Calls `visit` for every item in walk order. Before each item it stops with `CancellationError` when `signal`
     /// is raised or the current task is cancelled. False when the walk could not start.

@@ -12,6 +12,7 @@
 #include <RuvoHarness/Tools/ToolExecutionContext.hpp>
 #include <RuvoHarness/Tools/ToolPathHelper.hpp>
 
+#include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/TaskContext.hpp>
 #include <Platform/Foundation/JSONWriter.hpp>
@@ -24,7 +25,16 @@
 #include <unicode/ustring.h>
 #include <unicode/utext.h>
 
+#include <sched.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
+#include <atomic>
+#include <queue>
 #include <thread>
 #include <mutex>
 #include <exception>
@@ -180,45 +190,71 @@ char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-/// Finds `literal` in `text` from `from`: as bytes, or ignoring ASCII case; npos when absent.
+/// How common a byte is in text and code, higher for more common; case is ignored.
+int commonness(char c) {
+    constexpr std::string_view byFrequency = "zqjxkvb_ywgpfmucdlhrsnioate ";
+    const std::size_t at = byFrequency.find(asciiLower(c));
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+/// Finds `literal` in `text` from `from`: as bytes, or ignoring ASCII case (`literal` is then in lower case); npos
+/// when absent. Start places are filtered sixteen at a time by two of the literal's bytes, the least common.
 std::size_t findLiteral(std::string_view text, std::size_t from, const std::string& literal, bool ignoreCase) {
-    if (from >= text.size()) {
+    const std::size_t size = literal.size();
+    if (from >= text.size() || text.size() - from < size) {
         return std::string_view::npos;
     }
     const char* base = text.data();
-    if (!ignoreCase) {
-        const void* found = ::memmem(base + from, text.size() - from, literal.data(), literal.size());
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - base) : std::string_view::npos;
-    }
-    // `literal` is lower case here; its first character is looked for in both cases.
-    const char lower = literal[0];
-    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
-    const char* end = base + text.size();
-    auto next = [end](char c, const char* at) {
-        const void* found = at < end ? std::memchr(at, c, static_cast<std::size_t>(end - at)) : nullptr;
-        return found ? static_cast<const char*>(found) : end;
+    const char* at = base + from;
+    const char* last = base + (text.size() - size);
+    auto matchesAt = [&](const char* place) {
+        if (!ignoreCase) {
+            return std::memcmp(place, literal.data(), size) == 0;
+        }
+        for (std::size_t k = 0; k < size; ++k) {
+            if (asciiLower(place[k]) != literal[k]) {
+                return false;
+            }
+        }
+        return true;
     };
-    const char* nextLower = next(lower, base + from);
-    const char* nextUpper = lower == upper ? end : next(upper, base + from);
-    for (;;) {
-        const char* at = std::min(nextLower, nextUpper);
-        if (static_cast<std::size_t>(end - at) < literal.size()) {
-            return std::string_view::npos;
+#if defined(__SSE2__)
+    // Ignoring case, a letter is compared with its lower-case bit set: a filter that lets a few other bytes by.
+    auto folding = [ignoreCase](char c) {
+        return _mm_set1_epi8(ignoreCase && c >= 'a' && c <= 'z' ? char{0x20} : char{0});
+    };
+    std::size_t one = 0;
+    for (std::size_t k = 1; k < size; ++k) {
+        one = commonness(literal[k]) < commonness(literal[one]) ? k : one;
+    }
+    std::size_t two = one == 0 ? size - 1 : 0;
+    for (std::size_t k = 0; k < size; ++k) {
+        two = k != one && commonness(literal[k]) < commonness(literal[two]) ? k : two;
+    }
+    const __m128i oneByte = _mm_set1_epi8(literal[one]);
+    const __m128i twoByte = _mm_set1_epi8(literal[two]);
+    const __m128i oneFold = folding(literal[one]);
+    const __m128i twoFold = folding(literal[two]);
+    // Sixteen start places from `at`, all at most `last`, so every byte loaded lies inside the text.
+    for (; last - at >= 15; at += 16) {
+        const __m128i ones = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + one)), oneFold);
+        const __m128i twos = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + two)), twoFold);
+        auto candidates = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(ones, oneByte), _mm_cmpeq_epi8(twos, twoByte))));
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const char* place = at + std::countr_zero(candidates);
+            if (matchesAt(place)) {
+                return static_cast<std::size_t>(place - base);
+            }
         }
-        bool same = true;
-        for (std::size_t k = 1; k < literal.size() && same; ++k) {
-            same = asciiLower(at[k]) == literal[k];
-        }
-        if (same) {
+    }
+#endif
+    for (; at <= last; ++at) {
+        if (matchesAt(at)) {
             return static_cast<std::size_t>(at - base);
         }
-        if (nextLower == at) {
-            nextLower = next(lower, at + 1);
-        }
-        if (nextUpper == at) {
-            nextUpper = next(upper, at + 1);
-        }
     }
+    return std::string_view::npos;
 }
 
 /// Files up to this size are read into a buffer kept per thread rather than mapped.
@@ -285,6 +321,9 @@ public:
         }
         return matcher;
     }
+
+    /// Whether `hits` must give each line's index; without, it may give any.
+    void countLines(bool counts) { countsLines_ = counts; }
 
     /// Calls `hit` with the 0-based index of each matching line of `text`, split at line feeds, in order, until it
     /// returns false.
@@ -375,12 +414,19 @@ private:
                     if (at == std::string_view::npos) {
                         break;
                     }
-                    const std::size_t feed = text.rfind('\n', at);
-                    const std::size_t start = feed == std::string_view::npos || feed < from ? from : feed + 1;
-                    const auto begin = text.begin();
-                    lineIndex += static_cast<std::size_t>(std::count(begin + static_cast<std::ptrdiff_t>(counted),
-                                                                     begin + static_cast<std::ptrdiff_t>(start), '\n'));
-                    counted = start;
+                    // A line holding the whole pattern is not matched, so its start is not needed, and uncounted
+                    // lines need no index.
+                    std::size_t start = at;
+                    if (!literalIsWhole_ || countsLines_) {
+                        const std::size_t feed = text.rfind('\n', at);
+                        start = feed == std::string_view::npos || feed < from ? from : feed + 1;
+                    }
+                    if (countsLines_) {
+                        const auto begin = text.begin();
+                        lineIndex += static_cast<std::size_t>(std::count(
+                            begin + static_cast<std::ptrdiff_t>(counted), begin + static_cast<std::ptrdiff_t>(start), '\n'));
+                        counted = start;
+                    }
                     lineStart = static_cast<int64_t>(start);
                     const int64_t end = lineEnd(lineStart);
                     if (!checkLine(end) || end >= length) {
@@ -435,6 +481,7 @@ private:
     bool ignoreCase_ = false;
     /// The pattern is `literal_` itself, so a line holding it needs no expression match.
     bool literalIsWhole_ = false;
+    bool countsLines_ = true;
     std::unique_ptr<UText, UTextCloser> text_;
     std::u16string wide_;
     std::unique_ptr<icu::RegexPattern> linePattern_;
@@ -510,13 +557,59 @@ struct FileResult {
     std::exception_ptr error;
 };
 
-/// A file handed to the pool, with the most entries its output can still add.
+/// A file to search: its path as the walk met it and as reported.
 struct FileJob {
-    std::size_t index = 0;
     std::string path;
     std::string resolvedPath;
-    std::size_t room = 0;
 };
+
+/// A piece of the walk: the listing of one folder, or a run of files next to each other in one listing, searched
+/// together.
+struct Piece {
+    enum class State { pending, running, done };
+    /// Its place in walk order: the indexes of the pieces from the root's listing to it, compared in order.
+    std::vector<std::uint32_t> key;
+    State state = State::pending;
+    /// Done on the pool: it counts against the pool's bounds until it is taken back, with the bytes of its entries.
+    bool byPool = false;
+    std::size_t held = 0;
+    bool listing = false;
+    /// A listing: the folder, whether it could be read, and its pieces in walk order.
+    std::string folder;
+    bool readable = true;
+    std::vector<std::unique_ptr<Piece>> parts;
+    /// A run: its files and, once searched, their results.
+    std::vector<FileJob> files;
+    std::vector<FileResult> results;
+    /// What listing threw, a cancellation included; thrown again when the piece is taken back.
+    std::exception_ptr error;
+};
+
+/// The bytes a piece's results hold in entries.
+std::size_t heldBytes(const Piece& piece) {
+    std::size_t bytes = 0;
+    for (const FileResult& result : piece.results) {
+        for (const std::string& entry : result.entries) {
+            bytes += sizeof entry + entry.size();
+        }
+    }
+    return bytes;
+}
+
+/// Orders a queue of pieces so that the earliest in walk order comes first.
+struct LaterFirst {
+    bool operator()(const Piece* a, const Piece* b) const { return a->key > b->key; }
+};
+
+/// The cores this process may run on.
+std::size_t availableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cores)));
+    }
+    return std::max(1U, std::thread::hardware_concurrency());
+}
 
 } // namespace
 
@@ -588,81 +681,217 @@ ToolOutcome GrepTool::execute(const JSONValue::Object& arguments, const ToolExec
         return ToolOutcome::failure(ToolResultFailure::Kind::validationFailure, "Invalid regex: " + matcher.error(),
                                     true, std::nullopt);
     }
+    // Only content shows where lines are.
+    matcher->countLines(mode == Mode::content);
     const auto globs = glob && !glob->empty() ? std::optional(CompiledGlob::compile(*glob)) : std::nullopt;
 
-    // The walk hands files to a small pool of threads, each with its own matcher, and takes their results back in
-    // the walk's order; a file's part of the output is made while it is mapped, and only that part is kept. The
-    // output stops at the head limit, so once it is reached later files cannot change it and are not searched.
-    const std::size_t workerCount = std::max<std::size_t>(
-        1, std::min<std::size_t>(settings_.threads, std::max(1U, std::thread::hardware_concurrency())));
-    const std::size_t window = workerCount * 16;
+    // The walk is cut into pieces, each the listing of one folder or a run of files next to each other in one
+    // listing. A pool of threads, each with its own matcher, does them earliest in walk order first; the calling
+    // thread takes them back in walk order and does a piece itself when no thread has started it. The pool stops
+    // while `window` of its pieces, or `heldLimit` bytes of entries, are out and not taken back, so what is held
+    // stays bounded; the window is wide, as the pool waits whenever the calling thread is not scheduled in time to
+    // take results back. A file's part of the output is made while its bytes are held, and only that part is kept.
+    // The output stops at the head limit, so once it is reached later files cannot change it and are not searched.
+    const auto walk = FileTreeWalk::open(folderPath);
+    const std::size_t workerCount = std::max<std::size_t>(1, std::min(settings_.threads, availableCores()));
+    const std::size_t window = workerCount * 64;
+    constexpr std::size_t heldLimit = std::size_t{32} << 20;
     const ContentText windows(before, after, lineNumbers, static_cast<std::size_t>(limit));
     const InterruptionSignal& signal = context.interruptionSignal();
     const Platform::Concurrency::TaskContext task = Platform::Concurrency::TaskContext::current();
 
-    std::mutex lock;
-    std::condition_variable jobsChanged;   // the pool waits on it for jobs
-    std::condition_variable resultsChanged; // the walk waits on it for results
-    std::deque<FileJob> jobs;                     // guarded by lock
-    std::deque<std::optional<FileResult>> done;   // guarded by lock: results from `consumed` on, in walk order
-    std::size_t pushed = 0;                       // guarded by lock: files handed to the pool
-    std::size_t consumed = 0;                     // guarded by lock: results taken back
-    bool walkEnded = false;                       // guarded by lock
-    bool stopped = false;                         // guarded by lock
+    std::atomic<std::int64_t> emitted = 0;
+    bool timedOut = false;
+    auto isFull = [&] { return timedOut || emitted >= limit; };
 
+    // Searches one file into `result`; what it throws is kept there.
+    auto searchFile = [&](const FileJob& job, FileResult& result, std::size_t room, LineMatcher& own,
+                          std::vector<std::size_t>& lineHits, std::string& scratch) {
+        try {
+            // Opened again to be read, and checked again on the descriptor: a file swapped since is skipped.
+            const auto mapped = TextFiles::MappedFile::open(job.path, settings_.maxFileBytes, scratch, readFileBytes);
+            if (!mapped || !Platform::Foundation::isValidUTF8(mapped->bytes())) {
+                return;
+            }
+            const std::string_view text = mapped->bytes();
+            lineHits.clear();
+            room = mode == Mode::content ? room : 1;
+            result.searched = own.hits(text, [&](std::size_t line) {
+                ++result.count;
+                if (mode == Mode::content) {
+                    lineHits.push_back(line);
+                }
+                return mode == Mode::count || result.count < room;
+            });
+            if (mode == Mode::content && result.count > 0 && result.searched != Searched::interrupted &&
+                result.searched != Searched::timedOut) {
+                result.entries = windows.windows(job.resolvedPath, text, lineHits);
+            }
+        } catch (...) {
+            result.error = std::current_exception();
+        }
+    };
+    // Lists a folder into its pieces or searches a run of files; what it throws is kept in the piece.
+    auto doPiece = [&](Piece& piece, LineMatcher& own, std::vector<std::size_t>& lineHits, std::string& scratch) {
+        if (!piece.listing) {
+            // Entries a file can still add: the output only grows, so this is never too few.
+            const auto room = static_cast<std::size_t>(std::max<std::int64_t>(1, limit - emitted.load()));
+            piece.results.resize(piece.files.size());
+            for (std::size_t i = 0; i < piece.files.size(); ++i) {
+                searchFile(piece.files[i], piece.results[i], room, own, lineHits, scratch);
+            }
+            return;
+        }
+        try {
+            std::vector<FileTreeWalk::Listed> items;
+            piece.readable = walk->list(piece.folder, signal, items);
+            auto add = [&](std::unique_ptr<Piece> part) {
+                part->key = piece.key;
+                part->key.push_back(static_cast<std::uint32_t>(piece.parts.size()));
+                piece.parts.push_back(std::move(part));
+            };
+            std::vector<FileJob> files;
+            // A run is cut so that a few files go to each thread, and no more than eight to one piece.
+            auto addRuns = [&] {
+                const std::size_t size = std::clamp<std::size_t>((files.size() + workerCount - 1) / workerCount, 1, 8);
+                for (std::size_t start = 0; start < files.size(); start += size) {
+                    auto part = std::make_unique<Piece>();
+                    const auto first = files.begin() + static_cast<std::ptrdiff_t>(start);
+                    part->files.assign(std::make_move_iterator(first),
+                                       std::make_move_iterator(first + static_cast<std::ptrdiff_t>(
+                                                                           std::min(size, files.size() - start))));
+                    add(std::move(part));
+                }
+                files.clear();
+            };
+            for (FileTreeWalk::Listed& item : items) {
+                if (item.kind == FileTreeWalk::Listed::Kind::folder) {
+                    addRuns();
+                    auto part = std::make_unique<Piece>();
+                    part->listing = true;
+                    part->folder = std::move(item.path);
+                    add(std::move(part));
+                } else if (item.kind == FileTreeWalk::Listed::Kind::file &&
+                           (!globs || CompiledGlob::anyMatches(*globs, item.matchPath, &signal))) {
+                    files.push_back(FileJob{std::move(item.path), std::move(item.resolvedPath)});
+                }
+            }
+            addRuns();
+        } catch (...) {
+            piece.error = std::current_exception();
+        }
+    };
+
+    std::mutex lock;
+    std::condition_variable piecesChanged; // the pool waits on it for pieces and for room
+    std::condition_variable pieceDone;     // the calling thread waits on it for the piece it needs
+    std::priority_queue<Piece*, std::vector<Piece*>, LaterFirst> queue; // guarded by lock: pieces to do
+    std::size_t out = 0;                                                  // guarded by lock: the pool's, not taken back
+    std::size_t held = 0;                                                 // guarded by lock: their entries' bytes
+    const Piece* awaited = nullptr;                                       // guarded by lock
+    bool stopped = false;                                                 // guarded by lock
+
+    // Marks `piece` done and queues a listing's pieces; under lock. True when the calling thread waits for it.
+    auto finish = [&](Piece& piece) {
+        piece.state = Piece::State::done;
+        for (const auto& part : piece.parts) {
+            queue.push(part.get());
+        }
+        return awaited == &piece;
+    };
     auto work = [&] {
         const Platform::Concurrency::TaskContext::Scope scope(task);
         RegexWatch ownWatch(&signal, settings_.matchTimeLimitSteps);
         auto own = LineMatcher::compile(pattern, caseInsensitive, ownWatch, settings_.convertedFileBytes);
+        own->countLines(mode == Mode::content);
         std::vector<std::size_t> lineHits;
         std::string scratch;
+        std::unique_lock guard(lock);
         for (;;) {
-            FileJob job;
-            {
-                std::unique_lock guard(lock);
-                jobsChanged.wait(guard, [&] { return stopped || !jobs.empty() || walkEnded; });
-                if (stopped || jobs.empty()) {
-                    return;
-                }
-                job = std::move(jobs.front());
-                jobs.pop_front();
+            // A piece the calling thread took on itself stays queued until it comes up.
+            while (!queue.empty() && queue.top()->state != Piece::State::pending) {
+                queue.pop();
             }
-            FileResult result;
-            try {
-                // Opened again to be mapped, and checked again on the descriptor: a file swapped since is skipped.
-                const auto mapped =
-                    TextFiles::MappedFile::open(job.path, settings_.maxFileBytes, scratch, readFileBytes);
-                if (mapped && Platform::Foundation::isValidUTF8(mapped->bytes())) {
-                    const std::string_view text = mapped->bytes();
-                    lineHits.clear();
-                    const std::size_t room = mode == Mode::content ? job.room : 1;
-                    result.searched = own->hits(text, [&](std::size_t line) {
-                        ++result.count;
-                        if (mode == Mode::content) {
-                            lineHits.push_back(line);
-                        }
-                        return mode == Mode::count || result.count < room;
-                    });
-                    if (mode == Mode::content && result.count > 0 && result.searched != Searched::interrupted &&
-                        result.searched != Searched::timedOut) {
-                        result.entries = windows.windows(job.resolvedPath, text, lineHits);
-                    }
-                }
-            } catch (...) {
-                result.error = std::current_exception();
+            if (stopped) {
+                return;
             }
+            if (queue.empty() || out >= window || held >= heldLimit) {
+                piecesChanged.wait(guard);
+                continue;
+            }
+            Piece& piece = *queue.top();
+            queue.pop();
+            piece.state = Piece::State::running;
+            piece.byPool = true;
+            ++out;
+            guard.unlock();
+            doPiece(piece, *own, lineHits, scratch);
+            piece.held = heldBytes(piece);
+            guard.lock();
+            held += piece.held;
+            if (finish(piece)) {
+                pieceDone.notify_one();
+            }
+            // This thread takes one of the new pieces itself.
+            for (std::size_t i = 1; i < piece.parts.size(); ++i) {
+                piecesChanged.notify_one();
+            }
+        }
+    };
+
+    // Owns every piece, so it outlives the pool.
+    Piece root;
+    root.listing = true;
+    if (walk) {
+        root.folder = walk->root();
+    }
+    std::vector<std::jthread> threads;
+    // Stops and joins the pool however the search ends, a thrown cancellation included.
+    struct PoolStop {
+        std::mutex& lock;
+        std::condition_variable& changed;
+        bool& stopped;
+        std::vector<std::jthread>& threads;
+        ~PoolStop() {
             {
                 const std::lock_guard guard(lock);
-                done[job.index - consumed] = std::move(result);
+                stopped = true;
             }
-            resultsChanged.notify_one();
+            changed.notify_all();
+            threads.clear();
+        }
+    } poolStop{lock, piecesChanged, stopped, threads};
+
+    std::vector<std::size_t> lineHits;
+    std::string scratch;
+    // Waits for `piece` to be done, doing it here when no thread has started it.
+    auto obtain = [&](Piece& piece) {
+        std::unique_lock guard(lock);
+        if (piece.state == Piece::State::pending) {
+            piece.state = Piece::State::running;
+            guard.unlock();
+            doPiece(piece, *matcher, lineHits, scratch);
+            guard.lock();
+            finish(piece);
+            if (!piece.parts.empty()) {
+                piecesChanged.notify_all();
+            }
+        } else {
+            awaited = &piece;
+            pieceDone.wait(guard, [&] { return piece.state == Piece::State::done; });
+            awaited = nullptr;
+        }
+        if (piece.byPool) {
+            const bool blocked = out >= window || held >= heldLimit;
+            --out;
+            held -= piece.held;
+            if (blocked && out < window && held < heldLimit) {
+                piecesChanged.notify_all();
+            }
         }
     };
 
     std::string output;
-    std::int64_t emitted = 0;
-    bool timedOut = false;
-    auto isFull = [&] { return timedOut || emitted >= limit; };
     auto append = [&](std::string_view entry) {
         if (!output.empty()) {
             output += '\n';
@@ -697,97 +926,41 @@ ToolOutcome GrepTool::execute(const JSONValue::Object& arguments, const ToolExec
         append(mode == Mode::count ? resolvedPath + ':' + std::to_string(result.count) : resolvedPath);
         ++emitted;
     };
-    std::deque<std::string> pendingPaths; // the resolved paths of the results not yet taken back
-    // Takes back the results that are ready, in order; with `all`, waits for every one handed out.
-    auto collect = [&](std::unique_lock<std::mutex>& guard, bool all, std::size_t keep) {
-        for (;;) {
-            while (!done.empty() && done.front()) {
-                FileResult result = std::move(*done.front());
-                done.pop_front();
-                ++consumed;
-                const std::string path = std::move(pendingPaths.front());
-                pendingPaths.pop_front();
-                guard.unlock();
-                take(path, result);
-                guard.lock();
-                if (isFull()) {
-                    stopped = true;
-                    jobsChanged.notify_all();
-                    return;
-                }
-            }
-            // Once the output is full, the files still out are not waited for.
-            if (isFull() || (all ? done.empty() : done.size() <= keep)) {
-                return;
-            }
-            resultsChanged.wait(guard);
-        }
-    };
 
-    std::vector<std::jthread> threads;
-    // Stops and joins the pool however the search ends, a thrown cancellation included.
-    struct PoolStop {
-        std::mutex& lock;
-        std::condition_variable& changed;
-        bool& stopped;
-        std::vector<std::jthread>& threads;
-        ~PoolStop() {
-            {
-                const std::lock_guard guard(lock);
-                stopped = true;
+    // Pieces still to take back, the next last.
+    std::vector<Piece*> order{&root};
+    while (walk && !order.empty() && !isFull()) {
+        if (signal.isInterrupted() || Platform::Concurrency::isCancelled()) {
+            throw Platform::Concurrency::CancellationError();
+        }
+        Piece& piece = *order.back();
+        order.pop_back();
+        obtain(piece);
+        if (piece.error) {
+            std::rethrow_exception(piece.error);
+        }
+        if (!piece.listing) {
+            for (std::size_t i = 0; i < piece.files.size() && !isFull(); ++i) {
+                take(piece.files[i].resolvedPath, piece.results[i]);
             }
-            changed.notify_all();
-            threads.clear();
+            piece.files = {};
+            piece.results = {};
+            continue;
         }
-    } poolStop{lock, jobsChanged, stopped, threads};
-    // The pool starts with the second file: a search of one file runs on the calling thread.
-    auto startPool = [&] {
-        for (std::size_t i = 0; i < workerCount; ++i) {
-            threads.emplace_back(work);
+        if (&piece == &root && !piece.readable) {
+            break;
         }
-    };
-
-    const auto walk = FileTreeWalk::open(folderPath);
-    const bool walked = walk && walk->forEach(signal, [&](const FileTreeWalk::Item& item) {
-        if (isFull()) {
-            return;
+        for (auto part = piece.parts.rbegin(); part != piece.parts.rend(); ++part) {
+            order.push_back(part->get());
         }
-        std::error_code flagError;
-        // The entry itself, not what a link points to: links and special files are skipped.
-        if (item.entry.symlink_status(flagError).type() != fs::file_type::regular || flagError) {
-            return;
+        // The pool starts with the second piece: a search of a few files runs on the calling thread.
+        if (threads.empty() && order.size() > 1) {
+            for (std::size_t i = 0; i < workerCount; ++i) {
+                threads.emplace_back(work);
+            }
         }
-        if (globs && !CompiledGlob::anyMatches(*globs, item.matchPath, &signal)) {
-            return;
-        }
-        std::unique_lock guard(lock);
-        // Results are bounded: the walk waits while too many are out.
-        collect(guard, false, window);
-        if (isFull()) {
-            return;
-        }
-        jobs.push_back(FileJob{pushed++, item.entry.path().string(), item.resolvedPath,
-                               static_cast<std::size_t>(limit - emitted)});
-        done.emplace_back();
-        pendingPaths.push_back(item.resolvedPath);
-        guard.unlock();
-        if (threads.empty() && pushed > 1) {
-            startPool();
-        }
-        jobsChanged.notify_one();
-    });
-    if (walked) {
-        std::unique_lock guard(lock);
-        walkEnded = true;
-        jobsChanged.notify_all();
-        if (threads.empty()) {
-            guard.unlock();
-            work();
-            guard.lock();
-        }
-        collect(guard, true, 0);
     }
-    if (!walked) {
+    if (!walk || !root.readable) {
         return ToolOutcome::failure(ToolResultFailure::Kind::unknown, "Failed to enumerate " + folderPath, true,
                                     std::nullopt);
     }

@@ -7,8 +7,9 @@
 namespace RuvoHarness {
 
 /// Searches the UTF-8 text files below a folder with an ICU regular expression, line by line, and reports the
-/// matching lines with optional context, the matching files, or a count per file. Each file is mapped and searched on
-/// its own; one that is not regular, not UTF-8 or over the size limit is skipped.
+/// matching lines with optional context, the matching files, or a count per file. Folders are listed and files
+/// searched on several threads, the results kept in walk order; each file is read and searched on its own, and one
+/// that is not regular, not UTF-8 or over the size limit is skipped.
 class GrepTool final : public BaseTool {
 public:
     struct Settings {
@@ -18,8 +19,9 @@ public:
         std::int32_t matchTimeLimitSteps = 5000;
         /// Files up to this size are matched in a UTF-16 copy, which ICU matches faster; larger ones in place.
         std::size_t convertedFileBytes = std::size_t{4} << 20;
-        /// Files are read and matched on up to this many threads (no more than the machine has).
-        std::size_t threads = 4;
+        /// Folders are listed and files read and matched on up to this many threads (no more than the cores this
+        /// process may run on).
+        std::size_t threads = 16;
     };
 
     GrepTool();
