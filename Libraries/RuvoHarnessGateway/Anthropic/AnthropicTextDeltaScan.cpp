@@ -1,7 +1,11 @@
 #include <RuvoHarnessGateway/Anthropic/AnthropicTextDeltaScan.hpp>
 #include <RuvoHarnessGateway/Streaming/UTF8Text.hpp>
 
-#include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace RuvoHarnessGateway::detail {
 namespace {
@@ -32,6 +36,36 @@ char unescaped(char c) {
     }
 }
 
+/// How many bytes from the start are ASCII that a JSON string holds as they are (no control character, quote or
+/// backslash), counted 16 at a time where the machine allows; the rest is left to the byte-wise check.
+std::size_t plainASCIIPrefix(std::string_view text) {
+    std::size_t length = 0;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (text.size() - length >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + length)); // NOLINT
+        // Signed, so bytes from 0x80 up count as below the space too.
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), _mm_cmplt_epi8(bytes, space));
+        const int mask = _mm_movemask_epi8(special);
+        if (mask != 0) {
+            return length + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        }
+        length += 16;
+    }
+#endif
+    while (length < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[length]);
+        if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') {
+            break;
+        }
+        ++length;
+    }
+    return length;
+}
+
 } // namespace
 
 std::optional<ScannedTextDelta> scanTextDelta(std::string_view data, std::string& scratch) {
@@ -42,7 +76,10 @@ std::optional<ScannedTextDelta> scanTextDelta(std::string_view data, std::string
     data.remove_suffix(tail.size());
 
     // A JSON integer: no sign, no leading zero, no fraction or exponent.
-    const std::size_t digits = std::min(data.find_first_not_of("0123456789"), data.size());
+    std::size_t digits = 0;
+    while (digits < data.size() && data[digits] >= '0' && data[digits] <= '9') {
+        ++digits;
+    }
     if (digits == 0 || digits > 18 || (data[0] == '0' && digits > 1)) {
         return std::nullopt;
     }
@@ -61,6 +98,13 @@ std::optional<ScannedTextDelta> scanTextDelta(std::string_view data, std::string
     // copied only from its first escape on.
     bool escaped = false;
     for (std::size_t i = 0; i < data.size();) {
+        if (const std::size_t plain = plainASCIIPrefix(data.substr(i)); plain > 0) {
+            if (escaped) {
+                scratch.append(data.substr(i, plain));
+            }
+            i += plain;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(data[i]);
         if (byte == '"' || byte < 0x20) {
             return std::nullopt;
