@@ -37,25 +37,32 @@ char unescaped(char c) {
 }
 
 /// How many bytes from the start are ASCII that a JSON string holds as they are (no control character, quote or
-/// backslash), counted 16 at a time where the machine allows; the rest is left to the byte-wise check.
+/// backslash), counted 16 at a time where the machine allows. At least 16 readable bytes lie before `text` (the
+/// event's head), so a short rest is read as the 16 bytes that end with it.
 std::size_t plainASCIIPrefix(std::string_view text) {
     std::size_t length = 0;
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i space = _mm_set1_epi8(0x20);
-    while (text.size() - length >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + length)); // NOLINT
+    const auto specialBytes = [](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); // NOLINT
         // Signed, so bytes from 0x80 up count as below the space too.
         const __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), _mm_cmplt_epi8(bytes, space));
-        const int mask = _mm_movemask_epi8(special);
-        if (mask != 0) {
-            return length + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+            _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+        return static_cast<unsigned>(_mm_movemask_epi8(special));
+    };
+    while (text.size() - length >= 16) {
+        if (const unsigned mask = specialBytes(text.data() + length); mask != 0) {
+            return length + static_cast<std::size_t>(std::countr_zero(mask));
         }
         length += 16;
     }
-#endif
+    if (length < text.size()) {
+        const std::size_t rest = text.size() - length;
+        const unsigned mask = specialBytes(text.data() + text.size() - 16) >> (16 - rest);
+        return mask != 0 ? length + static_cast<std::size_t>(std::countr_zero(mask)) : text.size();
+    }
+    return length;
+#else
     while (length < text.size()) {
         const auto byte = static_cast<unsigned char>(text[length]);
         if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') {
@@ -64,7 +71,10 @@ std::size_t plainASCIIPrefix(std::string_view text) {
         ++length;
     }
     return length;
+#endif
 }
+
+static_assert(head.size() >= 16, "the text scan reads up to 16 bytes back into the head");
 
 } // namespace
 
