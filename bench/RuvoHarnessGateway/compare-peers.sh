@@ -19,7 +19,7 @@ for ((round = 1; round <= rounds; ++round)); do
     echo "own servers, $(uptime | sed 's/.*load/load/')"
     endToEnd
 done
-coproc server { node "$here/anthropic-stream-peer.mjs" serve; }
+coproc server { exec node "$here/anthropic-stream-peer.mjs" serve; }
 trap 'kill "$server_PID" 2>/dev/null || true' EXIT
 read -r port <&"${server[0]}"
 export RUVO_BENCH_ANTHROPIC_SERVER="http://127.0.0.1:$port"
