@@ -24,6 +24,10 @@ public:
     /// The next chunk (never empty), or none at the end of the body. Throws `URLError` when the transfer failed
     /// (code `cancelled` after `cancel`) and `CancellationError` when the calling task is cancelled while waiting.
     [[nodiscard]] std::optional<std::string> next();
+    /// As `next`, into `chunk`: its old contents are dropped first and its storage may be kept for a later chunk;
+    /// false at the end of the body, `chunk` then empty. A reader that passes each chunk it is done with lets a fast
+    /// body arrive without an allocation per chunk.
+    [[nodiscard]] bool next(std::string& chunk);
     /// Aborts the transfer; safe from any thread, at any time, more than once.
     void cancel() const;
 

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 namespace Platform::HTTP {
 
@@ -61,6 +62,7 @@ struct Transfer {
     bool headReady = false;         // guarded by mutex
     HTTPURLResponse head;           // guarded by mutex; set once with headReady
     std::deque<std::string> chunks; // guarded by mutex
+    std::vector<std::string> spare; // guarded by mutex; storage of taken chunks, for the next ones
     bool finished = false;          // guarded by mutex
     std::optional<URLError> error;  // guarded by mutex; set once with finished
     bool cancelRequested = false;   // guarded by mutex
@@ -140,6 +142,10 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* cont
 }
 
 constexpr long bodyBufferSize = 256L * 1024;
+/// How many taken chunks' storage a transfer keeps for its next reads, and the least storage worth keeping (a chunk
+/// made for one read has no more room than that read).
+constexpr std::size_t keptSpareChunks = 2;
+constexpr std::size_t minimumSpareCapacity = 4096;
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context) {
     auto& transfer = *static_cast<Transfer*>(context);
@@ -151,7 +157,20 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* contex
             return 0; // aborts the transfer
         }
         if (length > 0) {
-            transfer.chunks.emplace_back(data, length);
+            // A read joins the chunk still waiting when that chunk is in storage the reader gave back and has
+            // room, and otherwise goes into such storage when there is some: a fast body then moves without
+            // allocating and with fewer hand-overs.
+            std::string* last = transfer.chunks.empty() ? nullptr : &transfer.chunks.back();
+            if (last != nullptr && last->capacity() >= minimumSpareCapacity &&
+                last->capacity() - last->size() >= length) {
+                last->append(data, length);
+            } else if (!transfer.spare.empty()) {
+                transfer.chunks.push_back(std::move(transfer.spare.back()));
+                transfer.spare.pop_back();
+                transfer.chunks.back().assign(data, length);
+            } else {
+                transfer.chunks.emplace_back(data, length);
+            }
             transfer.changed.notify_all();
         }
         return length;
@@ -409,23 +428,37 @@ void ResponseBody::cancel() const {
 }
 
 std::optional<std::string> ResponseBody::next() {
-    if (!transfer_) {
+    std::string chunk;
+    if (!next(chunk)) {
         return std::nullopt;
     }
+    return chunk;
+}
+
+bool ResponseBody::next(std::string& chunk) {
+    chunk.clear();
+    if (!transfer_) {
+        return false;
+    }
     std::unique_lock lock(transfer_->mutex);
+    // Given back before the wait, so that the read this waits for already finds it.
+    if (chunk.capacity() >= minimumSpareCapacity && transfer_->spare.size() < keptSpareChunks && !transfer_->finished) {
+        transfer_->spare.push_back(std::move(chunk));
+        chunk.clear();
+    }
     if (!Concurrency::waitUnlessCancelled(transfer_->changed, lock,
                                           [&] { return !transfer_->chunks.empty() || transfer_->finished; })) {
         throw Concurrency::CancellationError();
     }
     if (!transfer_->chunks.empty()) {
-        std::string chunk = std::move(transfer_->chunks.front());
+        chunk = std::move(transfer_->chunks.front());
         transfer_->chunks.pop_front();
-        return chunk;
+        return true;
     }
     if (transfer_->error) {
         throw *transfer_->error;
     }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace Platform::HTTP

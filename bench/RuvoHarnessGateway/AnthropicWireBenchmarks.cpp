@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -40,17 +41,30 @@ const std::string& replyBody() {
     return body;
 }
 
+/// Starts `loopback` answering every POST to /v1/messages with the reply, written from the one shared copy: a copy
+/// per request would be the server's cost, timed with the client's.
+void serveReply(Platform::HTTP::Testing::LoopbackServer& loopback) {
+    loopback.server().Post("/v1/messages", [](const httplib::Request&, httplib::Response& response) {
+        const std::string& body = replyBody();
+        response.set_content_provider(body.size(), "text/event-stream",
+                                      [&body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                          return sink.write(body.data() + offset, length);
+                                      });
+    });
+    loopback.start();
+}
+
 /// From the request over loopback HTTP to the finished message: framing, event decoding and aggregation.
 void BM_AnthropicReplyOverLoopback(benchmark::State& state) {
     const std::string& body = replyBody();
     Platform::HTTP::Testing::LoopbackServer loopback;
-    loopback.server().Post("/v1/messages", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_content(body, "text/event-stream");
-    });
-    loopback.start();
+    serveReply(loopback);
+    // RUVO_BENCH_ANTHROPIC_SERVER names a server of the same reply that the peer reads too (compare-peers.sh).
+    const char* shared = std::getenv("RUVO_BENCH_ANTHROPIC_SERVER");
+    const std::string baseURL = shared != nullptr ? std::string(shared) : loopback.url("");
 
     StreamingAPIClient client(
-        HTTPClientConfiguration{*Platform::Foundation::URL::parse(loopback.url("")), {}, RetryPolicy{0, 1.0, 30.0}},
+        HTTPClientConfiguration{*Platform::Foundation::URL::parse(baseURL), {}, RetryPolicy{0, 1.0, 30.0}},
         std::make_shared<const AnthropicMessagesAdapter>(PromptCachingMode::disabled, ReasoningMode::auto_(),
                                                          "v1/messages", "2023-06-01"),
         std::make_shared<StaticAPIKeyProvider>("key", APICredentials::Header{"x-api-key"}), nullptr,
@@ -100,12 +114,8 @@ BENCHMARK(BM_AnthropicAggregationOnly)->Unit(benchmark::kMillisecond);
 
 /// The transport alone: the same body over loopback HTTP to framed events.
 void BM_AnthropicTransportOnly(benchmark::State& state) {
-    const std::string& body = replyBody();
     Platform::HTTP::Testing::LoopbackServer loopback;
-    loopback.server().Post("/v1/messages", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_content(body, "text/event-stream");
-    });
-    loopback.start();
+    serveReply(loopback);
     URLSessionSSETransport transport(URLSessionSSETransport::ruvoDefaultSession(60));
     for (auto _ : state) {
         SSEStream stream = transport.openStream({"POST", loopback.url("/v1/messages"), {}, std::string("{}")});

@@ -1,6 +1,6 @@
 // BM_AnthropicReplyOverLoopback's peer: the official Anthropic SDK reads the same 25.5 MB reply of 200,000 text
 // deltas from a loopback HTTP server (a child process, as the benchmark's server runs beside its client) to the
-// finished message. Prints the median of the runs.
+// finished message. Prints the median of the runs. With "serve" it is only the server, printing its port.
 import { spawn } from "node:child_process";
 import http from "node:http";
 import { createRequire } from "node:module";
@@ -43,11 +43,17 @@ if (process.argv[2] === "serve") {
     const require = createRequire(peers + "package.json");
     const { default: Anthropic } = await import(pathToFileURL(require.resolve("@anthropic-ai/sdk")).href);
 
-    const server = spawn(process.execPath, [fileURLToPath(import.meta.url), "serve"], {
-        stdio: ["ignore", "pipe", "inherit"],
-    });
-    const port = await new Promise((resolve) => server.stdout.once("data", (data) => resolve(Number(data))));
-    const client = new Anthropic({ apiKey: "key", baseURL: `http://127.0.0.1:${port}`, maxRetries: 0 });
+    // RUVO_BENCH_ANTHROPIC_SERVER names a server started with "serve" that our benchmark reads too.
+    let server = null;
+    let baseURL = process.env.RUVO_BENCH_ANTHROPIC_SERVER;
+    if (!baseURL) {
+        server = spawn(process.execPath, [fileURLToPath(import.meta.url), "serve"], {
+            stdio: ["ignore", "pipe", "inherit"],
+        });
+        const port = await new Promise((resolve) => server.stdout.once("data", (data) => resolve(Number(data))));
+        baseURL = `http://127.0.0.1:${port}`;
+    }
+    const client = new Anthropic({ apiKey: "key", baseURL, maxRetries: 0 });
     const runs = Number(process.argv[2] ?? 5);
     const times = [];
     let textLength = 0;
@@ -59,7 +65,7 @@ if (process.argv[2] === "serve") {
         times.push(Number(process.hrtime.bigint() - start) / 1e9);
         textLength = message.content[0].text.length;
     }
-    server.kill();
+    server?.kill();
     times.sort((a, b) => a - b);
     console.log(
         `official SDK: ${runs} runs, final text ${textLength} characters, median ` +

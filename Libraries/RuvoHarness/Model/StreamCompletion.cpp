@@ -6,7 +6,16 @@
 
 namespace RuvoHarness {
 
-ConversationMessage StreamCompletion::stampedMessage(const Model& model, std::optional<std::string> requestID) const {
+ConversationMessage StreamCompletion::stampedMessage(const Model& model, std::optional<std::string> requestID) const& {
+    return stamped(message_, model, std::move(requestID));
+}
+
+ConversationMessage StreamCompletion::stampedMessage(const Model& model, std::optional<std::string> requestID) && {
+    return stamped(std::move(message_), model, std::move(requestID));
+}
+
+ConversationMessage StreamCompletion::stamped(ConversationMessage message, const Model& model,
+                                              std::optional<std::string> requestID) const {
     ModelContext context;
     context.fallbackUsed = false;
     if (model.vendor() != ModelVendor::unknown) {
@@ -17,7 +26,6 @@ ConversationMessage StreamCompletion::stampedMessage(const Model& model, std::op
     context.respondingModel = respondingModel_;
     context.stopReason = stopReason_;
 
-    ConversationMessage message = message_;
     message.origin = MessageOrigin{std::nullopt, std::move(context), std::string(RuvoHarnessVersion::current),
                                    MessageOrigin::Source::model};
     message.usage = usage_.turnUsage();

@@ -29,11 +29,16 @@ public:
     /// unchanged, its origin replaced by one of source `model` (no device, the harness version, a model context
     /// naming the lower-cased vendor unless it is unknown, the requested and responding models, `requestID` and the
     /// stop reason) and its usage by the one made from `usage()`.
-    [[nodiscard]] ConversationMessage stampedMessage(const Model& model, std::optional<std::string> requestID) const;
+    [[nodiscard]] ConversationMessage stampedMessage(const Model& model, std::optional<std::string> requestID) const&;
+    /// The same, taking the message: a long reply is not copied.
+    [[nodiscard]] ConversationMessage stampedMessage(const Model& model, std::optional<std::string> requestID) &&;
 
     friend bool operator==(const StreamCompletion&, const StreamCompletion&) = default;
 
 private:
+    [[nodiscard]] ConversationMessage stamped(ConversationMessage message, const Model& model,
+                                              std::optional<std::string> requestID) const;
+
     ConversationMessage message_;
     UsageSnapshot usage_;
     std::optional<std::string> stopReason_;

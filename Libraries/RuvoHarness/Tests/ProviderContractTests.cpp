@@ -190,6 +190,9 @@ TEST(StreamCompletionTests, StampedMessageIsAModelReplyWithItsUsage) {
               R"("requestedModel":"anthropic/claude-sonnet-5-5","stopReason":"end_turn"},)"
               R"("producerVersion":"0.6.2","source":"model"})");
     EXPECT_EQ(defaultJSONEncoder().encode(*stamped.usage), R"({"inputTokens":10,"outputTokens":5,"totalTokens":15})");
+    // Taken from a completion that is done with, the message is the same.
+    StreamCompletion spent = reply;
+    EXPECT_EQ(std::move(spent).stampedMessage(model, "req_1"), stamped);
 }
 
 TEST(StreamCompletionTests, ProviderIsTheLowerCasedVendorUnlessUnknown) {

@@ -59,9 +59,12 @@ Stream AnthropicMessagesAdapter::decode(SSEStream stream, const RuvoHarness::Mod
                 if (auto* delta = std::get_if<AnthropicStreamAggregator::TextDelta>(&output)) {
                     out.push_back(APIStreamEvent::textDelta(std::move(delta->text)));
                 } else {
-                    const auto& completion = std::get<RuvoHarness::StreamCompletion>(output);
-                    out.push_back(APIStreamEvent::messageComplete(completion.stampedMessage(model, requestID),
-                                                                  completion.usage(), completion.stopReason()));
+                    // The completion is dropped with the outputs, so its message is taken, not copied.
+                    auto& completion = std::get<RuvoHarness::StreamCompletion>(output);
+                    const RuvoHarness::UsageSnapshot usage = completion.usage();
+                    std::optional<std::string> stopReason = completion.stopReason();
+                    out.push_back(APIStreamEvent::messageComplete(
+                        std::move(completion).stampedMessage(model, requestID), usage, std::move(stopReason)));
                 }
             }
             outputs.clear();

@@ -1,7 +1,11 @@
 #include <RuvoHarnessGateway/Anthropic/AnthropicTextDeltaScan.hpp>
 #include <RuvoHarnessGateway/Streaming/UTF8Text.hpp>
 
-#include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace RuvoHarnessGateway::detail {
 namespace {
@@ -32,6 +36,46 @@ char unescaped(char c) {
     }
 }
 
+/// How many bytes from the start are ASCII that a JSON string holds as they are (no control character, quote or
+/// backslash), counted 16 at a time where the machine allows. At least 16 readable bytes lie before `text` (the
+/// event's head), so a short rest is read as the 16 bytes that end with it.
+std::size_t plainASCIIPrefix(std::string_view text) {
+    std::size_t length = 0;
+#if defined(__SSE2__)
+    const auto specialBytes = [](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); // NOLINT
+        // Signed, so bytes from 0x80 up count as below the space too.
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+            _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+        return static_cast<unsigned>(_mm_movemask_epi8(special));
+    };
+    while (text.size() - length >= 16) {
+        if (const unsigned mask = specialBytes(text.data() + length); mask != 0) {
+            return length + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+        length += 16;
+    }
+    if (length < text.size()) {
+        const std::size_t rest = text.size() - length;
+        const unsigned mask = specialBytes(text.data() + text.size() - 16) >> (16 - rest);
+        return mask != 0 ? length + static_cast<std::size_t>(std::countr_zero(mask)) : text.size();
+    }
+    return length;
+#else
+    while (length < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[length]);
+        if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') {
+            break;
+        }
+        ++length;
+    }
+    return length;
+#endif
+}
+
+static_assert(head.size() >= 16, "the text scan reads up to 16 bytes back into the head");
+
 } // namespace
 
 std::optional<ScannedTextDelta> scanTextDelta(std::string_view data, std::string& scratch) {
@@ -42,7 +86,10 @@ std::optional<ScannedTextDelta> scanTextDelta(std::string_view data, std::string
     data.remove_suffix(tail.size());
 
     // A JSON integer: no sign, no leading zero, no fraction or exponent.
-    const std::size_t digits = std::min(data.find_first_not_of("0123456789"), data.size());
+    std::size_t digits = 0;
+    while (digits < data.size() && data[digits] >= '0' && data[digits] <= '9') {
+        ++digits;
+    }
     if (digits == 0 || digits > 18 || (data[0] == '0' && digits > 1)) {
         return std::nullopt;
     }
@@ -61,6 +108,13 @@ std::optional<ScannedTextDelta> scanTextDelta(std::string_view data, std::string
     // copied only from its first escape on.
     bool escaped = false;
     for (std::size_t i = 0; i < data.size();) {
+        if (const std::size_t plain = plainASCIIPrefix(data.substr(i)); plain > 0) {
+            if (escaped) {
+                scratch.append(data.substr(i, plain));
+            }
+            i += plain;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(data[i]);
         if (byte == '"' || byte < 0x20) {
             return std::nullopt;

@@ -98,13 +98,15 @@ private:
         bool framed = false;
         while (open_) {
             if (used_ == chunk_.size()) {
-                std::optional<std::string> chunk;
+                bool more = false;
+                used_ = 0; // the chunk is emptied even when the wait throws
                 try {
-                    chunk = body_->next();
+                    // The used read's storage goes back to the transfer for a later read.
+                    more = body_->next(chunk_);
                 } catch (const Platform::Concurrency::CancellationError&) {
                     return false;
                 }
-                if (!chunk) {
+                if (!more) {
                     open_ = false;
                     if (auto last = framer_.finish()) {
                         onEvent(std::move(*last));
@@ -115,8 +117,6 @@ private:
                 if (Platform::Concurrency::isCancelled()) {
                     return false;
                 }
-                chunk_ = std::move(*chunk);
-                used_ = 0;
             }
             used_ += framer_.feedUntilEvent(std::string_view(chunk_).substr(used_), [&](auto&& event) {
                 framed = true;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -92,6 +93,48 @@ TEST(URLSessionTransfer, HeadArrivesBeforeAnyBodyByteAndTheBodyStreams) {
     EXPECT_EQ(seenBody, R"({"a":"/"})");
     EXPECT_EQ(seenHeader, "1");
     EXPECT_EQ(seenAccept, "text/event-stream");
+}
+
+TEST(URLSessionTransfer, ABodyReadIntoPassedChunksArrivesWholeAndInOrder) {
+    // Many writes of varied sizes, so that later reads land in the storage of chunks given back, and, while the
+    // reader pauses, several reads join one waiting chunk.
+    std::string whole;
+    for (int i = 0; whole.size() < 3'000'000; ++i) {
+        whole += std::to_string(i);
+        whole.append(static_cast<std::size_t>(i % 997), static_cast<char>('a' + i % 26));
+    }
+    LoopbackServer loopback;
+    loopback.server().Get("/big", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/octet-stream", [&](std::size_t, httplib::DataSink& sink) {
+            for (std::size_t at = 0, step = 1; at < whole.size(); at += step, step = step * 7 % 40'009 + 1) {
+                sink.write(whole.data() + at, std::min(step, whole.size() - at));
+            }
+            sink.done();
+            return true;
+        });
+    });
+    loopback.start();
+
+    URLSession session;
+    for (const bool pausing : {false, true}) {
+        SCOPED_TRACE(pausing ? "pausing reader" : "eager reader");
+        URLRequest request;
+        request.url = loopback.url("/big");
+        auto [response, body] = session.bytes(request);
+        std::string text;
+        std::string chunk;
+        for (int reads = 0; body.next(chunk); ++reads) {
+            ASSERT_FALSE(chunk.empty());
+            text += chunk;
+            if (pausing && reads % 16 == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        EXPECT_TRUE(chunk.empty());
+        EXPECT_FALSE(body.next(chunk));
+        EXPECT_EQ(text.size(), whole.size());
+        EXPECT_TRUE(text == whole);
+    }
 }
 
 TEST(URLSessionTransfer, NoContentAndRedirectsAreHandedBackAsTheyAre) {
