@@ -128,6 +128,8 @@ TEST(Prefilters, ChangeNoPhoneNumberOnLongTexts) {
     const std::vector<std::pair<std::string, std::size_t>> shapes{
         {"AB1", 6000},    {"+1 ", 6000},       {number, 700},  {"GB82 ", 3600},
         {"12 ab ", 3000}, {"1 1 1 x ", 2300}, {sparse, 150},
+        // Numbers between tries in one piece: the tries may run out between two of its numbers.
+        {"b 12 650-253-0000 34 650-253-0001 56 c ", 400},
     };
     for (const auto& [unit, count] : shapes) {
         for (const std::size_t numberAt : {std::size_t{0}, count / 3, count - 1}) {
