@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace Platform::DataDetection {
@@ -421,6 +422,95 @@ std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& 
     std::unordered_map<std::string_view, Piece> known;
     std::vector<TextRange> numbers;
     int tries = limit;
+    const auto emit = [&](std::size_t at, const std::vector<TextRange>& found) {
+        for (const TextRange& number : found) {
+            numbers.push_back({at + number.lowerBound, at + number.upperBound});
+        }
+    };
+    struct Span {
+        std::size_t start;
+        std::size_t end;
+        bool closed;
+        // The first piece may hold a number at the very start of the text, which is read differently; the last
+        // one has no cut after it. Neither is shared.
+        [[nodiscard]] bool shared() const { return closed && start > 0; }
+    };
+    const auto textOf = [&](const Span& span) { return whole.substr(span.start, span.end - span.start); };
+    // One piece read alone, or taken from an earlier copy; false once the tries ran out in it.
+    const auto readOne = [&](const Span& span) {
+        const std::string_view piece = textOf(span);
+        const auto entry = span.shared() ? known.find(piece) : known.end();
+        const Piece found = entry != known.end() && entry->second.spent < tries ? entry->second
+                            : entry != known.end()                              ? read(piece, tries, false)
+                                                                                : read(piece, tries, span.closed);
+        emit(span.start, found.numbers);
+        if (found.spent < 0) {
+            return false;
+        }
+        if (span.shared() && entry == known.end()) {
+            known.emplace(piece, found);
+        }
+        tries -= found.spent;
+        return true;
+    };
+    // New pieces in a row are read together, with one closing number for all of them, which costs as much as a
+    // number of the text: read with a single try it is reached when none of them spends one, and otherwise every
+    // piece before the one holding the last number found spent none. The window stays short, since the matcher
+    // copies the rest of it for every candidate, and holds no piece twice, which the second time is known.
+    constexpr std::size_t windowSize = 2048;
+    std::vector<Span> window;
+    std::unordered_set<std::string_view> windowPieces;
+    // Reads the window; false once the tries ran out in it.
+    const auto readWindow = [&]() {
+        std::size_t first = 0;
+        const auto finish = [&](bool going) {
+            window.clear();
+            windowPieces.clear();
+            return going;
+        };
+        while (first < window.size()) {
+            const Span& from = window[first];
+            const std::string_view stretch = whole.substr(from.start, window.back().end - from.start);
+            if (!window.back().closed) {
+                emit(from.start, pass(stretch, tries, false).first);
+                return finish(false);
+            }
+            if (first + 1 == window.size()) {
+                return finish(readOne(from));
+            }
+            const auto [found, reached] = pass(stretch, 1, true);
+            std::size_t complete = window.size();
+            if (!reached) {
+                complete = first;
+                while (!found.empty() && complete + 1 < window.size() &&
+                       window[complete + 1].start <= from.start + found.back().lowerBound) {
+                    ++complete;
+                }
+            }
+            auto number = found.begin();
+            for (; first < complete; ++first) {
+                const Span& span = window[first];
+                Piece piece{{}, 0};
+                for (; number != found.end() &&
+                       (first + 1 == window.size() || from.start + number->lowerBound < window[first + 1].start);
+                     ++number) {
+                    piece.numbers.push_back({from.start + number->lowerBound - span.start,
+                                             from.start + number->upperBound - span.start});
+                }
+                emit(span.start, piece.numbers);
+                if (span.shared()) {
+                    known.emplace(textOf(span), std::move(piece));
+                }
+            }
+            if (first < window.size()) {
+                if (!readOne(window[first])) {
+                    return finish(false);
+                }
+                ++first;
+            }
+        }
+        return finish(true);
+    };
     // A non-ASCII byte may belong to another script's digit.
     const auto mayBeDigit = [&](std::size_t at) {
         return static_cast<unsigned char>(text[at]) >= 0x80 || (text[at] >= '0' && text[at] <= '9');
@@ -433,29 +523,32 @@ std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& 
             ++cut;
         }
         const bool closed = cut < text.size();
-        const std::string_view piece = whole.substr(start, closed ? cut + 1 - start : std::string_view::npos);
-        const std::size_t pieceStart = start;
+        const Span span{start, closed ? cut + 1 : text.size(), closed};
         start = cut;
         if (!holdsDigit) {
             continue;
         }
-        // The first piece may hold a number at the very start of the text, which is read differently; the last
-        // one has no cut after it. Neither is shared.
-        const bool shared = closed && pieceStart > 0;
-        const auto entry = shared ? known.find(piece) : known.end();
-        Piece found = entry != known.end() && entry->second.spent < tries ? entry->second
-                      : entry != known.end()                              ? read(piece, tries, false)
-                                                                          : read(piece, tries, closed);
-        for (const TextRange& number : found.numbers) {
-            numbers.push_back({pieceStart + number.lowerBound, pieceStart + number.upperBound});
+        const std::string_view piece = textOf(span);
+        const bool isKnown = span.shared() && known.contains(piece);
+        if (!window.empty() && (isKnown || span.end - window.front().start > windowSize ||
+                                (span.shared() && windowPieces.contains(piece)))) {
+            if (!readWindow()) {
+                return numbers;
+            }
         }
-        if (found.spent < 0) {
-            return numbers;
+        if (isKnown) {
+            if (!readOne(span)) {
+                return numbers;
+            }
+            continue;
         }
-        if (shared && entry == known.end()) {
-            known.emplace(piece, found);
+        window.push_back(span);
+        if (span.shared()) {
+            windowPieces.insert(piece);
         }
-        tries -= found.spent;
+    }
+    if (!window.empty()) {
+        readWindow();
     }
     return numbers;
 }

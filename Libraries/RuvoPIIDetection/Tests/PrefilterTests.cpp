@@ -130,6 +130,9 @@ TEST(Prefilters, ChangeNoPhoneNumberOnLongTexts) {
         {"12 ab ", 3000}, {"1 1 1 x ", 2300}, {sparse, 150},
         // Numbers between tries in one piece: the tries may run out between two of its numbers.
         {"b 12 650-253-0000 34 650-253-0001 56 c ", 400},
+        // A number that starts at a cut belongs to the piece after it, not to the piece before it, which comes
+        // again with no number there.
+        {"b 650-253-0000 +1 650-253-0001 b 650-253-0000 + b ", 300},
     };
     for (const auto& [unit, count] : shapes) {
         for (const std::size_t numberAt : {std::size_t{0}, count / 3, count - 1}) {
