@@ -5,12 +5,15 @@
 #include <phonenumbers/phonenumbermatch.h>
 #include <phonenumbers/phonenumbermatcher.h>
 #include <phonenumbers/phonenumberutil.h>
+#include <phonenumbers/utf/unicodetext.h>
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace Platform::DataDetection {
@@ -325,7 +328,7 @@ PhoneSearchText phoneSearchText(std::string_view text) {
 /// True when no phone candidate holds the byte at `offset`, nor runs across it: a line break (also the blank of
 /// `phoneSearchText`), an ASCII letter that is neither the punctuation "x" nor in an extension's label ("ext",
 /// "extension", "anexo", "int", matched without case), or a plus sign after a digit (and a space), which cannot
-/// continue a number there.
+/// continue a number there, only start one.
 bool isPhoneCut(std::string_view text, std::size_t offset) {
     const char byte = text[offset];
     if (byte == '\n' || byte == '\r') {
@@ -340,78 +343,214 @@ bool isPhoneCut(std::string_view text, std::size_t offset) {
 }
 
 /// The phone numbers of `text` as libphonenumber finds them in one pass over the whole text with a limit of 100
-/// failed tries. That pass reads the rest of the text again for every number and every try: quadratic in a text of
-/// many numbers, and 100 times the text once the limit is spent early. So a text of 16 KB or more is read in parts
-/// of about 4 KB, cut where no candidate runs across (the cut byte kept as the neighbour on both sides), each with
-/// the tries the whole pass would have left there. A part is closed by a line break and a valid number: when that
-/// number is not found the tries ran out inside the part and the search ends as the whole pass does; when it is,
-/// the part's numbers are all found, and the fewest tries with which it is still found tell how many it spent.
+/// failed tries, read piece by piece. That pass costs twice over: it copies the rest of the text for every number it
+/// finds and every candidate it tries, and it parses and validates every candidate, tens of microseconds each. A
+/// candidate holds no cut, or only starts at one, and what decides it (where the next one starts, whether it is
+/// refused for the character before or after it, a time's ":00" after it) lies inside it or at the cuts around it. So
+/// the pass reads each piece from one cut to the next, both cuts included, as it reads that piece alone: the same
+/// numbers, the same tries spent. The pieces are read once for all their copies, and a piece without a digit not at
+/// all. A piece ending in a cut is read with a valid number after a line break: that number is found exactly when the
+/// tries are not spent inside the piece, and the fewest tries with which it is still found tell how many the piece
+/// spent. In the piece where the tries run out the pass ends, as the whole pass does. The matcher finds nothing in a
+/// text that is not valid and interchange-valid UTF-8 (no control characters but tab and line breaks), while a
+/// piece may well be: such a text is read whole.
 std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& region) {
     using namespace i18n::phonenumbers;
-    constexpr std::size_t partSize = 4096;
+    // Made first: it installs the library's logger, which the check of the text below writes to when it fails.
+    const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
     constexpr int limit = 100;
     constexpr std::string_view closing = "\n+1 650-253-0000";
-    // The numbers of `part` read with `tries`, and whether the closing number (when `closed`) was reached.
-    const auto pass = [&](std::string_view part, int tries, bool closed) {
-        std::string searched(part);
+    // The numbers of `piece` read with `tries`, and whether the closing number (when `closed`) was reached.
+    const auto pass = [&](std::string_view piece, int tries, bool closed) {
+        std::string searched(piece);
         if (closed) {
             searched.append(closing);
         }
         std::vector<TextRange> numbers;
-        PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), searched, region, PhoneNumberMatcher::VALID, tries);
+        PhoneNumberMatcher matcher(util, searched, region, PhoneNumberMatcher::VALID, tries);
         PhoneNumberMatch match;
         while (matcher.HasNext() && matcher.Next(&match)) {
             if (match.start() >= 0 && match.end() <= static_cast<int>(searched.size())) {
                 numbers.push_back({static_cast<std::size_t>(match.start()), static_cast<std::size_t>(match.end())});
             }
         }
-        const bool reached = closed && !numbers.empty() && numbers.back().lowerBound == part.size() + 1;
+        const bool reached = closed && !numbers.empty() && numbers.back().lowerBound == piece.size() + 1;
         if (reached) {
             numbers.pop_back();
         }
         return std::pair(std::move(numbers), reached);
     };
-    // Below four parts one pass costs less than finding out what each part spent.
-    if (!Prefilters::enabled || text.size() < 4 * partSize) {
+    const bool valid = UnicodeText().PointToUTF8(text.data(), static_cast<int>(text.size())).UTF8WasValid();
+    if (!Prefilters::enabled || !valid) {
         return pass(text, limit, false).first;
     }
-    std::vector<TextRange> numbers;
-    int tries = limit;
-    for (std::size_t start = 0;;) {
-        std::size_t cut = start + partSize;
-        while (cut < text.size() && !isPhoneCut(text, cut)) {
-            ++cut;
+    // A piece's numbers from its start and the tries it spent, or `spent` -1 when the tries it was read with ran
+    // out inside it.
+    struct Piece {
+        std::vector<TextRange> numbers;
+        int spent;
+    };
+    // Most pieces fail no try: one read with a single try finds all their numbers and reaches the closing number.
+    // Otherwise the tries are doubled until it is reached, or are all that is left and run out; the fewest that
+    // reach it, less one, are what the piece spent.
+    const auto read = [&](std::string_view piece, int tries, bool closed) {
+        if (!closed) {
+            return Piece{pass(piece, tries, false).first, -1};
         }
-        const bool last = cut + partSize >= text.size();
-        const std::string_view part = std::string_view(text).substr(start, last ? std::string::npos : cut + 1 - start);
-        // Most parts fail no try: one pass with a single try finds all their numbers and reaches the end. Otherwise
-        // the tries are doubled until the end is reached, or are all that is left and run out; the fewest that
-        // reach it, less one, are what the part spent.
-        auto [found, reached] = pass(part, last ? tries : 1, !last);
+        auto [found, reached] = pass(piece, 1, true);
         int low = 1;
         int high = 1;
-        while (!last && !reached && high < tries) {
+        while (!reached && high < tries) {
             low = high + 1;
             high = std::min(2 * high, tries);
-            std::tie(found, reached) = pass(part, high, true);
+            std::tie(found, reached) = pass(piece, high, true);
         }
-        for (const TextRange& number : found) {
-            numbers.push_back({start + number.lowerBound, start + number.upperBound});
-        }
-        if (last || !reached) {
-            return numbers;
+        if (!reached) {
+            return Piece{std::move(found), -1};
         }
         while (low < high) {
             const int middle = low + (high - low) / 2;
-            if (pass(part, middle, true).second) {
+            if (pass(piece, middle, true).second) {
                 high = middle;
             } else {
                 low = middle + 1;
             }
         }
-        tries -= low - 1;
+        return Piece{std::move(found), low - 1};
+    };
+    const std::string_view whole(text);
+    std::unordered_map<std::string_view, Piece> known;
+    std::vector<TextRange> numbers;
+    int tries = limit;
+    const auto emit = [&](std::size_t at, const std::vector<TextRange>& found) {
+        for (const TextRange& number : found) {
+            numbers.push_back({at + number.lowerBound, at + number.upperBound});
+        }
+    };
+    struct Span {
+        std::size_t start;
+        std::size_t end;
+        bool closed;
+        // The first piece may hold a number at the very start of the text, which is read differently; the last
+        // one has no cut after it. Neither is shared.
+        [[nodiscard]] bool shared() const { return closed && start > 0; }
+    };
+    const auto textOf = [&](const Span& span) { return whole.substr(span.start, span.end - span.start); };
+    // One piece read alone, or taken from an earlier copy; false once the tries ran out in it.
+    const auto readOne = [&](const Span& span) {
+        const std::string_view piece = textOf(span);
+        const auto entry = span.shared() ? known.find(piece) : known.end();
+        const Piece found = entry != known.end() && entry->second.spent < tries ? entry->second
+                            : entry != known.end()                              ? read(piece, tries, false)
+                                                                                : read(piece, tries, span.closed);
+        emit(span.start, found.numbers);
+        if (found.spent < 0) {
+            return false;
+        }
+        if (span.shared() && entry == known.end()) {
+            known.emplace(piece, found);
+        }
+        tries -= found.spent;
+        return true;
+    };
+    // New pieces in a row are read together, with one closing number for all of them, which costs as much as a
+    // number of the text: read with a single try it is reached when none of them spends one, and otherwise every
+    // piece before the one holding the last number found spent none. The window stays short, since the matcher
+    // copies the rest of it for every candidate, and holds no piece twice, which the second time is known.
+    constexpr std::size_t windowSize = 2048;
+    std::vector<Span> window;
+    std::unordered_set<std::string_view> windowPieces;
+    // Reads the window; false once the tries ran out in it.
+    const auto readWindow = [&]() {
+        std::size_t first = 0;
+        const auto finish = [&](bool going) {
+            window.clear();
+            windowPieces.clear();
+            return going;
+        };
+        while (first < window.size()) {
+            const Span& from = window[first];
+            const std::string_view stretch = whole.substr(from.start, window.back().end - from.start);
+            if (!window.back().closed) {
+                emit(from.start, pass(stretch, tries, false).first);
+                return finish(false);
+            }
+            if (first + 1 == window.size()) {
+                return finish(readOne(from));
+            }
+            const auto [found, reached] = pass(stretch, 1, true);
+            std::size_t complete = window.size();
+            if (!reached) {
+                complete = first;
+                while (!found.empty() && complete + 1 < window.size() &&
+                       window[complete + 1].start <= from.start + found.back().lowerBound) {
+                    ++complete;
+                }
+            }
+            auto number = found.begin();
+            for (; first < complete; ++first) {
+                const Span& span = window[first];
+                Piece piece{{}, 0};
+                for (; number != found.end() &&
+                       (first + 1 == window.size() || from.start + number->lowerBound < window[first + 1].start);
+                     ++number) {
+                    piece.numbers.push_back({from.start + number->lowerBound - span.start,
+                                             from.start + number->upperBound - span.start});
+                }
+                emit(span.start, piece.numbers);
+                if (span.shared()) {
+                    known.emplace(textOf(span), std::move(piece));
+                }
+            }
+            if (first < window.size()) {
+                if (!readOne(window[first])) {
+                    return finish(false);
+                }
+                ++first;
+            }
+        }
+        return finish(true);
+    };
+    // A non-ASCII byte may belong to another script's digit.
+    const auto mayBeDigit = [&](std::size_t at) {
+        return static_cast<unsigned char>(text[at]) >= 0x80 || (text[at] >= '0' && text[at] <= '9');
+    };
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t cut = start + 1;
+        bool holdsDigit = mayBeDigit(start);
+        while (cut < text.size() && !isPhoneCut(text, cut)) {
+            holdsDigit = holdsDigit || mayBeDigit(cut);
+            ++cut;
+        }
+        const bool closed = cut < text.size();
+        const Span span{start, closed ? cut + 1 : text.size(), closed};
         start = cut;
+        if (!holdsDigit) {
+            continue;
+        }
+        const std::string_view piece = textOf(span);
+        const bool isKnown = span.shared() && known.contains(piece);
+        if (!window.empty() && (isKnown || span.end - window.front().start > windowSize ||
+                                (span.shared() && windowPieces.contains(piece)))) {
+            if (!readWindow()) {
+                return numbers;
+            }
+        }
+        if (isKnown) {
+            if (!readOne(span)) {
+                return numbers;
+            }
+            continue;
+        }
+        window.push_back(span);
+        if (span.shared()) {
+            windowPieces.insert(piece);
+        }
     }
+    if (!window.empty()) {
+        readWindow();
+    }
+    return numbers;
 }
 
 } // namespace

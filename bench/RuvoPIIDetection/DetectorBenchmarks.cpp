@@ -75,6 +75,18 @@ void oneDetector(benchmark::State& state) {
 }
 BENCHMARK(oneDetector)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
+/// The data detector (dates, addresses, links, phone numbers) over the chat text: ordinary text whose phone
+/// candidates are mostly refused.
+void dataDetectorChatText(benchmark::State& state) {
+    const DataDetectorBasedDetector detector(CheckingType::date | CheckingType::address | CheckingType::link |
+                                             CheckingType::phoneNumber);
+    const std::string text = mixedChatText();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(detector.detect(text).size());
+    }
+}
+BENCHMARK(dataDetectorChatText)->Unit(benchmark::kMillisecond);
+
 /// The chat text filter with the default detector set over text that mentions no secret, so every detector runs.
 void filteredChatText(benchmark::State& state) {
     const RuvoPIIDetection::ChatTextFilter filter(std::make_shared<PIIEditor>());

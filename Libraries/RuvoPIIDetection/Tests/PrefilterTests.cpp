@@ -114,9 +114,9 @@ TEST(Prefilters, ChangeNoHitOnAdversarialShapes) {
     }
 }
 
-// From 16 KB the phone search reads the text in parts, each with the tries the matcher would have left there, and
-// stops in the part where they run out: on texts that spend them early, late, bit by bit or never, the numbers are
-// those of one pass over the whole text.
+// The phone search reads the text piece by piece, each piece once for all its copies and with the tries the matcher
+// would have left there, and stops in the piece where they run out: on texts that spend them early, late, bit by bit
+// or never, the numbers are those of one pass over the whole text.
 TEST(Prefilters, ChangeNoPhoneNumberOnLongTexts) {
     const DataDetectorBasedDetector detector(CheckingType::phoneNumber);
     const std::string number = "Call +1 650-253-0000 now. ";
@@ -128,6 +128,11 @@ TEST(Prefilters, ChangeNoPhoneNumberOnLongTexts) {
     const std::vector<std::pair<std::string, std::size_t>> shapes{
         {"AB1", 6000},    {"+1 ", 6000},       {number, 700},  {"GB82 ", 3600},
         {"12 ab ", 3000}, {"1 1 1 x ", 2300}, {sparse, 150},
+        // Numbers between tries in one piece: the tries may run out between two of its numbers.
+        {"b 12 650-253-0000 34 650-253-0001 56 c ", 400},
+        // A number that starts at a cut belongs to the piece after it, not to the piece before it, which comes
+        // again with no number there.
+        {"b 650-253-0000 +1 650-253-0001 b 650-253-0000 + b ", 300},
     };
     for (const auto& [unit, count] : shapes) {
         for (const std::size_t numberAt : {std::size_t{0}, count / 3, count - 1}) {
@@ -150,6 +155,29 @@ TEST(Prefilters, ChangeNoPhoneNumberOnLongTexts) {
             text += pieces()[piece(random)];
         }
         EXPECT_EQ(detector.detect(text), plainHits(detector, text));
+    }
+}
+
+// Lines of numbers repeated between cuts, with a control character in one of them (a kept fuzz finding, short and
+// long): the matcher refuses a whole text that holds one, though every piece without it would give numbers.
+TEST(Prefilters, ChangeNoPhoneNumberInPiecesOfARefusedText) {
+    const DataDetectorBasedDetector detector(CheckingType::phoneNumber);
+    for (const std::size_t lines : {std::size_t{10}, std::size_t{250}}) {
+        for (const bool refused : {false, true}) {
+            std::string text;
+            for (std::size_t line = 0; line < lines; ++line) {
+                text += "Call +1 650-253-0000 or 650-253-000" + std::to_string(line % 3) +
+                        ", Dial 12 650-253-0000; Kim: 4111 1111 1111 1111 x\n";
+                if (line == lines / 2) {
+                    text += std::string("AB12345 6 = x1 4111111111111") + (refused ? "\x11" : "") +
+                            "11\u0301 fe80::1\n";
+                }
+            }
+            text += "+1 650-253-0000+1 650-253-0000 (650) 253-0000 ext. 12\n";
+            const auto hits = detector.detect(text);
+            EXPECT_EQ(hits, plainHits(detector, text)) << lines << " lines, refused " << refused;
+            EXPECT_EQ(hits.empty(), refused) << lines << " lines";
+        }
     }
 }
 
