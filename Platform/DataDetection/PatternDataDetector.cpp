@@ -322,6 +322,26 @@ PhoneSearchText phoneSearchText(std::string_view text) {
         }
     }
     endRun(text.size());
+    // The matcher finds nothing at all in a text holding one character it refuses (a byte that is not UTF-8, a
+    // control character but tab and line breaks, as terminal colour codes bring): such characters are blanked
+    // alone, so the numbers around them are still found at their places.
+    // The library's instance installs the logger that a failing check writes to.
+    static_cast<void>(i18n::phonenumbers::PhoneNumberUtil::GetInstance());
+    const auto accepted = [](std::string_view bytes) {
+        return i18n::phonenumbers::UnicodeText()
+            .PointToUTF8(bytes.data(), static_cast<int>(bytes.size()))
+            .UTF8WasValid();
+    };
+    if (!accepted(searched.text)) {
+        for (std::size_t offset = 0; offset < searched.text.size();) {
+            const std::size_t start = offset;
+            Unicode::detail::decodeScalar(searched.text, offset);
+            if (!accepted(std::string_view(searched.text).substr(start, offset - start))) {
+                std::fill(searched.text.begin() + static_cast<std::ptrdiff_t>(start),
+                          searched.text.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
+            }
+        }
+    }
     return searched;
 }
 

@@ -160,7 +160,7 @@ TEST(Prefilters, ChangeNoPhoneNumberOnLongTexts) {
 
 // Lines of numbers repeated between cuts, with a control character in one of them (a kept fuzz finding, short and
 // long): the matcher refuses a whole text that holds one, though every piece without it would give numbers.
-TEST(Prefilters, ChangeNoPhoneNumberInPiecesOfARefusedText) {
+TEST(Prefilters, ChangeNoPhoneNumberInPiecesOfATextWithARefusedCharacter) {
     const DataDetectorBasedDetector detector(CheckingType::phoneNumber);
     for (const std::size_t lines : {std::size_t{10}, std::size_t{250}}) {
         for (const bool refused : {false, true}) {
@@ -176,7 +176,7 @@ TEST(Prefilters, ChangeNoPhoneNumberInPiecesOfARefusedText) {
             text += "+1 650-253-0000+1 650-253-0000 (650) 253-0000 ext. 12\n";
             const auto hits = detector.detect(text);
             EXPECT_EQ(hits, plainHits(detector, text)) << lines << " lines, refused " << refused;
-            EXPECT_EQ(hits.empty(), refused) << lines << " lines";
+            EXPECT_FALSE(hits.empty()) << lines << " lines, refused " << refused;
         }
     }
 }

@@ -40,4 +40,22 @@ TEST(PatternDataDetector, PhoneNumbersBesideRunsOfDigitsTooLongForOne) {
     }
 }
 
+// One character the phone library refuses (a terminal colour code, a stray control or a byte that is not UTF-8)
+// would otherwise hide every number of the text.
+TEST(PatternDataDetector, PhoneNumbersAroundCharactersThePhoneLibraryRefuses) {
+    const auto detector = PatternDataDetector::make(CheckingType::phoneNumber, "US");
+    ASSERT_NE(detector, nullptr);
+    const std::string number = "+1 650-253-0000";
+    for (const std::string& odd : {std::string("\x1b[31m"), std::string("\x11"), std::string("\xff"),
+                                   std::string("\xe2\x82"), std::string("\x7f")}) {
+        const std::string text = "call " + number + odd + " or " + odd + number + " later" + odd;
+        std::vector<std::size_t> starts;
+        for (const auto& result : detector->results(text)) {
+            EXPECT_EQ(text.substr(result.range.lowerBound, result.range.length()), number);
+            starts.push_back(result.range.lowerBound);
+        }
+        EXPECT_EQ(starts, (std::vector<std::size_t>{5, 5 + number.size() + odd.size() + 4 + odd.size()}));
+    }
+}
+
 } // namespace
