@@ -1,6 +1,7 @@
 #include <RuvoDesignKit/Forms/Widgets/KeyValueListEditor.hpp>
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
+#include <RuvoDesignKit/Forms/InputFieldLook.hpp>
 #include <RuvoDesignKit/Forms/Widgets/InputTextField.hpp>
 #include <RuvoDesignKit/Forms/Widgets/SecureInputTextField.hpp>
 #include <RuvoDesignKit/Materials/Widgets/ViewHelperWidgets.hpp>
@@ -14,9 +15,11 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <variant>
 
@@ -37,9 +40,24 @@ Binding<std::string> member(const Binding<KeyValuePair>& row, std::string KeyVal
                                 });
 }
 
+/// A row field is one line high: 40 points, or one line of the field's font and the look's insets where the
+/// font's line is taller than 40 allows (the kit's point sizes become pixels at 96 dots per inch here), so that a
+/// line is never cut.
+double rowFieldMaxHeight() {
+    static const double height = [] {
+        QTextDocument line;
+        line.setDocumentMargin(0);
+        line.setDefaultFont(toQFont(Typography::nsBody4()));
+        line.setPlainText(QStringLiteral("X"));
+        const InputFieldLook look{10, 12, 11, std::nullopt};
+        return std::max(40.0, std::ceil(line.size().height()) + 2 * look.verticalPadding());
+    }();
+    return height;
+}
+
 InputTextField* textField(Binding<std::string> text, const std::string& prompt, const std::string& parameterID) {
     auto* field = new InputTextField(std::move(text), QString::fromStdString(prompt), std::nullopt, parameterID,
-                                     Binding<bool>::constant(true), 40, false);
+                                     Binding<bool>::constant(true), rowFieldMaxHeight(), false);
     Platform::Views::setAccessibilityIdentifier(*field, QString::fromStdString(parameterID));
     return field;
 }
