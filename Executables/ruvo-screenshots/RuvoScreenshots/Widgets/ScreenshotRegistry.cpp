@@ -154,6 +154,7 @@ std::vector<ScreenshotEntry> registeredViews() {
         entries.push_back(std::move(entry));
     }
     entries.push_back(RuvoDesignKit::formFieldsScreenshot());
+    entries.push_back(RuvoDesignKit::keyValueEditorScreenshot());
     entries.push_back(RuvoDesignKit::attachmentChipsScreenshot());
     entries.push_back(RuvoDesignKit::fileAttachmentRowsScreenshot());
     entries.push_back(RuvoDesignKit::summaryCardScreenshot());

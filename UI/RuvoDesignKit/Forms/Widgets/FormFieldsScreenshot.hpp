@@ -8,4 +8,7 @@ namespace RuvoDesignKit {
 /// validation error.
 [[nodiscard]] Platform::Views::ScreenshotEntry formFieldsScreenshot();
 
+/// "key-value-editor": key-value rows, rows with a secret value, single-column rows and an empty list.
+[[nodiscard]] Platform::Views::ScreenshotEntry keyValueEditorScreenshot();
+
 } // namespace RuvoDesignKit
