@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Twice, so the second call meets what the first taught the actors.
     for (int round = 0; round < 2; ++round) {
         const auto outcome = handler.handle(tool, parts.second, context);
-        (void)RSkillContractCore::decodeJSONValue(outcome.structuredContent);
+        (void)RSkillContractCore::decodeJSONValue(outcome.structuredContent.bytes());
     }
     return 0;
 }

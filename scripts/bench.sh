@@ -10,12 +10,13 @@ for b in "$dir"/bench/*/*Benchmarks; do
     "$b" --benchmark_filter="${1:-.}"
 done
 # The skill server through the official MCP client, beside a trivial server of the official SDK, when Node.js is
-# present: the pinned packages of the MCP peer test, installed in the build folder with the scripts beside them.
+# present: the pinned packages of the MCP peer test, installed in the build folder with the scripts beside them. Six
+# rounds in alternating order, since the server that starts second tends to do better.
 if command -v npm >/dev/null 2>&1 && [[ SkillServer =~ ${1:-.} || TrivialSDKServer =~ ${1:-.} ]]; then
     peers="$dir/mcp-peers"
     mkdir -p "$peers"
     cp "$root"/Libraries/MCPHostService/Tests/Peers/package{,-lock}.json "$root"/bench/SparrowickRSkill/*.mjs "$peers/"
     npm ci --no-audit --no-fund --prefix "$peers" >/dev/null
     node "$peers/skill-server-calls.mjs" "$dir/Sparrowick.app/Sparrowick.rskill/Contents/MacOS/sparrowick-rskill" \
-        "$peers/trivial-sdk-server.mjs"
+        "$peers/trivial-sdk-server.mjs" 6
 fi

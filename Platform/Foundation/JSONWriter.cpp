@@ -1,6 +1,8 @@
 #include <Platform/Foundation/JSONWriter.hpp>
 
 #include <Platform/Foundation/EncodingError.hpp>
+#include <Platform/Foundation/JSONReadBack.hpp>
+#include <Platform/Foundation/JSONReader.hpp>
 
 #include <simdjson.h>
 
@@ -445,6 +447,71 @@ private:
         }
     }
 
+public:
+    /// Makes `value` the tree its text reads back as, where the tree shows it; false where only the text can tell
+    /// (what is settled by then leaves the text as it was, so the text can still be written from `value`).
+    static bool settle(JSONValue& value, bool sortKeys, std::size_t depth) {
+        auto& storage = value.storage_;
+        switch (value.kind()) {
+        case JSONValue::Kind::null:
+        case JSONValue::Kind::boolean:
+        case JSONValue::Kind::integer:
+            return true;
+        case JSONValue::Kind::number: {
+            // Decimal notation only, and no -0, which reads back as the integer 0: the reader takes whole numbers
+            // as integers, and a whole double up to 2^53 is written as its integer.
+            const double number = *std::get_if<double>(&storage);
+            const double magnitude = std::fabs(number);
+            const bool decimal = magnitude >= 1e-4 && magnitude <= 9007199254740992.0;
+            if (!decimal && !(number == 0 && !std::signbit(number))) {
+                return false;
+            }
+            if (std::trunc(number) == number) {
+                storage = static_cast<std::int64_t>(number);
+            }
+            return true;
+        }
+        case JSONValue::Kind::string:
+            return plainText(*std::get_if<std::string>(&storage));
+        case JSONValue::Kind::array: {
+            if (depth >= settledDepth) {
+                return false;
+            }
+            for (JSONValue& element : *std::get_if<Box<JSONArray>>(&storage)->get()) {
+                if (!settle(element, sortKeys, depth + 1)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case JSONValue::Kind::object: {
+            if (depth >= settledDepth) {
+                return false;
+            }
+            JSONObject& object = *std::get_if<Box<JSONObject>>(&storage)->get();
+            const std::span<JSONObject::Member> members(object.members_, object.size_);
+            for (JSONObject::Member& member : members) {
+                if (!plainText(member.first) || !settle(member.second, sortKeys, depth + 1)) {
+                    return false;
+                }
+            }
+            const auto before = [](const JSONObject::Member& a, const JSONObject::Member& b) {
+                return keyBefore(a.first, b.first);
+            };
+            if (sortKeys && !std::ranges::is_sorted(members, before)) {
+                std::ranges::sort(members, before);
+                if (object.index_) {
+                    object.index_.reset();
+                    object.indexMember(0);
+                }
+            }
+            return true;
+        }
+        }
+        return false;
+    }
+
+private:
     /// Byte order, decided by the first bytes where they differ (most keys of one object do) before a full compare.
     static bool keyBefore(const std::string& a, const std::string& b) noexcept {
         if (!a.empty() && !b.empty() && a[0] != b[0]) {
@@ -452,6 +519,12 @@ private:
         }
         return a < b;
     }
+
+    /// Containers from this depth on are read back through the text, well inside the reader's depth limit.
+    static constexpr std::size_t settledDepth = 256;
+
+    /// Text the writer writes (escaped where needed) and the reader reads back byte for byte: valid UTF-8.
+    static bool plainText(const std::string& text) noexcept { return isValidUTF8(text); }
 
     /// The sorted positions of the object last sorted at each depth.
     static constexpr std::size_t remembered = 32;
@@ -477,6 +550,13 @@ std::string JSONWriter::write(const JSONValue& value, const JSONEncodingOptions&
         throw EncodingError::invalidValue(std::move(path), std::move(failure.debugDescription));
     }
     return out.text();
+}
+
+JSONValue readBack(JSONValue value, const JSONEncodingOptions& options) {
+    if (detail::JSONTreeWriter::settle(value, options.sortedKeys, 0)) {
+        return value;
+    }
+    return JSONReader::read(JSONWriter::write(value, options));
 }
 
 } // namespace Platform::Foundation

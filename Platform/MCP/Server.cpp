@@ -9,6 +9,7 @@
 #include <Platform/Foundation/EncodingError.hpp>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -107,12 +108,89 @@ public:
         return clientCapabilities_;
     }
 
+    /// Serves the connection on the calling task (the loop) and on agents that are its children, until the input
+    /// ends and every call read before has been answered, or the loop is cancelled.
     void run(const Concurrency::AsyncThrowingStream<std::string>& stream) {
-        std::vector<Concurrency::Task<void>> workers;
+        {
+            std::lock_guard lock(stateMutex_);
+            loop_ = Concurrency::TaskContext::current();
+            messages_.emplace(stream.makeIterator());
+        }
+        agent(true);
+        // At the end of the input the requests already read still get their answers, as when a client pipes in its
+        // requests and closes; a stop cancels them, with this task, and these waits end as they do.
+        for (;;) {
+            std::vector<Concurrency::Task<void>> agents;
+            {
+                std::lock_guard lock(stateMutex_);
+                if (agents_.empty()) {
+                    break;
+                }
+                agents.swap(agents_);
+            }
+            for (const auto& agent : agents) {
+                (void)agent.result();
+            }
+        }
+    }
+
+private:
+    /// A request read and not yet answered: waiting in the queue, or running under `context`.
+    struct Call {
+        std::uint64_t serial;
+        RequestID id;
+        Concurrency::TaskContext context;
+    };
+
+    /// Leaders and followers: one agent at a time reads the input (the leader). A leader that reads a call it may
+    /// run hands the reading to an idle follower (or a new agent) and runs the call itself, so that no call waits
+    /// for a sleeping thread to wake; once its call and the queued ones it takes after it are answered, it follows
+    /// again. The loop's own agent (`permanent`) stays to the end; another one ends when a follower already waits.
+    /// At most `maximumRunning_` agents run calls, beside the leader.
+    void agent(bool permanent) {
+        std::unique_lock lock(stateMutex_);
+        for (;;) {
+            while (leading_ && !ended_) {
+                if (!permanent && idleFollowers_ > 0) {
+                    return;
+                }
+                ++idleFollowers_;
+                promoted_.wait(lock);
+                --idleFollowers_;
+            }
+            if (ended_) {
+                return;
+            }
+            leading_ = true;
+            lock.unlock();
+            std::optional<Taken> taken = lead();
+            lock.lock();
+            if (!taken) {
+                ended_ = true;
+                leading_ = false;
+                promoted_.notify_all();
+                continue;
+            }
+            serve(std::move(taken->request), taken->serial, taken->context, lock);
+        }
+    }
+
+    /// A call that a leader took to run itself, registered as running.
+    struct Taken {
+        JSONRPCRequest request;
+        std::uint64_t serial;
+        Concurrency::TaskContext context;
+    };
+
+    /// Reads messages as the leader until it takes a call to run, having handed the reading on; none once the input
+    /// has ended (or failed, or the reading was cancelled), after which every waiter for an answer is released.
+    std::optional<Taken> lead() {
         try {
-            auto messages = stream.makeIterator();
-            while (auto text = messages.next()) {
-                std::erase_if(workers, [](const auto& worker) { return worker.isFinished(); });
+            for (;;) {
+                auto text = messages_->next();
+                if (!text) {
+                    break;
+                }
                 auto message = JSONRPCMessage::decode(*text);
                 if (!message) {
                     trySend(std::move(message.error()));
@@ -125,9 +203,8 @@ public:
                             noteInitialize(request->params);
                         }
                         answer(*request);
-                    } else if (enqueue(std::move(*request))) {
-                        workers.emplace_back(
-                            Concurrency::Task<void>::child([session = shared_from_this()] { session->work(); }));
+                    } else if (auto taken = take(std::move(*request))) {
+                        return taken;
                     }
                 } else if (const auto* notification = std::get_if<JSONRPCNotification>(&message->value())) {
                     if (notification->method == "notifications/cancelled") {
@@ -154,57 +231,54 @@ public:
         for (const auto& [id, continuation] : waiting) {
             continuation.resumeThrowing(MCPError::closed());
         }
-        // At the end of the input the requests already read still get their answers, as when a client pipes in its
-        // requests and closes; a stop cancels them, with this task, and these waits end as they do.
-        for (const auto& worker : workers) {
-            (void)worker.result();
-        }
+        return std::nullopt;
     }
 
-private:
-    /// A request read and not yet answered: waiting in the queue, or running under `context`.
-    struct Call {
-        std::uint64_t serial;
-        RequestID id;
-        Concurrency::TaskContext context;
-    };
-
-    /// Queues `request`; true when no worker is free for it and a new one is to start.
-    bool enqueue(JSONRPCRequest request) {
+    /// The leader's call: taken to run here, with the reading handed on, while fewer than the bound run; queued
+    /// otherwise (none), for the first agent whose call ends.
+    std::optional<Taken> take(JSONRPCRequest request) {
+        const auto context = Concurrency::TaskContext::current().child();
         std::lock_guard lock(stateMutex_);
-        queue_.push_back(std::move(request));
-        if (workers_ >= maximumRunning_) {
-            return false;
+        if (running_.size() >= maximumRunning_) {
+            queue_.push_back(std::move(request));
+            return std::nullopt;
         }
-        ++workers_;
-        return true;
+        const std::uint64_t serial = nextCall_++;
+        running_.push_back({serial, request.id, context});
+        leading_ = false;
+        if (idleFollowers_ > 0) {
+            promoted_.notify_one();
+        } else {
+            std::erase_if(agents_, [](const auto& agent) { return agent.isFinished(); });
+            // A child of the loop, not of this agent, so that a stop reaches it and no chain of agents builds up.
+            const Concurrency::TaskContext::Scope scope(loop_);
+            agents_.push_back(Concurrency::Task<void>::child([session = shared_from_this()] { session->agent(false); }));
+        }
+        return Taken{std::move(request), serial, context};
     }
 
-    /// Answers queued requests one at a time, each in a child context of its own that its cancellation cancels,
-    /// until the queue is empty or the session is stopped.
-    void work() {
-        const auto worker = Concurrency::TaskContext::current();
+    /// Answers `request`, registered under `serial` and `context`, then queued requests one at a time, each in a
+    /// child context of its own that its cancellation cancels, until the queue is empty or the session is stopped.
+    /// Called and returns with `lock` held.
+    void serve(JSONRPCRequest request, std::uint64_t serial, Concurrency::TaskContext context,
+               std::unique_lock<std::mutex>& lock) {
+        const auto agent = Concurrency::TaskContext::current();
         for (;;) {
-            std::optional<JSONRPCRequest> request;
-            const auto context = worker.child();
-            std::uint64_t serial = 0;
-            {
-                std::lock_guard lock(stateMutex_);
-                if (queue_.empty() || worker.isCancelled()) {
-                    --workers_;
-                    return;
-                }
-                request.emplace(std::move(queue_.front()));
-                queue_.pop_front();
-                serial = nextCall_++;
-                running_.push_back({serial, request->id, context});
-            }
+            lock.unlock();
             {
                 const Concurrency::TaskContext::Scope scope(context);
-                answer(*request);
+                answer(request);
             }
-            std::lock_guard lock(stateMutex_);
+            lock.lock();
             std::erase_if(running_, [&](const Call& call) { return call.serial == serial; });
+            if (queue_.empty() || agent.isCancelled()) {
+                return;
+            }
+            context = agent.child();
+            request = std::move(queue_.front());
+            queue_.pop_front();
+            serial = nextCall_++;
+            running_.push_back({serial, request.id, context});
         }
     }
 
@@ -276,7 +350,14 @@ private:
     const std::size_t maximumRunning_;
     std::deque<JSONRPCRequest> queue_; // guarded by stateMutex_
     std::vector<Call> running_;        // guarded by stateMutex_
-    std::size_t workers_ = 0;          // guarded by stateMutex_
+    Concurrency::TaskContext loop_;    // set once by `run`, before any agent starts
+    /// Read by the leader only; leadership passes under stateMutex_.
+    std::optional<Concurrency::AsyncThrowingStream<std::string>::Iterator> messages_;
+    std::vector<Concurrency::Task<void>> agents_; // guarded by stateMutex_; the agents the loop started
+    std::condition_variable promoted_;            // an idle follower waits here to lead
+    std::size_t idleFollowers_ = 0;               // guarded by stateMutex_
+    bool leading_ = false;                        // guarded by stateMutex_; an agent reads the input
+    bool ended_ = false;                          // guarded by stateMutex_; the input is over
     std::uint64_t nextCall_ = 0;       // guarded by stateMutex_
 };
 

@@ -71,12 +71,13 @@ private:
 /// reply. Answers to the server's own requests go to their waiting callers. Text that is no JSON gets a parse error
 /// (-32700) with a null identifier.
 ///
-/// Threads: one read loop per start, which answers "initialize" and "ping" itself so that they never wait behind
-/// calls. Every other request joins a queue in arrival order, and at most `maximumRunningRequests` of them run at
-/// once, each on a worker that is a child task of the loop; calls overlap and answer in the order they finish. A
-/// cancelled request that is still queued leaves the queue without running. Whole messages are written under one
-/// mutex, which no handler runs under. The handlers and the bound are taken when the server starts and read-only
-/// while it runs.
+/// Threads: one loop task per start, and agents that are its child tasks; one agent at a time reads, and answers
+/// "initialize" and "ping" itself so that they never wait behind calls. An agent that reads any other request while
+/// fewer than `maximumRunningRequests` run hands the reading to another agent and runs the request itself, so that
+/// a call never waits for a sleeping thread to take it; otherwise the request joins a queue in arrival order, which
+/// agents whose calls end work through. Calls overlap and answer in the order they finish. A cancelled request that
+/// is still queued leaves the queue without running. Whole messages are written under one mutex, which no handler
+/// runs under. The handlers and the bound are taken when the server starts and read-only while it runs.
 class Server {
 public:
     using RequestHandler = std::function<Foundation::JSONValue(const std::optional<Foundation::JSONValue>& params,

@@ -232,11 +232,8 @@ MCP::CallToolResult RSkillServer::call(const Configuration& configuration, const
     // Clients check structured content against the output schema even on errors, and a failure document never
     // fits it; the text of a failure carries its code and next step instead.
     if (!outcome.isError) {
-        try {
-            result.structuredContent = Foundation::JSONReader::read(outcome.structuredContent);
-        } catch (...) {
-            // Bytes that are no JSON travel as the text alone.
-        }
+        // Bytes that are no JSON travel as the text alone.
+        result.structuredContent = std::move(outcome.structuredContent).value();
     }
     return result;
 }

@@ -38,14 +38,6 @@ WorkerCallHistory::Event event(const std::optional<std::string>& retryKey) {
     return WorkerCallHistory::Other{};
 }
 
-std::string encodedOrEmptyObject(const RSkillContractCore::JSONValue& value) {
-    try {
-        return Platform::Foundation::JSONEncoder().encode(value);
-    } catch (...) {
-        return "{}";
-    }
-}
-
 } // namespace
 
 ToolCallOutcomes::ToolCallOutcomes(std::shared_ptr<WorkerCallHistory> history,
@@ -70,7 +62,8 @@ ToolCallOutcomes::Outcome ToolCallOutcomes::outcome(const Result& result) {
             }
         }
     }
-    return Outcome{result.text, encodedOrEmptyObject(result.structured), result.isError};
+    // Passed on as a value: it stands for its encoded bytes ("{}" when it cannot be encoded).
+    return Outcome{result.text, Platform::SkillServer::StructuredContent::document(result.structured), result.isError};
 }
 
 ToolCallOutcomes::Outcome ToolCallOutcomes::failureOutcome(const CapabilityFailure& failure,

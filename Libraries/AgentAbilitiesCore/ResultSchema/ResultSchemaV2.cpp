@@ -1,6 +1,7 @@
 #include <AgentAbilitiesCore/ResultSchema/ResultSchemaV2.hpp>
 
 #include <Platform/Foundation/FieldTable.hpp>
+#include <Platform/Foundation/JSONReadBack.hpp>
 #include <Platform/Foundation/JSONReader.hpp>
 
 #include <fmt/format.h>
@@ -53,6 +54,14 @@ Foundation::JSONValue parse(std::string_view text) {
 std::optional<CapabilityJSON> jsonFromText(std::string_view text) {
     try {
         return Foundation::JSONReader::read(text);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<CapabilityJSON> readBack(CapabilityJSON value) {
+    try {
+        return Foundation::readBack(std::move(value), encoder().options());
     } catch (...) {
         return std::nullopt;
     }

@@ -134,18 +134,20 @@ template <Root T> [[nodiscard]] T decode(std::string_view text) {
 
 namespace detail {
 [[nodiscard]] std::optional<CapabilityJSON> jsonFromText(std::string_view text);
-}
+/// The tree the encoder's text of `value` reads back as; none when it cannot be written or read.
+[[nodiscard]] std::optional<CapabilityJSON> readBack(CapabilityJSON value);
+} // namespace detail
 
-/// The document as a JSON value tree, or none when it cannot be encoded. The tree is read back from the encoded
-/// text, so a whole double written `2` comes back an integer.
+/// The document as a JSON value tree, or none when it cannot be encoded. The tree is the one its encoded text reads
+/// back as (keys sorted, a whole double written `2` an integer), settled without the text where the tree allows.
 template <Root T> [[nodiscard]] std::optional<CapabilityJSON> json(const T& document) {
-    std::string text{};
+    CapabilityJSON value;
     try {
-        text = encoder().encode(document);
+        value = encoder().encodeToValue(document);
     } catch (...) {
         return std::nullopt;
     }
-    return detail::jsonFromText(text);
+    return detail::readBack(std::move(value));
 }
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -2,6 +2,7 @@
 
 #include <Platform/MCP/InMemoryTransport.hpp>
 
+#include <Platform/Foundation/JSONEncoder.hpp>
 #include <Platform/Foundation/JSONReader.hpp>
 #include <Platform/Foundation/JSONWriter.hpp>
 
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 
 using namespace Platform::SkillServer;
@@ -69,10 +71,12 @@ Platform::RSkillManifest::Manifest::ToolDeclaration declaration(std::string name
     return tool;
 }
 
-RSkillServer::Configuration configuration() {
+RSkillServer::Configuration configuration(std::vector<std::string> tools = {"echo", "fail"}) {
     RSkillServer::Configuration result;
     result.manifest.identifier = "com.example.host.RSkill";
-    result.manifest.tools = {declaration("echo"), declaration("fail")};
+    for (auto& tool : tools) {
+        result.manifest.tools.push_back(declaration(std::move(tool)));
+    }
     result.errorOutcome = [](const std::string& code, const std::string& message) {
         return ToolCallOutcome{"[" + code + "] " + message, R"({"code":")" + code + R"("})", true};
     };
@@ -82,11 +86,14 @@ RSkillServer::Configuration configuration() {
 /// A client on the other end of an in-memory connection that answers elicitations with `action`.
 class Session {
 public:
-    explicit Session(bool elicitation, std::string action = "accept") : action_(std::move(action)) {
+    explicit Session(bool elicitation, std::string action = "accept",
+                     std::shared_ptr<const RSkillToolHandling> handling = std::make_shared<EchoHandling>(),
+                     const RSkillServer::Configuration& served = configuration())
+        : action_(std::move(action)) {
         auto [client, server] = Platform::MCP::InMemoryTransport::makeConnectedPair();
         client_ = client;
         messages_.emplace(client_->messages().makeIterator());
-        server_ = RSkillServer::serve(configuration(), std::make_shared<EchoHandling>(), server);
+        server_ = RSkillServer::serve(served, std::move(handling), server);
         send(std::string(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"capabilities":)") +
              (elicitation ? R"({"elicitation":{}})" : "{}") + "}}");
         (void)next();
@@ -95,6 +102,7 @@ public:
 
     void send(const std::string& text) { client_->send(text); }
     JSONValue next() { return JSONReader::read(messages_->next().value()); }
+    std::string nextText() { return messages_->next().value(); }
 
     /// Sends a request and collects what arrives until its answer, answering the server's requests on the way.
     JSONValue request(const std::string& method, const std::string& params, std::vector<JSONValue>* notes = nullptr) {
@@ -155,6 +163,55 @@ TEST(RSkillServerTests, CallsGetCompactArgumentsAndAnswerTextFlagAndStructuredCo
               JSONReader::read(R"({"content":[{"type":"text","text":"[invalid_input] Unknown tool nope."}],)"
                                R"("isError":true})"));
     EXPECT_TRUE(session.prompts.empty());
+}
+
+/// Answers the document of the case its arguments name: as a value for "document", as its encoded bytes for "bytes".
+class DocumentHandling final : public RSkillToolHandling {
+public:
+    explicit DocumentHandling(std::vector<JSONValue> documents) : documents_(std::move(documents)) {}
+
+    ToolCallOutcome handle(const std::string& toolName, std::string_view arguments,
+                           const ToolCallContext&) const override {
+        const JSONValue& document =
+            documents_.at(static_cast<std::size_t>(*JSONReader::read(arguments).objectValue()->find("case")->intValue()));
+        if (toolName == "document") {
+            return {"t", StructuredContent::document(document), false};
+        }
+        std::string bytes = "{}";
+        try {
+            bytes = Platform::Foundation::JSONEncoder().encode(document);
+        } catch (...) {
+        }
+        return {"t", std::move(bytes), false};
+    }
+    std::pair<int, int> handlingVersion() const override { return {1, 0}; }
+
+private:
+    std::vector<JSONValue> documents_;
+};
+
+TEST(RSkillServerTests, ADocumentAnswersTheSameBytesAsItsEncodedText) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<JSONValue> documents{
+        JSONObject{{"zeta", "a/b"}, {"alpha", Platform::Foundation::JSONArray{1, 2.0, 2.5, -0.0, 1e300, 1e-7}}},
+        JSONObject{{"bad", nan}}, JSONValue(std::string("bad \xff")), JSONValue(std::string("nul \0 in", 8)),
+        JSONValue(Platform::Foundation::JSONArray{}), JSONValue(9007199254740994.0)};
+    JSONValue deep = JSONObject{};
+    for (int level = 0; level < 600; ++level) {
+        deep = JSONObject{{"k", std::move(deep)}};
+    }
+    documents.push_back(std::move(deep));
+    Session session(false, "accept", std::make_shared<DocumentHandling>(documents),
+                    configuration({"document", "bytes"}));
+    for (std::size_t index = 0; index < documents.size(); ++index) {
+        const std::string params = R"({"arguments":{"case":)" + std::to_string(index) + "},\"name\":";
+        session.send(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":)" + params + R"("document"}})");
+        const auto fromDocument = session.nextText();
+        session.send(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":)" + params + R"("bytes"}})");
+        const auto fromBytes = session.nextText();
+        EXPECT_NE(fromBytes.find(R"("result":{"content":)"), std::string::npos) << fromBytes;
+        EXPECT_EQ(fromDocument, fromBytes) << index;
+    }
 }
 
 TEST(RSkillServerTests, ElicitationAnswersBecomeConfirmationAnswers) {

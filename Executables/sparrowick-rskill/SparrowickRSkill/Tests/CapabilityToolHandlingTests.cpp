@@ -280,7 +280,7 @@ TEST_F(CapabilityToolHandlingTest, RefreshServedWithAnErrorAnswersWithoutAsking)
                                                         WorkerFailureTexts::Interruption::internalError,
                                                         AgentAbilitiesCore::InterruptionClass::readsStoredScan, false))
                                .text());
-    EXPECT_NE(answer.structuredContent.find(R"("kind":"error")"), std::string::npos);
+    EXPECT_NE(answer.structuredContent.bytes().find(R"("kind":"error")"), std::string::npos);
 
     worker->script({served(json(R"({"code":"scan_expired","message":"Old."})"), "The scan is old.", true)});
     answer = handler.handle("clean_up", R"({"scan_id":"s1","selection_version":"v1"})", prompting);
@@ -327,7 +327,7 @@ TEST_F(CapabilityToolHandlingTest, MaintenanceChecksThenAsks) {
     prompt.asked.clear();
     const auto badList = handler.handle("run_maintenance_tasks", R"({"list_id":"no spaces allowed"})", prompting);
     EXPECT_TRUE(badList.text.starts_with("[invalid_input] "));
-    EXPECT_NE(badList.structuredContent.find(R"("field":"list_id")"), std::string::npos);
+    EXPECT_NE(badList.structuredContent.bytes().find(R"("field":"list_id")"), std::string::npos);
     const auto badStep =
         handler.handle("remove_performance_items", R"({"items":["login.a"],"step":3,"steps":2})", prompting);
     EXPECT_TRUE(badStep.text.starts_with("[invalid_input] "));
@@ -338,8 +338,8 @@ TEST_F(CapabilityToolHandlingTest, MaintenanceChecksThenAsks) {
 TEST_F(CapabilityToolHandlingTest, RemovalUsesTheListedNames) {
     using Texts = AgentAbilitiesCore::RemovePerformanceItemsTool::Texts;
     const auto mixed = handler.handle("remove_performance_items", R"({"items":["login.a","background.b"]})", prompting);
-    EXPECT_NE(mixed.structuredContent.find(R"("field":"items")"), std::string::npos);
-    EXPECT_NE(mixed.structuredContent.find(Texts::oneKindReason()), std::string::npos);
+    EXPECT_NE(mixed.structuredContent.bytes().find(R"("field":"items")"), std::string::npos);
+    EXPECT_NE(mixed.structuredContent.bytes().find(Texts::oneKindReason()), std::string::npos);
     const auto unlisted = handler.handle("remove_performance_items", R"({"items":["login.a"]})", prompting);
     EXPECT_EQ(unlisted.text, "[invalid_input] " + Texts::unknownIDsText());
     EXPECT_TRUE(prompt.asked.empty());

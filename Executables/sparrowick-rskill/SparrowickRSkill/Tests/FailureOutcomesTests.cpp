@@ -37,7 +37,7 @@ TEST_F(FailureOutcomesTest, NoHostAppIsUnavailableAndLogged) {
     EXPECT_EQ(answer.text, text(Failure::noHostApp()));
     EXPECT_TRUE(answer.text.starts_with("[unavailable] "));
     EXPECT_TRUE(answer.isError);
-    EXPECT_NE(answer.structuredContent.find(R"("code":"unavailable")"), std::string::npos);
+    EXPECT_NE(answer.structuredContent.bytes().find(R"("code":"unavailable")"), std::string::npos);
     EXPECT_EQ(logged, std::vector<std::string>{"scan_junk: the Sparrowick worker did not serve the call (unserved: "
                                                "noHostApp); answered unavailable"});
 }

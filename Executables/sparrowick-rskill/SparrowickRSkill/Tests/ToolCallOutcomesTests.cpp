@@ -60,8 +60,8 @@ TEST(ToolCallOutcome, InvalidInputAnswers) {
     const auto given = ToolCallOutcomes::failureOutcome(failure, "Given text.");
     EXPECT_EQ(given.text, "[invalid_input] Given text.");
     EXPECT_TRUE(given.isError);
-    EXPECT_NE(given.structuredContent.find(R"("field":"list_id")"), std::string::npos);
-    EXPECT_NE(given.structuredContent.find(R"("kind":"error")"), std::string::npos);
+    EXPECT_NE(given.structuredContent.bytes().find(R"("field":"list_id")"), std::string::npos);
+    EXPECT_NE(given.structuredContent.bytes().find(R"("kind":"error")"), std::string::npos);
     EXPECT_EQ(ToolCallOutcomes::failureOutcome(failure).text,
               "[invalid_input] " + AgentAbilitiesCore::AllToolsTexts::rSkillFailureText(failure));
 }
@@ -95,7 +95,7 @@ TEST(ToolCallOutcome, RefusalFacts) {
         const auto answer = outcomes.refusalOutcome(refusal, json(arguments));
         EXPECT_EQ(answer.text, "[cancelled] " + fact) << arguments;
         EXPECT_TRUE(answer.isError);
-        EXPECT_NE(answer.structuredContent.find(R"("code":"cancelled")"), std::string::npos);
+        EXPECT_NE(answer.structuredContent.bytes().find(R"("code":"cancelled")"), std::string::npos);
     }
 }
 

@@ -108,7 +108,7 @@ TEST(ValidationFixtureHandlingTests, ToolsWithoutExamplesAnswerUnavailable) {
         const auto outcome = handling.handle(name, "{}", {});
         EXPECT_TRUE(outcome.isError) << name;
         EXPECT_EQ(outcome.text, unavailable(name));
-        const auto document = RSkillContractCore::decodeJSONValue(outcome.structuredContent);
+        const auto document = RSkillContractCore::decodeJSONValue(outcome.structuredContent.bytes());
         EXPECT_EQ(*RSkillContractCore::subscript(document, "code")->stringValue(), "unavailable");
     }
 }
@@ -124,7 +124,7 @@ TEST(HeadlessCompositionTests, ErrorOutcomeAddsTheRuleOfTheCode) {
         const auto outcome = HeadlessComposition::errorOutcome(code, "Unknown tool x.");
         EXPECT_TRUE(outcome.isError);
         EXPECT_EQ(outcome.text, "[" + code + "] " + text);
-        const auto document = RSkillContractCore::decodeJSONValue(outcome.structuredContent);
+        const auto document = RSkillContractCore::decodeJSONValue(outcome.structuredContent.bytes());
         EXPECT_EQ(*RSkillContractCore::subscript(document, "code")->stringValue(), code);
     }
 }
