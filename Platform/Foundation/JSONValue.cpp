@@ -181,6 +181,8 @@ constexpr std::size_t smallestBlock = 121;
 struct detail::BlockChunk {
     /// `held` while the carver still carves from the chunk; once it has moved on, the boxes that are left.
     std::atomic<std::size_t> users;
+    /// Bytes, the header included.
+    std::size_t size;
 };
 
 namespace {
@@ -198,8 +200,54 @@ constexpr std::size_t smallestChunk = 256;
 
 static_assert(alignof(JSONObject) <= blockAlignment && alignof(JSONArray) <= blockAlignment);
 
+/// A few full chunks given back on a thread are kept for its next read: a program that reads and drops document
+/// after document then reuses the same memory, where the allocator would hand the freed top of its heap back to the
+/// system and fault it in again for the next tree.
+class KeptChunks {
+public:
+    static constexpr std::size_t limit = 4;
+
+    ~KeptChunks() {
+        for (std::size_t i = 0; i < count_; ++i) {
+            ::operator delete(chunks_[i]);
+        }
+        count_ = 0;
+        gone = true;
+    }
+
+    /// Keeps `chunk`, the latest given back, in place of the earliest when full.
+    void keep(void* chunk) noexcept {
+        if (count_ == limit) {
+            ::operator delete(chunks_[0]);
+            std::move(chunks_ + 1, chunks_ + limit, chunks_);
+            --count_;
+        }
+        chunks_[count_++] = chunk;
+    }
+    void* take() noexcept { return count_ ? chunks_[--count_] : nullptr; }
+
+    /// Set once the thread's kept chunks are gone; trees released after that free their chunks.
+    static thread_local bool gone;
+
+private:
+    void* chunks_[limit] = {};
+    std::size_t count_ = 0;
+};
+
+thread_local bool KeptChunks::gone = false;
+
+KeptChunks& keptChunks() {
+    thread_local KeptChunks kept;
+    return kept;
+}
+
 void freeChunk(BlockChunk* chunk) noexcept {
+    const std::size_t size = chunk->size;
     chunk->~BlockChunk();
+    if (size == detail::BlockCarver::chunkSize && !KeptChunks::gone) {
+        keptChunks().keep(chunk);
+        return;
+    }
     ::operator delete(chunk);
 }
 
@@ -229,12 +277,15 @@ void* detail::BlockCarver::carve(std::size_t bytes, BlockChunk*& chunk) {
     bytes = (bytes + blockAlignment - 1) / blockAlignment * blockAlignment;
     if (static_cast<std::size_t>(end_ - next_) < bytes) {
         // A read that carves more than it was expected to takes chunks twice as large each time.
-        const std::size_t previous = chunk_ ? static_cast<std::size_t>(end_ - reinterpret_cast<char*>(chunk_)) : 0;
+        const std::size_t previous = chunk_ ? chunk_->size : 0;
         const std::size_t size =
             std::min(chunkSize, std::max({expected_, bytes + chunkHeader, smallestChunk, previous * 2}));
-        void* memory = ::operator new(size);
+        void* memory = size == chunkSize && !KeptChunks::gone ? keptChunks().take() : nullptr;
+        if (!memory) {
+            memory = ::operator new(size);
+        }
         leaveChunk();
-        chunk_ = new (memory) BlockChunk{held};
+        chunk_ = new (memory) BlockChunk{held, size};
         next_ = static_cast<char*>(memory) + chunkHeader;
         end_ = static_cast<char*>(memory) + size;
         expected_ = expected_ > size ? expected_ - size : 0;
