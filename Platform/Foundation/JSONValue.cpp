@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstddef>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <new>

@@ -104,7 +104,9 @@ std::optional<JSONValue> ourRead(std::string_view text) {
 std::vector<fs::path> corpus() {
     const fs::path root = fs::path(RUVO_TEST_DIR).parent_path().parent_path().parent_path();
     std::vector<fs::path> files;
-    for (const char* folder : {"fuzz/seeds", "fuzz/findings"}) {
+    // The fuzz inputs: every target's seeds and findings, and the golden folders the JSON target also reads.
+    for (const char* folder :
+         {"fuzz/seeds", "fuzz/findings", "Libraries/RuvoDomain/Tests/Golden", "Libraries/RuvoHarness/Tests/Golden"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             if (entry.is_regular_file()) {
                 files.push_back(entry.path());
