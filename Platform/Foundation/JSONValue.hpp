@@ -34,7 +34,8 @@ struct BlockChunk;
 
 /// Hands out the blocks of one read's arrays and objects from a few large chunks instead of one allocation each.
 /// A chunk is freed once the carver has moved on and the last box carved from it is gone, on whatever thread; a
-/// value kept from a read therefore holds at most one chunk (`chunkSize`) of its document.
+/// value kept from a read therefore holds the chunks its own boxes are in (at most `chunkSize` each), not the
+/// document.
 class BlockCarver {
 public:
     static constexpr std::size_t chunkSize = std::size_t(64) << 10;
