@@ -3,8 +3,10 @@
 #include <Platform/Foundation/HashCombine.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <new>
@@ -176,6 +178,131 @@ constexpr std::size_t smallestBlock = 121;
 
 } // namespace
 
+struct detail::BlockChunk {
+    /// `held` while the carver still carves from the chunk; once it has moved on, the boxes that are left.
+    std::atomic<std::size_t> users;
+    /// Bytes, the header included.
+    std::size_t size;
+};
+
+namespace {
+
+using detail::BlockChunk;
+
+/// Far above any count of blocks a chunk can hold, so that boxes given back while the carver still carves from the
+/// chunk never bring the count to zero.
+constexpr std::size_t held = std::size_t(1) << 62;
+/// Every block is aligned as the allocator would align it.
+constexpr std::size_t blockAlignment = alignof(std::max_align_t);
+constexpr std::size_t chunkHeader = (sizeof(BlockChunk) + blockAlignment - 1) / blockAlignment * blockAlignment;
+/// The smallest chunk worth allocating for a read whose expected size is smaller.
+constexpr std::size_t smallestChunk = 256;
+
+static_assert(alignof(JSONObject) <= blockAlignment && alignof(JSONArray) <= blockAlignment);
+
+/// A few full chunks given back on a thread are kept for its next read: a program that reads and drops document
+/// after document then reuses the same memory, where the allocator would hand the freed top of its heap back to the
+/// system and fault it in again for the next tree.
+class KeptChunks {
+public:
+    static constexpr std::size_t limit = 4;
+
+    ~KeptChunks() {
+        for (std::size_t i = 0; i < count_; ++i) {
+            ::operator delete(chunks_[i]);
+        }
+        count_ = 0;
+        gone = true;
+    }
+
+    /// Keeps `chunk`, the latest given back, in place of the earliest when full.
+    void keep(void* chunk) noexcept {
+        if (count_ == limit) {
+            ::operator delete(chunks_[0]);
+            std::move(chunks_ + 1, chunks_ + limit, chunks_);
+            --count_;
+        }
+        chunks_[count_++] = chunk;
+    }
+    void* take() noexcept { return count_ ? chunks_[--count_] : nullptr; }
+
+    /// Set once the thread's kept chunks are gone; trees released after that free their chunks.
+    static thread_local bool gone;
+
+private:
+    void* chunks_[limit] = {};
+    std::size_t count_ = 0;
+};
+
+thread_local bool KeptChunks::gone = false;
+
+KeptChunks& keptChunks() {
+    thread_local KeptChunks kept;
+    return kept;
+}
+
+void freeChunk(BlockChunk* chunk) noexcept {
+    const std::size_t size = chunk->size;
+    chunk->~BlockChunk();
+    if (size == detail::BlockCarver::chunkSize && !KeptChunks::gone) {
+        keptChunks().keep(chunk);
+        return;
+    }
+    ::operator delete(chunk);
+}
+
+} // namespace
+
+detail::BlockCarver::~BlockCarver() {
+    leaveChunk();
+}
+
+void detail::BlockCarver::leaveChunk() noexcept {
+    if (!chunk_) {
+        return;
+    }
+    const std::size_t left = held - carved_;
+    if (chunk_->users.fetch_sub(left, std::memory_order_acq_rel) == left) {
+        freeChunk(chunk_);
+    }
+    chunk_ = nullptr;
+    next_ = end_ = nullptr;
+    carved_ = 0;
+}
+
+void* detail::BlockCarver::carve(std::size_t bytes, BlockChunk*& chunk) {
+    if (bytes > chunkSize / 4) {
+        return nullptr;
+    }
+    bytes = (bytes + blockAlignment - 1) / blockAlignment * blockAlignment;
+    if (static_cast<std::size_t>(end_ - next_) < bytes) {
+        // A read that carves more than it was expected to takes chunks twice as large each time.
+        const std::size_t previous = chunk_ ? chunk_->size : 0;
+        const std::size_t size =
+            std::min(chunkSize, std::max({expected_, bytes + chunkHeader, smallestChunk, previous * 2}));
+        void* memory = size == chunkSize && !KeptChunks::gone ? keptChunks().take() : nullptr;
+        if (!memory) {
+            memory = ::operator new(size);
+        }
+        leaveChunk();
+        chunk_ = new (memory) BlockChunk{held, size};
+        next_ = static_cast<char*>(memory) + chunkHeader;
+        end_ = static_cast<char*>(memory) + size;
+        expected_ = expected_ > size ? expected_ - size : 0;
+    }
+    void* block = next_;
+    next_ += bytes;
+    ++carved_;
+    chunk = chunk_;
+    return block;
+}
+
+void detail::releaseCarved(BlockChunk* chunk) noexcept {
+    if (chunk->users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        freeChunk(chunk);
+    }
+}
+
 detail::Box<JSONObject>::Box(JSONObject value) {
     void* block = ::operator new(sizeof(JSONObject));
     try {
@@ -186,16 +313,39 @@ detail::Box<JSONObject>::Box(JSONObject value) {
     }
 }
 
-detail::Box<JSONObject> detail::Box<JSONObject>::withCapacity(std::size_t capacity) {
+namespace {
+
+std::size_t objectBlockSize(std::size_t capacity) {
     if (capacity > (std::numeric_limits<std::size_t>::max() - sizeof(JSONObject)) / sizeof(JSONObject::Member)) {
         throw std::bad_alloc();
     }
-    const std::size_t size = std::max(sizeof(JSONObject) + capacity * sizeof(JSONObject::Member), smallestBlock);
+    return sizeof(JSONObject) + capacity * sizeof(JSONObject::Member);
+}
+
+} // namespace
+
+detail::Box<JSONObject> detail::Box<JSONObject>::withCapacity(std::size_t capacity) {
+    const std::size_t size = std::max(objectBlockSize(capacity), smallestBlock);
     Box box;
     void* block = ::operator new(size);
     box.pointer_ = new (block) JSONObject();
     box.pointer_->members_ = box.pointer_->ownBlock();
     box.pointer_->capacity_ = (size - sizeof(JSONObject)) / sizeof(JSONObject::Member);
+    box.pointer_->inOwnBlock_ = true;
+    return box;
+}
+
+detail::Box<JSONObject> detail::Box<JSONObject>::withCapacity(std::size_t capacity, BlockCarver& carver) {
+    BlockChunk* chunk = nullptr;
+    void* block = carver.carve(objectBlockSize(capacity), chunk);
+    if (!block) {
+        return withCapacity(capacity);
+    }
+    Box box;
+    box.pointer_ = new (block) JSONObject();
+    box.chunk_ = chunk;
+    box.pointer_->members_ = box.pointer_->ownBlock();
+    box.pointer_->capacity_ = capacity;
     box.pointer_->inOwnBlock_ = true;
     return box;
 }
@@ -213,6 +363,7 @@ detail::Box<JSONObject>& detail::Box<JSONObject>::operator=(Box&& other) noexcep
     if (this != &other) {
         Box taken(std::move(other));
         std::swap(pointer_, taken.pointer_);
+        std::swap(chunk_, taken.chunk_);
     }
     return *this;
 }
@@ -220,7 +371,58 @@ detail::Box<JSONObject>& detail::Box<JSONObject>::operator=(Box&& other) noexcep
 detail::Box<JSONObject>::~Box() {
     if (pointer_) {
         pointer_->~JSONObject();
-        ::operator delete(pointer_);
+        if (chunk_) {
+            releaseCarved(chunk_);
+        } else {
+            ::operator delete(pointer_);
+        }
+    }
+}
+
+detail::Box<JSONArray>::Box(JSONArray value) {
+    void* block = ::operator new(sizeof(JSONArray));
+    pointer_ = new (block) JSONArray(std::move(value));
+}
+
+detail::Box<JSONArray>::Box(BlockCarver& carver) {
+    void* block = carver.carve(sizeof(JSONArray), chunk_);
+    pointer_ = new (block ? block : ::operator new(sizeof(JSONArray))) JSONArray();
+}
+
+detail::Box<JSONArray>::Box(const Box& other) {
+    void* block = ::operator new(sizeof(JSONArray));
+    try {
+        pointer_ = new (block) JSONArray(*other.pointer_);
+    } catch (...) {
+        ::operator delete(block);
+        throw;
+    }
+}
+
+detail::Box<JSONArray>& detail::Box<JSONArray>::operator=(const Box& other) {
+    if (this != &other) {
+        *this = Box(other);
+    }
+    return *this;
+}
+
+detail::Box<JSONArray>& detail::Box<JSONArray>::operator=(Box&& other) noexcept {
+    if (this != &other) {
+        Box taken(std::move(other));
+        std::swap(pointer_, taken.pointer_);
+        std::swap(chunk_, taken.chunk_);
+    }
+    return *this;
+}
+
+detail::Box<JSONArray>::~Box() {
+    if (pointer_) {
+        pointer_->~JSONArray();
+        if (chunk_) {
+            releaseCarved(chunk_);
+        } else {
+            ::operator delete(pointer_);
+        }
     }
 }
 

@@ -26,33 +26,55 @@ namespace detail {
 class JSONTreeBuilder;
 class JSONTreeWriter;
 
-/// Owns one heap value and copies it deeply; its address survives moves of the box, which lets containers keep a
-/// pointer to a nested array or object while its parent grows.
-template <typename T> class Box {
-public:
-    explicit Box(T value);
-    Box(const Box& other);
-    Box(Box&&) noexcept = default;
-    Box& operator=(const Box& other);
-    Box& operator=(Box&&) noexcept = default;
-    ~Box();
+/// Owns one array or object, on the heap or in a read's chunk, and copies it deeply (to the heap); its address
+/// survives moves of the box, which lets containers keep a pointer to a nested array or object while its parent grows.
+template <typename T> class Box;
 
-    T& operator*() const { return *pointer_; }
-    T* get() const { return pointer_.get(); }
+struct BlockChunk;
+
+/// Hands out the blocks of one read's arrays and objects from a few large chunks instead of one allocation each.
+/// A chunk is freed once the carver has moved on and the last box carved from it is gone, on whatever thread; a
+/// value kept from a read therefore holds the chunks its own boxes are in (at most `chunkSize` each), not the
+/// document.
+class BlockCarver {
+public:
+    static constexpr std::size_t chunkSize = std::size_t(64) << 10;
+
+    /// `expected` is about how many bytes the read will carve; a small read takes a chunk of about that size.
+    explicit BlockCarver(std::size_t expected) noexcept : expected_(expected) {}
+    BlockCarver(const BlockCarver&) = delete;
+    BlockCarver& operator=(const BlockCarver&) = delete;
+    ~BlockCarver();
+
+    /// `bytes` of storage aligned for the tree's types, or null when the block is too large to share a chunk (the
+    /// caller then allocates it alone). `chunk` is set to the chunk the block is in.
+    void* carve(std::size_t bytes, BlockChunk*& chunk);
 
 private:
-    std::unique_ptr<T> pointer_;
+    void leaveChunk() noexcept;
+
+    std::size_t expected_;
+    BlockChunk* chunk_ = nullptr;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t carved_ = 0;
 };
 
+/// Gives back one block carved from `chunk`.
+void releaseCarved(BlockChunk* chunk) noexcept;
+
 /// An object's box can hold the object's first members in the same block, right after the object: a document's
-/// object, whose size the reader knows, then takes one allocation.
+/// object, whose size the reader knows, then takes one allocation, or a share of a carver's chunk.
 template <> class Box<JSONObject> {
 public:
     explicit Box(JSONObject value);
     /// An empty object with room for `capacity` members in its own block.
     static Box withCapacity(std::size_t capacity);
+    /// The same, its block carved by `carver`.
+    static Box withCapacity(std::size_t capacity, BlockCarver& carver);
     Box(const Box& other);
-    Box(Box&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
+    Box(Box&& other) noexcept
+        : pointer_(std::exchange(other.pointer_, nullptr)), chunk_(std::exchange(other.chunk_, nullptr)) {}
     Box& operator=(const Box& other);
     Box& operator=(Box&& other) noexcept;
     ~Box();
@@ -64,6 +86,29 @@ private:
     Box() = default;
 
     JSONObject* pointer_ = nullptr;
+    /// The chunk the block was carved from; null for a block of its own.
+    BlockChunk* chunk_ = nullptr;
+};
+
+/// An array's box, which a read carves like an object's (the elements stay in the vector's own storage).
+template <> class Box<JSONArray> {
+public:
+    explicit Box(JSONArray value);
+    /// An empty array carved by `carver`.
+    explicit Box(BlockCarver& carver);
+    Box(const Box& other);
+    Box(Box&& other) noexcept
+        : pointer_(std::exchange(other.pointer_, nullptr)), chunk_(std::exchange(other.chunk_, nullptr)) {}
+    Box& operator=(const Box& other);
+    Box& operator=(Box&& other) noexcept;
+    ~Box();
+
+    JSONArray& operator*() const { return *pointer_; }
+    JSONArray* get() const { return pointer_; }
+
+private:
+    JSONArray* pointer_ = nullptr;
+    BlockChunk* chunk_ = nullptr;
 };
 
 } // namespace detail
@@ -188,16 +233,6 @@ private:
     /// Whether `members_` is the room in this object's own box block, which the box frees.
     bool inOwnBlock_ = false;
 };
-
-template <typename T> detail::Box<T>::Box(T value) : pointer_(std::make_unique<T>(std::move(value))) {}
-template <typename T> detail::Box<T>::Box(const Box& other) : pointer_(std::make_unique<T>(*other.pointer_)) {}
-template <typename T> detail::Box<T>& detail::Box<T>::operator=(const Box& other) {
-    if (this != &other) {
-        pointer_ = std::make_unique<T>(*other.pointer_);
-    }
-    return *this;
-}
-template <typename T> detail::Box<T>::~Box() = default;
 
 } // namespace Platform::Foundation
 

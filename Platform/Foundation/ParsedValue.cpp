@@ -9,11 +9,24 @@ namespace Platform::Foundation {
 
 namespace detail {
 
-/// Builds a `JSONValue` from a value of the parse, each array and object reserved at its size.
+/// Builds a `JSONValue` from a value of the parse, each array and object reserved at its size, their boxes carved
+/// from a few chunks.
 class JSONTreeBuilder {
 public:
+    /// The carved bytes a value of the parse is expected to take: 40 per tape word (a member's key and value take
+    /// two or three words and 72 bytes of its object's block; an array's box takes 24).
+    static std::size_t expectedBytes(const ParsedValue& source) noexcept {
+        switch (source.type()) {
+        case '[':
+        case '{':
+            return ((source.payload() & 0xFFFFFFFF) - source.position_) * 40;
+        default:
+            return 0;
+        }
+    }
+
     /// Fills `target`, which is null.
-    static void build(const ParsedValue& source, JSONValue& target) {
+    static void build(const ParsedValue& source, JSONValue& target, BlockCarver& carver) {
         auto& storage = target.storage_;
         switch (source.type()) {
         case 't':
@@ -37,18 +50,19 @@ public:
             storage.emplace<std::string>(source.text());
             return;
         case '[': {
-            JSONArray& array = *storage.emplace<Box<JSONArray>>(JSONArray());
+            JSONArray& array = *storage.emplace<Box<JSONArray>>(carver);
             // Room for at least four elements, 160 bytes, keeps the array past the allocator's small blocks, as
             // an object's block is (see `Box<JSONObject>::withCapacity`).
             const std::size_t count = source.count();
             array.reserve(count == 0 ? 0 : std::max<std::size_t>(count, 4));
             for (ParsedValue child = source.first(); !source.isEnd(child); child = child.next()) {
-                build(child, array.emplace_back());
+                build(child, array.emplace_back(), carver);
             }
             return;
         }
         case '{':
-            object(source, *storage.emplace<Box<JSONObject>>(Box<JSONObject>::withCapacity(source.count())));
+            object(source, *storage.emplace<Box<JSONObject>>(Box<JSONObject>::withCapacity(source.count(), carver)),
+                   carver);
             return;
         default:
             return;
@@ -58,14 +72,14 @@ public:
 private:
     /// Fills `object`, which has room for every member of `source`. A repeated key keeps its first place and takes
     /// the last value.
-    static void object(const ParsedValue& source, JSONObject& object) {
+    static void object(const ParsedValue& source, JSONObject& object, BlockCarver& carver) {
         if (object.capacity_ >= JSONObject::indexThreshold) {
             for (ParsedValue key = source.first(); !source.isEnd(key); key = key.next().next()) {
                 JSONValue& slot = object.slot(key.text());
                 if (!slot.isNull()) {
                     slot = JSONValue();
                 }
-                build(key.next(), slot);
+                build(key.next(), slot, carver);
             }
             return;
         }
@@ -95,14 +109,15 @@ private:
                 ++object.size_;
                 slot = &member->second;
             }
-            build(key.next(), *slot);
+            build(key.next(), *slot, carver);
         }
     }
 };
 
 JSONValue ParsedValue::materialize() const {
     JSONValue value;
-    JSONTreeBuilder::build(*this, value);
+    BlockCarver carver(JSONTreeBuilder::expectedBytes(*this));
+    JSONTreeBuilder::build(*this, value, carver);
     return value;
 }
 
