@@ -110,9 +110,11 @@ TEST(BrowserWatchEndToEnd, TheExtensionAgreesAKeyReportsAndReceivesAReadingAndAC
 
     auto script = fixture.runScript(extensionOrigin);
     std::optional<WebBrowserSessionID> id;
+    // The session takes a reading before it sends it, so a command requested at the first reading could overtake
+    // it; the second, a schedule's interval later, comes when the first has long gone out.
     ASSERT_TRUE(Testing::eventually([&] {
         id = fixture.sessionIn("Snapshot from session ", ": 1 tabs");
-        return id && !fixture.usage->ports().empty();
+        return id && fixture.usage->ports().size() >= 2;
     }));
     fixture.monitor->requestClose({17}, *id);
     const auto output = script.get();
