@@ -34,6 +34,7 @@ std::vector<CompiledPattern> compile(const auto& sources, PatternMatcher::Option
                     pattern.firstASCII[bit >> 6] |= std::uint64_t{1} << (bit & 63);
                 }
                 pattern.firstOutsideASCII = first->outsideASCII;
+                pattern.firstOutsideASCIIFrom = first->outsideASCIIFrom;
             }
             compiled.push_back(std::move(pattern));
         }
