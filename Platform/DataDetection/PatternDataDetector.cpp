@@ -237,7 +237,7 @@ bool startsHouseNumber(std::u16string_view units, std::size_t position) {
            ((next >= u'A' && next <= u'Z') || next >= 0x80);
 }
 
-constexpr FirstUnits digits{"0123456789", true, firstDigitOutsideASCII};
+constexpr FirstUnits digits{.ascii = "0123456789", .outsideASCIIFrom = firstDigitOutsideASCII, .startsWord = true};
 
 std::vector<PatternSource> datePatterns() {
     const std::string names(months);
@@ -245,7 +245,7 @@ std::vector<PatternSource> datePatterns() {
         {R"(\b\d{4}-\d{2}-\d{2}\b)", startsISODate, digits},
         {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumericDate, digits},
         {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonthName,
-         FirstUnits{"jJfFmMaAsSoOnNdD"}},
+         FirstUnits{.ascii = "jJfFmMaAsSoOnNdD", .startsWord = true}},
         {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsDayAndMonth, digits},
     };
 }
@@ -596,12 +596,12 @@ std::shared_ptr<const PatternDataDetector> PatternDataDetector::make(std::uint64
 PatternDataDetector::PatternDataDetector(std::uint64_t enabledTypes, std::string phoneRegion)
     : enabledTypes_(enabledTypes), phoneRegion_(std::move(phoneRegion)),
       webLinks_(std::vector<PatternSource>{{R"(\b(?:https?|ftp)://[^\s<>"]+)", startsWebLink,
-                                                             FirstUnits{"hHfF", false}}},
+                                                             FirstUnits{.ascii = "hHfF", .outsideASCII = false, .startsWord = true}}},
                 PatternMatcher::Options::caseInsensitive),
-      wwwHosts_(std::vector<PatternSource>{{R"((?<![\w./@])www\.[^\s<>"]+)", startsWWWHost, FirstUnits{"wW", false}}},
+      wwwHosts_(std::vector<PatternSource>{{R"((?<![\w./@])www\.[^\s<>"]+)", startsWWWHost, FirstUnits{.ascii = "wW", .outsideASCII = false, .startsWord = true}}},
                 PatternMatcher::Options::caseInsensitive),
       emails_(std::vector<PatternSource>{{R"((?<![\w.%+\-])[A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,}\b)",
-                                          startsEmail, FirstUnits{emailLocalUnits, false}}},
+                                          startsEmail, FirstUnits{.ascii = emailLocalUnits, .outsideASCII = false, .startsWord = true}}},
               PatternMatcher::Options::none),
       dates_(datePatterns(), PatternMatcher::Options::caseInsensitive),
       addresses_(

@@ -139,8 +139,8 @@ bool startsDoubleColon(std::u16string_view units, std::size_t position) {
            (units[position - 1] >= 0x80 || StartTests::isASCIIWord(units[position - 1]));
 }
 
-constexpr FirstUnits digits{"0123456789", true, firstDigitOutsideASCII};
-constexpr FirstUnits hexDigits{"0123456789abcdefABCDEF", false};
+constexpr FirstUnits digits{.ascii = "0123456789", .outsideASCIIFrom = firstDigitOutsideASCII, .startsWord = true};
+constexpr FirstUnits hexDigits{.ascii = "0123456789abcdefABCDEF", .outsideASCII = false, .startsWord = true};
 
 const std::vector<TypePatterns>& patternTable() {
     static const std::vector<TypePatterns> table{
@@ -150,7 +150,7 @@ const std::vector<TypePatterns>& patternTable() {
           {R"(\b\d{13,19}\b)", startsLongNumber, digits}}},
         {PIIType::ipAddress,
          {{R"(\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\b)",
-           startsDottedQuad, FirstUnits{"0123456789", false}},
+           startsDottedQuad, FirstUnits{.ascii = "0123456789", .outsideASCII = false, .startsWord = true}},
           {R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", startsFullIPv6, hexDigits},
           {R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)", startsIPv6WithGap, hexDigits},
           {R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)", startsDoubleColon, FirstUnits{":", false}}}},
