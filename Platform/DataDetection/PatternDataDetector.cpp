@@ -237,7 +237,7 @@ bool startsHouseNumber(std::u16string_view units, std::size_t position) {
            ((next >= u'A' && next <= u'Z') || next >= 0x80);
 }
 
-constexpr FirstUnits digits{"0123456789"};
+constexpr FirstUnits digits{.ascii = "0123456789", .outsideASCIIFrom = firstDigitOutsideASCII, .startsWord = true};
 
 std::vector<PatternSource> datePatterns() {
     const std::string names(months);
@@ -245,7 +245,7 @@ std::vector<PatternSource> datePatterns() {
         {R"(\b\d{4}-\d{2}-\d{2}\b)", startsISODate, digits},
         {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumericDate, digits},
         {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonthName,
-         FirstUnits{"jJfFmMaAsSoOnNdD"}},
+         FirstUnits{.ascii = "jJfFmMaAsSoOnNdD", .startsWord = true}},
         {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsDayAndMonth, digits},
     };
 }
@@ -260,8 +260,10 @@ std::size_t linkEnd(std::string_view text, TextRange range) {
 }
 
 bool isDecimalDigit(char32_t scalar) {
-    return scalar < 0x80 ? scalar >= U'0' && scalar <= U'9'
-                         : u_charType(static_cast<UChar32>(scalar)) == U_DECIMAL_DIGIT_NUMBER;
+    if (scalar < 0x80) {
+        return scalar >= U'0' && scalar <= U'9';
+    }
+    return scalar >= firstDigitOutsideASCII && u_charType(static_cast<UChar32>(scalar)) == U_DECIMAL_DIGIT_NUMBER;
 }
 
 /// A character that phone numbers are written with other than a space: a decimal digit, a plus sign, or the
@@ -287,6 +289,8 @@ struct PhoneSearchText {
     std::string text;
     /// Whether a decimal digit is left: without one the matcher finds nothing.
     bool holdsDigit;
+    /// Whether the matcher is known to accept the text whole.
+    bool accepted = false;
 };
 
 /// The text the phone matcher reads. A run of phone characters without a space that holds more than twice the
@@ -332,7 +336,8 @@ PhoneSearchText phoneSearchText(std::string_view text) {
             .PointToUTF8(bytes.data(), static_cast<int>(bytes.size()))
             .UTF8WasValid();
     };
-    if (!accepted(searched.text)) {
+    searched.accepted = accepted(searched.text);
+    if (!searched.accepted) {
         for (std::size_t offset = 0; offset < searched.text.size();) {
             const std::size_t start = offset;
             Unicode::detail::decodeScalar(searched.text, offset);
@@ -373,8 +378,8 @@ bool isPhoneCut(std::string_view text, std::size_t offset) {
 /// tries are not spent inside the piece, and the fewest tries with which it is still found tell how many the piece
 /// spent. In the piece where the tries run out the pass ends, as the whole pass does. The matcher finds nothing in a
 /// text that is not valid and interchange-valid UTF-8 (no control characters but tab and line breaks), while a
-/// piece may well be: such a text is read whole.
-std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& region) {
+/// piece may well be: such a text is read whole (`accepted` when that is already known not to be the case).
+std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& region, bool accepted) {
     using namespace i18n::phonenumbers;
     // Made first: it installs the library's logger, which the check of the text below writes to when it fails.
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
@@ -400,7 +405,8 @@ std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& 
         }
         return std::pair(std::move(numbers), reached);
     };
-    const bool valid = UnicodeText().PointToUTF8(text.data(), static_cast<int>(text.size())).UTF8WasValid();
+    const bool valid =
+        accepted || UnicodeText().PointToUTF8(text.data(), static_cast<int>(text.size())).UTF8WasValid();
     if (!Prefilters::enabled || !valid) {
         return pass(text, limit, false).first;
     }
@@ -590,12 +596,12 @@ std::shared_ptr<const PatternDataDetector> PatternDataDetector::make(std::uint64
 PatternDataDetector::PatternDataDetector(std::uint64_t enabledTypes, std::string phoneRegion)
     : enabledTypes_(enabledTypes), phoneRegion_(std::move(phoneRegion)),
       webLinks_(std::vector<PatternSource>{{R"(\b(?:https?|ftp)://[^\s<>"]+)", startsWebLink,
-                                                             FirstUnits{"hHfF", false}}},
+                                                             FirstUnits{.ascii = "hHfF", .outsideASCII = false, .startsWord = true}}},
                 PatternMatcher::Options::caseInsensitive),
-      wwwHosts_(std::vector<PatternSource>{{R"((?<![\w./@])www\.[^\s<>"]+)", startsWWWHost, FirstUnits{"wW", false}}},
+      wwwHosts_(std::vector<PatternSource>{{R"((?<![\w./@])www\.[^\s<>"]+)", startsWWWHost, FirstUnits{.ascii = "wW", .outsideASCII = false, .startsWord = true}}},
                 PatternMatcher::Options::caseInsensitive),
       emails_(std::vector<PatternSource>{{R"((?<![\w.%+\-])[A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,}\b)",
-                                          startsEmail, FirstUnits{emailLocalUnits, false}}},
+                                          startsEmail, FirstUnits{.ascii = emailLocalUnits, .outsideASCII = false, .startsWord = true}}},
               PatternMatcher::Options::none),
       dates_(datePatterns(), PatternMatcher::Options::caseInsensitive),
       addresses_(
@@ -644,7 +650,7 @@ std::vector<DataDetectorResult> PatternDataDetector::results(std::string_view te
     const PhoneSearchText searched =
         enabledTypes_ & CheckingType::phoneNumber ? phoneSearchText(text) : PhoneSearchText{{}, false};
     if ((enabledTypes_ & CheckingType::phoneNumber) && (!Prefilters::enabled || searched.holdsDigit)) {
-        for (const TextRange& number : phoneNumbers(searched.text, phoneRegion_)) {
+        for (const TextRange& number : phoneNumbers(searched.text, phoneRegion_, searched.accepted)) {
             if (number.upperBound <= text.size()) {
                 found.push_back({CheckingType::phoneNumber, number, std::nullopt});
             }

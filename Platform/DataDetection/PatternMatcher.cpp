@@ -5,6 +5,16 @@
 namespace Platform::DataDetection {
 namespace {
 
+constexpr bool wordBitsAgree() {
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        if (CompiledPattern::isWord(unit) != StartTests::isASCIIWord(unit)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(wordBitsAgree());
+
 std::vector<CompiledPattern> compile(const auto& sources, PatternMatcher::Options options) {
     const std::uint32_t flags = options == PatternMatcher::Options::caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
     std::vector<CompiledPattern> compiled;
@@ -34,6 +44,8 @@ std::vector<CompiledPattern> compile(const auto& sources, PatternMatcher::Option
                     pattern.firstASCII[bit >> 6] |= std::uint64_t{1} << (bit & 63);
                 }
                 pattern.firstOutsideASCII = first->outsideASCII;
+                pattern.firstOutsideASCIIFrom = first->outsideASCIIFrom;
+                pattern.startsWord = first->startsWord;
             }
             compiled.push_back(std::move(pattern));
         }

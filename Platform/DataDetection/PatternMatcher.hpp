@@ -22,12 +22,18 @@ namespace Platform::DataDetection {
 /// so without this it runs its matcher at every offset; with it, only where this says yes.
 using StartFilter = bool (*)(std::u16string_view units, std::size_t position);
 
-/// The units a start filter can say yes at: the listed ASCII characters, and every unit outside ASCII unless
-/// `outsideASCII` is false. The scan passes over the others without asking the filter, which would say no there.
+/// The units a start filter can say yes at: the listed ASCII characters, and every unit outside ASCII from
+/// `outsideASCIIFrom` on unless `outsideASCII` is false; with `startsWord`, none right after an ASCII word character.
+/// The scan passes over the others without asking the filter, which would say no there.
 struct FirstUnits {
     std::string_view ascii;
     bool outsideASCII = true;
+    char16_t outsideASCIIFrom = 0x80;
+    bool startsWord = false;
 };
+
+/// The first unit outside ASCII that may begin a `\d`: no decimal digit lies between ASCII and U+0660.
+inline constexpr char16_t firstDigitOutsideASCII = 0x0660;
 
 /// A pattern's source and, optionally, its start filter and the units that filter can pass.
 struct PatternSource {
@@ -45,10 +51,19 @@ struct CompiledPattern {
     /// The ASCII units the filter can pass, as bits, and whether it can pass any other; all when not given.
     std::uint64_t firstASCII[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
     bool firstOutsideASCII = true;
+    char16_t firstOutsideASCIIFrom = 0x80;
+    bool startsWord = false;
+
+    /// An ASCII word character, as `StartTests::isASCIIWord`.
+    [[nodiscard]] static constexpr bool isWord(char16_t unit) {
+        return unit < 0x80 && ((wordBits[unit >> 6] >> (unit & 63)) & 1) != 0;
+    }
+    static constexpr std::uint64_t wordBits[2] = {0x03FF'0000'0000'0000, 0x07FF'FFFE'87FF'FFFE};
 
     /// False where the start filter surely says no.
     [[nodiscard]] bool mayStartWith(char16_t unit) const {
-        return unit < 0x80 ? ((firstASCII[unit >> 6] >> (unit & 63)) & 1) != 0 : firstOutsideASCII;
+        return unit < 0x80 ? ((firstASCII[unit >> 6] >> (unit & 63)) & 1) != 0
+                           : firstOutsideASCII && unit >= firstOutsideASCIIFrom;
     }
 };
 
@@ -69,6 +84,9 @@ constexpr bool isASCIIWord(char16_t unit) {
 inline bool isDigitLike(char16_t unit) {
     if (unit < 0x80) {
         return unit >= u'0' && unit <= u'9';
+    }
+    if (unit < firstDigitOutsideASCII) {
+        return false;
     }
     return U16_IS_SURROGATE(unit) || u_charType(unit) == U_DECIMAL_DIGIT_NUMBER;
 }
@@ -138,7 +156,11 @@ public:
             std::size_t position = 0;
             while (position <= units.size()) {
                 // ASCII units always start a code point; so does one outside ASCII where those are not skipped.
-                while (position < units.size() && !compiled.mayStartWith(units[position])) {
+                // Calling the filter costs far more than these tests, and inside a word of digits or letters it
+                // would be called at every unit.
+                while (position < units.size() &&
+                       (!compiled.mayStartWith(units[position]) ||
+                        (compiled.startsWord && position > 0 && compiled.isWord(units[position - 1])))) {
                     ++position;
                 }
                 if (compiled.start(units, position)) {

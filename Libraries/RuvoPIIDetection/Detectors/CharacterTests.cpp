@@ -29,4 +29,16 @@ std::vector<char32_t> numberCharacters(std::string_view text) {
     return numbers;
 }
 
+std::size_t numberCharacterCount(std::string_view text) {
+    // In ASCII only the digits have a numeric type, and each starts a cluster of its own.
+    std::size_t digits = 0;
+    for (const char byte : text) {
+        if (static_cast<unsigned char>(byte) >= 0x80) {
+            return numberCharacters(text).size();
+        }
+        digits += byte >= '0' && byte <= '9' ? 1 : 0;
+    }
+    return digits;
+}
+
 } // namespace RuvoPIIDetection::CharacterTests

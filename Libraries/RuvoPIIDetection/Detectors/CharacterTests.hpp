@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,5 +16,9 @@ namespace RuvoPIIDetection::CharacterTests {
 
 /// The number characters of `text`: their first scalars, in order.
 [[nodiscard]] std::vector<char32_t> numberCharacters(std::string_view text);
+
+/// How many number characters `text` holds: `numberCharacters(text).size()`, without reading ASCII through the
+/// Unicode layer.
+[[nodiscard]] std::size_t numberCharacterCount(std::string_view text);
 
 } // namespace RuvoPIIDetection::CharacterTests

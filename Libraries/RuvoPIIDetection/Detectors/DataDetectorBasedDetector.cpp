@@ -51,7 +51,7 @@ bool passes(PIIType type, std::string_view text, std::size_t characters) {
     case PIIType::email:
         return isEmailAddress(text);
     case PIIType::phoneNumber:
-        return CharacterTests::numberCharacters(text).size() >= 7;
+        return CharacterTests::numberCharacterCount(text) >= 7;
     case PIIType::postalAddress:
         return characters >= 10;
     case PIIType::date:

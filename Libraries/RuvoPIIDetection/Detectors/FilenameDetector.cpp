@@ -69,7 +69,8 @@ std::vector<PatternSource> namePatterns() {
          extensions + ")[\"\u201D\u00BB']"},
         {R"((?<![\w/@.\-])[\w\-()\[\]]+(?:\.[\w\-]+)*\.(?=\w{2,13}(?![\w/]))(?:)" + extensions + R"()(?![\w/]))",
          startsBareName,
-         FirstUnits{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-()[]"}},
+         FirstUnits{.ascii = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-()[]",
+                    .startsWord = true}},
     };
 }
 

@@ -27,7 +27,9 @@ bool startsNumber(std::u16string_view units, std::size_t position) {
 
 IDNumberDetector::IDNumberDetector()
     : numbers_(std::vector<PatternSource>{{R"((?<![\w.,])[A-Za-z]{0,3}\d{6,}(?![\w]))", startsNumber,
-                                           FirstUnits{"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"}}},
+                                           FirstUnits{.ascii = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz",
+                                                      .outsideASCIIFrom = firstDigitOutsideASCII,
+                                                      .startsWord = true}}},
                PatternMatcher::Options::none) {}
 
 std::vector<PIIMatch> IDNumberDetector::detect(std::string_view text) const {

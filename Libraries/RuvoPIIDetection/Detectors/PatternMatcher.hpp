@@ -12,6 +12,7 @@ namespace RuvoPIIDetection {
 
 using Platform::DataDetection::CompiledPattern;
 using Platform::DataDetection::FirstUnits;
+using Platform::DataDetection::firstDigitOutsideASCII;
 using Platform::DataDetection::groupRange;
 using Platform::DataDetection::PatternSource;
 using Platform::DataDetection::ScanText;

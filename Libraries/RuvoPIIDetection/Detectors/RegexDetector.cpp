@@ -14,9 +14,56 @@ struct TypePatterns {
     std::vector<PatternSource> patterns;
 };
 
-/// A word that starts with `Count` digits.
-template <std::size_t Count> bool startsDigits(std::u16string_view units, std::size_t position) {
-    return StartTests::startsDigits(units, position, Count) && StartTests::mayStartWord(units, position);
+/// `\b`, groups of exactly `Groups` digits, each but the last followed by an optional `[-\s]`, and `\b`: false only
+/// where the ASCII units from `position` rule that out. A group cannot run into the separator after it, so each step
+/// is decided by one unit; a unit outside ASCII, or an ASCII control that `\s` might take, leans to yes.
+template <std::size_t... Groups> bool startsDigitGroups(std::u16string_view units, std::size_t position) {
+    if (!StartTests::mayStartWord(units, position)) {
+        return false;
+    }
+    std::size_t at = position;
+    bool first = true;
+    for (const std::size_t group : {Groups...}) {
+        if (!first) {
+            const char16_t unit = StartTests::at(units, at);
+            if (unit >= 0x80 || unit == u'\v' || (unit >= 0x1C && unit <= 0x1F)) {
+                return true;
+            }
+            if (unit == u'-' || unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r' || unit == u'\f') {
+                ++at;
+            }
+        }
+        first = false;
+        for (std::size_t index = 0; index < group; ++index, ++at) {
+            const char16_t unit = StartTests::at(units, at);
+            if (unit >= 0x80) {
+                return true;
+            }
+            if (unit < u'0' || unit > u'9') {
+                return false;
+            }
+        }
+    }
+    const char16_t next = StartTests::at(units, at);
+    return next >= 0x80 || !StartTests::isASCIIWord(next);
+}
+
+/// `\b\d{13,19}\b`: between ASCII digits `\b` cannot hold, so a run of ASCII digits matches whole or not at all.
+bool startsLongNumber(std::u16string_view units, std::size_t position) {
+    if (!StartTests::mayStartWord(units, position)) {
+        return false;
+    }
+    std::size_t length = 0;
+    for (; length < 20; ++length) {
+        const char16_t unit = StartTests::at(units, position + length);
+        if (unit >= 0x80) {
+            return true;
+        }
+        if (unit < u'0' || unit > u'9') {
+            break;
+        }
+    }
+    return length >= 13 && length <= 19 && !StartTests::isASCIIWord(StartTests::at(units, position + length));
 }
 
 /// The ASCII units from `position` that pass `test`, at most `limit`.
@@ -92,18 +139,18 @@ bool startsDoubleColon(std::u16string_view units, std::size_t position) {
            (units[position - 1] >= 0x80 || StartTests::isASCIIWord(units[position - 1]));
 }
 
-constexpr FirstUnits digits{"0123456789"};
-constexpr FirstUnits hexDigits{"0123456789abcdefABCDEF", false};
+constexpr FirstUnits digits{.ascii = "0123456789", .outsideASCIIFrom = firstDigitOutsideASCII, .startsWord = true};
+constexpr FirstUnits hexDigits{.ascii = "0123456789abcdefABCDEF", .outsideASCII = false, .startsWord = true};
 
 const std::vector<TypePatterns>& patternTable() {
     static const std::vector<TypePatterns> table{
-        {PIIType::socialSecurityNumber, {{R"(\b\d{3}[-\s]?\d{2}[-\s]?\d{4}\b)", startsDigits<3>, digits}}},
+        {PIIType::socialSecurityNumber, {{R"(\b\d{3}[-\s]?\d{2}[-\s]?\d{4}\b)", startsDigitGroups<3, 2, 4>, digits}}},
         {PIIType::creditCardNumber,
-         {{R"(\b(?:\d{4}[-\s]?){3}\d{4}\b)", startsDigits<4>, digits},
-          {R"(\b\d{13,19}\b)", startsDigits<13>, digits}}},
+         {{R"(\b(?:\d{4}[-\s]?){3}\d{4}\b)", startsDigitGroups<4, 4, 4, 4>, digits},
+          {R"(\b\d{13,19}\b)", startsLongNumber, digits}}},
         {PIIType::ipAddress,
          {{R"(\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\b)",
-           startsDottedQuad, FirstUnits{"0123456789", false}},
+           startsDottedQuad, FirstUnits{.ascii = "0123456789", .outsideASCII = false, .startsWord = true}},
           {R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", startsFullIPv6, hexDigits},
           {R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)", startsIPv6WithGap, hexDigits},
           {R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)", startsDoubleColon, FirstUnits{":", false}}}},

@@ -91,6 +91,9 @@ const std::vector<std::string>& pieces() {
         ".photoslibrary", ".7z", "a.b", "\u00DF", "\u043F\u0430\u0440\u043E\u043B\u044C", "\u041F\u0410",
         "\u017Fecret", "\u017FEPT", "\u01F0an", "\u1E96ttp", "\u0660\u0661",
         "\U0001D7CE\U0001D7CF", "2024-", "1a:", "ab:", "12:", "12-",
+        // Numbers in groups, whole and a digit short or long, and separators `\s` takes or might.
+        "078-05-1120", "078\v05\f1120", "4111-1111-1111-1111", "4111111111111111", "1234567890123456789",
+        "12345678901234567890", "\v", "\f", "\x1C", "\u0085", "\u2028", "\u0966",
     };
     return all;
 }
@@ -101,6 +104,7 @@ TEST(Prefilters, ChangeNoHitOnAdversarialShapes) {
         "1",      "1 ",     "12-",    "a:",   "1.",     "a",  "Aa ", "\u041E\u043B\u0435\u043D\u0430 ", "/a",
         "/home/jane", "~/", "a.",    "a@",   "GB82 ", "ghp_", "AB1", "+1 ", "http://a", "a\u0301",
         "a.pdf.",  "ab@c.", "b@cd.ef ", "ab.", "ab.pdf-", "\"a.pdf\" ", "'a.b.c", "a.\u017Fh ", "1:",    "f:",   "www.",  "sk-a", "Jan 1 ", "ab1", "a-",
+        "078-05-1120 ", "4111 1111 1111 1111 ", "4111111111111111 ", "123-45-67890-",
     };
     for (const auto& unit : units) {
         for (const std::size_t bytes : {std::size_t{1}, std::size_t{64}, std::size_t{700}}) {
