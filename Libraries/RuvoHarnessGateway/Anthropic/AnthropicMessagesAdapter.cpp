@@ -57,7 +57,7 @@ Stream AnthropicMessagesAdapter::decode(SSEStream stream, const RuvoHarness::Mod
             aggregator.consume(event.event, event.data, outputs);
             for (auto& output : outputs) {
                 if (auto* delta = std::get_if<AnthropicStreamAggregator::TextDelta>(&output)) {
-                    out.push_back(APIStreamEvent::textDelta(std::move(delta->text)));
+                    out.push_back(APIStreamEvent::TextDelta{std::move(delta->text)});
                 } else {
                     // The completion is dropped with the outputs, so its message is taken, not copied.
                     auto& completion = std::get<RuvoHarness::StreamCompletion>(output);

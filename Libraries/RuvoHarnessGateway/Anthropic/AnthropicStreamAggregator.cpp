@@ -206,7 +206,11 @@ AnthropicStreamAggregator::BlockState& AnthropicStreamAggregator::block(std::int
 }
 
 void AnthropicStreamAggregator::appendText(std::int64_t index, std::string_view text, std::vector<Output>& outputs) {
-    block(index, BlockKind::text).text.append(text);
+    if (lastBlock_.state == nullptr || lastBlock_.index != index) {
+        lastBlock_.state = &block(index, BlockKind::text);
+        lastBlock_.index = index;
+    }
+    lastBlock_.state->text.append(text);
     if (!text.empty()) {
         outputs.emplace_back(TextDelta{std::string(text)});
     }

@@ -85,7 +85,21 @@ private:
     void appendText(std::int64_t index, std::string_view text, std::vector<Output>& outputs);
     [[nodiscard]] RuvoHarness::StreamCompletion complete() const;
 
+    /// The block a delta last went to, as deltas come in runs for one block. A map's nodes stay where they are,
+    /// but a copied or moved aggregator looks its block up again.
+    struct LastBlock {
+        LastBlock() = default;
+        LastBlock(const LastBlock&) {}
+        LastBlock& operator=(const LastBlock&) {
+            state = nullptr;
+            return *this;
+        }
+        std::int64_t index = 0;
+        BlockState* state = nullptr;
+    };
+
     std::map<std::int64_t, BlockState> blocks_;
+    LastBlock lastBlock_;
     std::optional<std::string> stopReason_;
     RuvoHarness::UsageSnapshot usage_;
     RuvoHarness::ConversationMessage::Role role_ = RuvoHarness::ConversationMessage::Role::assistant;
