@@ -80,16 +80,17 @@ std::size_t SSELineSplitter::peekLines(std::string_view bytes, std::string_view 
     if (!lineBuffer_.empty()) {
         return 0;
     }
-    // The LFs in order, 16 bytes at a time: a provider's block is a short line, a long one and an empty one.
+    // The LFs in order, 32 bytes at a time: a provider's block is a short line, a long one and an empty one.
     std::size_t ends[count];
     std::size_t found = 0;
     std::size_t at = 0;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; found < count && bytes.size() - at >= 16; at += 16) {
+    for (; found < count && bytes.size() - at >= 32; at += 32) {
         const auto* block = reinterpret_cast<const __m128i*>(bytes.data() + at); // NOLINT
-        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(block), lf)));
-             mask != 0 && found < count; mask &= mask - 1) {
+        const auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(block), lf)));
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(block + 1), lf)));
+        for (std::uint32_t mask = low | (high << 16); mask != 0 && found < count; mask &= mask - 1) {
             ends[found++] = at + static_cast<std::size_t>(std::countr_zero(mask));
         }
     }
