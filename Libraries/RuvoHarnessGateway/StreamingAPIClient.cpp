@@ -153,29 +153,32 @@ public:
 
 private:
     std::optional<APIStreamEvent> step() {
+        // Every path returns this one value, so that an event is handed back where it was made.
+        std::optional<APIStreamEvent> event;
         for (;;) {
             if (!decoded_) {
                 // Opening and recovering run under the call's span, as the request's encoding may read it.
-                std::optional<APIStreamEvent> retry;
-                RHTracer::currentSpan.withValue(span_, [&] { startAttempt(retry); });
-                if (retry) {
-                    return retry;
+                RHTracer::currentSpan.withValue(span_, [&] { startAttempt(event); });
+                if (event) {
+                    return event;
                 }
                 if (!decoded_) {
                     continue;
                 }
             }
-            std::optional<APIStreamEvent> event;
             try {
                 event = decoded_->next();
-                // Also after the last event: a stream cut short by a cancellation ends quietly, but the call did
-                // not finish.
-                Platform::Concurrency::checkCancellation();
+                // A stream cut short by a cancellation ends quietly, but the call did not finish. (A cancellation
+                // while an event was made is met by the next read, which checks first.)
+                if (!event) {
+                    Platform::Concurrency::checkCancellation();
+                }
             } catch (...) {
                 decoded_.reset();
                 const std::exception_ptr failure = std::current_exception();
-                if (auto retry = RHTracer::currentSpan.withValue(span_, [&] { return recover(failure); })) {
-                    return retry;
+                event = RHTracer::currentSpan.withValue(span_, [&] { return recover(failure); });
+                if (event) {
+                    return event;
                 }
                 continue;
             }
@@ -184,7 +187,7 @@ private:
                 std::exchange(attempt_, nullptr)->endOk();
                 ended_ = true;
                 span_->endOk();
-                return std::nullopt;
+                return event;
             }
             if (const auto* complete = event->ifMessageComplete()) {
                 span_->setGenAiUsage(complete->usage);

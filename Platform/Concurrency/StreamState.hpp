@@ -245,15 +245,18 @@ private:
     }
 
     std::optional<T> produce() {
-        std::optional<T> element;
-        try {
-            element = producer_();
-        } catch (...) {
-            // Released before the error reaches the consumer, with what the producer held.
-            producer_ = nullptr;
-            finish();
-            throw;
-        }
+        // Made in place and handed back as it is: an element that is moved at every layer of a stacked stream
+        // costs more than many elements themselves.
+        std::optional<T> element = [&]() -> std::optional<T> {
+            try {
+                return producer_();
+            } catch (...) {
+                // Released before the error reaches the consumer, with what the producer held.
+                producer_ = nullptr;
+                finish();
+                throw;
+            }
+        }();
         if (!element) {
             producer_ = nullptr;
             finish();

@@ -5,14 +5,16 @@
 namespace Platform::Concurrency {
 
 namespace {
-TaskContext& currentSlot() {
-    thread_local TaskContext context;
-    return context;
-}
+/// The context of threads that run no task.
+constinit const TaskContext noTask;
+/// The innermost scope's context; null outside every scope. A plain pointer in the initial-exec model, so that the
+/// cancellation checks of hot loops read it without a call into the dynamic linker or a first-use guard.
+constinit thread_local const TaskContext* currentContext __attribute__((tls_model("initial-exec"))) = nullptr;
 } // namespace
 
 const TaskContext& TaskContext::current() {
-    return currentSlot();
+    const TaskContext* context = currentContext;
+    return context != nullptr ? *context : noTask;
 }
 
 TaskContext TaskContext::child() const {
@@ -51,11 +53,12 @@ const void* TaskContext::lookup(const void* key) const {
     return nullptr;
 }
 
-TaskContext::Scope::Scope(TaskContext context)
-    : slot_(&currentSlot()), previous_(std::exchange(*slot_, std::move(context))) {}
+TaskContext::Scope::Scope(TaskContext context) : context_(std::move(context)), previous_(currentContext) {
+    currentContext = &context_;
+}
 
 TaskContext::Scope::~Scope() {
-    *slot_ = std::move(previous_);
+    currentContext = previous_;
 }
 
 } // namespace Platform::Concurrency

@@ -90,8 +90,8 @@ public:
     Scope& operator=(const Scope&) = delete;
 
 private:
-    TaskContext* slot_;
-    TaskContext previous_;
+    TaskContext context_;
+    const TaskContext* previous_;
 };
 
 } // namespace Platform::Concurrency

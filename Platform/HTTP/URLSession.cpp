@@ -4,11 +4,13 @@
 
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/SpareThreads.hpp>
+#include <Platform/Concurrency/SpinWait.hpp>
 #include <Platform/Concurrency/Wait.hpp>
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
@@ -67,6 +69,9 @@ struct Transfer {
     std::optional<URLError> error;  // guarded by mutex; set once with finished
     bool cancelRequested = false;   // guarded by mutex
     CURLM* multi = nullptr;         // guarded by mutex; valid while the transfer runs
+    /// Counts what may end the reader's wait (a chunk, the end, a cancellation); changed under mutex, polled
+    /// without it.
+    std::atomic<std::uint32_t> news = 0;
 
     // Touched only by the transfer's thread.
     CURL* easy = nullptr;
@@ -88,6 +93,7 @@ struct Transfer {
             return;
         }
         cancelRequested = true;
+        news.fetch_add(1, std::memory_order_release);
         if (multi) {
             curl_multi_wakeup(multi);
         }
@@ -171,6 +177,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* contex
             } else {
                 transfer.chunks.emplace_back(data, length);
             }
+            transfer.news.fetch_add(1, std::memory_order_release);
             transfer.changed.notify_all();
         }
         return length;
@@ -238,6 +245,7 @@ void run(const std::shared_ptr<Transfer>& transfer) {
 
     std::lock_guard lock(transfer->mutex);
     transfer->finished = true;
+    transfer->news.fetch_add(1, std::memory_order_release);
     if (cancelled) {
         transfer->error = URLError(URLError::Code::cancelled);
     } else if (result == CURLE_WRITE_ERROR && transfer->writeFailure) {
@@ -445,6 +453,16 @@ bool ResponseBody::next(std::string& chunk) {
     if (chunk.capacity() >= minimumSpareCapacity && transfer_->spare.size() < keptSpareChunks && !transfer_->finished) {
         transfer_->spare.push_back(std::move(chunk));
         chunk.clear();
+    }
+    if (transfer_->chunks.empty() && !transfer_->finished) {
+        // A fast body's next read usually lands within microseconds: polling for it a moment spares this thread
+        // a sleep and the transfer's thread a wake-up, each far dearer than the read on a busy machine.
+        const std::uint32_t seen = transfer_->news.load(std::memory_order_relaxed);
+        lock.unlock();
+        const std::stop_token token = Concurrency::TaskContext::current().cancellationToken();
+        (void)Concurrency::spinUntil(
+            [&] { return transfer_->news.load(std::memory_order_acquire) != seen || token.stop_requested(); });
+        lock.lock();
     }
     if (!Concurrency::waitUnlessCancelled(transfer_->changed, lock,
                                           [&] { return !transfer_->chunks.empty() || transfer_->finished; })) {

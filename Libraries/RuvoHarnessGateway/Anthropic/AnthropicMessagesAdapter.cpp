@@ -54,10 +54,17 @@ Stream AnthropicMessagesAdapter::decode(SSEStream stream, const RuvoHarness::Mod
         [aggregator = AnthropicStreamAggregator(), outputs = std::vector<AnthropicStreamAggregator::Output>(), model,
          requestID = std::move(requestID)](const SSEEvent& event,
                                            Platform::Concurrency::RingQueue<APIStreamEvent>& out) mutable {
+            // Most events are text deltas, handed straight on.
+            if (const auto text = aggregator.consumeCompactTextDelta(event.data)) {
+                if (!text->empty()) {
+                    out.push_back(APIStreamEvent::TextDelta{std::string(*text)});
+                }
+                return false;
+            }
             aggregator.consume(event.event, event.data, outputs);
             for (auto& output : outputs) {
                 if (auto* delta = std::get_if<AnthropicStreamAggregator::TextDelta>(&output)) {
-                    out.push_back(APIStreamEvent::textDelta(std::move(delta->text)));
+                    out.push_back(APIStreamEvent::TextDelta{std::move(delta->text)});
                 } else {
                     // The completion is dropped with the outputs, so its message is taken, not copied.
                     auto& completion = std::get<RuvoHarness::StreamCompletion>(output);

@@ -205,8 +205,25 @@ AnthropicStreamAggregator::BlockState& AnthropicStreamAggregator::block(std::int
     return entry->second;
 }
 
+std::optional<std::string_view> AnthropicStreamAggregator::consumeCompactTextDelta(std::string_view data) {
+    const auto delta = detail::scanTextDelta(data, scratch_);
+    if (!delta) {
+        return std::nullopt;
+    }
+    appendToBlock(delta->index, delta->text);
+    return delta->text;
+}
+
+void AnthropicStreamAggregator::appendToBlock(std::int64_t index, std::string_view text) {
+    if (lastBlock_.state == nullptr || lastBlock_.index != index) {
+        lastBlock_.state = &block(index, BlockKind::text);
+        lastBlock_.index = index;
+    }
+    lastBlock_.state->text.append(text);
+}
+
 void AnthropicStreamAggregator::appendText(std::int64_t index, std::string_view text, std::vector<Output>& outputs) {
-    block(index, BlockKind::text).text.append(text);
+    appendToBlock(index, text);
     if (!text.empty()) {
         outputs.emplace_back(TextDelta{std::string(text)});
     }

@@ -62,6 +62,10 @@ public:
     }
     /// The same, appended to `outputs`, so that a caller reusing one list allocates nothing per event.
     void consume(const std::optional<std::string>& event, std::string_view data, std::vector<Output>& outputs);
+    /// When `data` is a text delta of the compact form most events of a reply take, folds it as `consume` would
+    /// and returns its text (valid until the next call; empty text gives no output there); otherwise none, having
+    /// done nothing, and the event is for `consume`.
+    [[nodiscard]] std::optional<std::string_view> consumeCompactTextDelta(std::string_view data);
 
     enum class BlockKind { text, toolUse, thinking, redacted, other };
     struct BlockState {
@@ -83,9 +87,24 @@ private:
     BlockState& block(std::int64_t index, BlockKind kind);
     /// A text delta: appended to its block and handed out when not empty.
     void appendText(std::int64_t index, std::string_view text, std::vector<Output>& outputs);
+    void appendToBlock(std::int64_t index, std::string_view text);
     [[nodiscard]] RuvoHarness::StreamCompletion complete() const;
 
+    /// The block a delta last went to, as deltas come in runs for one block. A map's nodes stay where they are,
+    /// but a copied or moved aggregator looks its block up again.
+    struct LastBlock {
+        LastBlock() = default;
+        LastBlock(const LastBlock&) {}
+        LastBlock& operator=(const LastBlock&) {
+            state = nullptr;
+            return *this;
+        }
+        std::int64_t index = 0;
+        BlockState* state = nullptr;
+    };
+
     std::map<std::int64_t, BlockState> blocks_;
+    LastBlock lastBlock_;
     std::optional<std::string> stopReason_;
     RuvoHarness::UsageSnapshot usage_;
     RuvoHarness::ConversationMessage::Role role_ = RuvoHarness::ConversationMessage::Role::assistant;

@@ -132,7 +132,10 @@ std::optional<ScannedTextDelta> scanTextDelta(std::string_view data, std::string
             i += 2;
             continue;
         }
-        const std::size_t length = byte < 0x80 ? 1 : wellFormedSequenceAt(data, i);
+        // A two-byte character (most accented letters) is told well-formed here: C2 to DF, then a continuation.
+        const bool twoBytes = byte >= 0xC2 && byte <= 0xDF && i + 1 < data.size() &&
+                              (static_cast<unsigned char>(data[i + 1]) & 0xC0) == 0x80;
+        const std::size_t length = byte < 0x80 ? 1 : twoBytes ? 2 : wellFormedSequenceAt(data, i);
         if (length == 0) {
             return std::nullopt;
         }

@@ -39,16 +39,17 @@ requires std::invocable < Step&, const SSEEvent&, Platform::Concurrency::RingQue
         [decoding = Decoding{stream.events.makeIterator(), std::move(stream.readInPlace), std::move(step), std::move(end),
                              {}, true}]() mutable
         -> std::optional<APIStreamEvent> {
+            // The one value every path returns, so that it is returned in place.
+            std::optional<APIStreamEvent> next;
             try {
                 while (decoding.ready.empty() && decoding.reading) {
                     bool read = false;
                     bool complete = false;
                     if (decoding.readInPlace) {
-                        // Decoded inside the framer's hand-over, so the event is never copied.
-                        auto decode = [&](const SSEEvent& event) {
-                            Platform::Concurrency::checkCancellation();
-                            complete = decoding.step(event, decoding.ready);
-                        };
+                        // Decoded inside the framer's hand-over, so the event is never copied. The reader checks
+                        // for cancellation after each wait and this stream before each read, so the event needs no
+                        // check of its own.
+                        auto decode = [&](const SSEEvent& event) { complete = decoding.step(event, decoding.ready); };
                         read = decoding.readInPlace(decode);
                         if (!read) {
                             Platform::Concurrency::checkCancellation();
@@ -67,15 +68,14 @@ requires std::invocable < Step&, const SSEEvent&, Platform::Concurrency::RingQue
                     }
                 }
             } catch (const Platform::Concurrency::CancellationError&) {
-                return std::nullopt;
+                return next;
             } catch (...) {
                 std::rethrow_exception(normalizedStreamError(std::current_exception()));
             }
-            if (decoding.ready.empty()) {
-                return std::nullopt;
+            if (!decoding.ready.empty()) {
+                next.emplace(std::move(decoding.ready.front()));
+                decoding.ready.pop_front();
             }
-            APIStreamEvent next = std::move(decoding.ready.front());
-            decoding.ready.pop_front();
             return next;
         });
 }

@@ -58,6 +58,36 @@ public:
         return false;
     }
 
+    /// Dispatches the block of the three lines "event:" `name`, "data:" `data` and "" at once, as `consume` would
+    /// line by line; false, having done nothing, when the lines are not of that plain form (a provider's usual
+    /// one: a known name, one data line, no CR) or a block is already begun.
+    template <typename OnEvent>
+    bool consumePlainBlock(std::string_view nameLine, std::string_view dataLine, std::string_view endLine,
+                           OnEvent&& onEvent) {
+        if (!endLine.empty() || hasData_ || event_.event.has_value() || !nameLine.starts_with("event:") ||
+            !dataLine.starts_with("data:") || dataLine.ends_with('\r')) {
+            return false;
+        }
+        std::string_view name = nameLine.substr(6);
+        if (!name.empty() && name.front() == ' ') {
+            name.remove_prefix(1);
+        }
+        const auto* shared = SSEEventName::known(name);
+        if (shared == nullptr) {
+            return false;
+        }
+        dataLine.remove_prefix(5);
+        if (!dataLine.empty() && dataLine.front() == ' ') {
+            dataLine.remove_prefix(1);
+        }
+        event_.event = SSEEventName(shared);
+        event_.data.assign(dataLine);
+        hasData_ = true;
+        const Dispatched dispatched{*this};
+        onEvent(std::move(event_));
+        return true;
+    }
+
 private:
     /// Without leading and trailing tabs and Unicode space separators.
     [[nodiscard]] static std::string_view trimmingWhitespace(std::string_view text);

@@ -38,6 +38,16 @@ public:
     /// a time lets each event's storage be freed before the next one is made.
     template <typename OnEvent> [[nodiscard]] std::size_t feedUntilEvent(std::string_view bytes, OnEvent&& onEvent) {
         if (!logger_) {
+            // A provider's usual block ("event:", "data:", "") is read whole when it lies in this read; any other
+            // goes line by line.
+            std::string_view lines[3];
+            if (const std::size_t length = bytes.starts_with("event:") ? splitter_.peekLines(bytes, lines) : 0;
+                length > 0 && assembler_.consumePlainBlock(lines[0], lines[1], lines[2], [&](auto&& event) {
+                    splitter_.skip(length);
+                    onEvent(std::forward<decltype(event)>(event));
+                })) {
+                return length;
+            }
             return splitter_.feedUntil(bytes, [&](std::string_view line) { return assembler_.consume(line, onEvent); });
         }
         return splitter_.feedUntil(bytes, [&](std::string_view line) {

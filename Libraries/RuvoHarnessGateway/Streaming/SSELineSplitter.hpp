@@ -39,6 +39,14 @@ public:
     /// The line as the assembler receives it: one trailing CR removed, invalid UTF-8 made empty.
     [[nodiscard]] static std::string_view finished(std::string_view line);
 
+    /// The next `count` lines of `bytes` as they lie there (each without its LF, nothing removed), when no line
+    /// is pending and they all end within `bytes` and are valid UTF-8; how many bytes they take, or 0. Nothing is
+    /// used until `skip` is called with that length, so a caller that reads a whole block at once can still leave
+    /// it to `feedUntil`.
+    template <std::size_t count> [[nodiscard]] std::size_t peekLines(std::string_view bytes, std::string_view (&lines)[count]);
+    /// Uses the `length` bytes that `peekLines` gave.
+    void skip(std::size_t length) { checkedAhead_ -= length; }
+
 private:
     [[nodiscard]] static bool isValidUTF8(std::string_view bytes);
     [[nodiscard]] static std::string_view withoutTrailingCR(std::string_view line) {
@@ -66,6 +74,50 @@ private:
     std::size_t checkedAhead_ = 0;
     bool checkedValid_ = false;
 };
+
+template <std::size_t count>
+std::size_t SSELineSplitter::peekLines(std::string_view bytes, std::string_view (&lines)[count]) {
+    if (!lineBuffer_.empty()) {
+        return 0;
+    }
+    // The LFs in order, 32 bytes at a time: a provider's block is a short line, a long one and an empty one.
+    std::size_t ends[count];
+    std::size_t found = 0;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; found < count && bytes.size() - at >= 32; at += 32) {
+        const auto* block = reinterpret_cast<const __m128i*>(bytes.data() + at); // NOLINT
+        const auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(block), lf)));
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(block + 1), lf)));
+        for (std::uint32_t mask = low | (high << 16); mask != 0 && found < count; mask &= mask - 1) {
+            ends[found++] = at + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+    }
+    if (found < count) {
+        at = found > 0 ? ends[found - 1] + 1 : 0;
+    }
+#endif
+    for (; found < count; ++found) {
+        const std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) {
+            return 0;
+        }
+        ends[found] = end;
+        at = end + 1;
+    }
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        lines[index] = bytes.substr(start, ends[index] - start);
+        start = ends[index] + 1;
+    }
+    if (checkedAhead_ < start) {
+        // As `feedUntil` checks them, so that either reading leaves the same check behind.
+        checkedAhead_ = bytes.rfind('\n') + 1;
+        checkedValid_ = isValidUTF8(bytes.substr(0, checkedAhead_ - 1));
+    }
+    return checkedValid_ ? start : 0;
+}
 
 template <typename OnLine> std::size_t SSELineSplitter::feedUntil(std::string_view bytes, OnLine&& onLine) {
     std::size_t used = 0;

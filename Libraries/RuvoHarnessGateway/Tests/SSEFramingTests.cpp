@@ -34,6 +34,28 @@ Events framed(std::string_view body, const std::vector<std::size_t>& cuts) {
     return events;
 }
 
+/// As `framed`, reading one event at a time as the transport does, which reads a provider's plain blocks whole.
+Events framedOneAtATime(std::string_view body, const std::vector<std::size_t>& cuts) {
+    SSEFramer framer;
+    Events events;
+    std::size_t start = 0;
+    const auto feed = [&](std::string_view read) {
+        while (!read.empty()) {
+            read.remove_prefix(
+                framer.feedUntilEvent(read, [&](const SSEEvent& event) { events.push_back(event); }));
+        }
+    };
+    for (std::size_t cut : cuts) {
+        feed(body.substr(start, cut - start));
+        start = cut;
+    }
+    feed(body.substr(start));
+    if (auto last = framer.finish()) {
+        events.push_back(std::move(*last));
+    }
+    return events;
+}
+
 Events framedByteByByte(std::string_view body) {
     SSEFramer framer;
     Events events;
@@ -87,6 +109,15 @@ TEST(SSEFraming, EveryWayOfSplittingTheBodyGivesTheSameEvents) {
         {"near provider names",
          "event: pin\ndata: 1\n\nevent: content_block_deltas\ndata: 2\n\nevent: message_stArt\ndata: 3\n\n",
          {named("pin", "1"), named("content_block_deltas", "2"), named("message_stArt", "3")}},
+        {"plain blocks read whole, and blocks almost like them",
+         "event: ping\ndata: 1\n\nevent: ping\ndata: 2\r\n\nevent: ping\ndata: 3\n\r\nevent: custom\ndata: 4\n\n"
+         "event: ping\ndata:5\n\nevent: ping\ndata:  6\n\nevent: a\nevent: ping\ndata: 7\n\n"
+         "event: ping\ndata: 8\ndata: 9\n\nevent: ping\n: note\ndata: 10\n\n",
+         {named("ping", "1"), named("ping", "2"), named("ping", "3"), named("custom", "4"), named("ping", "5"),
+          named("ping", " 6"), named("ping", "7"), named("ping", "8\n9"), named("ping", "10")}},
+        {"a plain block then a line that is not UTF-8", "event: ping\ndata: 1\n\ndata: \xFF\n\ndata: 2\n\n",
+         {named("ping", "1"), unnamed("2")}},
+        {"a plain block after a data line", "data: a\nevent: ping\ndata: b\n\n", {named("ping", "a\nb")}},
         {"lines about 64 bytes long",
          "data: " + std::string(56, 'a') + "\ndata: " + std::string(57, 'b') + "\ndata: " + std::string(58, 'c') +
              "\n\ndata: " + std::string(130, 'd') + "\n\n",
@@ -96,8 +127,10 @@ TEST(SSEFraming, EveryWayOfSplittingTheBodyGivesTheSameEvents) {
     for (const Case& c : cases) {
         EXPECT_EQ(framed(c.body, {}), c.expected) << c.name;
         EXPECT_EQ(framedByteByByte(c.body), c.expected) << c.name << " byte by byte";
+        EXPECT_EQ(framedOneAtATime(c.body, {}), c.expected) << c.name << " one event at a time";
         for (std::size_t cut = 1; cut < c.body.size(); ++cut) {
             EXPECT_EQ(framed(c.body, {cut}), c.expected) << c.name << " cut at " << cut;
+            EXPECT_EQ(framedOneAtATime(c.body, {cut}), c.expected) << c.name << " one at a time, cut at " << cut;
             for (std::size_t second = cut + 1; second < c.body.size(); ++second) {
                 ASSERT_EQ(framed(c.body, {cut, second}), c.expected) << c.name << " cut at " << cut << ", " << second;
             }
