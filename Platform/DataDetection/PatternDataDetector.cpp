@@ -405,8 +405,7 @@ std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& 
         }
         return std::pair(std::move(numbers), reached);
     };
-    const bool valid =
-        accepted || UnicodeText().PointToUTF8(text.data(), static_cast<int>(text.size())).UTF8WasValid();
+    const bool valid = accepted || UnicodeText().PointToUTF8(text.data(), static_cast<int>(text.size())).UTF8WasValid();
     if (!Prefilters::enabled || !valid) {
         return pass(text, limit, false).first;
     }
@@ -596,17 +595,21 @@ std::shared_ptr<const PatternDataDetector> PatternDataDetector::make(std::uint64
 PatternDataDetector::PatternDataDetector(std::uint64_t enabledTypes, std::string phoneRegion)
     : enabledTypes_(enabledTypes), phoneRegion_(std::move(phoneRegion)),
       webLinks_(std::vector<PatternSource>{{R"(\b(?:https?|ftp)://[^\s<>"]+)", startsWebLink,
-                                                             FirstUnits{.ascii = "hHfF", .outsideASCII = false, .startsWord = true}}},
+                                            FirstUnits{.ascii = "hHfF", .outsideASCII = false, .startsWord = true}}},
                 PatternMatcher::Options::caseInsensitive),
-      wwwHosts_(std::vector<PatternSource>{{R"((?<![\w./@])www\.[^\s<>"]+)", startsWWWHost, FirstUnits{.ascii = "wW", .outsideASCII = false, .startsWord = true}}},
+      wwwHosts_(std::vector<PatternSource>{{R"((?<![\w./@])www\.[^\s<>"]+)", startsWWWHost,
+                                            FirstUnits{.ascii = "wW", .outsideASCII = false, .startsWord = true}}},
                 PatternMatcher::Options::caseInsensitive),
-      emails_(std::vector<PatternSource>{{R"((?<![\w.%+\-])[A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,}\b)",
-                                          startsEmail, FirstUnits{.ascii = emailLocalUnits, .outsideASCII = false, .startsWord = true}}},
-              PatternMatcher::Options::none),
+      emails_(
+          std::vector<PatternSource>{{R"((?<![\w.%+\-])[A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,}\b)",
+                                      startsEmail,
+                                      FirstUnits{.ascii = emailLocalUnits, .outsideASCII = false, .startsWord = true}}},
+          PatternMatcher::Options::none),
       dates_(datePatterns(), PatternMatcher::Options::caseInsensitive),
       addresses_(
-          std::vector<PatternSource>{{R"(\b\d{1,5} (?:\p{Lu}\p{Ll}+ ){1,4}(?:Street|St|Avenue|Ave|Road|Rd|Lane|Boulevard|Drive|Way|Place)\b(?:, \p{Lu}\p{Ll}+(?: \p{Lu}\p{Ll}+)*)?(?:,? \d{5}\b)?)",
-                                      startsHouseNumber, digits}},
+          std::vector<PatternSource>{
+              {R"(\b\d{1,5} (?:\p{Lu}\p{Ll}+ ){1,4}(?:Street|St|Avenue|Ave|Road|Rd|Lane|Boulevard|Drive|Way|Place)\b(?:, \p{Lu}\p{Ll}+(?: \p{Lu}\p{Ll}+)*)?(?:,? \d{5}\b)?)",
+               startsHouseNumber, digits}},
           PatternMatcher::Options::none) {}
 
 std::string PatternDataDetector::defaultPhoneRegion() {

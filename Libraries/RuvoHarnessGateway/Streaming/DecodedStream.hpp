@@ -36,9 +36,12 @@ requires std::invocable < Step&, const SSEEvent&, Platform::Concurrency::RingQue
         bool reading = true;
     };
     return Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>::unfolding(
-        [decoding = Decoding{stream.events.makeIterator(), std::move(stream.readInPlace), std::move(step), std::move(end),
-                             {}, true}]() mutable
-        -> std::optional<APIStreamEvent> {
+        [decoding = Decoding{stream.events.makeIterator(),
+                             std::move(stream.readInPlace),
+                             std::move(step),
+                             std::move(end),
+                             {},
+                             true}]() mutable -> std::optional<APIStreamEvent> {
             // The one value every path returns, so that it is returned in place.
             std::optional<APIStreamEvent> next;
             try {

@@ -43,7 +43,8 @@ public:
     /// is pending and they all end within `bytes` and are valid UTF-8; how many bytes they take, or 0. Nothing is
     /// used until `skip` is called with that length, so a caller that reads a whole block at once can still leave
     /// it to `feedUntil`.
-    template <std::size_t count> [[nodiscard]] std::size_t peekLines(std::string_view bytes, std::string_view (&lines)[count]);
+    template <std::size_t count>
+    [[nodiscard]] std::size_t peekLines(std::string_view bytes, std::string_view (&lines)[count]);
     /// Uses the `length` bytes that `peekLines` gave.
     void skip(std::size_t length) { checkedAhead_ -= length; }
 

@@ -65,8 +65,8 @@ std::vector<PatternSource> namePatterns() {
     // none is the case folding of one character ("ſ" is "s", a ligature such as "ﬁ" is "fi"). The look-ahead says
     // so first, so that a dot followed by anything else is passed over without trying each extension in turn.
     return {
-        {"[\"\u201C\u00AB'][^\"\u201C\u201D\u00AB\u00BB'\\n]{1,120}\\.(?=\\w{2,13}[\"\u201D\u00BB'])(?:" +
-         extensions + ")[\"\u201D\u00BB']"},
+        {"[\"\u201C\u00AB'][^\"\u201C\u201D\u00AB\u00BB'\\n]{1,120}\\.(?=\\w{2,13}[\"\u201D\u00BB'])(?:" + extensions +
+         ")[\"\u201D\u00BB']"},
         {R"((?<![\w/@.\-])[\w\-()\[\]]+(?:\.[\w\-]+)*\.(?=\w{2,13}(?![\w/]))(?:)" + extensions + R"()(?![\w/]))",
          startsBareName,
          FirstUnits{.ascii = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-()[]",

@@ -21,9 +21,11 @@ bool startsCountryCode(std::u16string_view units, std::size_t position) {
 } // namespace
 
 IBANDetector::IBANDetector()
-    : candidates_(std::vector<PatternSource>{{R"(\b[A-Z]{2}\d{2}(?: ?[A-Z0-9]{4}){2,7}(?: ?[A-Z0-9]{1,3})?\b)",
-                                              startsCountryCode, FirstUnits{.ascii = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", .outsideASCII = false, .startsWord = true}}},
-                  PatternMatcher::Options::none) {}
+    : candidates_(
+          std::vector<PatternSource>{
+              {R"(\b[A-Z]{2}\d{2}(?: ?[A-Z0-9]{4}){2,7}(?: ?[A-Z0-9]{1,3})?\b)", startsCountryCode,
+               FirstUnits{.ascii = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", .outsideASCII = false, .startsWord = true}}},
+          PatternMatcher::Options::none) {}
 
 std::vector<PIIMatch> IBANDetector::detect(std::string_view text) const {
     std::vector<PIIMatch> hits;

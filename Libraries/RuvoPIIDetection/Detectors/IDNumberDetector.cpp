@@ -26,11 +26,13 @@ bool startsNumber(std::u16string_view units, std::size_t position) {
 } // namespace
 
 IDNumberDetector::IDNumberDetector()
-    : numbers_(std::vector<PatternSource>{{R"((?<![\w.,])[A-Za-z]{0,3}\d{6,}(?![\w]))", startsNumber,
-                                           FirstUnits{.ascii = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz",
-                                                      .outsideASCIIFrom = firstDigitOutsideASCII,
-                                                      .startsWord = true}}},
-               PatternMatcher::Options::none) {}
+    : numbers_(
+          std::vector<PatternSource>{
+              {R"((?<![\w.,])[A-Za-z]{0,3}\d{6,}(?![\w]))", startsNumber,
+               FirstUnits{.ascii = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz",
+                          .outsideASCIIFrom = firstDigitOutsideASCII,
+                          .startsWord = true}}},
+          PatternMatcher::Options::none) {}
 
 std::vector<PIIMatch> IDNumberDetector::detect(std::string_view text) const {
     if (text.empty()) {

@@ -11,8 +11,8 @@
 namespace RuvoPIIDetection {
 
 using Platform::DataDetection::CompiledPattern;
-using Platform::DataDetection::FirstUnits;
 using Platform::DataDetection::firstDigitOutsideASCII;
+using Platform::DataDetection::FirstUnits;
 using Platform::DataDetection::groupRange;
 using Platform::DataDetection::PatternSource;
 using Platform::DataDetection::ScanText;

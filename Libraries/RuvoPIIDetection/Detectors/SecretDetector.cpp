@@ -94,10 +94,14 @@ constexpr FirstUnits keywordStarts{"pPtTsSaA"};
 SecretDetector::SecretDetector()
     : keys_(
           std::vector<PatternSource>{
-              {R"(\b(?:sk|pk|rk)-[A-Za-z0-9_\-]{8,})", startsSKKey, FirstUnits{.ascii = "spr", .outsideASCII = false, .startsWord = true}},
-              {R"(\bgh[pousr]_[A-Za-z0-9]{20,})", startsGitHubKey, FirstUnits{.ascii = "g", .outsideASCII = false, .startsWord = true}},
-              {R"(\bAKIA[A-Z0-9]{16}\b)", startsAWSKey, FirstUnits{.ascii = "A", .outsideASCII = false, .startsWord = true}},
-              {R"(\bxox[baprs]-[A-Za-z0-9\-]{10,})", startsSlackKey, FirstUnits{.ascii = "x", .outsideASCII = false, .startsWord = true}},
+              {R"(\b(?:sk|pk|rk)-[A-Za-z0-9_\-]{8,})", startsSKKey,
+               FirstUnits{.ascii = "spr", .outsideASCII = false, .startsWord = true}},
+              {R"(\bgh[pousr]_[A-Za-z0-9]{20,})", startsGitHubKey,
+               FirstUnits{.ascii = "g", .outsideASCII = false, .startsWord = true}},
+              {R"(\bAKIA[A-Z0-9]{16}\b)", startsAWSKey,
+               FirstUnits{.ascii = "A", .outsideASCII = false, .startsWord = true}},
+              {R"(\bxox[baprs]-[A-Za-z0-9\-]{10,})", startsSlackKey,
+               FirstUnits{.ascii = "x", .outsideASCII = false, .startsWord = true}},
               {R"(\beyJ[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,}\.[A-Za-z0-9_\-]{8,})", startsJSONWebToken,
                FirstUnits{.ascii = "e", .outsideASCII = false, .startsWord = true}},
               {R"((?<![A-Za-z0-9_\-+/=])(?=[A-Za-z0-9_\-+/=]*\d)(?=[A-Za-z0-9_\-+/=]*[A-Za-z])[A-Za-z0-9_\-+/=]{32,}(?![A-Za-z0-9_\-+/=]))",
