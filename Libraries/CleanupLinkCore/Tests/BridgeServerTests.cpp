@@ -44,11 +44,13 @@ struct Link {
     const char* name;
     std::shared_ptr<BridgeServerTransport> server;
     std::shared_ptr<BridgeClientTransport> client;
+    /// Opens once the server's end has stopped reading and reported the client gone; none in memory.
+    std::shared_ptr<Latch> ended;
 };
 
 Link inMemoryLink() {
     const auto pair = InMemoryBridgeTransport::makePair();
-    return {"in memory", pair.server(), pair.client()};
+    return {"in memory", pair.server(), pair.client(), nullptr};
 }
 
 /// A socket pair, whose server end runs each call on the thread that read it while another reads on.
@@ -56,11 +58,14 @@ Link socketPairLink() {
     int ends[2];
     EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
     auto clientChannel = FrameChannel::make(ends[1]);
-    return {"socket pair", std::make_shared<SocketPairServerTransport>(FrameChannel::make(ends[0]), nullptr),
+    auto ended = std::make_shared<Latch>();
+    return {"socket pair",
+            std::make_shared<SocketPairServerTransport>(FrameChannel::make(ends[0]), [ended] { ended->open(); }),
             std::make_shared<SocketPairClientTransport>(
                 [clientChannel]() -> std::expected<WorkerConnection, WorkerStartFailure> {
                     return WorkerConnection{clientChannel, nullptr};
-                })};
+                }),
+            ended};
 }
 
 /// A server over a link (the in-memory pair unless told), with a raw client that sends messages and records what
@@ -87,7 +92,13 @@ struct Fixture {
           server(std::make_unique<CleanupBridgeServer>(
               this->link.server, port, enablement, [this](const std::string& line) { log.event(line); },
               std::move(peerCheck), std::move(senderCheck), clock)) {}
-    ~Fixture() { server.reset(); }
+    ~Fixture() {
+        server.reset();
+        // The reader reports the client gone to the log after the server has stopped.
+        if (link.ended) {
+            link.ended->wait();
+        }
+    }
 
     void startAndConnect() {
         server->start();
