@@ -238,7 +238,7 @@ private:
     /// otherwise (none), for the first agent whose call ends.
     std::optional<Taken> take(JSONRPCRequest request) {
         const auto context = Concurrency::TaskContext::current().child();
-        std::lock_guard lock(stateMutex_);
+        std::unique_lock lock(stateMutex_);
         if (running_.size() >= maximumRunning_) {
             queue_.push_back(std::move(request));
             return std::nullopt;
@@ -247,12 +247,16 @@ private:
         running_.push_back({serial, request.id, context});
         leading_ = false;
         if (idleFollowers_ > 0) {
+            // Notified once the lock is free: a follower woken under it would at once sleep again on the lock,
+            // and its release would cost this call a second wake-up.
+            lock.unlock();
             promoted_.notify_one();
         } else {
             std::erase_if(agents_, [](const auto& agent) { return agent.isFinished(); });
             // A child of the loop, not of this agent, so that a stop reaches it and no chain of agents builds up.
             const Concurrency::TaskContext::Scope scope(loop_);
-            agents_.push_back(Concurrency::Task<void>::child([session = shared_from_this()] { session->agent(false); }));
+            agents_.push_back(
+                Concurrency::Task<void>::child([session = shared_from_this()] { session->agent(false); }));
         }
         return Taken{std::move(request), serial, context};
     }
@@ -358,7 +362,7 @@ private:
     std::size_t idleFollowers_ = 0;               // guarded by stateMutex_
     bool leading_ = false;                        // guarded by stateMutex_; an agent reads the input
     bool ended_ = false;                          // guarded by stateMutex_; the input is over
-    std::uint64_t nextCall_ = 0;       // guarded by stateMutex_
+    std::uint64_t nextCall_ = 0;                  // guarded by stateMutex_
 };
 
 } // namespace detail

@@ -12,11 +12,13 @@
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Concurrency/Duration.hpp>
 #include <Platform/Concurrency/Executor.hpp>
+#include <Platform/Concurrency/SpinWait.hpp>
 #include <Platform/Foundation/DecodingError.hpp>
 #include <Platform/Foundation/EncodingError.hpp>
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <variant>
@@ -98,15 +100,24 @@ public:
         for (;;) {
             auto parts = Events::makeStream();
             const Events::Continuation events = parts.continuation;
+            // Set before the hello or the loss of the link is yielded, for `exchangeHellos` to poll.
+            const auto helloOrLoss = std::make_shared<std::atomic<bool>>(false);
             auto connected = transport_->connect(
-                [events, log = log_](std::string payload) {
+                [events, helloOrLoss, log = log_](std::string payload) {
                     try {
-                        events.yield(CleanupBridgeMessage::decode(payload));
+                        auto message = CleanupBridgeMessage::decode(payload);
+                        if (message.as<CleanupBridgeMessage::Hello>() != nullptr) {
+                            helloOrLoss->store(true, std::memory_order_release);
+                        }
+                        events.yield(std::move(message));
                     } catch (const Platform::Foundation::DecodingError& error) {
                         log("bridge: ignored a malformed message from the worker: " + error.description());
                     }
                 },
-                [events] { events.yield(ConnectionLost{}); });
+                [events, helloOrLoss] {
+                    helloOrLoss->store(true, std::memory_order_release);
+                    events.yield(ConnectionLost{});
+                });
             if (!connected) {
                 if (Platform::Concurrency::isCancelled()) {
                     log_("bridge: " + kind + " cancelled by the host before it reached the worker");
@@ -120,7 +131,8 @@ public:
                 missedFirstHellos_->mutate([](int& count) { count = 0; });
             }
             auto iterator = parts.stream.makeIterator();
-            const HelloOutcome hello = exchangeHellos(iterator, events, isNew(worker), onWaitingForWorker);
+            const HelloOutcome hello =
+                exchangeHellos(iterator, events, *helloOrLoss, isNew(worker), onWaitingForWorker);
             std::optional<BridgeInvocationOutcome> outcome;
             switch (hello.result) {
             case HelloResult::ready:
@@ -161,7 +173,8 @@ public:
     }
 
 private:
-    HelloOutcome exchangeHellos(Events::Iterator& iterator, const Events::Continuation& events, bool newWorker,
+    HelloOutcome exchangeHellos(Events::Iterator& iterator, const Events::Continuation& events,
+                                const std::atomic<bool>& helloOrLoss, bool newWorker,
                                 const std::function<void()>& onWaitingForWorker) {
         if (auto sent = send(CleanupBridgeMessage::Hello{}); !sent.empty()) {
             log_("bridge: could not send hello: " + sent);
@@ -171,6 +184,14 @@ private:
             return {HelloResult::failed, BridgeUnservedReason::startFailed(WorkerStartFailure::helloNotSent)};
         }
         const double wait = newWorker ? limits_.started : limits_.known;
+        // A worker that answered before usually answers within microseconds: polling for a moment first spares
+        // the call the timer's thread, which would take a wake-up to start and another to cancel. The timer runs
+        // from the end of the poll, which its seconds do not notice.
+        if (!newWorker && Platform::Concurrency::spinUntil([&] {
+                return helloOrLoss.load(std::memory_order_acquire) || Platform::Concurrency::isCancelled();
+            })) {
+            return awaitHello(iterator, wait);
+        }
         Task<void> helloTimer([sleep = limits_.sleep, wait, events] {
             try {
                 sleep(wait);

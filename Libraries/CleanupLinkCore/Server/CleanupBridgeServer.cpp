@@ -9,6 +9,8 @@
 #include <Platform/Concurrency/CheckedContinuation.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Concurrency/Duration.hpp>
+#include <Platform/Concurrency/Executor.hpp>
+#include <Platform/Concurrency/SpareThreads.hpp>
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/Foundation/DecodingError.hpp>
 #include <Platform/Foundation/EncodingError.hpp>
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 #include <variant>
@@ -127,6 +130,21 @@ double clamped(double fraction) {
     return fraction > 1 ? 1 : fraction;
 }
 
+/// Runs the one job queued into it when asked, on the asking thread: a call read on the channel's reader runs
+/// there, as a task of its own that a cancel reaches, once another thread has taken over reading.
+class InPlace final : public Platform::Concurrency::Executor {
+public:
+    void enqueue(Job job) override { job_ = std::move(job); }
+    void run() {
+        if (job_) {
+            std::exchange(job_, nullptr)();
+        }
+    }
+
+private:
+    Job job_;
+};
+
 BridgeInvocationResult refusal(const RSkillErrorCode& code) {
     const auto message = RSkillContractCore::CodedMessage<RSkillErrorCode>::standard(code);
     return BridgeInvocationResult::failure(code.rawValue(), message.message());
@@ -145,7 +163,13 @@ public:
         : capabilities_(std::move(capabilities)), enablement_(std::move(enablement)), log_(std::move(log)),
           peerCheck_(std::move(peerCheck)), senderCheck_(std::move(senderCheck)), clock_(std::move(clock)) {}
 
-    void receive(const std::string& bytes, FrameSender sender, const OutboxRef& outbox) {
+    /// What is left to run of a frame's handling once the frame is handled: a call run on the delivering thread.
+    using Deferred = std::move_only_function<void()>;
+
+    /// Handles one frame; a call it starts may come back to be run by the caller, after the transport has handed
+    /// delivering over to another thread.
+    Deferred receive(const std::string& bytes, FrameSender sender, const OutboxRef& outbox,
+                     const std::weak_ptr<BridgeServerTransport>& transport) {
         const bool fromStranger = refusesSender(sender);
         std::optional<CleanupBridgeMessage> decoded;
         try {
@@ -155,7 +179,7 @@ public:
             if (fromStranger) {
                 outbox->post(CloseConnection{});
             }
-            return;
+            return nullptr;
         }
         const CleanupBridgeMessage& message = *decoded;
         if (const auto* hello = message.as<CleanupBridgeMessage::Hello>()) {
@@ -180,7 +204,7 @@ public:
                 }
             } else {
                 const auto& invoke = std::get<CleanupBridgeCall::Invoke>(request->call.value());
-                start(request->id, invoke.capability, invoke.arguments, outbox);
+                return start(request->id, invoke.capability, invoke.arguments, outbox, transport);
             }
         } else if (const auto* answer = message.as<CleanupBridgeMessage::Answer>()) {
             log_(std::string("bridge: answer ") + (answer->accepted ? "yes" : "no") + " for " +
@@ -190,6 +214,7 @@ public:
             log_("bridge: ignored a " + std::string(Platform::Foundation::rawValue(message.kind())) +
                  " message, which only the worker sends");
         }
+        return nullptr;
     }
 
     /// A client connected: its check decides until it leaves.
@@ -250,20 +275,23 @@ public:
 private:
     static constexpr const char* unchecked = "no client has been checked";
 
-    void start(const UUID& id, const std::string& capability, const RSkillContractCore::JSONValue& arguments,
-               const OutboxRef& outbox) {
+    /// Registers the call and hands it back to run on the delivering thread when the transport lets another
+    /// thread deliver meanwhile, which spares the call the wake-up of a thread of its own; otherwise starts it on
+    /// one.
+    Deferred start(const UUID& id, const std::string& capability, const RSkillContractCore::JSONValue& arguments,
+                   const OutboxRef& outbox, const std::weak_ptr<BridgeServerTransport>& transport) {
         std::unique_lock lock(mutex_);
         const std::string idText = id.uuidString();
         if (tasks_.contains(id)) {
             log_("bridge: ignored a repeated request id " + idText);
-            return;
+            return nullptr;
         }
         if (untrusted_) {
             log_("bridge: invoke refused, the client is not trusted");
             outbox->queue(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::untrustedCaller)});
             lock.unlock();
             outbox->flush();
-            return;
+            return nullptr;
         }
         lock.unlock();
         const bool enabled = enablement_->isAccessEnabled();
@@ -273,7 +301,7 @@ private:
             outbox->queue(CleanupBridgeMessage::InvocationResult{id, refusal(RSkillErrorCode::disabled)});
             lock.unlock();
             outbox->flush();
-            return;
+            return nullptr;
         }
         const std::weak_ptr<Requests> weak = weak_from_this();
         CapabilityBridgePort::Progress progress = [id, outbox](double fraction,
@@ -284,17 +312,24 @@ private:
             const auto requests = weak.lock();
             return requests ? requests->ask(id, question, outbox) : false;
         };
-        // Registered while the lock is held, before the task can reach `finish`.
-        tasks_.emplace(
-            id, Task<void>([weak, id, capability, arguments, progress = std::move(progress), ask = std::move(ask),
-                            outbox, port = capabilities_] {
-                BridgeInvocationResult result = port->invoke(capability, arguments, progress, ask);
-                if (const auto requests = weak.lock()) {
-                    requests->finish(id, CleanupBridgeMessage::InvocationResult{id, std::move(result)}, outbox);
-                }
-            }));
-        // Logged once the task runs, which need not wait for the line; its "served" waits for the lock.
+        // Registered while the lock is held, before the task can reach `finish` and before a cancel of it can be
+        // read.
+        auto inPlace = std::make_unique<InPlace>();
+        tasks_.emplace(id, inPlace->submit([weak, id, capability, arguments, progress = std::move(progress),
+                                            ask = std::move(ask), outbox, port = capabilities_] {
+            BridgeInvocationResult result = port->invoke(capability, arguments, progress, ask);
+            if (const auto requests = weak.lock()) {
+                requests->finish(id, CleanupBridgeMessage::InvocationResult{id, std::move(result)}, outbox);
+            }
+        }));
         log_("bridge: invoke " + idText + " started");
+        lock.unlock();
+        Deferred call = [inPlace = std::move(inPlace)] { inPlace->run(); };
+        if (const auto delivering = transport.lock(); delivering && delivering->handOverDelivery()) {
+            return call;
+        }
+        Platform::Concurrency::detail::runOnSpareThread(std::move(call));
+        return nullptr;
     }
 
     void finish(const UUID& id, CleanupBridgeMessage message, const OutboxRef& outbox) {
@@ -382,7 +417,8 @@ private:
 };
 
 /// One run of the server. The transport's callbacks handle each frame on the thread that delivers it (the
-/// channel's reader, one frame at a time), which spares every frame a hand-over to a thread of the server's own;
+/// channel's reader, one frame at a time), which spares every frame a hand-over to a thread of the server's own
+/// (and a call, too, when the transport hands delivering over to another thread);
 /// once stopped they handle nothing more, and the server's end waits for one still running.
 struct CleanupBridgeServer::Session {
     explicit Session(OutboxRef outbox) : outbox(std::move(outbox)) {}
@@ -476,8 +512,15 @@ void CleanupBridgeServer::start() {
         return;
     }
     transport_->start(
-        [session, requests = requests_](std::string payload, FrameSender sender) {
-            session->handle([&] { requests->receive(payload, sender, session->outbox); });
+        [session, requests = requests_, transport = std::weak_ptr(transport_)](std::string payload,
+                                                                               FrameSender sender) {
+            // A call handed back runs past the frame's handling, which the server's end waits for; the call, as
+            // one on a thread of its own, is only cancelled.
+            Requests::Deferred call;
+            session->handle([&] { call = requests->receive(payload, sender, session->outbox, transport); });
+            if (call) {
+                call();
+            }
         },
         [session, requests = requests_, log = log_](bool connected) {
             log(std::string("bridge: client ") + (connected ? "connected" : "disconnected"));

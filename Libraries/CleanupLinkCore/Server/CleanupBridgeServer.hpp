@@ -19,8 +19,9 @@
 
 namespace CleanupLinkCore {
 
-/// The worker's end of the bridge: answers hellos, runs each `invoke` through the host's port in a task of its own,
-/// relays its progress and questions, cancels calls on request or when the client leaves, and sends each result.
+/// The worker's end of the bridge: answers hellos, runs each `invoke` through the host's port in a task of its own
+/// (on the thread that read it, when the transport can hand delivering over to another), relays its progress and
+/// questions, cancels calls on request or when the client leaves, and sends each result.
 /// Frames are handled one at a time, in arrival order, on the transport's delivering thread; what the server sends
 /// goes out in the order it was produced.
 ///

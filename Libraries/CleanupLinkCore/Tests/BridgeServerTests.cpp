@@ -4,6 +4,8 @@
 #include <CleanupLinkCore/Testing/FakeBridgeEnablementProvider.hpp>
 #include <CleanupLinkCore/Testing/FakeCapabilityBridgePort.hpp>
 #include <CleanupLinkCore/Transport/InMemoryBridgeTransport.hpp>
+#include <CleanupLinkCore/Transport/SocketPairClientTransport.hpp>
+#include <CleanupLinkCore/Transport/SocketPairServerTransport.hpp>
 #include <CleanupLinkCore/Wire/CleanupBridgeMessage.hpp>
 
 #include <Platform/Concurrency/Cancellation.hpp>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -36,7 +39,37 @@ const UUID first = *UUID::parse("6F1C2A3B-9D4E-4F50-8A61-72B83C94D0E5");
 const UUID second = *UUID::parse("0D7E1B2C-3A4F-4B5C-9D6E-7F8091A2B3C4");
 const std::string firstText = first.uuidString();
 
-/// A server over the in-memory pair, with a raw client that sends messages and records what comes back.
+/// The two ends of a link to the server.
+struct Link {
+    const char* name;
+    std::shared_ptr<BridgeServerTransport> server;
+    std::shared_ptr<BridgeClientTransport> client;
+    /// Opens once the server's end has stopped reading and reported the client gone; none in memory.
+    std::shared_ptr<Latch> ended;
+};
+
+Link inMemoryLink() {
+    const auto pair = InMemoryBridgeTransport::makePair();
+    return {"in memory", pair.server(), pair.client(), nullptr};
+}
+
+/// A socket pair, whose server end runs each call on the thread that read it while another reads on.
+Link socketPairLink() {
+    int ends[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    auto clientChannel = FrameChannel::make(ends[1]);
+    auto ended = std::make_shared<Latch>();
+    return {"socket pair",
+            std::make_shared<SocketPairServerTransport>(FrameChannel::make(ends[0]), [ended] { ended->open(); }),
+            std::make_shared<SocketPairClientTransport>(
+                [clientChannel]() -> std::expected<WorkerConnection, WorkerStartFailure> {
+                    return WorkerConnection{clientChannel, nullptr};
+                }),
+            ended};
+}
+
+/// A server over a link (the in-memory pair unless told), with a raw client that sends messages and records what
+/// comes back.
 struct Fixture {
     Recorder log; // events: log lines
     /// Shared with the client's callbacks: the link may deliver the loss that stopping the server causes after
@@ -46,29 +79,36 @@ struct Fixture {
     std::shared_ptr<Platform::Concurrency::ManualClock> clock = std::make_shared<Platform::Concurrency::ManualClock>();
     std::shared_ptr<FakeCapabilityBridgePort> port;
     std::shared_ptr<FakeBridgeEnablementProvider> enablement;
-    InMemoryBridgeTransport pair = InMemoryBridgeTransport::makePair();
+    Link link;
     std::unique_ptr<CleanupBridgeServer> server;
 
     explicit Fixture(
         FakeCapabilityBridgePort::Script script = {}, std::shared_ptr<FakeBridgeEnablementProvider> provider = nullptr,
         CleanupBridgeServer::PeerCheck peerCheck = [] { return std::nullopt; },
-        CleanupBridgeServer::SenderCheck senderCheck = nullptr)
+        CleanupBridgeServer::SenderCheck senderCheck = nullptr, Link link = inMemoryLink())
         : port(std::make_shared<FakeCapabilityBridgePort>(std::move(script))),
           enablement(provider ? std::move(provider) : std::make_shared<FakeBridgeEnablementProvider>()),
+          link(std::move(link)),
           server(std::make_unique<CleanupBridgeServer>(
-              pair.server(), port, enablement, [this](const std::string& line) { log.event(line); },
+              this->link.server, port, enablement, [this](const std::string& line) { log.event(line); },
               std::move(peerCheck), std::move(senderCheck), clock)) {}
-    ~Fixture() { server.reset(); }
+    ~Fixture() {
+        server.reset();
+        // The reader reports the client gone to the log after the server has stopped.
+        if (link.ended) {
+            link.ended->wait();
+        }
+    }
 
     void startAndConnect() {
         server->start();
-        ASSERT_TRUE(pair.client()
+        ASSERT_TRUE(link.client
                         ->connect([box = receivedBox](std::string payload) { box->frame(std::move(payload)); },
                                   [box = receivedBox] { box->event("connection lost"); })
                         .has_value());
         ASSERT_TRUE(waitForLine("bridge: client connected"));
     }
-    void send(const Message& message) { ASSERT_TRUE(pair.client()->send(message.encode()).has_value()); }
+    void send(const Message& message) { ASSERT_TRUE(link.client->send(message.encode()).has_value()); }
     void sendInvoke(const UUID& id, const std::string& capability = "scan_junk") {
         send(Message::Request{id, CleanupBridgeCall::invoke(capability, JSONObject{})});
     }
@@ -210,7 +250,7 @@ TEST(CleanupBridgeServer, AFrameFromAnotherSenderLeavesTheConnectionUntrusted) {
 
             stranger = true;
             if (std::string(testCase.name) == "malformed") {
-                ASSERT_TRUE(fixture.pair.client()->send("{").has_value());
+                ASSERT_TRUE(fixture.link.client->send("{").has_value());
             } else {
                 fixture.send(testCase.frame);
             }
@@ -259,52 +299,69 @@ TEST(CleanupBridgeServer, ProgressFractionsAreClamped) {
 }
 
 TEST(CleanupBridgeServer, CancelRequests) {
-    Fixture fixture([](const auto&, const auto&, const auto&) {
-        Testing::waitUntilCancelled();
-        return BridgeInvocationResult("stopped", nullptr, false);
-    });
-    fixture.startAndConnect();
-    const UUID unknown = UUID::random();
-    fixture.send(Message::Request{second, CleanupBridgeCall::cancel(unknown)});
-    ASSERT_TRUE(fixture.waitForLine("bridge: cancel " + unknown.uuidString() + " requested by " + second.uuidString()));
-    fixture.sendInvoke(first);
-    ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " started"));
-    const UUID canceller = UUID::random();
-    fixture.send(Message::Request{canceller, CleanupBridgeCall::cancel(first)});
-    EXPECT_EQ(fixture.messages(1), std::vector<Message>{served(first, "stopped")});
-    ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " served"));
-    EXPECT_TRUE(
-        contains(fixture.log.events(), "bridge: cancel " + firstText + " requested by " + canceller.uuidString()));
+    // Over a socket pair each call runs on the thread that read it, and the cancel or the answer reaches it
+    // through the thread that took over reading.
+    for (const auto makeLink : {inMemoryLink, socketPairLink}) {
+        Link link = makeLink();
+        SCOPED_TRACE(link.name);
+        Fixture fixture(
+            [](const auto&, const auto&, const auto&) {
+                Testing::waitUntilCancelled();
+                return BridgeInvocationResult("stopped", nullptr, false);
+            },
+            nullptr, [] { return std::nullopt; }, nullptr, std::move(link));
+        fixture.startAndConnect();
+        const UUID unknown = UUID::random();
+        fixture.send(Message::Request{second, CleanupBridgeCall::cancel(unknown)});
+        ASSERT_TRUE(
+            fixture.waitForLine("bridge: cancel " + unknown.uuidString() + " requested by " + second.uuidString()));
+        fixture.sendInvoke(first);
+        ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " started"));
+        const UUID canceller = UUID::random();
+        fixture.send(Message::Request{canceller, CleanupBridgeCall::cancel(first)});
+        EXPECT_EQ(fixture.messages(1), std::vector<Message>{served(first, "stopped")});
+        ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " served"));
+        EXPECT_TRUE(
+            contains(fixture.log.events(), "bridge: cancel " + firstText + " requested by " + canceller.uuidString()));
+    }
 }
 
 TEST(CleanupBridgeServer, Questions) {
-    const auto question = BridgeQuestion::quitApps({"Mail"});
-    Fixture fixture([&](const auto&, const auto&, const auto& ask) {
-        const bool answer = ask(question);
-        return BridgeInvocationResult(answer ? "yes" : "no", nullptr, false);
-    });
-    fixture.startAndConnect();
+    // Over a socket pair each call runs on the thread that read it, and the cancel or the answer reaches it
+    // through the thread that took over reading.
+    for (const auto makeLink : {inMemoryLink, socketPairLink}) {
+        Link link = makeLink();
+        SCOPED_TRACE(link.name);
+        const auto question = BridgeQuestion::quitApps({"Mail"});
+        Fixture fixture(
+            [&](const auto&, const auto&, const auto& ask) {
+                const bool answer = ask(question);
+                return BridgeInvocationResult(answer ? "yes" : "no", nullptr, false);
+            },
+            nullptr, [] { return std::nullopt; }, nullptr, std::move(link));
+        fixture.startAndConnect();
 
-    // Answered in time.
-    fixture.sendInvoke(first, "once");
-    ASSERT_EQ(fixture.messages(1)[0], Message(Message::Question{first, question}));
-    fixture.send(Message::Answer{first, true});
-    EXPECT_EQ(fixture.messages(2)[1], served(first, "yes"));
-    EXPECT_TRUE(contains(fixture.log.events(), "bridge: question for " + firstText));
-    EXPECT_TRUE(contains(fixture.log.events(), "bridge: answer yes for " + firstText));
+        // Answered in time.
+        fixture.sendInvoke(first, "once");
+        ASSERT_EQ(fixture.messages(1)[0], Message(Message::Question{first, question}));
+        fixture.send(Message::Answer{first, true});
+        EXPECT_EQ(fixture.messages(2)[1], served(first, "yes"));
+        EXPECT_TRUE(contains(fixture.log.events(), "bridge: question for " + firstText));
+        EXPECT_TRUE(contains(fixture.log.events(), "bridge: answer yes for " + firstText));
 
-    // Not answered within 300 s: false, and the late answer is only logged. The first question's time-out leaves
-    // first, so that the sleep waited for below is the second's.
-    fixture.clock->waitForSleeperCount(0);
-    fixture.sendInvoke(second, "late");
-    ASSERT_EQ(fixture.messages(3)[2], Message(Message::Question{second, question}));
-    fixture.clock->waitForSleepers(1);
-    fixture.clock->advance(Platform::Concurrency::Duration::seconds(std::int64_t{300}));
-    EXPECT_EQ(fixture.messages(4)[3], served(second, "no"));
-    fixture.send(Message::Answer{second, true});
-    ASSERT_TRUE(fixture.waitForLine("bridge: answer yes for " + second.uuidString()));
-    fixture.send(Message::Hello{4});
-    EXPECT_EQ(fixture.messages(5)[4], Message(Message::Hello{4})); // nothing came for the late answer
+        // Not answered within 300 s: false, and the late answer is only logged. The first question's time-out leaves
+        // first, so that the sleep waited for below is the second's.
+        fixture.clock->waitForSleeperCount(0);
+        fixture.sendInvoke(second, "late");
+        ASSERT_EQ(fixture.messages(3)[2], Message(Message::Question{second, question}));
+        fixture.clock->waitForSleepers(1);
+        fixture.clock->advance(Platform::Concurrency::Duration::seconds(std::int64_t{300}));
+        EXPECT_EQ(fixture.messages(4)[3], served(second, "no"));
+        fixture.send(Message::Answer{second, true});
+        ASSERT_TRUE(fixture.waitForLine("bridge: answer yes for " + second.uuidString()));
+        fixture.send(Message::Hello{4});
+        EXPECT_EQ(fixture.messages(5)[4], Message(Message::Hello{4})); // nothing came for the late answer
+    }
 }
 
 TEST(CleanupBridgeServer, ASecondQuestionOfOneRequestIsRefusedAtOnce) {
@@ -343,17 +400,17 @@ TEST(CleanupBridgeServer, AClientLeavingCancelsWhatRuns) {
         return BridgeInvocationResult("late", nullptr, false);
     });
     fixture.startAndConnect();
-    fixture.pair.client()->disconnect();
+    fixture.link.client->disconnect();
     ASSERT_TRUE(fixture.waitForLine("bridge: client disconnected"));
-    ASSERT_TRUE(fixture.pair.client()->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
+    ASSERT_TRUE(fixture.link.client->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
     fixture.sendInvoke(first, "waits");
     fixture.sendInvoke(second, "asks");
     ASSERT_EQ(fixture.messages(1)[0], Message(Message::Question{second, question}));
-    fixture.pair.client()->disconnect();
+    fixture.link.client->disconnect();
     ASSERT_TRUE(fixture.waitForLine("bridge: cancelling 2 running request(s)"));
     ASSERT_TRUE(Testing::eventually([&] { return askedAnswer.load() != -1; }));
     EXPECT_EQ(askedAnswer.load(), 0);
-    ASSERT_TRUE(fixture.pair.client()->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
+    ASSERT_TRUE(fixture.link.client->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
     fixture.send(Message::Hello{4});
     EXPECT_EQ(fixture.messages(2)[1], Message(Message::Hello{4}));
     const auto lines = fixture.log.events();
@@ -372,7 +429,7 @@ TEST(CleanupBridgeServer, IgnoredMessages) {
     fixture.send(Message::Question{first, BridgeQuestion::quitApps({})});
     fixture.send(Message::InvocationResult{first, BridgeInvocationResult("t", nullptr, false)});
     fixture.send(Message::Answer{first, false});
-    ASSERT_TRUE(fixture.pair.client()->send("{\"type\":\"bye\"}").has_value());
+    ASSERT_TRUE(fixture.link.client->send("{\"type\":\"bye\"}").has_value());
     fixture.send(Message::Hello{4});
     EXPECT_EQ(fixture.messages(1), std::vector<Message>{Message::Hello{4}});
     ASSERT_TRUE(fixture.waitForLine("bridge: hello from a client speaking contract 4"));
@@ -415,7 +472,7 @@ TEST(CleanupBridgeServer, StartAndStop) {
     EXPECT_EQ(fixture.log.events(),
               (std::vector<std::string>{"bridge: listening", "bridge: start ignored, already running",
                                         "bridge: stopped", "bridge: listening"}));
-    ASSERT_TRUE(fixture.pair.client()->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
+    ASSERT_TRUE(fixture.link.client->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
     fixture.send(Message::Hello{4});
     EXPECT_EQ(fixture.messages(1), std::vector<Message>{Message::Hello{4}});
 }

@@ -328,6 +328,52 @@ TEST(FrameChannel, ReaderThreadCarriesItsName) {
     ::close(pair.peer);
 }
 
+// A handler that hands the reading over goes on with its frame while another thread delivers the next ones, in
+// order; the end of the stream is still reported once.
+TEST(FrameChannel, AHandlerThatHandsTheReadingOverRunsOnWhileTheNextFramesArrive) {
+    SocketPair pair;
+    auto channel = FrameChannel::make(pair.local);
+    EXPECT_FALSE(channel->handOverReading()); // not on its reader
+    Recorder recorder;
+    Testing::Latch secondArrived;
+    std::atomic<bool> handedOver = false;
+    std::atomic<bool> handedOverAgain = false;
+    std::thread::id firstThread;
+    std::thread::id laterThread;
+    channel->startReading(
+        [&](std::string payload) {
+            if (payload == "first") {
+                firstThread = std::this_thread::get_id();
+                handedOver = channel->handOverReading();
+                handedOverAgain = channel->handOverReading();
+                secondArrived.wait(); // read by the thread that took over
+                recorder.frame("first done");
+                return;
+            }
+            laterThread = std::this_thread::get_id();
+            recorder.frame(std::move(payload));
+            if (recorder.frames().size() == 1) {
+                secondArrived.open();
+            }
+        },
+        [&recorder] { recorder.event("closed"); });
+    const std::string stream = makeFrame("first") + makeFrame("second") + makeFrame("third");
+    ASSERT_EQ(::write(pair.peer, stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
+    ASSERT_TRUE(recorder.waitForFrames(3));
+    ::close(pair.peer);
+    ASSERT_TRUE(recorder.waitForEvents(1));
+    EXPECT_TRUE(handedOver);
+    EXPECT_TRUE(handedOverAgain);
+    EXPECT_NE(firstThread, laterThread);
+    // The later frames in order, while the first was still handled.
+    auto frames = recorder.frames();
+    std::erase(frames, "first done");
+    EXPECT_EQ(frames, (std::vector<std::string>{"second", "third"}));
+    EXPECT_EQ(recorder.frames().size(), 3U);
+    EXPECT_EQ(recorder.events(), std::vector<std::string>{"closed"});
+    waitForReadersToEnd(channel);
+}
+
 // A write that fails after part of the frame went out closes the channel: the peer could not find the next frame.
 TEST(FrameChannel, PeerClosingDuringALargeWriteClosesTheChannel) {
     for (const bool reading : {true, false}) {

@@ -20,6 +20,9 @@ public:
     virtual void start(SentPayloadHandler onMessage, std::function<void(bool connected)> onConnectionChange) = 0;
     /// Sends one payload as one frame; blocks until done.
     [[nodiscard]] virtual std::expected<void, BridgeTransportError> send(std::string_view payload) = 0;
+    /// From inside `onMessage`: another thread takes over delivering, so that the handler may go on with work
+    /// that outlasts its payload on this thread. False when the transport cannot, or not on this thread.
+    [[nodiscard]] virtual bool handOverDelivery() { return false; }
     /// Ends the link.
     virtual void stop() = 0;
 };

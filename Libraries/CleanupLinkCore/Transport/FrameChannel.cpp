@@ -2,12 +2,15 @@
 
 #include <CleanupLinkCore/Transport/FrameReading.hpp>
 
+#include <Platform/Concurrency/SpareThreads.hpp>
+
 #include <fmt/format.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <pthread.h>
 #include <sys/socket.h>
@@ -53,17 +56,61 @@ void FrameChannel::startReading(SentPayloadHandler onFrame, std::function<void()
     if (!start) {
         return;
     }
-    std::thread([self = shared_from_this(), onFrame = std::move(onFrame), onClosed = std::move(onClosed)] {
-        const std::string name(readerThreadName.substr(0, 15));
-        pthread_setname_np(pthread_self(), name.c_str());
-        self->readLoop(onFrame, onClosed);
-    }).detach();
+    source_ = std::make_unique<DescriptorByteSource>(descriptor_);
+    startReadingThread(std::make_shared<const Handlers>(Handlers{std::move(onFrame), std::move(onClosed)}), false);
 }
 
-void FrameChannel::readLoop(const SentPayloadHandler& onFrame, const std::function<void()>& onClosed) {
-    DescriptorByteSource source(descriptor_);
-    while (auto payload = readFrame(source)) {
-        onFrame(std::move(*payload), source.takeSender());
+/// The reading that the current thread does, for `handOverReading`.
+struct FrameChannel::ReadingTurn {
+    FrameChannel* channel;
+    const std::shared_ptr<const Handlers>* handlers;
+    bool handedOver = false;
+};
+
+thread_local FrameChannel::ReadingTurn* FrameChannel::currentTurn_ = nullptr;
+
+void FrameChannel::startReadingThread(std::shared_ptr<const Handlers> handlers, bool spare) {
+    auto job = [self = shared_from_this(), handlers = std::move(handlers)] {
+        // A spare thread goes back to its pool under the name it came with.
+        char previous[16] = {};
+        (void)pthread_getname_np(pthread_self(), previous, sizeof previous);
+        const std::string name(readerThreadName.substr(0, 15));
+        pthread_setname_np(pthread_self(), name.c_str());
+        self->readLoop(handlers);
+        pthread_setname_np(pthread_self(), previous);
+    };
+    if (spare) {
+        // Usually one that ended a turn of reading a moment ago and is polling for work.
+        Platform::Concurrency::detail::runOnSpareThread(std::move(job));
+    } else {
+        std::thread(std::move(job)).detach();
+    }
+}
+
+bool FrameChannel::handOverReading() {
+    ReadingTurn* const turn = currentTurn_;
+    if (turn == nullptr || turn->channel != this) {
+        return false;
+    }
+    if (!turn->handedOver) {
+        turn->handedOver = true;
+        startReadingThread(*turn->handlers, true);
+    }
+    return true;
+}
+
+void FrameChannel::readLoop(const std::shared_ptr<const Handlers>& handlers) {
+    ReadingTurn turn{this, &handlers};
+    ReadingTurn* const outer = std::exchange(currentTurn_, &turn);
+    struct Restore {
+        ReadingTurn* outer;
+        ~Restore() { currentTurn_ = outer; }
+    } restore{outer};
+    while (auto payload = readFrame(*source_)) {
+        handlers->onFrame(std::move(*payload), source_->takeSender());
+        if (turn.handedOver) {
+            return;
+        }
     }
     state_.mutate([](State& state) { state.isClosed = true; });
     {
@@ -74,7 +121,8 @@ void FrameChannel::readLoop(const SentPayloadHandler& onFrame, const std::functi
             ::close(descriptor_);
         }
     }
-    onClosed();
+    currentTurn_ = outer;
+    handlers->onClosed();
 }
 
 std::expected<void, BridgeTransportError> FrameChannel::send(std::string_view payload) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CleanupLinkCore/Transport/BridgeTransportError.hpp>
+#include <CleanupLinkCore/Transport/FrameReading.hpp>
 #include <CleanupLinkCore/Transport/FrameSender.hpp>
 
 #include <RuvoFoundationExtensions/Atomic.hpp>
@@ -16,6 +17,8 @@ namespace CleanupLinkCore {
 
 /// Frames over one stream socket that the channel owns: a reader thread of its own delivers payloads, and any
 /// thread may send whole frames. Held by `std::shared_ptr`; a reading channel stays alive until its reader ends.
+/// One thread reads at a time; a frame handler may pass the reading on to another thread (`handOverReading`) and
+/// go on with its own work.
 ///
 /// Lock order: `descriptorLock_`, then the state lock; no callback runs under either.
 class FrameChannel final : public std::enable_shared_from_this<FrameChannel> {
@@ -39,6 +42,12 @@ public:
     /// As above, each payload with its sender.
     void startReading(SentPayloadHandler onFrame, std::function<void()> onClosed);
 
+    /// From a frame handler running on this channel's reader: another thread takes over reading at once, with
+    /// what this one has read ahead, and this thread reads no more once the handler returns, so the handler may go
+    /// on with work that outlasts its frame (one that waits for later frames). True also when the reading was
+    /// handed over already; false, changing nothing, on any other thread.
+    [[nodiscard]] bool handOverReading();
+
     /// Writes one whole frame. `deliveryFailed` for a payload above the limit (nothing written, the channel stays
     /// open) and for a write error; `notConnected` on a closed channel. A write that fails after part of the frame
     /// went out closes the channel, since the peer could no longer find the next frame.
@@ -57,13 +66,25 @@ private:
         bool isReleased = false; // the descriptor is closed; never reset
     };
 
+    struct Handlers {
+        SentPayloadHandler onFrame;
+        std::function<void()> onClosed;
+    };
+    struct ReadingTurn;
+    static thread_local ReadingTurn* currentTurn_; // the reading this thread does, if any
+
     explicit FrameChannel(int descriptor);
-    void readLoop(const SentPayloadHandler& onFrame, const std::function<void()>& onClosed);
+    /// Reads and delivers frames until the stream ends, when it closes and reports, or until a handler hands the
+    /// reading over. `source_` belongs to the thread in this loop.
+    void readLoop(const std::shared_ptr<const Handlers>& handlers);
+    void startReadingThread(std::shared_ptr<const Handlers> handlers, bool spare);
     /// Marks the channel closed and shuts down (reading) or closes (idle) the descriptor; `descriptorLock_` is held.
     void closeHoldingDescriptorLock();
 
     const int descriptor_;
     RuvoFoundationExtensions::Atomic<State> state_;
+    /// What was read of the stream: used by the one thread reading, and handed on with the reading.
+    std::unique_ptr<DescriptorByteSource> source_;
     /// Held for every whole-frame write and for closing or shutting down the descriptor.
     std::mutex descriptorLock_;
 };

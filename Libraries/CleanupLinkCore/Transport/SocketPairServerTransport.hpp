@@ -21,6 +21,7 @@ public:
     [[nodiscard]] std::expected<void, BridgeTransportError> send(std::string_view payload) override {
         return channel_->send(payload);
     }
+    [[nodiscard]] bool handOverDelivery() override { return channel_->handOverReading(); }
     /// Closes the channel; a reading one then reports `false` and runs `onClosed`.
     void stop() override { channel_->close(); }
 
