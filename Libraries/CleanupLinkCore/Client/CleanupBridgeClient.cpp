@@ -12,6 +12,7 @@
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Concurrency/Duration.hpp>
 #include <Platform/Concurrency/Executor.hpp>
+#include <Platform/Concurrency/HeldJobExecutor.hpp>
 #include <Platform/Concurrency/SpinWait.hpp>
 #include <Platform/Foundation/DecodingError.hpp>
 #include <Platform/Foundation/EncodingError.hpp>
@@ -67,22 +68,6 @@ enum class HelloResult { ready, refused, failed, cancelled };
 struct HelloOutcome {
     HelloResult result;
     std::optional<BridgeUnservedReason> reason;
-};
-
-/// Runs the one job queued into it when asked, on the asking thread. A call's task runs on the thread of the
-/// `invoke` that waits for it anyway, which spares two thread hops a call; it is still a task of its own, which
-/// the caller's cancellation cancels and the next call waits for.
-class CallerThread final : public Platform::Concurrency::Executor {
-public:
-    void enqueue(Job job) override { job_ = std::move(job); }
-    void run() {
-        if (job_) {
-            std::exchange(job_, nullptr)();
-        }
-    }
-
-private:
-    Job job_;
 };
 
 /// One call, run on its own task.
@@ -373,7 +358,9 @@ BridgeInvocationOutcome CleanupBridgeClient::invoke(std::string capability, RSki
                                                     Progress progress, Ask ask,
                                                     std::function<void()> onWaitingForWorker) {
     CleanupBridgeCall call = CleanupBridgeCall::invoke(std::move(capability), std::move(arguments));
-    CallerThread callerThread;
+    // The call's task runs on this thread, which waits for it anyway (two thread hops fewer a call), and is still a
+    // task of its own, which the caller's cancellation cancels and the next call waits for.
+    Platform::Concurrency::HeldJobExecutor callerThread;
     // The task runs here, in `callerThread.run()`, and leaves its outcome in this slot: as the task's value, the
     // outcome would be copied out for the caller and again for the next call, which only waits for the task's end.
     std::optional<BridgeInvocationOutcome> outcome;

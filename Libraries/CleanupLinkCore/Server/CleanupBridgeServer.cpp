@@ -10,6 +10,7 @@
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Concurrency/Duration.hpp>
 #include <Platform/Concurrency/Executor.hpp>
+#include <Platform/Concurrency/HeldJobExecutor.hpp>
 #include <Platform/Concurrency/SpareThreads.hpp>
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/Foundation/DecodingError.hpp>
@@ -129,21 +130,6 @@ double clamped(double fraction) {
     }
     return fraction > 1 ? 1 : fraction;
 }
-
-/// Runs the one job queued into it when asked, on the asking thread: a call read on the channel's reader runs
-/// there, as a task of its own that a cancel reaches, once another thread has taken over reading.
-class InPlace final : public Platform::Concurrency::Executor {
-public:
-    void enqueue(Job job) override { job_ = std::move(job); }
-    void run() {
-        if (job_) {
-            std::exchange(job_, nullptr)();
-        }
-    }
-
-private:
-    Job job_;
-};
 
 BridgeInvocationResult refusal(const RSkillErrorCode& code) {
     const auto message = RSkillContractCore::CodedMessage<RSkillErrorCode>::standard(code);
@@ -313,8 +299,9 @@ private:
             return requests ? requests->ask(id, question, outbox) : false;
         };
         // Registered while the lock is held, before the task can reach `finish` and before a cancel of it can be
-        // read.
-        auto inPlace = std::make_unique<InPlace>();
+        // read. The call runs on this reader thread, as a task of its own that a cancel reaches, once another
+        // thread has taken over reading.
+        auto inPlace = std::make_unique<Platform::Concurrency::HeldJobExecutor>();
         tasks_.emplace(id, inPlace->submit([weak, id, capability, arguments, progress = std::move(progress),
                                             ask = std::move(ask), outbox, port = capabilities_] {
             BridgeInvocationResult result = port->invoke(capability, arguments, progress, ask);
