@@ -104,6 +104,7 @@ function(ruvo_test_sources target folder)
                 string(APPEND content "#include \"${included}\"\n")
             endforeach()
             file(CONFIGURE OUTPUT ${output} CONTENT "${content}")
+            set_property(GLOBAL APPEND PROPERTY RUVO_TEST_UNITS ${output})
             # Listed but not compiled on their own, so that tools still see them as the program's sources.
             set_property(SOURCE ${in_unit} TARGET_DIRECTORY ${target} PROPERTY HEADER_FILE_ONLY ON)
             target_sources(${target} PRIVATE ${output} ${in_unit})
