@@ -185,6 +185,42 @@ TEST(Prefilters, ChangeNoPhoneNumberInPiecesOfATextWithARefusedCharacter) {
     }
 }
 
+// The dotted quad and the MAC address are matched by hand where the units around a candidate are ASCII: against the
+// engine on octets at and past their bounds, runs one group short or long, candidates overlapping and in a row, and
+// word boundaries next to digits, letters, marks and format characters outside ASCII.
+TEST(Prefilters, HandMatchedAddressesAreTheEnginesMatches) {
+    const RegexDetector detector;
+    const std::vector<std::string> candidates{
+        "1.1.1.1", "0.0.0.0", "255.255.255.255", "256.1.1.1", "1.1.1.256", "249.250.199.200", "001.010.099.100",
+        "1.1.1", "1.1.1.1.1", "1.1.1.1111", "1111.1.1.1", "1..1.1.1", "1.1.1.", "12.34.56.789", "1.2.3.4.5.6.7.8",
+        "00:1A:2B:3C:4D:5E", "00-1a-2b-3c-4d-5e", "00:1A-2B:3C-4D:5E", "00:1A:2B:3C:4D", "00:1A:2B:3C:4D:5E:6F",
+        "0:1A:2B:3C:4D:5E", "00:1A:2B:3C:4D:5EF", "12-12-12-12-12-12-12-", "aB:cD:eF:01:23:45", "00:1G:2B:3C:4D:5E",
+    };
+    const std::vector<std::string> around{
+        "",  " ",  "a", "_",  "9",  ".",  ":",  "-",  "\u0663", "\uFF11", "\u0301", "\u200D", "\u00AD", "\u00E9",
+        "\u041E", "\u00A0", "\U0001D7CE", "\U0001F600", "\xFF", "a\u0301", " \u0301", "\u212A", "\n",
+    };
+    for (const auto& candidate : candidates) {
+        for (const auto& before : around) {
+            for (const auto& after : around) {
+                const std::string text = before + candidate + after;
+                EXPECT_EQ(detector.detect(text), plainHits(detector, text)) << text;
+            }
+        }
+    }
+    std::mt19937 random(269);
+    const std::vector<std::string> parts{"1",  "2",  "25", "255", "256", "199", "1234", ".", ".", ":", "-", "a",
+                                         "F",  "0a", "ff", " ",   "\u0663", "\u0301", "\u00E9", "_", "12-", "1."};
+    std::uniform_int_distribution<std::size_t> part(0, parts.size() - 1);
+    for (int round = 0; round < 600; ++round) {
+        std::string text;
+        while (text.size() < 60) {
+            text += parts[part(random)];
+        }
+        EXPECT_EQ(detector.detect(text), plainHits(detector, text)) << text;
+    }
+}
+
 TEST(Prefilters, ChangeNoHitOnRandomTexts) {
     const auto detectors = everyDetector();
     std::mt19937 random(116);
