@@ -131,6 +131,29 @@ constexpr char16_t at(std::u16string_view units, std::size_t position) {
 }
 } // namespace StartTests
 
+/// A candidate whose every unit is ASCII, from `position` to `end`, between a leading and a closing `\b`, for a
+/// hand-written matcher. The two are decided here when the units around are ASCII (none is a mark or a format
+/// character that `\b` passes over) and left to the engine otherwise.
+constexpr ExactAnswer withinWordBoundaries(std::u16string_view units, std::size_t position, std::size_t end) {
+    if (end < units.size()) {
+        if (units[end] >= 0x80) {
+            return {ExactAnswer::Kind::ask, 0};
+        }
+        if (StartTests::isASCIIWord(units[end])) {
+            return {ExactAnswer::Kind::none, 0};
+        }
+    }
+    if (position > 0) {
+        if (units[position - 1] >= 0x80) {
+            return {ExactAnswer::Kind::ask, 0};
+        }
+        if (StartTests::isASCIIWord(units[position - 1])) {
+            return {ExactAnswer::Kind::none, 0};
+        }
+    }
+    return {ExactAnswer::Kind::match, end};
+}
+
 /// A list of patterns compiled with one option. A pattern that does not compile is left out, silently; the others
 /// keep their order.
 class PatternMatcher {

@@ -88,32 +88,9 @@ bool startsDottedQuad(std::u16string_view units, std::size_t position) {
 }
 
 using Platform::DataDetection::ExactAnswer;
+using Platform::DataDetection::withinWordBoundaries;
 
 constexpr ExactAnswer noMatch{ExactAnswer::Kind::none, 0};
-constexpr ExactAnswer askTheEngine{ExactAnswer::Kind::ask, 0};
-
-/// A candidate whose every unit is ASCII, from `position` to `end`, between a leading and a closing `\b`. Those two
-/// are decided here when the units around are ASCII (none is a mark or a format character that `\b` passes over)
-/// and left to the engine otherwise.
-ExactAnswer withinWordBoundaries(std::u16string_view units, std::size_t position, std::size_t end) {
-    if (end < units.size()) {
-        if (units[end] >= 0x80) {
-            return askTheEngine;
-        }
-        if (StartTests::isASCIIWord(units[end])) {
-            return noMatch;
-        }
-    }
-    if (position > 0) {
-        if (units[position - 1] >= 0x80) {
-            return askTheEngine;
-        }
-        if (StartTests::isASCIIWord(units[position - 1])) {
-            return noMatch;
-        }
-    }
-    return {ExactAnswer::Kind::match, end};
-}
 
 /// The dotted quad's match from `position`. Each octet is followed by a dot or by `\b`, and none can end inside a
 /// run of ASCII digits, so each takes a whole run: one or two digits, or three up to 255.
