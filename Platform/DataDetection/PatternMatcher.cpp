@@ -93,7 +93,8 @@ std::vector<TextRange> PatternMatcher::ranges(const ScanText& text) const {
                 return position;
             }
             if (answer.kind == ExactAnswer::Kind::match) {
-                const auto range = text.place(static_cast<std::int32_t>(position), static_cast<std::int32_t>(answer.end));
+                const auto range =
+                    text.place(static_cast<std::int32_t>(position), static_cast<std::int32_t>(answer.end));
                 if (range && !range->empty()) {
                     hits.push_back(*range);
                 }

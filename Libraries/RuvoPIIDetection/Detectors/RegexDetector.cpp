@@ -200,7 +200,8 @@ const std::vector<TypePatterns>& patternTable() {
           {R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", startsFullIPv6, hexDigits},
           {R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)", startsIPv6WithGap, hexDigits},
           {R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)", startsDoubleColon, FirstUnits{":", false}}}},
-        {PIIType::macAddress, {{R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)", startsHexPair, hexDigits, matchMACAddress}}},
+        {PIIType::macAddress,
+         {{R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)", startsHexPair, hexDigits, matchMACAddress}}},
     };
     return table;
 }
