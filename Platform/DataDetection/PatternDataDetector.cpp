@@ -205,7 +205,42 @@ bool startsNumericDate(std::u16string_view units, std::size_t position) {
     return year.unsure || year.length == 2;
 }
 
-/// `\b\d{1,2}(?:st|nd|rd|th)? ` and the start of a month's name.
+/// The numeric date's match from `position`. A run of digits that a unit outside ASCII closes may go on with a digit
+/// outside ASCII, so the engine is asked there. Each group of the day and the month is followed by the separator and
+/// the year by `\b`, so each takes a whole run of ASCII digits.
+ExactAnswer matchNumericDate(std::u16string_view units, std::size_t position) {
+    const auto run = [&](std::size_t from) {
+        std::size_t end = from;
+        while (end < units.size() && units[end] >= u'0' && units[end] <= u'9') {
+            ++end;
+        }
+        return end;
+    };
+    const ExactAnswer ask{ExactAnswer::Kind::ask, 0};
+    const ExactAnswer none{ExactAnswer::Kind::none, 0};
+    std::size_t cursor = position;
+    char16_t separator = 0;
+    for (int group = 0; group < 2; ++group) {
+        const std::size_t end = run(cursor);
+        const char16_t next = StartTests::at(units, end);
+        if (next >= 0x80) {
+            return ask;
+        }
+        if (end == cursor || end - cursor > 2 || (group == 0 && next != u'/' && next != u'.' && next != u'-') ||
+            (group == 1 && next != separator)) {
+            return none;
+        }
+        separator = next;
+        cursor = end + 1;
+    }
+    const std::size_t end = run(cursor);
+    if (end - cursor < 2 || end - cursor > 4) {
+        return StartTests::at(units, end) >= 0x80 && end - cursor < 4 ? ask : none;
+    }
+    return withinWordBoundaries(units, position, end);
+}
+
+/// `\\b\\d{1,2}(?:st|nd|rd|th)? ` and the start of a month's name.
 bool startsDayAndMonth(std::u16string_view units, std::size_t position) {
     if (!startsNumber(units, position)) {
         return false;
@@ -243,7 +278,7 @@ std::vector<PatternSource> datePatterns() {
     const std::string names(months);
     return {
         {R"(\b\d{4}-\d{2}-\d{2}\b)", startsISODate, digits},
-        {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumericDate, digits},
+        {R"(\b\d{1,2}([/.\-])\d{1,2}\1\d{2,4}\b)", startsNumericDate, digits, matchNumericDate},
         {R"(\b(?:)" + names + R"()\b\.? \d{1,2}(?:st|nd|rd|th)?\b(?:,? \d{4}\b)?)", startsMonthName,
          FirstUnits{.ascii = "jJfFmMaAsSoOnNdD", .startsWord = true}},
         {R"(\b\d{1,2}(?:st|nd|rd|th)? (?:)" + names + R"()\b(?:,? \d{4}\b)?)", startsDayAndMonth, digits},

@@ -22,11 +22,13 @@ std::vector<CompiledPattern> compile(const auto& sources, PatternMatcher::Option
     for (const auto& source : sources) {
         StartFilter start = nullptr;
         std::optional<FirstUnits> first;
+        ExactMatcher exact = nullptr;
         std::string_view view;
         if constexpr (std::is_same_v<std::decay_t<decltype(source)>, PatternSource>) {
             view = source.pattern;
             start = source.start;
             first = source.first;
+            exact = source.exact;
         } else {
             view = source;
         }
@@ -47,6 +49,9 @@ std::vector<CompiledPattern> compile(const auto& sources, PatternMatcher::Option
                 pattern.firstOutsideASCIIFrom = first->outsideASCIIFrom;
                 pattern.startsWord = first->startsWord;
             }
+            if (start != nullptr) {
+                pattern.exact = exact;
+            }
             compiled.push_back(std::move(pattern));
         }
     }
@@ -66,12 +71,50 @@ PatternMatcher::PatternMatcher(const std::vector<PatternSource>& patterns, Optio
 
 std::vector<TextRange> PatternMatcher::ranges(const ScanText& text) const {
     std::vector<TextRange> hits;
-    forEachMatch(text, [&](const icu::RegexMatcher& matcher) {
+    const auto keep = [&](const icu::RegexMatcher& matcher) {
         const auto range = groupRange(matcher, 0, text);
         if (range && !range->empty()) {
             hits.push_back(*range);
         }
-    });
+    };
+    const bool filtered = Prefilters::enabled.load(std::memory_order_relaxed);
+    for (const auto& compiled : patterns_) {
+        if (!filtered || compiled.exact == nullptr) {
+            forEachMatchOf(compiled, text, keep);
+            continue;
+        }
+        // The engine is made only for the candidates the hand-written matcher cannot decide.
+        const icu::UnicodeString& utf16 = text.utf16();
+        const std::u16string_view units(utf16.getBuffer(), static_cast<std::size_t>(utf16.length()));
+        std::unique_ptr<icu::RegexMatcher> matcher;
+        forEachStart(compiled, text, [&](std::size_t position) -> std::optional<std::size_t> {
+            const ExactAnswer answer = compiled.exact(units, position);
+            if (answer.kind == ExactAnswer::Kind::none) {
+                return position;
+            }
+            if (answer.kind == ExactAnswer::Kind::match) {
+                const auto range =
+                    text.place(static_cast<std::int32_t>(position), static_cast<std::int32_t>(answer.end));
+                if (range && !range->empty()) {
+                    hits.push_back(*range);
+                }
+                return answer.end;
+            }
+            UErrorCode status = U_ZERO_ERROR;
+            if (!matcher) {
+                matcher.reset(compiled.regex->matcher(utf16, status));
+                if (U_FAILURE(status) || !matcher) {
+                    return std::nullopt;
+                }
+            }
+            if (!matcher->lookingAt(static_cast<std::int64_t>(position), status) || U_FAILURE(status)) {
+                return U_FAILURE(status) ? std::nullopt : std::optional<std::size_t>(position);
+            }
+            keep(*matcher);
+            const auto end = static_cast<std::size_t>(matcher->end(status));
+            return U_FAILURE(status) ? std::nullopt : std::optional<std::size_t>(end);
+        });
+    }
     return hits;
 }
 

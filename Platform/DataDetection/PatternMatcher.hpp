@@ -35,11 +35,25 @@ struct FirstUnits {
 /// The first unit outside ASCII that may begin a `\d`: no decimal digit lies between ASCII and U+0660.
 inline constexpr char16_t firstDigitOutsideASCII = 0x0660;
 
-/// A pattern's source and, optionally, its start filter and the units that filter can pass.
+/// What a hand-written matcher says of the engine's match from one offset: there is none, there is one up to `end`,
+/// or it cannot tell (a unit outside ASCII next to the candidate), and the engine is asked.
+struct ExactAnswer {
+    enum class Kind { none, match, ask };
+    Kind kind = Kind::ask;
+    std::size_t end = 0;
+};
+
+/// Gives exactly the engine's `lookingAt` from `position` over the whole text, or `ask`. Called only where the start
+/// filter said yes.
+using ExactMatcher = ExactAnswer (*)(std::u16string_view units, std::size_t position);
+
+/// A pattern's source and, optionally, its start filter, the units that filter can pass, and a hand-written matcher
+/// for the patterns whose every match is ASCII.
 struct PatternSource {
     std::string pattern;
     StartFilter start = nullptr;
     std::optional<FirstUnits> first = std::nullopt;
+    ExactMatcher exact = nullptr;
 };
 
 /// One compiled ICU regular expression and its source. The compiled pattern is immutable and shared; every scan
@@ -53,6 +67,7 @@ struct CompiledPattern {
     bool firstOutsideASCII = true;
     char16_t firstOutsideASCIIFrom = 0x80;
     bool startsWord = false;
+    ExactMatcher exact = nullptr;
 
     /// An ASCII word character, as `StartTests::isASCIIWord`.
     [[nodiscard]] static constexpr bool isWord(char16_t unit) {
@@ -116,6 +131,29 @@ constexpr char16_t at(std::u16string_view units, std::size_t position) {
 }
 } // namespace StartTests
 
+/// A candidate whose every unit is ASCII, from `position` to `end`, between a leading and a closing `\b`, for a
+/// hand-written matcher. The two are decided here when the units around are ASCII (none is a mark or a format
+/// character that `\b` passes over) and left to the engine otherwise.
+constexpr ExactAnswer withinWordBoundaries(std::u16string_view units, std::size_t position, std::size_t end) {
+    if (end < units.size()) {
+        if (units[end] >= 0x80) {
+            return {ExactAnswer::Kind::ask, 0};
+        }
+        if (StartTests::isASCIIWord(units[end])) {
+            return {ExactAnswer::Kind::none, 0};
+        }
+    }
+    if (position > 0) {
+        if (units[position - 1] >= 0x80) {
+            return {ExactAnswer::Kind::ask, 0};
+        }
+        if (StartTests::isASCIIWord(units[position - 1])) {
+            return {ExactAnswer::Kind::none, 0};
+        }
+    }
+    return {ExactAnswer::Kind::match, end};
+}
+
 /// A list of patterns compiled with one option. A pattern that does not compile is left out, silently; the others
 /// keep their order.
 class PatternMatcher {
@@ -137,61 +175,75 @@ public:
     /// Calls `visit(matcher)` for each match of each pattern in order, the matcher positioned on the match.
     template <typename Visitor> void forEachMatch(const ScanText& text, Visitor visit) const {
         for (const auto& compiled : patterns_) {
-            UErrorCode status = U_ZERO_ERROR;
-            std::unique_ptr<icu::RegexMatcher> matcher(compiled.regex->matcher(text.utf16(), status));
-            if (U_FAILURE(status) || !matcher) {
-                continue;
-            }
-            if (!compiled.start || !Prefilters::enabled.load(std::memory_order_relaxed)) {
-                while (matcher->find(status) && U_SUCCESS(status)) {
-                    visit(static_cast<const icu::RegexMatcher&>(*matcher));
-                }
-                continue;
-            }
-            // What `find` does, trying only the offsets the filter lets through: code point by code point, on from
-            // the end of each match (one past an empty one), each try over the whole text, so that look-behind and
-            // `\b` see what lies before it.
-            const icu::UnicodeString& utf16 = text.utf16();
-            const std::u16string_view units(utf16.getBuffer(), static_cast<std::size_t>(utf16.length()));
-            std::size_t position = 0;
-            while (position <= units.size()) {
-                // ASCII units always start a code point; so does one outside ASCII where those are not skipped.
-                // Calling the filter costs far more than these tests, and inside a word of digits or letters it
-                // would be called at every unit.
-                while (position < units.size() &&
-                       (!compiled.mayStartWith(units[position]) ||
-                        (compiled.startsWord && position > 0 && compiled.isWord(units[position - 1])))) {
-                    ++position;
-                }
-                if (compiled.start(units, position)) {
-                    const bool matched = matcher->lookingAt(static_cast<std::int64_t>(position), status);
-                    if (U_FAILURE(status)) {
-                        break;
-                    }
-                    if (matched) {
-                        visit(static_cast<const icu::RegexMatcher&>(*matcher));
-                        const auto end = static_cast<std::size_t>(matcher->end(status));
-                        if (U_FAILURE(status)) {
-                            break;
-                        }
-                        if (end > position) {
-                            position = end;
-                            continue;
-                        }
-                    }
-                }
-                if (position == units.size()) {
-                    break;
-                }
-                position += U16_IS_LEAD(units[position]) && position + 1 < units.size() &&
-                                    U16_IS_TRAIL(units[position + 1])
-                                ? 2
-                                : 1;
-            }
+            forEachMatchOf(compiled, text, visit);
         }
     }
 
 private:
+    /// `forEachMatch` for one pattern.
+    template <typename Visitor>
+    static void forEachMatchOf(const CompiledPattern& compiled, const ScanText& text, Visitor& visit) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::RegexMatcher> matcher(compiled.regex->matcher(text.utf16(), status));
+        if (U_FAILURE(status) || !matcher) {
+            return;
+        }
+        if (!compiled.start || !Prefilters::enabled.load(std::memory_order_relaxed)) {
+            while (matcher->find(status) && U_SUCCESS(status)) {
+                visit(static_cast<const icu::RegexMatcher&>(*matcher));
+            }
+            return;
+        }
+        forEachStart(compiled, text, [&](std::size_t position) -> std::optional<std::size_t> {
+            const bool matched = matcher->lookingAt(static_cast<std::int64_t>(position), status);
+            if (U_FAILURE(status)) {
+                return std::nullopt;
+            }
+            if (!matched) {
+                return position;
+            }
+            visit(static_cast<const icu::RegexMatcher&>(*matcher));
+            const auto end = static_cast<std::size_t>(matcher->end(status));
+            return U_FAILURE(status) ? std::nullopt : std::optional<std::size_t>(end);
+        });
+    }
+
+    /// What `find` does, trying only the offsets the filter lets through: code point by code point, on from the end
+    /// of each match (one past an empty one), each try over the whole text, so that look-behind and `\b` see what
+    /// lies before it. `tryAt(position)` gives the end of the match there (`position` itself when there is none or
+    /// it is empty), or nothing to stop.
+    template <typename Try> static void forEachStart(const CompiledPattern& compiled, const ScanText& text, Try tryAt) {
+        const icu::UnicodeString& utf16 = text.utf16();
+        const std::u16string_view units(utf16.getBuffer(), static_cast<std::size_t>(utf16.length()));
+        std::size_t position = 0;
+        while (position <= units.size()) {
+            // ASCII units always start a code point; so does one outside ASCII where those are not skipped. Calling
+            // the filter costs far more than these tests, and inside a word of digits or letters it would be called
+            // at every unit.
+            while (position < units.size() &&
+                   (!compiled.mayStartWith(units[position]) ||
+                    (compiled.startsWord && position > 0 && compiled.isWord(units[position - 1])))) {
+                ++position;
+            }
+            if (compiled.start(units, position)) {
+                const std::optional<std::size_t> end = tryAt(position);
+                if (!end) {
+                    break;
+                }
+                if (*end > position) {
+                    position = *end;
+                    continue;
+                }
+            }
+            if (position == units.size()) {
+                break;
+            }
+            position +=
+                U16_IS_LEAD(units[position]) && position + 1 < units.size() && U16_IS_TRAIL(units[position + 1]) ? 2
+                                                                                                                  : 1;
+        }
+    }
+
     std::vector<CompiledPattern> patterns_;
 };
 

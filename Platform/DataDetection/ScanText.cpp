@@ -1,6 +1,10 @@
 #include <Platform/DataDetection/ScanText.hpp>
 
+#include <Platform/DataDetection/PatternMatcher.hpp>
 #include <Platform/Foundation/Unicode.hpp>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <limits>
 
@@ -10,6 +14,23 @@ namespace {
 namespace Unicode = Platform::Foundation::Unicode;
 
 constexpr std::uint32_t notAScalarStart = std::numeric_limits<std::uint32_t>::max();
+
+/// True when `offset` lies between two well-formed scalars that both break as "Other": no rule of grapheme breaking
+/// joins two of those (every rule that keeps scalars together has a mark, a joiner, a control, a prepended or a
+/// Hangul scalar or a regional indicator on one side), so a cluster starts there whatever came before.
+bool breaksBetweenOthers(std::string_view text, std::size_t offset) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    auto at = static_cast<std::int32_t>(offset);
+    UChar32 before = 0;
+    UChar32 after = 0;
+    U8_PREV(bytes, 0, at, before);
+    at = static_cast<std::int32_t>(offset);
+    U8_NEXT(bytes, at, length, after);
+    return before >= 0 && after >= 0 &&
+           u_getIntPropertyValue(before, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER &&
+           u_getIntPropertyValue(after, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+}
 
 } // namespace
 
@@ -78,6 +99,12 @@ bool ScanText::isBoundary(std::size_t offset) const {
         return !(text_[offset - 1] == '\r' && text_[offset] == '\n');
     }
     if (boundaries_.empty()) {
+        // Breaking the whole text costs far more than a look at both sides, which decides most offsets of a text
+        // in letters; it is done only for an offset next to a mark, a control or the like.
+        if (Prefilters::enabled.load(std::memory_order_relaxed) &&
+            (static_cast<std::uint8_t>(text_[offset]) & 0xC0) != 0x80 && breaksBetweenOthers(text_, offset)) {
+            return true;
+        }
         findBoundaries();
     }
     return boundaries_[offset] != 0;

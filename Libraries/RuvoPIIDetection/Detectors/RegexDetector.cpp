@@ -87,6 +87,51 @@ bool startsDottedQuad(std::u16string_view units, std::size_t position) {
            StartTests::mayStartWord(units, position);
 }
 
+using Platform::DataDetection::ExactAnswer;
+using Platform::DataDetection::withinWordBoundaries;
+
+constexpr ExactAnswer noMatch{ExactAnswer::Kind::none, 0};
+
+/// The dotted quad's match from `position`. Each octet is followed by a dot or by `\b`, and none can end inside a
+/// run of ASCII digits, so each takes a whole run: one or two digits, or three up to 255.
+ExactAnswer matchDottedQuad(std::u16string_view units, std::size_t position) {
+    std::size_t at = position;
+    for (int octet = 0; octet < 4; ++octet) {
+        if (octet > 0) {
+            if (StartTests::at(units, at) != u'.') {
+                return noMatch;
+            }
+            ++at;
+        }
+        const std::size_t digits = countWhile(units, at, 4, isASCIIDigit);
+        if (digits == 0 || digits > 3 ||
+            (digits == 3 && (units[at] - u'0') * 100 + (units[at + 1] - u'0') * 10 + (units[at + 2] - u'0') > 255)) {
+            return noMatch;
+        }
+        at += digits;
+    }
+    return withinWordBoundaries(units, position, at);
+}
+
+/// The MAC address's match from `position`: six pairs of hexadecimal digits, a colon or a hyphen between two.
+ExactAnswer matchMACAddress(std::u16string_view units, std::size_t position) {
+    std::size_t at = position;
+    for (int pair = 0; pair < 6; ++pair) {
+        if (pair > 0) {
+            const char16_t separator = StartTests::at(units, at);
+            if (separator != u':' && separator != u'-') {
+                return noMatch;
+            }
+            ++at;
+        }
+        if (!StartTests::isHex(StartTests::at(units, at)) || !StartTests::isHex(StartTests::at(units, at + 1))) {
+            return noMatch;
+        }
+        at += 2;
+    }
+    return withinWordBoundaries(units, position, at);
+}
+
 /// Hexadecimal groups of one to four digits, each closed by a colon, from `position`: at most `limit` of them, and
 /// whether the last is followed by a second colon. Hexadecimal digits are ASCII, also without case.
 struct HexGroups {
@@ -150,11 +195,13 @@ const std::vector<TypePatterns>& patternTable() {
           {R"(\b\d{13,19}\b)", startsLongNumber, digits}}},
         {PIIType::ipAddress,
          {{R"(\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\b)",
-           startsDottedQuad, FirstUnits{.ascii = "0123456789", .outsideASCII = false, .startsWord = true}},
+           startsDottedQuad, FirstUnits{.ascii = "0123456789", .outsideASCII = false, .startsWord = true},
+           matchDottedQuad},
           {R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)", startsFullIPv6, hexDigits},
           {R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)", startsIPv6WithGap, hexDigits},
           {R"(\b::(?:[0-9a-fA-F]{1,4}:){0,6}[0-9a-fA-F]{1,4}\b)", startsDoubleColon, FirstUnits{":", false}}}},
-        {PIIType::macAddress, {{R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)", startsHexPair, hexDigits}}},
+        {PIIType::macAddress,
+         {{R"(\b(?:[0-9A-Fa-f]{2}[:-]){5}[0-9A-Fa-f]{2}\b)", startsHexPair, hexDigits, matchMACAddress}}},
     };
     return table;
 }

@@ -185,6 +185,51 @@ TEST(Prefilters, ChangeNoPhoneNumberInPiecesOfATextWithARefusedCharacter) {
     }
 }
 
+// The dotted quad, the MAC address and the numeric date are matched by hand where the units around a candidate are
+// ASCII: against the engine on octets at and past their bounds, groups and runs one short or long, mixed
+// separators, candidates overlapping and in a row, and word boundaries and digits next to digits, letters, marks and
+// format characters outside ASCII.
+TEST(Prefilters, HandMatchedPatternsGiveTheEnginesMatches) {
+    const std::vector<std::shared_ptr<const PIIDetector>> detectors{
+        std::make_shared<RegexDetector>(), std::make_shared<DataDetectorBasedDetector>(CheckingType::date)};
+    const auto expectSame = [&](const std::string& text) {
+        for (const auto& detector : detectors) {
+            EXPECT_EQ(detector->detect(text), plainHits(*detector, text)) << detector->name() << " on " << text;
+        }
+    };
+    const std::vector<std::string> candidates{
+        "1/2/24", "12/31/2024", "12.31.20245", "1-2-3", "12-12-12-12", "123/1/24", "1/123/24", "1/2-24", "1/2/2",
+        "01.01.0001", "1-1-1-2024", "12/31/\u0663\u0663", "1\u0663/1/24", "1/1/2\u0663", "1/1/2024\u0663",
+        "1.1.1.1", "0.0.0.0", "255.255.255.255", "256.1.1.1", "1.1.1.256", "249.250.199.200", "001.010.099.100",
+        "1.1.1", "1.1.1.1.1", "1.1.1.1111", "1111.1.1.1", "1..1.1.1", "1.1.1.", "12.34.56.789", "1.2.3.4.5.6.7.8",
+        "00:1A:2B:3C:4D:5E", "00-1a-2b-3c-4d-5e", "00:1A-2B:3C-4D:5E", "00:1A:2B:3C:4D", "00:1A:2B:3C:4D:5E:6F",
+        "0:1A:2B:3C:4D:5E", "00:1A:2B:3C:4D:5EF", "12-12-12-12-12-12-12-", "aB:cD:eF:01:23:45", "00:1G:2B:3C:4D:5E",
+    };
+    const std::vector<std::string> around{
+        "",  " ",  "a", "_",  "9",  ".",  ":",  "-",  "\u0663", "\uFF11", "\u0301", "\u200D", "\u00AD", "\u00E9",
+        "\u041E", "\u00A0", "\U0001D7CE", "\U0001F600", "\xFF", "a\u0301", " \u0301", "\u212A", "\n",
+    };
+    for (const auto& candidate : candidates) {
+        for (const auto& before : around) {
+            for (const auto& after : around) {
+                expectSame(before + candidate + after);
+            }
+        }
+    }
+    std::mt19937 random(269);
+    const std::vector<std::string> parts{"1",  "2",  "25", "255", "256", "199",    "1234",   ".",      ".",
+                                         ":",  "-",  "/",  "a",   "F",   "0a",     "ff",     " ",      "\u0663",
+                                         "\u0301", "\u00E9", "_", "12-", "1.", "2024", "12/"};
+    std::uniform_int_distribution<std::size_t> part(0, parts.size() - 1);
+    for (int round = 0; round < 600; ++round) {
+        std::string text;
+        while (text.size() < 60) {
+            text += parts[part(random)];
+        }
+        expectSame(text);
+    }
+}
+
 TEST(Prefilters, ChangeNoHitOnRandomTexts) {
     const auto detectors = everyDetector();
     std::mt19937 random(116);

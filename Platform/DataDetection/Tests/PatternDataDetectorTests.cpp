@@ -1,7 +1,10 @@
 #include <Platform/DataDetection/PatternDataDetector.hpp>
+#include <Platform/DataDetection/PatternMatcher.hpp>
+#include <Platform/DataDetection/ScanText.hpp>
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,38 @@ TEST(PatternDataDetector, PhoneNumbersAroundCharactersThePhoneLibraryRefuses) {
             starts.push_back(result.range.lowerBound);
         }
         EXPECT_EQ(starts, (std::vector<std::size_t>{5, 5 + number.size() + odd.size() + 4 + odd.size()}));
+    }
+}
+
+// A text's first offset asked is decided from the scalars on both sides where it can be, without breaking the whole
+// text: each offset of texts mixing every kind of scalar that grapheme breaking joins (marks, joiners, controls, CR
+// LF, prepended, Hangul and Indic scalars, regional indicators, emoji) and ill-formed bytes is a boundary exactly where
+// the whole text's breaking puts one.
+TEST(ScanText, BoundariesDecidedLocallyAreThoseOfTheWholeText) {
+    const std::vector<std::string> pieces{
+        "a", " ", "\u041E", "\u0435", "\u00E9", "e\u0301", "\u0301", "\u200D", "\u200C", "\u00AD", "\r", "\n",
+        "\r\n", "\t", "\x7F", "\u0600", "\u0605", "\u1100", "\u1161", "\u11A8", "\uAC00", "\uAC01", "\u0915",
+        "\u094D", "\u0937", "\u0903", "\U0001F1E9", "\U0001F1EA", "\U0001F468", "\U0001F469", "\u2764", "\uFE0F",
+        "\U0001F3FB", "\xFF", "\xE0\x80", "\xD0", "\xF0\x9F\x98", "\xED\xA0\x80", "\uFFFD", "\u0E33", "\u0E40",
+    };
+    std::mt19937 random(269);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (int count = 0; count < 12; ++count) {
+            text += pieces[piece(random)];
+        }
+        Prefilters::enabled = false;
+        const ScanText whole(text);
+        std::vector<bool> expected;
+        for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+            expected.push_back(whole.isBoundary(offset));
+        }
+        Prefilters::enabled = true;
+        for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+            const ScanText fresh(text);
+            EXPECT_EQ(fresh.isBoundary(offset), expected[offset]) << "offset " << offset << " of " << text;
+        }
     }
 }
 
