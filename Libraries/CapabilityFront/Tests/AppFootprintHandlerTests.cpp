@@ -18,14 +18,14 @@ using AgentAbilitiesCore::ToolHost;
 using Kind = FootprintOwner::Kind;
 using Target = RelatedTool::Target;
 
-AppFootprintHandler handler(const Host& host, AppFootprintHandler::Reader reader, bool showsTable = true) {
+AppFootprintHandler footprintHandler(const Host& host, AppFootprintHandler::Reader reader, bool showsTable = true) {
     return AppFootprintHandler(std::move(reader), host.appName(), prefixed,
                                AgentAbilitiesCore::SparrowickCapabilityCatalog::v1(), showsTable, ToolHost::chat,
                                host.clock());
 }
 
-AppFootprintHandler handler(const Host& host, bool showsTable = true) {
-    return handler(host, host.reader, showsTable);
+AppFootprintHandler footprintHandler(const Host& host, bool showsTable = true) {
+    return footprintHandler(host, host.reader, showsTable);
 }
 
 FootprintOwner installed(int index) {
@@ -42,7 +42,7 @@ FootprintOwner installed(int index) {
 
 TEST(AppFootprintRendering, Goldens) {
     const Host host;
-    const auto tool = handler(host);
+    const auto tool = footprintHandler(host);
     const AppFootprint none({}, 0, 0, FootprintTotal(0, 0), FootprintTotal(3, 1'500'000), 9'000'000'000, 0);
     expectGolden<AppFootprintToolOutput>("footprint_none.txt", tool.answer(none, {}));
 
@@ -89,9 +89,9 @@ TEST(AppFootprintRendering, Goldens) {
 TEST(AppFootprintRendering, RestRowSingularAndNoTableWithoutTables) {
     const Host host;
     const AppFootprint some({installed(0)}, 1, 5, FootprintTotal(0, 0), FootprintTotal(0, 0), 0, 0);
-    const auto withTable = handler(host).table(some, {});
+    const auto withTable = footprintHandler(host).table(some, {});
     EXPECT_NE(withTable.find("\n| 1 more app | - | 5 B | - | - | - |\n"), std::string::npos) << withTable;
-    const auto out = output<AppFootprintToolOutput>(handler(host, false).answer(some, {}));
+    const auto out = output<AppFootprintToolOutput>(footprintHandler(host, false).answer(some, {}));
     EXPECT_EQ(out.display, std::nullopt);
     EXPECT_TRUE(out.text.starts_with("Only the apps Sparrowick is sure of are listed;")) << out.text;
     EXPECT_NE(out.text.find("\nApps Sparrowick is sure of: 2 apps, 5.0 GB in all. The largest first:\n"),
@@ -122,7 +122,7 @@ TEST(AppFootprintRendering, HostNamesAreCleanedToOneLine) {
     EXPECT_EQ(names, (AppFootprintHandler::AppNames{{"com.long", std::string(79, 'x') + "…"}}));
 
     const Host host;
-    const auto document = handler(host).document(footprint, names);
+    const auto document = footprintHandler(host).document(footprint, names);
     EXPECT_EQ(document.owners[1].name, "com.blank");
     EXPECT_EQ(document.owners[1].bundleID, "com.blank");
     EXPECT_EQ(document.owners[3].name, "com.removed");
@@ -132,11 +132,13 @@ TEST(AppFootprintRendering, HostNamesAreCleanedToOneLine) {
 // The handler over the fake reader.
 
 TEST(AppFootprintHandler, UnavailableReader) {
-    expectUnavailable([](const Host& host, AppFootprintHandler::Reader reader) { return handler(host, reader); });
+    expectUnavailable(
+        [](const Host& host, AppFootprintHandler::Reader reader) { return footprintHandler(host, reader); });
 }
 
 TEST(AppFootprintHandler, ReadFailure) {
-    expectReadFailure([](const Host& host, AppFootprintHandler::Reader reader) { return handler(host, reader); });
+    expectReadFailure(
+        [](const Host& host, AppFootprintHandler::Reader reader) { return footprintHandler(host, reader); });
 }
 
 TEST(AppFootprintHandler, LooksUpInstalledOwnersOnly) {
@@ -151,9 +153,9 @@ TEST(AppFootprintHandler, LooksUpInstalledOwnersOnly) {
     host.reader->overviewValue = overview({a, b, gone});
     (*host.appNames)["com.example.a"] = "Alpha";
     (*host.appNames)["com.gone"] = "Never asked";
-    const auto out = output<AppFootprintToolOutput>(call(handler(host)));
+    const auto out = output<AppFootprintToolOutput>(call(footprintHandler(host)));
     EXPECT_EQ(host.lookedUp(), std::vector<std::string>{"com.example.a"});
-    EXPECT_EQ(host.reader->overviewCalls(), (std::vector<FakeFolderIndexReader::OverviewCall>{{90, now}}));
+    EXPECT_EQ(host.reader->overviewCalls(), (std::vector<FakeFolderIndexReader::OverviewCall>{{90, overviewNow}}));
     EXPECT_EQ(*host.nowCalls, 1);
     ASSERT_EQ(out.structured.owners.size(), 2U);
     EXPECT_EQ(out.structured.owners[0].name, "Alpha");

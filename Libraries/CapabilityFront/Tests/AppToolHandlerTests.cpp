@@ -58,7 +58,7 @@ std::string skillResponse(const CapabilityResult& result) {
            CleanupFixtures::handlerEncoder().encode(response.structured()) + "\n";
 }
 
-void expectGolden(const std::string& name, const std::string& actual) {
+void expectAppGolden(const std::string& name, const std::string& actual) {
     EXPECT_EQ(actual, CleanupFixtures::golden(name, actual)) << name;
 }
 
@@ -78,7 +78,7 @@ TEST(QuitAppsHandlerTests, NoNameLeftAfterTrimmingFailsWithoutAskingTheHost) {
         EXPECT_EQ(*result.failure(), expected);
     }
     EXPECT_TRUE(port->requests().empty());
-    expectGolden("quit_apps_no_name.txt", skillResponse(call(handler, apps({" "}))));
+    expectAppGolden("quit_apps_no_name.txt", skillResponse(call(handler, apps({" "}))));
 }
 
 TEST(QuitAppsHandlerTests, TheHostGetsTheListAsReceived) {
@@ -124,7 +124,7 @@ TEST(QuitAppsHandlerTests, AnswerTexts) {
         auto port = std::make_shared<FakeAppQuittingPort>(testCase.answer);
         const auto result = call(QuitAppsHandler(port), apps({"x"}));
         EXPECT_EQ(message(result), QuitAppsHandler::answerText(testCase.answer));
-        expectGolden(testCase.golden, skillResponse(result));
+        expectAppGolden(testCase.golden, skillResponse(result));
     }
     EXPECT_EQ(QuitAppsHandler::answerText(cases[0].answer), QuitAppsTool::Texts::nothingRunning);
     EXPECT_EQ(QuitAppsHandler::answerText(cases[2].answer),

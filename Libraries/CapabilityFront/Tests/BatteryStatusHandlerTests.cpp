@@ -26,7 +26,7 @@ using Battery = ResultSchemaV2::Battery;
 using Reading = BatteryStatusReading;
 using Charging = Battery::State::Charging;
 using Source = Battery::Consumers::Source;
-using Status = Battery::SinceLastCharge::Status;
+using ChargeStatus = Battery::SinceLastCharge::Status;
 using Note = Battery::Note;
 using Action = Battery::App::Action;
 using Reason = Battery::App::Reason;
@@ -77,7 +77,7 @@ private:
     BatteryStatusHandler handler_;
 };
 
-BatteryToolOutput output(Reading reading, CleanupToolNames names = CleanupToolNames::bare) {
+BatteryToolOutput batteryOutput(Reading reading, CleanupToolNames names = CleanupToolNames::bare) {
     return BatteryCall(std::move(reading), std::move(names)).run();
 }
 
@@ -97,7 +97,7 @@ bool hasLine(const std::string& text, const std::string& line) {
 
 /// The text and the document of one call, checked against Golden/<name>.txt and .json; the golden documents are
 /// checked against the battery schema too.
-void expectGolden(const std::string& name, const BatteryToolOutput& output) {
+void expectBatteryGolden(const std::string& name, const BatteryToolOutput& output) {
     EXPECT_EQ(output.text, CleanupFixtures::golden(name + ".txt", output.text)) << name;
     const auto document = CleanupFixtures::handlerEncoder(true).encode(output.structured) + "\n";
     EXPECT_EQ(document, CleanupFixtures::golden(name + ".json", document)) << name;
@@ -241,7 +241,7 @@ TEST(BatteryStatusHandlerTests, ConsumersAndNotesFollowTheReading) {
          {Note::batteryStateUnavailable, Note::windowShortened}},
     };
     for (const auto& c : cases) {
-        const auto document = output(c.reading).structured;
+        const auto document = batteryOutput(c.reading).structured;
         EXPECT_EQ(document.schemaVersion, 2) << c.description;
         EXPECT_EQ(document.kind, ResultSchemaV2::Kind::battery) << c.description;
         EXPECT_EQ(document.battery, c.reading.battery) << c.description;
@@ -270,7 +270,7 @@ TEST(BatteryStatusHandlerTests, RowsCarryTheAppAsReadAndTheOfferRule) {
                 .sinceLastCharge = Reading::ChargeStretch{.start = minutesAgo(20),
                                                           .energy = Reading::ChargeStretch::Energy{{worker}, 0, 1}}};
     stretchReading.consumers = Reading::Current{{worker}};
-    const auto document = output(stretchReading).structured;
+    const auto document = batteryOutput(stretchReading).structured;
     const Battery::App expected{.name = "Worker",
                                 .bundleID = "com.example.Worker",
                                 .sharePercent = 100,
@@ -293,7 +293,7 @@ TEST(BatteryStatusHandlerTests, TheStretchBecomesTheSinceLastChargeSection) {
         const char* description;
         Battery::State battery;
         Reading::SinceLastCharge since;
-        Status status;
+        ChargeStatus status;
         std::optional<std::int64_t> startedMinutesAgo;
         std::optional<std::int64_t> minutesOnBattery;
         Source consumers;
@@ -302,47 +302,48 @@ TEST(BatteryStatusHandlerTests, TheStretchBecomesTheSinceLastChargeSection) {
     const auto oneNamed = Reading::ChargeStretch::Energy{{app("Named", 4)}, 0, 1};
     const Case cases[] = {
         {"an open stretch while charging", present(Charging::charging), Reading::ChargeStretch{.start = minutesAgo(75)},
-         Status::lastTimeOnBattery, 75, 75, Source::none},
+         ChargeStatus::lastTimeOnBattery, 75, 75, Source::none},
         {"an open stretch while charged", present(Charging::charged), Reading::ChargeStretch{.start = minutesAgo(75)},
-         Status::lastTimeOnBattery, 75, 75, Source::none},
+         ChargeStatus::lastTimeOnBattery, 75, 75, Source::none},
         {"an open stretch while plugged in", present(Charging::pluggedIn),
-         Reading::ChargeStretch{.start = minutesAgo(75)}, Status::lastTimeOnBattery, 75, 75, Source::none},
+         Reading::ChargeStretch{.start = minutesAgo(75)}, ChargeStatus::lastTimeOnBattery, 75, 75, Source::none},
         {"an open stretch on battery", present(Charging::onBattery), Reading::ChargeStretch{.start = minutesAgo(75.9)},
-         Status::onBatteryNow, 75, 75, Source::none},
+         ChargeStatus::onBatteryNow, 75, 75, Source::none},
         {"an open stretch, charging unknown", present(Charging::unknown),
-         Reading::ChargeStretch{.start = minutesAgo(75)}, Status::onBatteryNow, 75, 75, Source::none},
+         Reading::ChargeStretch{.start = minutesAgo(75)}, ChargeStatus::onBatteryNow, 75, 75, Source::none},
         {"an open stretch, no battery state",
          {.status = Battery::State::Status::unavailable},
          Reading::ChargeStretch{.start = minutesAgo(75)},
-         Status::onBatteryNow,
+         ChargeStatus::onBatteryNow,
          75,
          75,
          Source::none},
         {"a closed stretch of 100 minutes that ended 40 ago", present(Charging::onBattery),
-         Reading::ChargeStretch{.start = minutesAgo(140), .end = minutesAgo(40)}, Status::lastTimeOnBattery, 140, 100,
-         Source::none},
+         Reading::ChargeStretch{.start = minutesAgo(140), .end = minutesAgo(40)}, ChargeStatus::lastTimeOnBattery, 140,
+         100, Source::none},
         {"20 minutes with only unnamed energy", present(Charging::onBattery),
-         Reading::ChargeStretch{.start = minutesAgo(20), .energy = smallOnly}, Status::onBatteryNow, 20, 20,
+         Reading::ChargeStretch{.start = minutesAgo(20), .energy = smallOnly}, ChargeStatus::onBatteryNow, 20, 20,
          Source::none},
         {"30 minutes with only unnamed energy", present(Charging::onBattery),
-         Reading::ChargeStretch{.start = minutesAgo(30), .energy = smallOnly}, Status::onBatteryNow, 30, 30,
+         Reading::ChargeStretch{.start = minutesAgo(30), .energy = smallOnly}, ChargeStatus::onBatteryNow, 30, 30,
          Source::history},
         {"20 minutes with a named app", present(Charging::onBattery),
-         Reading::ChargeStretch{.start = minutesAgo(20), .energy = oneNamed}, Status::onBatteryNow, 20, 20,
+         Reading::ChargeStretch{.start = minutesAgo(20), .energy = oneNamed}, ChargeStatus::onBatteryNow, 20, 20,
          Source::history},
         {"a stretch that starts after now", present(Charging::onBattery),
-         Reading::ChargeStretch{.start = minutesAgo(-10), .energy = oneNamed}, Status::onBatteryNow, 0, 0,
+         Reading::ChargeStretch{.start = minutesAgo(-10), .energy = oneNamed}, ChargeStatus::onBatteryNow, 0, 0,
          Source::history},
         {"a stretch that ends before it starts", present(Charging::charging),
-         Reading::ChargeStretch{.start = minutesAgo(10), .end = minutesAgo(50)}, Status::lastTimeOnBattery, 10, 0,
+         Reading::ChargeStretch{.start = minutesAgo(10), .end = minutesAgo(50)}, ChargeStatus::lastTimeOnBattery, 10, 0,
          Source::none},
-        {"no time on battery found", present(Charging::charging), Reading::NotFound{}, Status::notFound, std::nullopt,
-         std::nullopt, Source::none},
-        {"an unreadable history", present(Charging::charging), Reading::Unavailable{}, Status::unavailable,
+        {"no time on battery found", present(Charging::charging), Reading::NotFound{}, ChargeStatus::notFound,
+         std::nullopt, std::nullopt, Source::none},
+        {"an unreadable history", present(Charging::charging), Reading::Unavailable{}, ChargeStatus::unavailable,
          std::nullopt, std::nullopt, Source::none},
     };
     for (const auto& c : cases) {
-        const auto section = output({.battery = c.battery, .sinceLastCharge = c.since}).structured.sinceLastCharge;
+        const auto section =
+            batteryOutput({.battery = c.battery, .sinceLastCharge = c.since}).structured.sinceLastCharge;
         EXPECT_EQ(section.status, c.status) << c.description;
         EXPECT_EQ(section.startedMinutesAgo, c.startedMinutesAgo) << c.description;
         EXPECT_EQ(section.minutesOnBattery, c.minutesOnBattery) << c.description;
@@ -354,12 +355,12 @@ TEST(BatteryStatusHandlerTests, TheStretchBecomesTheSinceLastChargeSection) {
 }
 
 TEST(BatteryStatusHandlerTests, TheStretchKeepsItsChargesAndItsStart) {
-    const auto section =
-        output({.battery = present(Charging::onBattery),
-                .sinceLastCharge =
-                    Reading::ChargeStretch{
-                        .start = minutesAgo(10), .chargeAtStart = 100, .chargeAtEnd = 93, .beganBeforeHistory = true}})
-            .structured.sinceLastCharge;
+    const auto section = batteryOutput({.battery = present(Charging::onBattery),
+                                        .sinceLastCharge = Reading::ChargeStretch{.start = minutesAgo(10),
+                                                                                  .chargeAtStart = 100,
+                                                                                  .chargeAtEnd = 93,
+                                                                                  .beganBeforeHistory = true}})
+                             .structured.sinceLastCharge;
     EXPECT_EQ(section.chargeFromPercent, 100);
     EXPECT_EQ(section.chargeToPercent, 93);
     EXPECT_TRUE(section.beganBeforeHistory);
@@ -371,7 +372,7 @@ TEST(BatteryStatusHandlerTests, FiguresThatAreNotFiniteGiveAFiniteDocument) {
     auto battery = present(Charging::onBattery);
     battery.healthPercent = 88;
     battery.temperatureCelsius = notANumber;
-    const auto result = output({
+    const auto result = batteryOutput({
         .battery = battery,
         .consumers =
             Reading::History{{app("Lost", notANumber), app("Endless", infinity), app("Plain", 2)}, infinity, 24},
@@ -386,35 +387,36 @@ TEST(BatteryStatusHandlerTests, FiguresThatAreNotFiniteGiveAFiniteDocument) {
     EXPECT_EQ(result.structured.sinceLastCharge.minutesOnBattery, 0);
     EXPECT_EQ(result.structured.sinceLastCharge.startedMinutesAgo, 0);
     EXPECT_TRUE(hasLine(result.text, "Health 88%.")) << result.text;
-    expectGolden("battery_not_finite", result);
+    expectBatteryGolden("battery_not_finite", result);
 
-    const auto farBack = output({.battery = present(Charging::onBattery),
-                                 .sinceLastCharge = Reading::ChargeStretch{.start = Date(-1e300)}})
+    const auto farBack = batteryOutput({.battery = present(Charging::onBattery),
+                                        .sinceLastCharge = Reading::ChargeStretch{.start = Date(-1e300)}})
                              .structured.sinceLastCharge;
     EXPECT_EQ(farBack.minutesOnBattery, std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(farBack.startedMinutesAgo, std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(BatteryStatusHandlerTests, GoldenTextsAndDocuments) {
-    expectGolden("battery_full_history", output(fullHistoryReading(), CleanupToolNames{"sparrowick_"}));
+    expectBatteryGolden("battery_full_history", batteryOutput(fullHistoryReading(), CleanupToolNames{"sparrowick_"}));
 
     auto browser = app("Browser", 12);
     browser.wakeHoldMinutes = 50;
     auto quiet = app("Quiet", 0);
-    expectGolden("battery_current_reading",
-                 output({.battery = {.status = Battery::State::Status::present,
-                                     .chargePercent = 54,
-                                     .charging = Charging::onBattery,
-                                     .minutesRemaining = 200,
-                                     .healthPercent = 79,
-                                     .adapterWatts = 60},
-                         .consumers = Reading::Current{{browser, quiet}},
-                         .sinceLastCharge = Reading::ChargeStretch{
-                             .start = minutesAgo(95), .chargeAtStart = 100, .beganBeforeHistory = true}}));
+    expectBatteryGolden(
+        "battery_current_reading",
+        batteryOutput({.battery = {.status = Battery::State::Status::present,
+                                   .chargePercent = 54,
+                                   .charging = Charging::onBattery,
+                                   .minutesRemaining = 200,
+                                   .healthPercent = 79,
+                                   .adapterWatts = 60},
+                       .consumers = Reading::Current{{browser, quiet}},
+                       .sinceLastCharge = Reading::ChargeStretch{
+                           .start = minutesAgo(95), .chargeAtStart = 100, .beganBeforeHistory = true}}));
 
-    expectGolden("battery_no_battery", output({.battery = {.status = Battery::State::Status::noBattery},
-                                               .consumers = Reading::NoConsumers{},
-                                               .sinceLastCharge = Reading::NotFound{}}));
+    expectBatteryGolden("battery_no_battery", batteryOutput({.battery = {.status = Battery::State::Status::noBattery},
+                                                             .consumers = Reading::NoConsumers{},
+                                                             .sinceLastCharge = Reading::NotFound{}}));
 
     auto finder = app("Finder", 40);
     finder.bundleID = "com.apple.finder";
@@ -422,28 +424,28 @@ TEST(BatteryStatusHandlerTests, GoldenTextsAndDocuments) {
     auto renderer = app("Renderer", 30);
     renderer.foregroundMinutes = 3;
     renderer.isRunning = true;
-    expectGolden("battery_open_stretch",
-                 output({.battery = {.status = Battery::State::Status::present,
-                                     .chargePercent = 80,
-                                     .charging = Charging::charging},
-                         .consumers = Reading::History{{finder}, 10, 6, true},
-                         .sinceLastCharge = Reading::ChargeStretch{
-                             .start = minutesAgo(50.5),
-                             .chargeAtStart = 64,
-                             .energy = Reading::ChargeStretch::Energy{{renderer, finder}, 7, 1}}}));
+    expectBatteryGolden("battery_open_stretch",
+                        batteryOutput({.battery = {.status = Battery::State::Status::present,
+                                                   .chargePercent = 80,
+                                                   .charging = Charging::charging},
+                                       .consumers = Reading::History{{finder}, 10, 6, true},
+                                       .sinceLastCharge = Reading::ChargeStretch{
+                                           .start = minutesAgo(50.5),
+                                           .chargeAtStart = 64,
+                                           .energy = Reading::ChargeStretch::Energy{{renderer, finder}, 7, 1}}}));
 
-    expectGolden("battery_closed_stretch",
-                 output({.battery = {.status = Battery::State::Status::present,
-                                     .chargePercent = 99,
-                                     .charging = Charging::onBattery,
-                                     .cycles = 12},
-                         .consumers = Reading::History{{}, 0, 1, false},
-                         .sinceLastCharge = Reading::ChargeStretch{
-                             .start = minutesAgo(300),
-                             .end = minutesAgo(125),
-                             .chargeAtStart = 100,
-                             .chargeAtEnd = 20,
-                             .energy = Reading::ChargeStretch::Energy{{app("Game", 8)}, 0, 3}}}));
+    expectBatteryGolden("battery_closed_stretch",
+                        batteryOutput({.battery = {.status = Battery::State::Status::present,
+                                                   .chargePercent = 99,
+                                                   .charging = Charging::onBattery,
+                                                   .cycles = 12},
+                                       .consumers = Reading::History{{}, 0, 1, false},
+                                       .sinceLastCharge = Reading::ChargeStretch{
+                                           .start = minutesAgo(300),
+                                           .end = minutesAgo(125),
+                                           .chargeAtStart = 100,
+                                           .chargeAtEnd = 20,
+                                           .energy = Reading::ChargeStretch::Energy{{app("Game", 8)}, 0, 3}}}));
 }
 
 TEST(BatteryStatusTextTests, BatteryLines) {
@@ -517,7 +519,7 @@ TEST(BatteryStatusTextTests, BatteryLines) {
     for (const auto& c : cases) {
         auto expected = c.lines;
         expected.emplace_back("Sparrowick cannot see which apps use energy now.");
-        EXPECT_EQ(lines(output({.battery = c.battery}).text), expected) << c.description;
+        EXPECT_EQ(lines(batteryOutput({.battery = c.battery}).text), expected) << c.description;
     }
 }
 
@@ -546,7 +548,7 @@ TEST(BatteryStatusTextTests, ConsumersLines) {
     };
     for (const auto& c : cases) {
         const auto text =
-            output({.battery = {.status = Battery::State::Status::noBattery}, .consumers = c.consumers}).text;
+            batteryOutput({.battery = {.status = Battery::State::Status::noBattery}, .consumers = c.consumers}).text;
         ASSERT_GE(lines(text).size(), 2u) << c.description;
         EXPECT_EQ(lines(text)[1], c.line) << c.description;
     }
@@ -587,7 +589,7 @@ TEST(BatteryStatusTextTests, SinceLastChargeLines) {
         {"an unreadable history", present(Charging::charging), Reading::Unavailable{}, {}},
     };
     for (const auto& c : cases) {
-        auto text = lines(output({.battery = c.battery, .sinceLastCharge = c.since}).text);
+        auto text = lines(batteryOutput({.battery = c.battery, .sinceLastCharge = c.since}).text);
         text.erase(text.begin(), text.begin() + 2);
         EXPECT_EQ(text, c.lines) << c.description;
     }
@@ -618,10 +620,10 @@ TEST(BatteryStatusTextTests, OfferLines) {
                        " It starts on its own: Performance \u203A Login Items lists it."},
     };
     for (const auto& c : cases) {
-        const auto text = lines(
-            output({.battery = {.status = Battery::State::Status::noBattery}, .consumers = Reading::Current{{c.app}}},
-                   names)
-                .text);
+        const auto text = lines(batteryOutput({.battery = {.status = Battery::State::Status::noBattery},
+                                               .consumers = Reading::Current{{c.app}}},
+                                              names)
+                                    .text);
         ASSERT_EQ(text.size(), 4u) << c.line;
         EXPECT_EQ(text[2], c.line);
         EXPECT_EQ(text[3], GetBatteryStatusTool::Texts::howToSay);
@@ -643,12 +645,12 @@ TEST(BatteryStatusTextTests, TheStretchOffersOnlyWhenThePeriodDoesNot) {
                           Case{Charging::charging, std::nullopt, "the last time on battery"},
                           Case{Charging::onBattery, minutesAgo(5), "the last time on battery"}}) {
         const auto text =
-            output({.battery = present(c.charging),
-                    .consumers = Reading::NoConsumers{},
-                    .sinceLastCharge =
-                        Reading::ChargeStretch{.start = minutesAgo(60),
-                                               .end = c.end,
-                                               .energy = Reading::ChargeStretch::Energy{{background}, 0, 1}}})
+            batteryOutput({.battery = present(c.charging),
+                           .consumers = Reading::NoConsumers{},
+                           .sinceLastCharge =
+                               Reading::ChargeStretch{.start = minutesAgo(60),
+                                                      .end = c.end,
+                                                      .energy = Reading::ChargeStretch::Energy{{background}, 0, 1}}})
                 .text;
         EXPECT_TRUE(hasLine(text, offer + " This comes from " + c.from + ", not from the period above.")) << text;
     }

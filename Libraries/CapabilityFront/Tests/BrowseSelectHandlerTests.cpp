@@ -76,13 +76,13 @@ struct Fixture {
     }
 };
 
-const CleanupToolOutput& output(const CapabilityResult& result) {
+const CleanupToolOutput& browseOutput(const CapabilityResult& result) {
     EXPECT_NE(result.payload(), nullptr) << (result.failure() ? result.failure()->message() : "");
     return std::get<CleanupToolOutput>(result.payload()->value());
 }
 
 const Platform::Foundation::JSONObject& document(const CapabilityResult& result) {
-    return *output(result).structured->objectValue();
+    return *browseOutput(result).structured->objectValue();
 }
 
 std::string pretty(const CapabilityJSON& json) {
@@ -104,7 +104,7 @@ TEST(BrowseScanHandlerTests, LevelsAnswerTheirTextCardAndDocument) {
     // A junk category is a host-card candidate only at the top or with an icon key; this one shows its table.
     fixture.runLedger->record(id, RunLedger::Step{2, 3}, std::nullopt);
     const auto category = fixture.browse(scanArgument(id, R"(,"node_id":"system_junk")"));
-    const auto& out = output(category);
+    const auto& out = browseOutput(category);
     EXPECT_EQ(out.summary, "System Junk: 2 rows.");
     EXPECT_EQ(*out.outline + "\n", CleanupFixtures::golden("skill_browse_category.txt", *out.outline + "\n"));
     EXPECT_EQ(pretty(*out.structured), CleanupFixtures::golden("skill_level_category.json", pretty(*out.structured)));
@@ -113,12 +113,12 @@ TEST(BrowseScanHandlerTests, LevelsAnswerTheirTextCardAndDocument) {
 
     // The top of a junk scan shows on the host's card, unless a table is asked for.
     const auto top = fixture.browse(scanArgument(id));
-    EXPECT_TRUE(output(top).outline->starts_with(std::string(ScanTool::Texts::hostCardFactNotice) + "\n"));
+    EXPECT_TRUE(browseOutput(top).outline->starts_with(std::string(ScanTool::Texts::hostCardFactNotice) + "\n"));
     const auto table = fixture.browse(scanArgument(id, R"(,"as_table":true)"));
-    EXPECT_TRUE(output(table).outline->starts_with(std::string(ScanTool::Texts::noCardNotice) + "\n<display>\n"));
+    EXPECT_TRUE(browseOutput(table).outline->starts_with(std::string(ScanTool::Texts::noCardNotice) + "\n<display>\n"));
     EXPECT_EQ(*document(table).find("presentation"), CapabilityJSON("table"));
-    EXPECT_EQ(pretty(*output(table).structured),
-              CleanupFixtures::golden("skill_level_top_table.json", pretty(*output(table).structured)));
+    EXPECT_EQ(pretty(*browseOutput(table).structured),
+              CleanupFixtures::golden("skill_level_top_table.json", pretty(*browseOutput(table).structured)));
     EXPECT_FALSE(document(top).contains("presentation"));
 }
 
@@ -126,15 +126,15 @@ TEST(BrowseScanHandlerTests, ConfirmationFollowsOnlyAHostThatAsks) {
     Fixture fixture;
     const auto id = fixture.engine->storeScan(junkTree());
     fixture.engine->setOpenApps({"Slack"});
-    const auto asks = output(fixture.browse(scanArgument(id, R"(,"node_id":"system_junk")")));
+    const auto asks = browseOutput(fixture.browse(scanArgument(id, R"(,"node_id":"system_junk")")));
     const auto version = fixture.engine->selection(id)->version;
     EXPECT_NE(asks.outline->find("\n" + ScanTool::Texts::cleanStep(CleanupToolNames::bare, version) + "\n"),
               std::string::npos);
     EXPECT_TRUE(asks.outline->ends_with("\nOpen apps: \"Slack\"."));
 
     const auto card = fixture.browse(scanArgument(id, R"(,"node_id":"system_junk")"), cardHost());
-    EXPECT_EQ(output(card).outline->find("clean_up"), std::string::npos);
-    EXPECT_EQ(output(card).outline->find("Open apps"), std::string::npos);
+    EXPECT_EQ(browseOutput(card).outline->find("clean_up"), std::string::npos);
+    EXPECT_EQ(browseOutput(card).outline->find("Open apps"), std::string::npos);
     EXPECT_FALSE(document(card).contains("confirmation"));
     EXPECT_FALSE(document(card).contains("step"));
 }
@@ -183,7 +183,7 @@ TEST(BrowseScanHandlerTests, LargeLevelsFitTheBudgetWhileTheDocumentKeepsEveryRo
     Fixture fixture;
     const auto id = fixture.engine->storeScan(junkTree(5000));
     const auto result = fixture.browse(scanArgument(id, R"(,"node_id":"system_junk","as_table":true)"));
-    const auto& out = output(result);
+    const auto& out = browseOutput(result);
     EXPECT_EQ(out.summary, "System Junk: 5000 rows.");
     EXPECT_LE(out.outline->size(), 8192u);
     EXPECT_NE(out.outline->find("node_id r0"), std::string::npos);
@@ -206,8 +206,9 @@ TEST(SelectItemsHandlerTests, ArgumentsChooseTheChange) {
     const auto deselected = fixture.select(scanArgument(id, R"(,"deselect":["r0"])"));
     EXPECT_EQ(fixture.engine->calls().front(), (FakeCleaningEngine::Call{Operation::select, id}));
     EXPECT_EQ(fixture.engine->tickedLeaves(id), (std::set<std::string>{"l1"}));
-    EXPECT_NE(output(deselected).outline->find("\nSelection updated: 1 KB selected of 2 KB.\n"), std::string::npos);
-    EXPECT_EQ(output(deselected).summary, "Scan " + id + ": 2 KB found, 1 KB selected.");
+    EXPECT_NE(browseOutput(deselected).outline->find("\nSelection updated: 1 KB selected of 2 KB.\n"),
+              std::string::npos);
+    EXPECT_EQ(browseOutput(deselected).summary, "Scan " + id + ": 2 KB found, 1 KB selected.");
 
     ASSERT_NE(fixture.select(scanArgument(id, R"(,"recommended":true)")).payload(), nullptr);
     EXPECT_EQ(fixture.engine->tickedLeaves(id), (std::set<std::string>{"l0", "l1"}));
@@ -219,7 +220,7 @@ TEST(SelectItemsHandlerTests, TheChangedScanWithItsBlockStepAndAge) {
     const auto id = fixture.engine->storeScan(junkTree());
     fixture.runLedger->record(id, RunLedger::Step{1, 2}, std::nullopt);
     const auto result = fixture.select(scanArgument(id, R"(,"deselect":["r1"])"));
-    const auto& out = output(result);
+    const auto& out = browseOutput(result);
     EXPECT_EQ(*out.outline + "\n", CleanupFixtures::golden("skill_select_answer.txt", *out.outline + "\n"));
     EXPECT_EQ(pretty(*out.structured),
               CleanupFixtures::golden("skill_select_deselected.json", pretty(*out.structured)));
@@ -228,7 +229,7 @@ TEST(SelectItemsHandlerTests, TheChangedScanWithItsBlockStepAndAge) {
 
     const auto card = fixture.select(scanArgument(id, R"(,"select":["r1"])"), cardHost());
     EXPECT_FALSE(document(card).contains("confirmation"));
-    EXPECT_EQ(output(card).outline->find("selection_version"), std::string::npos);
+    EXPECT_EQ(browseOutput(card).outline->find("selection_version"), std::string::npos);
 
     for (const auto& [seconds, minutes] : std::vector<std::pair<double, int>>{{59, 0}, {125, 2}, {-30, 0}}) {
         *fixture.clock = seconds;

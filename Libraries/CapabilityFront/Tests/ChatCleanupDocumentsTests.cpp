@@ -22,22 +22,15 @@ using AgentAbilitiesCore::ResultSchemaV2::PermissionNotice;
 using Platform::Foundation::Date;
 using Platform::Foundation::JSONObject;
 
-const AgentAbilitiesCore::SizeFormat sizes{[](std::int64_t bytes) { return std::to_string(bytes) + " B"; }};
 const Date scannedAt = Date::fromTimeIntervalSince1970(1741083300);
 
-std::string pretty(const CapabilityJSON& value) {
+std::string prettyDocument(const CapabilityJSON& value) {
     return handlerEncoder(true).encode(value);
 }
 
-void expectGolden(const std::string& name, const CapabilityJSON& value) {
-    const auto text = pretty(value);
+void expectDocumentGolden(const std::string& name, const CapabilityJSON& value) {
+    const auto text = prettyDocument(value);
     EXPECT_EQ(text, golden(name, text)) << name;
-}
-
-CleanupRowData keyed(std::string key) {
-    CleanupRowData data;
-    data.key = std::move(key);
-    return data;
 }
 
 /// Two junk categories: the first keyed with a duplicate key among its rows, the second plain.
@@ -115,9 +108,9 @@ const std::vector<PermissionNotice> missingAccess{
     PermissionNotice{"full_disk_access", "Sparrowick", {"Applications"}, PermissionNotice::Loss::nothingFound}};
 
 TEST(ChatCleanupDocumentsTests, ScanDocuments) {
-    expectGolden("chat_scan_keyed.json", chatScanDocument(junkReport(), {}, false, sizes));
+    expectDocumentGolden("chat_scan_keyed.json", chatScanDocument(junkReport(), {}, false, sizes));
     const auto unkeyed = chatScanDocument(uninstallerReport(), missingAccess, true, sizes);
-    expectGolden("chat_scan_unkeyed.json", unkeyed);
+    expectDocumentGolden("chat_scan_unkeyed.json", unkeyed);
     EXPECT_EQ(*unkeyed.objectValue()->find("empty"), CapabilityJSON("access_missing"));
     // Without the notice the caller's flag decides, then nothing found.
     EXPECT_EQ(*chatScanDocument(uninstallerReport(), {}, true, sizes).objectValue()->find("empty"),
@@ -182,11 +175,11 @@ CleanupLevelReport levelReport(bool top) {
 
 TEST(ChatCleanupDocumentsTests, LevelDocuments) {
     const auto top = chatLevelDocument(levelReport(true), false, sizes);
-    expectGolden("chat_level_top.json", top);
+    expectDocumentGolden("chat_level_top.json", top);
     EXPECT_TRUE(top.objectValue()->find("node")->isNull());
     EXPECT_EQ(top.objectValue()->find("rows")->arrayValue()->size(), 2U);
     const auto nested = chatLevelDocument(levelReport(false), false, sizes);
-    expectGolden("chat_level_nested.json", nested);
+    expectDocumentGolden("chat_level_nested.json", nested);
     EXPECT_FALSE(nested.objectValue()->find("node")->objectValue()->contains("children"));
     // Access missing replaces the reason and drops the not-scanned list.
     const auto missing = chatLevelDocument(levelReport(false), true, sizes);
@@ -204,7 +197,7 @@ TEST(ChatCleanupDocumentsTests, SelectionDocument) {
                          CleanupAppliedMode{"c2", CleanupAppliedMode::Mode::nothing, "picked_by_user", "tick rows"}};
     selection.names.found = {"Caches"};
     selection.empty = AgentAbilitiesCore::CleanupEmpty::nothingSelectable;
-    expectGolden("chat_selection.json", chatSelectionDocument(selection, {}, sizes));
+    expectDocumentGolden("chat_selection.json", chatSelectionDocument(selection, {}, sizes));
     // Without found names and an empty reason the scan document's values stay.
     selection.names.found.clear();
     selection.empty.reset();
@@ -248,17 +241,17 @@ TEST(ChatCleanupDocumentsTests, CleanDocuments) {
     const auto report = junkReport();
     const auto removal = removalKinds(report, cleanResult(false));
     EXPECT_EQ(removal, (std::vector<CleanupRemoval>{CleanupRemoval::permanent}));
-    expectGolden("chat_clean_reasons.json",
-                 chatCleanDocument(CleanupCleanStatus::partlyCleaned, "scan-1", cleanResult(false), removal, report,
-                                   missingAccess, offers(), sizes));
+    expectDocumentGolden("chat_clean_reasons.json",
+                         chatCleanDocument(CleanupCleanStatus::partlyCleaned, "scan-1", cleanResult(false), removal,
+                                           report, missingAccess, offers(), sizes));
     const auto stopped = chatCleanDocument(CleanupCleanStatus::stopped, "scan-1", cleanResult(true), removal,
                                            std::nullopt, std::nullopt, std::vector<CleanupOfferCandidate>{}, sizes);
-    expectGolden("chat_clean_stopped.json", stopped);
+    expectDocumentGolden("chat_clean_stopped.json", stopped);
     EXPECT_FALSE(stopped.objectValue()->contains("reasons"));
     EXPECT_EQ(*stopped.objectValue()->find("other_scans"), CapabilityJSON(Platform::Foundation::JSONArray{}));
     const auto bare = chatCleanDocument(CleanupCleanStatus::notCleaned, "scan-1", std::nullopt, {}, report,
                                         std::nullopt, std::nullopt, sizes);
-    expectGolden("chat_clean_without_result.json", bare);
+    expectDocumentGolden("chat_clean_without_result.json", bare);
 }
 
 TEST(ChatCleanupDocumentsTests, RemovalKindsAndAccessMissing) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <CapabilityFront/Cleanup/CleanupRowData.hpp>
 #include <CapabilityFront/Cleanup/CleanupTreeNode.hpp>
 
+#include <AgentAbilitiesCore/Outputs/SizeText.hpp>
 #include <Platform/Foundation/JSONEncoder.hpp>
 
 #include <cstdint>
@@ -19,6 +21,16 @@ namespace CleanupFixtures {
 using CapabilityFront::CleanupTreeNode;
 using Mark = CleanupTreeNode::Mark;
 using Level = CleanupTreeNode::Level;
+
+/// Sizes as plain byte counts, so the expected texts read without a unit table.
+inline const AgentAbilitiesCore::SizeFormat sizes{[](std::int64_t bytes) { return std::to_string(bytes) + " B"; }};
+
+/// Row data that carries only its key.
+inline CapabilityFront::CleanupRowData keyed(std::string key) {
+    CapabilityFront::CleanupRowData data;
+    data.key = std::move(key);
+    return data;
+}
 
 /// A leaf row.
 inline CleanupTreeNode row(std::string id, std::int64_t size, Mark mark = Mark::deselected,

@@ -19,8 +19,6 @@ using namespace CleanupFixtures;
 
 namespace {
 
-const SizeFormat sizes([](std::int64_t bytes) { return std::to_string(bytes) + " B"; });
-
 CleanupLevelReport topLevel(std::vector<CleanupTreeNode> children, std::int64_t returned, std::int64_t inView) {
     CleanupLevelReport report;
     report.tree = CleanupTreeKind::junk;
@@ -40,12 +38,6 @@ CleanupScanReport scanReport(std::vector<CleanupTreeNode> categories) {
     report.totals.found.bytes = 300;
     report.totals.selected.bytes = 120;
     return report;
-}
-
-CleanupRowData keyed(std::string key) {
-    CleanupRowData data;
-    data.key = std::move(key);
-    return data;
 }
 
 } // namespace

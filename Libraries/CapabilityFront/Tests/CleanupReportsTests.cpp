@@ -27,7 +27,7 @@ using Platform::Foundation::fromRawValue;
 using Button = CleanupCardNow::Button;
 using Key = CleanupTreeFilter::Key;
 using C = CleanupTreeCategory;
-using Strings = std::optional<std::vector<std::string>>;
+using MaybeStrings = std::optional<std::vector<std::string>>;
 
 TEST(CleanupReportsTests, CardButtons) {
     struct Case {

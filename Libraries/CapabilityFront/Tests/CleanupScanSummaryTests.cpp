@@ -16,14 +16,13 @@ using C = AgentAbilitiesCore::CleanupTreeCategory;
 using G = CleanupTreeGroup;
 using Platform::Foundation::Date;
 
-const AgentAbilitiesCore::SizeFormat sizes{[](std::int64_t bytes) { return std::to_string(bytes) + " B"; }};
-const Date scannedAt = Date::fromTimeIntervalSince1970(1'741'083'300);
-const Date now = Date::fromTimeIntervalSince1970(1'741'083'300 + 300);
+const Date scanTime = Date::fromTimeIntervalSince1970(1'741'083'300);
+const Date askedAt = Date::fromTimeIntervalSince1970(1'741'083'300 + 300);
 
 CleanupTreeScan base(std::vector<C> scanned) {
     CleanupTreeScan scan;
     scan.scanID = "scan-3";
-    scan.scannedAt = scannedAt;
+    scan.scannedAt = scanTime;
     scan.scanned = std::move(scanned);
     return scan;
 }
@@ -47,7 +46,7 @@ std::string summaries(const std::vector<std::pair<std::string, CleanupTreeScan>>
     std::string text;
     for (const auto& [name, scan] : scans) {
         text += "## " + name + "\n" +
-                modelSummary(scan, sizes, now, names, std::string("v1"), facts, offersCard, true) + "\n";
+                modelSummary(scan, sizes, askedAt, names, std::string("v1"), facts, offersCard, true) + "\n";
     }
     return text;
 }
@@ -109,7 +108,7 @@ TEST(CleanupScanSummaryTests, FactsAndEdges) {
     EXPECT_NE(filed.lines("t1"), nullptr);
     EXPECT_EQ(filed.lines("c2"), nullptr);
     // Without facts no fact lines and no nothing-selected line.
-    const auto bare = modelSummary(scan, sizes, now, CleanupToolNames::bare, std::nullopt, nullptr, false, false);
+    const auto bare = modelSummary(scan, sizes, askedAt, CleanupToolNames::bare, std::nullopt, nullptr, false, false);
     EXPECT_EQ(bare.find("      Keeps"), std::string::npos);
     EXPECT_EQ(bare.find(facts.nothingSelectedLine), std::string::npos);
     // Unavailable groups: the category title alone for a group named like its category.
@@ -124,7 +123,8 @@ TEST(CleanupScanSummaryTests, FactsAndEdges) {
     // No reclaimable size, no kept-copies clause; look-only gives the browse step alone.
     auto lookOnly = scan;
     lookOnly.filters.namedAppsAction = NamedAppsAction::lookOnly;
-    const auto text = modelSummary(lookOnly, sizes, now, CleanupToolNames::bare, std::nullopt, nullptr, false, true);
+    const auto text =
+        modelSummary(lookOnly, sizes, askedAt, CleanupToolNames::bare, std::nullopt, nullptr, false, true);
     EXPECT_EQ(text.find("copies beyond"), std::string::npos);
     EXPECT_TRUE(text.ends_with(AgentAbilitiesCore::ScanTool::Texts::browseStep(CleanupToolNames::bare)));
 }

@@ -17,10 +17,8 @@ using AgentAbilitiesCore::CleanupTreeCategory;
 using AgentAbilitiesCore::CleanupTreeKind;
 using Offer = AgentAbilitiesCore::CleanUpTool::AfterCleanOffer;
 using Outcome = CleanupTreeCleanResult::Outcome;
-using Status = Outcome::Status;
+using CleanStatus = Outcome::Status;
 using C = CleanupTreeCategory;
-
-const AgentAbilitiesCore::SizeFormat sizes{[](std::int64_t bytes) { return std::to_string(bytes) + " B"; }};
 
 CleanupTreeCleanResult result(std::vector<Outcome> outcomes, bool stopped = false) {
     CleanupTreeCleanResult clean;
@@ -39,7 +37,8 @@ TEST(CleanupSummariesTests, CleanAndUpdateSummaries) {
         const char* name;
         CleanupTreeCleanResult result;
     };
-    auto withReasons = result({{"System Junk", Status::partial, 500, 2, 40}, {"Trash", Status::failed, 0, 3, 900}});
+    auto withReasons =
+        result({{"System Junk", CleanStatus::partial, 500, 2, 40}, {"Trash", CleanStatus::failed, 0, 3, 900}});
     withReasons.failedNodeIDs = {"n1"};
     withReasons.reasons = {CleanupFailureReason::appsOpen({"Safari", "Mail \"2\""}),
                            CleanupFailureReason::disksNotConnected({"Backup"}),
@@ -51,7 +50,7 @@ TEST(CleanupSummariesTests, CleanAndUpdateSummaries) {
     noReasons.reasons.clear();
     const std::vector<Case> cases{
         {"freed everything",
-         result({{"System Junk", Status::succeeded, 500, 0, 0}, {"Trash", Status::succeeded, 20, 0, 0}})},
+         result({{"System Junk", CleanStatus::succeeded, 500, 0, 0}, {"Trash", CleanStatus::succeeded, 20, 0, 0}})},
         {"with reasons", withReasons},
         {"stopped", stopped},
         {"failed nodes without reasons", noReasons},
@@ -67,16 +66,16 @@ TEST(CleanupSummariesTests, CleanAndUpdateSummaries) {
     EXPECT_FALSE(reasonsText(stopped, "Sparrowick"));
     EXPECT_FALSE(reasonsText(noReasons, "Sparrowick"));
     EXPECT_TRUE(
-        updateSummary(result({{"Pages", Status::partial, 0, 1, 0}})).ends_with("Pages \u2014 1 app not updated"));
+        updateSummary(result({{"Pages", CleanStatus::partial, 0, 1, 0}})).ends_with("Pages \u2014 1 app not updated"));
 }
 
 TEST(CleanupSummariesTests, CompleteSuccess) {
     EXPECT_TRUE(isCompleteSuccess(result({}), false));
-    EXPECT_TRUE(isCompleteSuccess(result({{"A", Status::succeeded, 5, 0, 0}}), false));
-    EXPECT_FALSE(isCompleteSuccess(result({{"A", Status::succeeded, 5, 0, 0}}), true));
-    EXPECT_FALSE(isCompleteSuccess(result({{"A", Status::succeeded, 5, 0, 0}}, true), false));
-    EXPECT_FALSE(isCompleteSuccess(result({{"A", Status::partial, 5, 0, 0}}), false));
-    EXPECT_FALSE(isCompleteSuccess(result({{"A", Status::succeeded, 5, 1, 0}}), false));
+    EXPECT_TRUE(isCompleteSuccess(result({{"A", CleanStatus::succeeded, 5, 0, 0}}), false));
+    EXPECT_FALSE(isCompleteSuccess(result({{"A", CleanStatus::succeeded, 5, 0, 0}}), true));
+    EXPECT_FALSE(isCompleteSuccess(result({{"A", CleanStatus::succeeded, 5, 0, 0}}, true), false));
+    EXPECT_FALSE(isCompleteSuccess(result({{"A", CleanStatus::partial, 5, 0, 0}}), false));
+    EXPECT_FALSE(isCompleteSuccess(result({{"A", CleanStatus::succeeded, 5, 1, 0}}), false));
     auto failedNode = result({});
     failedNode.failedNodeIDs = {"n"};
     EXPECT_FALSE(isCompleteSuccess(failedNode, false));

@@ -19,8 +19,6 @@ using AgentAbilitiesCore::CleanupTreeKind;
 using AgentAbilitiesCore::ResultSchemaV2::AppFacts;
 using Platform::Foundation::Date;
 
-const SizeFormat sizes{[](std::int64_t bytes) { return std::to_string(bytes) + " B"; }};
-
 TEST(CleanupTextsTests, QuotedNames) {
     struct Case {
         std::string name;

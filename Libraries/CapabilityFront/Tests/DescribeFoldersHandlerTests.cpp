@@ -79,7 +79,7 @@ struct Harness {
             showsTable, ToolHost::rSkill, fullDiskAccess,
             [nowCalls = nowCalls] {
                 ++*nowCalls;
-                return now;
+                return overviewNow;
             });
     }
     [[nodiscard]] DescribeFoldersHandler handler() const { return handler(reader); }
@@ -101,7 +101,7 @@ CapabilityJSON list(std::vector<std::string> items) {
     return CapabilityJSON(std::move(array));
 }
 
-const FoldersToolOutput& output(const CapabilityResult& result) {
+const FoldersToolOutput& foldersOutput(const CapabilityResult& result) {
     const auto* payload = result.payload();
     EXPECT_NE(payload, nullptr);
     return std::get<FoldersToolOutput>(payload->value());
@@ -355,10 +355,10 @@ TEST(DescribeFoldersHandler, OneReaderCallAndOneLookupPerApp) {
                                     FolderAnswer::described(nameless), FolderAnswer::notFound()};
     const auto result = call(harness.handler(), {{"folders", list({"f_1", "f_2", "f_3", "Nowhere"})},
                                                  {"include_children", CapabilityJSON(true)}});
-    const auto& out = output(result);
+    const auto& out = foldersOutput(result);
     const auto calls = harness.reader->answersCalls();
     ASSERT_EQ(calls.size(), 1U);
-    EXPECT_EQ(calls[0], (FakeFolderIndexReader::AnswersCall{{"f_1", "f_2", "f_3", "Nowhere"}, true, now}));
+    EXPECT_EQ(calls[0], (FakeFolderIndexReader::AnswersCall{{"f_1", "f_2", "f_3", "Nowhere"}, true, overviewNow}));
     EXPECT_EQ(*harness.nowCalls, 1);
     EXPECT_EQ(*harness.lookups, (std::vector<std::string>{"com.example.nameless", "com.example.photos"}));
     ASSERT_EQ(out.structured.folders.size(), 4U);
@@ -404,7 +404,7 @@ TEST(DescribeFoldersHandler, NoticeLinesAndTable) {
         harness.showsTable = c.showsTable;
         harness.reader->answersValue = c.answers;
         const auto result = call(harness.handler(), {{"folders", list({"a", "b", "c"})}});
-        const auto& out = output(result);
+        const auto& out = foldersOutput(result);
         const std::size_t lines = std::ranges::count(out.text, '\n') + (out.text.empty() ? 0 : 1);
         EXPECT_EQ(lines, c.answers.size() + (c.firstLine ? 1 : 0)) << out.text;
         if (c.firstLine) {
@@ -426,10 +426,10 @@ TEST(DescribeFoldersHandler, NoticeLinesAndTable) {
                       "| --- | --- | --- | --- | --- | --- | --- |\n"
                       "| Folder | " +
                           harness.handler().tableCells(Row{Row::Described{
-                              0, FolderDescriber::describe(predicted(60).build(), now), std::nullopt}})[1] +
+                              0, FolderDescriber::describe(predicted(60).build(), overviewNow), std::nullopt}})[1] +
                           " | 1.0 KB | - | none recorded | " +
                           harness.handler().tableCells(Row{Row::Described{
-                              0, FolderDescriber::describe(predicted(60).build(), now), std::nullopt}})[5] +
+                              0, FolderDescriber::describe(predicted(60).build(), overviewNow), std::nullopt}})[5] +
                           " | none named |\n"
                           "| Folder 2 | not found | - | - | - | - | - |\n"
                           "| Q | quick look | 10 B | - | - | - | - |");
@@ -482,7 +482,7 @@ TEST(DescribeFoldersHandler, FullDiskAccessStep) {
         }
         const auto result = call(harness.handler(), arguments);
         if (!c.categories) {
-            const auto& out = output(result);
+            const auto& out = foldersOutput(result);
             if (c.answers.front() == locked) {
                 EXPECT_NE(out.text.find("Folder 1: not covered, describing this folder needs Full Disk Access."),
                           std::string::npos)

@@ -45,7 +45,7 @@ TEST(DormantSpaceFinder, DormantFolderTest) {
         {"empty but with files", dormantFolder("a", 0), 0, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DormantSpaceFinder::isDormant(c.folder.build(), c.minimum, now), c.dormant) << c.name;
+        EXPECT_EQ(DormantSpaceFinder::isDormant(c.folder.build(), c.minimum, overviewNow), c.dormant) << c.name;
     }
 }
 
@@ -83,7 +83,7 @@ TEST(DormantSpaceFinder, ParentCollapsesWhenMostChildrenAreDormantAndItIsQuiet) 
         active.id = "busy";
         active.parentID = "p";
         folders.push_back(active);
-        const auto space = DormantSpaceFinder::find(overview(folders, {c.parent}), 1'000'000, now);
+        const auto space = DormantSpaceFinder::find(overview(folders, {c.parent}), 1'000'000, overviewNow);
         if (c.collapses) {
             ASSERT_EQ(space.folders().size(), 1u) << c.name;
             const auto& parent = space.folders().front();
@@ -109,12 +109,12 @@ TEST(DormantSpaceFinder, CollapsedParentsAreOneLevelOnly) {
     outer.id = "outer";
     outer.childCount = 1;
     const auto o = overview({dormantFolder("leaf", 10, "inner")}, {outer, inner});
-    const auto pairs = DormantSpaceFinder::dormantParents(o, now);
+    const auto pairs = DormantSpaceFinder::dormantParents(o, overviewNow);
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0].first.folderID(), "inner");
     ASSERT_EQ(pairs[0].second.size(), 1u);
     EXPECT_EQ(pairs[0].second[0].folderID(), "leaf");
-    EXPECT_EQ(DormantSpaceFinder::collapsedParents(o, {}, now).size(), 0u);
+    EXPECT_EQ(DormantSpaceFinder::collapsedParents(o, {}, overviewNow).size(), 0u);
 }
 
 TEST(DormantSpaceFinder, ListsTenLargestAndSumsTheRest) {
@@ -126,7 +126,7 @@ TEST(DormantSpaceFinder, ListsTenLargestAndSumsTheRest) {
             total += size;
             folders.push_back(dormantFolder("d" + std::to_string(index), size));
         }
-        const auto space = DormantSpaceFinder::find(overview(folders), 0, now);
+        const auto space = DormantSpaceFinder::find(overview(folders), 0, overviewNow);
         EXPECT_EQ(space.folders().size(), 10u);
         EXPECT_EQ(space.otherCount(), candidates - 10);
         EXPECT_EQ(space.otherSizeBytes(), candidates == 11 ? 5 : 0);
@@ -144,7 +144,7 @@ TEST(DormantSpaceFinder, MinimumAppliesToCandidatesAndTiesKeepParentsFirst) {
         overview({dormantFolder("lone", 999'999), dormantFolder("big", 1'200'000), dormantFolder("c1", 400'000, "p"),
                   dormantFolder("c2", 400'000, "p"), dormantFolder("c3", 400'000, "p")},
                  {parent}),
-        1'000'000, now);
+        1'000'000, overviewNow);
     ASSERT_EQ(space.folders().size(), 2u);
     EXPECT_EQ(space.folders()[0].folderID(), "p");
     EXPECT_EQ(space.folders()[1].folderID(), "big");
@@ -165,7 +165,7 @@ TEST(DormantSpaceFinder, ParentNamesOnlyForNamesRepeatedAmongTheListed) {
     folders[6].name = "Cafe\u0301"; // decomposed: the same name
     folders[7].name = "Archive";
     folders[10].name = "Archive"; // beyond the tenth
-    const auto space = DormantSpaceFinder::find(overview(folders), 0, now);
+    const auto space = DormantSpaceFinder::find(overview(folders), 0, overviewNow);
     ASSERT_EQ(space.folders().size(), 10u);
     EXPECT_EQ(space.folders()[0].parentName(), "Parent 0");
     EXPECT_EQ(space.folders()[3].parentName(), "Parent 3");
@@ -185,7 +185,7 @@ TEST(DormantSpaceFinder, ObservationAndConfidence) {
     };
     const Case cases[] = {
         {"never observed", std::nullopt, std::nullopt, std::nullopt, Confidence::fairlySure},
-        {"observed from the future", now.addingTimeInterval(5 * day), 0, "about a day", Confidence::fairlySure},
+        {"observed from the future", overviewNow.addingTimeInterval(5 * day), 0, "about a day", Confidence::fairlySure},
         {"30 days", daysAgo(30), 30, "about 4 weeks", Confidence::fairlySure},
         {"40.5 days", daysAgo(40.5), 40, "about 6 weeks", Confidence::sure},
     };
@@ -193,7 +193,7 @@ TEST(DormantSpaceFinder, ObservationAndConfidence) {
         auto folder = dormantFolder("d", 10);
         folder.hasPrediction = true;
         folder.coldness = 100 * day;
-        const auto space = DormantSpaceFinder::find(overview({folder}, {}, c.observedSince), 0, now);
+        const auto space = DormantSpaceFinder::find(overview({folder}, {}, c.observedSince), 0, overviewNow);
         EXPECT_EQ(space.observedDays(), c.days) << c.name;
         EXPECT_EQ(space.observedWords(), c.words) << c.name;
         ASSERT_EQ(space.folders().size(), 1u);
@@ -213,7 +213,7 @@ TEST(DormantSpaceFinder, CandidateSharesKindOwnerToolsAndTheLeastSureConfidence)
     store.archetype = "large_store";
     store.coldness = 10 * day;
     store.owner = Predicted::app("com.example.a", 0.99);
-    const auto collapsed = DormantSpaceFinder::find(overview({store, churn}, {parent}), 0, now);
+    const auto collapsed = DormantSpaceFinder::find(overview({store, churn}, {parent}), 0, overviewNow);
     ASSERT_EQ(collapsed.folders().size(), 1u);
     const auto& folder = collapsed.folders()[0];
     EXPECT_EQ(folder.kind(), std::nullopt);
@@ -226,7 +226,7 @@ TEST(DormantSpaceFinder, CandidateSharesKindOwnerToolsAndTheLeastSureConfidence)
 
     // Folders that all carry no archetype give no kind either; a single folder has no subfolders.
     const DormantSpaceFinder::Candidate single{std::nullopt, {dormantFolder("x", 10).build()}};
-    const auto alone = DormantSpaceFinder::dormantFolder(single, true, now, 0);
+    const auto alone = DormantSpaceFinder::dormantFolder(single, true, overviewNow, 0);
     EXPECT_EQ(alone.kind(), std::nullopt);
     EXPECT_EQ(alone.parentName(), "Home");
     EXPECT_EQ(alone.subfolders(), std::nullopt);
@@ -235,7 +235,7 @@ TEST(DormantSpaceFinder, CandidateSharesKindOwnerToolsAndTheLeastSureConfidence)
 }
 
 TEST(DormantSpaceFinder, EmptyOverview) {
-    const auto space = DormantSpaceFinder::find(overview({}), 0, now);
+    const auto space = DormantSpaceFinder::find(overview({}), 0, overviewNow);
     EXPECT_EQ(space, DormantSpace({}, 0, 0, 0, 0, 5'000'000, 12'345, 60, "about 2 months"));
 }
 
@@ -269,7 +269,8 @@ TEST(DormantSpaceFinder, SumsHoldAtTheSixtyFourBitLimit) {
         Parent parent;
         parent.childCount = static_cast<std::ptrdiff_t>(c.children.size());
         const auto space = DormantSpaceFinder::find(
-            overview(folders, c.children.empty() ? std::vector<Parent>{} : std::vector<Parent>{parent}), 0, now);
+            overview(folders, c.children.empty() ? std::vector<Parent>{} : std::vector<Parent>{parent}), 0,
+            overviewNow);
         ASSERT_FALSE(space.folders().empty()) << c.name;
         EXPECT_EQ(space.folders().front().sizeBytes(), c.largest) << c.name;
         EXPECT_EQ(space.otherSizeBytes(), c.other) << c.name;

@@ -20,14 +20,14 @@ using AgentAbilitiesCore::DormantSpaceToolOutput;
 using AgentAbilitiesCore::ToolHost;
 using Target = RelatedTool::Target;
 
-DormantSpaceHandler handler(const Host& host, DormantSpaceHandler::Reader reader, bool showsTable = true) {
+DormantSpaceHandler dormantHandler(const Host& host, DormantSpaceHandler::Reader reader, bool showsTable = true) {
     return DormantSpaceHandler(std::move(reader), host.appName(), prefixed,
                                AgentAbilitiesCore::SparrowickCapabilityCatalog::v1(), showsTable, ToolHost::chat,
                                host.clock());
 }
 
-DormantSpaceHandler handler(const Host& host, bool showsTable = true) {
-    return handler(host, host.reader, showsTable);
+DormantSpaceHandler dormantHandler(const Host& host, bool showsTable = true) {
+    return dormantHandler(host, host.reader, showsTable);
 }
 
 DormantFolder folder(int index, std::optional<Owner> owner, Confidence confidence = Confidence::sure) {
@@ -50,7 +50,7 @@ TEST(DormantSpaceRendering, RulePhraseAndSubfoldersNote) {
 
 TEST(DormantSpaceRendering, Goldens) {
     const Host host;
-    const auto tool = handler(host);
+    const auto tool = dormantHandler(host);
     const DormantSpace none({}, 0, 0, 0, 0, 1'200'000'000, 0, std::nullopt, std::nullopt);
     expectGolden<DormantSpaceToolOutput>("dormant_none.txt", tool.answer(none, 500'000'000, {}));
 
@@ -79,7 +79,7 @@ TEST(DormantSpaceRendering, Goldens) {
 
 TEST(DormantSpaceRendering, WithoutTables) {
     const Host host;
-    const auto tool = handler(host, false);
+    const auto tool = dormantHandler(host, false);
     const DormantSpace one({folder(0, std::nullopt)}, 0, 0, 1, 3'000'000'000, 0, 0, std::nullopt, std::nullopt);
     const auto out = output<DormantSpaceToolOutput>(tool.answer(one, 500'000'000, {}));
     EXPECT_TRUE(out.text.starts_with("Covered: 0 B.\n")) << out.text;
@@ -93,12 +93,13 @@ TEST(DormantSpaceRendering, WithoutTables) {
 // The handler over the fake reader.
 
 TEST(DormantSpaceHandler, UnavailableReader) {
-    expectUnavailable([](const Host& host, DormantSpaceHandler::Reader reader) { return handler(host, reader); },
+    expectUnavailable([](const Host& host, DormantSpaceHandler::Reader reader) { return dormantHandler(host, reader); },
                       {{"min_size_mb", CapabilityJSON(std::int64_t{0})}});
 }
 
 TEST(DormantSpaceHandler, ReadFailure) {
-    expectReadFailure([](const Host& host, DormantSpaceHandler::Reader reader) { return handler(host, reader); });
+    expectReadFailure(
+        [](const Host& host, DormantSpaceHandler::Reader reader) { return dormantHandler(host, reader); });
 }
 
 TEST(DormantSpaceHandler, MinimumSize) {
@@ -126,12 +127,12 @@ TEST(DormantSpaceHandler, MinimumSize) {
         if (c.minSizeMB) {
             arguments.emplace("min_size_mb", CapabilityJSON(*c.minSizeMB));
         }
-        const auto result = call(handler(host), arguments);
+        const auto result = call(dormantHandler(host), arguments);
         const auto out = output<DormantSpaceToolOutput>(result);
         EXPECT_EQ(out.structured.minSizeBytes, c.minSizeBytes);
         EXPECT_NE(out.text.find(c.headline), std::string::npos) << out.text;
         EXPECT_EQ(out.structured.folders.size(), c.listed);
-        EXPECT_EQ(host.reader->overviewCalls(), (std::vector<FakeFolderIndexReader::OverviewCall>{{90, now}}));
+        EXPECT_EQ(host.reader->overviewCalls(), (std::vector<FakeFolderIndexReader::OverviewCall>{{90, overviewNow}}));
         EXPECT_EQ(*host.nowCalls, 1);
         EXPECT_EQ(host.lookedUp(),
                   c.listed == 0 ? std::vector<std::string>{} : std::vector<std::string>{"com.example.app"});
@@ -142,7 +143,7 @@ TEST(DormantSpaceHandler, MinimumThatOverflowsIsInvalidInput) {
     for (const std::int64_t minSizeMB : {std::int64_t{9'223'372'036'855}, std::int64_t{-9'223'372'036'855},
                                          std::numeric_limits<std::int64_t>::max()}) {
         const Host host;
-        const auto result = call(handler(host), {{"min_size_mb", CapabilityJSON(minSizeMB)}});
+        const auto result = call(dormantHandler(host), {{"min_size_mb", CapabilityJSON(minSizeMB)}});
         ASSERT_NE(result.failure(), nullptr);
         EXPECT_EQ(result.failure()->code(), "invalid_input");
         EXPECT_EQ(*result.failure(),
@@ -159,7 +160,7 @@ TEST(DormantSpaceHandler, NamesAsTheHostGivesThem) {
     folder.owner = Predicted::app("com.example.app", 0.99);
     host.reader->overviewValue = overview({folder});
     (*host.appNames)["com.example.app"] = "  Long\nname ";
-    const auto out = output<DormantSpaceToolOutput>(call(handler(host)));
+    const auto out = output<DormantSpaceToolOutput>(call(dormantHandler(host)));
     ASSERT_EQ(out.structured.folders.size(), 1U);
     EXPECT_EQ(out.structured.folders[0].owner->name, "  Long\nname ");
     EXPECT_NE(out.text.find("owner:   Long name ;"), std::string::npos) << out.text;

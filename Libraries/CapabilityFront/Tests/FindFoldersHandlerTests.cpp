@@ -29,7 +29,7 @@ using Platform::Foundation::JSONArray;
 using Platform::Foundation::JSONObject;
 using Strings = std::vector<std::string>;
 
-const Date now = Date::fromTimeIntervalSince1970(1741083300);
+const Date answeredAt = Date::fromTimeIntervalSince1970(1741083300);
 
 CapabilityResult call(const CapabilityHandling& handler, CapabilityArgumentMap arguments) {
     const CapabilityInvocation invocation{Platform::Foundation::UUID(), handler.id(), arguments,
@@ -51,21 +51,21 @@ std::string message(const CapabilityResult& result) {
 
 /// What the skill host's agent receives of a failure.
 std::string failureResponse(const CapabilityResult& result) {
-    const CapabilityResponse response(result, CapabilityHost::rSkill, now);
+    const CapabilityResponse response(result, CapabilityHost::rSkill, answeredAt);
     return std::string(response.isError() ? "error\n" : "") + response.text() + "\n" +
            CleanupFixtures::handlerEncoder().encode(response.structured()) + "\n";
 }
 
-void expectGolden(const std::string& name, const std::string& actual) {
+void expectFindGolden(const std::string& name, const std::string& actual) {
     EXPECT_EQ(actual, CleanupFixtures::golden(name, actual)) << name;
 }
 
-struct Fixture {
+struct FinderFixture {
     std::shared_ptr<FakeFolderNameSource> index;
     std::unordered_map<std::string, FolderSourceFacts> listing;
     FindFoldersHandler handler;
 
-    explicit Fixture(std::shared_ptr<FakeFolderNameSource> source)
+    explicit FinderFixture(std::shared_ptr<FakeFolderNameSource> source)
         : index(std::move(source)),
           handler(FolderSearch::make(
                       {index}, {"/Users/someone"}, [this] { return listing; },
@@ -117,19 +117,19 @@ TEST(FindFoldersHandler, Answers) {
          {"folders Projects|Zzz/Nothing|Projects", "close Zzz/Nothing", "facts Projects", "facts Projects"}},
     };
     for (const auto& testCase : cases) {
-        Fixture fixture(
+        FinderFixture fixture(
             std::make_shared<FakeFolderNameSource>("folder_index", testCase.paths, testCase.close, testCase.facts));
         const auto result = call(fixture.handler, names(testCase.names));
         ASSERT_NE(result.payload(), nullptr) << testCase.golden;
         const auto text = message(result);
-        expectGolden(testCase.golden, text + "\n");
+        expectFindGolden(testCase.golden, text + "\n");
         EXPECT_EQ(fixture.index->calls(), testCase.calls) << testCase.golden;
     }
 }
 
 TEST(FindFoldersHandler, FailedSourcesLeaveNoTraceWhenTheListingAnswers) {
-    Fixture fixture(std::make_shared<FakeFolderNameSource>("folder_index",
-                                                           std::unexpected(FolderNameSourceUnavailable("no_index"))));
+    FinderFixture fixture(std::make_shared<FakeFolderNameSource>(
+        "folder_index", std::unexpected(FolderNameSourceUnavailable("no_index"))));
     fixture.listing = {{"Downloads", {1000, std::nullopt}}};
     EXPECT_EQ(
         message(call(fixture.handler, names({"Downloads"}))),
@@ -138,7 +138,7 @@ TEST(FindFoldersHandler, FailedSourcesLeaveNoTraceWhenTheListingAnswers) {
     const auto result = call(fixture.handler, names({"Downloads", "Projects/Site"}));
     ASSERT_NE(result.failure(), nullptr);
     EXPECT_EQ(*result.failure(), ChatFailure::nameSearchUnavailable());
-    expectGolden("find_folders_unavailable.txt", failureResponse(result));
+    expectFindGolden("find_folders_unavailable.txt", failureResponse(result));
 }
 
 TEST(FindFoldersHandler, BlankNamesFailBeforeAnySearch) {
@@ -152,31 +152,31 @@ TEST(FindFoldersHandler, BlankNamesFailBeforeAnySearch) {
         {{"names", CapabilityJSON("Site")}},
         {{"names", CapabilityJSON(JSONArray{CapabilityJSON("Site"), CapabilityJSON(3)})}},
     };
-    Fixture fixture(std::make_shared<FakeFolderNameSource>("folder_index", Strings{"Site"}));
+    FinderFixture fixture(std::make_shared<FakeFolderNameSource>("folder_index", Strings{"Site"}));
     for (const auto& argument : arguments) {
         const auto result = call(fixture.handler, argument);
         ASSERT_NE(result.failure(), nullptr);
         EXPECT_EQ(*result.failure(), ChatFailure::badArgument("names", std::nullopt, "a name is not blank"));
     }
     EXPECT_TRUE(fixture.index->calls().empty());
-    expectGolden("find_folders_blank_name.txt", failureResponse(call(fixture.handler, names({"Site", "  "}))));
+    expectFindGolden("find_folders_blank_name.txt", failureResponse(call(fixture.handler, names({"Site", "  "}))));
 }
 
 TEST(FindFoldersHandler, CancellationIsLookedAtAfterTheSearch) {
     const auto index = std::make_shared<FakeFolderNameSource>("folder_index", Strings{"Site"});
     index->onFolders = [] { Platform::Concurrency::TaskContext::current().cancel(); };
-    Fixture fixture(index);
+    FinderFixture fixture(index);
     Platform::Concurrency::Task<CapabilityResult> caller([&] { return call(fixture.handler, names({"Site"})); });
     const auto result = caller.result();
     ASSERT_TRUE(result.has_value());
     ASSERT_NE(result->failure(), nullptr);
     EXPECT_EQ(*result->failure(), CapabilityFailure::cancelled());
     EXPECT_EQ(index->calls(), (Strings{"folders Site", "facts Site"})) << "the search ran to its end";
-    expectGolden("find_folders_cancelled.txt", failureResponse(*result));
+    expectFindGolden("find_folders_cancelled.txt", failureResponse(*result));
 }
 
 TEST(FindFoldersHandler, Identity) {
-    Fixture fixture(std::make_shared<FakeFolderNameSource>("folder_index"));
+    FinderFixture fixture(std::make_shared<FakeFolderNameSource>("folder_index"));
     EXPECT_EQ(fixture.handler.id(), CapabilityID::findFolders);
     EXPECT_EQ(fixture.handler.id().rawValue(), "find_folders");
 }

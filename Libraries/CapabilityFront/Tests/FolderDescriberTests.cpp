@@ -98,11 +98,12 @@ TEST(FolderDescriber, ContentDateWords) {
         // The oldest shows its month when it shares the recent newest's year.
         {utc(2024, 1, 10), utc(2024, 12, 1), "files from January 2024 to December 2024"},
         {utc(2023, 1, 10), utc(2024, 12, 1), "files from 2023 to December 2024"},
-        // A date after now counts as within the year.
+        // A date after overviewNow counts as within the year.
         {utc(2025, 1, 1), utc(2026, 2, 1), "files from January 2025 to February 2026"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FolderDescriber::contentDateWords(c.oldest, c.newest, now), c.words) << c.words.value_or("none");
+        EXPECT_EQ(FolderDescriber::contentDateWords(c.oldest, c.newest, overviewNow), c.words)
+            << c.words.value_or("none");
     }
     EXPECT_EQ(FolderDescriber::monthYearWords(utc(1999, 12, 31), true), "December 1999");
     EXPECT_EQ(FolderDescriber::monthYearWords(Date(std::numeric_limits<double>::infinity()), true), "");
@@ -142,7 +143,8 @@ TEST(FolderDescriber, QuietClaim) {
         if (c.coldnessDays) {
             facts.coldness = *c.coldnessDays * day;
         }
-        EXPECT_EQ(FolderDescriber::describe(facts.build(), now).quiet(), c.claim) << c.observedDays.value_or(-1);
+        EXPECT_EQ(FolderDescriber::describe(facts.build(), overviewNow).quiet(), c.claim)
+            << c.observedDays.value_or(-1);
     }
 }
 
@@ -183,7 +185,7 @@ TEST(FolderDescriber, ConfidenceAndOwner) {
          Owner::app("com.example.a")},
     };
     for (const auto& c : cases) {
-        const auto description = FolderDescriber::describe(c.facts.build(), now);
+        const auto description = FolderDescriber::describe(c.facts.build(), overviewNow);
         EXPECT_EQ(description.confidence(), c.confidence) << c.name;
         EXPECT_EQ(description.owner(), c.owner) << c.name;
     }
@@ -198,7 +200,7 @@ TEST(FolderDescriber, DescribesEveryField) {
     facts.coldness = 100 * day;
     facts.types = counts(0, 1, 19, 0, 0, 0);
     facts.oldest = utc(2025, 6, 1);
-    facts.newest = now.addingTimeInterval(3600); // after now: clamped
+    facts.newest = overviewNow.addingTimeInterval(3600); // after overviewNow: clamped
     const auto built = facts.build();
 
     const FolderDescription expected(
@@ -207,10 +209,10 @@ TEST(FolderDescriber, DescribesEveryField) {
         {RelatedTool(RelatedTool::Target::tool("scan_app_leftovers"), "may be left by a removed app"),
          RelatedTool(RelatedTool::Target::tool("scan_junk"), "holds files that come and go, like caches"),
          RelatedTool(RelatedTool::Target::module("Span View"), "see what inside takes the space")},
-        counts(0, 1, 19, 0, 0, 0), std::nullopt, "mostly images (95% of files)", utc(2025, 6, 1), now,
+        counts(0, 1, 19, 0, 0, 0), std::nullopt, "mostly images (95% of files)", utc(2025, 6, 1), overviewNow,
         "files from June 2025", 0, {}, std::nullopt);
-    EXPECT_EQ(FolderDescriber::describe(built, now), expected);
-    EXPECT_EQ(FolderDescriber::describe(built, now).relatedTools(), FolderRule::relatedTools(built));
+    EXPECT_EQ(FolderDescriber::describe(built, overviewNow), expected);
+    EXPECT_EQ(FolderDescriber::describe(built, overviewNow).relatedTools(), FolderRule::relatedTools(built));
 }
 
 TEST(FolderDescriber, RecordsCompareTextsCanonically) {

@@ -26,10 +26,10 @@ using Platform::Foundation::Date;
 
 inline constexpr double day = 86'400;
 /// 2025-06-15T15:06:40Z.
-inline const Date now = Date::fromTimeIntervalSince1970(1'750'000'000);
+inline const Date overviewNow = Date::fromTimeIntervalSince1970(1'750'000'000);
 
 inline Date daysAgo(double days) {
-    return now.addingTimeInterval(-days * day);
+    return overviewNow.addingTimeInterval(-days * day);
 }
 
 inline Date utc(int year, unsigned month, unsigned dayOfMonth) {

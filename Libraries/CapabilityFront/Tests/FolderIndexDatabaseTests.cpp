@@ -22,7 +22,6 @@ using CapabilityFront::Testing::TestInfoProvider;
 using CapabilityFront::Testing::testKeyText;
 using Platform::Foundation::Data;
 using Platform::Foundation::Date;
-using Platform::SQLite::arguments;
 using Platform::SQLite::Database;
 using Platform::SQLite::DatabaseError;
 
@@ -113,7 +112,7 @@ TEST_F(FolderIndexDatabaseTest, OldShapeFileGainsTheMissingColumns) {
                         "INSERT INTO folder_events (folder_id, bucket_epoch, events) VALUES (1, 21600, 3);");
             if (c.storedFullScan) {
                 db->execute("INSERT INTO app_state (key, value) VALUES ('last_full_scan_at', ?)",
-                            arguments(*c.storedFullScan));
+                            Platform::SQLite::arguments(*c.storedFullScan));
             }
         }
         auto store = openStore();

@@ -21,7 +21,7 @@
 namespace CapabilityFront::Testing {
 
 /// Keeps every entry it is given.
-class RecordingLogSink final : public Platform::OSLog::LogSink {
+class RecordingIndexLogSink final : public Platform::OSLog::LogSink {
 public:
     struct Entry {
         std::string subsystem;
@@ -213,7 +213,7 @@ struct ReaderFixture {
     std::string home;
     std::shared_ptr<Platform::SecretStore::InMemorySecretStore> store =
         std::make_shared<Platform::SecretStore::InMemorySecretStore>();
-    std::shared_ptr<RecordingLogSink> log = std::make_shared<RecordingLogSink>();
+    std::shared_ptr<RecordingIndexLogSink> log = std::make_shared<RecordingIndexLogSink>();
     std::shared_ptr<IndexSeam> seam = std::make_shared<IndexSeam>();
     std::optional<std::string> releaseTag = "r1";
     std::atomic<bool> canRead = true;

@@ -21,7 +21,7 @@ using CapabilityFront::Testing::TestInfoProvider;
 using CapabilityFront::Testing::writeFile;
 using Platform::Foundation::Date;
 using Scope = FolderIndexScanner::Scope;
-using Outcome = FolderIndexScanner::ScanOutcome;
+using ScanOutcome = FolderIndexScanner::ScanOutcome;
 using Paths = std::vector<std::string>;
 namespace fs = std::filesystem;
 
@@ -38,7 +38,7 @@ public:
 };
 
 /// The real index, with the sizes and times of the batches it was given.
-class RecordingDatabase final : public FolderIndexDatabase {
+class RecordingScanDatabase final : public FolderIndexDatabase {
 public:
     using FolderIndexDatabase::FolderIndexDatabase;
     std::vector<std::size_t> batchSizes;
@@ -70,7 +70,7 @@ protected:
             return Date::fromTimeIntervalSince1970(clockSeconds);
         });
     }
-    Outcome scan(Scope scope = Scope::allEnabledRoots, std::ptrdiff_t batchSize = 500) {
+    ScanOutcome scan(Scope scope = Scope::allEnabledRoots, std::ptrdiff_t batchSize = 500) {
         return scanner(batchSize).scan(scope, [] { return false; });
     }
     void root(const std::string& path, bool enabled = true, bool needsRescan = false) {
@@ -86,8 +86,8 @@ protected:
 
     TemporaryFolder temporary;
     std::string h = (temporary.path() / "home").string();
-    std::shared_ptr<RecordingDatabase> database =
-        std::make_shared<RecordingDatabase>(std::make_shared<TestInfoProvider>(temporary.path() / "db"));
+    std::shared_ptr<RecordingScanDatabase> database =
+        std::make_shared<RecordingScanDatabase>(std::make_shared<TestInfoProvider>(temporary.path() / "db"));
     std::shared_ptr<FixedJournal> journal = std::make_shared<FixedJournal>();
     std::shared_ptr<FaultyFileSystem> fileSystem = std::make_shared<FaultyFileSystem>();
     Paths extras;
@@ -102,7 +102,7 @@ TEST_F(FolderIndexScannerTest, DisabledRootsAndRootsOutsideHomeAreNeverWalked) {
     root(h, false);
     root((temporary.path() / "outside").string());
     for (Scope scope : {Scope::allEnabledRoots, Scope::rootsNeedingRescan, Scope::subtreesNeedingRescan}) {
-        EXPECT_EQ(scan(scope), Outcome{}) << static_cast<int>(scope);
+        EXPECT_EQ(scan(scope), ScanOutcome{}) << static_cast<int>(scope);
     }
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(database->checkpoint(), std::nullopt);
@@ -113,7 +113,7 @@ TEST_F(FolderIndexScannerTest, TheFirstScanRecordsFoldersBelowTheRootAndSeedsThe
     fs::create_directories(h + "/A/B");
     fs::create_directories(h + "/.git");
     root(h);
-    EXPECT_EQ(scan(), (Outcome{{h}, 2, {}}));
+    EXPECT_EQ(scan(), (ScanOutcome{{h}, 2, {}}));
     EXPECT_EQ(rows(), (Paths{h + "/A", h + "/A/B"})) << "the root itself is never recorded";
     EXPECT_EQ(database->batchSizes, (std::vector<std::size_t>{2}));
     EXPECT_EQ(database->checkpoint(), FolderIndexCheckpoint("VOLUME-1", 40));
@@ -124,7 +124,7 @@ TEST_F(FolderIndexScannerTest, TheFirstScanRecordsFoldersBelowTheRootAndSeedsThe
     EXPECT_TRUE(database->lastFullScanAt().has_value());
 
     journal->current = 90;
-    EXPECT_EQ(scan(), (Outcome{{h}, 2, {}}));
+    EXPECT_EQ(scan(), (ScanOutcome{{h}, 2, {}}));
     EXPECT_EQ(database->checkpoint(), FolderIndexCheckpoint("VOLUME-1", 40)) << "an existing checkpoint stays";
     EXPECT_EQ(database->trackingOrigin(), origin);
     EXPECT_EQ(database->monitoredRoots().at(0).firstIndexedAt(), firstIndexed);
@@ -178,16 +178,16 @@ TEST_F(FolderIndexScannerTest, PrunesVanishedFoldersOnceAndBundlesBecomeOneRow) 
 TEST_F(FolderIndexScannerTest, UnreadableRootsAreFlaggedAndAScanOfNoneChangesNothingElse) {
     fs::create_directories(h + "/A");
     root(h);
-    EXPECT_EQ(scan(Scope::rootsNeedingRescan), Outcome{}) << "no root flagged";
+    EXPECT_EQ(scan(Scope::rootsNeedingRescan), ScanOutcome{}) << "no root flagged";
     fileSystem->unreadable = {h};
-    EXPECT_EQ(scan(), Outcome{});
+    EXPECT_EQ(scan(), ScanOutcome{});
     EXPECT_TRUE(database->monitoredRoots().at(0).needsRescan());
     EXPECT_EQ(database->lastFullScanAt(), std::nullopt);
     EXPECT_EQ(database->checkpoint(), std::nullopt);
 
     fileSystem->unreadable.clear();
     database->addSubtreesNeedingRescan({h + "/A"});
-    EXPECT_EQ(scan(Scope::rootsNeedingRescan), (Outcome{{h}, 1, {}}));
+    EXPECT_EQ(scan(Scope::rootsNeedingRescan), (ScanOutcome{{h}, 1, {}}));
     EXPECT_FALSE(database->monitoredRoots().at(0).needsRescan());
     EXPECT_TRUE(database->subtreesNeedingRescan().empty()) << "a root scan covers every subtree";
 }
@@ -213,7 +213,7 @@ TEST_F(FolderIndexScannerTest, SubtreeScansWalkOutermostPathsAndPruneWhatIsNoFol
     EXPECT_EQ(database->batchSizes, (std::vector<std::size_t>{4}));
     EXPECT_EQ(rows(), (Paths{h + "/X", h + "/X/Y", h + "/X/Y/New", h + "/X/Y/Z"}));
     EXPECT_TRUE(database->subtreesNeedingRescan().empty());
-    EXPECT_EQ(scan(Scope::subtreesNeedingRescan), Outcome{});
+    EXPECT_EQ(scan(Scope::subtreesNeedingRescan), ScanOutcome{});
 }
 
 TEST_F(FolderIndexScannerTest, CancellationEndsTheRun) {

@@ -63,7 +63,7 @@ std::shared_ptr<FolderSearch> search(const std::vector<Source>& sources, Disk& d
     return FolderSearch::make({sources.begin(), sources.end()}, homes, disk.foldersInHome(), disk.onDisk());
 }
 
-std::vector<FolderName> names(const Strings& texts) {
+std::vector<FolderName> folderNames(const Strings& texts) {
     std::vector<FolderName> out;
     for (const auto& text : texts) {
         out.push_back(FolderName::make(text, homes).value());
@@ -99,7 +99,7 @@ TEST(FolderSearch, ListsReadableShallowFoldersFirst) {
                               Strings{"Work/Projects/Site", "Projects/Site", "Old/site", "A/Site", "D/Site",
                                       "Projects/Site", "Projects/Sites"},
                               {}, {{"Old/site", {12, march7}}, {"A/Site", {0, std::nullopt}}});
-    const auto answer = found(search({index}, disk)->find(names({"Site"})));
+    const auto answer = found(search({index}, disk)->find(folderNames({"Site"})));
     ASSERT_EQ(answer.size(), 1U);
     EXPECT_EQ(answer[0], (Found{"Site",
                                 4,
@@ -120,7 +120,7 @@ TEST(FolderSearch, TwentyFiveMatchesListTenWithFactsForThoseOnly) {
         facts.emplace(many.back(), FolderSourceFacts{i, std::nullopt});
     }
     const auto index = source("folder_index", many, {}, facts);
-    const auto answer = found(search({index}, disk)->find(names({"Site"})));
+    const auto answer = found(search({index}, disk)->find(folderNames({"Site"})));
     ASSERT_EQ(answer.size(), 1U);
     EXPECT_EQ(answer[0].total, 25);
     ASSERT_EQ(answer[0].folders.size(), 10U);
@@ -150,7 +150,8 @@ TEST(FolderSearch, MarksTheOneExactMatch) {
     };
     for (const auto& testCase : cases) {
         Disk disk;
-        const auto answer = found(search({source("index", testCase.paths)}, disk)->find(names({testCase.request})));
+        const auto answer =
+            found(search({source("index", testCase.paths)}, disk)->find(folderNames({testCase.request})));
         ASSERT_EQ(answer.size(), 1U);
         EXPECT_EQ(paths(answer[0]), testCase.listed) << testCase.request;
     }
@@ -162,7 +163,7 @@ TEST(FolderSearch, MarksTheOneExactMatch) {
     deep.push_back("Site");
     Disk disk;
     disk.states.emplace("site", FolderOnDisk::notScanned("locked"));
-    const auto answer = found(search({source("index", deep)}, disk)->find(names({"Site"})));
+    const auto answer = found(search({source("index", deep)}, disk)->find(folderNames({"Site"})));
     ASSERT_EQ(answer.size(), 1U);
     EXPECT_EQ(answer[0].total, 12);
     EXPECT_EQ(paths(answer[0]).front(), "Site") << "site is exact too, though not listed";
@@ -172,7 +173,7 @@ TEST(FolderSearch, ProbesEachPathOncePerSearch) {
     Disk disk;
     const auto index = source("index", Strings{"X/Site", "X/Site", "Projects/Site"});
     const auto search = ::search({index}, disk);
-    const auto answer = found(search->find(names({"Site", "Projects/Site", "Site"})));
+    const auto answer = found(search->find(folderNames({"Site", "Projects/Site", "Site"})));
     ASSERT_EQ(answer.size(), 3U);
     EXPECT_EQ(paths(answer[0]), (Strings{"Projects/Site", "X/Site"}));
     EXPECT_EQ(paths(answer[1]), (Strings{"Projects/Site (exact)"}));
@@ -181,7 +182,7 @@ TEST(FolderSearch, ProbesEachPathOncePerSearch) {
     EXPECT_EQ(index->calls(), (Strings{"folders Site|Projects/Site|Site", "facts Projects/Site|X/Site",
                                        "facts Projects/Site", "facts Projects/Site|X/Site"}));
     // Nothing is kept from one search to the next.
-    (void)search->find(names({"Site"}));
+    (void)search->find(folderNames({"Site"}));
     EXPECT_EQ(disk.probes.size(), 4U);
 }
 
@@ -192,7 +193,8 @@ TEST(FolderSearch, SourcesInOrder) {
     const auto second = source("second", Strings{"Site", "Work/Docs"}, {"Photos", "Pictures"});
     const auto third = source("third", Strings{"Other/Docs", "Site"}, {"Fotos old"});
     const auto fourth = source("fourth", Strings{"Unused"});
-    const auto answer = found(search({first, second, third, fourth}, disk)->find(names({"Site", "Docs", "Fotos"})));
+    const auto answer =
+        found(search({first, second, third, fourth}, disk)->find(folderNames({"Site", "Docs", "Fotos"})));
     ASSERT_EQ(answer.size(), 3U);
     EXPECT_EQ(answer[0], (Found{"Site", 1, {folder("Site", std::nullopt, std::nullopt, std::nullopt, true)}, {}}));
     EXPECT_EQ(answer[1], (Found{"Docs", 1, {folder("Other/Docs")}, {}}));
@@ -209,7 +211,7 @@ TEST(FolderSearch, SuggestionsOnlyForUnmatchedNames) {
     Disk disk;
     const auto first = source("first", Strings{"Site"}, {"Sites", "Music"});
     const auto second = source("second", Strings{}, {"Musik", "Fotoz"});
-    const auto answer = found(search({first, second}, disk)->find(names({"Site", "Music", "Fotos", "Pictures"})));
+    const auto answer = found(search({first, second}, disk)->find(folderNames({"Site", "Music", "Fotos", "Pictures"})));
     ASSERT_EQ(answer.size(), 4U);
     EXPECT_TRUE(answer[0].similar.empty());
     EXPECT_EQ(answer[1].similar, (Strings{"Musik"})) << "the equal name is a match, not a suggestion";
@@ -225,7 +227,7 @@ TEST(FolderSearch, HomeListing) {
     disk.listing = {{"Downloads", {5, march7}}, {"Documents/Downloads", {6, std::nullopt}}, {"Music", {7, march7}}};
     disk.states.emplace("Music", FolderOnDisk::missing());
     const auto broken = source("index", failing("no_index"));
-    auto answer = found(search({broken}, disk)->find(names({"~/downloads"})));
+    auto answer = found(search({broken}, disk)->find(folderNames({"~/downloads"})));
     ASSERT_EQ(answer.size(), 1U);
     EXPECT_EQ(answer[0], (Found{"~/downloads", 1, {folder("Downloads", 5, march7, std::nullopt, true)}, {}}));
     EXPECT_EQ(broken->calls(), (Strings{"folders ~/downloads"}));
@@ -234,9 +236,10 @@ TEST(FolderSearch, HomeListing) {
     // Only one-piece names that read from home look there, and the listing is read once for all of them.
     disk.listingReads = 0;
     const auto answering = source("index", Strings{});
-    answer = found(search({answering}, disk)->find(names({"Projects/Downloads", "/Volumes/Downloads", "~bob"})));
+    answer = found(search({answering}, disk)->find(folderNames({"Projects/Downloads", "/Volumes/Downloads", "~bob"})));
     EXPECT_EQ(disk.listingReads, 0);
-    answer = found(search({answering}, disk)->find(names({"Downloads", "Music", "Documents/Downloads", "Downloads"})));
+    answer =
+        found(search({answering}, disk)->find(folderNames({"Downloads", "Music", "Documents/Downloads", "Downloads"})));
     EXPECT_EQ(disk.listingReads, 1);
     ASSERT_EQ(answer.size(), 4U);
     EXPECT_EQ(answer[0].total, 1);
@@ -251,10 +254,10 @@ TEST(FolderSearch, UnavailableOnlyWhenNoSourceAnswered) {
     const auto a = source("a", failing("first"));
     const auto b = source("b", failing("unreadable"));
     const auto a2 = source("a", failing("second"));
-    EXPECT_EQ(search({a, b, a2}, disk)->find(names({"Downloads", "Fotos"})),
+    EXPECT_EQ(search({a, b, a2}, disk)->find(folderNames({"Downloads", "Fotos"})),
               FolderSearch::Answer(FolderSearch::Unavailable{{{"a", "second"}, {"b", "unreadable"}}}));
-    EXPECT_EQ(search({}, disk)->find(names({"Fotos"})), FolderSearch::Answer(FolderSearch::Unavailable{}));
-    EXPECT_EQ(found(search({}, disk)->find(names({"Downloads"}))).at(0).total, 1);
+    EXPECT_EQ(search({}, disk)->find(folderNames({"Fotos"})), FolderSearch::Answer(FolderSearch::Unavailable{}));
+    EXPECT_EQ(found(search({}, disk)->find(folderNames({"Downloads"}))).at(0).total, 1);
     // An empty request is answered by nobody.
     EXPECT_EQ(found(search({a}, disk)->find({})), std::vector<Found>{});
     EXPECT_EQ(a->calls(), (Strings{"folders Downloads|Fotos"}));
@@ -275,11 +278,11 @@ TEST(FolderSearch, SearchesRunAtOnce) {
         many.push_back("D" + std::to_string(i) + "/Site");
     }
     const auto search = ::search({source("index", many, {"Sites"})}, disk);
-    const auto expected = search->find(names({"Site", "Fotos"}));
+    const auto expected = search->find(folderNames({"Site", "Fotos"}));
     std::vector<std::thread> threads;
     std::vector<FolderSearch::Answer> answers(4);
     for (std::size_t i = 0; i < answers.size(); ++i) {
-        threads.emplace_back([&, i] { answers[i] = search->find(names({"Site", "Fotos"})); });
+        threads.emplace_back([&, i] { answers[i] = search->find(folderNames({"Site", "Fotos"})); });
     }
     for (auto& thread : threads) {
         thread.join();

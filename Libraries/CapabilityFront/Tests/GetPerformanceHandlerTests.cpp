@@ -11,7 +11,7 @@
 namespace {
 
 using namespace PerformanceFixtures;
-using Operation = FakePerformancePort::Operation;
+using PortOperation = FakePerformancePort::Operation;
 using Step = ResultSchemaV2::Scan::Step;
 
 struct Listing {
@@ -110,8 +110,8 @@ TEST(GetPerformanceHandler, ChecksRunInOrderBeforeAnyPortCall) {
 TEST(GetPerformanceHandler, ReadsAllThreeListsAndTheAppOnlyForAQuery) {
     Listing listing;
     const auto tasks = listing({{"scope", CapabilityJSON("maintenance_tasks")}, {"query", CapabilityJSON("Dropbox")}});
-    EXPECT_EQ(listing.port->operations(), (std::vector{Operation::maintenanceTasks, Operation::loginItems,
-                                                       Operation::backgroundItems, Operation::app}));
+    EXPECT_EQ(listing.port->operations(), (std::vector{PortOperation::maintenanceTasks, PortOperation::loginItems,
+                                                       PortOperation::backgroundItems, PortOperation::app}));
     EXPECT_EQ(listing.port->calls()[3].words, "Dropbox");
     const auto& document = listingOf(tasks).structured;
     // The tasks are never narrowed; the subject is named though no item is listed.
@@ -124,8 +124,8 @@ TEST(GetPerformanceHandler, ReadsAllThreeListsAndTheAppOnlyForAQuery) {
 
     Listing plain;
     EXPECT_NE(plain({{"scope", CapabilityJSON("login_items")}}).payload(), nullptr);
-    EXPECT_EQ(plain.port->operations(),
-              (std::vector{Operation::maintenanceTasks, Operation::loginItems, Operation::backgroundItems}));
+    EXPECT_EQ(plain.port->operations(), (std::vector{PortOperation::maintenanceTasks, PortOperation::loginItems,
+                                                     PortOperation::backgroundItems}));
 }
 
 TEST(GetPerformanceHandler, ItemsMatchByNameIdentifierOrTheQueriedApp) {

@@ -20,7 +20,7 @@ using namespace AgentAbilitiesCore;
 
 const std::string ownID = "com.example.Sparrowick";
 
-CapabilityResult call(const ListInstalledAppsHandler& handler, std::optional<std::vector<std::string>> names) {
+CapabilityResult listInstalled(const ListInstalledAppsHandler& handler, std::optional<std::vector<std::string>> names) {
     CapabilityArgumentMap arguments;
     if (names) {
         Platform::Foundation::JSONArray array(names->begin(), names->end());
@@ -31,7 +31,7 @@ CapabilityResult call(const ListInstalledAppsHandler& handler, std::optional<std
     return handler.handle(invocation, CapabilityArgumentsAccess::make(std::move(arguments)), nullptr);
 }
 
-std::string message(const CapabilityResult& result) {
+std::string payloadText(const CapabilityResult& result) {
     if (result.payload() == nullptr) {
         return {};
     }
@@ -58,13 +58,13 @@ std::vector<InstalledAppEntry> hostApps() {
     };
 }
 
-struct Fixture {
+struct ListingFixture {
     std::shared_ptr<FakeInstalledAppsPort> port;
     std::shared_ptr<FakeInstalledAppNameRule> rule = std::make_shared<FakeInstalledAppNameRule>();
     ListInstalledAppsHandler handler;
 
-    explicit Fixture(std::optional<std::vector<InstalledAppEntry>> apps = hostApps(),
-                     std::optional<std::string> own = ownID)
+    explicit ListingFixture(std::optional<std::vector<InstalledAppEntry>> apps = hostApps(),
+                            std::optional<std::string> own = ownID)
         : port(std::make_shared<FakeInstalledAppsPort>(std::move(apps))), handler(port, std::move(own), rule) {}
 };
 
@@ -94,10 +94,10 @@ TEST(InstalledAppsListingTests, Answers) {
          {"exact Sparrowick in 10", "exact Yyy in 10", "exact Yyy in 0", "similar Yyy in 10"}},
     };
     for (const auto& testCase : cases) {
-        Fixture fixture(hostApps(), testCase.own);
-        const auto result = call(fixture.handler, testCase.names);
+        ListingFixture fixture(hostApps(), testCase.own);
+        const auto result = listInstalled(fixture.handler, testCase.names);
         ASSERT_NE(result.payload(), nullptr) << testCase.golden;
-        const auto text = message(result);
+        const auto text = payloadText(result);
         EXPECT_EQ(text + "\n", CleanupFixtures::golden(testCase.golden, text + "\n")) << testCase.golden;
         EXPECT_EQ(fixture.rule->calls(), testCase.ruleCalls) << testCase.golden;
         EXPECT_EQ(fixture.port->reads(), 1);
@@ -105,7 +105,7 @@ TEST(InstalledAppsListingTests, Answers) {
 }
 
 TEST(InstalledAppsListingTests, ListingOrderAndKeys) {
-    const Fixture fixture;
+    const ListingFixture fixture;
     std::vector<std::string> names;
     for (const auto& entry : fixture.handler.listing(hostApps())) {
         names.push_back(entry.name);
@@ -117,22 +117,23 @@ TEST(InstalledAppsListingTests, ListingOrderAndKeys) {
 }
 
 TEST(InstalledAppsListingTests, EmptyHostListIsNoFailure) {
-    Fixture fixture(std::vector<InstalledAppEntry>{});
-    EXPECT_EQ(message(call(fixture.handler, std::nullopt)), R"({"apps":[],"count":0,"kind":"installed_apps"})");
+    ListingFixture fixture(std::vector<InstalledAppEntry>{});
+    EXPECT_EQ(payloadText(listInstalled(fixture.handler, std::nullopt)),
+              R"({"apps":[],"count":0,"kind":"installed_apps"})");
 }
 
 TEST(InstalledAppsListingTests, Failures) {
     {
-        Fixture fixture;
+        ListingFixture fixture;
         for (const auto& names : {std::vector<std::string>{"  "}, std::vector<std::string>{"Safari", "\n"}}) {
-            const auto result = call(fixture.handler, names);
+            const auto result = listInstalled(fixture.handler, names);
             ASSERT_NE(result.failure(), nullptr);
             EXPECT_EQ(*result.failure(), ChatFailure::badArgument("names", std::nullopt, "a name is not blank"));
         }
         EXPECT_EQ(fixture.port->reads(), 0);
     }
-    Fixture fixture(std::nullopt);
-    const auto result = call(fixture.handler, std::vector<std::string>{"Safari"});
+    ListingFixture fixture(std::nullopt);
+    const auto result = listInstalled(fixture.handler, std::vector<std::string>{"Safari"});
     ASSERT_NE(result.failure(), nullptr);
     EXPECT_EQ(*result.failure(), ChatFailure::spotlightOff("app_list"));
     EXPECT_EQ(fixture.port->reads(), 1);

@@ -15,12 +15,12 @@ using AgentAbilitiesCore::ProfileToolOutput;
 using Grouping = MacProfile::Grouping;
 using FolderInsightServiceAPI::FileTypeCounts;
 
-MacProfileHandler handler(const Host& host, MacProfileHandler::Reader reader, bool showsTable = true) {
+MacProfileHandler profileHandler(const Host& host, MacProfileHandler::Reader reader, bool showsTable = true) {
     return MacProfileHandler(std::move(reader), host.appName(), showsTable, host.clock());
 }
 
-MacProfileHandler handler(const Host& host, bool showsTable = true) {
-    return handler(host, host.reader, showsTable);
+MacProfileHandler profileHandler(const Host& host, bool showsTable = true) {
+    return profileHandler(host, host.reader, showsTable);
 }
 
 DormantSpace noDormant() {
@@ -36,7 +36,7 @@ MacProfile emptyProfile(std::int64_t uncounted) {
 
 TEST(MacProfileRendering, Goldens) {
     const Host host;
-    const auto tool = handler(host);
+    const auto tool = profileHandler(host);
     expectGolden<ProfileToolOutput>("profile_empty.txt", tool.answer(emptyProfile(0), {}));
 
     using GroupFolder = MacProfile::GroupFolder;
@@ -93,7 +93,7 @@ TEST(MacProfileRendering, ShareOfCoveredSize) {
     const auto document = MacProfileHandler::document(profile, {});
     EXPECT_EQ(document.groups[0].sharePercent, 100);
     EXPECT_EQ(document.groups[1].sharePercent, 50);
-    const auto text = handler(host, false).text(profile, {});
+    const auto text = profileHandler(host, false).text(profile, {});
     EXPECT_NE(text.find("Space by kind of folder: above 3.0 KB in 1 folder (100%); half 1.2 KB in 1 folder (50%); "
                         "tiny 12 B in 1 folder (0%); 1 more 24 B.\n"),
               std::string::npos)
@@ -104,14 +104,14 @@ TEST(MacProfileRendering, ShareOfCoveredSize) {
 
 TEST(MacProfileRendering, EmptyWithoutTablesIsFiveLinesAndUncountedMakesSix) {
     const Host host;
-    const auto out = output<ProfileToolOutput>(handler(host, false).answer(emptyProfile(0), {}));
+    const auto out = output<ProfileToolOutput>(profileHandler(host, false).answer(emptyProfile(0), {}));
     EXPECT_EQ(out.text, "Covered: 0 B in 0 files.\n"
                         "This covers the home folder only: no cloud folders, Mail or Messages.\n"
                         "No folder has a prediction yet, so space is by each folder's main file type: no folders.\n"
                         "Apps that own the most space: none known surely enough to name.\n"
                         "Main file types: none named.");
     EXPECT_EQ(out.display, std::nullopt);
-    const auto text = handler(host, false).text(emptyProfile(1), {});
+    const auto text = profileHandler(host, false).text(emptyProfile(1), {});
     EXPECT_TRUE(text.starts_with("Covered: 0 B in 0 files.\nNot counted: 1 B in protected folders; counting them "
                                  "needs Full Disk Access.\nThis covers"))
         << text;
@@ -120,11 +120,11 @@ TEST(MacProfileRendering, EmptyWithoutTablesIsFiveLinesAndUncountedMakesSix) {
 // The handler over the fake reader.
 
 TEST(MacProfileHandler, UnavailableReader) {
-    expectUnavailable([](const Host& host, MacProfileHandler::Reader reader) { return handler(host, reader); });
+    expectUnavailable([](const Host& host, MacProfileHandler::Reader reader) { return profileHandler(host, reader); });
 }
 
 TEST(MacProfileHandler, ReadFailure) {
-    expectReadFailure([](const Host& host, MacProfileHandler::Reader reader) { return handler(host, reader); });
+    expectReadFailure([](const Host& host, MacProfileHandler::Reader reader) { return profileHandler(host, reader); });
 }
 
 TEST(MacProfileHandler, OneLookupForAnAppMetInAGroupADormantFolderAndTheApps) {
@@ -140,11 +140,12 @@ TEST(MacProfileHandler, OneLookupForAnAppMetInAGroupADormantFolderAndTheApps) {
     other.owner = Predicted::app("com.example.nameless", 0.5);
     host.reader->overviewValue = overview({old, live, other});
     (*host.appNames)["com.example.app"] = "App";
-    const auto out = output<ProfileToolOutput>(call(handler(host), {{"days", AgentAbilitiesCore::CapabilityJSON(3)}}));
+    const auto out =
+        output<ProfileToolOutput>(call(profileHandler(host), {{"days", AgentAbilitiesCore::CapabilityJSON(3)}}));
     auto lookups = host.lookedUp();
     std::ranges::sort(lookups);
     EXPECT_EQ(lookups, (std::vector<std::string>{"com.example.app", "com.example.nameless"}));
-    EXPECT_EQ(host.reader->overviewCalls(), (std::vector<FakeFolderIndexReader::OverviewCall>{{90, now}}));
+    EXPECT_EQ(host.reader->overviewCalls(), (std::vector<FakeFolderIndexReader::OverviewCall>{{90, overviewNow}}));
     EXPECT_EQ(*host.nowCalls, 1);
     EXPECT_NE(out.text.find("owner: App"), std::string::npos) << out.text;
     EXPECT_NE(out.text.find("owner: an app"), std::string::npos) << out.text;

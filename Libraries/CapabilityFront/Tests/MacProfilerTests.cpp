@@ -39,9 +39,9 @@ std::vector<std::string> ids(const std::vector<OverviewFolder>& folders) {
 
 TEST(MacProfiler, EmptyOverview) {
     const auto o = overview({}, {}, std::nullopt);
-    EXPECT_EQ(MacProfiler::profile(o, 500'000'000, now),
+    EXPECT_EQ(MacProfiler::profile(o, 500'000'000, overviewNow),
               MacProfile(Grouping::fileType, {}, 0, 0, {}, 0, 0, noFiles(), std::nullopt, 5'000'000, 700, 12'345,
-                         std::nullopt, std::nullopt, DormantSpaceFinder::find(o, 500'000'000, now)));
+                         std::nullopt, std::nullopt, DormantSpaceFinder::find(o, 500'000'000, overviewNow)));
 }
 
 TEST(MacProfiler, GroupsByKindOnceOneFolderHasAKnownArchetype) {
@@ -51,7 +51,7 @@ TEST(MacProfiler, GroupsByKindOnceOneFolderHasAKnownArchetype) {
     }
     folders[7] = dormantFolder("old", 10);
     folders.push_back(sized("warm", 10, "warm_regular"));
-    const auto profile = MacProfiler::profile(overview(folders), 0, now);
+    const auto profile = MacProfiler::profile(overview(folders), 0, overviewNow);
     EXPECT_EQ(profile.grouping(), Grouping::folderKind);
     EXPECT_EQ(keys(profile), (std::vector<std::string>{"unknown", "dormant_store", "warm_regular"}));
     EXPECT_EQ(profile.groups()[0].words(), "kind not known");
@@ -59,7 +59,7 @@ TEST(MacProfiler, GroupsByKindOnceOneFolderHasAKnownArchetype) {
     EXPECT_EQ(profile.groups()[0].folders().size(), 10u);
 
     folders.back().archetype = "warm_Regular";
-    EXPECT_EQ(MacProfiler::profile(overview(folders), 0, now).grouping(), Grouping::fileType);
+    EXPECT_EQ(MacProfiler::profile(overview(folders), 0, overviewNow).grouping(), Grouping::fileType);
 }
 
 TEST(MacProfiler, FileTypeGroups) {
@@ -67,7 +67,7 @@ TEST(MacProfiler, FileTypeGroups) {
     images.types = FileTypeCounts(0, 0, 4, 4, 0, 0, 0, 0, 0, 1);
     auto docs = sized("docs", 20);
     docs.types = FileTypeCounts(0, 3, 0, 0, 0, 0, 0, 0, 0, 0);
-    const auto profile = MacProfiler::profile(overview({images, docs, sized("empty", 10)}), 0, now);
+    const auto profile = MacProfiler::profile(overview({images, docs, sized("empty", 10)}), 0, overviewNow);
     EXPECT_EQ(profile.grouping(), Grouping::fileType);
     EXPECT_EQ(keys(profile), (std::vector<std::string>{"media_image", "document", "unknown"}));
     EXPECT_EQ(profile.groups()[0].words(), "images");
@@ -80,7 +80,7 @@ TEST(MacProfiler, DormantFoldersGroupFirstAndListOnlyThroughTheirGroup) {
     auto hot = dormantFolder("hot", 500);
     hot.archetype = "hot_workspace";
     const auto o = overview({hot, sized("live", 400, "hot_workspace"), dormantFolder("old", 300)});
-    const auto profile = MacProfiler::profile(o, 0, now);
+    const auto profile = MacProfiler::profile(o, 0, overviewNow);
     ASSERT_EQ(keys(profile), (std::vector<std::string>{"dormant_store", "hot_workspace"}));
     const auto& dormant = profile.groups()[0];
     EXPECT_EQ(dormant.words(), "stored files that rarely change");
@@ -88,9 +88,9 @@ TEST(MacProfiler, DormantFoldersGroupFirstAndListOnlyThroughTheirGroup) {
     EXPECT_EQ(dormant.folderCount(), 2);
     EXPECT_TRUE(dormant.folders().empty());
     EXPECT_EQ(profile.dormant().totalCount(), 2);
-    EXPECT_EQ(ids(MacProfiler::folders("dormant_store", o, now)), (std::vector<std::string>{"hot", "old"}));
-    EXPECT_EQ(ids(MacProfiler::folders("hot_workspace", o, now)), std::vector<std::string>{"live"});
-    EXPECT_TRUE(MacProfiler::folders("media_image", o, now).empty());
+    EXPECT_EQ(ids(MacProfiler::folders("dormant_store", o, overviewNow)), (std::vector<std::string>{"hot", "old"}));
+    EXPECT_EQ(ids(MacProfiler::folders("hot_workspace", o, overviewNow)), std::vector<std::string>{"live"});
+    EXPECT_TRUE(MacProfiler::folders("media_image", o, overviewNow).empty());
 }
 
 TEST(MacProfiler, KeepsTenGroupsLargestFirstWithTiesByKey) {
@@ -105,19 +105,19 @@ TEST(MacProfiler, KeepsTenGroupsLargestFirstWithTiesByKey) {
         folder.types = FileTypeCounts(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]);
         folders.push_back(folder);
     }
-    const auto eleven = MacProfiler::profile(overview(folders), 0, now);
+    const auto eleven = MacProfiler::profile(overview(folders), 0, overviewNow);
     EXPECT_EQ(eleven.groups().size(), 10u);
     EXPECT_EQ(eleven.groups()[0].key(), "unknown");
     EXPECT_EQ(eleven.otherGroupCount(), 1);
     EXPECT_EQ(eleven.otherGroupSizeBytes(), 100);
     folders.erase(folders.begin());
-    const auto ten = MacProfiler::profile(overview(folders), 0, now);
+    const auto ten = MacProfiler::profile(overview(folders), 0, overviewNow);
     EXPECT_EQ(ten.groups().size(), 10u);
     EXPECT_EQ(ten.otherGroupCount(), 0);
     EXPECT_EQ(ten.otherGroupSizeBytes(), 0);
 
     const auto tied =
-        MacProfiler::profile(overview({sized("l", 50, "large_store"), sized("c", 50, "config_store")}), 0, now);
+        MacProfiler::profile(overview({sized("l", 50, "large_store"), sized("c", 50, "config_store")}), 0, overviewNow);
     EXPECT_EQ(keys(tied), (std::vector<std::string>{"config_store", "large_store"}));
 }
 
@@ -127,14 +127,14 @@ TEST(MacProfiler, GroupFoldersAreTheTenLargestInOverviewOrderForTies) {
         folders.push_back(sized("g" + std::to_string(index), index == 4 || index == 9 ? 999 : index, "large_store"));
     }
     auto future = sized("future", 5, "config_store");
-    future.newest = now.addingTimeInterval(60);
+    future.newest = overviewNow.addingTimeInterval(60);
     auto recent = sized("recent", 4, "config_store");
     recent.newest = daysAgo(1.9);
     recent.owner = Predicted::app("com.example.a", 0.1);
     auto timeless = sized("timeless", 3, "config_store");
     timeless.newest.reset();
     folders.insert(folders.end(), {future, recent, timeless});
-    const auto profile = MacProfiler::profile(overview(folders), 0, now);
+    const auto profile = MacProfiler::profile(overview(folders), 0, overviewNow);
     const auto& large = profile.groups()[0];
     ASSERT_EQ(large.folders().size(), 10u);
     EXPECT_EQ(large.folderCount(), 12);
@@ -164,7 +164,7 @@ TEST(MacProfiler, AppsAtTheCutOffFiveLargestFirst) {
     auto removed = sized("removed", 1'000);
     removed.owner = Predicted::removedApp("com.gone", 1);
     folders.push_back(removed);
-    const auto profile = MacProfiler::profile(overview(folders), 0, now);
+    const auto profile = MacProfiler::profile(overview(folders), 0, overviewNow);
     ASSERT_EQ(profile.apps().size(), 5u);
     EXPECT_EQ(profile.apps()[0], MacProfile::AppSpace("com.e", 100, 1));
     EXPECT_EQ(profile.apps()[1], MacProfile::AppSpace("com.f", 100, 1));
@@ -175,10 +175,10 @@ TEST(MacProfiler, AppsAtTheCutOffFiveLargestFirst) {
 }
 
 TEST(MacProfiler, Observation) {
-    const auto future = MacProfiler::profile(overview({}, {}, now.addingTimeInterval(day)), 0, now);
+    const auto future = MacProfiler::profile(overview({}, {}, overviewNow.addingTimeInterval(day)), 0, overviewNow);
     EXPECT_EQ(future.observedDays(), 0);
     EXPECT_EQ(future.observedWords(), "about a day");
-    const auto observed = MacProfiler::profile(overview({}, {}, daysAgo(45.5)), 0, now);
+    const auto observed = MacProfiler::profile(overview({}, {}, daysAgo(45.5)), 0, overviewNow);
     EXPECT_EQ(observed.observedDays(), 45);
     EXPECT_EQ(observed.observedWords(), "about 7 weeks"); // 6.5 weeks: halves round away from zero
 }
@@ -222,8 +222,9 @@ TEST(MacProfiler, LeafFoldersCoveringExpandCollapsedParentsToTheirDormantChildre
     auto busy = sized("busy", 1);
     busy.parentID = "p";
     const auto o = overview({dormantFolder("c1", 10, "p"), dormantFolder("c2", 10, "p"), busy}, {parent});
-    EXPECT_EQ(MacProfiler::leafFolders(std::vector<std::string>{"p"}, o, now), (MacProfiler::FolderIDs{"c1", "c2"}));
-    EXPECT_EQ(MacProfiler::leafFolders(std::vector<std::string>{"c1", "c1", "busy", "p", "nothing"}, o, now),
+    EXPECT_EQ(MacProfiler::leafFolders(std::vector<std::string>{"p"}, o, overviewNow),
+              (MacProfiler::FolderIDs{"c1", "c2"}));
+    EXPECT_EQ(MacProfiler::leafFolders(std::vector<std::string>{"c1", "c1", "busy", "p", "nothing"}, o, overviewNow),
               (MacProfiler::FolderIDs{"c1", "c2", "busy"}));
 }
 

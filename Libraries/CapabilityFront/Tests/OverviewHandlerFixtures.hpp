@@ -53,7 +53,7 @@ struct Host {
     [[nodiscard]] std::function<Platform::Foundation::Date()> clock() const {
         return [nowCalls = nowCalls] {
             ++*nowCalls;
-            return FolderEngineFixtures::now;
+            return FolderEngineFixtures::overviewNow;
         };
     }
     [[nodiscard]] std::vector<std::string> lookedUp() const {

@@ -21,7 +21,7 @@ Folder written(std::string id, std::int64_t bytes, std::string name = "") {
 TEST(RecentChangesFinder, NothingWritten) {
     Folder busy;
     busy.activity = window(900, 500, 20, 0); // writes and deletes but no bytes
-    const auto changes = RecentChangesFinder::find(overview({busy}), 30, now);
+    const auto changes = RecentChangesFinder::find(overview({busy}), 30, overviewNow);
     EXPECT_EQ(changes, RecentChanges(30, {}, 0, 0, 0, 0, 5'000'000, 12'345, 60, "about 2 months"));
 }
 
@@ -30,7 +30,7 @@ TEST(RecentChangesFinder, ListsTenMostWrittenInOverviewOrderForTies) {
     for (int index = 0; index < 11; ++index) {
         folders.push_back(written("f" + std::to_string(index), index == 10 ? 7 : 100 + index % 2));
     }
-    const auto changes = RecentChangesFinder::find(overview(folders), 7, now);
+    const auto changes = RecentChangesFinder::find(overview(folders), 7, overviewNow);
     ASSERT_EQ(changes.folders().size(), 10u);
     // f1, f3, ... (101 bytes) before f0, f2, ... (100 bytes), each in overview order.
     EXPECT_EQ(changes.folders()[0].folderID(), "f1");
@@ -50,13 +50,13 @@ TEST(RecentChangesFinder, ParentNamesForNamesSharedAmongTheListed) {
         folders.push_back(written("x" + std::to_string(index), 500));
     }
     folders.push_back(written("late", 1, "Cache")); // the eleventh
-    const auto changes = RecentChangesFinder::find(overview(folders), 7, now);
+    const auto changes = RecentChangesFinder::find(overview(folders), 7, overviewNow);
     EXPECT_EQ(changes.folders()[0].parentName(), std::nullopt);
     EXPECT_EQ(changes.folders()[1].parentName(), "in b");
     EXPECT_EQ(changes.folders()[2].parentName(), "in c");
 
-    folders.back().activity = window(1, 1, 0, 600); // now listed
-    const auto both = RecentChangesFinder::find(overview(folders), 7, now);
+    folders.back().activity = window(1, 1, 0, 600); // overviewNow listed
+    const auto both = RecentChangesFinder::find(overview(folders), 7, overviewNow);
     EXPECT_EQ(both.folders()[0].parentName(), "in a");
     EXPECT_EQ(both.folders()[3].parentName(), "in late");
 }
@@ -65,14 +65,14 @@ TEST(RecentChangesFinder, DescribesEachListedFolder) {
     auto churn = written("churn", 50);
     churn.size = 2'000'000'000;
     churn.archetype = "cleanup_churn";
-    churn.newest = now.addingTimeInterval(-36 * 3600);
+    churn.newest = overviewNow.addingTimeInterval(-36 * 3600);
     churn.owner = Predicted::app("com.example.a", 0.5);
     auto future = written("future", 40);
-    future.newest = now.addingTimeInterval(3600);
+    future.newest = overviewNow.addingTimeInterval(3600);
     future.archetype = "config_store";
     auto odd = written("odd", 30);
     odd.archetype = "config-store";
-    const auto changes = RecentChangesFinder::find(overview({churn, future, odd}), 7, now);
+    const auto changes = RecentChangesFinder::find(overview({churn, future, odd}), 7, overviewNow);
     const RecentFolder expected(
         "churn", "churn", std::nullopt, 50, 2, 1, 2'000'000'000, 1,
         "files that come and go, like caches and temporary files", Owner::app("com.example.a"),
@@ -97,10 +97,10 @@ TEST(RecentChangesFinder, ObservedDaysAgainstTheWindow) {
         {daysAgo(30), 30, false},
         {daysAgo(29.9), 29, true},
         {std::nullopt, std::nullopt, false},
-        {now.addingTimeInterval(day), 0, true},
+        {overviewNow.addingTimeInterval(day), 0, true},
     };
     for (const auto& c : cases) {
-        const auto changes = RecentChangesFinder::find(overview({}, {}, c.observedSince), 30, now);
+        const auto changes = RecentChangesFinder::find(overview({}, {}, c.observedSince), 30, overviewNow);
         EXPECT_EQ(changes.observedDays(), c.days);
         EXPECT_EQ(changes.observedWords().has_value(), c.days.has_value());
         EXPECT_EQ(changes.coversOnlyObservedDays(), c.coversOnlyObservedDays) << c.days.value_or(-1);

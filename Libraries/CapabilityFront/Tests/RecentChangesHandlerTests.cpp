@@ -19,14 +19,14 @@ using AgentAbilitiesCore::RecentChangesToolOutput;
 using AgentAbilitiesCore::ToolHost;
 using Target = RelatedTool::Target;
 
-RecentChangesHandler handler(const Host& host, RecentChangesHandler::Reader reader, bool showsTable = true) {
+RecentChangesHandler changesHandler(const Host& host, RecentChangesHandler::Reader reader, bool showsTable = true) {
     return RecentChangesHandler(std::move(reader), host.appName(), prefixed,
                                 AgentAbilitiesCore::SparrowickCapabilityCatalog::v1(), showsTable, ToolHost::rSkill,
                                 host.clock());
 }
 
-RecentChangesHandler handler(const Host& host, bool showsTable = true) {
-    return handler(host, host.reader, showsTable);
+RecentChangesHandler changesHandler(const Host& host, bool showsTable = true) {
+    return changesHandler(host, host.reader, showsTable);
 }
 
 RecentFolder recent(int index, std::optional<Owner> owner, std::optional<std::ptrdiff_t> quietDays) {
@@ -39,7 +39,7 @@ RecentFolder recent(int index, std::optional<Owner> owner, std::optional<std::pt
 
 TEST(RecentChangesRendering, Goldens) {
     const Host host;
-    const auto tool = handler(host);
+    const auto tool = changesHandler(host);
     const RecentChanges none(1, {}, 0, 0, 0, 0, 80'000'000'000, 0, 0, std::string("less than a day"));
     expectGolden<RecentChangesToolOutput>("recent_none.txt", tool.answer(none, {}));
 
@@ -66,20 +66,21 @@ TEST(RecentChangesRendering, BytesWrittenStayOutOfTextAndTable) {
     const Host host;
     const RecentChanges changes(7, {recent(0, std::nullopt, std::nullopt)}, 1, 123'456'789, 2, 1'023'456'789, 0, 0,
                                 std::nullopt, std::nullopt);
-    const auto out = output<RecentChangesToolOutput>(handler(host).answer(changes, {}));
+    const auto out = output<RecentChangesToolOutput>(changesHandler(host).answer(changes, {}));
     for (const std::string& written : {std::string("900.0 MB"), std::string("123.5 MB"), std::string("1.0 GB")}) {
         EXPECT_EQ(out.leadText().find(written), std::string::npos) << written;
     }
     EXPECT_EQ(out.structured.otherFolders.bytesWritten, 123'456'789);
     EXPECT_TRUE(out.text.ends_with("\nThe rest: 1 folder.")) << out.text;
-    EXPECT_NE(out.text.find("1. \"Folder 0\" (f_0): 1,234 writes and 2 deletes; size now 3.0 GB."), std::string::npos)
+    EXPECT_NE(out.text.find("1. \"Folder 0\" (f_0): 1,234 writes and 2 deletes; size now 3.0 GB."),
+              std::string::npos)
         << out.text;
 }
 
 TEST(RecentChangesRendering, WithoutTablesTheActivityNoteLeads) {
     const Host host;
     const RecentChanges none(7, {}, 0, 0, 0, 0, 0, 0, std::nullopt, std::nullopt);
-    const auto out = output<RecentChangesToolOutput>(handler(host, false).answer(none, {}));
+    const auto out = output<RecentChangesToolOutput>(changesHandler(host, false).answer(none, {}));
     EXPECT_TRUE(out.text.starts_with(AgentAbilitiesCore::GetRecentChangesTool::Texts::activityNote(prefixed) +
                                      "\nCovered: 0 B.\n"))
         << out.text;
@@ -90,12 +91,14 @@ TEST(RecentChangesRendering, WithoutTablesTheActivityNoteLeads) {
 // The handler over the fake reader.
 
 TEST(RecentChangesHandler, UnavailableReader) {
-    expectUnavailable([](const Host& host, RecentChangesHandler::Reader reader) { return handler(host, reader); },
-                      {{"days", CapabilityJSON(3)}});
+    expectUnavailable(
+        [](const Host& host, RecentChangesHandler::Reader reader) { return changesHandler(host, reader); },
+        {{"days", CapabilityJSON(3)}});
 }
 
 TEST(RecentChangesHandler, ReadFailure) {
-    expectReadFailure([](const Host& host, RecentChangesHandler::Reader reader) { return handler(host, reader); });
+    expectReadFailure(
+        [](const Host& host, RecentChangesHandler::Reader reader) { return changesHandler(host, reader); });
 }
 
 TEST(RecentChangesHandler, WindowPassesUnchanged) {
@@ -124,8 +127,9 @@ TEST(RecentChangesHandler, WindowPassesUnchanged) {
         if (c.days) {
             arguments.emplace("days", *c.days);
         }
-        const auto out = output<RecentChangesToolOutput>(call(handler(host), arguments));
-        EXPECT_EQ(host.reader->overviewCalls(), (std::vector<FakeFolderIndexReader::OverviewCall>{{c.window, now}}));
+        const auto out = output<RecentChangesToolOutput>(call(changesHandler(host), arguments));
+        EXPECT_EQ(host.reader->overviewCalls(),
+                  (std::vector<FakeFolderIndexReader::OverviewCall>{{c.window, overviewNow}}));
         EXPECT_EQ(out.structured.days, c.window);
         EXPECT_NE(out.text.find(c.words), std::string::npos) << out.text;
         EXPECT_EQ(host.lookedUp(), std::vector<std::string>{"com.example.app"});

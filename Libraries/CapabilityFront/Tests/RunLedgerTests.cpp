@@ -25,7 +25,7 @@ using namespace CapabilityFront;
 using namespace AgentAbilitiesCore;
 using Step = RunLedger::Step;
 using Module = ResultSchemaV2::Module;
-using Outcome = ResultSchemaV2::Run::Outcome;
+using RunOutcome = ResultSchemaV2::Run::Outcome;
 using ResultSchemaV2::Done;
 
 /// "run-1", "run-2", ...
@@ -43,7 +43,7 @@ const CleanupHostProfile& chatProfile() {
     return profile;
 }
 
-const CleanupToolOutput& output(const CapabilityResult& result) {
+const CleanupToolOutput& ledgerOutput(const CapabilityResult& result) {
     return std::get<CleanupToolOutput>(result.payload()->value());
 }
 
@@ -62,11 +62,11 @@ TEST(RunLedgerTests, RecordingOpensAndJoinsRuns) {
     EXPECT_EQ(ledger->record("s1", Step{2, 3, std::nullopt}, Module::junkCleanup), (Step{2, 3, "run-1"}));
     EXPECT_EQ(ledger->record("s2", Step{3, 5, "ignored"}, std::nullopt), (Step{3, 5, "run-1"}));
     EXPECT_TRUE(
-        ledger->finish("s1", Done{ResultSchemaV2::CleanupAction::clean, Done::Kind::app, 2}, 100, Outcome::cleaned));
-    EXPECT_FALSE(ledger->finish("unknown", std::nullopt, 0, Outcome::failed));
+        ledger->finish("s1", Done{ResultSchemaV2::CleanupAction::clean, Done::Kind::app, 2}, 100, RunOutcome::cleaned));
+    EXPECT_FALSE(ledger->finish("unknown", std::nullopt, 0, RunOutcome::failed));
     // The same key replaces its step and module.
     ledger->record("s1", Step{2, 3, std::nullopt}, Module::applications);
-    EXPECT_TRUE(ledger->finish("s1", std::nullopt, 0, Outcome::failed));
+    EXPECT_TRUE(ledger->finish("s1", std::nullopt, 0, RunOutcome::failed));
     EXPECT_EQ(ledger->run().steps.back().module, Module::applications);
     EXPECT_EQ(ledger->run().freedBytes, 100);
     // Step 1 starts again: new run identifier, no entries, no old keys.
@@ -79,12 +79,12 @@ TEST(RunLedgerTests, RecordingOpensAndJoinsRuns) {
 TEST(RunLedgerTests, StepLines) {
     using Action = ResultSchemaV2::CleanupAction;
     const std::vector<std::pair<RunLedger::Entry, std::string>> cases{
-        {{Module::applications, Done{Action::uninstall, Done::Kind::app, 3}, 0, Outcome::cleaned},
+        {{Module::applications, Done{Action::uninstall, Done::Kind::app, 3}, 0, RunOutcome::cleaned},
          "applications \u2014 uninstall 3 apps, cleaned."},
-        {{Module::heapView, Done{Action::move, Done::Kind::app, 1}, 0, Outcome::partly},
+        {{Module::heapView, Done{Action::move, Done::Kind::app, 1}, 0, RunOutcome::partly},
          "heap_view \u2014 move 1 app, partly."},
-        {{std::nullopt, std::nullopt, 0, Outcome::failed}, "unknown module \u2014 failed."},
-        {{Module::performance, Done{Action::run, Done::Kind::maintenanceTask, 2}, 2'000'000, Outcome::cleaned},
+        {{std::nullopt, std::nullopt, 0, RunOutcome::failed}, "unknown module \u2014 failed."},
+        {{Module::performance, Done{Action::run, Done::Kind::maintenanceTask, 2}, 2'000'000, RunOutcome::cleaned},
          "performance \u2014 run 2 maintenance_tasks, cleaned, " + SizeText::bytes(2'000'000) + " freed."},
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
@@ -98,35 +98,36 @@ TEST(RunLedgerTests, FinishRun) {
     auto ledger = countingLedger();
     const auto fresh = finish(ledger, CleanupHostProfile::rSkill(), port);
     ASSERT_NE(fresh.payload(), nullptr);
-    EXPECT_EQ(output(fresh).summary, "Nothing ran.");
-    EXPECT_EQ(output(fresh).outline, std::string(FinishRunTool::Texts::nothingRan));
-    EXPECT_EQ(CleanupFixtures::handlerEncoder().encode(*output(fresh).structured),
+    EXPECT_EQ(ledgerOutput(fresh).summary, "Nothing ran.");
+    EXPECT_EQ(ledgerOutput(fresh).outline, std::string(FinishRunTool::Texts::nothingRan));
+    EXPECT_EQ(CleanupFixtures::handlerEncoder().encode(*ledgerOutput(fresh).structured),
               R"({"freed_bytes":0,"kind":"run","schema_version":2,"steps":[]})");
     EXPECT_EQ(port->reads(), 0);
 
     // Steps that freed nothing: no free-space line and no read.
     ledger->record("s1", Step{1, 2, std::nullopt}, Module::junkCleanup);
     ledger->record("performance.login", Step{2, 2, std::nullopt}, Module::performance);
-    ledger->finish("s1", std::nullopt, 0, Outcome::failed);
-    ledger->finish("performance.login", std::nullopt, 0, Outcome::failed);
-    EXPECT_EQ(output(finish(ledger, CleanupHostProfile::rSkill(), port)).summary,
+    ledger->finish("s1", std::nullopt, 0, RunOutcome::failed);
+    ledger->finish("performance.login", std::nullopt, 0, RunOutcome::failed);
+    EXPECT_EQ(ledgerOutput(finish(ledger, CleanupHostProfile::rSkill(), port)).summary,
               "Freed " + SizeText::bytes(0) + " in 2 steps.");
     EXPECT_EQ(port->reads(), 0);
 
     // After finish_run the Performance key no longer counts, the scan still does.
-    EXPECT_FALSE(ledger->finish("performance.login", std::nullopt, 0, Outcome::failed));
+    EXPECT_FALSE(ledger->finish("performance.login", std::nullopt, 0, RunOutcome::failed));
     ledger->finish("s1", Done{ResultSchemaV2::CleanupAction::clean, Done::Kind::app, 4}, 3'000'000'000,
-                   Outcome::partly);
+                   RunOutcome::partly);
     const auto chat = finish(ledger, chatProfile(), port);
     EXPECT_EQ(port->reads(), 0) << "the chat never reads the disk";
     const auto skill = finish(ledger, CleanupHostProfile::rSkill(), port);
     EXPECT_EQ(port->reads(), 1);
-    EXPECT_EQ(output(skill).outline, *output(chat).outline + "\n" + CleanUpTool::Texts::freeSpaceLine(disk));
-    EXPECT_EQ(output(finish(ledger, CleanupHostProfile::rSkill(), nullptr)).outline, output(chat).outline);
-    const auto text = output(skill).summary + "\n" + *output(skill).outline + "\n" +
-                      CleanupFixtures::handlerEncoder().encode(*output(skill).structured) + "\n";
+    EXPECT_EQ(ledgerOutput(skill).outline,
+              *ledgerOutput(chat).outline + "\n" + CleanUpTool::Texts::freeSpaceLine(disk));
+    EXPECT_EQ(ledgerOutput(finish(ledger, CleanupHostProfile::rSkill(), nullptr)).outline, ledgerOutput(chat).outline);
+    const auto text = ledgerOutput(skill).summary + "\n" + *ledgerOutput(skill).outline + "\n" +
+                      CleanupFixtures::handlerEncoder().encode(*ledgerOutput(skill).structured) + "\n";
     EXPECT_EQ(text, CleanupFixtures::golden("finish_run.txt", text));
-    EXPECT_EQ(output(skill).result, *output(skill).structured);
+    EXPECT_EQ(ledgerOutput(skill).result, *ledgerOutput(skill).structured);
 }
 
 TEST(RunLedgerTests, TwoThreadsRecordAndFinishUnderTheirOwnKeys) {
@@ -137,7 +138,7 @@ TEST(RunLedgerTests, TwoThreadsRecordAndFinishUnderTheirOwnKeys) {
         for (int index = 0; index < rounds; ++index) {
             const auto key = prefix + std::to_string(index);
             ledger->record(key, Step{2, 2, std::nullopt}, Module::applications);
-            ledger->finish(key, std::nullopt, 1, Outcome::cleaned);
+            ledger->finish(key, std::nullopt, 1, RunOutcome::cleaned);
         }
     };
     std::thread first(work, "a");
@@ -207,7 +208,7 @@ TEST_F(MoveFixture, MovesRecordTheirStep) {
     engine->setExistingApps({"Viewer"});
     const auto result = move(arguments({"editor", "viewer", "editor"}));
     ASSERT_NE(result.payload(), nullptr);
-    const auto& moved = output(result);
+    const auto& moved = ledgerOutput(result);
     EXPECT_EQ(moved.summary, "Moved 1 of 2.");
     const auto text = moved.summary + "\n" + *moved.outline + "\n" +
                       CleanupFixtures::handlerEncoder().encode(*moved.structured) + "\n";
@@ -215,23 +216,24 @@ TEST_F(MoveFixture, MovesRecordTheirStep) {
     EXPECT_EQ(ledger->run().steps,
               (std::vector<RunLedger::Entry>{{Module::applications,
                                               Done{ResultSchemaV2::CleanupAction::move, Done::Kind::app, 1}, 0,
-                                              Outcome::partly}}));
+                                              RunOutcome::partly}}));
     // The chat profile writes no step fact; a move without ledger names no step.
     const auto chat = move(arguments({"viewer"}), chatProfile());
-    EXPECT_EQ(output(chat).outline,
+    EXPECT_EQ(ledgerOutput(chat).outline,
               "Moved 0 of 1.\nNot moved: \"Viewer\" \u2014 " + std::string(CleanupTreeMoveResult::existsReason));
-    EXPECT_EQ(ledger->run().steps.back().outcome, Outcome::failed);
+    EXPECT_EQ(ledger->run().steps.back().outcome, RunOutcome::failed);
     const auto unrecorded = move(arguments({"viewer"}), CleanupHostProfile::rSkill(), false);
-    EXPECT_FALSE(output(unrecorded).structured->objectValue()->contains("step"));
+    EXPECT_FALSE(ledgerOutput(unrecorded).structured->objectValue()->contains("step"));
     EXPECT_EQ(ledger->run().steps.size(), 2U);
 }
 
 TEST_F(MoveFixture, AllMovedIsCleaned) {
     ledger->record(scanID, Step{1, 1, std::nullopt}, Module::applications);
     const auto result = move(arguments({"viewer"}));
-    EXPECT_EQ(*output(result).outline, "Moved 1 of 1: \"Viewer\" (" + SizeText::bytes(300) +
-                                           ") \u2192 Applications.\n" + std::string(CleanUpTool::Texts::stepFact));
-    EXPECT_EQ(ledger->run().steps.back().outcome, Outcome::cleaned);
+    EXPECT_EQ(*ledgerOutput(result).outline, "Moved 1 of 1: \"Viewer\" (" + SizeText::bytes(300) +
+                                                 ") \u2192 Applications.\n" +
+                                                 std::string(CleanUpTool::Texts::stepFact));
+    EXPECT_EQ(ledger->run().steps.back().outcome, RunOutcome::cleaned);
 }
 
 TEST_F(MoveFixture, PortFailures) {
@@ -245,7 +247,7 @@ TEST_F(MoveFixture, PortFailures) {
     engine->scriptNext(Operation::move, {CleanupTreeMoveResult::notMovedHere()});
     EXPECT_EQ(*move(arguments({"viewer"})).failure(), CleanupTreeMoveResult::notMovedHere());
     EXPECT_EQ(ledger->run().steps,
-              (std::vector<RunLedger::Entry>{{Module::applications, std::nullopt, 0, Outcome::failed}}));
+              (std::vector<RunLedger::Entry>{{Module::applications, std::nullopt, 0, RunOutcome::failed}}));
 }
 
 /// A port that moves nothing and answers no rows.
@@ -290,10 +292,10 @@ TEST(MoveItemsTests, NoRowsIsACleanedStepOfNothing) {
                                                                      {"node_ids", Platform::Foundation::JSONArray{"x"}},
                                                                      {"to", CapabilityJSON("applications")}}),
                                     nullptr);
-    EXPECT_EQ(output(result).summary, "Moved 0 of 0.");
-    EXPECT_EQ(ledger->run().steps,
-              (std::vector<RunLedger::Entry>{
-                  {std::nullopt, Done{ResultSchemaV2::CleanupAction::move, Done::Kind::app, 0}, 0, Outcome::cleaned}}));
+    EXPECT_EQ(ledgerOutput(result).summary, "Moved 0 of 0.");
+    EXPECT_EQ(ledger->run().steps, (std::vector<RunLedger::Entry>{
+                                       {std::nullopt, Done{ResultSchemaV2::CleanupAction::move, Done::Kind::app, 0}, 0,
+                                        RunOutcome::cleaned}}));
 }
 
 // Offer order.

@@ -25,7 +25,7 @@ using C = CleanupTreeCategory;
 using Platform::Foundation::Date;
 namespace Categories = CleanupTreeCategories;
 
-const Date now = Date::fromTimeIntervalSince1970(1'800'000'000);
+const Date answerTime = Date::fromTimeIntervalSince1970(1'800'000'000);
 
 /// The skill host's profile with another budget or without host cards.
 CleanupHostProfile skillProfile(std::optional<std::size_t> budget, bool showsHostCards = true) {
@@ -41,7 +41,7 @@ CleanupTreeNode category(std::string id, std::string title, std::vector<CleanupT
 CleanupTreeScan scanOf(std::vector<C> scanned, std::vector<CleanupTreeNode> categories) {
     CleanupTreeScan scan;
     scan.scanID = "4f2c";
-    scan.scannedAt = now.addingTimeInterval(-125);
+    scan.scannedAt = answerTime.addingTimeInterval(-125);
     scan.scanned = std::move(scanned);
     scan.categories = std::move(categories);
     return scan;
@@ -66,39 +66,40 @@ ScanAnswerContext fromScan(std::optional<std::string> version = std::nullopt, st
     return context;
 }
 
-void expectGolden(const std::string& name, const std::string& text) {
+void expectAnswerGolden(const std::string& name, const std::string& text) {
     EXPECT_EQ(text + "\n", golden(name, text + "\n")) << name;
 }
 
 TEST(SkillHostScanAnswerTests, AnswerGoldens) {
     const auto& skill = CleanupHostProfile::rSkill();
-    expectGolden("skill_answer_junk.txt",
-                 scanAnswerText(junkScan(), now, skill, fromScan("v7", {"Slack", "Ollama \"Beta\""})));
-    expectGolden("skill_answer_junk_display.txt",
-                 scanAnswerText(junkScan(), now, skillProfile(8192, false), fromScan("v7")));
+    expectAnswerGolden("skill_answer_junk.txt",
+                       scanAnswerText(junkScan(), answerTime, skill, fromScan("v7", {"Slack", "Ollama \"Beta\""})));
+    expectAnswerGolden("skill_answer_junk_display.txt",
+                       scanAnswerText(junkScan(), answerTime, skillProfile(8192, false), fromScan("v7")));
 
     auto app = row("a1", 900'000'000, Mark::deselected);
     app.title = "Slack";
     auto lookOnly = scanOf({C::uninstaller}, {category("uninstaller", "Uninstaller", {app})});
     lookOnly.filters = CleanupTreeFilters::namedApps({"Slack"}, NamedAppsAction::lookOnly);
-    expectGolden("skill_answer_look_only.txt", scanAnswerText(lookOnly, now, skill, fromScan()));
+    expectAnswerGolden("skill_answer_look_only.txt", scanAnswerText(lookOnly, answerTime, skill, fromScan()));
 
     auto reset = lookOnly;
     reset.filters.namedAppsAction = NamedAppsAction::reset;
-    expectGolden("skill_answer_nothing_to_reset.txt", scanAnswerText(reset, now, skill, fromScan()));
+    expectAnswerGolden("skill_answer_nothing_to_reset.txt", scanAnswerText(reset, answerTime, skill, fromScan()));
 
     auto update = row("z1", 120'000'000, Mark::selected);
     update.title = "Zoom";
     update.app = ResultSchemaV2::AppFacts{};
     update.app->version = "5.0";
     const auto updates = scanOf({C::appUpdates}, {category("app_updates", "App Updates", {update})});
-    expectGolden("skill_answer_updates_without_versions.txt", scanAnswerText(updates, now, skill, fromScan("v2")));
+    expectAnswerGolden("skill_answer_updates_without_versions.txt",
+                       scanAnswerText(updates, answerTime, skill, fromScan("v2")));
 
     auto emptyCard = scanOf({C::trashBins}, {category("trash_bins", "Trash", {})});
     auto withNote = fromScan(std::nullopt, {"Finder"});
     withNote.note = "Sparrowick has no Full Disk Access. Say so.";
-    const auto noted = scanAnswerText(emptyCard, now, skill, withNote);
-    expectGolden("skill_answer_note_empty_card.txt", noted);
+    const auto noted = scanAnswerText(emptyCard, answerTime, skill, withNote);
+    expectAnswerGolden("skill_answer_note_empty_card.txt", noted);
     EXPECT_EQ(noted.find("Open apps"), std::string::npos);
 }
 
@@ -107,8 +108,8 @@ TEST(SkillHostScanAnswerTests, LookOnlyNamesTheHostsToolTexts) {
     lookOnly.filters = CleanupTreeFilters::namedApps({"Slack"}, NamedAppsAction::lookOnly);
     const auto chat = CleanupHostProfile::inAppChat(nullptr, CleanupToolNames::bare, nullptr, std::nullopt,
                                                     SizeFormat::sizeText, nullptr);
-    const auto skillText = scanAnswerText(lookOnly, now, CleanupHostProfile::rSkill(), fromScan());
-    const auto chatText = scanAnswerText(lookOnly, now, chat, fromScan());
+    const auto skillText = scanAnswerText(lookOnly, answerTime, CleanupHostProfile::rSkill(), fromScan());
+    const auto chatText = scanAnswerText(lookOnly, answerTime, chat, fromScan());
     EXPECT_TRUE(skillText.starts_with(
         ScanApplicationsTool::Texts::lookOnlyNotice(CleanupToolNames::bare, ToolHost::rSkill) + "\n"));
     EXPECT_TRUE(chatText.starts_with(
@@ -118,9 +119,9 @@ TEST(SkillHostScanAnswerTests, LookOnlyNamesTheHostsToolTexts) {
 TEST(SkillHostScanAnswerTests, CardHostGetsNoLocalModelsNote) {
     const auto chat = CleanupHostProfile::inAppChat(nullptr, CleanupToolNames::bare, nullptr, std::nullopt,
                                                     SizeFormat::sizeText, nullptr);
-    EXPECT_EQ(scanAnswerText(junkScan(), now, chat, fromScan()).find(ScanJunkTool::Texts::localModelsNote()),
+    EXPECT_EQ(scanAnswerText(junkScan(), answerTime, chat, fromScan()).find(ScanJunkTool::Texts::localModelsNote()),
               std::string::npos);
-    EXPECT_NE(scanAnswerText(junkScan(), now, CleanupHostProfile::rSkill(), fromScan())
+    EXPECT_NE(scanAnswerText(junkScan(), answerTime, CleanupHostProfile::rSkill(), fromScan())
                   .find(ScanJunkTool::Texts::localModelsNote()),
               std::string::npos);
 }
@@ -150,7 +151,7 @@ TEST(SkillHostScanAnswerTests, BudgetSearchStaysWithinItsBound) {
     EXPECT_EQ(text.size(), 5120u);
 
     const auto scan = bigScan(1, 1000);
-    const auto answer = scanAnswerText(scan, now, CleanupHostProfile::rSkill(), fromScan("v1"));
+    const auto answer = scanAnswerText(scan, answerTime, CleanupHostProfile::rSkill(), fromScan("v1"));
     EXPECT_LE(answer.size(), 8192u);
     EXPECT_NE(answer.find("more"), std::string::npos);
     EXPECT_NE(answer.find("c0r0"), std::string::npos);
@@ -158,16 +159,17 @@ TEST(SkillHostScanAnswerTests, BudgetSearchStaysWithinItsBound) {
 
 TEST(SkillHostScanAnswerTests, TinyBudgetAnswersTheTextOfNoRows) {
     const auto scan = bigScan(2, 30);
-    const auto tiny = scanAnswerText(scan, now, skillProfile(10), fromScan());
+    const auto tiny = scanAnswerText(scan, answerTime, skillProfile(10), fromScan());
     EXPECT_GT(tiny.size(), 10u);
     auto none = scan;
     for (auto& node : none.categories) {
         node = limitedToRows(node, 0);
     }
-    EXPECT_EQ(tiny, scanAnswerText(none, now, skillProfile(std::nullopt), fromScan()));
+    EXPECT_EQ(tiny, scanAnswerText(none, answerTime, skillProfile(std::nullopt), fromScan()));
     EXPECT_EQ(tiny.find("c0r0"), std::string::npos);
     // Without a budget every row is shown.
-    EXPECT_NE(scanAnswerText(scan, now, skillProfile(std::nullopt), fromScan()).find("c1r29"), std::string::npos);
+    EXPECT_NE(scanAnswerText(scan, answerTime, skillProfile(std::nullopt), fromScan()).find("c1r29"),
+              std::string::npos);
 }
 
 TEST(SkillHostScanAnswerTests, LimitedRowsFoldTheRestAndCutLongTitles) {
@@ -246,16 +248,17 @@ namespace {
 TEST(SkillHostScanAnswerTests, DocumentsMarkNamedAppsOnlyForAnUninstall) {
     auto scan = scanOf({C::uninstaller}, {category("uninstaller", "Uninstaller", {row("a1", 9)})});
     scan.filters = CleanupTreeFilters::namedApps({"Slack"}, NamedAppsAction::uninstall);
-    EXPECT_EQ(scanDocument(scan, now, {}, std::nullopt, std::nullopt).appFilters,
+    EXPECT_EQ(scanDocument(scan, answerTime, {}, std::nullopt, std::nullopt).appFilters,
               ResultSchemaV2::AppFilters{.namedApps = true});
     for (const auto action : {NamedAppsAction::reset, NamedAppsAction::lookOnly}) {
         scan.filters.namedAppsAction = action;
-        EXPECT_EQ(scanDocument(scan, now, {}, std::nullopt, std::nullopt).appFilters, std::nullopt);
+        EXPECT_EQ(scanDocument(scan, answerTime, {}, std::nullopt, std::nullopt).appFilters, std::nullopt);
     }
     scan.filters.namedAppsAction = NamedAppsAction::uninstall;
     scan.scanned = {C::uninstaller, C::appLeftovers};
-    EXPECT_EQ(scanDocument(scan, now, {}, std::nullopt, std::nullopt).appFilters, std::nullopt);
-    const auto document = scanDocument(scan, now.addingTimeInterval(-600), {}, std::nullopt, RunLedger::Step{1, 2});
+    EXPECT_EQ(scanDocument(scan, answerTime, {}, std::nullopt, std::nullopt).appFilters, std::nullopt);
+    const auto document =
+        scanDocument(scan, answerTime.addingTimeInterval(-600), {}, std::nullopt, RunLedger::Step{1, 2});
     EXPECT_EQ(document.scannedMinutesAgo, 0);
     EXPECT_EQ(document.itemCount, 1);
     EXPECT_EQ(document.step, (RunLedger::Step{1, 2}));

@@ -36,7 +36,7 @@ std::string responses(const CapabilityResult& result) {
     return text;
 }
 
-void expectGolden(const std::string& name, const std::string& actual) {
+void expectSystemGolden(const std::string& name, const std::string& actual) {
     EXPECT_EQ(actual, CleanupFixtures::golden(name, actual)) << name;
 }
 
@@ -50,9 +50,9 @@ TEST(SystemHandlerTests, StatusIsASuccessWhateverTheSwitch) {
     EXPECT_TRUE(status.isRunning);
     EXPECT_FALSE(status.isAccessEnabled);
     EXPECT_EQ(status.contractVersion, "8.0");
-    expectGolden("system_status_off.txt", responses(off));
+    expectSystemGolden("system_status_off.txt", responses(off));
     enablement->set(true);
-    expectGolden("system_status_on.txt", responses(call(handler)));
+    expectSystemGolden("system_status_on.txt", responses(call(handler)));
 }
 
 TEST(SystemHandlerTests, DiskSpacePassesTheRecordOrFails) {
@@ -62,7 +62,7 @@ TEST(SystemHandlerTests, DiskSpacePassesTheRecordOrFails) {
     const auto failed = call(handler);
     ASSERT_NE(failed.failure(), nullptr);
     EXPECT_EQ(*failed.failure(), CapabilityFailure::unavailable("The startup disk's space couldn't be read.", false));
-    expectGolden("system_disk_unreadable.txt", responses(failed));
+    expectSystemGolden("system_disk_unreadable.txt", responses(failed));
 
     struct Case {
         const char* golden;
@@ -76,7 +76,7 @@ TEST(SystemHandlerTests, DiskSpacePassesTheRecordOrFails) {
         const auto result = call(handler);
         ASSERT_NE(result.payload(), nullptr);
         EXPECT_EQ(std::get<DiskSpace>(result.payload()->value()), space);
-        expectGolden(testCase.golden, responses(result));
+        expectSystemGolden(testCase.golden, responses(result));
     }
     EXPECT_EQ(port->reads(), 4);
 }
