@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Checks the generated test units (see ruvo_test_sources in cmake/RuvoLibrary.cmake) for file-local functions that
-a unit would merge silently.
+"""Checks the generated test units (see ruvo_test_sources in cmake/RuvoLibrary.cmake) for file-scope names that a
+unit would let one source take from another silently.
 
-A unit compiles several test sources as one, so a function that one source defines at file scope is visible to
-the sources after it. The same name with the same signature fails to compile, but with another signature it joins
-the later source's overload set, and a call there may quietly pick it. This lists every name defined at file scope
-by a source of a unit (or a test header it includes) and defined again by a later source that does not include the
-first definition's file. Names are read from definitions that start at the line's first column, the code base's
-layout; the check leans to reporting. Usage: check-test-units.py <file listing the units>. Exit 1 on a finding.
+A unit compiles several test sources as one, so what one source declares at file scope is visible to the sources
+after it. A second definition of the same thing fails to compile, but a function of another signature joins the
+later source's overload set, and a name in the unit's one unnamed namespace hides the one a later source means to
+reach through `using namespace` (a constant `now` of a fixture header, say): either way that source may quietly use
+the other's. This lists every function, variable or type name declared at file scope by a source of a unit (or a
+test header it includes) and declared again by a later source or its headers that do not include the first one.
+Names are read from declarations that start at the line's first column, the code base's layout, whatever their
+namespace; the check leans to reporting. Usage: check-test-units.py <file listing the units>. Exit 1 on a finding.
 """
 import collections
 import os
@@ -16,7 +18,11 @@ import sys
 
 DEFINITION = re.compile(r'^(?:template\s*<[^;{]*>\s*)?(?:static\s+|inline\s+|constexpr\s+|\[\[nodiscard\]\]\s+)*'
                         r'[A-Za-z_][\w:<>,\s\*&]*?[\s\*&]([a-z_]\w*)\s*\([^;]*$')
-NOT_FUNCTIONS = {'if', 'for', 'while', 'switch', 'main', 'operator'}
+VARIABLE = re.compile(r'^(?:static\s+|inline\s+|constexpr\s+|constinit\s+|const\s+|thread_local\s+)*'
+                      r'[A-Za-z_][\w:<>,\s\*&]*?[\s\*&]([A-Za-z_]\w*)\s*(?:=|\{|\[[^\]]*\]\s*=)')
+TYPE = re.compile(r'^(?:template\s*<[^;{]*>\s*)?(?:struct|class|enum\s+class|enum|union)\s+([A-Za-z_]\w*)\s*(?:final\s*)?[:{]'
+                  r'|^using\s+([A-Za-z_]\w*)\s*=')
+NOT_FUNCTIONS = {'if', 'for', 'while', 'switch', 'main', 'operator', 'return', 'namespace'}
 
 
 def defined_names(path, cache={}):
@@ -24,11 +30,15 @@ def defined_names(path, cache={}):
         names = set()
         with open(path, encoding='utf-8', errors='replace') as source:
             for line in source:
-                if line[:1] in (' ', '\t', '#', '/', '}') or line.startswith(('TEST', 'return')):
+                if line[:1] in (' ', '\t', '#', '/', '}') or line.startswith(('TEST', 'return', 'namespace', 'using namespace')):
                     continue
-                match = DEFINITION.match(line)
-                if match and match.group(1) not in NOT_FUNCTIONS:
-                    names.add(match.group(1))
+                for pattern in (TYPE, DEFINITION, VARIABLE):
+                    match = pattern.match(line)
+                    if match:
+                        name = next(group for group in match.groups() if group)
+                        if name not in NOT_FUNCTIONS:
+                            names.add(name)
+                        break
         cache[path] = names
     return cache[path]
 
@@ -75,7 +85,7 @@ def main():
     for unit in units:
         for member, name, strangers in findings(unit):
             found = True
-            print(f'{member}: "{name}" is also defined at file scope by {", ".join(strangers)}, which its unit '
+            print(f'{member}: "{name}" is also declared at file scope by {", ".join(strangers)}, which its unit '
                   'compiles before it; rename one or list the source in cmake/unbatched-tests.txt')
     return 1 if found else 0
 
