@@ -20,8 +20,9 @@ DEFINITION = re.compile(r'^(?:template\s*<[^;{]*>\s*)?(?:static\s+|inline\s+|con
                         r'[A-Za-z_][\w:<>,\s\*&]*?[\s\*&]([a-z_]\w*)\s*\([^;]*$')
 VARIABLE = re.compile(r'^(?:static\s+|inline\s+|constexpr\s+|constinit\s+|const\s+|thread_local\s+)*'
                       r'[A-Za-z_][\w:<>,\s\*&]*?[\s\*&]([A-Za-z_]\w*)\s*(?:=|\{|\[[^\]]*\]\s*=)')
-TYPE = re.compile(r'^(?:template\s*<[^;{]*>\s*)?(?:struct|class|enum\s+class|enum|union)\s+([A-Za-z_]\w*)\s*(?:final\s*)?[:{]'
-                  r'|^using\s+([A-Za-z_]\w*)\s*=')
+TYPE = re.compile(r'^(?:template\s*<[^;{]*>\s*)?(?:struct|class|enum\s+class|enum|union)\s+([A-Za-z_]\w*)'
+                  r'\s*(?:final\s*)?[:{]|^using\s+([A-Za-z_]\w*)\s*=')
+SKIPPED = ('TEST', 'return', 'namespace', 'using namespace')
 NOT_FUNCTIONS = {'if', 'for', 'while', 'switch', 'main', 'operator', 'return', 'namespace'}
 
 
@@ -30,7 +31,7 @@ def defined_names(path, cache={}):
         names = set()
         with open(path, encoding='utf-8', errors='replace') as source:
             for line in source:
-                if line[:1] in (' ', '\t', '#', '/', '}') or line.startswith(('TEST', 'return', 'namespace', 'using namespace')):
+                if line[:1] in (' ', '\t', '#', '/', '}') or line.startswith(SKIPPED):
                     continue
                 for pattern in (TYPE, DEFINITION, VARIABLE):
                     match = pattern.match(line)
