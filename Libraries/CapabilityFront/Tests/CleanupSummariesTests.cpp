@@ -19,6 +19,7 @@ using Offer = AgentAbilitiesCore::CleanUpTool::AfterCleanOffer;
 using Outcome = CleanupTreeCleanResult::Outcome;
 using CleanStatus = Outcome::Status;
 using C = CleanupTreeCategory;
+using CleanupFixtures::sizes;
 
 CleanupTreeCleanResult result(std::vector<Outcome> outcomes, bool stopped = false) {
     CleanupTreeCleanResult clean;
