@@ -12,6 +12,7 @@ Names are read from declarations that start at the line's first column, the code
 namespace; the check leans to reporting. Usage: check-test-units.py <file listing the units>. Exit 1 on a finding.
 """
 import collections
+import functools
 import os
 import re
 import sys
@@ -26,22 +27,21 @@ SKIPPED = ('TEST', 'return', 'namespace', 'using namespace')
 NOT_FUNCTIONS = {'if', 'for', 'while', 'switch', 'main', 'operator', 'return', 'namespace'}
 
 
-def defined_names(path, cache={}):
-    if path not in cache:
-        names = set()
-        with open(path, encoding='utf-8', errors='replace') as source:
-            for line in source:
-                if line[:1] in (' ', '\t', '#', '/', '}') or line.startswith(SKIPPED):
-                    continue
-                for pattern in (TYPE, DEFINITION, VARIABLE):
-                    match = pattern.match(line)
-                    if match:
-                        name = next(group for group in match.groups() if group)
-                        if name not in NOT_FUNCTIONS:
-                            names.add(name)
-                        break
-        cache[path] = names
-    return cache[path]
+@functools.cache
+def defined_names(path):
+    names = set()
+    with open(path, encoding='utf-8', errors='replace') as source:
+        for line in source:
+            if line[:1] in (' ', '\t', '#', '/', '}') or line.startswith(SKIPPED):
+                continue
+            for pattern in (TYPE, DEFINITION, VARIABLE):
+                match = pattern.match(line)
+                if match:
+                    name = next(group for group in match.groups() if group)
+                    if name not in NOT_FUNCTIONS:
+                        names.add(name)
+                    break
+    return frozenset(names)
 
 
 def quoted_includes(path, seen):

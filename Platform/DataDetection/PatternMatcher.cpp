@@ -5,16 +5,6 @@
 namespace Platform::DataDetection {
 namespace {
 
-constexpr bool wordBitsAgree() {
-    for (char16_t unit = 0; unit < 0x80; ++unit) {
-        if (CompiledPattern::isWord(unit) != StartTests::isASCIIWord(unit)) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(wordBitsAgree());
-
 std::vector<CompiledPattern> compile(const auto& sources, PatternMatcher::Options options) {
     const std::uint32_t flags = options == PatternMatcher::Options::caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
     std::vector<CompiledPattern> compiled;

@@ -69,12 +69,6 @@ struct CompiledPattern {
     bool startsWord = false;
     ExactMatcher exact = nullptr;
 
-    /// An ASCII word character, as `StartTests::isASCIIWord`.
-    [[nodiscard]] static constexpr bool isWord(char16_t unit) {
-        return unit < 0x80 && ((wordBits[unit >> 6] >> (unit & 63)) & 1) != 0;
-    }
-    static constexpr std::uint64_t wordBits[2] = {0x03FF'0000'0000'0000, 0x07FF'FFFE'87FF'FFFE};
-
     /// False where the start filter surely says no.
     [[nodiscard]] bool mayStartWith(char16_t unit) const {
         return unit < 0x80 ? ((firstASCII[unit >> 6] >> (unit & 63)) & 1) != 0
@@ -91,9 +85,10 @@ inline std::atomic<bool> enabled{true};
 /// Building blocks of start filters, over UTF-16 units. Each leans to yes where a unit alone cannot tell (half of a
 /// surrogate pair, a word character outside ASCII before a `\b`).
 namespace StartTests {
+/// `[0-9A-Za-z_]`, as bits: the scan asks at nearly every unit.
 constexpr bool isASCIIWord(char16_t unit) {
-    return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
-           unit == u'_';
+    constexpr std::uint64_t bits[2] = {0x03FF'0000'0000'0000, 0x07FF'FFFE'87FF'FFFE};
+    return unit < 0x80 && ((bits[unit >> 6] >> (unit & 63)) & 1) != 0;
 }
 /// A unit that may begin a `\d` (`\p{Nd}`).
 inline bool isDigitLike(char16_t unit) {
@@ -222,7 +217,7 @@ private:
             // at every unit.
             while (position < units.size() &&
                    (!compiled.mayStartWith(units[position]) ||
-                    (compiled.startsWord && position > 0 && compiled.isWord(units[position - 1])))) {
+                    (compiled.startsWord && position > 0 && StartTests::isASCIIWord(units[position - 1])))) {
                 ++position;
             }
             if (compiled.start(units, position)) {

@@ -36,20 +36,14 @@ public:
             return true;
         }
         if (line.starts_with("data:")) {
-            line.remove_prefix(5);
-            if (!line.empty() && line.front() == ' ') {
-                line.remove_prefix(1);
-            }
+            line = fieldValue(line, 5);
             if (hasData_) {
                 event_.data += '\n';
             }
             event_.data.append(line);
             hasData_ = true;
         } else if (line.starts_with("event:")) {
-            std::string_view name = line.substr(6);
-            if (!name.empty() && name.front() == ' ') {
-                name.remove_prefix(1);
-            }
+            const std::string_view name = fieldValue(line, 6);
             // A known name neither begins nor ends in white space: it is its own trimmed form.
             const auto* shared = SSEEventName::known(name);
             event_.event = shared != nullptr ? SSEEventName(shared) : SSEEventName(trimmingWhitespace(name));
@@ -68,20 +62,12 @@ public:
             !dataLine.starts_with("data:") || dataLine.ends_with('\r')) {
             return false;
         }
-        std::string_view name = nameLine.substr(6);
-        if (!name.empty() && name.front() == ' ') {
-            name.remove_prefix(1);
-        }
-        const auto* shared = SSEEventName::known(name);
+        const auto* shared = SSEEventName::known(fieldValue(nameLine, 6));
         if (shared == nullptr) {
             return false;
         }
-        dataLine.remove_prefix(5);
-        if (!dataLine.empty() && dataLine.front() == ' ') {
-            dataLine.remove_prefix(1);
-        }
         event_.event = SSEEventName(shared);
-        event_.data.assign(dataLine);
+        event_.data.assign(fieldValue(dataLine, 5));
         hasData_ = true;
         const Dispatched dispatched{*this};
         onEvent(std::move(event_));
@@ -89,6 +75,15 @@ public:
     }
 
 private:
+    /// A field line's value: what follows its `nameLength` bytes of name and colon, less one leading space.
+    [[nodiscard]] static std::string_view fieldValue(std::string_view line, std::size_t nameLength) {
+        std::string_view value = line.substr(nameLength);
+        if (!value.empty() && value.front() == ' ') {
+            value.remove_prefix(1);
+        }
+        return value;
+    }
+
     /// Without leading and trailing tabs and Unicode space separators.
     [[nodiscard]] static std::string_view trimmingWhitespace(std::string_view text);
 
