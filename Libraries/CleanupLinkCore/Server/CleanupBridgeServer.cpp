@@ -458,6 +458,29 @@ struct CleanupBridgeServer::Session {
     int handling = 0;     // guarded by mutex
 };
 
+/// A channel's reader reports its end on its own thread, also after the server is gone; the destructor closes this
+/// log, waiting for a line being written, so that nothing logs once it has returned.
+class CleanupBridgeServer::ConnectionLog {
+public:
+    explicit ConnectionLog(Log log) : log_(std::move(log)) {}
+
+    void operator()(const std::string& line) {
+        const std::lock_guard lock(mutex_);
+        if (log_) {
+            log_(line);
+        }
+    }
+
+    void close() {
+        const std::lock_guard lock(mutex_);
+        log_ = nullptr;
+    }
+
+private:
+    std::mutex mutex_;
+    Log log_; // guarded by mutex_
+};
+
 CleanupBridgeServer::CleanupBridgeServer(std::shared_ptr<BridgeServerTransport> transport,
                                          std::shared_ptr<CapabilityBridgePort> capabilities,
                                          std::shared_ptr<BridgeEnablementProviding> enablement, Log log,
@@ -467,7 +490,7 @@ CleanupBridgeServer::CleanupBridgeServer(std::shared_ptr<BridgeServerTransport> 
       requests_(std::make_shared<Requests>(
           std::move(capabilities), std::move(enablement), log, std::move(peerCheck), std::move(senderCheck),
           clock ? std::move(clock) : Platform::Concurrency::ContinuousClock::shared())),
-      log_(std::move(log)),
+      log_(std::move(log)), connectionLog_(std::make_shared<ConnectionLog>(log_)),
       session_(
           std::make_unique<RuvoFoundationExtensions::Atomic<std::optional<std::shared_ptr<Session>>>>(std::nullopt)) {}
 
@@ -481,6 +504,7 @@ CleanupBridgeServer::~CleanupBridgeServer() {
     for (const auto& session : ended_) {
         session->waitUntilIdle();
     }
+    connectionLog_->close();
 }
 
 void CleanupBridgeServer::start() {
@@ -509,8 +533,8 @@ void CleanupBridgeServer::start() {
                 call();
             }
         },
-        [session, requests = requests_, log = log_](bool connected) {
-            log(std::string("bridge: client ") + (connected ? "connected" : "disconnected"));
+        [session, requests = requests_, log = connectionLog_](bool connected) {
+            (*log)(std::string("bridge: client ") + (connected ? "connected" : "disconnected"));
             session->handle([&] {
                 if (connected) {
                     requests->checkPeer();

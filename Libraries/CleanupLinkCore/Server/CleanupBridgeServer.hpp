@@ -59,6 +59,7 @@ public:
 private:
     class Requests;
     struct Session;
+    class ConnectionLog;
 
     /// `stop()`, handing back the tasks it left to end.
     std::vector<Platform::Concurrency::Task<void>> stopSession();
@@ -66,6 +67,8 @@ private:
     std::shared_ptr<BridgeServerTransport> transport_;
     std::shared_ptr<Requests> requests_;
     Log log_;
+    /// The log of the transport's connection callback, which may run after the server is gone.
+    std::shared_ptr<ConnectionLog> connectionLog_;
     std::unique_ptr<RuvoFoundationExtensions::Atomic<std::optional<std::shared_ptr<Session>>>> session_;
     std::mutex endedMutex_;
     /// The sessions stopped, whose last frame and write the destructor waits for.

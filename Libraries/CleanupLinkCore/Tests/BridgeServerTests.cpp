@@ -17,10 +17,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace CleanupLinkCore {
@@ -475,6 +477,28 @@ TEST(CleanupBridgeServer, StartAndStop) {
     ASSERT_TRUE(fixture.link.client->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
     fixture.send(Message::Hello{4});
     EXPECT_EQ(fixture.messages(1), std::vector<Message>{Message::Hello{4}});
+}
+
+TEST(CleanupBridgeServer, NothingLogsOnceTheServerIsGone) {
+    // The socket pair's reader reports the client gone on its own thread, after the server has stopped it; the
+    // line is held back a little so that a destructor that did not wait for it would be gone by then.
+    auto link = socketPairLink();
+    Recorder log;
+    auto server = std::make_unique<CleanupBridgeServer>(
+        link.server, std::make_shared<FakeCapabilityBridgePort>(), std::make_shared<FakeBridgeEnablementProvider>(),
+        [&log](const std::string& line) {
+            if (line == "bridge: client disconnected") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            log.event(line);
+        },
+        [] { return std::nullopt; }, nullptr);
+    server->start();
+    ASSERT_TRUE(link.client->connect([](std::string) {}, [] {}).has_value());
+    server.reset();
+    log.event("gone");
+    link.ended->wait();
+    EXPECT_EQ(log.events().back(), "gone");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include <RuvoModule/Telemetry/FilteredChatContentReporter.hpp>
 
+#include <Platform/Concurrency/ManualExecutor.hpp>
 #include <Platform/NFRTelemetry/ChatTextType.hpp>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <future>
 #include <map>
 #include <string>
@@ -14,6 +14,7 @@
 namespace RuvoModule {
 namespace {
 
+using Platform::Concurrency::ManualExecutor;
 using Platform::Foundation::Date;
 using Platform::Foundation::UUID;
 using RuvoDomain::ChatContentEvent;
@@ -23,22 +24,6 @@ using Mode = FilteredChatContentReporter::Mode;
 using Text = FilteredChatContentReporter::Text;
 
 /// Runs the queued jobs only when the test says so.
-class ManualExecutor final : public Platform::Concurrency::Executor {
-public:
-    void enqueue(Job job) override { jobs_.push_back(std::move(job)); }
-    void runAll() {
-        while (!jobs_.empty()) {
-            auto job = std::move(jobs_.front());
-            jobs_.pop_front();
-            job();
-        }
-    }
-    [[nodiscard]] std::size_t pending() const { return jobs_.size(); }
-
-private:
-    std::deque<Job> jobs_;
-};
-
 RuvoRemoteSettings settings(bool sendsChatText = true, std::optional<std::int64_t> limit = std::nullopt) {
     return RuvoRemoteSettings{.disabledTools = {},
                               .disabledWorkflows = {},
@@ -131,7 +116,7 @@ struct Fixture {
         const auto before = sent.size();
         reporter.report(event);
         EXPECT_EQ(queue->pending(), 1U);
-        queue->runAll();
+        queue->drain();
         std::vector<std::string> reasons;
         for (auto index = before; index < sent.size(); ++index) {
             reasons.push_back(sent[index].reason);

@@ -5,8 +5,8 @@
 #include <NoticeBoardUI/Testing/StubNotificationsService.hpp>
 
 #include <Platform/Analytics/Testing/StubAnalyticsProvider.hpp>
-#include <Platform/Concurrency/Executor.hpp>
 #include <Platform/Concurrency/MainRunLoop.hpp>
+#include <Platform/Concurrency/ManualExecutor.hpp>
 #include <Platform/FileKeeper/Testing/RecordingFileKeeperService.hpp>
 #include <Platform/Localization/LocalizationOverride.hpp>
 #include <Platform/LogKit/Testing/RecordingLogKit.hpp>
@@ -15,7 +15,6 @@
 #include <Platform/Preferences/SettingsStorageProvider.hpp>
 #include <Platform/Publishers/TestScheduler.hpp>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,38 +26,9 @@
 
 namespace NoticeBoardUI::TestSupport {
 
+using Platform::Concurrency::ManualExecutor;
 using Platform::Foundation::Date;
 using Platform::Foundation::URL;
-
-/// A serial queue the test drains on its own thread.
-class ManualQueue final : public Platform::Concurrency::Executor {
-public:
-    void enqueue(Job job) override {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
-    /// Runs jobs, including those queued meanwhile, until none is left.
-    std::size_t drain() {
-        std::size_t ran = 0;
-        for (;;) {
-            Job job;
-            {
-                std::lock_guard lock(mutex_);
-                if (jobs_.empty()) {
-                    return ran;
-                }
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            job();
-            ++ran;
-        }
-    }
-
-private:
-    std::mutex mutex_;
-    std::deque<Job> jobs_;
-};
 
 class ScriptedLinkOpener final : public NotificationLinkOpenerType {
 public:
@@ -236,8 +206,8 @@ public:
     std::shared_ptr<Testing::InMemoryNotificationStorage> storage =
         std::make_shared<Testing::InMemoryNotificationStorage>();
     std::shared_ptr<Testing::StubNotificationsService> service = std::make_shared<Testing::StubNotificationsService>();
-    std::shared_ptr<ManualQueue> queue = std::make_shared<ManualQueue>();
-    std::shared_ptr<ManualQueue> mainQueue = std::make_shared<ManualQueue>();
+    std::shared_ptr<ManualExecutor> queue = std::make_shared<ManualExecutor>();
+    std::shared_ptr<ManualExecutor> mainQueue = std::make_shared<ManualExecutor>();
     std::shared_ptr<ScriptedLinkOpener> linkOpener = std::make_shared<ScriptedLinkOpener>();
     std::shared_ptr<Platform::FileKeeper::Testing::RecordingFileKeeperService> fileManager =
         std::make_shared<Platform::FileKeeper::Testing::RecordingFileKeeperService>();

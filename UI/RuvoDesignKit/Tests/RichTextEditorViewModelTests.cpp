@@ -1,41 +1,23 @@
 #include <RuvoDesignKit/Editor/RichTextEditorViewModel.hpp>
 
 #include <Platform/Concurrency/MainRunLoop.hpp>
+#include <Platform/Concurrency/ManualExecutor.hpp>
 #include <Platform/Concurrency/Observation.hpp>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Platform::Concurrency::MainRunLoop;
+using Platform::Concurrency::ManualExecutor;
 using Platform::RichText::AttributedString;
 using RuvoDesignKit::EditorAction;
 using RuvoDesignKit::RichTextEditorViewModel;
 
 /// Runs the detached conversions only when the test says so.
-class ManualExecutor final : public Platform::Concurrency::Executor {
-public:
-    void enqueue(Job job) override { jobs_.push_back(std::move(job)); }
-    /// Runs the oldest job; false when there is none.
-    bool runNext() {
-        if (jobs_.empty()) {
-            return false;
-        }
-        auto job = std::move(jobs_.front());
-        jobs_.pop_front();
-        job();
-        return true;
-    }
-    [[nodiscard]] std::size_t pending() const { return jobs_.size(); }
-
-private:
-    std::deque<Job> jobs_;
-};
-
 struct ViewModelTest : testing::Test {
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     std::vector<std::string> delivered;
