@@ -23,7 +23,8 @@ namespace RuvoHarnessGateway {
 /// decoded stream drops the event stream, which stops the reading. After the replies of the events before it, a
 /// cancellation ends the decoded stream quietly and any other error ends it with that error, normalised.
 template <typename Step, typename End>
-    requires std::invocable<Step&, const SSEEventView&, Platform::Concurrency::RingQueue<RuvoHarness::APIStreamEvent>&> &&
+    requires std::invocable<Step&, const SSEEventView&,
+                            Platform::Concurrency::RingQueue<RuvoHarness::APIStreamEvent>&> &&
              std::invocable<End&, Platform::Concurrency::RingQueue<RuvoHarness::APIStreamEvent>&>
 Platform::Concurrency::AsyncThrowingStream<RuvoHarness::APIStreamEvent> decodedStream(SSEStream stream, Step step,
                                                                                       End end) {

@@ -93,8 +93,7 @@ private:
     }
 
     /// The shared name of a block of the plain form `consumePlainBlock` takes, when no block is begun; else null.
-    [[nodiscard]] const std::optional<std::string>* plainBlockName(std::string_view nameLine,
-                                                                   std::string_view dataLine,
+    [[nodiscard]] const std::optional<std::string>* plainBlockName(std::string_view nameLine, std::string_view dataLine,
                                                                    std::string_view endLine) const {
         if (!endLine.empty() || hasData_ || event_.event.has_value() || !nameLine.starts_with("event:") ||
             !dataLine.starts_with("data:") || dataLine.ends_with('\r')) {
