@@ -1,5 +1,5 @@
 // Server-sent-event framing: any body gives the same events however it is cut into reads, byte by byte included,
-// and framed one event at a time, and every event's name and data are valid UTF-8.
+// framed one event at a time and read as views a read at a time, and every event's name and data are valid UTF-8.
 #include "FuzzCheck.hpp"
 
 #include <RuvoHarnessGateway/Streaming/SSEFramer.hpp>
@@ -71,6 +71,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         single.push_back(std::move(*last));
     }
     RUVO_FUZZ_CHECK(single == whole);
+
+    // Views of each read's events, the visitor stopping after every third one and the rest fed again.
+    SSEFramer viewed;
+    std::vector<SSEEvent> views;
+    const std::size_t cut = size / 3;
+    for (const std::string_view read : {body.substr(0, cut), body.substr(cut)}) {
+        for (std::size_t used = 0; used < read.size();) {
+            used += viewed.feedWhile(read.substr(used), [&](RuvoHarnessGateway::SSEEventView event) {
+                views.push_back(SSEEvent{event.event, std::string(event.data)});
+                return views.size() % 3 != 0;
+            });
+        }
+    }
+    if (auto last = viewed.finish()) {
+        views.push_back(std::move(*last));
+    }
+    RUVO_FUZZ_CHECK(views == whole);
 
     for (const SSEEvent& event : whole) {
         RUVO_FUZZ_CHECK(isUTF8(event.data) && isUTF8(event.event.value_or("")));

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -166,16 +168,19 @@ private:
                     continue;
                 }
             }
-            try {
-                event = decoded_->next();
+            std::exception_ptr failure;
+            readInto(*decoded_, event, failure);
+            if (!event && !failure) {
                 // A stream cut short by a cancellation ends quietly, but the call did not finish. (A cancellation
                 // while an event was made is met by the next read, which checks first.)
-                if (!event) {
+                try {
                     Platform::Concurrency::checkCancellation();
+                } catch (...) {
+                    failure = std::current_exception();
                 }
-            } catch (...) {
+            }
+            if (failure) {
                 decoded_.reset();
-                const std::exception_ptr failure = std::current_exception();
                 event = RHTracer::currentSpan.withValue(span_, [&] { return recover(failure); });
                 if (event) {
                     return event;
@@ -199,6 +204,21 @@ private:
                 attempt_->setGenAiUsage(complete->usage);
             }
             return event;
+        }
+    }
+
+    /// The next event of `decoded` made straight in `event`, which is empty: moving an event costs about as much as
+    /// the work of a layer. An error goes to `failure`, `event` then empty.
+    static void readInto(Decoded& decoded, std::optional<APIStreamEvent>& event, std::exception_ptr& failure) {
+        std::destroy_at(&event);
+        ::new (static_cast<void*>(&event)) std::optional<APIStreamEvent>(nextOf(decoded, failure));
+    }
+    static std::optional<APIStreamEvent> nextOf(Decoded& decoded, std::exception_ptr& failure) noexcept {
+        try {
+            return decoded.next();
+        } catch (...) {
+            failure = std::current_exception();
+            return std::nullopt;
         }
     }
 
@@ -385,7 +405,13 @@ public:
                 return std::nullopt;
             }
         }
-        auto event = call_->run->next();
+        return readOwn();
+    }
+
+private:
+    /// An event the reader makes itself, returned where it is made.
+    std::optional<APIStreamEvent> readOwn() {
+        std::optional<APIStreamEvent> event = call_->run->next();
         if (event && event->ifRetry()) {
             // A retry: its back-off and the next attempt run in a task again, as the caller may wait before asking.
             buffered_ = runInTask(call_);
@@ -393,7 +419,6 @@ public:
         return event;
     }
 
-private:
     std::shared_ptr<Call> call_;
     std::optional<Stream::Iterator> buffered_;
 };

@@ -41,6 +41,15 @@ public:
         ++size_;
     }
 
+    /// As `push_back` of an element made of `arguments`, made in its place.
+    template <typename... Arguments> void emplace_back(Arguments&&... arguments) {
+        if (size_ == capacity_) {
+            grow();
+        }
+        std::construct_at(slots_ + wrapped(head_ + size_), std::forward<Arguments>(arguments)...);
+        ++size_;
+    }
+
     void pop_front() noexcept {
         std::destroy_at(slots_ + head_);
         head_ = wrapped(head_ + 1);

@@ -52,12 +52,12 @@ Stream AnthropicMessagesAdapter::decode(SSEStream stream, const RuvoHarness::Mod
     return decodedStream(
         std::move(stream),
         [aggregator = AnthropicStreamAggregator(), outputs = std::vector<AnthropicStreamAggregator::Output>(), model,
-         requestID = std::move(requestID)](const SSEEvent& event,
+         requestID = std::move(requestID)](const SSEEventView& event,
                                            Platform::Concurrency::RingQueue<APIStreamEvent>& out) mutable {
             // Most events are text deltas, handed straight on.
             if (const auto text = aggregator.consumeCompactTextDelta(event.data)) {
                 if (!text->empty()) {
-                    out.push_back(APIStreamEvent::TextDelta{std::string(*text)});
+                    out.emplace_back(APIStreamEvent::TextDelta{std::string(*text)});
                 }
                 return false;
             }

@@ -35,7 +35,7 @@ Stream OpenAICompletionsAdapter::decode(SSEStream stream, const RuvoHarness::Mod
     auto aggregator = std::make_shared<OpenAIStreamAggregator>(model, stream.requestID);
     return decodedStream(
         std::move(stream),
-        [aggregator](const SSEEvent& event, Platform::Concurrency::RingQueue<APIStreamEvent>& out) {
+        [aggregator](const SSEEventView& event, Platform::Concurrency::RingQueue<APIStreamEvent>& out) {
             for (auto& output : aggregator->handle(event.data)) {
                 out.push_back(std::move(output));
             }

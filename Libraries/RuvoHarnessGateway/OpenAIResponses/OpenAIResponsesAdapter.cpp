@@ -42,7 +42,7 @@ Stream OpenAIResponsesAdapter::decode(SSEStream stream, const RuvoHarness::Model
     return decodedStream(
         std::move(stream),
         [aggregator = OpenAIResponsesStreamAggregator(model, std::move(requestID))](
-            const SSEEvent& event, Platform::Concurrency::RingQueue<APIStreamEvent>& out) mutable {
+            const SSEEventView& event, Platform::Concurrency::RingQueue<APIStreamEvent>& out) mutable {
             for (auto& output : aggregator.handle(event.data)) {
                 out.push_back(std::move(output));
             }

@@ -58,11 +58,7 @@ public:
     template <typename OnEvent>
     bool consumePlainBlock(std::string_view nameLine, std::string_view dataLine, std::string_view endLine,
                            OnEvent&& onEvent) {
-        if (!endLine.empty() || hasData_ || event_.event.has_value() || !nameLine.starts_with("event:") ||
-            !dataLine.starts_with("data:") || dataLine.ends_with('\r')) {
-            return false;
-        }
-        const auto* shared = SSEEventName::known(fieldValue(nameLine, 6));
+        const auto* shared = plainBlockName(nameLine, dataLine, endLine);
         if (shared == nullptr) {
             return false;
         }
@@ -71,6 +67,18 @@ public:
         hasData_ = true;
         const Dispatched dispatched{*this};
         onEvent(std::move(event_));
+        return true;
+    }
+    /// As `consumePlainBlock`, handing the event over as a view of `dataLine`, which is not copied.
+    template <typename OnEvent>
+    bool viewPlainBlock(std::string_view nameLine, std::string_view dataLine, std::string_view endLine,
+                        OnEvent&& onEvent) {
+        const auto* shared = plainBlockName(nameLine, dataLine, endLine);
+        if (shared == nullptr) {
+            return false;
+        }
+        const SSEEventName name(shared);
+        onEvent(SSEEventView(name, fieldValue(dataLine, 5)));
         return true;
     }
 
@@ -82,6 +90,16 @@ private:
             value.remove_prefix(1);
         }
         return value;
+    }
+
+    /// The shared name of a block of the plain form `consumePlainBlock` takes, when no block is begun; else null.
+    [[nodiscard]] const std::optional<std::string>* plainBlockName(std::string_view nameLine, std::string_view dataLine,
+                                                                   std::string_view endLine) const {
+        if (!endLine.empty() || hasData_ || event_.event.has_value() || !nameLine.starts_with("event:") ||
+            !dataLine.starts_with("data:") || dataLine.ends_with('\r')) {
+            return nullptr;
+        }
+        return SSEEventName::known(fieldValue(nameLine, 6));
     }
 
     /// Without leading and trailing tabs and Unicode space separators.

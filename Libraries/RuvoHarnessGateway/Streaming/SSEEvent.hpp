@@ -73,4 +73,14 @@ struct SSEEvent {
     friend bool operator==(const SSEEvent&, const SSEEvent&) = default;
 };
 
+/// An event read where it lies, valid while the one who hands it over allows: its data may be a view into the
+/// bytes of the read it came in.
+struct SSEEventView {
+    SSEEventView(const SSEEvent& event) : event(event.event), data(event.data) {}
+    SSEEventView(const SSEEventName& event, std::string_view data) : event(event), data(data) {}
+
+    const SSEEventName& event;
+    std::string_view data;
+};
+
 } // namespace RuvoHarnessGateway

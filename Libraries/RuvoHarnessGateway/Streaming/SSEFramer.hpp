@@ -58,6 +58,40 @@ public:
             return event.has_value();
         });
     }
+    /// As `feedUntilEvent`, handing each event to `onEvent` as an `SSEEventView` while it returns true; returns how
+    /// many bytes were used. A provider's usual block that lies in `bytes` is handed over as a view of them, its
+    /// data not copied; any other event is the framer's own, valid during the call.
+    template <typename OnEvent> [[nodiscard]] std::size_t feedWhile(std::string_view bytes, OnEvent&& onEvent) {
+        std::size_t used = 0;
+        bool more = true;
+        const auto take = [&](SSEEventView event) { more = onEvent(event); };
+        while (more && used < bytes.size()) {
+            const std::string_view rest = bytes.substr(used);
+            if (!logger_) {
+                std::string_view lines[3];
+                if (const std::size_t length = rest.starts_with("event:") ? splitter_.peekLines(rest, lines) : 0;
+                    length > 0 && assembler_.viewPlainBlock(lines[0], lines[1], lines[2], [&](SSEEventView event) {
+                        splitter_.skip(length);
+                        used += length;
+                        take(event);
+                    })) {
+                    continue;
+                }
+            }
+            bool framed = false;
+            const auto framedOne = [&](const SSEEvent& event) {
+                framed = true;
+                take(event);
+            };
+            used += logger_ ? feedUntilEvent(rest, framedOne) : splitter_.feedUntil(rest, [&](std::string_view line) {
+                return assembler_.consume(line, framedOne);
+            });
+            if (!framed) {
+                break;
+            }
+        }
+        return used;
+    }
     /// Called once after the last byte.
     [[nodiscard]] std::optional<SSEEvent> finish();
 

@@ -54,6 +54,28 @@ private:
         return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
     }
 
+    /// The first LF at or after `from` (at most the size), or npos; 32 bytes at a time where the machine allows.
+    [[nodiscard]] static std::size_t nextLF(std::string_view bytes, std::size_t from) {
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi8('\n');
+        const auto lfsAt = [&](std::size_t at) {
+            const auto* block = reinterpret_cast<const __m128i*>(bytes.data() + at); // NOLINT
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(block), lf)));
+        };
+        for (; bytes.size() - from >= 32; from += 32) {
+            if (const unsigned mask = lfsAt(from) | (lfsAt(from + 16) << 16); mask != 0) {
+                return from + static_cast<std::size_t>(std::countr_zero(mask));
+            }
+        }
+#endif
+        if (from == bytes.size()) {
+            return std::string_view::npos;
+        }
+        const void* found = std::memchr(bytes.data() + from, '\n', bytes.size() - from);
+        return found == nullptr ? std::string_view::npos
+                                : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    }
+
     /// Finds the LFs of one read in order. Lines are short, so it marks the LFs of 64 bytes at a time and takes
     /// them off the mark instead of searching again for each line.
     class LineEnds {
@@ -81,36 +103,15 @@ std::size_t SSELineSplitter::peekLines(std::string_view bytes, std::string_view 
     if (!lineBuffer_.empty()) {
         return 0;
     }
-    // The LFs in order, 32 bytes at a time: a provider's block is a short line, a long one and an empty one.
-    std::size_t ends[count];
-    std::size_t found = 0;
-    std::size_t at = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; found < count && bytes.size() - at >= 32; at += 32) {
-        const auto* block = reinterpret_cast<const __m128i*>(bytes.data() + at); // NOLINT
-        const auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(block), lf)));
-        const auto high = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(block + 1), lf)));
-        for (std::uint32_t mask = low | (high << 16); mask != 0 && found < count; mask &= mask - 1) {
-            ends[found++] = at + static_cast<std::size_t>(std::countr_zero(mask));
-        }
-    }
-    if (found < count) {
-        at = found > 0 ? ends[found - 1] + 1 : 0;
-    }
-#endif
-    for (; found < count; ++found) {
-        const std::size_t end = bytes.find('\n', at);
+    // Each LF is sought from the last one on: a provider's block is a short line, a long one and an empty one.
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::size_t end = nextLF(bytes, start);
         if (end == std::string_view::npos) {
             return 0;
         }
-        ends[found] = end;
-        at = end + 1;
-    }
-    std::size_t start = 0;
-    for (std::size_t index = 0; index < count; ++index) {
-        lines[index] = bytes.substr(start, ends[index] - start);
-        start = ends[index] + 1;
+        lines[index] = std::string_view(bytes.data() + start, end - start);
+        start = end + 1;
     }
     if (checkedAhead_ < start) {
         // As `feedUntil` checks them, so that either reading leaves the same check behind.

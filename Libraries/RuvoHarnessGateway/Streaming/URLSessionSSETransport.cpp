@@ -87,10 +87,43 @@ public:
         return event;
     }
 
-    /// Hands the next event to `visit` in the framer's own storage; false at the end. A cancellation while
-    /// waiting for the body ends the events; one that `visit` throws passes through.
+    /// Hands the next event to `visit` where it lies, then the further events of the same read while `visit` asks
+    /// for them; false at the end. A cancellation while waiting for the body ends the events; one that `visit`
+    /// throws passes through and ends them too.
     bool visitNext(SSEEventVisitor visit) {
-        return read([&](const SSEEvent& framed) { visit(framed); });
+        bool framed = false;
+        bool more = true;
+        const auto take = [&](SSEEventView event) {
+            framed = true;
+            more = visit(event);
+            return more;
+        };
+        while (open_ && more) {
+            if (used_ == chunk_.size()) {
+                // A batch ends with its read, so that a visitor never waits for the network with events in hand.
+                if (framed) {
+                    return true;
+                }
+                if (!nextChunk()) {
+                    if (open_) {
+                        return false; // cancelled
+                    }
+                    if (auto last = framer_.finish()) {
+                        (void)visit(*last);
+                        return true;
+                    }
+                    return false;
+                }
+            }
+            try {
+                used_ += framer_.feedWhile(std::string_view(chunk_).substr(used_), take);
+            } catch (...) {
+                // Part of the read may be framed and not counted: nothing more is read.
+                open_ = false;
+                throw;
+            }
+        }
+        return framed;
     }
 
 private:
@@ -98,23 +131,14 @@ private:
         bool framed = false;
         while (open_) {
             if (used_ == chunk_.size()) {
-                bool more = false;
-                used_ = 0; // the chunk is emptied even when the wait throws
-                try {
-                    // The used read's storage goes back to the transfer for a later read.
-                    more = body_->next(chunk_);
-                } catch (const Platform::Concurrency::CancellationError&) {
-                    return false;
-                }
-                if (!more) {
-                    open_ = false;
+                if (!nextChunk()) {
+                    if (open_) {
+                        return false; // cancelled
+                    }
                     if (auto last = framer_.finish()) {
                         onEvent(std::move(*last));
                         return true;
                     }
-                    return false;
-                }
-                if (Platform::Concurrency::isCancelled()) {
                     return false;
                 }
             }
@@ -127,6 +151,24 @@ private:
             }
         }
         return false;
+    }
+
+    /// Waits for the next read; false at the end of the body, which closes the reading (the framer's `finish` is
+    /// due), or on a cancellation, which leaves it open. Throws the transfer's error.
+    bool nextChunk() {
+        bool more = false;
+        used_ = 0; // the chunk is emptied even when the wait throws
+        try {
+            // The used read's storage goes back to the transfer for a later read.
+            more = body_->next(chunk_);
+        } catch (const Platform::Concurrency::CancellationError&) {
+            return false;
+        }
+        if (!more) {
+            open_ = false;
+            return false;
+        }
+        return !Platform::Concurrency::isCancelled();
     }
 
     std::shared_ptr<HTTP::ResponseBody> body_;

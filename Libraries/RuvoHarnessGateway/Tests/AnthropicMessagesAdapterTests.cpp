@@ -217,16 +217,19 @@ TEST(AnthropicAdapter, EndingsOfADecodedStream) {
     }
 }
 
-/// `events` as a transport that frames the body itself offers them: read in place, the stream of values unused.
+/// `events` as a transport that frames the body itself offers them: read in place, the stream of values unused,
+/// as many at a time as the visitor takes, so that an error or the end can come behind events of the same read.
 SSEStream inPlace(const EventStream& events) {
     auto iterator = std::make_shared<EventStream::Iterator>(events.makeIterator());
     return SSEStream{"req", EventStream::makeStream().stream, [iterator](SSEEventVisitor visit) {
-                         auto event = iterator->next();
-                         if (!event) {
-                             return false;
+                         bool read = false;
+                         while (auto event = iterator->next()) {
+                             read = true;
+                             if (!visit(*event)) {
+                                 break;
+                             }
                          }
-                         visit(*event);
-                         return true;
+                         return read;
                      }};
 }
 

@@ -56,6 +56,31 @@ Events framedOneAtATime(std::string_view body, const std::vector<std::size_t>& c
     return events;
 }
 
+/// As `framed`, reading views of the events as the transport's batches do: each read whole, or with the visitor
+/// stopping after every event and the rest fed again.
+Events framedInViews(std::string_view body, const std::vector<std::size_t>& cuts, bool stopAfterEach) {
+    SSEFramer framer;
+    Events events;
+    std::size_t start = 0;
+    const auto feed = [&](std::string_view read) {
+        while (!read.empty()) {
+            read.remove_prefix(framer.feedWhile(read, [&](SSEEventView event) {
+                events.push_back(SSEEvent{event.event, std::string(event.data)});
+                return !stopAfterEach;
+            }));
+        }
+    };
+    for (std::size_t cut : cuts) {
+        feed(body.substr(start, cut - start));
+        start = cut;
+    }
+    feed(body.substr(start));
+    if (auto last = framer.finish()) {
+        events.push_back(std::move(*last));
+    }
+    return events;
+}
+
 Events framedByteByByte(std::string_view body) {
     SSEFramer framer;
     Events events;
@@ -128,9 +153,16 @@ TEST(SSEFraming, EveryWayOfSplittingTheBodyGivesTheSameEvents) {
         EXPECT_EQ(framed(c.body, {}), c.expected) << c.name;
         EXPECT_EQ(framedByteByByte(c.body), c.expected) << c.name << " byte by byte";
         EXPECT_EQ(framedOneAtATime(c.body, {}), c.expected) << c.name << " one event at a time";
+        for (const bool stopAfterEach : {false, true}) {
+            EXPECT_EQ(framedInViews(c.body, {}, stopAfterEach), c.expected) << c.name << " in views " << stopAfterEach;
+        }
         for (std::size_t cut = 1; cut < c.body.size(); ++cut) {
             EXPECT_EQ(framed(c.body, {cut}), c.expected) << c.name << " cut at " << cut;
             EXPECT_EQ(framedOneAtATime(c.body, {cut}), c.expected) << c.name << " one at a time, cut at " << cut;
+            for (const bool stopAfterEach : {false, true}) {
+                EXPECT_EQ(framedInViews(c.body, {cut}, stopAfterEach), c.expected)
+                    << c.name << " in views " << stopAfterEach << ", cut at " << cut;
+            }
             for (std::size_t second = cut + 1; second < c.body.size(); ++second) {
                 ASSERT_EQ(framed(c.body, {cut, second}), c.expected) << c.name << " cut at " << cut << ", " << second;
             }

@@ -42,6 +42,18 @@ std::vector<SSEEvent> collectInPlace(SSEStream& stream) {
     return events;
 }
 
+/// Reads in place as many events at a time as each read holds, copying each view as it is handed over.
+std::vector<SSEEvent> collectInBatches(SSEStream& stream) {
+    std::vector<SSEEvent> events;
+    auto keep = [&](SSEEventView event) {
+        events.push_back(SSEEvent{event.event, std::string(event.data)});
+        return true;
+    };
+    while (stream.readInPlace(keep)) {
+    }
+    return events;
+}
+
 /// Serves `body` in reads of `chunk` bytes.
 void serveChunked(httplib::Response& response, std::string body, std::size_t chunk) {
     response.set_chunked_content_provider("text/event-stream",
@@ -78,7 +90,7 @@ TEST(EventStreamTransport, ReplaysAFixtureBodyAsItsEvents) {
             accepts.push_back(it->second);
         }
         response.set_header("X-REQUEST-ID", "req_42");
-        serveChunked(response, body, 7);
+        serveChunked(response, body, request.has_param("chunk") ? std::stoul(request.get_param_value("chunk")) : 7);
     });
     loopback.start();
 
@@ -103,6 +115,13 @@ TEST(EventStreamTransport, ReplaysAFixtureBodyAsItsEvents) {
     EXPECT_EQ(collectInPlace(again), expected);
     auto none = [](const SSEEvent&) { ADD_FAILURE() << "an event after the end"; };
     EXPECT_FALSE(again.readInPlace(none));
+
+    // Whole blocks in one read are handed over as views of it; blocks cut between reads are framed line by line.
+    for (const std::size_t chunk : {7, 61, 1 << 20}) {
+        SSEStream batched =
+            sse.openStream({"POST", loopback.url("/v1/messages?chunk=" + std::to_string(chunk)), {}, "{}"});
+        EXPECT_EQ(collectInBatches(batched), expected) << chunk;
+    }
 }
 
 TEST(EventStreamTransport, StatusesBodiesAndHeaders) {
