@@ -48,7 +48,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 namespace Platform::Foundation {
@@ -135,47 +134,66 @@ template <typename Record, typename Member>
     return {key, member};
 }
 
+namespace detail {
+
+/// One field of a table at its position; the position keeps fields of the same type apart.
+template <std::size_t position, typename FieldType> struct FieldSlot { FieldType field; };
+
+/// A table's fields as bases, one per position. A `std::tuple` would do, but every record header builds its table, and
+/// a tuple's constrained constructors and `std::apply` cost each unit that includes one many times more.
+template <typename Positions, typename... Fields> struct FieldSlots;
+template <std::size_t... positions, typename... Fields>
+struct FieldSlots<std::index_sequence<positions...>, Fields...> : FieldSlot<positions, Fields>... {
+    constexpr explicit FieldSlots(Fields... fields) : FieldSlot<positions, Fields>{fields}... {}
+
+    /// Calls `function` with every field, in table order.
+    template <typename Function> constexpr decltype(auto) apply(Function&& function) const {
+        return function(static_cast<const FieldSlot<positions, Fields>&>(*this).field...);
+    }
+};
+
+template <typename First, typename...> struct FirstField { using type = First; };
+
+} // namespace detail
+
 /// The fields of a record in coding order, with the way the record compares and hashes its texts.
 template <TextEquality texts, typename... Fields> class FieldTable {
 public:
-    using Record = typename std::tuple_element_t<0, std::tuple<Fields...>>::Record;
+    using Record = typename detail::FirstField<Fields...>::type::Record;
 
     constexpr explicit FieldTable(Fields... fields) : fields_(fields...) {}
 
     void encode(Encoder& encoder, const Record& record) const {
         auto container = encoder.container();
-        std::apply([&](const auto&... field) { (field.encodeInto(container, record), ...); }, fields_);
+        fields_.apply([&](const auto&... field) { (field.encodeInto(container, record), ...); });
     }
 
     [[nodiscard]] Record decode(const Decoder& decoder) const {
         const auto container = decoder.container();
         if constexpr (std::is_default_constructible_v<Record>) {
             Record record{};
-            std::apply([&](const auto&... field) { (field.decodeInto(container, record), ...); }, fields_);
+            fields_.apply([&](const auto&... field) { (field.decodeInto(container, record), ...); });
             return record;
         } else {
             // Braces read the members in table order.
-            return std::apply([&](const auto&... field) { return Record{field.decodeValue(container)...}; }, fields_);
+            return fields_.apply([&](const auto&... field) { return Record{field.decodeValue(container)...}; });
         }
     }
 
     [[nodiscard]] bool equal(const Record& a, const Record& b) const {
-        return std::apply(
-            [&](const auto&... field) {
-                return (valuesEqual<texts>(a.*field.member, b.*field.member) && ...);
-            },
-            fields_);
+        return fields_.apply(
+            [&](const auto&... field) { return (valuesEqual<texts>(a.*field.member, b.*field.member) && ...); });
     }
 
     /// Agrees with `equal`: the members fed in table order through `BasicHasher<texts>`.
     [[nodiscard]] std::size_t hash(const Record& record) const {
         BasicHasher<texts> hasher;
-        std::apply([&](const auto&... field) { (hasher.combine(record.*field.member), ...); }, fields_);
+        fields_.apply([&](const auto&... field) { (hasher.combine(record.*field.member), ...); });
         return hasher.finalize();
     }
 
 private:
-    std::tuple<Fields...> fields_;
+    detail::FieldSlots<std::index_sequence_for<Fields...>, Fields...> fields_;
 };
 
 /// The table of `fields`, all of one record (or its bases); the record is the class of the first.
@@ -184,7 +202,7 @@ template <TextEquality texts, typename... Fields> [[nodiscard]] constexpr auto f
     static_assert((Fields::declaresAbsence && ...),
                   "an optional member says what its absence writes (omittedWhenAbsent or nullWhenAbsent), and only an "
                   "optional member can be absent");
-    using Record = typename std::tuple_element_t<0, std::tuple<Fields...>>::Record;
+    using Record = typename detail::FirstField<Fields...>::type::Record;
     static_assert((std::is_base_of_v<typename Fields::Record, Record> && ...), "every field belongs to the record");
     return FieldTable<texts, Fields...>(fields...);
 }

@@ -47,10 +47,26 @@ public:
     }();
 };
 
+// Two members of each type: the table keeps fields of one type apart, each at its place.
+struct Span {
+    std::string from;
+    std::string to;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+
+    static constexpr auto fields = [] {
+        using namespace Platform::Foundation;
+        return fieldTable<TextEquality::exact>(field("from", &Span::from), field("to", &Span::to),
+                                               field("start", &Span::start), field("end", &Span::end));
+    }();
+    friend bool operator==(const Span& a, const Span& b) { return fields.equal(a, b); }
+};
+
 } // namespace
 
 template <> struct std::hash<Note> : FieldTableHash<Note> {};
 template <> struct std::hash<Label> : FieldTableHash<Label> {};
+template <> struct std::hash<Span> : FieldTableHash<Span> {};
 
 namespace {
 
@@ -164,6 +180,16 @@ TEST(FieldTable, EqualityAndHashFollowTheTextPolicy) {
     EXPECT_NE(label, (Label{decomposed, composed}));
     EXPECT_NE(label, (Label{composed, decomposed}));
     EXPECT_NE(std::hash<Label>{}(label), std::hash<Label>{}(Label{decomposed, decomposed}));
+}
+
+TEST(FieldTable, KeepsFieldsOfOneTypeApartInTableOrder) {
+    const Span span{"a", "b", 1, 2};
+    const std::string text = JSONEncoder().encode(span);
+    EXPECT_EQ(text, R"({"from":"a","to":"b","start":1,"end":2})");
+    EXPECT_EQ(JSONDecoder().decode<Span>(text), span);
+    EXPECT_NE(span, (Span{"b", "a", 1, 2}));
+    EXPECT_NE(span, (Span{"a", "b", 2, 1}));
+    EXPECT_NE(std::hash<Span>{}(span), std::hash<Span>{}(Span{"b", "a", 2, 1}));
 }
 
 } // namespace
