@@ -40,7 +40,7 @@ bool endsOrderedOutAndClosed(const FakeCoverRecord& cover) {
     return calls.size() >= 2 && calls[calls.size() - 2] == "out" && calls.back() == "close";
 }
 
-struct Fixture {
+struct PresenterFixture {
     std::shared_ptr<Platform::LogKit::Testing::RecordingLogKit> logKit =
         std::make_shared<Platform::LogKit::Testing::RecordingLogKit>();
     std::shared_ptr<TestScheduler> scheduler = std::make_shared<TestScheduler>();
@@ -55,7 +55,7 @@ struct Fixture {
     std::vector<Displays> sent;
     Platform::Publishers::AnyCancellable subscription;
 
-    Fixture() {
+    PresenterFixture() {
         screens->listed = {screen("2"), screen("1", 1440)};
         presenter = ScreenCleaningOverlayPresenter::make({
             .messageProvider = {std::make_shared<NoModuleAvailability>(),
@@ -74,9 +74,9 @@ struct Fixture {
     }
 
     // Deliveries still queued hold the scheduler that holds them.
-    ~Fixture() { scheduler->advance(); }
-    Fixture(const Fixture&) = delete;
-    Fixture& operator=(const Fixture&) = delete;
+    ~PresenterFixture() { scheduler->advance(); }
+    PresenterFixture(const PresenterFixture&) = delete;
+    PresenterFixture& operator=(const PresenterFixture&) = delete;
 
     void changeScreens(std::vector<ListedScreen> listed) {
         screens->listed = std::move(listed);
@@ -97,7 +97,7 @@ struct Fixture {
 };
 
 TEST(ScreenCleaningOverlayPresenter, CoversEveryScreenAndHandsTheForegroundBackHalfASecondLater) {
-    Fixture f;
+    PresenterFixture f;
     f.presenter->present();
     ASSERT_EQ(f.covers->made.size(), 2u);
     const CoverViewState intro{
@@ -133,7 +133,7 @@ TEST(ScreenCleaningOverlayPresenter, CoversEveryScreenAndHandsTheForegroundBackH
 }
 
 TEST(ScreenCleaningOverlayPresenter, FollowsScreensThatComeAndGo) {
-    Fixture f;
+    PresenterFixture f;
     f.presenter->present();
     f.scheduler->advance(500ms);
 
@@ -169,7 +169,7 @@ TEST(ScreenCleaningOverlayPresenter, FollowsScreensThatComeAndGo) {
 }
 
 TEST(ScreenCleaningOverlayPresenter, AScreenEventThatChangesNothingAsksForwardAgainAndPostponesTheHandback) {
-    Fixture f;
+    PresenterFixture f;
     f.presenter->present();
     f.scheduler->advance(300ms);
     f.changeScreens(f.screens->listed);
@@ -186,7 +186,7 @@ TEST(ScreenCleaningOverlayPresenter, AScreenEventThatChangesNothingAsksForwardAg
 }
 
 TEST(ScreenCleaningOverlayPresenter, DismissWithinHalfASecondRestoresThePolicyItself) {
-    Fixture f;
+    PresenterFixture f;
     f.policyHost->policy = prohibitedActivationPolicy;
     f.presenter->present();
     f.scheduler->advance(200ms);
@@ -218,7 +218,7 @@ TEST(ScreenCleaningOverlayPresenter, DismissWithinHalfASecondRestoresThePolicyIt
 }
 
 TEST(ScreenCleaningOverlayPresenter, DismissFromAnotherThreadUncoversOnTheMainThread) {
-    Fixture f;
+    PresenterFixture f;
     f.presenter->present();
     std::thread([&] { f.presenter->dismiss(); }).join();
     EXPECT_FALSE(f.cover(0).closed);
@@ -229,7 +229,7 @@ TEST(ScreenCleaningOverlayPresenter, DismissFromAnotherThreadUncoversOnTheMainTh
 }
 
 TEST(ScreenCleaningOverlayPresenter, ReleasingItHandsASavedPolicyBack) {
-    Fixture f;
+    PresenterFixture f;
     f.presenter->present();
     f.presenter.reset();
     f.scheduler->advance(1s);
@@ -238,7 +238,7 @@ TEST(ScreenCleaningOverlayPresenter, ReleasingItHandsASavedPolicyBack) {
 }
 
 TEST(ScreenCleaningOverlayPresenter, FinishIntroRevealsTheTextOnceAndOnlyDuringTheIntro) {
-    Fixture f;
+    PresenterFixture f;
     f.presenter->finishIntro();
     f.presenter->present();
     f.presenter->finishIntro();
@@ -260,7 +260,7 @@ TEST(ScreenCleaningOverlayPresenter, FinishIntroRevealsTheTextOnceAndOnlyDuringT
 }
 
 TEST(ScreenCleaningOverlayPresenter, ForwardsTheCountdownAndTheHeldKeysToEveryCover) {
-    Fixture f;
+    PresenterFixture f;
     f.presenter->present();
     f.scheduler->advance();
     f.seconds.send(75);
@@ -288,7 +288,7 @@ TEST(ScreenCleaningOverlayPresenter, ForwardsTheCountdownAndTheHeldKeysToEveryCo
 }
 
 TEST(ScreenCleaningOverlayPresenter, LogsSnapshotsWithCoversInIdOrderAndSkipsScreensWithoutANumber) {
-    Fixture f;
+    PresenterFixture f;
     f.screens->listed = {screen("9"), {std::nullopt, Rect(0, 0, 10, 10)}, screen("10", 1440)};
     f.screens->applicationActive = false;
     f.presenter->present();
@@ -313,7 +313,7 @@ TEST(ScreenCleaningOverlayPresenter, LogsSnapshotsWithCoversInIdOrderAndSkipsScr
 }
 
 TEST(ScreenCleaningOverlayPresenter, WithoutANumberedPrimaryNoCoverIsMadeKeyButTheAppIsActivated) {
-    Fixture f;
+    PresenterFixture f;
     f.screens->listed = {{std::nullopt, Rect(0, 0, 10, 10)}, screen("3")};
     f.presenter->present();
     EXPECT_THAT(f.sent.back(), ElementsAre(ScreenCleaningDisplay{"3", false}));

@@ -25,13 +25,13 @@ using Testing::FakeInputSuppressor;
 using Testing::FakeOverlayPresenter;
 using Testing::FakeSweepAnimator;
 using testing::IsEmpty;
-using Displays = std::vector<ScreenCleaningDisplay>;
-using State = ScreenCleaningSessionState;
-using Reason = ScreenCleaningExitReason;
+using DisplayList = std::vector<ScreenCleaningDisplay>;
+using SessionState = ScreenCleaningSessionState;
+using ExitReason = ScreenCleaningExitReason;
 
 /// A session over the fakes on virtual time. Every state it publishes lands in the shared journal as
 /// "state <description>", after the calls that came before it.
-struct Fixture {
+struct SessionFixture {
     Testing::CallJournal journal = Testing::makeJournal();
     std::shared_ptr<TestScheduler> scheduler = std::make_shared<TestScheduler>();
     std::shared_ptr<Platform::LogKit::Testing::RecordingLogKit> logKit =
@@ -41,13 +41,13 @@ struct Fixture {
     std::shared_ptr<FakeSweepAnimator> animator = std::make_shared<FakeSweepAnimator>(journal);
     std::shared_ptr<FakeCountdown> fakeCountdown = std::make_shared<FakeCountdown>(journal);
     std::shared_ptr<ScreenCleaningSession> session;
-    std::vector<State> states;
+    std::vector<SessionState> states;
     Platform::Publishers::AnyCancellable subscription;
 
     using MakeCountdown = std::function<std::shared_ptr<SessionCountdownType>(std::shared_ptr<TestScheduler>)>;
 
     /// With the fake countdown unless `makeCountdown` makes another on the fixture's scheduler.
-    explicit Fixture(const MakeCountdown& makeCountdown = {}) {
+    explicit SessionFixture(const MakeCountdown& makeCountdown = {}) {
         session = ScreenCleaningSession::make({
             .overlayPresenter = presenter,
             .inputSuppressor = suppressor,
@@ -56,21 +56,21 @@ struct Fixture {
             .scheduler = scheduler,
             .log = Platform::LogKit::LogCategory("ScreenWipeMode", logKit),
         });
-        subscription = session->state().sink([this](const State& state) {
+        subscription = session->state().sink([this](const SessionState& state) {
             states.push_back(state);
             journal->push_back("state " + state.description());
         });
     }
-    ~Fixture() { scheduler->advance(); }
-    Fixture(const Fixture&) = delete;
-    Fixture& operator=(const Fixture&) = delete;
+    ~SessionFixture() { scheduler->advance(); }
+    SessionFixture(const SessionFixture&) = delete;
+    SessionFixture& operator=(const SessionFixture&) = delete;
 
     /// Starts and lets the presenter's first, empty list through.
     void start() {
         session->start();
         scheduler->advance();
     }
-    void showDisplays(Displays displays) {
+    void showDisplays(DisplayList displays) {
         presenter->displaysSubject.send(std::move(displays));
         scheduler->advance();
     }
@@ -94,7 +94,7 @@ struct Fixture {
 };
 
 TEST(ScreenCleaningSession, ARunSweepsTheFirstListCountsDownAndTearsDownBeforeItPublishesTheEnd) {
-    Fixture f;
+    SessionFixture f;
     f.start();
     // The presenter's first, empty list changes nothing.
     EXPECT_THAT(*f.journal, ElementsAre("state idle", "suppress", "state sweeping", "present"));
@@ -105,7 +105,7 @@ TEST(ScreenCleaningSession, ARunSweepsTheFirstListCountsDownAndTearsDownBeforeIt
     f.showDisplays({{"7", false}});
     f.showDisplays({{"7", false}, {"9", true}, {"11", false}});
     EXPECT_EQ(f.animator->swept.size(), 1u);
-    EXPECT_EQ(f.states.back(), State::sweeping());
+    EXPECT_EQ(f.states.back(), SessionState::sweeping());
 
     const auto mark = f.journal->size();
     ASSERT_TRUE(f.animator->completeSweep());
@@ -125,19 +125,19 @@ TEST(ScreenCleaningSession, ARunSweepsTheFirstListCountsDownAndTearsDownBeforeIt
     f.fakeCountdown->seconds.send(5);
     f.showDisplays({});
     f.suppressor->loseForeground();
-    f.session->end(Reason::foregroundLost);
+    f.session->end(ExitReason::foregroundLost);
     f.scheduler->advance();
     EXPECT_EQ(f.journal->size(), finished);
 }
 
 TEST(ScreenCleaningSession, SweepsOnTheFirstPrimaryDisplayElseOnTheFirst) {
     struct Case {
-        Displays displays;
+        DisplayList displays;
         std::string swept;
     };
     for (const auto& c : {Case{{{"1", false}, {"2", true}}, "2"}, Case{{{"5", false}, {"3", false}}, "5"},
                           Case{{{"4", true}, {"8", true}}, "4"}}) {
-        Fixture f;
+        SessionFixture f;
         f.start();
         f.showDisplays(c.displays);
         ASSERT_EQ(f.animator->swept.size(), 1u);
@@ -146,7 +146,7 @@ TEST(ScreenCleaningSession, SweepsOnTheFirstPrimaryDisplayElseOnTheFirst) {
 }
 
 TEST(ScreenCleaningSession, TheRealCountdownOf120PublishesEverySecondDownToOneAndThenTheEnd) {
-    Fixture f([](std::shared_ptr<TestScheduler> scheduler) {
+    SessionFixture f([](std::shared_ptr<TestScheduler> scheduler) {
         return SessionCountdown::make(
             std::move(scheduler), [] { return std::int64_t{120}; },
             Platform::Publishers::CurrentValueSubject<std::int64_t>(120));
@@ -155,26 +155,27 @@ TEST(ScreenCleaningSession, TheRealCountdownOf120PublishesEverySecondDownToOneAn
     for (int second = 0; second < 120; ++second) {
         f.scheduler->advance(1s);
     }
-    std::vector<State> expected{State::idle(), State::sweeping()};
+    std::vector<SessionState> expected{SessionState::idle(), SessionState::sweeping()};
     for (std::int64_t seconds = 120; seconds >= 1; --seconds) {
-        expected.push_back(State::counting(seconds));
+        expected.push_back(SessionState::counting(seconds));
     }
-    expected.push_back(State::finished(Reason::countdownElapsed));
+    expected.push_back(SessionState::finished(ExitReason::countdownElapsed));
     EXPECT_EQ(f.states, expected);
 }
 
 TEST(ScreenCleaningSession, ACountdownOfZeroOrLessEndsAsSoonAsTheSweepIsOver) {
     for (const std::int64_t duration : {0, -5}) {
-        Fixture f;
+        SessionFixture f;
         f.fakeCountdown->duration = duration;
         f.startCounting();
-        EXPECT_THAT(f.states, ElementsAre(State::idle(), State::sweeping(), State::finished(Reason::countdownElapsed)))
+        EXPECT_THAT(f.states, ElementsAre(SessionState::idle(), SessionState::sweeping(),
+                                          SessionState::finished(ExitReason::countdownElapsed)))
             << duration;
     }
 }
 
 TEST(ScreenCleaningSession, ASecondStartWhileRunningIsLoggedAndChangesNothing) {
-    Fixture f;
+    SessionFixture f;
     f.start();
     const auto mark = f.journal->size();
     f.session->start();
@@ -186,28 +187,28 @@ TEST(ScreenCleaningSession, ASecondStartWhileRunningIsLoggedAndChangesNothing) {
 }
 
 TEST(ScreenCleaningSession, RefusedSuppressionPublishesNothingAndCoversNothing) {
-    Fixture f;
+    SessionFixture f;
     f.suppressor->grants = false;
     f.start();
     EXPECT_THAT(*f.journal, ElementsAre("state idle", "suppress"));
     EXPECT_THAT(f.logged(), ElementsAre("Input never took over, refusing to black out the screen"));
     EXPECT_FALSE(f.session->isRunning());
-    f.session->end(Reason::exitCombination);
+    f.session->end(ExitReason::exitCombination);
     f.scheduler->advance();
     EXPECT_THAT(*f.journal, ElementsAre("state idle", "suppress"));
 
     // After a finished run a refused start leaves `finished` standing.
     f.suppressor->grants = true;
     f.start();
-    f.session->end(Reason::foregroundLost);
+    f.session->end(ExitReason::foregroundLost);
     f.suppressor->grants = false;
     f.start();
-    EXPECT_EQ(f.states.back(), State::finished(Reason::foregroundLost));
+    EXPECT_EQ(f.states.back(), SessionState::finished(ExitReason::foregroundLost));
     EXPECT_EQ(f.journal->back(), "suppress");
 }
 
 TEST(ScreenCleaningSession, AnEmptyListEndsTheSessionOnlyOnceTheSweepHasStarted) {
-    Fixture f;
+    SessionFixture f;
     f.start();
     f.showDisplays({});
     EXPECT_TRUE(f.session->isRunning());
@@ -221,7 +222,7 @@ TEST(ScreenCleaningSession, AnEmptyListEndsTheSessionOnlyOnceTheSweepHasStarted)
 }
 
 TEST(ScreenCleaningSession, ThreeForegroundLossesAreReclaimedAndTheFourthEndsTheSession) {
-    Fixture f;
+    SessionFixture f;
     f.startCounting();
     const auto mark = f.journal->size();
     for (int loss = 0; loss < 3; ++loss) {
@@ -232,7 +233,7 @@ TEST(ScreenCleaningSession, ThreeForegroundLossesAreReclaimedAndTheFourthEndsThe
     EXPECT_TRUE(f.session->isRunning());
     f.suppressor->loseForeground();
     f.scheduler->advance();
-    EXPECT_EQ(f.states.back(), State::finished(Reason::foregroundLost));
+    EXPECT_EQ(f.states.back(), SessionState::finished(ExitReason::foregroundLost));
 
     // A new run counts its own losses.
     f.start();
@@ -241,11 +242,11 @@ TEST(ScreenCleaningSession, ThreeForegroundLossesAreReclaimedAndTheFourthEndsThe
         f.scheduler->advance();
     }
     EXPECT_TRUE(f.session->isRunning());
-    EXPECT_EQ(f.states.back(), State::sweeping());
+    EXPECT_EQ(f.states.back(), SessionState::sweeping());
 }
 
 TEST(ScreenCleaningSession, TheWayOutDuringTheSweepFinishesOneTurnLaterAndTheCountdownNeverStarts) {
-    Fixture f;
+    SessionFixture f;
     f.start();
     f.showDisplays({{"1", true}});
     f.suppressor->takeWayOut();
@@ -255,7 +256,8 @@ TEST(ScreenCleaningSession, TheWayOutDuringTheSweepFinishesOneTurnLaterAndTheCou
     EXPECT_THAT(f.journalSince(mark), ElementsAre("animator cancel", "dismiss", "countdown stop", "restore",
                                                   "state finished(exitCombination)"));
     EXPECT_FALSE(f.animator->completeSweep());
-    EXPECT_THAT(f.states, ElementsAre(State::idle(), State::sweeping(), State::finished(Reason::exitCombination)));
+    EXPECT_THAT(f.states, ElementsAre(SessionState::idle(), SessionState::sweeping(),
+                                      SessionState::finished(ExitReason::exitCombination)));
 
     // A late way out is ignored.
     f.suppressor->takeWayOut();
@@ -264,34 +266,34 @@ TEST(ScreenCleaningSession, TheWayOutDuringTheSweepFinishesOneTurnLaterAndTheCou
 }
 
 TEST(ScreenCleaningSession, EndFinishesARunningSessionForTheGivenReasonAndNothingElse) {
-    Fixture f;
-    f.session->end(Reason::foregroundLost);
+    SessionFixture f;
+    f.session->end(ExitReason::foregroundLost);
     f.scheduler->advance();
     EXPECT_THAT(*f.journal, ElementsAre("state idle"));
 
     f.startCounting();
     const auto mark = f.journal->size();
-    f.session->end(Reason::foregroundLost);
+    f.session->end(ExitReason::foregroundLost);
     EXPECT_THAT(f.journalSince(mark), ElementsAre("animator cancel", "dismiss", "countdown stop", "restore",
                                                   "state finished(foregroundLost)"));
 }
 
 TEST(ScreenCleaningSession, AFinishedSessionStartsAgainAndSweepsAgain) {
-    Fixture f;
+    SessionFixture f;
     f.startCounting();
-    f.session->end(Reason::exitCombination);
+    f.session->end(ExitReason::exitCombination);
     f.start();
-    EXPECT_EQ(f.states.back(), State::sweeping());
+    EXPECT_EQ(f.states.back(), SessionState::sweeping());
     f.showDisplays({{"3", true}});
     ASSERT_EQ(f.animator->swept.size(), 2u);
     EXPECT_EQ(f.animator->swept.back().id, "3");
     ASSERT_TRUE(f.animator->completeSweep());
     f.scheduler->advance();
-    EXPECT_EQ(f.states.back(), State::counting(120));
+    EXPECT_EQ(f.states.back(), SessionState::counting(120));
 }
 
 TEST(ScreenCleaningSession, ASessionReleasedWhileRunningTearsDownWithoutPublishing) {
-    Fixture f;
+    SessionFixture f;
     f.startCounting();
     const auto mark = f.journal->size();
     f.session.reset();
@@ -310,10 +312,10 @@ TEST(ScreenCleaningSession, ExitReasonsAndStatesReadAsTheirCases) {
         names.emplace_back(ScreenCleaningExitReasons::caseName(reason));
     }
     EXPECT_THAT(names, ElementsAre("exitCombination", "countdownElapsed", "noDisplaysLeft", "foregroundLost"));
-    EXPECT_EQ(State::counting(42).secondsRemaining(), 42);
-    EXPECT_EQ(State::finished(Reason::noDisplaysLeft).exitReason(), Reason::noDisplaysLeft);
-    EXPECT_FALSE(State::sweeping().exitReason());
-    EXPECT_NE(State::counting(1), State::counting(2));
+    EXPECT_EQ(SessionState::counting(42).secondsRemaining(), 42);
+    EXPECT_EQ(SessionState::finished(ExitReason::noDisplaysLeft).exitReason(), ExitReason::noDisplaysLeft);
+    EXPECT_FALSE(SessionState::sweeping().exitReason());
+    EXPECT_NE(SessionState::counting(1), SessionState::counting(2));
 }
 
 } // namespace

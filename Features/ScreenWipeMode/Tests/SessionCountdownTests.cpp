@@ -16,7 +16,7 @@ using Platform::Publishers::TestScheduler;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
-struct Fixture {
+struct CountdownFixture {
     std::shared_ptr<TestScheduler> scheduler = std::make_shared<TestScheduler>();
     std::int64_t duration = 3;
     std::shared_ptr<SessionCountdown> countdown = SessionCountdown::make(
@@ -37,7 +37,7 @@ TEST(SessionCountdown, CountsDownOncePerSecondAndStopsAtZero) {
         {-2, {120, -2, 0}},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        CountdownFixture f;
         f.duration = c.duration;
         f.countdown->start();
         f.scheduler->advance(999ms);
@@ -48,7 +48,7 @@ TEST(SessionCountdown, CountsDownOncePerSecondAndStopsAtZero) {
 }
 
 TEST(SessionCountdown, StopSendsTheFullLengthAgainAndStartRestarts) {
-    Fixture f;
+    CountdownFixture f;
     f.countdown->start();
     f.scheduler->advance(1s);
     f.countdown->stop();
@@ -66,7 +66,7 @@ TEST(SessionCountdown, StopSendsTheFullLengthAgainAndStartRestarts) {
 }
 
 TEST(SessionCountdown, ATickAfterTheCountdownIsGoneDoesNothing) {
-    Fixture f;
+    CountdownFixture f;
     f.countdown->start();
     f.countdown.reset();
     f.scheduler->advance(2s);

@@ -49,7 +49,7 @@ private:
     std::shared_ptr<std::vector<std::string>> journal_;
 };
 
-struct Fixture {
+struct AnimatorFixture {
     std::shared_ptr<std::vector<std::string>> journal = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<TestScheduler> scheduler = std::make_shared<TestScheduler>();
     std::shared_ptr<Platform::LogKit::Testing::RecordingLogKit> logKit =
@@ -58,7 +58,7 @@ struct Fixture {
     std::map<std::string, Rect> frames{{"1", Rect(0, 0, 1440, 900)}, {"2", Rect(1440, 0, 1920, 1080)}};
     std::shared_ptr<SweepAnimator> animator;
 
-    explicit Fixture(SweepAnimationSpec spec = SweepAnimationSpec::defaultValue()) {
+    explicit AnimatorFixture(SweepAnimationSpec spec = SweepAnimationSpec::defaultValue()) {
         animator = SweepAnimator::make({
             .spec = std::move(spec),
             .surface = surface,
@@ -71,9 +71,9 @@ struct Fixture {
             .log = Platform::LogKit::LogCategory("ScreenWipeMode", logKit),
         });
     }
-    ~Fixture() { scheduler->advance(); }
-    Fixture(const Fixture&) = delete;
-    Fixture& operator=(const Fixture&) = delete;
+    ~AnimatorFixture() { scheduler->advance(); }
+    AnimatorFixture(const AnimatorFixture&) = delete;
+    AnimatorFixture& operator=(const AnimatorFixture&) = delete;
 
     void sweep(const std::string& id, const std::string& name = "completion") {
         animator->sweep({id, true}, [journal = journal, name] { journal->push_back(name); });
@@ -81,7 +81,7 @@ struct Fixture {
 };
 
 TEST(SweepAnimator, ReportsAfterTheSpecsTotalDurationHavingClosedTheWindowAndToldTheFinish) {
-    Fixture f;
+    AnimatorFixture f;
     f.sweep("2");
     EXPECT_THAT(*f.journal, ElementsAre("show 1440,0 1920x1080"));
     f.scheduler->advance(4550ms - Duration::nanoseconds(1));
@@ -97,7 +97,7 @@ TEST(SweepAnimator, ASpecWithoutTimeReportsOnTheNextTurn) {
     for (const auto phase : SweepAnimationSpec::phaseMembers()) {
         instant.*phase = {};
     }
-    Fixture f(instant);
+    AnimatorFixture f(instant);
     f.sweep("1");
     EXPECT_THAT(*f.journal, ElementsAre("show 0,0 1440x900"));
     f.scheduler->advance();
@@ -106,7 +106,7 @@ TEST(SweepAnimator, ASpecWithoutTimeReportsOnTheNextTurn) {
 
 TEST(SweepAnimator, CancelAndReleaseDropTheReportAndCloseTheWindow) {
     {
-        Fixture f;
+        AnimatorFixture f;
         f.sweep("1");
         f.animator->cancel();
         f.scheduler->advance(10s);
@@ -114,7 +114,7 @@ TEST(SweepAnimator, CancelAndReleaseDropTheReportAndCloseTheWindow) {
         EXPECT_FALSE(f.surface->hasWindow);
     }
     {
-        Fixture f;
+        AnimatorFixture f;
         f.sweep("1");
         f.animator.reset();
         f.scheduler->advance(10s);
@@ -123,7 +123,7 @@ TEST(SweepAnimator, CancelAndReleaseDropTheReportAndCloseTheWindow) {
 }
 
 TEST(SweepAnimator, ASecondSweepClosesTheFirstWindowAndTheFirstCompletionNeverComes) {
-    Fixture f;
+    AnimatorFixture f;
     f.sweep("1", "first");
     f.scheduler->advance(2s);
     f.sweep("2", "second");
@@ -134,7 +134,7 @@ TEST(SweepAnimator, ASecondSweepClosesTheFirstWindowAndTheFirstCompletionNeverCo
 }
 
 TEST(SweepAnimator, WithoutAScreenItLogsAndReportsBlackOnTheNextTurn) {
-    Fixture f;
+    AnimatorFixture f;
     f.frames.clear();
     f.sweep("42");
     EXPECT_THAT(*f.journal, IsEmpty());

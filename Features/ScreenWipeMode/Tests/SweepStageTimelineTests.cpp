@@ -13,17 +13,17 @@ using Layer = SweepStageLayer;
 using Property = SweepStageProperty;
 using Fill = SweepFillMode;
 
-const SweepAnimationSpec& spec() {
+const SweepAnimationSpec& timelineSpec() {
     return SweepAnimationSpec::defaultValue();
 }
 
-void expectNear(Point actual, Point expected, double tolerance = 1e-9) {
+void expectNearPoint(Point actual, Point expected, double tolerance = 1e-9) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
 
 TEST(SweepStageTimeline, AddsTheTableOfAnimationsInOrder) {
-    const auto& s = spec();
+    const auto& s = timelineSpec();
     enum Easing { standard, travel };
     const struct Row {
         Layer layer;
@@ -74,7 +74,7 @@ TEST(SweepStageTimeline, AddsTheTableOfAnimationsInOrder) {
 }
 
 TEST(SweepStageTimeline, ValuesComeFromTheSpecMappedAndNegated) {
-    const auto& s = spec();
+    const auto& s = timelineSpec();
     const SweepStageGeometry geometry(s, 2560, 1440);
     const Point textOrigin{1000, 600};
     const SweepStageTimeline timeline(s, geometry, 0, textOrigin);
@@ -84,15 +84,15 @@ TEST(SweepStageTimeline, ValuesComeFromTheSpecMappedAndNegated) {
     const auto& outbound = std::get<SweepKeyframeValues>(a[1].values);
     ASSERT_EQ(outbound.values.size(), 201u);
     EXPECT_EQ(outbound.keyTimes, SweepStageGeometry::keyTimes(201));
-    expectNear(outbound.values.front(), geometry.map(s.bottomWiperTravel.start));
-    expectNear(outbound.values.back(), geometry.map({237.026, 342.5}), 1e-6);
+    expectNearPoint(outbound.values.front(), geometry.map(s.bottomWiperTravel.start));
+    expectNearPoint(outbound.values.back(), geometry.map({237.026, 342.5}), 1e-6);
     const auto& back = std::get<SweepKeyframeValues>(a[2].values);
-    expectNear(back.values.front(), geometry.map({237.026, 342.5}));
-    expectNear(back.values.back(), geometry.map(s.bottomWiperTravel.start), 1e-6);
+    expectNearPoint(back.values.front(), geometry.map({237.026, 342.5}));
+    expectNearPoint(back.values.back(), geometry.map(s.bottomWiperTravel.start), 1e-6);
 
     const auto& reveal = std::get<SweepKeyframeValues>(a[3].values);
-    expectNear(reveal.values.front(), geometry.map(s.reveal.travelStart));
-    expectNear(reveal.values.back(), geometry.map(s.reveal.travelEnd), 1e-6);
+    expectNearPoint(reveal.values.front(), geometry.map(s.reveal.travelStart));
+    expectNearPoint(reveal.values.back(), geometry.map(s.reveal.travelEnd), 1e-6);
 
     const double rad = std::numbers::pi / 180;
     const SweepScalarValues scalars[] = {{17.73 * rad, -19.87 * rad},
@@ -113,12 +113,12 @@ TEST(SweepStageTimeline, ValuesComeFromTheSpecMappedAndNegated) {
     const auto& mask = std::get<SweepKeyframeValues>(a[13].values);
     const auto end = geometry.map(s.reveal.travelEnd);
     const auto start = geometry.map(s.reveal.travelStart);
-    expectNear(mask.values.front(), {end.x - 1000, end.y - 600});
-    expectNear(mask.values.back(), {start.x - 1000, start.y - 600}, 1e-6);
+    expectNearPoint(mask.values.front(), {end.x - 1000, end.y - 600});
+    expectNearPoint(mask.values.back(), {start.x - 1000, start.y - 600}, 1e-6);
     const auto& maskTurn = std::get<SweepScalarValues>(a[14].values);
     EXPECT_NEAR(maskTurn.from, -19.87 * rad, 1e-12);
     EXPECT_NEAR(maskTurn.to, 17.73 * rad, 1e-12);
-    expectNear(*timeline.modelState().textMaskPosition, {start.x - 1000, start.y - 600});
+    expectNearPoint(*timeline.modelState().textMaskPosition, {start.x - 1000, start.y - 600});
 }
 
 TEST(SweepStageTimeline, ZeroLengthPhasesLastTheSmallestPositiveSpan) {
@@ -138,7 +138,7 @@ TEST(SweepStageTimeline, ZeroLengthPhasesLastTheSmallestPositiveSpan) {
 }
 
 TEST(SweepStageTimeline, StateFollowsFillModesAndTheLaterAnimation) {
-    const auto& s = spec();
+    const auto& s = timelineSpec();
     const SweepStageGeometry geometry(s, 1440, 900);
     const SweepStageTimeline timeline(s, geometry, 10, Point{0, 0});
     const auto start = geometry.map(s.bottomWiperTravel.start);
@@ -167,11 +167,11 @@ TEST(SweepStageTimeline, StateFollowsFillModesAndTheLaterAnimation) {
         const auto state = timeline.stateAt(c.at);
         EXPECT_NEAR(state.bottomWiperOpacity, c.opacity, 1e-6);
         EXPECT_NEAR(state.topWiperOpacity, c.opacity, 1e-6);
-        expectNear(state.bottomWiperPosition, c.bottomPosition, 1e-6);
+        expectNearPoint(state.bottomWiperPosition, c.bottomPosition, 1e-6);
         EXPECT_NEAR(state.bottomWiperRotation, c.bottomTurn, 1e-9);
         EXPECT_NEAR(state.topWiperRotation, c.topTurn, 1e-9);
         EXPECT_EQ(state.ground, c.ground);
-        expectNear(state.topWiperPosition, geometry.map(s.topWiperPivot));
+        expectNearPoint(state.topWiperPosition, geometry.map(s.topWiperPivot));
     }
     // Halfway through the darkening the ground is halfway between its colours (the standard easing is symmetric).
     const auto half = timeline.stateAt(10 + 4.216 + 0.167).ground;
@@ -179,17 +179,17 @@ TEST(SweepStageTimeline, StateFollowsFillModesAndTheLaterAnimation) {
     EXPECT_NEAR(half.blue, 10.5, 0.5);
     // Removed on completion, the reveal and the text mask rest on their layers' own values.
     const auto after = timeline.stateAt(20);
-    expectNear(after.revealPosition, geometry.map(s.reveal.travelEnd));
+    expectNearPoint(after.revealPosition, geometry.map(s.reveal.travelEnd));
     EXPECT_NEAR(after.revealRotation, -19.87 * rad, 1e-12);
-    expectNear(*after.textMaskPosition, geometry.map(s.reveal.travelStart));
+    expectNearPoint(*after.textMaskPosition, geometry.map(s.reveal.travelStart));
     EXPECT_NEAR(*after.textMaskRotation, 17.73 * rad, 1e-12);
     const auto before = timeline.stateAt(0);
-    expectNear(before.revealPosition, geometry.map(s.reveal.travelStart));
-    expectNear(*before.textMaskPosition, geometry.map(s.reveal.travelEnd));
+    expectNearPoint(before.revealPosition, geometry.map(s.reveal.travelStart));
+    expectNearPoint(*before.textMaskPosition, geometry.map(s.reveal.travelEnd));
 }
 
 TEST(SweepStageTimeline, KeyframesAreReachedByEasedProgressAtEvenSpeed) {
-    const auto& s = spec();
+    const auto& s = timelineSpec();
     const SweepStageGeometry geometry(s, 1440, 900);
     const SweepStageTimeline timeline(s, geometry, 0, std::nullopt);
     const auto& path = std::get<SweepKeyframeValues>(timeline.animations()[1].values).values;
@@ -201,7 +201,7 @@ TEST(SweepStageTimeline, KeyframesAreReachedByEasedProgressAtEvenSpeed) {
     const auto below = path[static_cast<std::size_t>(index)];
     const auto above = path[static_cast<std::size_t>(index) + 1];
     const double f = index - static_cast<double>(static_cast<std::size_t>(index));
-    expectNear(at, {below.x + f * (above.x - below.x), below.y + f * (above.y - below.y)}, 1e-9);
+    expectNearPoint(at, {below.x + f * (above.x - below.x), below.y + f * (above.y - below.y)}, 1e-9);
     EXPECT_NEAR(timeline.end(), 4.55, 1e-12);
 }
 

@@ -24,7 +24,6 @@ using Foundation::rawValue;
 
 namespace {
 
-using Strings = std::vector<std::string>;
 using Store = UninstallerFilters::Store;
 using Vendor = UninstallerFilters::Vendor;
 using Lead = UninstallerFilters::Lead;

@@ -18,7 +18,7 @@ namespace Foundation = Platform::Foundation;
 
 namespace {
 
-using P = CapabilityParameter;
+using Param = CapabilityParameter;
 using K = CapabilityParameter::Kind;
 
 CapabilityArgumentMap arguments(const std::string& json) {
@@ -29,18 +29,18 @@ CapabilityArgumentMap arguments(const std::string& json) {
 const CapabilitySchema& schema() {
     static const CapabilitySchema value(
         {
-            {"mode", P::oneOf({"junk", "all"}, "")},
-            {"name", P::string("")},
-            {"limit", P(K::Integer{P::IntegerRange{-5, 50}}, "")},
-            {"flag", P(K::Boolean{}, "")},
-            {"tags", P::stringArray(1, 3, "")},
-            {"rows", P::objectArray({{"x", ""}, {"y", ""}, {"z", ""}}, {"y", "z"}, 2, "")},
-            {"cats", P::oneOfArray({"b", "a"}, "")},
-            {"filter", P::oneKeyObject({{"kind", P::oneOf({"junk", "all"}, "")},
-                                        {"on", P(K::Boolean{}, "")},
-                                        {"deep", P::oneKeyObject({{"n", P(K::Integer{}, "")}}, "")}},
-                                       "")},
-            {"id", P::string("")},
+            {"mode", Param::oneOf({"junk", "all"}, "")},
+            {"name", Param::string("")},
+            {"limit", Param(K::Integer{Param::IntegerRange{-5, 50}}, "")},
+            {"flag", Param(K::Boolean{}, "")},
+            {"tags", Param::stringArray(1, 3, "")},
+            {"rows", Param::objectArray({{"x", ""}, {"y", ""}, {"z", ""}}, {"y", "z"}, 2, "")},
+            {"cats", Param::oneOfArray({"b", "a"}, "")},
+            {"filter", Param::oneKeyObject({{"kind", Param::oneOf({"junk", "all"}, "")},
+                                            {"on", Param(K::Boolean{}, "")},
+                                            {"deep", Param::oneKeyObject({{"n", Param(K::Integer{}, "")}}, "")}},
+                                           "")},
+            {"id", Param::string("")},
         },
         {"id"});
     return value;
@@ -156,13 +156,13 @@ TEST(CapabilityInputValidatorTests, UnwrapsQuotedEnumeratedStringsOnly) {
 // The rows python3-jsonschema also judges (check_validator_agreement.py), against the golden schemas.
 TEST(CapabilityInputValidatorTests, AgreesWithTheAgreementRows) {
     const auto rows = Foundation::JSONDecoder().decode<Foundation::JSONArray>(
-        ResultDocumentFixtures::golden("ValidatorAgreement.json"));
+        ResultDocumentFixtures::goldenDocument("ValidatorAgreement.json"));
     ASSERT_FALSE(rows.empty());
     for (const auto& row : rows) {
         const auto& fields = *row.objectValue();
         const auto& file = *fields.find("schema")->stringValue();
-        const auto found = std::ranges::find(SchemaFixtures::goldenCases(), file, &SchemaFixtures::GoldenCase::file);
-        ASSERT_NE(found, SchemaFixtures::goldenCases().end()) << file;
+        const auto found = std::ranges::find(SchemaFixtures::schemaCases(), file, &SchemaFixtures::SchemaCase::file);
+        ASSERT_NE(found, SchemaFixtures::schemaCases().end()) << file;
         CapabilityArgumentMap given;
         for (const auto& [name, value] : *fields.find("arguments")->objectValue()) {
             given.emplace(name, value);

@@ -19,13 +19,13 @@ namespace Foundation = Platform::Foundation;
 
 namespace {
 
-template <typename T> T decoded(const std::string& text) {
+template <typename T> T decodedAs(const std::string& text) {
     return Foundation::JSONDecoder().decode<T>(text);
 }
 
 TEST(CapabilityInvocationTests, GoldenRoundTrips) {
-    const auto text = ResultDocumentFixtures::golden("CapabilityInvocation.json");
-    const auto invocation = decoded<CapabilityInvocation>(text);
+    const auto text = ResultDocumentFixtures::goldenDocument("CapabilityInvocation.json");
+    const auto invocation = decodedAs<CapabilityInvocation>(text);
     EXPECT_EQ(invocation.requestID.uuidString(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
     EXPECT_EQ(invocation.id.rawValue(), "browse_scan");
     EXPECT_EQ(invocation.caller, CapabilityCaller::rSkill);
@@ -35,7 +35,7 @@ TEST(CapabilityInvocationTests, GoldenRoundTrips) {
     auto changed = invocation;
     changed.arguments["limit"] = CapabilityJSON(10.0);
     EXPECT_NE(changed, invocation);
-    EXPECT_EQ(std::hash<CapabilityInvocation>{}(decoded<CapabilityInvocation>(text)),
+    EXPECT_EQ(std::hash<CapabilityInvocation>{}(decodedAs<CapabilityInvocation>(text)),
               std::hash<CapabilityInvocation>{}(invocation));
 }
 
@@ -56,7 +56,7 @@ TEST(CapabilityInvocationTests, TheFirstBadKeyDecides) {
     };
     for (const auto& c : cases) {
         try {
-            (void)decoded<CapabilityInvocation>(c.json);
+            (void)decodedAs<CapabilityInvocation>(c.json);
             ADD_FAILURE() << c.json;
         } catch (const Foundation::DecodingError& error) {
             EXPECT_EQ(error.kind(), c.kind) << c.json;
@@ -87,7 +87,7 @@ TEST(CapabilityCallerTests, OneCaseKeyHoldingAnObject) {
     for (const auto& c : cases) {
         const std::string json = R"({"caller":)" + c.json + "}";
         try {
-            const auto caller = decoded<std::map<std::string, CapabilityCaller>>(json).at("caller");
+            const auto caller = decodedAs<std::map<std::string, CapabilityCaller>>(json).at("caller");
             EXPECT_EQ(caller, c.caller) << c.json;
         } catch (const Foundation::DecodingError& error) {
             EXPECT_FALSE(c.caller) << c.json;
@@ -110,16 +110,16 @@ TEST(CapabilityProgressTests, ClampsButDecodesAsWritten) {
     EXPECT_TRUE(std::isnan(CapabilityProgress(nan).fraction()));
     EXPECT_NE(CapabilityProgress(nan), CapabilityProgress(nan));
 
-    const auto wide = decoded<CapabilityProgress>(R"({"fraction":1.5})");
+    const auto wide = decodedAs<CapabilityProgress>(R"({"fraction":1.5})");
     EXPECT_EQ(wide.fraction(), 1.5);
     EXPECT_EQ(wide.stage(), std::nullopt);
-    EXPECT_EQ(decoded<CapabilityProgress>(R"({"fraction":0.5,"stage":null})").stage(), std::nullopt);
-    EXPECT_EQ(decoded<CapabilityProgress>(R"({"fraction":0.5,"stage":"Sizing"})").stage(), "Sizing");
-    EXPECT_THROW((void)decoded<CapabilityProgress>(R"({"stage":"Sizing"})"), Foundation::DecodingError);
+    EXPECT_EQ(decodedAs<CapabilityProgress>(R"({"fraction":0.5,"stage":null})").stage(), std::nullopt);
+    EXPECT_EQ(decodedAs<CapabilityProgress>(R"({"fraction":0.5,"stage":"Sizing"})").stage(), "Sizing");
+    EXPECT_THROW((void)decodedAs<CapabilityProgress>(R"({"stage":"Sizing"})"), Foundation::DecodingError);
     EXPECT_EQ(Foundation::JSONEncoder().encode(CapabilityProgress(0.5)), R"({"fraction":0.5})");
     EXPECT_EQ(Foundation::JSONEncoder().encode(CapabilityProgress(1, "Done")), R"({"fraction":1,"stage":"Done"})");
 
-    const auto negativeZero = decoded<CapabilityProgress>(R"({"fraction":-0.0})");
+    const auto negativeZero = decodedAs<CapabilityProgress>(R"({"fraction":-0.0})");
     EXPECT_EQ(negativeZero, CapabilityProgress(0));
     EXPECT_EQ(std::hash<CapabilityProgress>{}(negativeZero), std::hash<CapabilityProgress>{}(CapabilityProgress(0)));
     EXPECT_NE(CapabilityProgress(0.5, "a"), CapabilityProgress(0.5));
@@ -127,7 +127,7 @@ TEST(CapabilityProgressTests, ClampsButDecodesAsWritten) {
 
 TEST(CapabilityArgumentsTests, GettersGiveNothingForAnotherShape) {
     // The reader takes 10.0 as an integer; a double stored by a caller stays one.
-    auto values = decoded<CapabilityArgumentMap>(R"({
+    auto values = decodedAs<CapabilityArgumentMap>(R"({
         "int": 10, "digits": "10", "null": null, "flag": true,
         "two": ["b", "a"], "empty": [], "mixed": ["a", 1], "single": "a",
         "objs": [{"k": "v"}], "badObjs": [{"k": "v", "n": 1}], "notObj": ["a"], "obj": {"k": 1}

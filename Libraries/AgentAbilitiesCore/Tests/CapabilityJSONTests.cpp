@@ -11,7 +11,7 @@ namespace Foundation = Platform::Foundation;
 
 namespace {
 
-using Kind = CapabilityJSON::Kind;
+using JSONKind = CapabilityJSON::Kind;
 
 CapabilityJSON read(const std::string& text) {
     return Foundation::JSONDecoder().decode<CapabilityJSON>(text);
@@ -20,21 +20,21 @@ CapabilityJSON read(const std::string& text) {
 TEST(CapabilityJSONTests, ReadsEachCaseInTheOrderOfAttempts) {
     struct Case {
         std::string json;
-        Kind kind;
+        JSONKind kind;
     };
     const Case cases[] = {
-        {"true", Kind::boolean},
-        {"false", Kind::boolean},
-        {"1", Kind::integer},
-        {"-7", Kind::integer},
-        {"1.5", Kind::number},
-        {"\"12\"", Kind::string},
-        {"null", Kind::null},
-        {"[]", Kind::array},
-        {"{}", Kind::object},
-        {"9223372036854775807", Kind::integer},
-        {"-9223372036854775808", Kind::integer},
-        {"9223372036854775808", Kind::number},
+        {"true", JSONKind::boolean},
+        {"false", JSONKind::boolean},
+        {"1", JSONKind::integer},
+        {"-7", JSONKind::integer},
+        {"1.5", JSONKind::number},
+        {"\"12\"", JSONKind::string},
+        {"null", JSONKind::null},
+        {"[]", JSONKind::array},
+        {"{}", JSONKind::object},
+        {"9223372036854775807", JSONKind::integer},
+        {"-9223372036854775808", JSONKind::integer},
+        {"9223372036854775808", JSONKind::number},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(read(c.json).kind(), c.kind) << c.json;

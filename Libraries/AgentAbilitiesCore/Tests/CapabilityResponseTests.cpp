@@ -77,7 +77,7 @@ TEST(CapabilityResponseTests, GoldenForBothPresets) {
     if (std::getenv("RUVO_WRITE_GOLDEN") != nullptr) {
         std::ofstream(std::string(RUVO_TEST_DIR) + "/Golden/CapabilityResponses.jsonl", std::ios::binary) << lines;
     }
-    EXPECT_EQ(lines, ResultDocumentFixtures::golden("CapabilityResponses.jsonl") + "\n");
+    EXPECT_EQ(lines, ResultDocumentFixtures::goldenDocument("CapabilityResponses.jsonl") + "\n");
 }
 
 TEST(CapabilityResponseTests, FailureTexts) {

@@ -20,12 +20,12 @@ namespace {
 using namespace CapabilityResultFixtures;
 using namespace GoldenCases;
 using namespace JSONEdits;
-using ResultDocumentFixtures::golden;
+using ResultDocumentFixtures::goldenDocument;
 namespace Foundation = Platform::Foundation;
 using AgentAbilitiesCore::CapabilityFailureData;
 using AgentAbilitiesCore::CapabilityJSON;
 using Class = CapabilityFailure::StepTextClass;
-using Keys = std::set<std::string>;
+using KeySet = std::set<std::string>;
 
 const std::string keyCount = "Invalid number of keys found, expected one.";
 
@@ -230,7 +230,7 @@ TEST(CapabilityResults, GoldenFilesRoundTrip) {
     for (const auto& [file, results] : {std::pair{"CapabilityResultFailures.json", failures},
                                         std::pair{"CapabilityResultSuccesses.json", successes}}) {
         SCOPED_TRACE(file);
-        const std::string text = golden(file);
+        const std::string text = goldenDocument(file);
         EXPECT_EQ(encoded(results), text);
         const auto read = decoded<std::vector<CapabilityResult>>(text);
         ASSERT_EQ(read.size(), results.size());
@@ -368,7 +368,7 @@ TEST(StatusRecords, SentencesAndCoding) {
                  Foundation::DecodingError);
     const DiskSpace disk{"Data", 1, 2, 3, std::nullopt};
     EXPECT_EQ(keys(encoded(disk)),
-              (Keys{"volumeName", "totalBytes", "availableBytes", "availableForImportantUsageBytes"}));
+              (KeySet{"volumeName", "totalBytes", "availableBytes", "availableForImportantUsageBytes"}));
     EXPECT_EQ(decoded<DiskSpace>(replacing(encoded(disk), "{", R"({"purgeableBytes":null,)")), disk);
     EXPECT_THROW((void)decoded<DiskSpace>(withoutKey(encoded(disk), "availableForImportantUsageBytes")),
                  Foundation::DecodingError);
@@ -394,14 +394,15 @@ std::vector<GoldenCase> documentCases() {
 TEST(RunStatusAndFailureDocuments, GoldenFilesRoundTrip) {
     for (const auto& c : documentCases()) {
         SCOPED_TRACE(c.file);
-        const std::string text = golden(c.file);
+        const std::string text = goldenDocument(c.file);
         EXPECT_EQ(c.encode(), text);
         EXPECT_TRUE(c.readsBack(text));
         EXPECT_EQ(c.hashOfRead(text), c.hash);
     }
     // Busy from its failure equals busy from its code and message.
-    EXPECT_EQ(R::Failure(CapabilityFailure::busy()), decoded<R::Failure>(golden("ResultFailureBusy.json")));
-    EXPECT_EQ(keys(golden("ResultFailureBusy.json")), (Keys{"schema_version", "kind", "code", "message", "error"}));
+    EXPECT_EQ(R::Failure(CapabilityFailure::busy()), decoded<R::Failure>(goldenDocument("ResultFailureBusy.json")));
+    EXPECT_EQ(keys(goldenDocument("ResultFailureBusy.json")),
+              (KeySet{"schema_version", "kind", "code", "message", "error"}));
 }
 
 TEST(RunStatusAndFailureDocuments, Rules) {
@@ -413,7 +414,7 @@ TEST(RunStatusAndFailureDocuments, Rules) {
     EXPECT_THROW((void)R::Run({most, Step{std::nullopt, std::nullopt, 1, R::Run::Outcome::cleaned}}), R::Run::Overflow);
     EXPECT_EQ(R::Run({most, Step{std::nullopt, std::nullopt, -1, R::Run::Outcome::cleaned}}).freedBytes,
               std::numeric_limits<std::int64_t>::max() - 1);
-    const std::string runText = golden("ResultRun.json");
+    const std::string runText = goldenDocument("ResultRun.json");
     EXPECT_EQ(R::decode<R::Run>(replacing(runText, R"("freed_bytes":1250)", R"("freed_bytes":7)")).freedBytes, 7);
     EXPECT_TRUE(R::decode<R::Run>(replacing(runText, R"({"freed_bytes":0,"outcome")",
                                             R"({"done":null,"module":null,"freed_bytes":0,"outcome")")) == run());
@@ -422,8 +423,8 @@ TEST(RunStatusAndFailureDocuments, Rules) {
         const char* file;
         std::string text;
     };
-    const std::string status = golden("ResultStatus.json");
-    const std::string busy = golden("ResultFailureBusy.json");
+    const std::string status = goldenDocument("ResultStatus.json");
+    const std::string busy = goldenDocument("ResultFailureBusy.json");
     const Failing failing[] = {
         {"ResultRun.json", replacing(runText, R"("outcome":"partly")", R"("outcome":"partial")")},
         {"ResultRun.json", replacing(runText, R"(,"outcome":"failed")", "")},
@@ -431,7 +432,8 @@ TEST(RunStatusAndFailureDocuments, Rules) {
         {"ResultStatus.json", withoutKey(status, "contract_version")},
         {"ResultStatus.json", withoutKey(status, "is_running")},
         {"ResultStatus.json", withoutKey(status, "is_access_enabled")},
-        {"ResultDiskSpace.json", withoutKey(golden("ResultDiskSpace.json"), "available_for_important_usage_bytes")},
+        {"ResultDiskSpace.json",
+         withoutKey(goldenDocument("ResultDiskSpace.json"), "available_for_important_usage_bytes")},
         {"ResultFailureBusy.json", withoutKey(busy, "error")},
         {"ResultFailureBusy.json", withoutKey(busy, "code")},
         {"ResultFailureBusy.json", replacing(busy, R"("error":{"code":"busy",)", R"("error":{)")},
@@ -440,13 +442,13 @@ TEST(RunStatusAndFailureDocuments, Rules) {
     for (const auto& c : failing) {
         EXPECT_THROW((void)find(cases, c.file).readsBack(c.text), Foundation::DecodingError) << c.text;
     }
-    EXPECT_EQ(
-        R::decode<R::Status>(replacing(golden("ResultStatus.json"), R"("app_version":"5.1")", R"("app_version":null)"))
-            .appVersion,
-        std::nullopt);
+    EXPECT_EQ(R::decode<R::Status>(
+                  replacing(goldenDocument("ResultStatus.json"), R"("app_version":"5.1")", R"("app_version":null)"))
+                  .appVersion,
+              std::nullopt);
     EXPECT_FALSE(keys(encoded(R::Status(AgentAbilitiesCore::SparrowickStatus{}))).contains("app_version"));
     EXPECT_FALSE(keys(encoded(R::DiskSpace(AgentAbilitiesCore::DiskSpace{}))).contains("purgeable_bytes"));
-    EXPECT_FALSE(R::decode<R::Failure>(replacing(golden("ResultFailureSelectionChanged.json"), R"("current":{)",
+    EXPECT_FALSE(R::decode<R::Failure>(replacing(goldenDocument("ResultFailureSelectionChanged.json"), R"("current":{)",
                                                  R"("current":null,"was":{)"))
                      .current);
 }

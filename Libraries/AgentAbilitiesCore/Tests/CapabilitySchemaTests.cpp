@@ -1,3 +1,4 @@
+#include "GoldenFiles.hpp"
 #include "SchemaFixtures.hpp"
 
 #include <AgentAbilitiesCore/Catalog/CapabilitySchema.hpp>
@@ -18,25 +19,17 @@ namespace Foundation = Platform::Foundation;
 
 namespace {
 
-using Kind = CapabilityParameter::Kind;
+using GoldenFiles::golden;
 using namespace SchemaFixtures;
 
-std::string golden(const std::string& name) {
-    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name, std::ios::binary);
-    EXPECT_TRUE(file.good()) << name;
-    std::stringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
-std::string written(const CapabilityJSON& value) {
+std::string writtenJSON(const CapabilityJSON& value) {
     static const Foundation::JSONEncoder encoder({.prettyPrinted = true, .sortedKeys = true, .escapesSlashes = false});
     return encoder.encode(value) + "\n";
 }
 
 TEST(CapabilitySchemaTests, ProjectionsMatchGoldenFiles) {
-    for (const auto& c : goldenCases()) {
-        EXPECT_EQ(written(c.schema().jsonSchema()), golden(c.file)) << c.file;
+    for (const auto& c : schemaCases()) {
+        EXPECT_EQ(writtenJSON(c.schema().jsonSchema()), golden(c.file)) << c.file;
     }
 }
 
@@ -62,7 +55,7 @@ void expectKeywordKinds(const CapabilityJSON& schema, const std::string& where) 
 }
 
 TEST(CapabilitySchemaTests, NumbersAreIntegersAndFlagsAreBooleans) {
-    for (const auto& c : goldenCases()) {
+    for (const auto& c : schemaCases()) {
         expectKeywordKinds(c.schema().jsonSchema(), c.file);
     }
 }
@@ -116,9 +109,9 @@ TEST(CapabilitySchemaTests, KindsCompareListsInOrderAndMapsAndSetsAsUnordered) {
         }
     }
 
-    const auto schema = goldenCases().back().schema();
-    EXPECT_EQ(schema, goldenCases().back().schema());
-    EXPECT_EQ(std::hash<CapabilitySchema>{}(schema), std::hash<CapabilitySchema>{}(goldenCases().back().schema()));
+    const auto schema = schemaCases().back().schema();
+    EXPECT_EQ(schema, schemaCases().back().schema());
+    EXPECT_EQ(std::hash<CapabilitySchema>{}(schema), std::hash<CapabilitySchema>{}(schemaCases().back().schema()));
     EXPECT_NE(schema, CapabilitySchema(schema.parameters(), {"scan_id"}));
 }
 

@@ -19,28 +19,29 @@ namespace Foundation = Platform::Foundation;
 
 namespace {
 
-using Card = CleanupConfirmationCard;
+using CleanupCard = CleanupConfirmationCard;
 using Answer = CleanupConfirmationCardAnswer;
 using Outcome = CleanupConfirmationCardOutcome;
 using Foundation::UUID;
 
-Card card(std::string totalSize = "1 GB") {
-    return Card{UUID::random(), std::move(totalSize), "caches", {}, {}, true,
-                std::nullopt,   Card::Kind::cleanup,  false,    {}};
+CleanupCard card(std::string totalSize = "1 GB") {
+    return CleanupCard{UUID::random(), std::move(totalSize),       "caches", {}, {}, true,
+                       std::nullopt,   CleanupCard::Kind::cleanup, false,    {}};
 }
 
 TEST(CardRecordTests, RawValues) {
-    EXPECT_EQ(Foundation::fromRawValue<Card::Kind>("fullDiskAccess"), Card::Kind::fullDiskAccess);
-    EXPECT_EQ(Foundation::fromRawValue<Card::Kind>("cleanup"), Card::Kind::cleanup);
-    EXPECT_EQ(Foundation::fromRawValue<Card::Kind>("FullDiskAccess"), std::nullopt);
+    EXPECT_EQ(Foundation::fromRawValue<CleanupCard::Kind>("fullDiskAccess"), CleanupCard::Kind::fullDiskAccess);
+    EXPECT_EQ(Foundation::fromRawValue<CleanupCard::Kind>("cleanup"), CleanupCard::Kind::cleanup);
+    EXPECT_EQ(Foundation::fromRawValue<CleanupCard::Kind>("FullDiskAccess"), std::nullopt);
     const char* modules[] = {"junkCleanup", "applications", "heapView", "performance", "spanView"};
     for (std::size_t i = 0; i < std::size(modules); ++i) {
-        EXPECT_EQ(Foundation::fromRawValue<Card::Presentation::Module>(modules[i]), Card::Presentation::allModules[i]);
+        EXPECT_EQ(Foundation::fromRawValue<CleanupCard::Presentation::Module>(modules[i]),
+                  CleanupCard::Presentation::allModules[i]);
     }
-    EXPECT_EQ(Foundation::fromRawValue<Card::Presentation::Module>("JunkCleanup"), std::nullopt);
+    EXPECT_EQ(Foundation::fromRawValue<CleanupCard::Presentation::Module>("JunkCleanup"), std::nullopt);
 
-    const Card::Presentation presentation{
-        Card::Presentation::Module::heapView, "l", "t", "s", "r", "d", "c", std::nullopt, false};
+    const CleanupCard::Presentation presentation{
+        CleanupCard::Presentation::Module::heapView, "l", "t", "s", "r", "d", "c", std::nullopt, false};
     const auto guided = presentation.asGuidedStep();
     EXPECT_TRUE(guided.isGuidedStep);
     EXPECT_NE(guided, presentation);
@@ -64,7 +65,7 @@ TEST(CardRecordTests, Equality) {
     const Outcome stopped{Outcome::Stopped{"1 GB", 1000, "t", {"a"}}};
     EXPECT_EQ(std::hash<Outcome>{}(stopped), std::hash<Outcome>{}(Outcome{Outcome::Stopped{"1 GB", 1000, "t", {"a"}}}));
     const auto shown = card();
-    EXPECT_EQ(std::hash<Card>{}(shown), std::hash<Card>{}(Card(shown)));
+    EXPECT_EQ(std::hash<CleanupCard>{}(shown), std::hash<CleanupCard>{}(CleanupCard(shown)));
     EXPECT_NE(stopped, (Outcome{Outcome::Stopped{"1 GB", 1000, "t", {"b"}}}));
     const Outcome others[] = {{Outcome::Cleaned{}}, {Outcome::PartlyCleaned{}}, {Outcome::NotCleaned{}}, stopped};
     for (const auto& other : others) {
@@ -85,9 +86,9 @@ public:
 
     bool answerWith = true;
     std::vector<std::string> calls;
-    std::optional<Card> toggledTo = card();
+    std::optional<CleanupCard> toggledTo = card();
 
-    bool confirm(const Card& shown, OnToggle onToggle) override {
+    bool confirm(const CleanupCard& shown, OnToggle onToggle) override {
         calls.push_back("confirm " + shown.totalSize);
         toggledTo = onToggle("row", true);
         return answerWith;
@@ -101,7 +102,7 @@ public:
 
 TEST(CardPresentingTests, DefaultsReachTheRequiredOperations) {
     const auto shown = card("2 GB");
-    const auto keep = [&shown](const std::string&, bool) { return std::optional<Card>(shown); };
+    const auto keep = [&shown](const std::string&, bool) { return std::optional<CleanupCard>(shown); };
     std::atomic<int> callbacks = 0;
     const auto review = [&callbacks](const CleanupConfirmationCardReview&) { ++callbacks; };
     for (const bool confirmed : {true, false}) {
@@ -136,7 +137,7 @@ public:
     std::latch* release = nullptr;
     std::function<void()> inside;
 
-    bool confirm(const Card& c, OnToggle onToggle) override {
+    bool confirm(const CleanupCard& c, OnToggle onToggle) override {
         record("confirm " + c.totalSize + toggled(onToggle));
         if (entered != nullptr) {
             entered->count_down();
@@ -147,16 +148,16 @@ public:
         }
         return answer_;
     }
-    bool confirm(const Card& c, OnToggle onToggle, OnReview onReview) override {
+    bool confirm(const CleanupCard& c, OnToggle onToggle, OnReview onReview) override {
         onReview(CleanupConfirmationCardReview{c.id, std::nullopt});
         record("confirm+review " + c.totalSize + toggled(onToggle));
         return answer_;
     }
-    Answer answer(const Card& c, OnToggle onToggle, std::optional<OnReview> onReview) override {
+    Answer answer(const CleanupCard& c, OnToggle onToggle, std::optional<OnReview> onReview) override {
         record("answer " + c.totalSize + toggled(onToggle) + (onReview ? " review" : ""));
         return Answer::replaced;
     }
-    void redraw(const Card& c) override { record("redraw " + c.totalSize); }
+    void redraw(const CleanupCard& c) override { record("redraw " + c.totalSize); }
     void progress(const UUID& id, double fraction) override {
         record("progress " + id.uuidString() + " " + std::to_string(fraction));
     }
@@ -170,7 +171,7 @@ public:
     void settle(const UUID& id, bool confirmed) override {
         record("settle " + id.uuidString() + (confirmed ? " true" : " false"));
     }
-    Answer ask(const Card& c) override {
+    Answer ask(const CleanupCard& c) override {
         record("ask " + c.totalSize);
         return Answer::confirmed;
     }
@@ -202,7 +203,7 @@ TEST(HostCardRelayTests, WithoutAPresenterNothingIsShown) {
         std::make_shared<HostCardRelay>([&callbacks] { ++callbacks; }, [&callbacks] { return ++callbacks > 0; });
     const auto toggle = [&callbacks](const std::string&, bool) {
         ++callbacks;
-        return std::optional<Card>{};
+        return std::optional<CleanupCard>{};
     };
     const auto review = [&callbacks](const CleanupConfirmationCardReview&) { ++callbacks; };
     const auto shown = card();
@@ -230,7 +231,7 @@ TEST(HostCardRelayTests, PassesEveryOperationUnchanged) {
     const auto shown = card("3 GB");
     const auto next = card("4 GB");
     const auto toggle = [&next](const std::string& id, bool on) {
-        return id == "n" && on ? std::optional<Card>(next) : std::nullopt;
+        return id == "n" && on ? std::optional<CleanupCard>(next) : std::nullopt;
     };
     int reviews = 0;
     int stops = 0;

@@ -38,14 +38,14 @@ TEST(CleanupToolTests, DefinitionsMatchGoldenFiles) {
         {"ToolFinishRun.json", &FinishRunTool::definition},
     };
     for (const auto& [file, definition] : cases) {
-        EXPECT_EQ(ToolGoldens::written(definition()), ToolGoldens::golden(file)) << file;
+        EXPECT_EQ(ToolGoldens::written(definition()), ToolGoldens::toolGolden(file)) << file;
     }
     EXPECT_EQ(FinishRunTool::definition().rSkill->inputSchema, CapabilitySchema::empty);
 }
 
 TEST(CleanupToolTests, CardBlocksMatchGoldenFiles) {
-    EXPECT_EQ(CleanUpTool::Texts::textBeforeCardBlock, ToolGoldens::golden("CleanUpTextBeforeCardBlock.txt"));
-    EXPECT_EQ(CleanUpTool::Texts::selectBeforeCardBlock, ToolGoldens::golden("CleanUpSelectBeforeCardBlock.txt"));
+    EXPECT_EQ(CleanUpTool::Texts::textBeforeCardBlock, ToolGoldens::toolGolden("CleanUpTextBeforeCardBlock.txt"));
+    EXPECT_EQ(CleanUpTool::Texts::selectBeforeCardBlock, ToolGoldens::toolGolden("CleanUpSelectBeforeCardBlock.txt"));
 }
 
 TEST(CleanupToolTests, NextCleanupLinePerOffer) {

@@ -26,8 +26,6 @@ using Foundation::rawValue;
 
 namespace {
 
-using Strings = std::vector<std::string>;
-
 TEST(CleanupVocabularyTests, CasesAndRawValuesInTableOrder) {
     EXPECT_EQ(
         rawValuesOf(CleanupCase::allIDs),

@@ -20,11 +20,11 @@ namespace {
 using namespace FolderDocumentFixtures;
 using namespace JSONEdits;
 using namespace GoldenCases;
-using ResultDocumentFixtures::golden;
+using ResultDocumentFixtures::goldenDocument;
 namespace Foundation = Platform::Foundation;
 using AgentAbilitiesCore::FolderCardToolOutput;
 
-std::vector<GoldenCase> goldenCases() {
+std::vector<GoldenCase> folderCases() {
     return {
         goldenCase("ResultFolders.json", folders()),
         goldenCase("ResultProfile.json", profile()),
@@ -40,9 +40,9 @@ std::vector<GoldenCase> goldenCases() {
 }
 
 TEST(FolderDocuments, GoldenFilesRoundTrip) {
-    for (const auto& c : goldenCases()) {
+    for (const auto& c : folderCases()) {
         SCOPED_TRACE(c.file);
-        const std::string text = golden(c.file);
+        const std::string text = goldenDocument(c.file);
         EXPECT_EQ(c.encode(), text);
         EXPECT_TRUE(c.readsBack(text));
         EXPECT_EQ(c.hashOfRead(text), c.hash);
@@ -50,13 +50,13 @@ TEST(FolderDocuments, GoldenFilesRoundTrip) {
 }
 
 TEST(FolderDocuments, MissingOptionalKeysReadLikeNulls) {
-    for (const auto& c : goldenCases()) {
+    for (const auto& c : folderCases()) {
         SCOPED_TRACE(c.file);
-        const std::string text = golden(c.file);
+        const std::string text = goldenDocument(c.file);
         EXPECT_TRUE(c.readsBack(withoutNulls(text)));
     }
     // The card's optionals may also be written null.
-    std::string minimal = golden("FolderCardMinimal.json");
+    std::string minimal = goldenDocument("FolderCardMinimal.json");
     EXPECT_TRUE(readsAs(replacing(minimal, "{", R"({"folder":null,"mac":null,"guidedCleanup":null,)"), minimalCard()));
 }
 
@@ -102,16 +102,16 @@ TEST(FolderDocuments, MissingRequiredKeysFailTheDocument) {
           "reason", "action",     "steps",      "kindLine", "factsLine", "largestItems", "target",    "share",
           "type",   "volumeName", "categories", "category", "bytes",     "kinds"}},
     };
-    const auto all = goldenCases();
+    const auto all = folderCases();
     for (const auto& c : cases) {
         const auto& golden = find(all, c.file);
         for (const char* key : c.keys) {
             SCOPED_TRACE(std::string(c.file) + " without " + key);
-            EXPECT_ANY_THROW(golden.readsBack(withoutKey(ResultDocumentFixtures::golden(c.file), key)));
+            EXPECT_ANY_THROW(golden.readsBack(withoutKey(ResultDocumentFixtures::goldenDocument(c.file), key)));
         }
     }
     // A file target without its location; the folder's own location is optional.
-    const std::string full = golden("FolderCardFull.json");
+    const std::string full = goldenDocument("FolderCardFull.json");
     EXPECT_THROW(decoded<Card>(replacing(full, R"({"location":"\/Users\/u\/movie.mov"})", "{}")),
                  Foundation::DecodingError);
 }
@@ -141,17 +141,18 @@ TEST(FolderDocuments, ValuesOutsideTheirTablesFail) {
         {"FolderCardFull.json", R"("category":"documents")", R"("category":"Documents")"},
         {"FolderCardFull.json", R"("id":"5F0C8A4E)", R"("id":"XF0C8A4E)"},
     };
-    const auto all = goldenCases();
+    const auto all = folderCases();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.to);
         const auto& golden = find(all, c.file);
-        EXPECT_ANY_THROW(golden.readsBack(replacing(ResultDocumentFixtures::golden(c.file), c.from, c.to)));
+        EXPECT_ANY_THROW(golden.readsBack(replacing(ResultDocumentFixtures::goldenDocument(c.file), c.from, c.to)));
     }
     // The folder "kind" of the folder documents is free text.
-    EXPECT_EQ(decoded<R::DormantSpace>(replacing(golden("ResultDormantSpace.json"), "a large store of files", "x"))
-                  .folders[0]
-                  .kind,
-              "x");
+    EXPECT_EQ(
+        decoded<R::DormantSpace>(replacing(goldenDocument("ResultDormantSpace.json"), "a large store of files", "x"))
+            .folders[0]
+            .kind,
+        "x");
 }
 
 TEST(FolderDocuments, Vocabularies) {

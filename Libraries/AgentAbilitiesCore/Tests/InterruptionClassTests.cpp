@@ -9,11 +9,11 @@
 
 using namespace AgentAbilitiesCore;
 using C = InterruptionClass;
-using Kind = ResultSchemaV2::Kind;
+using ResultKind = ResultSchemaV2::Kind;
 
 namespace {
 
-CapabilityDescriptor madeUp(CapabilityEffect effect, std::optional<Kind> resultKind,
+CapabilityDescriptor madeUp(CapabilityEffect effect, std::optional<ResultKind> resultKind,
                             CapabilitySchema schema = CapabilitySchema::empty) {
     return {*CapabilityID::make("made_up"), "A made-up tool.", std::move(schema), effect, resultKind, true, {}, false};
 }
@@ -30,19 +30,20 @@ TEST(InterruptionClassTests, DecidedByEffectResultKindAndRequiredScan) {
         C expected;
     };
     const Case cases[] = {
-        {"scans", madeUp(CapabilityEffect::scans, Kind::scan, withScanID(true)), C::reads},
-        {"moves", madeUp(CapabilityEffect::moves, Kind::clean), C::moves},
-        {"destructive, clean", madeUp(CapabilityEffect::destructive, Kind::clean), C::cleans},
+        {"scans", madeUp(CapabilityEffect::scans, ResultKind::scan, withScanID(true)), C::reads},
+        {"moves", madeUp(CapabilityEffect::moves, ResultKind::clean), C::moves},
+        {"destructive, clean", madeUp(CapabilityEffect::destructive, ResultKind::clean), C::cleans},
         {"destructive, no result kind", madeUp(CapabilityEffect::destructive, std::nullopt), C::cleans},
-        {"destructive, performance action", madeUp(CapabilityEffect::destructive, Kind::performanceAction),
+        {"destructive, performance action", madeUp(CapabilityEffect::destructive, ResultKind::performanceAction),
          C::performs},
-        {"read-only run", madeUp(CapabilityEffect::readOnly, Kind::run, withScanID(true)), C::sumsUpRun},
-        {"selects run", madeUp(CapabilityEffect::selects, Kind::run), C::sumsUpRun},
-        {"read-only with a required scan", madeUp(CapabilityEffect::readOnly, Kind::level, withScanID(true)),
+        {"read-only run", madeUp(CapabilityEffect::readOnly, ResultKind::run, withScanID(true)), C::sumsUpRun},
+        {"selects run", madeUp(CapabilityEffect::selects, ResultKind::run), C::sumsUpRun},
+        {"read-only with a required scan", madeUp(CapabilityEffect::readOnly, ResultKind::level, withScanID(true)),
          C::readsStoredScan},
-        {"selects with a required scan", madeUp(CapabilityEffect::selects, Kind::scan, withScanID(true)),
+        {"selects with a required scan", madeUp(CapabilityEffect::selects, ResultKind::scan, withScanID(true)),
          C::readsStoredScan},
-        {"selects with an optional scan", madeUp(CapabilityEffect::selects, Kind::scan, withScanID(false)), C::reads},
+        {"selects with an optional scan", madeUp(CapabilityEffect::selects, ResultKind::scan, withScanID(false)),
+         C::reads},
         {"read-only, nothing required", madeUp(CapabilityEffect::readOnly, std::nullopt), C::reads},
     };
     for (const auto& c : cases) {

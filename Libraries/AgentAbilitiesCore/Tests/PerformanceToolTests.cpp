@@ -26,7 +26,7 @@ TEST(PerformanceToolTests, DefinitionsMatchGoldenFiles) {
         {"ToolRemovePerformanceItems.json", &RemovePerformanceItemsTool::definition},
     };
     for (const auto& [file, definition] : cases) {
-        EXPECT_EQ(ToolGoldens::written(definition()), ToolGoldens::golden(file)) << file;
+        EXPECT_EQ(ToolGoldens::written(definition()), ToolGoldens::toolGolden(file)) << file;
     }
 }
 

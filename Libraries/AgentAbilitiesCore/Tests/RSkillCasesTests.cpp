@@ -1,3 +1,5 @@
+#include "GoldenFiles.hpp"
+
 #include <AgentAbilitiesCore/Catalog/CapabilityInputValidator.hpp>
 #include <AgentAbilitiesCore/Catalog/RSkillCasesMap.hpp>
 #include <AgentAbilitiesCore/Catalog/SparrowickCapabilityCatalog.hpp>
@@ -18,15 +20,8 @@ namespace Foundation = Platform::Foundation;
 
 namespace {
 
-std::string golden(const std::string& name) {
-    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name, std::ios::binary);
-    EXPECT_TRUE(file.good()) << name;
-    std::stringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
-const std::string& text(const CapabilityJSON& object, std::string_view key) {
+using GoldenFiles::golden;
+const std::string& textAt(const CapabilityJSON& object, std::string_view key) {
     return *object.objectValue()->find(key)->stringValue();
 }
 
@@ -41,10 +36,10 @@ TEST(RSkillCasesTests, TheTwentyNineCasesOfTheTable) {
         const auto& skillCase = all[index];
         const auto& row = rows[index];
         SCOPED_TRACE(skillCase.id);
-        EXPECT_EQ(skillCase.id, text(row, "id"));
-        EXPECT_EQ(skillCase.request, text(row, "request"));
-        EXPECT_EQ(skillCase.topic, text(row, "topic"));
-        EXPECT_EQ(skillCase.trigger, text(row, "trigger"));
+        EXPECT_EQ(skillCase.id, textAt(row, "id"));
+        EXPECT_EQ(skillCase.request, textAt(row, "request"));
+        EXPECT_EQ(skillCase.topic, textAt(row, "topic"));
+        EXPECT_EQ(skillCase.trigger, textAt(row, "trigger"));
         const auto* tool = row.objectValue()->find("tool");
         EXPECT_EQ(skillCase.tool ? CapabilityJSON(skillCase.tool->rawValue()) : CapabilityJSON(nullptr), *tool);
         CapabilityArgumentMap arguments;

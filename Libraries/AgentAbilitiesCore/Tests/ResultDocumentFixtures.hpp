@@ -13,7 +13,7 @@ namespace ResultDocumentFixtures {
 namespace R = AgentAbilitiesCore::ResultSchemaV2;
 using Platform::Foundation::Date;
 
-inline std::string golden(const std::string& name) {
+inline std::string goldenDocument(const std::string& name) {
     std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();

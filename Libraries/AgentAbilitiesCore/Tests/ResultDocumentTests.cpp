@@ -17,16 +17,16 @@ namespace {
 using namespace ResultDocumentFixtures;
 namespace Foundation = Platform::Foundation;
 
-template <typename T> std::string encoded(const T& value) {
+template <typename T> std::string encodedDocument(const T& value) {
     return R::encoder().encode(value);
 }
 
-template <typename T> T decoded(const std::string& text) {
+template <typename T> T decodedDocument(const std::string& text) {
     return R::decoder().decode<T>(text);
 }
 
 /// The keys of the top-level object of `text`.
-std::set<std::string> keys(const std::string& text) {
+std::set<std::string> keysOf(const std::string& text) {
     std::set<std::string> result;
     const auto value = Foundation::JSONReader::read(text);
     for (const auto& [key, member] : *value.objectValue()) {
@@ -52,7 +52,7 @@ TEST(ResultSchema, KindRawValuesInOrder) {
 }
 
 TEST(ResultSchema, TypedDecodeChecksVersionBeforeKind) {
-    const std::string scan = golden("ResultScanMinimal.json");
+    const std::string scan = goldenDocument("ResultScanMinimal.json");
     auto with = [&](std::string_view from, std::string_view to) {
         std::string text = scan;
         text.replace(text.find(from), from.size(), to);
@@ -72,7 +72,7 @@ TEST(ResultSchema, TypedDecodeChecksVersionBeforeKind) {
         {"version 3 and a wrong kind", with("\"schema_version\":2", "\"schema_version\":3"), asLevel,
          R::DecodingFailure::unsupportedVersion(3)},
         {"a scan read as a level", scan, asLevel, R::DecodingFailure::unexpectedKind(R::Kind::scan)},
-        {"a level read as a scan", golden("ResultLevelTop.json"), asScan,
+        {"a level read as a scan", goldenDocument("ResultLevelTop.json"), asScan,
          R::DecodingFailure::unexpectedKind(R::Kind::level)},
         {"an error document read as a scan", R"({"kind":"error","schema_version":2})", asScan,
          R::DecodingFailure::unexpectedKind(R::Kind::error)},
@@ -108,28 +108,28 @@ TEST(ResultSchema, GoldenDocumentsRoundTrip) {
         R::Kind kind;
     };
     const Case cases[] = {
-        {"ResultScanFull.json", [] { return encoded(fullScan()); },
+        {"ResultScanFull.json", [] { return encodedDocument(fullScan()); },
          [](const std::string& t) { return R::decode<R::Scan>(t) == fullScan(); }, [] { return R::json(fullScan()); },
          R::Kind::scan},
-        {"ResultScanMinimal.json", [] { return encoded(minimalScan()); },
+        {"ResultScanMinimal.json", [] { return encodedDocument(minimalScan()); },
          [](const std::string& t) { return R::decode<R::Scan>(t) == minimalScan(); },
          [] { return R::json(minimalScan()); }, R::Kind::scan},
-        {"ResultLevelTop.json", [] { return encoded(topLevel()); },
+        {"ResultLevelTop.json", [] { return encodedDocument(topLevel()); },
          [](const std::string& t) { return R::decode<R::Level>(t) == topLevel(); }, [] { return R::json(topLevel()); },
          R::Kind::level},
-        {"ResultLevelNested.json", [] { return encoded(nestedLevel()); },
+        {"ResultLevelNested.json", [] { return encodedDocument(nestedLevel()); },
          [](const std::string& t) { return R::decode<R::Level>(t) == nestedLevel(); },
          [] { return R::json(nestedLevel()); }, R::Kind::level},
-        {"ResultCleanUp.json", [] { return encoded(cleanUp()); },
+        {"ResultCleanUp.json", [] { return encodedDocument(cleanUp()); },
          [](const std::string& t) { return R::decode<R::Clean>(t) == cleanUp(); }, [] { return R::json(cleanUp()); },
          R::Kind::clean},
-        {"ResultCleanMove.json", [] { return encoded(moveApps()); },
+        {"ResultCleanMove.json", [] { return encodedDocument(moveApps()); },
          [](const std::string& t) { return R::decode<R::Clean>(t) == moveApps(); }, [] { return R::json(moveApps()); },
          R::Kind::clean},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string text = golden(c.file);
+        const std::string text = goldenDocument(c.file);
         EXPECT_EQ(c.encode(), text);
         EXPECT_TRUE(c.readsBackEqual(text));
         const auto tree = c.json();
@@ -139,53 +139,55 @@ TEST(ResultSchema, GoldenDocumentsRoundTrip) {
         EXPECT_EQ(object.find("schema_version")->intValue(), 2);
         EXPECT_EQ(*object.find("kind")->stringValue(), Foundation::rawValue(c.kind));
     }
-    EXPECT_LT(golden("ResultScanMinimal.json").find("\"kind\""), golden("ResultScanMinimal.json").find("\"schema"));
+    EXPECT_LT(goldenDocument("ResultScanMinimal.json").find("\"kind\""),
+              goldenDocument("ResultScanMinimal.json").find("\"schema"));
 }
 
 TEST(ResultSchema, OptionalMembersAreLeftOutAndRequiredOnesWritten) {
     using Keys = std::set<std::string>;
-    EXPECT_EQ(keys(encoded(row("n", "t", 1))),
+    EXPECT_EQ(keysOf(encodedDocument(row("n", "t", 1))),
               (Keys{"node_id", "title", "level", "selection", "size_bytes", "selected_size_bytes", "item_count",
                     "has_children", "can_be_selected"}));
-    EXPECT_EQ(keys(encoded(R::ConfirmationBlock{.scanID = "s", .selectionVersion = "v"})),
+    EXPECT_EQ(keysOf(encodedDocument(R::ConfirmationBlock{.scanID = "s", .selectionVersion = "v"})),
               (Keys{"rows", "scan_id", "selection_version", "total_selected_bytes"}));
-    EXPECT_EQ(encoded(R::UninstalledApp{"Editor", std::nullopt}), R"({"name":"Editor"})");
-    EXPECT_EQ(encoded(R::AppFacts{}), "{}");
-    EXPECT_EQ(decoded<R::AppFacts>("{}"), R::AppFacts{});
-    EXPECT_EQ(encoded(R::Scan::Step{2, 4, std::nullopt}), R"({"count":4,"index":2})");
-    EXPECT_EQ(encoded(R::Clean::Outcome{"t", R::Clean::Outcome::Status::failed, 0, 0, 0, std::nullopt}),
+    EXPECT_EQ(encodedDocument(R::UninstalledApp{"Editor", std::nullopt}), R"({"name":"Editor"})");
+    EXPECT_EQ(encodedDocument(R::AppFacts{}), "{}");
+    EXPECT_EQ(decodedDocument<R::AppFacts>("{}"), R::AppFacts{});
+    EXPECT_EQ(encodedDocument(R::Scan::Step{2, 4, std::nullopt}), R"({"count":4,"index":2})");
+    EXPECT_EQ(encodedDocument(R::Clean::Outcome{"t", R::Clean::Outcome::Status::failed, 0, 0, 0, std::nullopt}),
               R"({"freed_bytes":0,"not_removed_count":0,"not_removed_size_bytes":0,"status":"failed","title":"t"})");
-    EXPECT_EQ(keys(encoded(R::Level{.scanID = "s", .node = row("n", "t", 1)})),
+    EXPECT_EQ(keysOf(encodedDocument(R::Level{.scanID = "s", .node = row("n", "t", 1)})),
               (Keys{"schema_version", "kind", "scan_id", "node", "breadcrumb", "is_top"}));
 }
 
 TEST(ResultSchema, RecordReadingRules) {
-    const std::string node = encoded(row("n", "t", 1));
+    const std::string node = encodedDocument(row("n", "t", 1));
     auto nodeWith = [&](const std::string& member) { return "{" + member + "," + node.substr(1); };
-    EXPECT_EQ(decoded<R::TreeNode>(nodeWith(R"("children":[])")).children, std::vector<R::TreeNode>{});
-    EXPECT_EQ(decoded<R::TreeNode>(nodeWith(R"("children":null)")).children, std::nullopt);
+    EXPECT_EQ(decodedDocument<R::TreeNode>(nodeWith(R"("children":[])")).children, std::vector<R::TreeNode>{});
+    EXPECT_EQ(decodedDocument<R::TreeNode>(nodeWith(R"("children":null)")).children, std::nullopt);
     auto nodeReplacing = [&](std::string_view from, std::string_view to) {
         std::string text = node;
         text.replace(text.find(from), from.size(), to);
         return text;
     };
-    EXPECT_EQ(decoded<R::TreeNode>(nodeReplacing("\"size_bytes\":1", "\"size_bytes\":8589934593")).sizeBytes,
+    EXPECT_EQ(decodedDocument<R::TreeNode>(nodeReplacing("\"size_bytes\":1", "\"size_bytes\":8589934593")).sizeBytes,
               8'589'934'593);
-    EXPECT_EQ(decoded<R::ConfirmationBlock>(R"({"rows":[],"scan_id":"s","selection_version":"v",)"
-                                            R"("total_selected_bytes":0,"local_models":false})")
+    EXPECT_EQ(decodedDocument<R::ConfirmationBlock>(R"({"rows":[],"scan_id":"s","selection_version":"v",)"
+                                                    R"("total_selected_bytes":0,"local_models":false})")
                   .localModels,
               false);
     // Decoding keeps an empty list the constructors would drop.
-    const auto clean = decoded<R::Clean>(R"({"failed_node_ids":[],"freed_bytes":0,"kind":"clean","outcomes":[],)"
-                                         R"("reasons":[{"kind":"unknown","names":[]}],"scan_id":"s",)"
-                                         R"("schema_version":2,"was_stopped":false})");
+    const auto clean =
+        decodedDocument<R::Clean>(R"({"failed_node_ids":[],"freed_bytes":0,"kind":"clean","outcomes":[],)"
+                                  R"("reasons":[{"kind":"unknown","names":[]}],"scan_id":"s",)"
+                                  R"("schema_version":2,"was_stopped":false})");
     ASSERT_TRUE(clean.reasons);
     EXPECT_EQ(clean.reasons->at(0).names, std::vector<std::string>{});
     EXPECT_FALSE(
         R::Clean("s", 0, false, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::vector<R::Clean::Reason>{})
             .reasons);
     EXPECT_FALSE(R::Clean::Reason(R::Clean::Reason::Kind::appsOpen, std::vector<std::string>{}).names);
-    EXPECT_EQ(encoded(R::Clean::Reason(R::Clean::Reason::Kind::noPermission, std::vector<std::string>{})),
+    EXPECT_EQ(encodedDocument(R::Clean::Reason(R::Clean::Reason::Kind::noPermission, std::vector<std::string>{})),
               R"({"kind":"no_permission"})");
 
     const std::string refused[] = {
@@ -196,12 +198,12 @@ TEST(ResultSchema, RecordReadingRules) {
         R"({"last_opened_at":"2024-05-11T12:30:00"})",
         R"({"last_opened_at":"2024-05-11T12:30:00.5Z"})",
     };
-    EXPECT_THROW(decoded<R::TreeNode>(refused[0]), Foundation::DecodingError);
-    EXPECT_THROW(decoded<R::Done>(refused[1]), Foundation::DecodingError);
-    EXPECT_THROW(decoded<R::PermissionNotice>(refused[2]), Foundation::DecodingError);
-    EXPECT_THROW(decoded<R::Scan::Step>(refused[3]), Foundation::DecodingError);
-    EXPECT_THROW(decoded<R::AppFacts>(refused[4]), Foundation::DecodingError);
-    EXPECT_THROW(decoded<R::AppFacts>(refused[5]), Foundation::DecodingError);
+    EXPECT_THROW(decodedDocument<R::TreeNode>(refused[0]), Foundation::DecodingError);
+    EXPECT_THROW(decodedDocument<R::Done>(refused[1]), Foundation::DecodingError);
+    EXPECT_THROW(decodedDocument<R::PermissionNotice>(refused[2]), Foundation::DecodingError);
+    EXPECT_THROW(decodedDocument<R::Scan::Step>(refused[3]), Foundation::DecodingError);
+    EXPECT_THROW(decodedDocument<R::AppFacts>(refused[4]), Foundation::DecodingError);
+    EXPECT_THROW(decodedDocument<R::AppFacts>(refused[5]), Foundation::DecodingError);
     EXPECT_FALSE(Foundation::fromRawValue<R::Selection>("partial"));
     EXPECT_EQ(Foundation::fromRawValue<R::Selection>("mixed"), R::Selection::mixed);
     EXPECT_FALSE(Foundation::fromRawValue<R::Module>("heapView"));

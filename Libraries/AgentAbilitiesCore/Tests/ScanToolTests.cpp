@@ -23,7 +23,7 @@ using namespace AgentAbilitiesCore;
 
 namespace {
 
-const CleanupToolNames& chatNames() {
+const CleanupToolNames& scanChatNames() {
     return toolNames(ToolHost::chat);
 }
 
@@ -50,7 +50,7 @@ TEST(ScanToolTests, DefinitionsMatchGoldenFiles) {
         {"ToolScanSpanView.json", &ScanSpanViewTool::definition},
     };
     for (const auto& [file, definition] : cases) {
-        EXPECT_EQ(ToolGoldens::written(definition()), ToolGoldens::golden(file)) << file;
+        EXPECT_EQ(ToolGoldens::written(definition()), ToolGoldens::toolGolden(file)) << file;
         EXPECT_EQ(&definition(), &definition()) << file;
     }
 }
@@ -68,9 +68,9 @@ TEST(ScanToolTests, ScanApplicationsOffersEachHostItsOwnParameters) {
 }
 
 TEST(ScanToolTests, ReminderBlocksMatchGoldenFiles) {
-    EXPECT_EQ(ScanTool::Texts::cardReminderBlock, ToolGoldens::golden("ScanCardReminderBlock.txt"));
+    EXPECT_EQ(ScanTool::Texts::cardReminderBlock, ToolGoldens::toolGolden("ScanCardReminderBlock.txt"));
     EXPECT_EQ(ScanTool::Texts::cardReminderAfterUntickedScanBlock,
-              ToolGoldens::golden("ScanCardReminderAfterUntickedScanBlock.txt"));
+              ToolGoldens::toolGolden("ScanCardReminderAfterUntickedScanBlock.txt"));
 }
 
 TEST(ScanToolTests, SkillVariantAddsTheStepPairAndTheItemsSummary) {
@@ -193,19 +193,20 @@ TEST(ScanToolTests, ComposedTextsNameTheHostsTools) {
          "and the selection, so say what is selected only when it differs from what was found. Never a path, and "
          "never a figure or name the outline does not hold. Then call it in the same reply to show them, and show "
          "no table or list of the results here."},
-        {T::browseStep(chatNames()),
+        {T::browseStep(scanChatNames()),
          "To see what a row holds: mcp_sparrowick_browse_scan(scan_id, node_id) with that row's node_id."},
         {T::browseStep(CleanupToolNames::bare), "To see what a row holds: browse_scan(scan_id, node_id) with that "
                                                 "row's node_id."},
-        {T::selectStep(chatNames()), "To change what is selected, when the user asks: "
-                                     "mcp_sparrowick_select_items(scan_id, select: [node_id], deselect: [node_id])."},
+        {T::selectStep(scanChatNames()),
+         "To change what is selected, when the user asks: "
+         "mcp_sparrowick_select_items(scan_id, select: [node_id], deselect: [node_id])."},
         {T::cleanStep(CleanupToolNames::bare, std::nullopt),
          "To clean what is selected: clean_up(scan_id) when the user asks to clean; Ruvo asks the user before "
          "anything is removed."},
         {T::cleanStep(CleanupToolNames::bare, "7"),
          "To clean what is selected: clean_up(scan_id, selection_version: \"7\") when the user asks to clean; Ruvo "
          "asks the user before anything is removed."},
-        {T::cardStep(chatNames()),
+        {T::cardStep(scanChatNames()),
          "To show Sparrowick's card, where the user reviews and confirms: first write the one or two sentences "
          "asked for above \u2014 with no word about the selection when everything found is selected, the card shows "
          "it \u2014 then call mcp_sparrowick_clean_up(scan_id) in the same reply."},
@@ -258,7 +259,7 @@ TEST(ScanToolTests, SkillScanTexts) {
          "The scan found none of the duplicates asked for, but left others out, in the outline below. Tell the user "
          "so in one short sentence and offer to show them, with the size the outline gives for them \u2014 no "
          "table, and never call clean_up with this scan_id."},
-        {D::leftOutDuplicatesNotice(chatNames()),
+        {D::leftOutDuplicatesNotice(scanChatNames()),
          "The scan found none of the duplicates asked for, but left others out, in the outline below. Tell the user "
          "so in one short sentence and offer to show them, with the size the outline gives for them \u2014 no "
          "table, and never call mcp_sparrowick_clean_up with this scan_id."},
@@ -281,7 +282,7 @@ TEST(ScanToolTests, ApplicationsTexts) {
         std::string expected;
     };
     const std::vector<Case> cases{
-        {A::lookOnlyNotice(chatNames(), ToolHost::chat),
+        {A::lookOnlyNotice(scanChatNames(), ToolHost::chat),
          "This scan only looks at the apps, in the outline below: nothing is ticked, and you never call "
          "mcp_sparrowick_clean_up with this scan_id. Answer from it \u2014 each app's size \u2014 and, for what an "
          "app holds, mcp_sparrowick_browse_scan with its row's node_id gives its groups of files."},
@@ -293,7 +294,7 @@ TEST(ScanToolTests, ApplicationsTexts) {
          "The scan found none of the app's data to reset \u2014 only the app itself and what keeps it installed, "
          "which a reset keeps. Tell the user so in one short sentence, without a table, and never call clean_up "
          "with this scan_id."},
-        {A::nothingToResetNotice(chatNames()),
+        {A::nothingToResetNotice(scanChatNames()),
          "The scan found none of the app's data to reset \u2014 only the app itself and what keeps it installed, "
          "which a reset keeps. Tell the user so in one short sentence, without a table, and never call "
          "mcp_sparrowick_clean_up with this scan_id."},

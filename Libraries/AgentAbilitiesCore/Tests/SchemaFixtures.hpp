@@ -16,13 +16,13 @@ inline CapabilitySchema single(std::string name, CapabilityParameter parameter) 
     return CapabilitySchema({{std::move(name), std::move(parameter)}}, {});
 }
 
-struct GoldenCase {
+struct SchemaCase {
     std::string file;
     std::function<CapabilitySchema()> schema;
 };
 
-inline const std::vector<GoldenCase>& goldenCases() {
-    static const std::vector<GoldenCase> cases{
+inline const std::vector<SchemaCase>& schemaCases() {
+    static const std::vector<SchemaCase> cases{
         {"SchemaEmpty.json", [] { return CapabilitySchema::empty; }},
         {"SchemaString.json", [] { return single("query", CapabilityParameter::string("What to look for.")); }},
         {"SchemaOneOf.json",

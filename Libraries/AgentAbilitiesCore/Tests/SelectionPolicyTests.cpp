@@ -1,3 +1,4 @@
+#include "GoldenFiles.hpp"
 #include "VocabularyTestSupport.hpp"
 
 #include <AgentAbilitiesCore/Definitions/SelectionPolicy.hpp>
@@ -18,18 +19,11 @@ using namespace AgentAbilitiesCore;
 namespace Policy = AgentAbilitiesCore::SelectionPolicy;
 namespace Texts = AgentAbilitiesCore::SelectionPolicy::Texts;
 using S = SelectionClass;
-using C = CleanupTreeCategory;
+using TreeCategory = CleanupTreeCategory;
 
 namespace {
 
-std::string golden(const std::string& name) {
-    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name, std::ios::binary);
-    EXPECT_TRUE(file.good()) << name;
-    std::stringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
+using GoldenFiles::golden;
 TEST(SelectionPolicyTests, SelectionClassRawValues) {
     EXPECT_EQ(Testing::rawValuesOf(allSelectionClasses), (std::vector<std::string>{"smart", "no_smart", "user_only"}));
     Testing::expectRoundTripsAndDistinctCases(allSelectionClasses);
@@ -39,14 +33,17 @@ TEST(SelectionPolicyTests, SelectionClassRawValues) {
 
 TEST(SelectionPolicyTests, ClassOfCategory) {
     const struct {
-        C category;
+        TreeCategory category;
         std::optional<S> expected;
     } cases[] = {
-        {C::systemJunk, std::nullopt},  {C::aiClutter, std::nullopt}, {C::mailAttachments, S::smart},
-        {C::trashBins, S::smart},       {C::appLeftovers, S::smart},  {C::installers, S::noSmart},
-        {C::apps32Bit, S::smart},       {C::duplicates, S::smart},    {C::purgeableSpace, S::smart},
-        {C::largeOldFiles, S::noSmart}, {C::downloads, S::noSmart},   {C::similarImages, S::smart},
-        {C::uninstaller, S::noSmart},   {C::appUpdates, S::smart},    {C::spanView, S::userOnly},
+        {TreeCategory::systemJunk, std::nullopt},  {TreeCategory::aiClutter, std::nullopt},
+        {TreeCategory::mailAttachments, S::smart}, {TreeCategory::trashBins, S::smart},
+        {TreeCategory::appLeftovers, S::smart},    {TreeCategory::installers, S::noSmart},
+        {TreeCategory::apps32Bit, S::smart},       {TreeCategory::duplicates, S::smart},
+        {TreeCategory::purgeableSpace, S::smart},  {TreeCategory::largeOldFiles, S::noSmart},
+        {TreeCategory::downloads, S::noSmart},     {TreeCategory::similarImages, S::smart},
+        {TreeCategory::uninstaller, S::noSmart},   {TreeCategory::appUpdates, S::smart},
+        {TreeCategory::spanView, S::userOnly},
     };
     ASSERT_EQ(std::size(cases), allCleanupTreeCategories.size());
     for (const auto& c : cases) {
@@ -102,7 +99,7 @@ TEST(SelectionPolicyTests, RowTable) {
     const auto& apps32Bit = all[19];
     EXPECT_EQ(apps32Bit.many, "the 32-bit filter's apps");
     EXPECT_EQ(apps32Bit.selectionClass, S::smart);
-    EXPECT_EQ(apps32Bit.filterOf, C::uninstaller);
+    EXPECT_EQ(apps32Bit.filterOf, TreeCategory::uninstaller);
     EXPECT_EQ(Texts::rows(CleanupTreeKind::uninstaller), Texts::rows(CleanupTreeKind::applications));
     EXPECT_EQ(Texts::rows(CleanupTreeKind::spanView).size(), 1U);
 }

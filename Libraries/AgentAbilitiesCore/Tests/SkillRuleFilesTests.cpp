@@ -12,11 +12,11 @@
 #include <vector>
 
 using namespace AgentAbilitiesCore;
-using Tools = CleanupSkillRule::Tools;
+using RuleTools = CleanupSkillRule::Tools;
 
 namespace {
 
-std::string golden(const std::string& name) {
+std::string skillGolden(const std::string& name) {
     std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/Skill/" + name, std::ios::binary);
     EXPECT_TRUE(file.good()) << name;
     std::stringstream contents;
@@ -34,9 +34,9 @@ const CleanupSkillTopic& topic(const std::string& name) {
 }
 
 TEST(SkillRuleFilesTests, EveryFileEqualsItsGoldenFile) {
-    EXPECT_EQ(CleanupPolicy::rSkillBasics().markdown(), golden(std::string(CleanupPolicy::rSkillBasicsFileName)));
+    EXPECT_EQ(CleanupPolicy::rSkillBasics().markdown(), skillGolden(std::string(CleanupPolicy::rSkillBasicsFileName)));
     for (const auto& topic : CleanupPolicy::rSkillTopics()) {
-        EXPECT_EQ(topic.policy().markdown(), golden(topic.fileName())) << topic.name;
+        EXPECT_EQ(topic.policy().markdown(), skillGolden(topic.fileName())) << topic.name;
     }
 }
 
@@ -143,7 +143,7 @@ TEST(SkillRuleFilesTests, EverySkillToolIsEveryToolWithASkillVariantButFinishRun
 TEST(SkillRuleFilesTests, TheTopicsAndTheTables) {
     struct Expected {
         std::string name;
-        Tools tools;
+        RuleTools tools;
         std::string description;
     };
     const Expected expected[] = {

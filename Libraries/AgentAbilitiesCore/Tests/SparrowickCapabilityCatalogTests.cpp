@@ -1,3 +1,5 @@
+#include "GoldenFiles.hpp"
+
 #include <AgentAbilitiesCore/Catalog/CapabilitySchema.hpp>
 #include <AgentAbilitiesCore/Catalog/SparrowickCapabilityCatalog.hpp>
 
@@ -20,16 +22,9 @@ namespace Catalog = AgentAbilitiesCore::SparrowickCapabilityCatalog;
 
 namespace {
 
+using GoldenFiles::golden;
 std::vector<std::string> listed(std::span<const std::string_view> values) {
     return Catalog::strings(values);
-}
-
-std::string golden(const std::string& name) {
-    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name, std::ios::binary);
-    EXPECT_TRUE(file.good()) << name;
-    std::stringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
 }
 
 TEST(SparrowickCapabilityCatalogTests, VersionsAndNames) {

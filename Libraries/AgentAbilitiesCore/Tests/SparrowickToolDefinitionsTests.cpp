@@ -1,3 +1,5 @@
+#include "GoldenFiles.hpp"
+
 #include <AgentAbilitiesCore/Catalog/InterruptionClass.hpp>
 #include <AgentAbilitiesCore/Catalog/SparrowickCapabilityCatalog.hpp>
 #include <AgentAbilitiesCore/Definitions/SparrowickToolDefinitions.hpp>
@@ -16,18 +18,11 @@
 using namespace AgentAbilitiesCore;
 namespace Catalog = AgentAbilitiesCore::SparrowickCapabilityCatalog;
 using E = CapabilityEffect;
-using Kind = ResultSchemaV2::Kind;
+using DocumentKind = ResultSchemaV2::Kind;
 
 namespace {
 
-std::string golden(const std::string& name) {
-    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name, std::ios::binary);
-    EXPECT_TRUE(file.good()) << name;
-    std::stringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
+using GoldenFiles::golden;
 CapabilityID id(const std::string& raw) {
     return *CapabilityID::make(raw);
 }
@@ -35,7 +30,7 @@ CapabilityID id(const std::string& raw) {
 struct Row {
     std::string id;
     CapabilityEffect effect;
-    std::optional<Kind> resultKind;
+    std::optional<DocumentKind> resultKind;
     bool rSkill;
     bool chat;
     std::set<ToolTrait> traits;
@@ -45,18 +40,25 @@ struct Row {
 
 const std::vector<Row>& expectedRows() {
     static const std::vector<Row> rows{
-        {"get_status", E::readOnly, Kind::status, true, true, {}, {}, ScanSpeed::quick()},
-        {"get_disk_space", E::readOnly, Kind::diskSpace, true, true, {}, {}, ScanSpeed::quick()},
-        {"describe_folders", E::readOnly, Kind::folders, true, true, {}, {}, ScanSpeed::quick()},
-        {"get_mac_profile", E::readOnly, Kind::profile, true, true, {}, {}, ScanSpeed::quick()},
-        {"find_dormant_space", E::readOnly, Kind::dormantSpace, true, true, {}, {}, ScanSpeed::quick()},
-        {"get_recent_changes", E::readOnly, Kind::recentChanges, true, true, {}, {}, ScanSpeed::quick()},
-        {"get_app_footprint", E::readOnly, Kind::appFootprint, true, false, {}, {}, ScanSpeed::quick()},
-        {"get_performance", E::readOnly, Kind::performance, true, false, {}, {}, ScanSpeed::quick()},
-        {"scan_junk", E::scans, Kind::scan, true, false, {ToolTrait::producesCardResults}, {}, ScanSpeed::quick()},
+        {"get_status", E::readOnly, DocumentKind::status, true, true, {}, {}, ScanSpeed::quick()},
+        {"get_disk_space", E::readOnly, DocumentKind::diskSpace, true, true, {}, {}, ScanSpeed::quick()},
+        {"describe_folders", E::readOnly, DocumentKind::folders, true, true, {}, {}, ScanSpeed::quick()},
+        {"get_mac_profile", E::readOnly, DocumentKind::profile, true, true, {}, {}, ScanSpeed::quick()},
+        {"find_dormant_space", E::readOnly, DocumentKind::dormantSpace, true, true, {}, {}, ScanSpeed::quick()},
+        {"get_recent_changes", E::readOnly, DocumentKind::recentChanges, true, true, {}, {}, ScanSpeed::quick()},
+        {"get_app_footprint", E::readOnly, DocumentKind::appFootprint, true, false, {}, {}, ScanSpeed::quick()},
+        {"get_performance", E::readOnly, DocumentKind::performance, true, false, {}, {}, ScanSpeed::quick()},
+        {"scan_junk",
+         E::scans,
+         DocumentKind::scan,
+         true,
+         false,
+         {ToolTrait::producesCardResults},
+         {},
+         ScanSpeed::quick()},
         {"scan_cleanup",
          E::scans,
-         Kind::scan,
+         DocumentKind::scan,
          false,
          true,
          {ToolTrait::producesCardResults},
@@ -64,37 +66,58 @@ const std::vector<Row>& expectedRows() {
          ScanSpeed::quick()},
         {"scan_app_leftovers",
          E::scans,
-         Kind::scan,
+         DocumentKind::scan,
          true,
          false,
          {ToolTrait::producesCardResults},
          {},
          ScanSpeed::quick()},
-        {"scan_apps_32bit", E::scans, Kind::scan, true, false, {ToolTrait::producesCardResults}, {}, ScanSpeed::slow()},
+        {"scan_apps_32bit",
+         E::scans,
+         DocumentKind::scan,
+         true,
+         false,
+         {ToolTrait::producesCardResults},
+         {},
+         ScanSpeed::slow()},
         {"scan_applications",
          E::scans,
-         Kind::scan,
+         DocumentKind::scan,
          true,
          true,
          {ToolTrait::producesCardResults},
          {"scan_app_leftovers", "scan_apps_32bit"},
          ScanSpeed::slowWithout("apps")},
         {"list_installed_apps", E::readOnly, std::nullopt, false, true, {}, {}, ScanSpeed::quick()},
-        {"scan_app_updates", E::scans, Kind::scan, true, false, {}, {}, ScanSpeed::slow()},
-        {"scan_duplicates", E::scans, Kind::scan, true, false, {ToolTrait::producesCardResults}, {}, ScanSpeed::slow()},
+        {"scan_app_updates", E::scans, DocumentKind::scan, true, false, {}, {}, ScanSpeed::slow()},
+        {"scan_duplicates",
+         E::scans,
+         DocumentKind::scan,
+         true,
+         false,
+         {ToolTrait::producesCardResults},
+         {},
+         ScanSpeed::slow()},
         {"scan_heap_view",
          E::scans,
-         Kind::scan,
+         DocumentKind::scan,
          false,
          true,
          {ToolTrait::producesCardResults},
          {"scan_duplicates"},
          ScanSpeed::quick()},
         {"find_folders", E::readOnly, std::nullopt, false, true, {}, {}, ScanSpeed::quick()},
-        {"scan_span_view", E::scans, Kind::scan, false, true, {ToolTrait::producesCardResults}, {}, ScanSpeed::quick()},
+        {"scan_span_view",
+         E::scans,
+         DocumentKind::scan,
+         false,
+         true,
+         {ToolTrait::producesCardResults},
+         {},
+         ScanSpeed::quick()},
         {"scan_purgeable_space",
          E::scans,
-         Kind::scan,
+         DocumentKind::scan,
          true,
          false,
          {ToolTrait::producesCardResults},
@@ -102,32 +125,46 @@ const std::vector<Row>& expectedRows() {
          ScanSpeed::quick()},
         {"scan_performance",
          E::scans,
-         Kind::scan,
+         DocumentKind::scan,
          false,
          true,
          {ToolTrait::producesCardResults},
          {"scan_purgeable_space"},
          ScanSpeed::quick()},
-        {"browse_scan", E::readOnly, Kind::level, true, true, {}, {}, ScanSpeed::quick()},
-        {"select_items", E::selects, Kind::scan, true, true, {}, {}, ScanSpeed::quick()},
+        {"browse_scan", E::readOnly, DocumentKind::level, true, true, {}, {}, ScanSpeed::quick()},
+        {"select_items", E::selects, DocumentKind::scan, true, true, {}, {}, ScanSpeed::quick()},
         {"clean_up",
          E::destructive,
-         Kind::clean,
+         DocumentKind::clean,
          true,
          true,
          {ToolTrait::showsConfirmationCard},
          {},
          ScanSpeed::quick()},
-        {"move_items", E::moves, Kind::clean, true, false, {}, {}, ScanSpeed::quick()},
-        {"run_maintenance_tasks", E::destructive, Kind::performanceAction, true, false, {}, {}, ScanSpeed::quick()},
-        {"remove_performance_items", E::destructive, Kind::performanceAction, true, false, {}, {}, ScanSpeed::quick()},
-        {"finish_run", E::readOnly, Kind::run, true, false, {}, {}, ScanSpeed::quick()},
-        {"get_battery_status", E::readOnly, Kind::battery, false, true, {}, {}, ScanSpeed::quick()},
+        {"move_items", E::moves, DocumentKind::clean, true, false, {}, {}, ScanSpeed::quick()},
+        {"run_maintenance_tasks",
+         E::destructive,
+         DocumentKind::performanceAction,
+         true,
+         false,
+         {},
+         {},
+         ScanSpeed::quick()},
+        {"remove_performance_items",
+         E::destructive,
+         DocumentKind::performanceAction,
+         true,
+         false,
+         {},
+         {},
+         ScanSpeed::quick()},
+        {"finish_run", E::readOnly, DocumentKind::run, true, false, {}, {}, ScanSpeed::quick()},
+        {"get_battery_status", E::readOnly, DocumentKind::battery, false, true, {}, {}, ScanSpeed::quick()},
         {"quit_apps", E::selects, std::nullopt, false, true, {}, {}, ScanSpeed::quick()},
-        {"show_folder_card", E::readOnly, Kind::folderCard, false, true, {}, {}, ScanSpeed::quick()},
+        {"show_folder_card", E::readOnly, DocumentKind::folderCard, false, true, {}, {}, ScanSpeed::quick()},
         {"open_full_disk_access_settings", E::readOnly, std::nullopt, false, true, {}, {}, ScanSpeed::quick()},
-        {"open_sparrowick", E::readOnly, Kind::message, true, false, {}, {}, ScanSpeed::quick()},
-        {"allow_helper", E::readOnly, Kind::message, true, false, {}, {}, ScanSpeed::quick()},
+        {"open_sparrowick", E::readOnly, DocumentKind::message, true, false, {}, {}, ScanSpeed::quick()},
+        {"allow_helper", E::readOnly, DocumentKind::message, true, false, {}, {}, ScanSpeed::quick()},
     };
     return rows;
 }

@@ -59,7 +59,7 @@ TEST(SystemAndFolderToolDefinitionsTests, DefinitionsMatchGoldenFiles) {
     for (const auto& c : definitionCases()) {
         const auto& definition = c.definition();
         EXPECT_EQ(definition.id, c.id) << c.file;
-        EXPECT_EQ(ToolGoldens::written(definition), ToolGoldens::golden(c.file)) << c.file;
+        EXPECT_EQ(ToolGoldens::written(definition), ToolGoldens::toolGolden(c.file)) << c.file;
         // Built once.
         EXPECT_EQ(&definition, &c.definition()) << c.file;
     }

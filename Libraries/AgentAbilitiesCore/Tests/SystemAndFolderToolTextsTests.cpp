@@ -23,7 +23,7 @@ using namespace AgentAbilitiesCore;
 
 namespace {
 
-const CleanupToolNames& chatNames() {
+const CleanupToolNames& toolChatNames() {
     return toolNames(ToolHost::chat);
 }
 
@@ -135,7 +135,7 @@ TEST(SystemToolTextsTests, BatteryOffers) {
         {"keeps awake, bare", T::keepsAwakeOffer("\"Amphetamine\"", bare),
          "Suggested next step: quit \"Amphetamine\" — it keeps the Mac awake while not in front; call quit_apps with "
          "it once the user agrees."},
-        {"keeps awake, chat", T::keepsAwakeOffer("\"Amphetamine\"", chatNames()),
+        {"keeps awake, chat", T::keepsAwakeOffer("\"Amphetamine\"", toolChatNames()),
          "Suggested next step: quit \"Amphetamine\" — it keeps the Mac awake while not in front; call "
          "mcp_sparrowick_quit_apps with it once the user agrees."},
     });
@@ -148,8 +148,8 @@ TEST(SystemToolTextsTests, BatteryOffers) {
     } hosts[] = {
         {bare, " (in front 2%)", ""},
         {bare, "", ""},
-        {chatNames(), " (in front 2%)", "mcp_sparrowick_"},
-        {chatNames(), "", "mcp_sparrowick_"},
+        {toolChatNames(), " (in front 2%)", "mcp_sparrowick_"},
+        {toolChatNames(), "", "mcp_sparrowick_"},
     };
     for (const auto& h : hosts) {
         const std::string inFront(h.inFront);
@@ -161,7 +161,7 @@ TEST(SystemToolTextsTests, BatteryOffers) {
                   "Suggested next step: quit \"Dropbox\" — it works in the background" + inFront + "; call " + prefix +
                       "quit_apps with it once the user agrees.");
     }
-    EXPECT_EQ(T::backgroundOffer("\"Dropbox\"", "", chatNames()),
+    EXPECT_EQ(T::backgroundOffer("\"Dropbox\"", "", toolChatNames()),
               "Suggested next step: quit \"Dropbox\" — it works in the background; call mcp_sparrowick_quit_apps with "
               "it once the user agrees.");
 }
@@ -213,7 +213,7 @@ TEST(FolderToolTextsTests, ActivityNote) {
          "Activity is how often files were written, not an amount of data and not a change in size: never state an "
          "amount written. A folder rewritten in place shows writes while its size stays the same, and each size is "
          "the size now. For the free space of the disk, call get_disk_space."},
-        {"chat", GetRecentChangesTool::Texts::activityNote(chatNames()),
+        {"chat", GetRecentChangesTool::Texts::activityNote(toolChatNames()),
          "Activity is how often files were written, not an amount of data and not a change in size: never state an "
          "amount written. A folder rewritten in place shows writes while its size stays the same, and each size is "
          "the size now. For the free space of the disk, call mcp_sparrowick_get_disk_space."},

@@ -19,12 +19,12 @@ namespace {
 using namespace SystemDocumentFixtures;
 using namespace GoldenCases;
 using namespace JSONEdits;
-using ResultDocumentFixtures::golden;
+using ResultDocumentFixtures::goldenDocument;
 namespace Foundation = Platform::Foundation;
 using Texts = std::vector<std::string>;
 using Keys = std::set<std::string>;
 
-std::vector<GoldenCase> goldenCases() {
+std::vector<GoldenCase> systemCases() {
     return {
         goldenCase("ResultBatteryNoBattery.json", noBattery()),
         goldenCase("ResultBatteryOnBattery.json", onBattery()),
@@ -36,30 +36,30 @@ std::vector<GoldenCase> goldenCases() {
 }
 
 TEST(SystemDocuments, GoldenFilesRoundTrip) {
-    for (const auto& c : goldenCases()) {
+    for (const auto& c : systemCases()) {
         SCOPED_TRACE(c.file);
-        const std::string text = golden(c.file);
+        const std::string text = goldenDocument(c.file);
         EXPECT_EQ(c.encode(), text);
         EXPECT_TRUE(c.readsBack(text));
         EXPECT_EQ(c.hashOfRead(text), c.hash);
     }
-    EXPECT_EQ(golden("ResultPerformanceMinimal.json"),
+    EXPECT_EQ(goldenDocument("ResultPerformanceMinimal.json"),
               R"({"kind":"performance","list_id":"list-4","listed_at":"2024-05-11T12:30:00Z","schema_version":2,)"
               R"("scope":"login_items","selected_ids":[],"summary":{"background_item_count":0,"login_item_count":0,)"
               R"("recommended_task_count":0}})");
 }
 
 TEST(SystemDocuments, BatteryWritesNullsAndReadsMissingOptionalsLikeThem) {
-    const std::string text = golden("ResultBatteryNoBattery.json");
+    const std::string text = goldenDocument("ResultBatteryNoBattery.json");
     EXPECT_TRUE(R::decode<R::Battery>(withoutNulls(text)) == noBattery());
-    EXPECT_TRUE(R::decode<R::Battery>(withoutNulls(golden("ResultBatteryOnBattery.json"))) == onBattery());
+    EXPECT_TRUE(R::decode<R::Battery>(withoutNulls(goldenDocument("ResultBatteryOnBattery.json"))) == onBattery());
     EXPECT_EQ(encoded(B::WakeHold{"backupd", std::nullopt, B::WakeHold::Prevents::systemSleep, std::nullopt}),
               R"({"bundle_id":null,"minutes":null,"name":"backupd","prevents":"system_sleep"})");
     EXPECT_EQ(keys(encoded(B::State{})).size(), 11U);
 }
 
 TEST(SystemDocuments, BatteryReadFailures) {
-    const std::string onBatteryText = golden("ResultBatteryOnBattery.json");
+    const std::string onBatteryText = goldenDocument("ResultBatteryOnBattery.json");
     // The required keys of every record.
     for (const char* key : {"battery", "consumers", "since_last_charge", "keeping_awake", "notes", "status", "charging",
                             "check_battery", "source", "apps", "other_share_percent", "began_before_history", "name",
@@ -116,7 +116,7 @@ TEST(SystemDocuments, BatteryVocabulariesAndTemperature) {
     const auto* temperature = tree->objectValue()->find("battery")->objectValue()->find("temperature_celsius");
     EXPECT_EQ(temperature->kind(), Foundation::JSONValue::Kind::integer);
     EXPECT_EQ(temperature->intValue(), 30);
-    EXPECT_EQ(R::decode<R::Battery>(golden("ResultBatteryOnBattery.json")).battery.temperatureCelsius, 30.0);
+    EXPECT_EQ(R::decode<R::Battery>(goldenDocument("ResultBatteryOnBattery.json")).battery.temperatureCelsius, 30.0);
     EXPECT_EQ(decoded<B::State>(R"({"status":"present","charging":"charged","check_battery":true,)"
                                 R"("temperature_celsius":31.5})")
                   .temperatureCelsius,
@@ -132,28 +132,28 @@ TEST(SystemDocuments, BatteryVocabulariesAndTemperature) {
 TEST(SystemDocuments, TypedDecodeChecksTheHeader) {
     try {
         (void)R::decode<R::Battery>(
-            replacing(golden("ResultBatteryNoBattery.json"), R"("schema_version":2)", R"("schema_version":3)"));
+            replacing(goldenDocument("ResultBatteryNoBattery.json"), R"("schema_version":2)", R"("schema_version":3)"));
         ADD_FAILURE();
     } catch (const R::DecodingFailure& failure) {
         EXPECT_EQ(failure, R::DecodingFailure::unsupportedVersion(3));
     }
     try {
-        (void)R::decode<R::PerformanceAction>(golden("ResultPerformanceFull.json"));
+        (void)R::decode<R::PerformanceAction>(goldenDocument("ResultPerformanceFull.json"));
         ADD_FAILURE();
     } catch (const R::DecodingFailure& failure) {
         EXPECT_EQ(failure, R::DecodingFailure::unexpectedKind(R::Kind::performance));
     }
     // A record's own decoder takes the header as it stands.
-    const auto body = decoded<R::Performance>(
-        replacing(replacing(golden("ResultPerformanceMinimal.json"), R"("schema_version":2)", R"("schema_version":3)"),
-                  R"("kind":"performance")", R"("kind":"scan")"));
+    const auto body = decoded<R::Performance>(replacing(
+        replacing(goldenDocument("ResultPerformanceMinimal.json"), R"("schema_version":2)", R"("schema_version":3)"),
+        R"("kind":"performance")", R"("kind":"scan")"));
     EXPECT_EQ(body.schemaVersion, 3);
     EXPECT_EQ(body.kind, R::Kind::scan);
 }
 
 TEST(SystemDocuments, PerformanceReadRules) {
-    const std::string full = golden("ResultPerformanceFull.json");
-    const std::string minimal = golden("ResultPerformanceMinimal.json");
+    const std::string full = goldenDocument("ResultPerformanceFull.json");
+    const std::string minimal = goldenDocument("ResultPerformanceMinimal.json");
     // Nulls and unknown keys at every depth read as absent or are ignored.
     EXPECT_TRUE(R::decode<R::Performance>(replacing(minimal, "{",
                                                     R"({"query":null,"subject":null,"step":null,)"
@@ -238,8 +238,8 @@ TEST(SystemDocuments, PerformanceActionRules) {
     EXPECT_EQ(rawValuesOf(R::allCases<PA::Reason::Kind>()),
               (Texts{"helper_not_allowed", "no_permission", "apps_open", "not_applicable", "not_found", "timed_out",
                      "unknown"}));
-    const std::string listed = golden("ResultPerformanceActionListed.json");
-    EXPECT_EQ(keys(golden("ResultPerformanceActionBare.json")),
+    const std::string listed = goldenDocument("ResultPerformanceActionListed.json");
+    EXPECT_EQ(keys(goldenDocument("ResultPerformanceActionBare.json")),
               (Keys{"schema_version", "kind", "done", "freed_bytes", "was_stopped", "outcomes"}));
     EXPECT_TRUE(R::decode<R::PerformanceAction>(
                     replacing(replacing(listed, R"("list_id":"list-3")", R"("list_id":null)"),

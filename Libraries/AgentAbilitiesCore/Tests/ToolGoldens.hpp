@@ -68,7 +68,7 @@ inline std::string written(const ToolDefinition& definition) {
     return encoder.encode(definitionJSON(definition)) + "\n";
 }
 
-inline std::string golden(const std::string& name) {
+inline std::string toolGolden(const std::string& name) {
     std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name, std::ios::binary);
     std::stringstream contents;
     contents << file.rdbuf();

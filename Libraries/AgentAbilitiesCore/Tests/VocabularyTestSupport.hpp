@@ -12,6 +12,9 @@
 
 namespace AgentAbilitiesCore::Testing {
 
+/// Texts in the order a vocabulary gives them.
+using Strings = std::vector<std::string>;
+
 /// The raw values of `cases` (a list of cases, or a raw-value table of case and text pairs), in order.
 template <typename Range> std::vector<std::string> rawValuesOf(const Range& cases) {
     std::vector<std::string> texts;

@@ -1,3 +1,5 @@
+#include "GoldenFiles.hpp"
+
 #include <AgentAbilitiesCore/Definitions/WorkerFailureTexts.hpp>
 
 #include <gtest/gtest.h>
@@ -13,19 +15,12 @@
 using namespace AgentAbilitiesCore;
 using Failure = WorkerFailureTexts::Failure;
 using Interruption = WorkerFailureTexts::Interruption;
-using C = InterruptionClass;
+using InterruptClass = InterruptionClass;
 
 namespace {
 
-std::string golden(const std::string& name) {
-    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name, std::ios::binary);
-    EXPECT_TRUE(file.good()) << name;
-    std::stringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
-std::string_view name(C interruptionClass) {
+using GoldenFiles::golden;
+std::string_view name(InterruptClass interruptionClass) {
     constexpr std::string_view names[] = {"cleans", "moves", "performs", "readsStoredScan", "sumsUpRun", "reads"};
     return names[static_cast<int>(interruptionClass)];
 }
@@ -83,17 +78,18 @@ TEST(WorkerFailureTexts, AllCasesAreTheFortyEightDistinctValuesInOrder) {
     ASSERT_EQ(all.size(), 48U);
     EXPECT_EQ(all[0], Failure::starting(false));
     EXPECT_EQ(all[5], Failure::disabled());
-    EXPECT_EQ(all[6], Failure::interrupted(Interruption::lost, C::cleans, false));
-    EXPECT_EQ(all[7], Failure::interrupted(Interruption::lost, C::cleans, true));
-    EXPECT_EQ(all[41], Failure::interrupted(Interruption::timedOut, C::reads, true));
-    EXPECT_EQ(all[42], Failure::cancelledByHost(C::cleans));
-    EXPECT_EQ(all[47], Failure::cancelledByHost(C::reads));
+    EXPECT_EQ(all[6], Failure::interrupted(Interruption::lost, InterruptClass::cleans, false));
+    EXPECT_EQ(all[7], Failure::interrupted(Interruption::lost, InterruptClass::cleans, true));
+    EXPECT_EQ(all[41], Failure::interrupted(Interruption::timedOut, InterruptClass::reads, true));
+    EXPECT_EQ(all[42], Failure::cancelledByHost(InterruptClass::cleans));
+    EXPECT_EQ(all[47], Failure::cancelledByHost(InterruptClass::reads));
     std::unordered_set<Failure> distinct(all.begin(), all.end());
     EXPECT_EQ(distinct.size(), all.size());
 }
 
 TEST(WorkerFailureTexts, TheFormsOfOneText) {
-    const auto timedOut = WorkerFailureTexts::text(Failure::interrupted(Interruption::timedOut, C::reads, false));
+    const auto timedOut =
+        WorkerFailureTexts::text(Failure::interrupted(Interruption::timedOut, InterruptClass::reads, false));
     EXPECT_EQ(timedOut.text(), "[timed_out] Sparrowick did not answer in time. Nothing was removed. Call the same tool "
                                "again once with the same arguments.");
     EXPECT_EQ(timedOut.message(), "Sparrowick did not answer in time.");
@@ -103,7 +99,8 @@ TEST(WorkerFailureTexts, TheFormsOfOneText) {
     EXPECT_EQ(bare.textWithoutInstruction(), "[code] ");
     EXPECT_EQ(bare.text(), "[code] Do it.");
 
-    const auto lostAgain = WorkerFailureTexts::text(Failure::interrupted(Interruption::lost, C::reads, true));
+    const auto lostAgain =
+        WorkerFailureTexts::text(Failure::interrupted(Interruption::lost, InterruptClass::reads, true));
     EXPECT_EQ(lostAgain.facts,
               (std::vector<std::string>{"Sparrowick quit again before the request finished.", "Nothing was removed."}));
     EXPECT_EQ(lostAgain.instruction,
@@ -111,15 +108,16 @@ TEST(WorkerFailureTexts, TheFormsOfOneText) {
               "later.");
 
     EXPECT_EQ(WorkerFailureTexts::text(Failure::noHostApp()).code, "unavailable");
-    EXPECT_EQ(WorkerFailureTexts::text(Failure::cancelledByHost(C::sumsUpRun)).code, "cancelled");
+    EXPECT_EQ(WorkerFailureTexts::text(Failure::cancelledByHost(InterruptClass::sumsUpRun)).code, "cancelled");
 }
 
 TEST(WorkerFailureTexts, RepeatingChangesOnlyTheReadRows) {
     for (const auto interruption : WorkerFailureTexts::allInterruptions) {
         for (const auto interruptionClass : allInterruptionClasses) {
-            const bool readRow = interruptionClass == C::reads ||
-                                 ((interruptionClass == C::readsStoredScan || interruptionClass == C::sumsUpRun) &&
-                                  interruption != Interruption::lost);
+            const bool readRow =
+                interruptionClass == InterruptClass::reads || ((interruptionClass == InterruptClass::readsStoredScan ||
+                                                                interruptionClass == InterruptClass::sumsUpRun) &&
+                                                               interruption != Interruption::lost);
             const auto once = WorkerFailureTexts::text(Failure::interrupted(interruption, interruptionClass, false));
             const auto again = WorkerFailureTexts::text(Failure::interrupted(interruption, interruptionClass, true));
             EXPECT_EQ(once != again, readRow) << name(interruption) << " " << name(interruptionClass);
@@ -129,14 +127,15 @@ TEST(WorkerFailureTexts, RepeatingChangesOnlyTheReadRows) {
 
 TEST(WorkerFailureTexts, OneRetryExactlyWhereTheTextOffersIt) {
     struct Case {
-        C interruptionClass;
+        InterruptClass interruptionClass;
         bool lost;
         bool internalError;
         bool timedOut;
     };
     const Case cases[] = {
-        {C::cleans, false, false, false},        {C::moves, false, false, false},   {C::performs, false, false, false},
-        {C::readsStoredScan, false, true, true}, {C::sumsUpRun, false, true, true}, {C::reads, true, true, true},
+        {InterruptClass::cleans, false, false, false},   {InterruptClass::moves, false, false, false},
+        {InterruptClass::performs, false, false, false}, {InterruptClass::readsStoredScan, false, true, true},
+        {InterruptClass::sumsUpRun, false, true, true},  {InterruptClass::reads, true, true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WorkerFailureTexts::allowsOneRetry(Interruption::lost, c.interruptionClass), c.lost);

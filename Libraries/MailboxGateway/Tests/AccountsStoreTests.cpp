@@ -22,9 +22,9 @@ using Platform::SecretStore::GenericPasswordStore;
 using Platform::SignIn::AuthSession;
 using Platform::SignIn::KeychainAttribute;
 using Platform::SignIn::KeychainStoreError;
-using Kind = KeychainStoreError::Kind;
+using KeychainKind = KeychainStoreError::Kind;
 
-AuthSession session(const std::string& email, const std::string& accessToken) {
+AuthSession storedSession(const std::string& email, const std::string& accessToken) {
     return AuthSession(std::make_shared<Platform::SignIn::OAuthState>(
                            Platform::SignIn::OAuthState::Client{"client", "secret", "https://oauth.example/token"},
                            Platform::SignIn::OAuthState::Tokens{accessToken, std::chrono::system_clock::time_point{},
@@ -32,7 +32,7 @@ AuthSession session(const std::string& email, const std::string& accessToken) {
                        email);
 }
 
-template <typename Error> std::optional<Error> thrown(const std::function<void()>& run) {
+template <typename Error> std::optional<Error> thrownError(const std::function<void()>& run) {
     try {
         run();
     } catch (const Error& error) {
@@ -77,9 +77,9 @@ TEST_P(MailAccountsStoreContract, SavesReplacesLoadsListsAndRemovesAccounts) {
     EXPECT_EQ(accounts.accountEmails(), std::vector<std::string>{});
     EXPECT_EQ(accounts.authSession("Ada@Example.com"), std::nullopt);
 
-    accounts.save(session("Ada@Example.com", "first"), "Ada@Example.com");
-    accounts.save(session("Ada@Example.com", "second"), "Ada@Example.com");
-    accounts.save(session("bob@example.com", "bob"), "bob@example.com");
+    accounts.save(storedSession("Ada@Example.com", "first"), "Ada@Example.com");
+    accounts.save(storedSession("Ada@Example.com", "second"), "Ada@Example.com");
+    accounts.save(storedSession("bob@example.com", "bob"), "bob@example.com");
     const auto loaded = accounts.authSession("Ada@Example.com");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->authState()->tokens().accessToken, "second");
@@ -90,14 +90,14 @@ TEST_P(MailAccountsStoreContract, SavesReplacesLoadsListsAndRemovesAccounts) {
     // An item the sign-in library writes under its default account is an account named "OAuth".
     const auto library = MailKeychainHelper(secrets, "unused", accounts.keychainAttributes())
                              .helperWithAttributes(accounts.keychainAttributes());
-    Platform::SignIn::KeychainStore(service, library).saveAuthSession(session("x@example.com", "x"));
+    Platform::SignIn::KeychainStore(service, library).saveAuthSession(storedSession("x@example.com", "x"));
     EXPECT_EQ(sorted(accounts.accountEmails()),
               (std::vector<std::string>{"Ada@Example.com", "OAuth", "bob@example.com"}));
 
     accounts.removeAuthSession("Ada@Example.com");
     EXPECT_EQ(accounts.authSession("Ada@Example.com"), std::nullopt);
-    EXPECT_EQ(thrown<KeychainStoreError>([&] { accounts.removeAuthSession("Ada@Example.com"); }),
-              KeychainStoreError(Kind::failedToDeletePasswordBecauseItemNotFound, service));
+    EXPECT_EQ(thrownError<KeychainStoreError>([&] { accounts.removeAuthSession("Ada@Example.com"); }),
+              KeychainStoreError(KeychainKind::failedToDeletePasswordBecauseItemNotFound, service));
     EXPECT_TRUE(log->lines().empty());
 }
 
@@ -125,19 +125,20 @@ TEST_P(MailAccountsStoreContract, EmptyBytesLeaveNoItemAndTheHelperReportsTheLib
     EXPECT_EQ(helper.passwordForService(service), "secret");
     helper.setPasswordData({}, service, std::nullopt);
     EXPECT_EQ(accounts.accountEmails(), std::vector<std::string>{});
-    EXPECT_EQ(thrown<KeychainStoreError>([&] { (void)helper.passwordDataForService(service); }),
-              KeychainStoreError(Kind::passwordNotFound, service));
-    EXPECT_EQ(thrown<KeychainStoreError>([&] { (void)helper.passwordDataForService(""); }),
-              KeychainStoreError(Kind::noService));
-    EXPECT_EQ(thrown<KeychainStoreError>([&] { helper.removePasswordForService(""); }),
-              KeychainStoreError(Kind::noService));
-    EXPECT_EQ(thrown<KeychainStoreError>([&] { helper.setPassword("x", ""); }), KeychainStoreError(Kind::noService));
+    EXPECT_EQ(thrownError<KeychainStoreError>([&] { (void)helper.passwordDataForService(service); }),
+              KeychainStoreError(KeychainKind::passwordNotFound, service));
+    EXPECT_EQ(thrownError<KeychainStoreError>([&] { (void)helper.passwordDataForService(""); }),
+              KeychainStoreError(KeychainKind::noService));
+    EXPECT_EQ(thrownError<KeychainStoreError>([&] { helper.removePasswordForService(""); }),
+              KeychainStoreError(KeychainKind::noService));
+    EXPECT_EQ(thrownError<KeychainStoreError>([&] { helper.setPassword("x", ""); }),
+              KeychainStoreError(KeychainKind::noService));
 
     const std::vector<std::uint8_t> notText{0xFF, 0xFE, 0x00};
     helper.writeKeyData(notText, service, std::nullopt);
     EXPECT_EQ(helper.readKeyData(service), notText);
-    EXPECT_EQ(thrown<KeychainStoreError>([&] { (void)helper.passwordForService(service); }),
-              KeychainStoreError(Kind::unexpectedPasswordData, service));
+    EXPECT_EQ(thrownError<KeychainStoreError>([&] { (void)helper.passwordForService(service); }),
+              KeychainStoreError(KeychainKind::unexpectedPasswordData, service));
     // Bytes that are no text are an unusable authorization too.
     EXPECT_EQ(store().authSession("dan@example.com"), std::nullopt);
     ASSERT_EQ(log->lines().size(), 1U);
@@ -148,9 +149,9 @@ TEST_P(MailAccountsStoreContract, AnAccessGroupKeepsItsItemsApartInListings) {
     EXPECT_EQ(grouped.keychainAttributes(),
               (Platform::SignIn::KeychainAttributes{KeychainAttribute::useDataProtectionKeychain(),
                                                     KeychainAttribute::accessGroup("group.example")}));
-    grouped.save(session("g@example.com", "g"), "g@example.com");
+    grouped.save(storedSession("g@example.com", "g"), "g@example.com");
     auto other = store("group.other");
-    other.save(session("o@example.com", "o"), "o@example.com");
+    other.save(storedSession("o@example.com", "o"), "o@example.com");
     EXPECT_EQ(grouped.accountEmails(), std::vector<std::string>{"g@example.com"});
     EXPECT_EQ(grouped.authSession("g@example.com")->authState()->tokens().accessToken, "g");
     EXPECT_EQ(other.authSession("g@example.com"), std::nullopt);
@@ -179,24 +180,24 @@ TEST(MailKeychainHelper, AnUnavailableStoreFailsWithTheLockedStatus) {
     const auto secrets = std::make_shared<Platform::SecretStore::InMemorySecretStore>();
     MailKeychainHelper helper(secrets, "ada@example.com", {});
     secrets->setUnavailable(true);
-    const auto read = thrown<KeychainStoreError>([&] { (void)helper.passwordDataForService("svc"); });
+    const auto read = thrownError<KeychainStoreError>([&] { (void)helper.passwordDataForService("svc"); });
     ASSERT_TRUE(read);
     EXPECT_EQ(read->status(), KeychainStatus::interactionNotAllowed);
-    EXPECT_EQ(thrown<KeychainOSStatusError>([&] { helper.removePasswordForService("svc"); }),
+    EXPECT_EQ(thrownError<KeychainOSStatusError>([&] { helper.removePasswordForService("svc"); }),
               KeychainOSStatusError(KeychainStatus::interactionNotAllowed, "Keychain delete failed"));
-    EXPECT_EQ(thrown<KeychainOSStatusError>([&] { helper.setPassword("x", "svc"); }),
+    EXPECT_EQ(thrownError<KeychainOSStatusError>([&] { helper.setPassword("x", "svc"); }),
               KeychainOSStatusError(KeychainStatus::interactionNotAllowed, "Keychain delete failed"));
     secrets->setUnavailable(false);
     secrets->setAddFails(true);
-    EXPECT_EQ(thrown<KeychainOSStatusError>([&] { helper.setPassword("x", "svc"); }),
+    EXPECT_EQ(thrownError<KeychainOSStatusError>([&] { helper.setPassword("x", "svc"); }),
               KeychainOSStatusError(KeychainStatus::interactionNotAllowed, "Keychain add failed"));
 
     secrets->setUnavailable(true);
     MailAccountsStore accounts("svc", std::nullopt, std::make_shared<MailKeychainStoreFactory>(secrets));
-    EXPECT_EQ(thrown<MailKeychainStoreError>([&] { (void)accounts.accountEmails(); }),
+    EXPECT_EQ(thrownError<MailKeychainStoreError>([&] { (void)accounts.accountEmails(); }),
               MailKeychainStoreError::unhandled(KeychainStatus::interactionNotAllowed));
     // A store that cannot answer is an error for a read, not a missing session.
-    EXPECT_TRUE(thrown<KeychainStoreError>([&] { (void)accounts.authSession("ada@example.com"); }));
+    EXPECT_TRUE(thrownError<KeychainStoreError>([&] { (void)accounts.authSession("ada@example.com"); }));
 }
 
 TEST(MailKeychainHelper, ListingsKeepTheStoresOrderAndRepeats) {

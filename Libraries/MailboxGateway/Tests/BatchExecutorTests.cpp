@@ -9,7 +9,7 @@ namespace {
 
 using namespace ProviderFixture;
 using Platform::Foundation::JSONReader;
-using Kind = GmailWriteOperation::Kind;
+using WriteKind = GmailWriteOperation::Kind;
 
 struct WriteHarness {
     explicit WriteHarness(QuotaPolicy::Overrides overrides = {},
@@ -86,7 +86,7 @@ std::vector<std::string> jsonTexts(const Platform::Foundation::JSONValue& object
     return texts;
 }
 
-std::vector<std::string> idsOf(const httplib::Request& request) {
+std::vector<std::string> requestIDs(const httplib::Request& request) {
     return jsonTexts(JSONReader::read(request.body), "ids");
 }
 
@@ -267,9 +267,9 @@ TEST(BatchExecutor, SixHundredIdsGoInThreeChunksWithCheckpointsPausesAndBackgrou
     EXPECT_TRUE(run.end.isFinished());
     const auto posts = h.requests("POST");
     ASSERT_EQ(posts.size(), 3U);
-    EXPECT_EQ(idsOf(posts[0]).size(), 250U);
-    EXPECT_EQ(idsOf(posts[1]).size(), 250U);
-    EXPECT_EQ(idsOf(posts[2]).size(), 100U);
+    EXPECT_EQ(requestIDs(posts[0]).size(), 250U);
+    EXPECT_EQ(requestIDs(posts[1]).size(), 250U);
+    EXPECT_EQ(requestIDs(posts[2]).size(), 100U);
     EXPECT_EQ(jsonTexts(JSONReader::read(posts[0].body), "addLabelIds"), std::vector<std::string>{"TRASH"});
     EXPECT_EQ(jsonTexts(JSONReader::read(posts[0].body), "removeLabelIds"),
               (std::vector<std::string>{"INBOX", "SPAM"}));
@@ -357,7 +357,7 @@ TEST(BatchExecutor, DuplicatesCountInTotalOnceInProcessedAndAreSentTwice) {
     const auto run = h.execute(GmailWriteOperation::archive(), {"a", "b", "a"});
     EXPECT_EQ(run.values.back().total, 3);
     EXPECT_EQ(run.values.back().processed, 2);
-    EXPECT_EQ(idsOf(h.requests("POST")[0]), (std::vector<std::string>{"a", "b", "a"}));
+    EXPECT_EQ(requestIDs(h.requests("POST")[0]), (std::vector<std::string>{"a", "b", "a"}));
     EXPECT_TRUE(jsonTexts(JSONReader::read(h.requests("POST")[0].body), "addLabelIds").empty());
 }
 

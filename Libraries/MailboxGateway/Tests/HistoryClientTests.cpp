@@ -1,4 +1,5 @@
 #include "GmailClientFixture.hpp"
+#include "StringsTestSupport.hpp"
 
 #include <Platform/Foundation/JSONReader.hpp>
 
@@ -6,7 +7,7 @@ namespace MailboxGateway {
 namespace {
 
 using namespace ClientFixture;
-using Strings = std::vector<std::string>;
+using Testing::Strings;
 
 std::vector<GmailMessageRef> refsNamed(int count, int from = 0) {
     std::vector<GmailMessageRef> refs;

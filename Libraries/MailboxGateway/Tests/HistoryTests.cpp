@@ -1,3 +1,5 @@
+#include "StringsTestSupport.hpp"
+
 #include <MailboxGateway/Model/GmailListingCheckpoint.hpp>
 #include <MailboxGateway/Transport/GmailHistoryPage.hpp>
 #include <MailboxGateway/Transport/GmailLabelChange.hpp>
@@ -9,7 +11,7 @@ namespace {
 
 using Platform::Foundation::Data;
 using Scope = GmailHistoryScope;
-using Strings = std::vector<std::string>;
+using Testing::Strings;
 
 std::optional<GmailHistoryPage> parse(const std::string& body, Scope scope) {
     return GmailHistoryPage::parse(Data::fromString(body), scope);

@@ -23,7 +23,7 @@ constexpr auto userAction = GmailQuotaPriority::userAction;
 constexpr auto background = GmailQuotaPriority::background;
 
 /// Waits (in real time, only to let other threads catch up) until `ready()` holds.
-template <typename Ready> void eventually(Ready ready) {
+template <typename Ready> void awaitReady(Ready ready) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!ready()) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "condition never reached";
@@ -40,7 +40,7 @@ struct Bucket {
     Task<void> park(std::int64_t cost, GmailQuotaPriority priority) {
         const std::size_t before = coordinator->parkedCountForTesting();
         Task<void> task([coordinator = coordinator, cost, priority] { coordinator->acquire(cost, priority); });
-        eventually([&] { return coordinator->parkedCountForTesting() > before; });
+        awaitReady([&] { return coordinator->parkedCountForTesting() > before; });
         return task;
     }
 
@@ -176,7 +176,7 @@ TEST(GmailQuotaCoordinator, ManyArrivalsLeaveOneWakeTask) {
     for (int index = 0; index < 100; ++index) {
         waiting.push_back(Task<void>([coordinator = bucket.coordinator] { coordinator->acquire(1, background); }));
     }
-    eventually([&] { return bucket.coordinator->parkedCountForTesting() == 100; });
+    awaitReady([&] { return bucket.coordinator->parkedCountForTesting() == 100; });
     bucket.clock->waitForSleeperCount(1);
     EXPECT_TRUE(bucket.coordinator->hasWakeTaskForTesting());
     bucket.clock->advance(Duration::milliseconds(500));

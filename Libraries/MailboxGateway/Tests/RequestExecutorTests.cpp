@@ -30,7 +30,7 @@ namespace {
 using Platform::Concurrency::Duration;
 using Platform::Concurrency::ManualClock;
 using Platform::Concurrency::Task;
-constexpr std::string_view email = "ada@example.com";
+constexpr std::string_view executorEmail = "ada@example.com";
 
 using Testing::RecordingPauses;
 
@@ -61,8 +61,8 @@ private:
     std::vector<std::string> events_;
 };
 
-struct Answer {
-    Answer(int status = 200, std::string body = "{}", std::optional<std::string> retryAfter = std::nullopt)
+struct ExecutorAnswer {
+    ExecutorAnswer(int status = 200, std::string body = "{}", std::optional<std::string> retryAfter = std::nullopt)
         : status(status), body(std::move(body)), retryAfter(std::move(retryAfter)) {}
     int status;
     std::string body;
@@ -70,12 +70,12 @@ struct Answer {
 };
 
 /// A fake Gmail API answering a script, one answer per request; 200 once the script is used up.
-class FakeGmail {
+class ExecutorGmail {
 public:
-    explicit FakeGmail(std::vector<Answer> script) : script_(script.begin(), script.end()) {
+    explicit ExecutorGmail(std::vector<ExecutorAnswer> script) : script_(script.begin(), script.end()) {
         server_.server().Get("/gmail/v1/users/me/messages",
                              [this](const httplib::Request& request, httplib::Response& response) {
-                                 Answer answer;
+                                 ExecutorAnswer answer;
                                  {
                                      std::lock_guard lock(mutex_);
                                      authorizations_.push_back(request.get_header_value("Authorization"));
@@ -107,12 +107,12 @@ public:
         });
         server_.start();
     }
-    ~FakeGmail() {
+    ~ExecutorGmail() {
         release_.fire();
         server_.stop();
     }
-    FakeGmail(const FakeGmail&) = delete;
-    FakeGmail& operator=(const FakeGmail&) = delete;
+    ExecutorGmail(const ExecutorGmail&) = delete;
+    ExecutorGmail& operator=(const ExecutorGmail&) = delete;
 
     [[nodiscard]] std::string url(const std::string& path = "/gmail/v1/users/me/messages") const {
         return server_.url(path);
@@ -126,7 +126,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::deque<Answer> script_;
+    std::deque<ExecutorAnswer> script_;
     std::vector<std::string> authorizations_;
     std::set<std::string> limitedCalls_;
     Platform::HTTP::Testing::Signal reached_;
@@ -149,12 +149,12 @@ struct Executor {
             environment.nowNanoseconds = [] { return std::uint64_t{5'000'000'000}; };
             environment.pauseClock = pauses;
             environment.quotaCategory = Platform::LogKit::LogCategory("gmail.quota", log);
-            executor.emplace(std::string(email), token, coordinator, policy,
+            executor.emplace(std::string(executorEmail), token, coordinator, policy,
                              GmailRetryRules{policy, BackoffSchedule(policy)},
                              std::make_shared<NWPathConnectivityWaiter>(monitors.maker(), waitClock),
                              std::make_shared<Platform::HTTP::URLSession>(),
                              GmailRequestLogContext{Platform::LogKit::LogCategory("gmail.scan", log), "Gmail API"},
-                             observer, redactedTag(email), std::move(environment));
+                             observer, redactedTag(executorEmail), std::move(environment));
         }
         return *executor;
     }
@@ -178,7 +178,7 @@ struct Executor {
 
     [[nodiscard]] std::vector<std::string> lines(Platform::LogKit::LogLevel level) const {
         std::vector<std::string> texts;
-        const std::string prefix = "📧 Gmail API [" + redactedTag(email) + "]: ";
+        const std::string prefix = "📧 Gmail API [" + redactedTag(executorEmail) + "]: ";
         for (const auto& line : log->lines()) {
             if (line.level == level) {
                 texts.push_back(line.message.substr(line.message.starts_with(prefix) ? prefix.size() : 0));
@@ -242,7 +242,7 @@ bool isNetworkFailure(const std::variant<GmailRequestExecutor::Response, std::ex
 }
 
 TEST(GmailRequestExecutor, AFirstAnswerOf200IsReturnedWithThreeObserverCallsAndOneDebugLine) {
-    FakeGmail gmail(std::vector<Answer>{Answer(200, R"({"messages":[]})")});
+    ExecutorGmail gmail(std::vector<ExecutorAnswer>{ExecutorAnswer(200, R"({"messages":[]})")});
     Executor executor;
     const auto outcome = executor.perform(gmail.url());
     ASSERT_TRUE(std::holds_alternative<GmailRequestExecutor::Response>(outcome));
@@ -257,7 +257,7 @@ TEST(GmailRequestExecutor, AFirstAnswerOf200IsReturnedWithThreeObserverCallsAndO
 }
 
 TEST(GmailRequestExecutor, RateLimitsBackOffByTheServersWordUpTo3600SecondsThenByTheSchedule) {
-    FakeGmail gmail({{429, "{}", "120"}, {429, "{}", "7200"}, {429, "{}"}, {200}});
+    ExecutorGmail gmail({{429, "{}", "120"}, {429, "{}", "7200"}, {429, "{}"}, {200}});
     Executor executor;
     const auto outcome = executor.perform(gmail.url());
     ASSERT_TRUE(std::holds_alternative<GmailRequestExecutor::Response>(outcome));
@@ -276,7 +276,7 @@ TEST(GmailRequestExecutor, RateLimitsBackOffByTheServersWordUpTo3600SecondsThenB
 }
 
 TEST(GmailRequestExecutor, NoRateLimitBudgetDrainsAndGivesUpWithoutAPause) {
-    FakeGmail gmail(std::vector<Answer>{Answer(429)});
+    ExecutorGmail gmail(std::vector<ExecutorAnswer>{ExecutorAnswer(429)});
     QuotaPolicy::Overrides overrides;
     overrides.backoffMaxRetries = 0;
     Executor executor(overrides);
@@ -293,7 +293,7 @@ TEST(GmailRequestExecutor, NoRateLimitBudgetDrainsAndGivesUpWithoutAPause) {
 
 TEST(GmailRequestExecutor, ServerErrorsAreRetriedWithinTheirBudgetAndOtherAnswersEndTheCall) {
     {
-        FakeGmail gmail(std::vector<Answer>(6, Answer{503, "{}"}));
+        ExecutorGmail gmail(std::vector<ExecutorAnswer>(6, ExecutorAnswer{503, "{}"}));
         Executor executor;
         const auto outcome = executor.perform(gmail.url());
         EXPECT_EQ(fatalStatus(outcome), 503);
@@ -304,24 +304,25 @@ TEST(GmailRequestExecutor, ServerErrorsAreRetriedWithinTheirBudgetAndOtherAnswer
     }
     for (const int status : {400, 404, 501}) {
         SCOPED_TRACE(status);
-        FakeGmail gmail(std::vector<Answer>{Answer(status, R"({"error":{"code":1,"message":"no"}})")});
+        ExecutorGmail gmail(
+            std::vector<ExecutorAnswer>{ExecutorAnswer(status, R"({"error":{"code":1,"message":"no"}})")});
         Executor executor;
         EXPECT_EQ(fatalStatus(executor.perform(gmail.url())), status);
         EXPECT_EQ(gmail.requests(), 1U);
         EXPECT_TRUE(executor.pauses->pauses().empty());
     }
     {
-        FakeGmail gmail({{403, R"({"error":{"code":403,"errors":[{"reason":"rateLimitExceeded"}]}})"}, {200}});
+        ExecutorGmail gmail({{403, R"({"error":{"code":403,"errors":[{"reason":"rateLimitExceeded"}]}})"}, {200}});
         Executor executor;
         EXPECT_TRUE(std::holds_alternative<GmailRequestExecutor::Response>(executor.perform(gmail.url())));
         EXPECT_EQ(executor.pauses->pauses(), std::vector<double>{1}) << "a rate limit, not a fatal answer";
     }
     {
-        FakeGmail gmail(std::vector<Answer>{Answer(401)});
+        ExecutorGmail gmail(std::vector<ExecutorAnswer>{ExecutorAnswer(401)});
         Executor executor;
         std::optional<GmailAPIClientError> error;
         ASSERT_NE(thrownAs(executor.perform(gmail.url()), error), nullptr);
-        EXPECT_EQ(*error, GmailAPIClientError::sessionInvalid(std::string(email)));
+        EXPECT_EQ(*error, GmailAPIClientError::sessionInvalid(std::string(executorEmail)));
         EXPECT_EQ(executor.lines(Platform::LogKit::LogLevel::error),
                   std::vector<std::string>{"messages.list rejected with HTTP 401 — session invalid"});
     }
@@ -384,7 +385,7 @@ TEST(GmailRequestExecutor, TokenFailuresAreRetriedOnlyWhenTransient) {
     }
     {
         Executor executor;
-        executor.token = []() -> std::string { throw GmailAPIClientError::sessionInvalid(std::string(email)); };
+        executor.token = []() -> std::string { throw GmailAPIClientError::sessionInvalid(std::string(executorEmail)); };
         std::optional<GmailAPIClientError> error;
         ASSERT_NE(thrownAs(executor.perform("http://127.0.0.1:1/unused"), error), nullptr);
         EXPECT_EQ(executor.observer->events(), (std::vector<std::string>{"quota", "token"}));
@@ -392,7 +393,7 @@ TEST(GmailRequestExecutor, TokenFailuresAreRetriedOnlyWhenTransient) {
 }
 
 TEST(GmailRequestExecutor, ACancelDuringTheTransferAbortsItWithoutARequestRecord) {
-    FakeGmail gmail(std::vector<Answer>{});
+    ExecutorGmail gmail(std::vector<ExecutorAnswer>{});
     Executor executor;
     const auto call = Task([&] { return executor.perform(gmail.url("/slow")); });
     ASSERT_TRUE(gmail.reached().wait());
@@ -406,7 +407,7 @@ TEST(GmailRequestExecutor, ACancelDuringTheTransferAbortsItWithoutARequestRecord
 }
 
 TEST(GmailRequestExecutor, ConcurrentCallsKeepTheirOwnBudgets) {
-    FakeGmail gmail(std::vector<Answer>{});
+    ExecutorGmail gmail(std::vector<ExecutorAnswer>{});
     QuotaPolicy::Overrides overrides;
     overrides.backoffMaxRetries = 1;
     Executor executor(overrides);

@@ -1,3 +1,5 @@
+#include "StringsTestSupport.hpp"
+
 // One table of the store's contract, run on the encrypted file store, its in-memory twin and the in-memory fake.
 #include <MailboxGateway/Store/GmailMessagesStorage.hpp>
 #include <MailboxGateway/Testing/FakeMessagesStorage.hpp>
@@ -12,7 +14,7 @@ namespace MailboxGateway {
 namespace {
 
 using Platform::Foundation::Date;
-using Strings = std::vector<std::string>;
+using Testing::Strings;
 using IDSet = std::unordered_set<std::string>;
 constexpr double day = 86'400;
 
@@ -29,7 +31,7 @@ struct ManualNow {
     void advance(double by) const { seconds->store(seconds->load() + by); }
 };
 
-struct Kind {
+struct StoreKind {
     std::string name;
     std::function<std::shared_ptr<GmailMessagesStorageType>(const ManualNow&, const std::filesystem::path&)> make;
 };
@@ -40,7 +42,7 @@ std::vector<std::uint8_t> testKey() {
 
 std::atomic<int> twinCount = 0;
 
-const std::vector<Kind> kinds = {
+const std::vector<StoreKind> kinds = {
     {"EncryptedFile",
      [](const ManualNow& now, const std::filesystem::path& folder) -> std::shared_ptr<GmailMessagesStorageType> {
          return GmailMessagesStorage::open(Platform::Foundation::URL::fileURL(folder / "Mail.sqlite"), testKey(),
@@ -87,7 +89,7 @@ Strings idsOf(const std::vector<GmailMessageModel>& messages) {
     return ids;
 }
 
-class GmailStoreContract : public ::testing::TestWithParam<Kind> {
+class GmailStoreContract : public ::testing::TestWithParam<StoreKind> {
 protected:
     Platform::SQLite::Testing::TemporaryFolder folder;
     ManualNow now;
@@ -323,7 +325,7 @@ TEST_P(GmailStoreContract, DropAllKeepsCheckpointsAndEndpoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GmailStoreContract, ::testing::ValuesIn(kinds),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<StoreKind>& info) { return info.param.name; });
 
 } // namespace
 } // namespace MailboxGateway

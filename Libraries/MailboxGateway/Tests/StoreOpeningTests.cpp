@@ -34,7 +34,7 @@ std::vector<std::uint8_t> keyFrom(std::uint8_t first) {
     return key;
 }
 
-std::string hexOf(const std::vector<std::uint8_t>& key) {
+std::string keyHex(const std::vector<std::uint8_t>& key) {
     std::string text;
     char digits[3];
     for (const auto byte : key) {
@@ -67,8 +67,8 @@ struct StoreFixture {
             seenTexts.push_back(line.message);
         }
         for (const auto& text : seenTexts) {
-            EXPECT_EQ(text.find(hexOf(key)), std::string::npos) << text;
-            EXPECT_EQ(text.find(hexOf(otherKey)), std::string::npos) << text;
+            EXPECT_EQ(text.find(keyHex(key)), std::string::npos) << text;
+            EXPECT_EQ(text.find(keyHex(otherKey)), std::string::npos) << text;
         }
     }
 
@@ -98,7 +98,7 @@ struct StoreFixture {
         const fs::path input = folder.path() / "script.sql";
         {
             std::ofstream out(input);
-            out << "PRAGMA key = \"x'" << hexOf(with) << "'\";\n" << script << "\n";
+            out << "PRAGMA key = \"x'" << keyHex(with) << "'\";\n" << script << "\n";
         }
         const std::string command = "sqlcipher -batch " + path.string() + " < " + input.string() + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");

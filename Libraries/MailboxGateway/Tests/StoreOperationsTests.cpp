@@ -1,3 +1,5 @@
+#include "StringsTestSupport.hpp"
+
 // What only the real store shows: statement shapes and sizes, rollback, rows written by older code, and the fake's
 // failure injection.
 #include <MailboxGateway/Store/GmailMessagesStorage.hpp>
@@ -19,9 +21,9 @@ namespace {
 using Platform::Foundation::Date;
 using Platform::SQLite::Database;
 using Platform::SQLite::StatementArguments;
-using Strings = std::vector<std::string>;
+using Testing::Strings;
 
-struct Seen {
+struct SeenOperation {
     std::string sql;
     StatementArguments arguments;
 };
@@ -34,7 +36,7 @@ struct RecordedStore {
                                    std::vector<std::uint8_t>(32, 7), [] { return Date(700'000'000); })
             .storage;
     std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
-    std::shared_ptr<std::vector<Seen>> seen = std::make_shared<std::vector<Seen>>();
+    std::shared_ptr<std::vector<SeenOperation>> seen = std::make_shared<std::vector<SeenOperation>>();
     /// Throws from the statement for which it answers true.
     std::shared_ptr<std::function<bool(std::string_view)>> fault =
         std::make_shared<std::function<bool(std::string_view)>>();
@@ -52,7 +54,7 @@ struct RecordedStore {
                 seen->push_back({std::string(sql), arguments});
             }));
     }
-    std::vector<Seen> take() {
+    std::vector<SeenOperation> take() {
         std::lock_guard lock(*mutex);
         return std::exchange(*seen, {});
     }
@@ -61,7 +63,7 @@ struct RecordedStore {
     }
 };
 
-Strings numbered(std::string_view prefix, int count) {
+Strings numberedIDs(std::string_view prefix, int count) {
     Strings ids;
     for (int i = 0; i < count; ++i) {
         ids.push_back(std::string(prefix) + std::to_string(i));
@@ -75,14 +77,14 @@ GmailMessageModel plain(const std::string& id, Strings labels = {}) {
                              false, false, std::nullopt, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
 }
 
-std::size_t countStarting(const std::vector<Seen>& seen, std::string_view start) {
+std::size_t countStarting(const std::vector<SeenOperation>& seen, std::string_view start) {
     return static_cast<std::size_t>(
-        std::ranges::count_if(seen, [&](const Seen& s) { return s.sql.starts_with(start); }));
+        std::ranges::count_if(seen, [&](const SeenOperation& s) { return s.sql.starts_with(start); }));
 }
 
 TEST(GmailStoreStatements, ChunksOfFiveHundredAndNoMoreThanFiveHundredOneArguments) {
     RecordedStore r;
-    const auto ids = numbered("m", 1001);
+    const auto ids = numberedIDs("m", 1001);
     (void)r.store->loadMessages(ids, "a@x.com");
     auto seen = r.take();
     EXPECT_EQ(countStarting(seen, "SELECT * FROM messages"), 3U);
@@ -103,7 +105,7 @@ TEST(GmailStoreStatements, ChunksOfFiveHundredAndNoMoreThanFiveHundredOneArgumen
     r.store->removeMessages(ids, "a@x.com");
     r.store->recordOwedMail(ids, "a@x.com");
     r.store->clearOwedMail(ids, "a@x.com");
-    (void)r.store->loadUnsubscribeCandidates(numbered("s", 1001), "a@x.com");
+    (void)r.store->loadUnsubscribeCandidates(numberedIDs("s", 1001), "a@x.com");
     r.store->appendListingPage(ids, "p", "h", "a@x.com");
     seen = r.take();
     EXPECT_GT(seen.size(), 10U);
@@ -127,7 +129,7 @@ TEST(GmailStoreStatements, FixedTexts) {
     (void)r.store->updateLabels({{"m1", {"INBOX"}}}, "a@x.com");
     seen = r.take();
     ASSERT_EQ(countStarting(seen, "UPDATE"), 1U);
-    const auto update = std::ranges::find_if(seen, [](const Seen& s) { return s.sql.starts_with("UPDATE"); });
+    const auto update = std::ranges::find_if(seen, [](const SeenOperation& s) { return s.sql.starts_with("UPDATE"); });
     EXPECT_EQ(update->sql, "UPDATE messages SET label_ids_json = ? WHERE id = ? AND account_email = ?");
     EXPECT_EQ(update->arguments,
               Platform::SQLite::arguments(std::string(R"(["INBOX"])"), std::string("m1"), std::string("a@x.com")));
@@ -145,7 +147,7 @@ TEST(GmailStoreStatements, FixedTexts) {
 TEST(GmailStoreRollback, AFailingWriteLeavesNothingOfTheCall) {
     RecordedStore r;
     std::vector<GmailMessageModel> messages;
-    for (const auto& id : numbered("m", 100)) {
+    for (const auto& id : numberedIDs("m", 100)) {
         messages.push_back(plain(id, {"INBOX"}));
     }
     int inserts = 0;

@@ -21,20 +21,20 @@ namespace MailboxGateway {
 namespace {
 
 using Platform::SignIn::SignInError;
-constexpr std::string_view email = "ada@example.com";
+constexpr std::string_view refreshEmail = "ada@example.com";
 const std::string tokenDomain(Platform::SignIn::oauthTokenErrorDomain);
 const std::string generalDomain(Platform::SignIn::oauthGeneralErrorDomain);
 
 /// What a fake fresh-token action answers.
-struct Answer {
+struct RefreshAnswer {
     std::optional<std::string> token;
     std::shared_ptr<const SignInError> error;
 };
 
-Platform::SignIn::AuthSession session() {
+Platform::SignIn::AuthSession refreshSession() {
     return {std::make_shared<Platform::SignIn::OAuthState>(Platform::SignIn::OAuthState::Client{},
                                                            Platform::SignIn::OAuthState::Tokens{}),
-            std::string(email)};
+            std::string(refreshEmail)};
 }
 
 std::shared_ptr<const SignInError> error(const std::string& domain, int code,
@@ -64,14 +64,14 @@ struct Refresh {
     int actions = 0;
 
     /// The token, or the error thrown, of one refresh whose action answers `answer` on a thread of its own.
-    std::variant<std::string, std::exception_ptr> run(const Answer& answer) {
+    std::variant<std::string, std::exception_ptr> run(const RefreshAnswer& answer) {
         const GmailFreshTokenAction action = [&](const Platform::SignIn::AuthSession&,
                                                  Platform::SignIn::OAuthState::FreshTokensHandler handler) {
             ++actions;
             std::thread([handler, answer] { handler(answer.token, std::string("id"), answer.error); }).detach();
         };
         try {
-            return freshAccessToken(store, email, action, category);
+            return freshAccessToken(store, refreshEmail, action, category);
         } catch (...) {
             return std::current_exception();
         }
@@ -90,7 +90,7 @@ bool isSessionInvalid(const std::exception_ptr& thrown) {
     try {
         std::rethrow_exception(thrown);
     } catch (const GmailAPIClientError& failure) {
-        return failure == GmailAPIClientError::sessionInvalid(std::string(email));
+        return failure == GmailAPIClientError::sessionInvalid(std::string(refreshEmail));
     } catch (...) {
         return false;
     }
@@ -118,7 +118,7 @@ std::shared_ptr<const SignInError> transientError(const std::exception_ptr& thro
 }
 
 TEST(FreshAccessToken, StoreFailuresEndTheRefreshBeforeTheOAuthClientIsAsked) {
-    const std::string prefix = "📧 Gmail auth [" + redactedTag(email) + "]: ";
+    const std::string prefix = "📧 Gmail auth [" + redactedTag(refreshEmail) + "]: ";
     {
         Refresh refresh;
         refresh.store.failReadsWith(std::make_exception_ptr(std::runtime_error("keychain locked")));
@@ -141,7 +141,7 @@ TEST(FreshAccessToken, StoreFailuresEndTheRefreshBeforeTheOAuthClientIsAsked) {
 TEST(FreshAccessToken, ErrorsAreTerminalOnlyForARejectedGrant) {
     struct Case {
         const char* name;
-        Answer answer;
+        RefreshAnswer answer;
         bool terminal;
         std::string shownDomainAndCode;
     };
@@ -173,11 +173,11 @@ TEST(FreshAccessToken, ErrorsAreTerminalOnlyForARejectedGrant) {
         {"rejected grant as the ninth error", {std::nullopt, below(invalidClient, 8)}, false, generalDomain + ":-5"},
         {"token and error together", {"token", error(generalDomain, -5)}, false, generalDomain + ":-5"},
     };
-    const std::string prefix = "📧 Gmail auth [" + redactedTag(email) + "]: ";
+    const std::string prefix = "📧 Gmail auth [" + redactedTag(refreshEmail) + "]: ";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Refresh refresh;
-        refresh.store.save(session(), email);
+        refresh.store.save(refreshSession(), refreshEmail);
         const auto outcome = refresh.run(c.answer);
         ASSERT_TRUE(std::holds_alternative<std::exception_ptr>(outcome));
         const auto& thrown = std::get<std::exception_ptr>(outcome);
@@ -200,7 +200,7 @@ TEST(FreshAccessToken, ErrorsAreTerminalOnlyForARejectedGrant) {
 
 TEST(FreshAccessToken, ATokenIsReturnedAsGivenAndNoAnswerIsAnError) {
     Refresh refresh;
-    refresh.store.save(session(), email);
+    refresh.store.save(refreshSession(), refreshEmail);
     EXPECT_EQ(std::get<std::string>(refresh.run({"ya29.token", nullptr})), "ya29.token");
     EXPECT_EQ(std::get<std::string>(refresh.run({"", nullptr})), "") << "an empty token is still a token";
     EXPECT_TRUE(refresh.lines().empty());
@@ -213,7 +213,7 @@ TEST(FreshAccessToken, ATokenIsReturnedAsGivenAndNoAnswerIsAnError) {
             throw;
         },
         GmailMessagesError);
-    const std::string line = "📧 Gmail auth [" + redactedTag(email) + "]: refresh returned no access token";
+    const std::string line = "📧 Gmail auth [" + redactedTag(refreshEmail) + "]: refresh returned no access token";
     EXPECT_EQ(refresh.lines(), std::vector<std::string>{line});
 }
 

@@ -12,8 +12,8 @@ namespace RuvoHarness {
 namespace {
 
 using namespace Testing;
-using Kind = ToolResultFailure::Kind;
 using Platform::Foundation::URL;
+using Testing::Kind;
 
 struct Asked {
     ToolOutcome outcome;

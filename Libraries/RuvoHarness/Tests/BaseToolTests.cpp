@@ -119,9 +119,9 @@ private:
     std::map<std::string, std::shared_ptr<const BaseTool>> tools_;
 };
 
-class ScriptedUser final : public UserInteractionDelegate {
+class ConfirmingUser final : public UserInteractionDelegate {
 public:
-    explicit ScriptedUser(UserAnswer answer) : answer_(std::move(answer)) {}
+    explicit ConfirmingUser(UserAnswer answer) : answer_(std::move(answer)) {}
     PromptDecision promptForPermission(const ToolInvocation&) override { return PromptDecision::deny; }
     UserAnswer askUser(const std::string& question, const AskUserOptions& options,
                        const std::optional<std::string>&) override {
@@ -151,11 +151,11 @@ struct Fixture {
     std::shared_ptr<ToolSessionState> session = std::make_shared<ToolSessionState>();
     std::shared_ptr<InterruptionSignal> signal = std::make_shared<InterruptionSignal>();
     std::shared_ptr<MapRegistry> registry = std::make_shared<MapRegistry>(std::vector{read, plain});
-    std::shared_ptr<ScriptedUser> user;
+    std::shared_ptr<ConfirmingUser> user;
 
     explicit Fixture(std::optional<UserAnswer> answer = UserAnswer::confirmed(true)) {
         if (answer) {
-            user = std::make_shared<ScriptedUser>(*answer);
+            user = std::make_shared<ConfirmingUser>(*answer);
         }
     }
 

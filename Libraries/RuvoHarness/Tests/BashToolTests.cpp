@@ -22,9 +22,9 @@ namespace RuvoHarness {
 namespace {
 
 using namespace Testing;
-using Kind = ToolResultFailure::Kind;
 using Platform::Concurrency::Clock;
 using Platform::Concurrency::Duration;
+using Testing::Kind;
 
 /// A manual clock that also counts the sleeps begun on it and remembers their lengths, so a test knows when the
 /// watchdog waits and for how long.
@@ -94,7 +94,7 @@ private:
 };
 
 struct Shell {
-    TemporaryFolder folder;
+    WorkFolder folder;
     ContextParts parts;
     std::shared_ptr<WatchedClock> clock = std::make_shared<WatchedClock>();
     std::map<std::string, std::string> environment{{"SSH_AUTH_SOCK", "/tmp/agent.sock"}, {"HOME", "/root"}};

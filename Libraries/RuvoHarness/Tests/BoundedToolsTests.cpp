@@ -29,7 +29,7 @@ namespace {
 
 using namespace Testing;
 namespace fs = std::filesystem;
-using Kind = ToolResultFailure::Kind;
+using Testing::Kind;
 
 long peakResidentKilobytes() {
     rusage usage{};
@@ -69,7 +69,7 @@ void waitForWork(pthread_t thread, std::chrono::milliseconds cpu) {
 constexpr auto hangBound = std::chrono::seconds(120); // only turns a hang into a failure, on a loaded machine
 
 struct Bounded : testing::Test {
-    TemporaryFolder folder;
+    WorkFolder folder;
     ContextParts parts;
     Bounded() { parts.cwd = folder.path(); }
 

@@ -12,7 +12,7 @@ namespace {
 
 using Platform::Foundation::DecodingError;
 
-std::string golden(const std::string& name) {
+std::string goldenBytes(const std::string& name) {
     std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
@@ -50,7 +50,7 @@ TEST(ContentBlockMigratorTests, EveryLegacyRuleGivesItsCurrentBlock) {
         CompactionSummaryBlock("Current form."),
         UnknownBlock{"later_kind", R"({"x":[1,2]})"},
     };
-    const auto migrated = migrate(golden("LegacyBlocks.json"));
+    const auto migrated = migrate(goldenBytes("LegacyBlocks.json"));
     ASSERT_EQ(migrated.size(), expected.size());
     for (std::size_t index = 0; index < expected.size(); ++index) {
         SCOPED_TRACE(index);

@@ -10,10 +10,10 @@ namespace {
 using Platform::Foundation::DecodingError;
 using Platform::Foundation::URL;
 
-std::string write(const ContentBlock& block) {
+std::string writeBlock(const ContentBlock& block) {
     return defaultJSONEncoder().encode(block);
 }
-ContentBlock read(std::string_view text) {
+ContentBlock readBlock(std::string_view text) {
     return defaultJSONDecoder().decode<ContentBlock>(text);
 }
 FileURLRef fileRef(std::string_view url) {
@@ -54,8 +54,8 @@ TEST(ContentBlockTests, EveryKindWritesItsEnvelopeAndReadsBackEqual) {
          R"({"payload":{"a":[1,"x/y"],"z":1},"type":"future_kind"})"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(write(c.block), c.json);
-        EXPECT_EQ(read(c.json), c.block) << c.json;
+        EXPECT_EQ(writeBlock(c.block), c.json);
+        EXPECT_EQ(readBlock(c.json), c.block) << c.json;
     }
 }
 
@@ -84,9 +84,10 @@ TEST(ContentBlockTests, StoredFormsReadAndWriteBackAsTheCodersWrite) {
          R"({"payload":{"ref":{"url":"file:///i.png"}},"type":"binary_reference"})"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(write(read(c.stored)), c.written) << c.stored;
+        EXPECT_EQ(writeBlock(readBlock(c.stored)), c.written) << c.stored;
     }
-    EXPECT_EQ(read(R"({"type":"Text","payload":{"text":"x"}})"), ContentBlock(UnknownBlock{"Text", R"({"text":"x"})"}));
+    EXPECT_EQ(readBlock(R"({"type":"Text","payload":{"text":"x"}})"),
+              ContentBlock(UnknownBlock{"Text", R"({"text":"x"})"}));
 }
 
 TEST(ContentBlockTests, MalformedBlocksFailToRead) {
@@ -112,7 +113,7 @@ TEST(ContentBlockTests, MalformedBlocksFailToRead) {
         R"({"type":"tool_result","payload":{"blocks":[{"text":"a"}],"status":{"type":"success"},"toolUseId":"t"}})",
     };
     for (const auto& text : cases) {
-        EXPECT_THROW((void)read(text), DecodingError) << text;
+        EXPECT_THROW((void)readBlock(text), DecodingError) << text;
     }
 }
 
@@ -132,7 +133,7 @@ TEST(ContentBlockTests, UnknownPayloadWithTextThatIsNotUTF8KeepsAnEmptyObject) {
 }
 
 TEST(ContentBlockTests, UnknownPayloadThatIsNotJSONFailsTheEncode) {
-    EXPECT_THROW((void)write(UnknownBlock{"k", "{not json"}), DecodingError);
+    EXPECT_THROW((void)writeBlock(UnknownBlock{"k", "{not json"}), DecodingError);
 }
 
 TEST(ContentBlockTests, EachPredicateHoldsForItsOwnCaseOnly) {
@@ -167,13 +168,14 @@ TEST(ContentBlockTests, EqualityAndHashFollowCaseAndPayload) {
     EXPECT_NE(ContentBlock(TextBlock{"x"}), ContentBlock(CompactionSummaryBlock("x")));
     EXPECT_NE(hash(ContentBlock(TextBlock{"x"})), hash(ContentBlock(CompactionSummaryBlock("x"))));
     EXPECT_NE(ContentBlock(UnknownBlock{"k", R"({"a":1})"}), ContentBlock(UnknownBlock{"k", R"({"a": 1})"}));
-    EXPECT_EQ(read(R"({"type":"k","payload":{"b":1,"a":2}})"), read(R"({"type":"k","payload":{"a":2, "b":1}})"));
+    EXPECT_EQ(readBlock(R"({"type":"k","payload":{"b":1,"a":2}})"),
+              readBlock(R"({"type":"k","payload":{"a":2, "b":1}})"));
 
     ContentBlock image = BinaryReferenceBlock{std::nullopt, fileRef("file:///i"), ImageMetadata{{1, 2}}};
     ContentBlock otherImage = BinaryReferenceBlock{std::nullopt, fileRef("file:///i"), ImageMetadata{{2, 1}}};
     EXPECT_NE(image, otherImage);
     EXPECT_EQ(hash(image), hash(ContentBlock(image)));
-    EXPECT_EQ(hash(read(write(image))), hash(image));
+    EXPECT_EQ(hash(readBlock(writeBlock(image))), hash(image));
 }
 
 TEST(ContentBlockTests, FileReferenceWireTextUsesTheDecodedEscapedPath) {

@@ -17,7 +17,7 @@ using Platform::Foundation::DecodingError;
 using Platform::Foundation::JSONDecoder;
 using Platform::Foundation::JSONEncoder;
 using Platform::Foundation::UUID;
-using Role = ConversationMessage::Role;
+using MessageRole = ConversationMessage::Role;
 
 using Fixtures::assistant;
 using Fixtures::fixedID;
@@ -50,7 +50,7 @@ std::string golden(const std::string& name) {
     return content;
 }
 
-ConversationMessage read(std::string_view json) {
+ConversationMessage readMessage(std::string_view json) {
     return defaultJSONDecoder().decode<ConversationMessage>(json);
 }
 
@@ -74,15 +74,15 @@ ConversationMessage everyBlockMessage() {
                          ModelContext{true, "anthropic", "claude-x", "req_1", "claude-y", "end_turn"}, "0.6.2",
                          MessageOrigin::Source::model};
     TurnUsage usage{1, 2, 30, 40, 5, 70};
-    return ConversationMessage(fixedID(7), Date(1.5), Role::assistant, std::move(content), usage, origin);
+    return ConversationMessage(fixedID(7), Date(1.5), MessageRole::assistant, std::move(content), usage, origin);
 }
 
 TEST(ConversationMessageTests, SharedCoderWritesTheMessageForm) {
-    ConversationMessage message(fixedID(1), Date(), Role::user, {text("hi")}, std::nullopt, std::nullopt);
+    ConversationMessage message(fixedID(1), Date(), MessageRole::user, {text("hi")}, std::nullopt, std::nullopt);
     EXPECT_EQ(defaultJSONEncoder().encode(message),
               R"({"content":[{"payload":{"text":"hi"},"type":"text"}],"createdAt":0,)"
               R"("messageID":"00000000-0000-4000-8000-000000000001","role":"user"})");
-    EXPECT_EQ(read(defaultJSONEncoder().encode(message)), message);
+    EXPECT_EQ(readMessage(defaultJSONEncoder().encode(message)), message);
 
     message.createdAt = Date(1.5);
     EXPECT_NE(defaultJSONEncoder().encode(message).find(R"("createdAt":1.5,)"), std::string::npos);
@@ -93,7 +93,7 @@ TEST(ConversationMessageTests, GoldenMessagesInBothDateForms) {
 
     std::string seconds = defaultJSONEncoder().encode(message);
     EXPECT_EQ(seconds, golden("MessageSecondsSince2001.json"));
-    EXPECT_EQ(read(seconds), message);
+    EXPECT_EQ(readMessage(seconds), message);
 
     std::string iso = isoEncoder().encode(message);
     EXPECT_EQ(iso, golden("MessageISO8601.json"));
@@ -107,17 +107,17 @@ TEST(ConversationMessageTests, GoldenMessagesInBothDateForms) {
 TEST(ConversationMessageTests, AbsentOrNullOriginAndUsageReadAsAbsent) {
     const std::string id = R"("messageID":"00000000-0000-4000-8000-000000000001")";
     for (const std::string& extra : {std::string(), std::string(R"(,"origin":null,"usage":null)")}) {
-        ConversationMessage message = read(R"({"content":[],"createdAt":0,"role":"user",)" + id + extra + "}");
+        ConversationMessage message = readMessage(R"({"content":[],"createdAt":0,"role":"user",)" + id + extra + "}");
         EXPECT_EQ(message.origin, std::nullopt);
         EXPECT_EQ(message.usage, std::nullopt);
         EXPECT_EQ(defaultJSONEncoder().encode(message), R"({"content":[],"createdAt":0,)" + id + R"(,"role":"user"})");
     }
     ConversationMessage lowercase =
-        read(R"({"content":[],"createdAt":0,"role":"user","messageID":"00000000-0000-4000-8000-00000000000a"})");
+        readMessage(R"({"content":[],"createdAt":0,"role":"user","messageID":"00000000-0000-4000-8000-00000000000a"})");
     EXPECT_EQ(lowercase.messageID.uuidString(), "00000000-0000-4000-8000-00000000000A");
 
     ConversationMessage onlySource =
-        read(R"({"content":[],"createdAt":0,"role":"user",)" + id + R"(,"origin":{"source":"harness"}})");
+        readMessage(R"({"content":[],"createdAt":0,"role":"user",)" + id + R"(,"origin":{"source":"harness"}})");
     EXPECT_EQ(onlySource.origin,
               (MessageOrigin{std::nullopt, std::nullopt, std::nullopt, MessageOrigin::Source::harness}));
 }
@@ -144,7 +144,7 @@ TEST(ConversationMessageTests, MalformedMessagesFailToRead) {
         "[]",
     };
     for (const auto& json : cases) {
-        EXPECT_THROW((void)read(json), DecodingError) << json;
+        EXPECT_THROW((void)readMessage(json), DecodingError) << json;
     }
     EXPECT_EQ(isoDecoder()
                   .decode<ConversationMessage>(R"({"content":[],"createdAt":"2001-01-01T00:00:01Z","role":"user",)"
@@ -158,28 +158,28 @@ TEST(ConversationMessageTests, ConstructorsStampTheirOrigins) {
     DeviceContext device{"D1", std::nullopt, "macOS"};
 
     auto results = ConversationMessage::toolResults({Fixtures::result("t")}, device);
-    EXPECT_EQ(results.role, Role::user);
+    EXPECT_EQ(results.role, MessageRole::user);
     EXPECT_EQ(results.origin, (MessageOrigin{device, std::nullopt, version, MessageOrigin::Source::tool}));
     EXPECT_EQ(ConversationMessage::toolResults({}, std::nullopt).origin,
               (MessageOrigin{std::nullopt, std::nullopt, version, MessageOrigin::Source::tool}));
 
     auto checkpoint = ConversationMessage::compactionCheckpoint("So far", WireModelID("claude-x"));
-    EXPECT_EQ(checkpoint.role, Role::user);
+    EXPECT_EQ(checkpoint.role, MessageRole::user);
     EXPECT_EQ(checkpoint.content, std::vector<ContentBlock>{CompactionSummaryBlock("So far")});
     EXPECT_EQ(checkpoint.usage, std::nullopt);
     ModelContext model;
     model.requestedModel = "claude-x";
     EXPECT_EQ(checkpoint.origin, (MessageOrigin{std::nullopt, model, version, MessageOrigin::Source::harness}));
 
-    auto plain = ConversationMessage(Role::assistant, {text("a")});
+    auto plain = ConversationMessage(MessageRole::assistant, {text("a")});
     EXPECT_EQ(plain.origin, std::nullopt);
     EXPECT_EQ(plain.usage, std::nullopt);
-    EXPECT_NE(plain.messageID, ConversationMessage(Role::assistant, {text("a")}).messageID);
+    EXPECT_NE(plain.messageID, ConversationMessage(MessageRole::assistant, {text("a")}).messageID);
 
     EXPECT_EQ(ConversationMessage::userText("", std::nullopt).content, std::vector<ContentBlock>{text("")});
     TurnUsage usage{std::nullopt, std::nullopt, 1, 2, std::nullopt, std::nullopt};
     auto reply = ConversationMessage::assistantContent({text("x")}, usage, std::nullopt);
-    EXPECT_EQ(reply.role, Role::assistant);
+    EXPECT_EQ(reply.role, MessageRole::assistant);
     EXPECT_EQ(reply.usage, usage);
 }
 
@@ -251,14 +251,14 @@ TEST(ConversationMessageTests, AfterLastCompactionCheckpointStartsAtTheLastOne) 
 TEST(ConversationMessageTests, EqualityAndHashCoverEveryField) {
     ConversationMessage message = everyBlockMessage();
     std::hash<ConversationMessage> hash;
-    EXPECT_EQ(hash(message), hash(read(defaultJSONEncoder().encode(message))));
+    EXPECT_EQ(hash(message), hash(readMessage(defaultJSONEncoder().encode(message))));
 
     std::vector<ConversationMessage> variants(6, message);
     variants[0].content.pop_back();
     variants[1].createdAt = Date(2);
     variants[2].messageID = fixedID(8);
     variants[3].origin.reset();
-    variants[4].role = Role::user;
+    variants[4].role = MessageRole::user;
     variants[5].usage.reset();
     for (const auto& variant : variants) {
         EXPECT_NE(variant, message);

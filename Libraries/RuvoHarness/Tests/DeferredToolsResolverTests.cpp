@@ -22,7 +22,7 @@ std::vector<HarnessPrompt::DeferredTool> tools(std::size_t count) {
     return list;
 }
 
-DeferredToolsConfig config(Mode mode, std::vector<PinnedTool> pins = {}, std::int64_t limit = 1000) {
+DeferredToolsConfig resolverConfig(Mode mode, std::vector<PinnedTool> pins = {}, std::int64_t limit = 1000) {
     return DeferredToolsConfig(std::move(mode), std::move(pins), limit);
 }
 
@@ -47,17 +47,17 @@ TEST(DeferredToolsResolverTests, InactiveDeferralMakesEveryToolButToolSearchCall
     auto list = tools(300);
     list.push_back({"ToolSearch", "search"});
     for (const auto& resolver :
-         {DeferredToolsResolver(std::nullopt), DeferredToolsResolver(config(Mode::automatic(400)))}) {
+         {DeferredToolsResolver(std::nullopt), DeferredToolsResolver(resolverConfig(Mode::automatic(400)))}) {
         const auto resolution = resolver.resolve(list, {});
         EXPECT_FALSE(resolution.isDeferringActive);
         EXPECT_EQ(resolution.callableToolNames.size(), 300U);
         EXPECT_FALSE(resolution.callableToolNames.contains("ToolSearch"));
         EXPECT_TRUE(resolution.searchableTools.empty());
     }
-    EXPECT_FALSE(DeferredToolsResolver(config(Mode::automatic(64))).resolve(tools(64), {}).isDeferringActive);
-    EXPECT_TRUE(DeferredToolsResolver(config(Mode::automatic(64))).resolve(tools(65), {}).isDeferringActive);
+    EXPECT_FALSE(DeferredToolsResolver(resolverConfig(Mode::automatic(64))).resolve(tools(64), {}).isDeferringActive);
+    EXPECT_TRUE(DeferredToolsResolver(resolverConfig(Mode::automatic(64))).resolve(tools(65), {}).isDeferringActive);
 
-    const auto none = DeferredToolsResolver(config(Mode::force())).resolve({}, {});
+    const auto none = DeferredToolsResolver(resolverConfig(Mode::force())).resolve({}, {});
     EXPECT_TRUE(none.isDeferringActive);
     EXPECT_TRUE(none.callableToolNames.empty());
     EXPECT_TRUE(none.searchableTools.empty());
@@ -66,7 +66,8 @@ TEST(DeferredToolsResolverTests, InactiveDeferralMakesEveryToolButToolSearchCall
 TEST(DeferredToolsResolverTests, ActiveDeferralKeepsToolSearchPinsAndUnlockedNamesCallable) {
     auto list = tools(4);
     list.push_back({"ToolSearch", "search"});
-    const DeferredToolsResolver resolver(config(Mode::force(), {PinnedTool::tool("Tool0"), PinnedTool::match("*3")}));
+    const DeferredToolsResolver resolver(
+        resolverConfig(Mode::force(), {PinnedTool::tool("Tool0"), PinnedTool::match("*3")}));
 
     const auto before = resolver.resolve(list, {});
     EXPECT_EQ(before.callableToolNames, (std::set<std::string>{"Tool0", "Tool3", "ToolSearch"}));
@@ -91,20 +92,20 @@ TEST(DeferredToolsResolverTests, DescriptionsAreCutToTheLimitInCharacters) {
         longest += family;
     }
     const std::vector<HarnessPrompt::DeferredTool> list{{"Exact", longest}, {"Over", longest + "x"}, {"Empty", ""}};
-    const auto cut = DeferredToolsResolver(config(Mode::force())).resolve(list, {});
+    const auto cut = DeferredToolsResolver(resolverConfig(Mode::force())).resolve(list, {});
     ASSERT_EQ(cut.searchableTools.size(), 3U);
     EXPECT_EQ(cut.searchableTools[0].description, longest);
     EXPECT_EQ(cut.searchableTools[1].description, longest + "\u2026");
     EXPECT_EQ(cut.searchableTools[2].description, "");
 
-    const auto negative = DeferredToolsResolver(config(Mode::force(), {}, -5)).resolve(list, {});
+    const auto negative = DeferredToolsResolver(resolverConfig(Mode::force(), {}, -5)).resolve(list, {});
     EXPECT_EQ(negative.searchableTools[0].description, "\u2026");
     EXPECT_EQ(negative.searchableTools[2].description, "");
 }
 
-class NamedTool final : public BaseTool {
+class StubTool final : public BaseTool {
 public:
-    explicit NamedTool(std::string name) : name_(std::move(name)) {}
+    explicit StubTool(std::string name) : name_(std::move(name)) {}
     std::string name() const override { return name_; }
     std::string description() const override { return {}; }
     JSONValue inputSchema() const override { return JSONValue::Object{}; }
@@ -119,10 +120,11 @@ private:
 TEST(DeferredToolsResolverTests, PinningAppendsEachNameNotYetPinned) {
     std::vector<std::shared_ptr<const BaseTool>> tools;
     for (const char* name : {"Custom", "WebFetch", "Custom", "Other"}) {
-        tools.push_back(std::make_shared<NamedTool>(name));
+        tools.push_back(std::make_shared<StubTool>(name));
     }
-    const auto pinned = config(Mode::automatic(10), {PinnedTool::match("Web*")}, 7).pinning(tools);
-    EXPECT_EQ(pinned, config(Mode::automatic(10),
+    const auto pinned = resolverConfig(Mode::automatic(10), {PinnedTool::match("Web*")}, 7).pinning(tools);
+    EXPECT_EQ(pinned,
+              resolverConfig(Mode::automatic(10),
                              {PinnedTool::match("Web*"), PinnedTool::tool("Custom"), PinnedTool::tool("Other")}, 7));
 }
 

@@ -14,7 +14,7 @@ namespace RuvoHarness {
 namespace {
 
 using namespace Testing;
-using Kind = ToolResultFailure::Kind;
+using Testing::Kind;
 
 std::string contents(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -24,7 +24,7 @@ std::string contents(const std::string& path) {
 }
 
 struct Files {
-    TemporaryFolder folder;
+    WorkFolder folder;
     ContextParts parts;
 
     Files() { parts.cwd = folder.path(); }

@@ -16,7 +16,7 @@ namespace {
 
 using namespace Testing;
 namespace fs = std::filesystem;
-using Kind = ToolResultFailure::Kind;
+using Testing::Kind;
 
 TEST(CompiledGlobTests, BracesExpandInOrder) {
     using List = std::vector<std::string>;
@@ -117,7 +117,7 @@ TEST(CompiledGlobTests, TheAutomatonAgreesWithTheTranslationRunByICU) {
 }
 
 struct Tree {
-    TemporaryFolder folder;
+    WorkFolder folder;
     ContextParts parts;
 
     Tree() { parts.cwd = folder.path(); }
@@ -172,7 +172,7 @@ TEST(GlobToolTests, EqualDatesKeepWalkOrderAndLinksAreCandidatesNotEntered) {
     const auto real = tree.file("target/inner.log", 50);
     fs::create_directory_symlink(tree.folder.path() / "target", tree.folder.path() / "linked");
     fs::create_symlink(one, tree.folder.path() / "alias.log");
-    const TemporaryFolder outside;
+    const WorkFolder outside;
     const auto away = outside.write("away.log", "x");
     fs::create_symlink(away, tree.folder.path() / "far.log");
 

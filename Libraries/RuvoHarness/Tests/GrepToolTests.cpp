@@ -20,10 +20,10 @@ namespace {
 
 using namespace Testing;
 namespace fs = std::filesystem;
-using Kind = ToolResultFailure::Kind;
+using Testing::Kind;
 
 struct Search {
-    TemporaryFolder folder;
+    WorkFolder folder;
     ContextParts parts;
 
     Search() { parts.cwd = folder.path(); }

@@ -10,7 +10,7 @@
 namespace RuvoHarness {
 namespace {
 
-std::string golden(const std::string& name) {
+std::string goldenPrompt(const std::string& name) {
     std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name, std::ios::binary);
     EXPECT_TRUE(file) << name;
     std::ostringstream text;
@@ -19,22 +19,22 @@ std::string golden(const std::string& name) {
 }
 
 TEST(HarnessPromptTests, PreambleMatchesGolden) {
-    EXPECT_EQ(HarnessPrompt::systemPromptPreamble, golden("SystemPromptPreamble.txt"));
+    EXPECT_EQ(HarnessPrompt::systemPromptPreamble, goldenPrompt("SystemPromptPreamble.txt"));
     EXPECT_EQ(HarnessPrompt::systemPromptPreamble.size(), 811u);
     EXPECT_EQ(Platform::Foundation::Unicode::graphemeCount(HarnessPrompt::systemPromptPreamble), 805u);
 }
 
 TEST(HarnessPromptTests, DeferredToolsReminderMatchesGolden) {
     EXPECT_EQ(HarnessPrompt::deferredToolsSuffix({{"Read", "Reads files"}, {"WebFetch", "Fetches <pages> & \"more\""}}),
-              golden("DeferredToolsReminder.txt"));
-    EXPECT_EQ(HarnessPrompt::deferredToolsSuffix({}), golden("DeferredToolsReminderEmpty.txt"));
+              goldenPrompt("DeferredToolsReminder.txt"));
+    EXPECT_EQ(HarnessPrompt::deferredToolsSuffix({}), goldenPrompt("DeferredToolsReminderEmpty.txt"));
 }
 
 TEST(HarnessPromptTests, PersistedOutputNoticeAbbreviatesHomeAndCountsGraphemes) {
     EXPECT_EQ(HarnessPrompt::persistedOutputNotice("/home/u/.ruvoharness/cache/tool_results/S1/t1.txt", 12345,
                                                    "first line\n\U0001F44D\U0001F3FD \U0001F1EB\U0001F1F7 e\u0301",
                                                    "/home/u"),
-              golden("PersistedOutputNotice.txt"));
+              goldenPrompt("PersistedOutputNotice.txt"));
 
     auto header = [](std::string_view path, std::string_view preview) {
         std::string notice = HarnessPrompt::persistedOutputNotice(path, 1, preview, "/home/u");

@@ -20,7 +20,7 @@ namespace {
 namespace Foundation = Platform::Foundation;
 using Foundation::URL;
 using Pin = DeferredToolsConfig::PinnedTool;
-using Mode = DeferredToolsConfig::Mode;
+using ToolsMode = DeferredToolsConfig::Mode;
 
 // Puts the data folder back after a test that moves it.
 class DataDirGuard {
@@ -115,18 +115,18 @@ TEST(ToolConcurrencyConfigTests, DefaultsAndJSONForm) {
 }
 
 TEST(DeferredToolsConfigTests, JSONRoundTripsEveryCase) {
-    const DeferredToolsConfig config(Mode::automatic(12), {Pin::tool("Read"), Pin::match("mcp__*")}, 300);
+    const DeferredToolsConfig config(ToolsMode::automatic(12), {Pin::tool("Read"), Pin::match("mcp__*")}, 300);
     const std::string text = defaultJSONEncoder().encode(config);
     EXPECT_EQ(text, R"({"catalogDescriptionLimit":300,"mode":{"auto":{"threshold":12}},)"
                     R"("pinnedTools":[{"tool":{"_0":"Read"}},{"match":{"_0":"mcp__*"}}]})");
     EXPECT_EQ(defaultJSONDecoder().decode<DeferredToolsConfig>(text), config);
 
-    const DeferredToolsConfig forced(Mode::force(), {}, 1000);
+    const DeferredToolsConfig forced(ToolsMode::force(), {}, 1000);
     EXPECT_EQ(defaultJSONEncoder().encode(forced),
               R"({"catalogDescriptionLimit":1000,"mode":{"force":{}},"pinnedTools":[]})");
     EXPECT_EQ(defaultJSONDecoder().decode<DeferredToolsConfig>(defaultJSONEncoder().encode(forced)), forced);
     EXPECT_NE(config, forced);
-    EXPECT_NE(Mode::automatic(64), Mode::automatic(65));
+    EXPECT_NE(ToolsMode::automatic(64), ToolsMode::automatic(65));
     EXPECT_EQ(std::hash<DeferredToolsConfig>{}(config),
               std::hash<DeferredToolsConfig>{}(defaultJSONDecoder().decode<DeferredToolsConfig>(text)));
 }
@@ -161,11 +161,11 @@ TEST(DeferredToolsConfigTests, DeferralThresholdAndPins) {
     const auto config = *DeferredToolsConfig::resolve("auto", std::nullopt);
     EXPECT_FALSE(config.shouldDefer(64));
     EXPECT_TRUE(config.shouldDefer(65));
-    const DeferredToolsConfig forced(Mode::force(), {}, 1000);
+    const DeferredToolsConfig forced(ToolsMode::force(), {}, 1000);
     EXPECT_TRUE(forced.shouldDefer(0));
 
-    const DeferredToolsConfig pins(Mode::force(), {Pin::tool("Read"), Pin::match("mcp__*"), Pin::match("[ab]?\\*")},
-                                   1000);
+    const DeferredToolsConfig pins(ToolsMode::force(),
+                                   {Pin::tool("Read"), Pin::match("mcp__*"), Pin::match("[ab]?\\*")}, 1000);
     const std::pair<const char*, bool> names[] = {
         {"Read", true},        {"read", false},  {"Reader", false}, {"mcp__files", true}, {"mcp__", true},
         {"MCP__files", false}, {"mcp_x", false}, {"ax*", true},     {"axy", false},       {"mcp__a/.b", true},
@@ -187,11 +187,11 @@ TEST(DeferredToolsConfigTests, ResolveFromAModeWord) {
 
     const auto automatic = DeferredToolsConfig::resolve("AUTO", std::nullopt);
     ASSERT_TRUE(automatic);
-    EXPECT_EQ(automatic->mode(), Mode::automatic(64));
+    EXPECT_EQ(automatic->mode(), ToolsMode::automatic(64));
     EXPECT_EQ(automatic->catalogDescriptionLimit(), 1000);
     EXPECT_EQ(automatic->pinnedTools(), DeferredToolsConfig::defaultPinnedTools());
-    EXPECT_EQ(DeferredToolsConfig::resolve("Auto", 10)->mode(), Mode::automatic(10));
-    EXPECT_EQ(DeferredToolsConfig::resolve("fOrCe", 10)->mode(), Mode::force());
+    EXPECT_EQ(DeferredToolsConfig::resolve("Auto", 10)->mode(), ToolsMode::automatic(10));
+    EXPECT_EQ(DeferredToolsConfig::resolve("fOrCe", 10)->mode(), ToolsMode::force());
     EXPECT_FALSE(DeferredToolsConfig::resolve("always", std::nullopt));
     EXPECT_FALSE(DeferredToolsConfig::resolve(std::nullopt, 10));
     EXPECT_FALSE(DeferredToolsConfig::resolve(" auto", std::nullopt));

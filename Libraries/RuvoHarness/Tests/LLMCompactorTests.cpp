@@ -18,24 +18,24 @@ namespace {
 using Fixtures::assistant;
 using Fixtures::text;
 using Fixtures::user;
-using Stream = Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>;
+using APIEventStream = Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>;
 
-struct ProviderFailure : std::runtime_error {
-    ProviderFailure() : std::runtime_error("overloaded") {}
+struct Overloaded : std::runtime_error {
+    Overloaded() : std::runtime_error("overloaded") {}
 };
 
 /// Answers every call with the same events, then the same end.
-class ScriptedClient final : public APIClient {
+class RepeatingClient final : public APIClient {
 public:
-    ScriptedClient(std::vector<APIStreamEvent> events, std::exception_ptr failure = nullptr)
+    RepeatingClient(std::vector<APIStreamEvent> events, std::exception_ptr failure = nullptr)
         : events_(std::move(events)), failure_(std::move(failure)) {}
 
-    Stream streamMessage(APIMessageRequest request) override {
+    APIEventStream streamMessage(APIMessageRequest request) override {
         {
             const std::lock_guard lock(mutex_);
             requests.push_back(std::move(request));
         }
-        auto parts = Stream::makeStream();
+        auto parts = APIEventStream::makeStream();
         for (const auto& event : events_) {
             parts.continuation.yield(event);
         }
@@ -53,12 +53,12 @@ private:
     std::exception_ptr failure_;
 };
 
-APIStreamEvent complete(std::vector<ContentBlock> content, std::optional<std::string> stopReason = "end_turn") {
+APIStreamEvent summaryComplete(std::vector<ContentBlock> content, std::optional<std::string> stopReason = "end_turn") {
     return APIStreamEvent::messageComplete(assistant(50, std::move(content)), UsageSnapshot{7, 3, 0, 0, 0},
                                            std::move(stopReason));
 }
 
-CompactionRequest request() {
+CompactionRequest compactionRequest() {
     return CompactionRequest{{user(1, {text("plan the trip")}), assistant(2, {text("sure")})},
                              Model(ModelVendor::anthropic, "claude-x", 200000),
                              "Be brief.",
@@ -86,21 +86,21 @@ TEST(LLMCompactorTests, InstructionTextIsTheRequestTheUserPieceAndTheReminder) {
 }
 
 TEST(LLMCompactorTests, SendsTheSanitisedConversationAndOneInstructionMessageWithToolsForbidden) {
-    auto client = std::make_shared<ScriptedClient>(std::vector{complete({text("  The summary.\n")})});
+    auto client = std::make_shared<RepeatingClient>(std::vector{summaryComplete({text("  The summary.\n")})});
     LLMCompactor compactor(client);
-    const auto summary = compactor.summarize(request());
+    const auto summary = compactor.summarize(compactionRequest());
     EXPECT_EQ(summary.text, "The summary.");
     EXPECT_EQ(summary.usage, (UsageSnapshot{7, 3, 0, 0, 0}));
 
     ASSERT_EQ(client->requests.size(), 1U);
     const auto& sent = client->requests[0];
-    EXPECT_EQ(sent.model, request().model);
+    EXPECT_EQ(sent.model, compactionRequest().model);
     EXPECT_EQ(sent.systemPrompt, "Be brief.");
     EXPECT_EQ(sent.maxTokens, 4096);
-    EXPECT_EQ(sent.tools, request().tools);
+    EXPECT_EQ(sent.tools, compactionRequest().tools);
     EXPECT_EQ(sent.toolChoice, ToolChoice::none());
     ASSERT_EQ(sent.messages.size(), 3U);
-    EXPECT_EQ(sent.messages[0], request().messages[0]);
+    EXPECT_EQ(sent.messages[0], compactionRequest().messages[0]);
     const auto& instruction = sent.messages[2];
     EXPECT_EQ(instruction.role, ConversationMessage::Role::user);
     EXPECT_EQ(instruction.content, std::vector<ContentBlock>{TextBlock{compactionInstructions(std::nullopt)}});
@@ -117,20 +117,20 @@ TEST(LLMCompactorTests, TheStreamDecidesTheSummaryOrItsFailure) {
     };
     const Case cases[] = {
         {"the second complete message wins",
-         {APIStreamEvent::textDelta("ignored"), complete({text("first")}), complete({text("second")})},
+         {APIStreamEvent::textDelta("ignored"), summaryComplete({text("first")}), summaryComplete({text("second")})},
          "second",
          std::nullopt},
         {"cut off on the Anthropic wire",
-         {complete({text("half")}, "max_tokens")},
+         {summaryComplete({text("half")}, "max_tokens")},
          std::nullopt,
          SummarizerError::truncatedSummary("max_tokens")},
         {"cut off on the OpenAI wire",
-         {complete({text("half")}, "length")},
+         {summaryComplete({text("half")}, "length")},
          std::nullopt,
          SummarizerError::truncatedSummary("length")},
-        {"white space only", {complete({text(" \n\t ")})}, std::nullopt, SummarizerError::emptySummary()},
+        {"white space only", {summaryComplete({text(" \n\t ")})}, std::nullopt, SummarizerError::emptySummary()},
         {"reasoning only",
-         {complete({ReasoningBlock{"thinking", "anthropic.messages", std::nullopt}})},
+         {summaryComplete({ReasoningBlock{"thinking", "anthropic.messages", std::nullopt}})},
          std::nullopt,
          SummarizerError::emptySummary()},
         {"no complete message",
@@ -140,9 +140,9 @@ TEST(LLMCompactorTests, TheStreamDecidesTheSummaryOrItsFailure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LLMCompactor compactor(std::make_shared<ScriptedClient>(c.events));
+        LLMCompactor compactor(std::make_shared<RepeatingClient>(c.events));
         try {
-            const auto summary = compactor.summarize(request());
+            const auto summary = compactor.summarize(compactionRequest());
             EXPECT_EQ(summary.text, c.summary);
         } catch (const SummarizerError& error) {
             EXPECT_EQ(error, c.error) << error.description();
@@ -154,24 +154,24 @@ TEST(LLMCompactorTests, TheStreamDecidesTheSummaryOrItsFailure) {
 }
 
 TEST(LLMCompactorTests, FailuresCountInARowSuccessResetsAndCancellationIsNoFailure) {
-    auto flaky = std::make_shared<ScriptedClient>(std::vector{complete({text("fine")})},
-                                                  std::make_exception_ptr(ProviderFailure()));
+    auto flaky = std::make_shared<RepeatingClient>(std::vector{summaryComplete({text("fine")})},
+                                                   std::make_exception_ptr(Overloaded()));
     LLMCompactor failing(flaky);
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        EXPECT_THROW((void)failing.summarize(request()), ProviderFailure);
+        EXPECT_THROW((void)failing.summarize(compactionRequest()), Overloaded);
         EXPECT_EQ(failing.consecutiveFailures(), attempt);
     }
     EXPECT_EQ(failing.failureLimit(), 3);
     flaky->setFailure(nullptr);
-    EXPECT_EQ(failing.summarize(request()).text, "fine");
+    EXPECT_EQ(failing.summarize(compactionRequest()).text, "fine");
     EXPECT_EQ(failing.consecutiveFailures(), 0);
 
-    auto client = std::make_shared<ScriptedClient>(std::vector{complete({text("fine")})});
+    auto client = std::make_shared<RepeatingClient>(std::vector{summaryComplete({text("fine")})});
     LLMCompactor compactor(client);
     // The stream of a cancelled task ends quietly; the summary still counts as cancelled, not failed.
     Platform::Concurrency::Task<void> cancelled([&] {
         Platform::Concurrency::TaskContext::current().cancel();
-        (void)compactor.summarize(request());
+        (void)compactor.summarize(compactionRequest());
     });
     EXPECT_THROW(cancelled.value(), Platform::Concurrency::CancellationError);
     EXPECT_EQ(compactor.consecutiveFailures(), 0);

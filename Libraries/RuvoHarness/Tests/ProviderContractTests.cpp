@@ -25,7 +25,7 @@ namespace {
 using Platform::Foundation::Date;
 using Platform::Foundation::UUID;
 
-ConversationMessage message(ConversationMessage::Role role, std::vector<ContentBlock> content) {
+ConversationMessage harnessMessage(ConversationMessage::Role role, std::vector<ContentBlock> content) {
     TurnUsage usage;
     usage.inputTokens = 3;
     MessageOrigin origin;
@@ -37,7 +37,7 @@ ReasoningBlock reasoning(std::string text) {
     return ReasoningBlock{std::move(text), "anthropic.messages", {}};
 }
 
-APIMessageRequest request(std::vector<ConversationMessage> messages) {
+APIMessageRequest requestOf(std::vector<ConversationMessage> messages) {
     return APIMessageRequest{Model(ModelVendor::anthropic, "anthropic/claude-sonnet-5-5", 200000),
                              std::move(messages),
                              std::nullopt,
@@ -66,11 +66,11 @@ TEST(ProviderContractTests, ToolChoicesCompareByCaseAndName) {
 }
 
 TEST(ProviderContractTests, StrippingReasoningKeepsEveryMessageAndTheOtherBlocksInOrder) {
-    const auto mixed = message(ConversationMessage::Role::assistant,
-                               {TextBlock{"a"}, reasoning("think"), TextBlock{"b"}, reasoning("more")});
-    const auto onlyReasoning = message(ConversationMessage::Role::assistant, {reasoning("only")});
-    const auto plain = message(ConversationMessage::Role::user, {TextBlock{"hi"}});
-    const APIMessageRequest original = request({plain, mixed, onlyReasoning});
+    const auto mixed = harnessMessage(ConversationMessage::Role::assistant,
+                                      {TextBlock{"a"}, reasoning("think"), TextBlock{"b"}, reasoning("more")});
+    const auto onlyReasoning = harnessMessage(ConversationMessage::Role::assistant, {reasoning("only")});
+    const auto plain = harnessMessage(ConversationMessage::Role::user, {TextBlock{"hi"}});
+    const APIMessageRequest original = requestOf({plain, mixed, onlyReasoning});
 
     const APIMessageRequest stripped = original.strippingReasoning();
 
@@ -93,7 +93,7 @@ TEST(ProviderContractTests, StrippingReasoningKeepsEveryMessageAndTheOtherBlocks
     EXPECT_EQ(stripped.toolChoice, original.toolChoice);
     EXPECT_EQ(original.messages[1].content.size(), 4u);
 
-    const APIMessageRequest withoutReasoning = request({plain});
+    const APIMessageRequest withoutReasoning = requestOf({plain});
     EXPECT_EQ(withoutReasoning.strippingReasoning(), withoutReasoning);
 }
 

@@ -38,7 +38,7 @@ APIStreamEvent complete(std::vector<ContentBlock> content, std::optional<std::st
                                            std::move(stopReason));
 }
 
-ContentBlock use(std::string id, std::string name) {
+ContentBlock toolUse(std::string id, std::string name) {
     return ToolUseBlock{std::move(id), {}, std::move(name)};
 }
 
@@ -113,7 +113,7 @@ TEST_F(QueryEngineTests, AnAnswerWithoutToolsStreamsStartDeltasAndCompletionThen
 
 TEST_F(QueryEngineTests, ATwoToolRoundKeepsResultsInCallOrderAndReportsCompletionsInFinishingOrder) {
     make();
-    provider->add({complete({text("Working"), use("t1", "Slow"), use("t2", "Fast")}, "tool_use")});
+    provider->add({complete({text("Working"), toolUse("t1", "Slow"), toolUse("t2", "Fast")}, "tool_use")});
     provider->add({complete({text("Both done")})});
 
     const Collected turn = collect(engine->submitMessage("go", std::nullopt), [&](const StreamEvent& event) {
@@ -162,7 +162,7 @@ TEST_F(QueryEngineTests, TheTurnLimitSealsAfterTheLastAllowedRoundAndALimitOfZer
     };
     for (const auto& c : cases) {
         provider = std::make_shared<ScriptedProvider>();
-        provider->add({complete({use("t1", "Fast")}, "end_turn")});
+        provider->add({complete({toolUse("t1", "Fast")}, "end_turn")});
         make(c.maxTurns);
         EXPECT_EQ(engine->currentMaxTurns(), c.maxTurns) << "the initialiser stores the limit unchanged";
 
@@ -190,7 +190,7 @@ TEST_F(QueryEngineTests, TheTurnLimitSealsAfterTheLastAllowedRoundAndALimitOfZer
 TEST_F(QueryEngineTests, ACutOffReplyRunsNoToolAndCarriesTheSealInPlaceOfItsToolUses) {
     make();
     auto fast = std::dynamic_pointer_cast<const FunctionTool>(registry->get("Fast"));
-    provider->add({complete({text("Partial"), use("t1", "Fast"), use("t2", "Fast")}, "length")});
+    provider->add({complete({text("Partial"), toolUse("t1", "Fast"), toolUse("t2", "Fast")}, "length")});
 
     const Collected turn = collect(engine->submitMessage("go", std::nullopt));
 
@@ -268,7 +268,7 @@ TEST_F(QueryEngineTests, AnInterruptWhileTheFirstRequestStreamsSealsThePromptWit
 
 TEST_F(QueryEngineTests, AnInterruptDuringToolsKeepsTheResultsUnsealedUntilTheNextPromptSealsThem) {
     make();
-    provider->add({complete({use("t1", "Slow")}, "tool_use")});
+    provider->add({complete({toolUse("t1", "Slow")}, "tool_use")});
     const Collected turn = collect(engine->submitMessage("go", std::nullopt), [&](const StreamEvent& event) {
         if (event.kind() == Case::toolExecutionStarted) {
             latches.awaitArrivals(1); // the tool runs, and ignores the cancellation
@@ -346,7 +346,7 @@ TEST_F(QueryEngineTests, APendingResultThatReachesTheThresholdPutsTheCheckpointB
     registry->registerTool(std::make_shared<FunctionTool>(
         "Big", [](const auto&, const auto&) { return ToolOutcome::success(std::string(4000, 'x'), std::nullopt); }));
     make(10, compactorConfig(true, 500));
-    provider->add({complete({use("t1", "Big")}, "tool_use")});
+    provider->add({complete({toolUse("t1", "Big")}, "tool_use")});
     provider->add({complete({text("the summary")})});
     provider->add({complete({text("done")})});
 

@@ -15,9 +15,9 @@ using Fixtures::assistant;
 using Fixtures::text;
 using Fixtures::user;
 
-class NamedTool final : public BaseTool {
+class DescribedTool final : public BaseTool {
 public:
-    explicit NamedTool(std::string name) : name_(std::move(name)) {}
+    explicit DescribedTool(std::string name) : name_(std::move(name)) {}
     std::string name() const override { return name_; }
     std::string description() const override { return name_ + " things"; }
     JSONValue inputSchema() const override { return JSONValue::Object{{"type", "object"}}; }
@@ -59,7 +59,7 @@ class RequestAssemblerTests : public testing::Test {
 protected:
     RequestAssemblerTests() {
         for (const char* name : {"Zeta", "Alpha", "ToolSearch", "Mid"}) {
-            registry->registerTool(std::make_shared<NamedTool>(name));
+            registry->registerTool(std::make_shared<DescribedTool>(name));
         }
     }
 

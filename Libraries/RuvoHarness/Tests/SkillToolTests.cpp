@@ -22,18 +22,18 @@ SkillDefinition skill(const std::string& name, std::string content = "---\nname:
 }
 
 /// The skill tool consults nothing of its context.
-const ToolExecutionContext& context() {
-    static const ToolExecutionContext context(
+const ToolExecutionContext& toolContext() {
+    static const ToolExecutionContext toolContext(
         URL::fileURL("/work", true), "session-1", Model(ModelVendor::anthropic, "claude-x", 200000),
         std::make_shared<ToolSessionState>(), {}, nullptr, std::make_shared<InterruptionSignal>(),
         std::make_shared<ToolRegistry>(), nullptr,
         std::make_shared<const ToolConcurrencyConfig>(ToolConcurrencyConfig::defaultConfig()));
-    return context;
+    return toolContext;
 }
 
 std::optional<ToolArgumentError> thrownError(const SkillTool& tool, const JSONValue::Object& arguments) {
     try {
-        (void)tool.execute(arguments, context());
+        (void)tool.execute(arguments, toolContext());
     } catch (const ToolArgumentError& error) {
         return error;
     }
@@ -79,11 +79,11 @@ TEST(SkillToolTests, ExecutionGivesTheContentOrARecoverableNotFound) {
     const std::string content = "---\r\nname: a\r\ndescription: d\r\n---\r\nDo it.\r\n";
     const SkillTool tool{SkillRegistry({skill("b"), skill("a", content)})};
 
-    EXPECT_EQ(tool.execute({{"name", "a"}}, context()), ToolOutcome::success(content, std::nullopt));
-    EXPECT_EQ(tool.execute({{"name", "A"}}, context()),
+    EXPECT_EQ(tool.execute({{"name", "a"}}, toolContext()), ToolOutcome::success(content, std::nullopt));
+    EXPECT_EQ(tool.execute({{"name", "A"}}, toolContext()),
               ToolOutcome::failure(ToolResultFailure::Kind::notFound, "Unknown skill 'A'. Available: a, b", true,
                                    std::nullopt));
-    EXPECT_EQ(SkillTool(SkillRegistry()).execute({{"name", "a"}}, context()),
+    EXPECT_EQ(SkillTool(SkillRegistry()).execute({{"name", "a"}}, toolContext()),
               ToolOutcome::failure(ToolResultFailure::Kind::notFound, "Unknown skill 'a'. Available: (none)", true,
                                    std::nullopt));
 

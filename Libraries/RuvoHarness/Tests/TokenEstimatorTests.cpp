@@ -14,7 +14,7 @@ namespace {
 
 using Platform::Foundation::URL;
 
-BinaryReferenceBlock image(std::optional<std::pair<std::int64_t, std::int64_t>> size) {
+BinaryReferenceBlock imageBlock(std::optional<std::pair<std::int64_t, std::int64_t>> size) {
     std::optional<ImageMetadata> metadata;
     if (size) {
         metadata = ImageMetadata{PixelDimensions{size->first, size->second}};
@@ -22,7 +22,7 @@ BinaryReferenceBlock image(std::optional<std::pair<std::int64_t, std::int64_t>> 
     return BinaryReferenceBlock{"image/png", FileURLRef(URL::fileURL("/tmp/a.png")), metadata};
 }
 
-ToolResultBlock result(std::vector<ToolResult> parts) {
+ToolResultBlock resultBlock(std::vector<ToolResult> parts) {
     return ToolResultBlock("toolu_1", ToolResultBlock::Status::success(), std::move(parts), std::nullopt);
 }
 
@@ -100,7 +100,7 @@ TEST(TokenEstimatorTests, ImagesAreCostedByVendor) {
          std::numeric_limits<std::int64_t>::max() / 750},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(TokenEstimator::imageEstimate(image(cases[i].size), cases[i].vendor), cases[i].expected)
+        EXPECT_EQ(TokenEstimator::imageEstimate(imageBlock(cases[i].size), cases[i].vendor), cases[i].expected)
             << "case " << i;
     }
 }
@@ -112,7 +112,7 @@ TEST(TokenEstimatorTests, BlocksAreCostedByCase) {
     EXPECT_EQ(cost(TextBlock{"abcde"}), 2);
     EXPECT_EQ(cost(FileReferenceBlock{FileURLRef(URL::fileURL("/a/very/long/path/to/some/file.txt"))}), 20);
     EXPECT_EQ(cost(UnknownBlock{"later", std::string(400, 'x')}), 0);
-    EXPECT_EQ(cost(image(std::pair{20, 30})), 1);
+    EXPECT_EQ(cost(imageBlock(std::pair{20, 30})), 1);
 
     // "{}" is 2 bytes, so an empty input adds 1; the call identifier is not counted.
     EXPECT_EQ(cost(ToolUseBlock{std::string(100, 'i'), {}, "Read"}), 2);
@@ -131,18 +131,19 @@ TEST(TokenEstimatorTests, BlocksAreCostedByCase) {
 
 TEST(TokenEstimatorTests, ToolResultsJoinTextPartsUnlessAnImageIsAmongThem) {
     const auto vendor = ModelVendor::anthropic;
-    EXPECT_EQ(TokenEstimator::toolResultEstimate(result({ToolResult::text("ab"), ToolResult::text("cd")}), vendor), 2);
-    EXPECT_EQ(TokenEstimator::toolResultEstimate(
-                  result({ToolResult::text("ab"), ToolResult::text("cd"), ToolResult::image(image(std::pair{20, 30}))}),
-                  vendor),
+    EXPECT_EQ(TokenEstimator::toolResultEstimate(resultBlock({ToolResult::text("ab"), ToolResult::text("cd")}), vendor),
+              2);
+    EXPECT_EQ(TokenEstimator::toolResultEstimate(resultBlock({ToolResult::text("ab"), ToolResult::text("cd"),
+                                                              ToolResult::image(imageBlock(std::pair{20, 30}))}),
+                                                 vendor),
               1 + 1 + 1);
     // {"a":1} is 7 characters, "[unsupported content]" 21.
     EXPECT_EQ(TokenEstimator::toolResultEstimate(
-                  result({ToolResult::json({{"a", 1}}), ToolResult::unknown(UnknownBlock{"x", "{}"}),
-                          ToolResult::image(image(std::nullopt))}),
+                  resultBlock({ToolResult::json({{"a", 1}}), ToolResult::unknown(UnknownBlock{"x", "{}"}),
+                               ToolResult::image(imageBlock(std::nullopt))}),
                   vendor),
               2 + 6 + 1500);
-    EXPECT_EQ(TokenEstimator::toolResultEstimate(result({}), vendor), 0);
+    EXPECT_EQ(TokenEstimator::toolResultEstimate(resultBlock({}), vendor), 0);
 }
 
 TEST(TokenEstimatorTests, MessagesAddFourAndTranscriptsAddUp) {
@@ -151,8 +152,9 @@ TEST(TokenEstimatorTests, MessagesAddFourAndTranscriptsAddUp) {
     EXPECT_EQ(TokenEstimator::estimate(std::vector{empty, empty, empty}, ModelVendor::openAI), 12);
     EXPECT_EQ(TokenEstimator::estimate(std::vector<ConversationMessage>{}, ModelVendor::openAI), 0);
 
-    const ConversationMessage reply(ConversationMessage::Role::assistant,
-                                    {TextBlock{"abcde"}, ToolUseBlock{"t1", {}, "Bash"}, image(std::pair{100, 100})});
+    const ConversationMessage reply(
+        ConversationMessage::Role::assistant,
+        {TextBlock{"abcde"}, ToolUseBlock{"t1", {}, "Bash"}, imageBlock(std::pair{100, 100})});
     EXPECT_EQ(TokenEstimator::estimate(reply, ModelVendor::openAI), 2 + 2 + 255 + 4);
     EXPECT_EQ(TokenEstimator::estimate(reply, ModelVendor::anthropic), 2 + 2 + 13 + 4);
 }

@@ -30,7 +30,7 @@ std::shared_ptr<const BaseTool> tool(std::string name, std::string description =
     return std::make_shared<NamedTool>(std::move(name), std::move(description));
 }
 
-std::vector<std::string> names(const ToolRegistry::Tools& tools) {
+std::vector<std::string> toolNames(const ToolRegistry::Tools& tools) {
     std::vector<std::string> result;
     for (const auto& entry : tools) {
         result.push_back(entry->name());
@@ -50,19 +50,20 @@ TEST(ToolRegistryTests, TheLastRegistrationOfANameWins) {
     EXPECT_EQ(registry.get("Read"), first);
     registry.unregister("Read");
     registry.unregister("Missing");
-    EXPECT_EQ(names(registry.list()), std::vector<std::string>{"Bash"});
+    EXPECT_EQ(toolNames(registry.list()), std::vector<std::string>{"Bash"});
 }
 
 TEST(ToolRegistryTests, ListsInCodePointOrderAndRemovesByPrefix) {
     ToolRegistry registry;
     EXPECT_TRUE(registry.list().empty());
     registry.registerTools({tool("mcp__b"), tool("Édit"), tool("Bash"), tool("mcp__a"), tool("AskUser"), tool("Zed")});
-    EXPECT_EQ(names(registry.list()), (std::vector<std::string>{"AskUser", "Bash", "Zed", "mcp__a", "mcp__b", "Édit"}));
+    EXPECT_EQ(toolNames(registry.list()),
+              (std::vector<std::string>{"AskUser", "Bash", "Zed", "mcp__a", "mcp__b", "Édit"}));
 
     registry.unregisterPrefix("MCP");
     EXPECT_EQ(registry.toolCount(), 6u);
     registry.unregisterPrefix("mcp__");
-    EXPECT_EQ(names(registry.list()), (std::vector<std::string>{"AskUser", "Bash", "Zed", "Édit"}));
+    EXPECT_EQ(toolNames(registry.list()), (std::vector<std::string>{"AskUser", "Bash", "Zed", "Édit"}));
     registry.unregisterPrefix("");
     EXPECT_EQ(registry.toolCount(), 0u);
 }

@@ -12,13 +12,13 @@ namespace {
 using Platform::Foundation::URL;
 using Status = ToolResultBlock::Status;
 
-std::string write(const ToolResultBlock& block) {
+std::string writeResult(const ToolResultBlock& block) {
     return defaultJSONEncoder().encode(block);
 }
-ToolResultBlock read(std::string_view text) {
+ToolResultBlock readResult(std::string_view text) {
     return defaultJSONDecoder().decode<ToolResultBlock>(text);
 }
-ToolResult image() {
+ToolResult imageResult() {
     return ToolResult::image(
         BinaryReferenceBlock{std::nullopt, FileURLRef(*URL::parse("file:///i.png")), std::nullopt});
 }
@@ -38,7 +38,7 @@ TEST(ToolResultBlockTests, StoredFormsRoundTrip) {
          R"("toolUseId":"t2"})"},
         {ToolResultBlock("t3", Status::cancelled(), {}, JSONValue::Object{}),
          R"({"blocks":[],"metadata":{},"status":{"type":"cancelled"},"toolUseId":"t3"})"},
-        {ToolResultBlock("t4", Status::interrupted(), {ToolResult::json({{"b", 1}, {"a", "x/y"}}), image()},
+        {ToolResultBlock("t4", Status::interrupted(), {ToolResult::json({{"b", 1}, {"a", "x/y"}}), imageResult()},
                          JSONValue::Object{{"exitCode", 0}}),
          R"({"blocks":[{"json":{"a":"x/y","b":1},"type":"json"},{"image":{"ref":{"url":"file:///i.png"}},"type":"image"}],)"
          R"("metadata":{"exitCode":0},"status":{"type":"interrupted"},"toolUseId":"t4"})"},
@@ -47,10 +47,10 @@ TEST(ToolResultBlockTests, StoredFormsRoundTrip) {
          R"({"blocks":[{"src":"x","type":"audio"}],"status":{"type":"success"},"toolUseId":"t5"})"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(write(c.block), c.json);
-        EXPECT_EQ(read(c.json), c.block) << c.json;
+        EXPECT_EQ(writeResult(c.block), c.json);
+        EXPECT_EQ(readResult(c.json), c.block) << c.json;
     }
-    EXPECT_EQ(read(R"({"blocks":[],"status":{"type":"success"},"toolUseId":"t","metadata":null})").metadata,
+    EXPECT_EQ(readResult(R"({"blocks":[],"status":{"type":"success"},"toolUseId":"t","metadata":null})").metadata,
               std::nullopt);
 }
 
@@ -74,10 +74,10 @@ TEST(ToolResultBlockTests, UnknownPartsKeepTheirMembersWithoutType) {
 }
 
 TEST(ToolResultBlockTests, ContentFlattensPartsOnePerLine) {
-    ToolResultBlock block(
-        "t", Status::failure(ToolResultFailure("k", "m", true)),
-        {ToolResult::text("a"), ToolResult::json({{"b", 1}}), image(), ToolResult::unknown(UnknownBlock{"u", "{}"})},
-        std::nullopt);
+    ToolResultBlock block("t", Status::failure(ToolResultFailure("k", "m", true)),
+                          {ToolResult::text("a"), ToolResult::json({{"b", 1}}), imageResult(),
+                           ToolResult::unknown(UnknownBlock{"u", "{}"})},
+                          std::nullopt);
     EXPECT_EQ(block.content(), "a\n{\"b\":1}\n[image]\n[unsupported content]");
     EXPECT_EQ(ToolResultBlock("t", Status::success(), {}, std::nullopt).content(), "");
     EXPECT_EQ(ToolResult::json({{"n", std::nan("")}}).flattened(defaultJSONEncoder()), "{}");
@@ -111,8 +111,8 @@ TEST(ToolResultBlockTests, EachOutcomeBecomesItsResultBlock) {
     const Case cases[] = {
         {ToolOutcome::success("done", metadata),
          ToolResultBlock("t", Status::success(), {ToolResult::text("done")}, metadata)},
-        {ToolOutcome::success({ToolResult::text("a"), image()}, std::nullopt),
-         ToolResultBlock("t", Status::success(), {ToolResult::text("a"), image()}, std::nullopt)},
+        {ToolOutcome::success({ToolResult::text("a"), imageResult()}, std::nullopt),
+         ToolResultBlock("t", Status::success(), {ToolResult::text("a"), imageResult()}, std::nullopt)},
         {ToolOutcome::failure(ToolResultFailure::Kind::timeout, "too slow", true, std::nullopt),
          ToolResultBlock("t", Status::failure(ToolResultFailure(ToolResultFailure::Kind::timeout, "too slow", true)),
                          {ToolResult::text("too slow")}, std::nullopt)},
@@ -136,8 +136,9 @@ TEST(ToolOutcomeTests, FailureFlattensToItsMessage) {
     ToolOutcome empty = ToolOutcome::success(std::vector<ToolResult>{}, std::nullopt);
     EXPECT_FALSE(empty.isError());
     EXPECT_EQ(empty.content(), "");
-    EXPECT_EQ(ToolOutcome::success({ToolResult::text("a"), image(), ToolResult::text("b")}, std::nullopt).content(),
-              "a\n[image]\nb");
+    EXPECT_EQ(
+        ToolOutcome::success({ToolResult::text("a"), imageResult(), ToolResult::text("b")}, std::nullopt).content(),
+        "a\n[image]\nb");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <RuvoHarness/Engine/DeferredToolsConfig.hpp>
 #include <RuvoHarness/Engine/ToolConcurrencyConfig.hpp>
 #include <RuvoHarness/Engine/ToolProgressReporter.hpp>
+#include <RuvoHarness/Model/ToolResultFailure.hpp>
 #include <RuvoHarness/Model/UserInteractionDelegate.hpp>
 #include <RuvoHarness/Tools/InterruptionSignal.hpp>
 #include <RuvoHarness/Tools/ToolExecutionContext.hpp>
@@ -22,19 +23,22 @@
 
 namespace RuvoHarness::Testing {
 
+/// What went wrong in a tool's failed result.
+using Kind = ToolResultFailure::Kind;
+
 /// A fresh folder under the system's temporary folder, removed with everything in it at the end of the test.
-class TemporaryFolder {
+class WorkFolder {
 public:
-    TemporaryFolder() {
+    WorkFolder() {
         std::string templ = (std::filesystem::temp_directory_path() / "ruvo-tools-XXXXXX").string();
         if (!::mkdtemp(templ.data())) {
             throw std::runtime_error("mkdtemp failed");
         }
         path_ = std::filesystem::canonical(templ);
     }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    ~WorkFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }

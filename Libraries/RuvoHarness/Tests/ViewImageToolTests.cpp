@@ -63,7 +63,7 @@ protected:
                    : 0;
     }
 
-    TemporaryFolder folder;
+    WorkFolder folder;
     ContextParts parts;
     ViewImageTool tool;
     Platform::Foundation::URL previousDataDir = Paths::dataDir();

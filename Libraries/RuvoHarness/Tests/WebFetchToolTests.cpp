@@ -100,7 +100,7 @@ protected:
     ToolOutcome fetch(const std::string& address) const { return fetch({{"url", address}}); }
     fs::path cacheFile(const std::string& address) const { return tool.cacheFileURL(*URL::parse(address)).filePath(); }
 
-    TemporaryFolder folder;
+    WorkFolder folder;
     ContextParts parts;
     const Platform::HTTP::Testing::TestCertificates certificates{"IP:127.0.0.1"};
     std::mutex lock;

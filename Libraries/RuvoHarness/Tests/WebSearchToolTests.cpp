@@ -28,7 +28,7 @@ using Platform::Foundation::URL;
 using Platform::HTTP::URLError;
 using Platform::HTTP::Testing::LoopbackServer;
 using Platform::HTTP::Testing::Signal;
-using Kind = ToolResultFailure::Kind;
+using Testing::Kind;
 
 std::string fixture(const std::string& name) {
     std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name, std::ios::binary);
@@ -37,8 +37,8 @@ std::string fixture(const std::string& name) {
     return text.str();
 }
 
-WebSearchResult result(const std::string& title, const std::string& url,
-                       std::optional<std::string> snippet = std::nullopt) {
+WebSearchResult searchResult(const std::string& title, const std::string& url,
+                             std::optional<std::string> snippet = std::nullopt) {
     return WebSearchResult{title, *URL::parse(url), std::move(snippet)};
 }
 
@@ -75,8 +75,8 @@ ToolOutcome run(const WebSearchProvider& provider, JSONValue::Object arguments, 
 TEST(WebSearchTool, ResultsAreNumberedWithCollapsedTextAndOnlyListedAddressesRecorded) {
     std::vector<WebSearchResult> twelve;
     for (int i = 1; i <= 12; ++i) {
-        twelve.push_back(result("Title\n " + std::to_string(i), "https://example.com/" + std::to_string(i),
-                                i == 1 ? std::optional<std::string>("  a\tsnippet \n") : std::nullopt));
+        twelve.push_back(searchResult("Title\n " + std::to_string(i), "https://example.com/" + std::to_string(i),
+                                      i == 1 ? std::optional<std::string>("  a\tsnippet \n") : std::nullopt));
     }
     twelve[1].snippet = "";
     twelve[2].snippet = " \n ";
@@ -105,7 +105,7 @@ TEST(WebSearchTool, MaxResultsIsClampedToOneToTen) {
     const std::vector<Case> cases = {{std::nullopt, 5},   {JSONValue(0), 1},   {JSONValue(-3), 1}, {JSONValue(25), 10},
                                      {JSONValue(3.0), 3}, {JSONValue(2.5), 5}, {JSONValue("4"), 5}};
     for (const auto& c : cases) {
-        const FakeProvider provider([] { return std::vector{result("t", "https://example.com/")}; });
+        const FakeProvider provider([] { return std::vector{searchResult("t", "https://example.com/")}; });
         JSONValue::Object arguments{{"query", "q"}};
         if (c.value) {
             arguments.emplace("max_results", *c.value);
@@ -273,13 +273,14 @@ protected:
 
 TEST_F(SearchProviderTests, ThePageIsReadIntoResults) {
     const auto results = provider("/html/").search("caf\xC3\xA9 & more", 10);
-    EXPECT_EQ(results, (std::vector<WebSearchResult>{
-                           result("First result", "https://example.com/one?a=1&b=2", "The first snippet & more"),
-                           result("Second & last", "https://example.org/two", ""),
-                           result("Third", "https://example.net/three", "third snippet"),
-                           result("Other path", "https://duckduckgo.com/y/?uddg=https%3A%2F%2Fexample.com"),
-                           result("Lookalike host", "https://evil-duckduckgo.com/l/?uddg=https%3A%2F%2Fexample.com"),
-                       }));
+    EXPECT_EQ(results,
+              (std::vector<WebSearchResult>{
+                  searchResult("First result", "https://example.com/one?a=1&b=2", "The first snippet & more"),
+                  searchResult("Second & last", "https://example.org/two", ""),
+                  searchResult("Third", "https://example.net/three", "third snippet"),
+                  searchResult("Other path", "https://duckduckgo.com/y/?uddg=https%3A%2F%2Fexample.com"),
+                  searchResult("Lookalike host", "https://evil-duckduckgo.com/l/?uddg=https%3A%2F%2Fexample.com"),
+              }));
     {
         std::lock_guard guard(lock);
         EXPECT_EQ(query, "caf\xC3\xA9 & more");

@@ -1,3 +1,5 @@
+#include "StringsTestSupport.hpp"
+
 #include <InboxSweepModule/Common/Sources/CalendarDayChangePoster.hpp>
 
 #include <Platform/Publishers/TestScheduler.hpp>
@@ -12,12 +14,12 @@
 namespace {
 
 using InboxSweepModule::CalendarDayChangePoster;
+using InboxSweepModule::Testing::Texts;
 using Platform::Concurrency::Duration;
 using Platform::Foundation::Calendar;
 using Platform::Foundation::Date;
 using Platform::Publishers::NotificationCenter;
 using Platform::Publishers::TestScheduler;
-using Texts = std::vector<std::string>;
 
 Date at(const char* iso) {
     return *Date::fromISO8601(iso);

@@ -18,20 +18,20 @@ using Fixtures::mail;
 using Platform::Foundation::Date;
 using Platform::TreeNodes::Node;
 
-struct FakeCategory {};
-using Pane = Platform::ModuleKit::FiltersInfo<FakeCategory, SenderGroupNode>;
-using Option = Platform::ModuleKit::FilterOption<FakeCategory, SenderGroupNode>;
+struct PaneCategory {};
+using Pane = Platform::ModuleKit::FiltersInfo<PaneCategory, SenderGroupNode>;
+using Option = Platform::ModuleKit::FilterOption<PaneCategory, SenderGroupNode>;
 using Rows = std::vector<std::shared_ptr<SenderGroupNode>>;
 
 const Date reference = Date::fromTimeIntervalSince1970(1'780'000'000);
 
-FilterPaneSources<FakeCategory> sources(std::optional<SuggestionContextSnapshot> snapshot = std::nullopt) {
-    const auto trigger = [](const FakeCategory&) { return Platform::Publishers::Just(true).eraseToAnyPublisher(); };
+FilterPaneSources<PaneCategory> sources(std::optional<SuggestionContextSnapshot> snapshot = std::nullopt) {
+    const auto trigger = [](const PaneCategory&) { return Platform::Publishers::Just(true).eraseToAnyPublisher(); };
     return {trigger, trigger, [snapshot] { return snapshot; }};
 }
 
 Pane pane(MailFilterPaneLayout layout, std::optional<SuggestionContextSnapshot> snapshot = std::nullopt) {
-    return makeCategoryFiltersInfo<FakeCategory, SenderGroupNode>(reference, layout, sources(std::move(snapshot)));
+    return makeCategoryFiltersInfo<PaneCategory, SenderGroupNode>(reference, layout, sources(std::move(snapshot)));
 }
 
 const Option& optionOf(const Pane& pane, const std::string& id) {
@@ -64,7 +64,7 @@ std::string describe(const Pane& pane) {
     return text.str();
 }
 
-std::shared_ptr<SenderGroupNode> row(const std::vector<Mail>& mails) {
+std::shared_ptr<SenderGroupNode> subscriptionRow(const std::vector<Mail>& mails) {
     auto group = std::make_shared<SenderGroupNode>(RowIdentity::subscription(
         MailSubscriptionKey::address(mails.front().sender().address()), mails.front().sender()));
     for (const auto& m : mails) {
@@ -74,7 +74,7 @@ std::shared_ptr<SenderGroupNode> row(const std::vector<Mail>& mails) {
 }
 
 TEST(CategoryFilterPane, StandardPanesOfTheSixCategories) {
-    Testing::Language language("en_US.UTF-8");
+    InboxSweepModule::Testing::Language language("en_US.UTF-8");
     const std::pair<MailCategory, const char*> categories[] = {
         {MailCategory::smartCleanup, "smartCleanup"},
         {MailCategory::newslettersAndPromotions, "newslettersAndPromotions"},
@@ -95,7 +95,7 @@ TEST(CategoryFilterPane, StandardPanesOfTheSixCategories) {
 }
 
 TEST(CategoryFilterPane, GroupsWithoutOptionsAreLeftOutAndYearsKeepTheirBareTitle) {
-    Testing::Language language("en_US.UTF-8");
+    InboxSweepModule::Testing::Language language("en_US.UTF-8");
     using LayoutOption = MailFilterPaneLayout::Option;
     const MailFilterPaneLayout layout(
         {MailFilterGroup::top({LayoutOption::mail(MailFilter::kind(MailKind::inbox)),
@@ -112,12 +112,13 @@ TEST(CategoryFilterPane, GroupsWithoutOptionsAreLeftOutAndYearsKeepTheirBareTitl
 }
 
 TEST(CategoryFilterPane, CountsOverRows) {
-    Testing::Language language("en_US.UTF-8");
+    InboxSweepModule::Testing::Language language("en_US.UTF-8");
     const auto reader = [](std::string id, std::string address, MailKindSet kinds, double at = 0) -> Mail {
         return mail(std::move(id)).from(std::move(address)).withKinds(kinds).at(at).oneClick();
     };
-    const Rows rows{row({reader("1", "a@x.com", {MailKind::unread}), reader("2", "a@x.com", {MailKind::inbox})}),
-                    row({reader("3", "b@x.com", {MailKind::promotions})})};
+    const Rows rows{
+        subscriptionRow({reader("1", "a@x.com", {MailKind::unread}), reader("2", "a@x.com", {MailKind::inbox})}),
+        subscriptionRow({reader("3", "b@x.com", {MailKind::promotions})})};
     rows[1]->select();
 
     const auto mails = pane(MailFilterPaneLayout::standard(MailCategory::newslettersAndPromotions));
@@ -148,11 +149,11 @@ TEST(CategoryFilterPane, CountsOverRows) {
 }
 
 TEST(CategoryFilterPane, SuggestionOptionsFollowTheSnapshot) {
-    Testing::Language language("en_US.UTF-8");
+    InboxSweepModule::Testing::Language language("en_US.UTF-8");
     const auto big = [](std::string id) -> Mail {
         return mail(std::move(id)).from("a@x.com").sized(SmartSuggestion::largeEmailBytes).manual();
     };
-    const Rows rows{row({big("1"), big("2"), mail("3").from("a@x.com").manual()})};
+    const Rows rows{subscriptionRow({big("1"), big("2"), mail("3").from("a@x.com").manual()})};
     const auto& hidden = *rows[0]->typedChildren()[2];
 
     const auto without = pane(MailFilterPaneLayout::standard(MailCategory::smartCleanup));

@@ -1,3 +1,5 @@
+#include "StringsTestSupport.hpp"
+
 #include <InboxSweepModule/Common/Sources/ResultsTree/EmailCleanupCleanCompleteViewModel.hpp>
 #include <InboxSweepModule/Common/Sources/ResultsTree/MailNode.hpp>
 #include <InboxSweepModule/Resources/InboxSweepModuleStrings.hpp>
@@ -17,11 +19,11 @@ namespace {
 
 using namespace InboxSweepModule;
 using namespace InboxSweepModuleDomain;
+using InboxSweepModule::Testing::Strings;
 using InboxSweepModuleDomain::Fixtures::mail;
 using Platform::Cleaning::CleanQueueResult;
 using Platform::ModuleKit::CleanupFailedInfo;
 using Platform::ModuleKit::CleanupSucceededInfo;
-using Strings = InboxSweepModuleStrings;
 
 class RecordingTracker final : public Platform::ModuleKit::CleanupCompleteScreenTrackerType {
 public:
@@ -32,7 +34,7 @@ public:
     std::shared_ptr<std::vector<std::string>> events = std::make_shared<std::vector<std::string>>();
 };
 
-struct Fixture {
+struct CleanCompleteFixture {
     std::shared_ptr<RecordingTracker> tracker = std::make_shared<RecordingTracker>();
     std::shared_ptr<EmailCleanupRunOutcomeState> outcomes = std::make_shared<EmailCleanupRunOutcomeState>();
     std::shared_ptr<EmailCleanupDisconnectOnExitState> disconnect =
@@ -103,7 +105,7 @@ TEST(EmailCleanupCleanComplete, SuccessTitlesAndCaptionsFollowTheOutcome) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        CleanCompleteFixture f;
         f.outcomes->last = c.outcome;
         const auto info = f.factory.cleanupInfo(cleaned({}));
         ASSERT_TRUE(std::holds_alternative<CleanupSucceededInfo>(info));
@@ -117,7 +119,7 @@ TEST(EmailCleanupCleanComplete, SuccessTitlesAndCaptionsFollowTheOutcome) {
 
 TEST(EmailCleanupCleanComplete, HeadlinesCountMailsSendersAndTheFreedSize) {
     const auto size = Platform::ModuleKit::ByteSizeNodeFormatter::shared().string(1000);
-    Fixture f;
+    CleanCompleteFixture f;
     f.outcomes->last = recorded(CleanupAction::unsubscribeAndRemove, MailCategory::senders, 4, 0, 2);
     EXPECT_EQ(std::get<CleanupSucceededInfo>(f.factory.cleanupInfo(cleaned({}))).subtitle,
               Strings::text(Strings::emailCleanupSuccessStatsHeadlineMailsSendersFormat(4, 2, size)));
@@ -142,7 +144,7 @@ TEST(EmailCleanupCleanComplete, FailureMessageFollowsTheRecordedThenTheArmedActi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        CleanCompleteFixture f;
         f.outcomes->last = c.last;
         f.outcomes->armedAction = c.armed;
         const auto info = f.factory.cleanupInfo(cleaned(mails(2), CleanQueueResult::Outcome::failed));
@@ -166,7 +168,7 @@ TEST(EmailCleanupCleanComplete, OutcomeFromTheCleanResultCountsMailRowsAndDrafts
 }
 
 TEST(EmailCleanupCleanComplete, SecondBuildShowsTheOutcomeMadeFromTheCleanResult) {
-    Fixture f;
+    CleanCompleteFixture f;
     f.outcomes->recordArmedAction(CleanupAction::remove, MailCategory::spam);
     f.outcomes->last = recorded(CleanupAction::remove, MailCategory::drafts, 3, 3, 0);
     const auto result = cleaned(mails(2));
@@ -193,7 +195,7 @@ TEST(EmailCleanupCleanComplete, ArmingEmptiesTheUnshownOutcome) {
 }
 
 TEST(EmailCleanupCleanComplete, PrimaryActionRunsTheInheritedActionThenTheRequestedDisconnect) {
-    Fixture f;
+    CleanCompleteFixture f;
     f.disconnect->isRequested = true;
     auto model = EmailCleanupCleanupCompleteViewModel::make(f.factory, nullptr, cleaned({}), {});
     EXPECT_FALSE(f.disconnect->isRequested) << "building the model clears an earlier request";

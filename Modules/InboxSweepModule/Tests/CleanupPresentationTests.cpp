@@ -16,11 +16,11 @@ namespace {
 
 using namespace InboxSweepModule;
 using namespace InboxSweepModuleDomain;
+using InboxSweepModule::Testing::Language;
 using Platform::Cleaning::CleanQueueProgressValue;
 using Platform::Cleaning::CleanTaskProgress;
 using Platform::Cleaning::QueuedTaskProgress;
 using Platform::Cleaning::QueuedTaskState;
-using Testing::Language;
 
 TEST(MailCleanupTaskInfo, TaskIDsByCategory) {
     const std::pair<MailCategory, const char*> cases[] = {

@@ -1,4 +1,5 @@
 #include "ResultsTreeTestSupport.hpp"
+#include "StringsTestSupport.hpp"
 
 #include <InboxSweepModule/Common/Sources/Analytics/EmailCleanupAnalyticsTracker.hpp>
 #include <InboxSweepModule/Common/Sources/ResultsTree/EmailCleanupRootNode.hpp>
@@ -25,10 +26,10 @@ namespace {
 
 using namespace InboxSweepModule;
 using namespace InboxSweepModule::Testing;
+using InboxSweepModule::Testing::Strings;
 using InboxSweepModuleDomain::MailCategory;
 using InboxSweepModuleDomain::SmartCleanupState;
 using Platform::ModuleKit::NodeSelectionAnalyticsInfo;
-using Strings = InboxSweepModuleStrings;
 
 // Disconnect footer.
 

@@ -1,4 +1,5 @@
 #include "AccountsTestSupport.hpp"
+#include "StringsTestSupport.hpp"
 
 #include <InboxSweepModule/Common/Sources/Accounts/ConnectOrchestrator.hpp>
 #include <InboxSweepModule/Common/Sources/Analytics/EmailCleanupAnalyticsTracker.hpp>
@@ -18,10 +19,10 @@ using namespace InboxSweepModuleDomain;
 using Platform::Foundation::Date;
 using Platform::LogKit::LogLevel;
 using SignInAnswer = InboxSweepModuleDomain::Testing::ScriptedAnswer<EmailAccount, MailAuthError>;
-using Texts = std::vector<std::string>;
+using InboxSweepModule::Testing::Texts;
 
-const EmailAccount a("a@x.org", Date(1));
-const EmailAccount b("b@x.org", Date(2));
+const EmailAccount accountA("a@x.org", Date(1));
+const EmailAccount accountB("b@x.org", Date(2));
 
 class RecordingNFR final : public MailAuthorizationNFRTrackerType {
 public:
@@ -88,7 +89,7 @@ TEST(ConnectOrchestrator, FailedSignInBecomesAnOutcomeAndIsReportedWithoutBookke
     for (const auto& test : cases) {
         SCOPED_TRACE(test.error.description());
         Connect f;
-        f.registry->load({a}, "a@x.org");
+        f.registry->load({accountA}, "a@x.org");
         f.provider->signInAnswers.enqueue(SignInAnswer::failure(test.error));
 
         EXPECT_EQ(Connect::outcomeOf(f.orchestrator->connect(std::nullopt)), test.outcome);
@@ -97,7 +98,7 @@ TEST(ConnectOrchestrator, FailedSignInBecomesAnOutcomeAndIsReportedWithoutBookke
         EXPECT_EQ(f.nfr->calls, (Texts{"started", "finished " + test.error.description()}));
         EXPECT_EQ(f.completions(), Texts{"Gmail Failed"});
         EXPECT_TRUE(f.events.empty());
-        EXPECT_EQ(f.registry->connectedAccounts(), std::vector{a});
+        EXPECT_EQ(f.registry->connectedAccounts(), std::vector{accountA});
         EXPECT_EQ(f.preferences->activeAccountEmail(), std::nullopt);
         EXPECT_TRUE(f.droppedSnapshots().empty());
     }
@@ -105,16 +106,16 @@ TEST(ConnectOrchestrator, FailedSignInBecomesAnOutcomeAndIsReportedWithoutBookke
 
 TEST(ConnectOrchestrator, NewAccountBecomesActiveAndItsStaleCacheIsDroppedOnTheStorageQueue) {
     Connect f;
-    f.registry->load({a}, "a@x.org");
+    f.registry->load({accountA}, "a@x.org");
     f.preferences->setActiveAccountEmail("a@x.org");
-    f.provider->signInAnswers.enqueue(SignInAnswer::value(b));
+    f.provider->signInAnswers.enqueue(SignInAnswer::value(accountB));
 
-    EXPECT_EQ(Connect::outcomeOf(f.orchestrator->connect("B@X.org")), ConnectOutcome::connected(b));
+    EXPECT_EQ(Connect::outcomeOf(f.orchestrator->connect("B@X.org")), ConnectOutcome::connected(accountB));
 
     ASSERT_EQ(f.provider->calls().size(), 1U);
     EXPECT_EQ(f.provider->calls()[0].loginHint, "B@X.org") << "the hint goes to the sign-in as given";
-    EXPECT_EQ(f.registry->connectedAccounts(), (std::vector{a, b}));
-    EXPECT_EQ(f.registry->active(), b);
+    EXPECT_EQ(f.registry->connectedAccounts(), (std::vector{accountA, accountB}));
+    EXPECT_EQ(f.registry->active(), accountB);
     EXPECT_EQ(f.preferences->activeAccountEmail(), "b@x.org");
     EXPECT_EQ(f.nfr->calls, (Texts{"started", "finished without error"}));
     EXPECT_EQ(f.completions(), Texts{"Gmail Completed"});
@@ -127,7 +128,7 @@ TEST(ConnectOrchestrator, NewAccountBecomesActiveAndItsStaleCacheIsDroppedOnTheS
 
 TEST(ConnectOrchestrator, ReconnectKeepsTheCacheAndAnnouncesTheConnectionAgain) {
     Connect f;
-    f.registry->load({a, b}, "a@x.org");
+    f.registry->load({accountA, accountB}, "a@x.org");
     f.provider->signInAnswers.enqueue(SignInAnswer::value(EmailAccount("b@x.org", Date(50))));
 
     const auto outcome = Connect::outcomeOf(f.orchestrator->connect(std::nullopt));
@@ -136,8 +137,8 @@ TEST(ConnectOrchestrator, ReconnectKeepsTheCacheAndAnnouncesTheConnectionAgain) 
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->account(), EmailAccount("b@x.org", Date(50)));
     EXPECT_EQ(f.provider->calls()[0].loginHint, std::nullopt);
-    EXPECT_EQ(f.registry->connectedAccounts(), (std::vector{a, b})) << "the listed entry stays";
-    EXPECT_EQ(f.registry->active(), b);
+    EXPECT_EQ(f.registry->connectedAccounts(), (std::vector{accountA, accountB})) << "the listed entry stays";
+    EXPECT_EQ(f.registry->active(), accountB);
     EXPECT_EQ(f.preferences->activeAccountEmail(), "b@x.org");
     EXPECT_EQ(f.events, Texts{"accountConnected b@x.org"});
     EXPECT_TRUE(f.droppedSnapshots().empty());
@@ -147,12 +148,12 @@ TEST(ConnectOrchestrator, FailedCacheDropIsLoggedAndTheConnectStands) {
     Connect f;
     f.storage->setThrowing(InboxSweepModuleDomain::Testing::FakeMailStorage::Requirement::dropSnapshot,
                            std::make_exception_ptr(MailProviderError::failed("locked")));
-    f.provider->signInAnswers.enqueue(SignInAnswer::value(a));
+    f.provider->signInAnswers.enqueue(SignInAnswer::value(accountA));
 
-    EXPECT_EQ(Connect::outcomeOf(f.orchestrator->connect(std::nullopt)), ConnectOutcome::connected(a));
+    EXPECT_EQ(Connect::outcomeOf(f.orchestrator->connect(std::nullopt)), ConnectOutcome::connected(accountA));
     f.storageQueue->advance();
 
-    EXPECT_EQ(f.registry->active(), a);
+    EXPECT_EQ(f.registry->active(), accountA);
     EXPECT_EQ(f.events, Texts{"accountConnected a@x.org"});
     ASSERT_EQ(f.log->lines().size(), 1U);
     const auto line = f.log->lines()[0];
@@ -165,9 +166,9 @@ TEST(ConnectOrchestrator, FailedCacheDropIsLoggedAndTheConnectStands) {
 TEST(ConnectOrchestrator, WithoutTelemetryTheConnectStillWorks) {
     Connect f;
     f.orchestrator->setNFR(nullptr);
-    f.provider->signInAnswers.enqueue(SignInAnswer::value(a));
+    f.provider->signInAnswers.enqueue(SignInAnswer::value(accountA));
     f.provider->signInAnswers.enqueue(SignInAnswer::failure(MailAuthError::insufficientScope()));
-    EXPECT_EQ(Connect::outcomeOf(f.orchestrator->connect(std::nullopt)), ConnectOutcome::connected(a));
+    EXPECT_EQ(Connect::outcomeOf(f.orchestrator->connect(std::nullopt)), ConnectOutcome::connected(accountA));
     EXPECT_EQ(Connect::outcomeOf(f.orchestrator->connect(std::nullopt)), ConnectOutcome::permissionNeeded());
     EXPECT_TRUE(f.nfr->calls.empty());
 }
@@ -179,7 +180,7 @@ TEST(ConnectOrchestrator, ReleasedDuringTheSignInItStillAnswersButKeepsNoBooks) 
         ConnectOutcome outcome;
     };
     const Case cases[] = {
-        {"success", SignInAnswer::value(a), ConnectOutcome::connected(a)},
+        {"success", SignInAnswer::value(accountA), ConnectOutcome::connected(accountA)},
         {"refused scope", SignInAnswer::failure(MailAuthError::insufficientScope()), ConnectOutcome::cancelled()},
     };
     for (const auto& test : cases) {

@@ -1,3 +1,4 @@
+#include "StringsTestSupport.hpp"
 #include "TestLanguage.hpp"
 
 #include <InboxSweepModule/Common/Sources/UI/ConnectStepRules.hpp>
@@ -12,9 +13,9 @@
 namespace {
 
 using namespace InboxSweepModule;
+using InboxSweepModule::Testing::Strings;
 using Platform::ViewKit::Alert;
 using Platform::ViewKit::ModalResponse;
-using Strings = InboxSweepModuleStrings;
 
 /// Answers a given response and keeps every alert it was handed.
 class ScriptedPresenter final : public Platform::ViewKit::ModalSheetPresenterType {
@@ -31,7 +32,7 @@ private:
 };
 
 TEST(ConnectStepAlerts, EachAlertShowsItsTextsButtonsAndIdentifierAndOnlyOKConfirms) {
-    Testing::Language english("en_US.UTF-8");
+    InboxSweepModule::Testing::Language english("en_US.UTF-8");
     struct Case {
         const char* name;
         ModalResponse response;
@@ -68,7 +69,7 @@ TEST(ConnectStepAlerts, EachAlertShowsItsTextsButtonsAndIdentifierAndOnlyOKConfi
 }
 
 TEST(PermissionMessage, AnAbsentOrEmptyAddressGivesTheGenericTextAnyOtherIsNamedUnchanged) {
-    Testing::Language english("en_US.UTF-8");
+    InboxSweepModule::Testing::Language english("en_US.UTF-8");
     struct Case {
         const char* name;
         std::optional<std::string> address;

@@ -17,7 +17,7 @@ using InboxSweepModuleDomain::EmailCleanupDomainEvent;
 using Platform::Foundation::Date;
 using Platform::Publishers::Never;
 using Platform::Publishers::PassthroughSubject;
-using State = EmailCleanerCardViewModel::State;
+using CardState = EmailCleanerCardViewModel::State;
 
 const EmailAccount ada("ada@example.com", Date(0));
 const EmailAccount bob("bob@example.com", Date(0));
@@ -35,7 +35,7 @@ struct CardFixture {
     bool badge = true;
     int badgeCalls = 0;
     std::shared_ptr<EmailCleanerCardViewModel> model;
-    std::vector<State> states;
+    std::vector<CardState> states;
     std::vector<bool> badges;
     std::vector<bool> scannedToday;
     Platform::Publishers::CancellableSet subscriptions;
@@ -50,7 +50,7 @@ struct CardFixture {
             },
             events.eraseToAnyPublisher(), [this] { return now; }, Platform::Foundation::Calendar("Europe/Berlin"),
             dayChanges.eraseToAnyPublisher());
-        subscriptions.insert(model->state().publisher().sink([this](const State& s) { states.push_back(s); }));
+        subscriptions.insert(model->state().publisher().sink([this](const CardState& s) { states.push_back(s); }));
         subscriptions.insert(model->isBadgeVisible().publisher().sink([this](bool b) { badges.push_back(b); }));
         subscriptions.insert(model->wasScannedToday().publisher().sink([this](bool s) { scannedToday.push_back(s); }));
     }
@@ -58,16 +58,16 @@ struct CardFixture {
 
 TEST(EmailCleanerCardViewModel, CreationReadsTheFaceAndTheBadgeRuleOnceAndNotTheScanDay) {
     CardFixture empty;
-    EXPECT_EQ(empty.states, std::vector<State>{State::notConnected()});
+    EXPECT_EQ(empty.states, std::vector<CardState>{CardState::notConnected()});
     EXPECT_EQ(empty.badgeCalls, 1);
     EXPECT_EQ(empty.scannedToday, std::vector<bool>{false});
 
     CardFixture two({ada, bob});
-    EXPECT_EQ(two.model->state().get(), State::connected(ada, {ada, bob})) << "the list in the registry's order";
+    EXPECT_EQ(two.model->state().get(), CardState::connected(ada, {ada, bob})) << "the list in the registry's order";
     two.registry->setActive(bob.email());
-    EXPECT_EQ(two.model->state().get(), State::connected(ada, {ada, bob})) << "only a refresh reads again";
+    EXPECT_EQ(two.model->state().get(), CardState::connected(ada, {ada, bob})) << "only a refresh reads again";
     two.model->refresh();
-    EXPECT_EQ(two.model->state().get(), State::connected(bob, {ada, bob}));
+    EXPECT_EQ(two.model->state().get(), CardState::connected(bob, {ada, bob}));
 }
 
 TEST(EmailCleanerCardViewModel, ScanEndsOfAnyMailboxMarkTheDayAndEveryEventRefreshesAllThree) {
@@ -116,7 +116,7 @@ TEST(EmailCleanerCardViewModel, RefreshPublishesTheFaceThenTheBadgeThenTheScanDa
     CardFixture f({ada});
     std::vector<std::string> order;
     Platform::Publishers::CancellableSet subscriptions;
-    subscriptions.insert(f.model->state().publisher().sink([&](const State&) { order.emplace_back("state"); }));
+    subscriptions.insert(f.model->state().publisher().sink([&](const CardState&) { order.emplace_back("state"); }));
     subscriptions.insert(f.model->isBadgeVisible().publisher().sink([&](bool) { order.emplace_back("badge"); }));
     subscriptions.insert(f.model->wasScannedToday().publisher().sink([&](bool) { order.emplace_back("scanned"); }));
     order.clear();

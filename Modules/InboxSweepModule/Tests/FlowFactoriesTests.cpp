@@ -1,5 +1,6 @@
 #include "ResultsTreeTestSupport.hpp"
 #include "ScanningModelTestSupport.hpp"
+#include "StringsTestSupport.hpp"
 #include "TestLanguage.hpp"
 
 #include <InboxSweepModule/Common/Sources/Cleanup/MailUnsubscribeUnanswered.hpp>
@@ -34,8 +35,8 @@ namespace {
 using namespace InboxSweepModule;
 using namespace InboxSweepModuleDomain;
 using InboxSweepModule::Testing::Language;
+using InboxSweepModule::Testing::Strings;
 using Platform::Publishers::Never;
-using Strings = InboxSweepModuleStrings;
 
 // The confirmation alert.
 

@@ -1,4 +1,5 @@
 #include "ResultsTreeTestSupport.hpp"
+#include "StringsTestSupport.hpp"
 
 #include <InboxSweepModule/Common/Sources/ResultsTree/EmailCleanupFooterViewModel.hpp>
 #include <InboxSweepModule/Resources/InboxSweepModuleStrings.hpp>
@@ -20,11 +21,11 @@ using namespace InboxSweepModule;
 using namespace InboxSweepModule::Testing;
 using namespace InboxSweepModuleDomain;
 using Fixtures::mail;
+using InboxSweepModule::Testing::Strings;
 using Platform::ModuleKit::FooterLeadingStatus;
 using Platform::ModuleKit::FooterSecondaryAction;
 using Platform::Publishers::CurrentValueSubject;
 using Platform::Publishers::Never;
-using Strings = InboxSweepModuleStrings;
 using Node = std::shared_ptr<Platform::TreeNodes::Node>;
 
 class FakeDataManager final : public Platform::ModuleKit::NodeDataManagerViewModelType {
@@ -50,7 +51,7 @@ template <typename T> std::shared_ptr<Latest<T>> record(const Platform::ModuleKi
     return latest;
 }
 
-struct Fixture {
+struct FooterFixture {
     SchedulerFixture schedulers;
     std::shared_ptr<FakeDataManager> dataManager = std::make_shared<FakeDataManager>();
     CurrentValueSubject<std::optional<ScanCount>, Never> counter{std::nullopt};
@@ -91,7 +92,7 @@ struct Fixture {
     std::shared_ptr<Latest<std::vector<FooterSecondaryAction>>> menus = record(footer->secondaryActions());
 
     // Queued deliveries and throttle windows hold the scheduler; running them lets the fixture go.
-    ~Fixture() {
+    ~FooterFixture() {
         titles.reset();
         enabled.reset();
         menus.reset();
@@ -123,12 +124,12 @@ std::string text(Strings::Plain key) {
     return Strings::text(key);
 }
 
-Mail draft(const std::string& id, const std::string& address) {
+Mail draftFrom(const std::string& id, const std::string& address) {
     return mail(id).from(address).withKinds({MailKind::draft});
 }
 
 TEST(EmailCleanupFooterViewModel, InstallsItselfAsTheScreensFooter) {
-    Fixture f;
+    FooterFixture f;
     ASSERT_EQ(f.dataManager->footers.size(), 1U);
     EXPECT_EQ(f.dataManager->footers[0], f.footer);
 }
@@ -147,10 +148,10 @@ TEST(EmailCleanupFooterViewModel, TitleAndMenuFollowTheOpenCategory) {
     const std::vector<Case> cases{
         {"spam",
          MailCategory::spam,
-         {draft("d1", "a@x.com"), mail("m1").from("a@x.com")},
+         {draftFrom("d1", "a@x.com"), mail("m1").from("a@x.com")},
          text(Strings::emailCleanupActionMoveToTrash),
          {}},
-        {"drafts", MailCategory::drafts, {draft("d1", "a@x.com")}, text(Strings::emailCleanupActionRemove), {}},
+        {"drafts", MailCategory::drafts, {draftFrom("d1", "a@x.com")}, text(Strings::emailCleanupActionRemove), {}},
         {"subscriptions",
          MailCategory::manageSubscriptions,
          {mail("m1").from("a@x.com").oneClick()},
@@ -159,18 +160,18 @@ TEST(EmailCleanupFooterViewModel, TitleAndMenuFollowTheOpenCategory) {
           text(Strings::emailCleanupActionUnsubscribeArchive)}},
         {"senders, drafts only",
          MailCategory::senders,
-         {draft("d1", "a@x.com"), draft("d2", "a@x.com")},
+         {draftFrom("d1", "a@x.com"), draftFrom("d2", "a@x.com")},
          text(Strings::emailCleanupActionRemove),
          allFour},
         {"senders, a draft and a mail",
          MailCategory::senders,
-         {draft("d1", "a@x.com"), mail("m1").from("a@x.com")},
+         {draftFrom("d1", "a@x.com"), mail("m1").from("a@x.com")},
          text(Strings::emailCleanupActionMoveToTrash),
          allFour},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        FooterFixture f;
         const auto node = f.schedulers.senders(c.category);
         node->add({senderRow(c.mails)});
         node->select();
@@ -186,9 +187,9 @@ TEST(EmailCleanupFooterViewModel, TitleAndMenuFollowTheOpenCategory) {
 }
 
 TEST(EmailCleanupFooterViewModel, SendersTitleTurnsToTrashWhenAMailJoinsTheDrafts) {
-    Fixture f;
+    FooterFixture f;
     const auto node = f.schedulers.senders(MailCategory::senders);
-    node->add({senderRow({draft("d1", "a@x.com"), mail("m1").from("a@x.com")})});
+    node->add({senderRow({draftFrom("d1", "a@x.com"), mail("m1").from("a@x.com")})});
     const auto& row = node->typedChildren()[0];
     row->typedChildren()[0]->select();
     f.open(node);
@@ -217,7 +218,7 @@ TEST(EmailCleanupFooterViewModel, MenuEntriesNeedASelectionAndOneClickSenders) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        FooterFixture f;
         const auto node = f.schedulers.senders(MailCategory::newslettersAndPromotions);
         for (const auto& mails : c.rows) {
             node->add({senderRow(mails)});
@@ -238,7 +239,7 @@ TEST(EmailCleanupFooterViewModel, MenuEntriesNeedASelectionAndOneClickSenders) {
 
 TEST(EmailCleanupFooterViewModel, NoCategoryOpenShowsRemoveDisabledAndAnEmptyMenuAndWarnsOnPress) {
     for (const Node& node : {Node(), Node(senderRow({mail("1")}))}) {
-        Fixture f;
+        FooterFixture f;
         f.open(node);
         EXPECT_EQ(f.titles->values.back(), text(Strings::emailCleanupActionRemove));
         EXPECT_FALSE(f.enabled->values.back());
@@ -259,7 +260,7 @@ TEST(EmailCleanupFooterViewModel, PrimaryActionArmsConfirmsRecordsAndCleans) {
     };
     for (const auto& c : {Case{MailCategory::manageSubscriptions, CleanupAction::justUnsubscribe},
                           Case{MailCategory::senders, CleanupAction::remove}}) {
-        Fixture f;
+        FooterFixture f;
         const auto node = f.schedulers.senders(c.category);
         node->add({senderRow({mail("1").from("a@x.com").oneClick(), mail("2").from("a@x.com").oneClick()})});
         node->select();
@@ -276,13 +277,13 @@ TEST(EmailCleanupFooterViewModel, PrimaryActionArmsConfirmsRecordsAndCleans) {
 }
 
 TEST(EmailCleanupFooterViewModel, OpeningTheMenuReportsClickMore) {
-    Fixture f;
+    FooterFixture f;
     f.footer->secondaryActionsMenuOpened();
     EXPECT_EQ(f.actions(), std::vector<std::string>{"Click More"});
 }
 
 TEST(EmailCleanupFooterViewModel, DeclinedQuestionRestoresThePendingActionAndCleansNothing) {
-    Fixture f;
+    FooterFixture f;
     f.answer = [](const CleanupConfirmation&) { return false; };
     const auto node = f.schedulers.senders(MailCategory::senders);
     node->add({senderRow({mail("1").from("a@x.com").oneClick()})});
@@ -299,7 +300,7 @@ TEST(EmailCleanupFooterViewModel, DeclinedQuestionRestoresThePendingActionAndCle
 }
 
 TEST(EmailCleanupFooterViewModel, SelectionChangedWhileAskingAsksAgainWithTheNewCounts) {
-    Fixture f;
+    FooterFixture f;
     const auto node = f.schedulers.senders(MailCategory::senders);
     node->add({senderRow({mail("1").from("a@x.com"), mail("2").from("a@x.com")})});
     const auto& row = node->typedChildren()[0];
@@ -320,7 +321,7 @@ TEST(EmailCleanupFooterViewModel, LeadingStatusShowsTheCounterOrTheFailure) {
     const auto counterText = [](std::int64_t scanned, std::int64_t total) {
         return Strings::text(Strings::emailCleanupScanCounterFormat(scanned, total));
     };
-    Fixture f;
+    FooterFixture f;
     const auto statuses = record(f.footer->leadingStatus());
     f.settle();
     EXPECT_EQ(statuses->values.back(), std::nullopt);
@@ -354,7 +355,7 @@ TEST(EmailCleanupFooterViewModel, LeadingStatusShowsTheCounterOrTheFailure) {
 }
 
 TEST(EmailCleanupFooterViewModel, BurstOfSelectionChangesRepublishesTheMenuOnce) {
-    Fixture f;
+    FooterFixture f;
     const auto node = f.schedulers.senders(MailCategory::senders);
     node->add({senderRow({mail("1").from("a@x.com").oneClick()}), senderRow({mail("2").from("b@x.com").oneClick()})});
     f.open(node);

@@ -1,6 +1,7 @@
 #pragma once
 
-// Waiting on the adapters' publishers.
+// The adapters' message store, and waiting on their publishers.
+#include <MailboxGateway/Testing/FakeMessagesStorage.hpp>
 #include <Platform/Publishers/AnyPublisher.hpp>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace InboxSweepModule::Testing {
+
+/// The message store the Gmail adapters run over in tests.
+using Storage = MailboxGateway::Testing::FakeMessagesStorage;
 
 /// What one subscription received; the completion is waited for at most 30 s.
 template <typename T, typename Failure> class Recorder {

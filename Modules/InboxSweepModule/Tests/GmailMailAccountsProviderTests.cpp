@@ -21,9 +21,9 @@ using Platform::Foundation::Date;
 using Platform::Publishers::Fail;
 using Platform::Publishers::Just;
 using Testing::Recorder;
-using Case = GmailAuthorizationProviderError::Case;
+using ErrorCase = GmailAuthorizationProviderError::Case;
 
-struct AccountsFixture {
+struct AccountsProviderFixture {
     std::shared_ptr<Testing::FakeGatewayFactory> factory = std::make_shared<Testing::FakeGatewayFactory>();
     std::shared_ptr<std::atomic<int>> clockReads = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<Platform::LogKit::Testing::RecordingLogKit> log =
@@ -48,7 +48,7 @@ struct AccountsFixture {
 };
 
 TEST(GmailMailAccountsProvider, SignInLowerCasesTheAddressAndPassesTheHint) {
-    AccountsFixture f;
+    AccountsProviderFixture f;
     f.factory->authorization->signInAnswer = [](const std::optional<std::string>&) {
         return Just<GmailAccountModel, GmailAuthorizationProviderError>({"Ada.Lovelace@Example.COM", Date(42)});
     };
@@ -63,22 +63,22 @@ TEST(GmailMailAccountsProvider, SignInLowerCasesTheAddressAndPassesTheHint) {
 
 TEST(GmailMailAccountsProvider, SignInFailuresAreLoggedThenMapped) {
     struct Row {
-        Case kind;
+        ErrorCase kind;
         std::string logged;
         MailAuthError expected;
     };
     const std::vector<Row> table{
-        {Case::missingCredentials, "missingCredentials", MailAuthError::failed("missing_credentials")},
-        {Case::presentingWindowUnavailable, "presentingWindowUnavailable",
+        {ErrorCase::missingCredentials, "missingCredentials", MailAuthError::failed("missing_credentials")},
+        {ErrorCase::presentingWindowUnavailable, "presentingWindowUnavailable",
          MailAuthError::failed("presenting_window_unavailable")},
-        {Case::tokenSaveFailed, "tokenSaveFailed", MailAuthError::failed("token_save_failed")},
-        {Case::missingRequiredScopes, "missingRequiredScopes", MailAuthError::insufficientScope()},
-        {Case::accessDenied, "accessDenied", MailAuthError::cancelled()},
-        {Case::userCancelled, "userCancelled", MailAuthError::cancelled()},
-        {Case::signInFailedUnknown, "signInFailedUnknown", MailAuthError::failed("sign_in_failed_unknown")},
+        {ErrorCase::tokenSaveFailed, "tokenSaveFailed", MailAuthError::failed("token_save_failed")},
+        {ErrorCase::missingRequiredScopes, "missingRequiredScopes", MailAuthError::insufficientScope()},
+        {ErrorCase::accessDenied, "accessDenied", MailAuthError::cancelled()},
+        {ErrorCase::userCancelled, "userCancelled", MailAuthError::cancelled()},
+        {ErrorCase::signInFailedUnknown, "signInFailedUnknown", MailAuthError::failed("sign_in_failed_unknown")},
     };
     for (const auto& row : table) {
-        AccountsFixture f;
+        AccountsProviderFixture f;
         f.signInFails(GmailAuthorizationProviderError(row.kind));
         EXPECT_EQ(Recorder(f.provider.signIn(std::nullopt)).failure(), row.expected) << row.logged;
         EXPECT_EQ(f.warnings(), std::vector<std::string>{"Mail sign-in failed: " + row.logged});
@@ -91,7 +91,7 @@ TEST(GmailMailAccountsProvider, SignInErrorChainNamesTheFirstFourErrors) {
         chain =
             std::make_shared<Platform::SignIn::SignInError>("Domain" + std::to_string(depth), -depth, "failed", chain);
     }
-    AccountsFixture f;
+    AccountsProviderFixture f;
     f.signInFails(GmailAuthorizationProviderError::signInFailed(chain));
     EXPECT_EQ(Recorder(f.provider.signIn(std::nullopt)).failure(), MailAuthError::failed("sign_in_failed"));
     EXPECT_EQ(f.warnings(), std::vector<std::string>{"Mail sign-in failed: signInFailed [Domain1 -1 \u2190 Domain2 -2 "
@@ -101,7 +101,7 @@ TEST(GmailMailAccountsProvider, SignInErrorChainNamesTheFirstFourErrors) {
 }
 
 TEST(GmailMailAccountsProvider, UnlinkHandsTheExactAddressAndHidesTheError) {
-    AccountsFixture f;
+    AccountsProviderFixture f;
     f.factory->authorization->unlinkAnswer = [](const GmailAccountModel&) {
         return Just<std::monostate, std::exception_ptr>({});
     };
@@ -118,7 +118,7 @@ TEST(GmailMailAccountsProvider, UnlinkHandsTheExactAddressAndHidesTheError) {
 }
 
 TEST(GmailMailAccountsProvider, ConnectedAccountsShareOneInstant) {
-    AccountsFixture f;
+    AccountsProviderFixture f;
     f.factory->accountsStore->emails = {"Bob@Example.com", "ada@example.com"};
     EXPECT_EQ(f.provider.connectedAccounts(), (std::vector<EmailAccount>{EmailAccount("bob@example.com", Date(500)),
                                                                          EmailAccount("ada@example.com", Date(500))}));

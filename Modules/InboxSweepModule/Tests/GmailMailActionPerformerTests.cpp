@@ -31,9 +31,9 @@ using Platform::Publishers::Fail;
 using Platform::Publishers::Just;
 using Testing::GmailMessageFields;
 using Testing::Recorder;
-using Storage = MailboxGateway::Testing::FakeMessagesStorage;
+using Testing::Storage;
 
-const EmailAccount account("ada@example.com", Platform::Foundation::Date(0));
+const EmailAccount performerAccount("ada@example.com", Platform::Foundation::Date(0));
 const EmailAccount stranger("eve@example.com", Platform::Foundation::Date(0));
 
 struct PerformerFixture {
@@ -65,7 +65,7 @@ struct PerformerFixture {
         fields.listUnsubscribe = std::move(listUnsubscribe);
         fields.listUnsubscribePostOneClick = true;
         fields.labelIds = std::move(labels);
-        storage->persist({fields.make()}, account.email());
+        storage->persist({fields.make()}, performerAccount.email());
     }
 };
 
@@ -96,13 +96,13 @@ TEST(GmailMailActionPerformer, BatchWritesGoToTheExecutorInOneCall) {
              GmailBatchProgress{3, 1, 3, true, GmailBatchOutcome{{"c", "a"}, {{"b", "http_500"}}, {}}}});
     };
     const std::vector<MailID> ids{MailID("a"), MailID("b"), MailID("c")};
-    const auto values = Recorder(f.performer.trash(ids, account)).values();
+    const auto values = Recorder(f.performer.trash(ids, performerAccount)).values();
     ASSERT_EQ(values.size(), 2u);
     EXPECT_EQ(values[0], (BatchProgress{{}, {}, 3}));
     EXPECT_EQ(values[1], (BatchProgress{{MailID("a"), MailID("c")}, {MailID("b")}, 3}));
 
-    (void)Recorder(f.performer.archive(ids, account)).values();
-    (void)Recorder(f.performer.deleteDrafts(ids, account)).values();
+    (void)Recorder(f.performer.archive(ids, performerAccount)).values();
+    (void)Recorder(f.performer.deleteDrafts(ids, performerAccount)).values();
     EXPECT_EQ(f.executor->operations(),
               (std::vector<GmailWriteOperation>{GmailWriteOperation::trash(),
                                                 GmailWriteOperation::modifyLabels({{}, {"INBOX"}}),
@@ -115,24 +115,24 @@ TEST(GmailMailActionPerformer, BatchWritesGoToTheExecutorInOneCall) {
         return Fail<GmailBatchProgress, std::exception_ptr>(
             std::make_exception_ptr(MailboxGateway::GmailAPIClientError::sessionInvalid("ada@example.com")));
     };
-    EXPECT_EQ(failureOf(f.performer.trash(ids, account)), MailActionError::unauthorized());
+    EXPECT_EQ(failureOf(f.performer.trash(ids, performerAccount)), MailActionError::unauthorized());
 }
 
 TEST(GmailMailActionPerformer, MarkAsReadReadsTheMailBack) {
     PerformerFixture f;
     f.source->markReadAnswer = [](const std::string&) { return Just<std::monostate, std::exception_ptr>({}); };
-    EXPECT_EQ(Recorder(f.performer.markAsRead(MailID("m1"), account)).values(),
+    EXPECT_EQ(Recorder(f.performer.markAsRead(MailID("m1"), performerAccount)).values(),
               std::vector<std::optional<InboxSweepModuleDomain::Mail>>{std::nullopt});
 
     f.storeMail("m1", "", std::nullopt);
-    const auto read = Recorder(f.performer.markAsRead(MailID("m1"), account)).values();
+    const auto read = Recorder(f.performer.markAsRead(MailID("m1"), performerAccount)).values();
     ASSERT_EQ(read.size(), 1u);
     ASSERT_TRUE(read[0]);
     EXPECT_EQ(read[0]->sender().address(), ""); // read back without an account address
 
     f.storage->setFailure(Storage::Operation::loadMessagesByID,
                           std::make_exception_ptr(Platform::SQLite::DatabaseError(11, "malformed")));
-    EXPECT_EQ(Recorder(f.performer.markAsRead(MailID("m1"), account)).values(),
+    EXPECT_EQ(Recorder(f.performer.markAsRead(MailID("m1"), performerAccount)).values(),
               std::vector<std::optional<InboxSweepModuleDomain::Mail>>{std::nullopt});
     ASSERT_EQ(f.errors().size(), 1u);
     EXPECT_TRUE(f.errors()[0].starts_with("Failed to read the mail back after marking it read: ")) << f.errors()[0];
@@ -154,7 +154,7 @@ TEST(GmailMailActionPerformer, UnsubscribeSendsTheStoredOneClickEndpointsPerSend
     const std::vector<Sender> senders{Sender("news@shop.example", "Shop"), Sender("spam@bad.example", std::nullopt),
                                       Sender("quiet@x.example", std::nullopt)};
     const auto storeCalls = f.storage->calls().size();
-    const auto publisher = f.performer.unsubscribe(senders, account);
+    const auto publisher = f.performer.unsubscribe(senders, performerAccount);
     EXPECT_EQ(f.storage->calls().size(), storeCalls); // nothing is read before the subscription
 
     const auto outcomes = Recorder(publisher).values();
@@ -182,7 +182,7 @@ TEST(GmailMailActionPerformer, UnreadableEndpointsFailWithoutARequest) {
     PerformerFixture f;
     f.storage->setFailure(Storage::Operation::loadUnsubscribeCandidates,
                           std::make_exception_ptr(Platform::SQLite::DatabaseError(5, "locked")));
-    EXPECT_EQ(failureOf(f.performer.unsubscribe({Sender("a@x", std::nullopt)}, account)),
+    EXPECT_EQ(failureOf(f.performer.unsubscribe({Sender("a@x", std::nullopt)}, performerAccount)),
               MailActionError::failed("unsubscribe_capability_lookup_failed"));
     EXPECT_TRUE(f.unsubscriber->calls().empty());
     ASSERT_EQ(f.errors().size(), 1u);

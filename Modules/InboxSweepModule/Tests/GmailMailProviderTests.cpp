@@ -29,9 +29,9 @@ using Platform::Publishers::PassthroughSubject;
 using Testing::FakeMessagesProvider;
 using Testing::GmailMessageFields;
 using Testing::Recorder;
-using Storage = MailboxGateway::Testing::FakeMessagesStorage;
+using Testing::Storage;
 
-const EmailAccount account("ada@example.com", Platform::Foundation::Date(0));
+const EmailAccount providerAccount("ada@example.com", Platform::Foundation::Date(0));
 
 std::exception_ptr storeFailure() {
     return std::make_exception_ptr(Platform::SQLite::DatabaseError(10, "disk I/O error"));
@@ -43,7 +43,7 @@ MailboxGateway::GmailMessageModel stored(std::string id, std::vector<std::string
     fields.id = std::move(id);
     fields.labelIds = std::move(labels);
     fields.internalDate = date;
-    fields.accountEmail = account.email();
+    fields.accountEmail = providerAccount.email();
     return fields.make();
 }
 
@@ -66,21 +66,21 @@ struct ProviderFixture {
 TEST(GmailMailProvider, CountsAndListingWorkPassThroughWithTheirFallbacks) {
     ProviderFixture f;
     f.source->totalMessageCountAnswer = [] { return Just<std::int64_t, std::exception_ptr>(42); };
-    EXPECT_EQ(Recorder(f.provider->totalMailCount(account)).values(), std::vector<std::int64_t>{42});
+    EXPECT_EQ(Recorder(f.provider->totalMailCount(providerAccount)).values(), std::vector<std::int64_t>{42});
 
     f.source->hasListingWorkAnswer = [] { return Fail<bool, std::exception_ptr>(storeFailure()); };
-    EXPECT_EQ(Recorder(f.provider->hasListingWork(account)).values(), std::vector<bool>{true});
+    EXPECT_EQ(Recorder(f.provider->hasListingWork(providerAccount)).values(), std::vector<bool>{true});
     f.source->hasListingWorkAnswer = [] { return Just<bool, std::exception_ptr>(false); };
-    EXPECT_EQ(Recorder(f.provider->hasListingWork(account)).values(), std::vector<bool>{false});
+    EXPECT_EQ(Recorder(f.provider->hasListingWork(providerAccount)).values(), std::vector<bool>{false});
 
-    f.storage->persist({stored("m1"), stored("m2")}, account.email());
-    Recorder cached(f.provider->cachedMailCount(account));
+    f.storage->persist({stored("m1"), stored("m2")}, providerAccount.email());
+    Recorder cached(f.provider->cachedMailCount(providerAccount));
     EXPECT_FALSE(cached.completed()); // the read waits for the scheduler
     f.scheduler->run();
     EXPECT_EQ(cached.values(), std::vector<std::int64_t>{2});
 
     f.storage->setFailure(Storage::Operation::messageCount, storeFailure());
-    Recorder failing(f.provider->cachedMailCount(account));
+    Recorder failing(f.provider->cachedMailCount(providerAccount));
     f.scheduler->run();
     EXPECT_EQ(failing.values(), std::vector<std::int64_t>{0});
 }
@@ -93,7 +93,7 @@ TEST(GmailMailProvider, ListingReportsProgressAndKeepsTheOrder) {
         progress = std::move(onProgress);
         return listing.eraseToAnyPublisher();
     };
-    Recorder mails(f.provider->mailList(account));
+    Recorder mails(f.provider->mailList(providerAccount));
     progress(120);
     progress(250);
     std::vector<std::int64_t> seen;
@@ -105,7 +105,7 @@ TEST(GmailMailProvider, ListingReportsProgressAndKeepsTheOrder) {
     EXPECT_EQ(mails.values(), (std::vector<std::vector<MailID>>{{MailID("b"), MailID("a"), MailID("c")}}));
 
     f.source->fetchMessageListAnswer = nullptr;
-    Recorder empty(f.provider->mailList(account));
+    Recorder empty(f.provider->mailList(providerAccount));
     EXPECT_EQ(seen, (std::vector<std::int64_t>{250, 0}));
     EXPECT_EQ(empty.failure(), MailProviderError::failed("no_result"));
 }
@@ -114,7 +114,7 @@ TEST(GmailMailProvider, CancelledListingFailsEvenWithAFullResult) {
     ProviderFixture f;
     PassthroughSubject<std::vector<std::string>, std::exception_ptr> listing;
     f.source->fetchMessageListAnswer = [&](FakeMessagesProvider::OnProgress) { return listing.eraseToAnyPublisher(); };
-    Recorder mails(f.provider->mailList(account));
+    Recorder mails(f.provider->mailList(providerAccount));
     f.provider->cancelOngoingFetch();
     listing.send(std::vector<std::string>{"a", "b"});
     listing.send(Completion<std::exception_ptr>::finished());
@@ -123,12 +123,13 @@ TEST(GmailMailProvider, CancelledListingFailsEvenWithAFullResult) {
 
     // Details stay cancelled until the next listing starts.
     f.detailsLoad();
-    EXPECT_EQ(Recorder(f.provider->mailDetails(account, {MailID("a")})).failure(), MailProviderError::cancelled());
+    EXPECT_EQ(Recorder(f.provider->mailDetails(providerAccount, {MailID("a")})).failure(),
+              MailProviderError::cancelled());
     f.source->fetchMessageListAnswer = [](FakeMessagesProvider::OnProgress) {
         return Just<std::vector<std::string>, std::exception_ptr>({"a"});
     };
-    EXPECT_EQ(Recorder(f.provider->mailList(account)).values().size(), 1u);
-    EXPECT_EQ(Recorder(f.provider->mailDetails(account, {MailID("a")})).values().size(), 1u);
+    EXPECT_EQ(Recorder(f.provider->mailList(providerAccount)).values().size(), 1u);
+    EXPECT_EQ(Recorder(f.provider->mailDetails(providerAccount, {MailID("a")})).values().size(), 1u);
 }
 
 TEST(GmailMailProvider, DetailsDeliverStoredMailsThatAreNotTrashed) {
@@ -136,9 +137,9 @@ TEST(GmailMailProvider, DetailsDeliverStoredMailsThatAreNotTrashed) {
     f.detailsLoad();
     f.storage->persist(
         {stored("new", {"INBOX"}, 3000), stored("old", {"INBOX"}, 1000), stored("binned", {"TRASH"}, 2000)},
-        account.email());
+        providerAccount.email());
     Recorder details(
-        f.provider->mailDetails(account, {MailID("old"), MailID("missing"), MailID("binned"), MailID("new")}));
+        f.provider->mailDetails(providerAccount, {MailID("old"), MailID("missing"), MailID("binned"), MailID("new")}));
     const auto values = details.values();
     ASSERT_EQ(values.size(), 1u);
     ASSERT_EQ(values[0].size(), 2u);
@@ -148,22 +149,22 @@ TEST(GmailMailProvider, DetailsDeliverStoredMailsThatAreNotTrashed) {
     EXPECT_EQ(f.source->calls().front().ids, (std::vector<std::string>{"old", "missing", "binned", "new"}));
 
     f.source->fetchMessageDetailsAnswer = nullptr;
-    EXPECT_EQ(Recorder(f.provider->mailDetails(account, {MailID("old")})).failure(),
+    EXPECT_EQ(Recorder(f.provider->mailDetails(providerAccount, {MailID("old")})).failure(),
               MailProviderError::failed("no_result"));
 
     f.detailsLoad();
     f.storage->setFailure(Storage::Operation::loadMessagesByID, storeFailure());
-    EXPECT_EQ(Recorder(f.provider->mailDetails(account, {MailID("old")})).failure(),
+    EXPECT_EQ(Recorder(f.provider->mailDetails(providerAccount, {MailID("old")})).failure(),
               MailProviderError::failed("provider_error"));
 }
 
 TEST(GmailMailProvider, RefreshSplitsTrashedMailIntoGone) {
     ProviderFixture f;
-    f.storage->persist({stored("kept", {"INBOX"}, 2000), stored("binned", {"TRASH"}, 1000)}, account.email());
+    f.storage->persist({stored("kept", {"INBOX"}, 2000), stored("binned", {"TRASH"}, 1000)}, providerAccount.email());
     f.source->refreshMessageStatesAnswer = [](const std::vector<std::string>&) {
         return Just<std::vector<std::string>, std::exception_ptr>({"binned", "kept", "unknown"});
     };
-    const auto results = Recorder(f.provider->refreshMailStates(account, {MailID("kept")})).values();
+    const auto results = Recorder(f.provider->refreshMailStates(providerAccount, {MailID("kept")})).values();
     ASSERT_EQ(results.size(), 1u);
     ASSERT_EQ(results[0].changed.size(), 1u);
     EXPECT_EQ(results[0].changed[0].id(), MailID("kept"));
@@ -173,7 +174,7 @@ TEST(GmailMailProvider, RefreshSplitsTrashedMailIntoGone) {
         return Fail<std::vector<std::string>, std::exception_ptr>(
             std::make_exception_ptr(MailboxGateway::GmailRequestFailure::rateLimited(std::nullopt)));
     };
-    EXPECT_EQ(Recorder(f.provider->refreshMailStates(account, {MailID("kept")})).failure(),
+    EXPECT_EQ(Recorder(f.provider->refreshMailStates(providerAccount, {MailID("kept")})).failure(),
               MailProviderError::rateLimited());
 }
 
@@ -186,7 +187,7 @@ TEST(GmailMailProvider, ContentAndPassThroughs) {
     f.source->fetchFullMessageAnswer = [&](const std::string&) {
         return Just<MailboxGateway::GmailMessageModel, std::exception_ptr>(fields.make());
     };
-    const auto content = Recorder(f.provider->mailContent(account, MailID("m1"))).values();
+    const auto content = Recorder(f.provider->mailContent(providerAccount, MailID("m1"))).values();
     ASSERT_EQ(content.size(), 1u);
     EXPECT_EQ(content[0].recipient(), "ada@example.com");
     EXPECT_EQ(content[0].body(), InboxSweepModuleDomain::MailBody::html("<b>html</b>"));

@@ -1,3 +1,5 @@
+#include "GmailFixtures.hpp"
+
 #include <InboxSweepModule/Common/Sources/Gmail/GmailMailStorage.hpp>
 
 #include <MailboxGateway/Store/GmailMessagesStorage.hpp>
@@ -22,11 +24,11 @@ using InboxSweepModuleDomain::MailCategory;
 using InboxSweepModuleDomain::MailID;
 using Platform::Foundation::Date;
 using Op = MailboxGateway::Testing::FakeMessagesStorage::Operation;
-using Storage = MailboxGateway::Testing::FakeMessagesStorage;
+using Testing::Storage;
 
 const EmailAccount account("ada@example.com", Date(1'000));
 
-std::exception_ptr storeFailure(std::string text) {
+std::exception_ptr storeFailureWith(std::string text) {
     return std::make_exception_ptr(Platform::SQLite::DatabaseError(10, std::move(text)));
 }
 
@@ -116,7 +118,7 @@ TEST(GmailMailStorage, LoadedCheckpointCarriesThePassedAccount) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->account().connectedAt(), Date(9'999));
 
-    f.store->setFailure(Op::loadCheckpoint, storeFailure("busy"));
+    f.store->setFailure(Op::loadCheckpoint, storeFailureWith("busy"));
     EXPECT_EQ(f.storage.loadCheckpoint(account), std::nullopt);
     EXPECT_TRUE(f.errors().empty());
 }
@@ -129,7 +131,7 @@ TEST(GmailMailStorage, TokensAreRememberedAndRead) {
     EXPECT_EQ(f.storage.unsubscribedEndpoints(account).tokens(),
               (InboxSweepModuleDomain::UnsubscribedEndpoints::TokenSet{"published:a", "key:b"}));
 
-    f.store->setFailure(Op::loadUnsubscribedEndpoints, storeFailure("gone"));
+    f.store->setFailure(Op::loadUnsubscribedEndpoints, storeFailureWith("gone"));
     EXPECT_TRUE(f.storage.unsubscribedEndpoints(account).isEmpty());
     ASSERT_EQ(f.errors().size(), 1u);
     EXPECT_TRUE(f.errors()[0].starts_with("Failed to read the unsubscribed endpoints: ")) << f.errors()[0];
@@ -139,10 +141,10 @@ TEST(GmailMailStorage, TokensAreRememberedAndRead) {
 TEST(GmailMailStorage, WritesRethrowTheStoresErrorWithoutLogging) {
     StorageFixture f;
     f.store->persist({}, account.email());
-    f.store->setFailure(Op::removeMessages, storeFailure("a"));
-    f.store->setFailure(Op::saveCheckpoint, storeFailure("b"));
-    f.store->setFailure(Op::clearCheckpoint, storeFailure("c"));
-    f.store->setFailure(Op::saveUnsubscribedEndpoints, storeFailure("d"));
+    f.store->setFailure(Op::removeMessages, storeFailureWith("a"));
+    f.store->setFailure(Op::saveCheckpoint, storeFailureWith("b"));
+    f.store->setFailure(Op::clearCheckpoint, storeFailureWith("c"));
+    f.store->setFailure(Op::saveUnsubscribedEndpoints, storeFailureWith("d"));
     EXPECT_THROW(f.storage.dropMails({MailID("m1")}, account), Platform::SQLite::DatabaseError);
     EXPECT_THROW(f.storage.saveCheckpoint(checkpoint(CleanupAction::remove, MailCategory::spam)),
                  Platform::SQLite::DatabaseError);
@@ -153,16 +155,16 @@ TEST(GmailMailStorage, WritesRethrowTheStoresErrorWithoutLogging) {
 
 TEST(GmailMailStorage, DropSnapshotClearsEverythingAndThrowsTheDropsFailureLast) {
     StorageFixture f;
-    f.store->setFailure(Op::dropAll, storeFailure("drop"));
+    f.store->setFailure(Op::dropAll, storeFailureWith("drop"));
     EXPECT_THROW(f.storage.dropSnapshot(account), Platform::SQLite::DatabaseError);
     EXPECT_EQ(f.store->calls(), (std::vector<Op>{Op::dropAll, Op::clearAllCheckpoints, Op::clearListingCheckpoint,
                                                  Op::clearUnsubscribedEndpoints}));
     EXPECT_TRUE(f.errors().empty());
 
     StorageFixture g;
-    g.store->setFailure(Op::clearAllCheckpoints, storeFailure("one"));
-    g.store->setFailure(Op::clearListingCheckpoint, storeFailure("two"));
-    g.store->setFailure(Op::clearUnsubscribedEndpoints, storeFailure("three"));
+    g.store->setFailure(Op::clearAllCheckpoints, storeFailureWith("one"));
+    g.store->setFailure(Op::clearListingCheckpoint, storeFailureWith("two"));
+    g.store->setFailure(Op::clearUnsubscribedEndpoints, storeFailureWith("three"));
     EXPECT_NO_THROW(g.storage.dropSnapshot(account));
     const auto errors = g.errors();
     ASSERT_EQ(errors.size(), 3u);

@@ -1,4 +1,5 @@
 #include "BuilderTestSupport.hpp"
+#include "StringsTestSupport.hpp"
 
 #include <InboxSweepModule/Common/Sources/Accounts/ConnectOrchestrator.hpp>
 #include <InboxSweepModule/Common/Sources/Analytics/EmailCleanupAnalyticsTracker.hpp>
@@ -21,12 +22,12 @@ using namespace InboxSweepModule;
 using namespace InboxSweepModuleDomain;
 using InboxSweepModule::Testing::BuilderFixture;
 using InboxSweepModule::Testing::runMainUntil;
+using InboxSweepModule::Testing::Texts;
 using Platform::Analytics::CustomDimension;
 using Platform::Analytics::KeyValueType;
-using Texts = std::vector<std::string>;
 using Keywords = std::set<std::string>;
 
-const EmailAccount account("a@x.org", Platform::Foundation::Date(1));
+const EmailAccount builderAccount("a@x.org", Platform::Foundation::Date(1));
 
 TEST(InboxSweepModuleBuilder, MakingItTouchesNoStoreAndTheAccountsWaitForTheReconcile) {
     BuilderFixture f;
@@ -78,22 +79,26 @@ TEST(InboxSweepModuleBuilder, ScanAndCleanupEndsOnTheEventStreamReachTheAnalytic
         bool failedOperations;
     };
     const std::vector<Case> cases{
-        {"completed scan", {EmailCleanupDomainEvent::scanCompleted(account, 4)}, {"Complete Scan Completed"}, false},
+        {"completed scan",
+         {EmailCleanupDomainEvent::scanCompleted(builderAccount, 4)},
+         {"Complete Scan Completed"},
+         false},
         {"completion after a stop",
-         {EmailCleanupDomainEvent::scanStopped(account), EmailCleanupDomainEvent::scanCompleted(account, 4)},
+         {EmailCleanupDomainEvent::scanStopped(builderAccount),
+          EmailCleanupDomainEvent::scanCompleted(builderAccount, 4)},
          {"Complete Scan Failed"},
          false},
         {"cleanup",
-         {EmailCleanupDomainEvent::cleanupExecuted(account, outcome({}))},
+         {EmailCleanupDomainEvent::cleanupExecuted(builderAccount, outcome({}))},
          {"Complete Cleanup Completed"},
          false},
         {"cleanup with unsubscribe failures",
-         {EmailCleanupDomainEvent::cleanupExecuted(account, outcome(failures))},
+         {EmailCleanupDomainEvent::cleanupExecuted(builderAccount, outcome(failures))},
          {"Complete Cleanup Completed"},
          true},
         {"stalled cleanup",
          {EmailCleanupDomainEvent::cleanupStalled(
-             account, CleanupCheckpoint("p", CleanupAction::remove, MailCategory::spam, {}, 1, account))},
+             builderAccount, CleanupCheckpoint("p", CleanupAction::remove, MailCategory::spam, {}, 1, builderAccount))},
          {"Complete Cleanup Failed"},
          true},
         {"other events", {EmailCleanupDomainEvent::accountConnected("a@x.org")}, {}, false},

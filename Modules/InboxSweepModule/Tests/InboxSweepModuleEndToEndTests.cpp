@@ -1,4 +1,5 @@
 #include "BuilderTestSupport.hpp"
+#include "StringsTestSupport.hpp"
 
 #include <InboxSweepModule/Common/Sources/Analytics/EmailCleanupAnalyticsTracker.hpp>
 #include <InboxSweepModule/Common/Sources/ResultsTree/EmailCleanupNodesContainer.hpp>
@@ -23,8 +24,8 @@ using namespace InboxSweepModuleDomain;
 using InboxSweepModule::Testing::BuilderFixture;
 using InboxSweepModule::Testing::FlowRunnerFixture;
 using InboxSweepModule::Testing::runMainUntil;
+using InboxSweepModule::Testing::Texts;
 using Platform::Publishers::Just;
-using Texts = std::vector<std::string>;
 
 constexpr int mailCount = 300;
 constexpr int spamCount = 40;

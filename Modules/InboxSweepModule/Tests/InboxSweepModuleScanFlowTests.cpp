@@ -1,4 +1,5 @@
 #include "BuilderTestSupport.hpp"
+#include "StringsTestSupport.hpp"
 
 #include <InboxSweepModule/Common/Sources/Analytics/EmailCleanupAnalyticsTracker.hpp>
 #include <InboxSweepModule/Common/Sources/Scan/InboxSweepModuleScanner.hpp>
@@ -21,9 +22,9 @@ using namespace InboxSweepModuleDomain;
 using InboxSweepModule::Testing::BuilderFixture;
 using InboxSweepModule::Testing::FlowRunnerFixture;
 using InboxSweepModule::Testing::runMainUntil;
+using InboxSweepModule::Testing::Texts;
 using Platform::Publishers::Fail;
 using Platform::Publishers::Just;
-using Texts = std::vector<std::string>;
 
 /// The library's mailbox count fails, so every scan of the flow fails.
 void failEveryScan(BuilderFixture& f) {

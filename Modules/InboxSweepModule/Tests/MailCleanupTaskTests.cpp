@@ -27,7 +27,7 @@ using InboxSweepModule::Testing::CleanupTaskFixture;
 using InboxSweepModuleDomain::Fixtures::mail;
 using Platform::Cleaning::CleanQueueProgressValue;
 using Platform::Cleaning::CleanTaskOutput;
-using Answer = InboxSweepModuleDomain::Testing::ScriptedAnswer<BatchProgress, MailActionError>;
+using BatchAnswer = InboxSweepModuleDomain::Testing::ScriptedAnswer<BatchProgress, MailActionError>;
 using UnsubscribeAnswer = InboxSweepModuleDomain::Testing::ScriptedAnswer<UnsubscribeOutcome, MailActionError>;
 using Report = CleanupTaskFixture::Report;
 using ::testing::ElementsAre;
@@ -41,12 +41,12 @@ std::vector<MailID> ids(std::initializer_list<const char*> names) {
     return made;
 }
 
-Answer done(std::vector<MailID> processed, std::vector<MailID> rejected = {}) {
+BatchAnswer done(std::vector<MailID> processed, std::vector<MailID> rejected = {}) {
     const auto total = static_cast<std::int64_t>(processed.size() + rejected.size());
-    return Answer::value(BatchProgress{std::move(processed), std::move(rejected), total});
+    return BatchAnswer::value(BatchProgress{std::move(processed), std::move(rejected), total});
 }
 
-Mail draft(const char* id) {
+Mail draftMail(const char* id) {
     return mail(id).withKinds(MailKindSet{MailKind::draft});
 }
 
@@ -108,8 +108,8 @@ TEST(CleanupBatchSizing, BatchSizeByConsequence) {
 
 TEST(MailCleanupTask, CreationNamesTheTaskAndSetsItsFirstProgress) {
     CleanupTaskFixture f;
-    const auto task =
-        f.task(CleanupAction::remove, MailCategory::senders, {mail("a").sized(100), mail("b").sized(-40), draft("d")});
+    const auto task = f.task(CleanupAction::remove, MailCategory::senders,
+                             {mail("a").sized(100), mail("b").sized(-40), draftMail("d")});
     EXPECT_EQ(task->name(),
               "MailCleanupTask<" +
                   MailCleanupTask::progressTitle(CleanupAction::remove, CleanupRunConsequence::mixed(1, 2, 30)) + ">");
@@ -126,7 +126,8 @@ TEST(MailCleanupTask, DraftsOnlyRemoveDeletesOneDraftPerBatch) {
     for (const char* id : {"d1", "d2", "d3"}) {
         f.performer->deleteDraftsAnswers.enqueue(done(ids({id})));
     }
-    const auto task = f.task(CleanupAction::remove, MailCategory::drafts, {draft("d1"), draft("d2"), draft("d3")});
+    const auto task =
+        f.task(CleanupAction::remove, MailCategory::drafts, {draftMail("d1"), draftMail("d2"), draftMail("d3")});
 
     EXPECT_THAT(outcomes(task->execute()), ElementsAre("ok d1", "ok d2", "ok d3"));
     const auto calls = f.performer->calls();
@@ -148,7 +149,7 @@ TEST(MailCleanupTask, MixedRemoveDeletesTheBatchsDraftsBeforeTrashingTheRest) {
     f.performer->trashAnswers.enqueue(done(ids({"m3"})));
     const auto task =
         f.task(CleanupAction::remove, MailCategory::senders,
-               {draft("d1"), mail("m1"), mail("m2"), draft("d2"), mail("m3")}, CleanupBatchSizing::fixed(3));
+               {draftMail("d1"), mail("m1"), mail("m2"), draftMail("d2"), mail("m3")}, CleanupBatchSizing::fixed(3));
 
     EXPECT_THAT(outcomes(task->execute()), ElementsAre("ok d1", "ok m1", "ok m2", "ok d2", "ok m3"));
     std::vector<std::pair<std::string, std::vector<MailID>>> calls;
@@ -308,7 +309,7 @@ TEST(MailCleanupTask, StalledRunIsResumedThroughTheStoredCheckpoint) {
         [] { return Platform::Foundation::Date(5'000); }, Platform::LogKit::LogCategory("email.cleanup", f.log));
     MailCleanupTaskFactory factory(settings);
     f.performer->trashAnswers.enqueue(done(ids({"m1", "m2"})));
-    f.performer->trashAnswers.enqueue(Answer::failure(MailActionError::rateLimited()));
+    f.performer->trashAnswers.enqueue(BatchAnswer::failure(MailActionError::rateLimited()));
     const auto first = factory.makeTask(CleanupAction::remove, MailCategory::spam,
                                         CleanupTaskFixture::nodes({mail("m1"), mail("m2"), mail("m3"), mail("m4")}));
     EXPECT_THAT(outcomes(first->execute()), ElementsAre("ok m1", "ok m2", "rateLimited", "rateLimited"));
@@ -371,7 +372,7 @@ TEST(MailCleanupTask, FailingCheckpointSaveIsLoggedAndTheRunGoesOn) {
 TEST(MailCleanupTask, EndOfRunByWhatTheServiceReported) {
     struct Case {
         const char* name;
-        std::vector<Answer> answers;
+        std::vector<BatchAnswer> answers;
         std::vector<std::string> outcome;
         std::string reason;
         std::optional<std::int64_t> finishCode;
@@ -388,14 +389,14 @@ TEST(MailCleanupTask, EndOfRunByWhatTheServiceReported) {
          false},
         // Nothing processed at all: work remains.
         {"service reported nothing",
-         {Answer::values({})},
+         {BatchAnswer::values({})},
          {"failed(mail was not confirmed by the mail service)", "failed(mail was not confirmed by the mail service)"},
          "ended partial",
          7066,
          EmailCleanupDomainEvent::Case::cleanupExecuted,
          false},
         {"failure after one mail",
-         {Answer::failure(MailActionError::rateLimited(), {BatchProgress{ids({"m1"}), {}, 2}})},
+         {BatchAnswer::failure(MailActionError::rateLimited(), {BatchProgress{ids({"m1"}), {}, 2}})},
          {"ok m1", "rateLimited"},
          "stalled (rateLimited)",
          7021,
@@ -403,7 +404,7 @@ TEST(MailCleanupTask, EndOfRunByWhatTheServiceReported) {
          true},
         // Nothing remains and something was processed: the failure does not stall the run.
         {"failure after both",
-         {Answer::failure(MailActionError::rateLimited(), {BatchProgress{ids({"m1", "m2"}), {}, 2}})},
+         {BatchAnswer::failure(MailActionError::rateLimited(), {BatchProgress{ids({"m1", "m2"}), {}, 2}})},
          {"ok m1", "ok m2"},
          "finished",
          7021,
@@ -450,7 +451,7 @@ TEST(MailCleanupTask, CancelBeforeTheFirstBatchEndsTheLoopWithoutError) {
 
 TEST(MailCleanupTask, CancelDuringABatchCallEndsTheWaitAtOnce) {
     CleanupTaskFixture f;
-    f.performer->trashAnswers.enqueue(Answer::never());
+    f.performer->trashAnswers.enqueue(BatchAnswer::never());
     const auto task =
         f.task(CleanupAction::remove, MailCategory::spam, {mail("m1"), mail("m2")}, CleanupBatchSizing::fixed(2));
     CleanTaskOutput output;

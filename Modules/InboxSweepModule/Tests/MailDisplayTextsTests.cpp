@@ -13,9 +13,9 @@ namespace {
 
 using namespace InboxSweepModule;
 using namespace InboxSweepModuleDomain;
+using InboxSweepModule::Testing::Language;
 using Platform::Foundation::Date;
 using Platform::Foundation::Locale;
-using Testing::Language;
 
 const MailDisplayFormatters& english() {
     static const MailDisplayFormatters formatters(Locale("en_US"), "UTC");

@@ -23,9 +23,9 @@ using namespace InboxSweepModule;
 using namespace InboxSweepModuleDomain;
 using namespace Platform::ModuleKit;
 using Fixtures::mail;
+using InboxSweepModule::Testing::Language;
 using Platform::Foundation::Date;
 using Platform::TreeNodes::SelectionState;
-using Testing::Language;
 
 /// The value a publisher gives a new subscriber at once.
 template <typename T> T current(const Live<T>& publisher) {
@@ -40,12 +40,12 @@ template <typename T> T current(const Live<T>& publisher) {
 }
 
 /// Every value a publisher gives while the returned recorder lives.
-template <typename T> struct Recorder {
+template <typename T> struct ValueRecorder {
     std::vector<T> values;
     Platform::Publishers::AnyCancellable subscription;
 };
-template <typename T> std::unique_ptr<Recorder<T>> record(const Live<T>& publisher) {
-    auto recorder = std::make_unique<Recorder<T>>();
+template <typename T> std::unique_ptr<ValueRecorder<T>> recordValues(const Live<T>& publisher) {
+    auto recorder = std::make_unique<ValueRecorder<T>>();
     recorder->subscription = publisher.sink([r = recorder.get()](const T& v) { r->values.push_back(v); });
     return recorder;
 }
@@ -61,7 +61,7 @@ std::shared_ptr<MailNode> row(const Mail& mail, MailRowLayout layout = MailRowLa
     return std::make_shared<MailNode>(mail, layout);
 }
 
-std::string text(InboxSweepModuleStrings string) {
+std::string localizedText(InboxSweepModuleStrings string) {
     return InboxSweepModuleStrings::text(string);
 }
 
@@ -167,10 +167,10 @@ TEST(MailNode, FallbackTextsOfMissingSubjectSnippetAndSender) {
     Language language("en_US.UTF-8");
     auto untitled = sample().withSubject(" \u200B ").withSnippet("\u00AD");
     const auto nested = row(untitled);
-    EXPECT_EQ(nested->name(), text(InboxSweepModuleStrings::emailCleanupManagerSubjectNone));
+    EXPECT_EQ(nested->name(), localizedText(InboxSweepModuleStrings::emailCleanupManagerSubjectNone));
     EXPECT_EQ(nested->sortName(), nested->name());
     EXPECT_EQ(nested->searchableDescription(), "Ann ann@example.com") << "the subject-none text is not searched";
-    const auto snippetNone = text(InboxSweepModuleStrings::emailCleanupManagerSnippetNone);
+    const auto snippetNone = localizedText(InboxSweepModuleStrings::emailCleanupManagerSnippetNone);
     const auto subtitle = current(nested->detailsItemInfo()->subtitle);
     EXPECT_EQ(subtitle->text, snippetNone);
     EXPECT_EQ(subtitle->fullText, snippetNone);
@@ -182,7 +182,7 @@ TEST(MailNode, FallbackTextsOfMissingSubjectSnippetAndSender) {
     anonymous.displayName = std::nullopt;
     const auto standalone = row(anonymous, MailRowLayout::standalone);
     const auto line = current(standalone->detailsItemInfo()->subtitle)->text;
-    EXPECT_EQ(line, text(InboxSweepModuleStrings::emailCleanupManagerSenderUnknown) + " \u00B7 " +
+    EXPECT_EQ(line, localizedText(InboxSweepModuleStrings::emailCleanupManagerSenderUnknown) + " \u00B7 " +
                         mediumDateFormatter().string(Mail(anonymous).date()).value());
 }
 
@@ -205,13 +205,13 @@ TEST(MailNode, RefreshToReadDropsTheUnreadLookAtOnceAndKeepsTheOtherTexts) {
     const Mail unread = sample().withKinds({MailKind::inbox, MailKind::unread});
     const auto node = row(unread, MailRowLayout::standalone);
     const auto info = node->detailsItemInfo();
-    const auto weights = record(info->titleWeight);
-    const auto markers = record(info->titleMarker);
+    const auto weights = recordValues(info->titleWeight);
+    const auto markers = recordValues(info->titleMarker);
     const auto subtitle = current(info->subtitle);
     const auto size = current(info->size);
     ASSERT_EQ(weights->values, (std::vector{DetailsItemTitleWeight::semibold}));
     ASSERT_EQ(markers->values, (std::vector{std::optional(DetailsItemTitleMarker{
-                                   text(InboxSweepModuleStrings::emailCleanupManagerFilterUnread)})}));
+                                   localizedText(InboxSweepModuleStrings::emailCleanupManagerFilterUnread)})}));
 
     ASSERT_TRUE(node->applyRefresh(unread.markedRead()));
     EXPECT_EQ(weights->values.back(), DetailsItemTitleWeight::regular);

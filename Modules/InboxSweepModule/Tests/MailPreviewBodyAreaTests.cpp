@@ -18,12 +18,12 @@ using BottomRule = MailPreviewBodyArea::BottomRule;
 using InboxSweepModuleDomain::MailAttachment;
 using InboxSweepModuleDomain::MailAttachmentFileType;
 
-struct Fixture {
+struct BodyAreaFixture {
     std::shared_ptr<Platform::Publishers::TestScheduler> scheduler =
         std::make_shared<Platform::Publishers::TestScheduler>();
     std::unique_ptr<MailPreviewBodyArea> area = std::make_unique<MailPreviewBodyArea>(scheduler);
     int changes = 0;
-    Fixture() {
+    BodyAreaFixture() {
         area->onChange = [this] { ++changes; };
     }
 };
@@ -48,7 +48,7 @@ constexpr Look loading{true, false, false, false, HeightRule::documentFillsScrol
 constexpr Look error{false, true, false, false, HeightRule::documentFillsScrollArea, BottomRule::body};
 
 TEST(MailPreviewBodyArea, StartsLoadingAndSwitchesBetweenThePlaceholders) {
-    Fixture f;
+    BodyAreaFixture f;
     EXPECT_EQ(look(*f.area), loading);
     f.area->showStatus(true, false);
     EXPECT_EQ(look(*f.area), error);
@@ -57,7 +57,7 @@ TEST(MailPreviewBodyArea, StartsLoadingAndSwitchesBetweenThePlaceholders) {
 }
 
 TEST(MailPreviewBodyArea, AHeightWithinTheFallbackDelayRevealsOnceAtThatHeight) {
-    Fixture f;
+    BodyAreaFixture f;
     EXPECT_EQ(f.area->showBody("<p>Hi</p>", false), "<p>Hi</p>");
     EXPECT_EQ(look(*f.area), loading) << "the body loads hidden";
     EXPECT_TRUE(f.area->isAwaitingBodyHeight());
@@ -78,7 +78,7 @@ TEST(MailPreviewBodyArea, AHeightWithinTheFallbackDelayRevealsOnceAtThatHeight) 
 }
 
 TEST(MailPreviewBodyArea, WithoutAHeightTheFallbackRevealsAtTheInitialHeight) {
-    Fixture f;
+    BodyAreaFixture f;
     (void)f.area->showBody("text", true);
     f.scheduler->advance(1499ms);
     EXPECT_TRUE(f.area->bodyHidden());
@@ -91,7 +91,7 @@ TEST(MailPreviewBodyArea, WithoutAHeightTheFallbackRevealsAtTheInitialHeight) {
 }
 
 TEST(MailPreviewBodyArea, AnErrorWhileTheFallbackIsPendingCancelsIt) {
-    Fixture f;
+    BodyAreaFixture f;
     (void)f.area->showBody("text", true);
     f.area->showStatus(true, false);
     f.scheduler->advance(5s);
@@ -102,12 +102,12 @@ TEST(MailPreviewBodyArea, AnErrorWhileTheFallbackIsPendingCancelsIt) {
 }
 
 TEST(MailPreviewBodyArea, APlainTextBodyLoadsAsItsDocument) {
-    Fixture f;
+    BodyAreaFixture f;
     EXPECT_EQ(f.area->showBody("a < b", true), MailBodyWebViewModel::htmlDocument("a < b"));
 }
 
 TEST(MailPreviewBodyArea, ANewBodyAfterARevealStaysShownAndRevealsAgainAtItsFirstHeight) {
-    Fixture f;
+    BodyAreaFixture f;
     (void)f.area->showBody("first", true);
     f.area->bodyHeightDidChange(200);
     (void)f.area->showBody("second", true);
@@ -120,7 +120,7 @@ TEST(MailPreviewBodyArea, ANewBodyAfterARevealStaysShownAndRevealsAgainAtItsFirs
 
 TEST(MailPreviewBodyArea, AttachmentsShowOnlyAfterTheRevealAndTakeOverTheBottom) {
     for (const bool hasAttachments : {false, true}) {
-        Fixture f;
+        BodyAreaFixture f;
         f.area->setHasAttachments(hasAttachments);
         f.area->updateAttachmentsVisibility(false);
         EXPECT_TRUE(f.area->attachmentsHidden());
@@ -137,7 +137,7 @@ TEST(MailPreviewBodyArea, AttachmentsShowOnlyAfterTheRevealAndTakeOverTheBottom)
 }
 
 TEST(MailPreviewBodyArea, AFallbackAfterTheAreaIsGoneDoesNothing) {
-    Fixture f;
+    BodyAreaFixture f;
     (void)f.area->showBody("text", true);
     f.area.reset();
     f.scheduler->advance(5s);

@@ -21,9 +21,9 @@ namespace {
 using namespace InboxSweepModule;
 using namespace InboxSweepModuleDomain;
 using InboxSweepModuleDomain::Fixtures::mail;
-using Answer = InboxSweepModuleDomain::Testing::ScriptedAnswer<MailContent, MailProviderError>;
+using ContentAnswer = InboxSweepModuleDomain::Testing::ScriptedAnswer<MailContent, MailProviderError>;
 
-const EmailAccount account("me@example.com", Platform::Foundation::Date::fromTimeIntervalSince1970(0));
+const EmailAccount presentationAccount("me@example.com", Platform::Foundation::Date::fromTimeIntervalSince1970(0));
 
 class RecordingReadMarker final : public MailReadMarking {
 public:
@@ -33,9 +33,9 @@ public:
 
 /// What happened, in order: "make <mail>", "present <mail>", "dismiss <mail>", "gone <mail>", and the analytics
 /// events as "track <action> <label>", placed where they were sent.
-class Recorder {
+class EventRecorder {
 public:
-    explicit Recorder(std::shared_ptr<Platform::Analytics::Testing::StubAnalyticsProvider> host)
+    explicit EventRecorder(std::shared_ptr<Platform::Analytics::Testing::StubAnalyticsProvider> host)
         : host_(std::move(host)) {}
 
     void record(std::string event) {
@@ -63,7 +63,7 @@ private:
 /// The preview double: its view model, loaded when presented as the controller's loaded view does.
 class RecordingModal final : public MailPreviewModal {
 public:
-    RecordingModal(MailPreviewPresentation::ModalRequest request, Recorder& recorder)
+    RecordingModal(MailPreviewPresentation::ModalRequest request, EventRecorder& recorder)
         : request(std::move(request)), recorder_(recorder) {}
     ~RecordingModal() override { recorder_.record("gone " + name()); }
 
@@ -73,13 +73,13 @@ public:
     MailPreviewPresentation::ModalRequest request;
 
 private:
-    Recorder& recorder_;
+    EventRecorder& recorder_;
 };
 
 /// The screen double: in a window or not, and what was presented on it and dismissed from it.
 class RecordingScreen final : public MailPreviewScreen {
 public:
-    RecordingScreen(Recorder& recorder, bool inWindow) : recorder_(recorder), inWindow_(inWindow) {}
+    RecordingScreen(EventRecorder& recorder, bool inWindow) : recorder_(recorder), inWindow_(inWindow) {}
 
     [[nodiscard]] bool isInWindow() const override { return inWindow_; }
     void present(MailPreviewModal& modal) override {
@@ -92,14 +92,14 @@ public:
     }
 
 private:
-    Recorder& recorder_;
+    EventRecorder& recorder_;
     bool inWindow_;
 };
 
-struct Fixture {
+struct PresentationFixture {
     std::shared_ptr<Platform::Analytics::Testing::StubAnalyticsProvider> host =
         std::make_shared<Platform::Analytics::Testing::StubAnalyticsProvider>();
-    Recorder recorder{host};
+    EventRecorder recorder{host};
     std::vector<std::string> opened;
     std::shared_ptr<EmailCleanupAnalyticsTracker> analytics = std::make_shared<EmailCleanupAnalyticsTracker>(
         host, [] { return std::int64_t{1}; },
@@ -114,7 +114,7 @@ struct Fixture {
         std::make_shared<Platform::LogKit::Testing::RecordingLogKit>();
     std::shared_ptr<RecordingScreen> screen = std::make_shared<RecordingScreen>(recorder, true);
     std::unique_ptr<MailPreviewPresentation> coordinator = std::make_unique<MailPreviewPresentation>(
-        account, provider, marker, analytics,
+        presentationAccount, provider, marker, analytics,
         [this](const Platform::Foundation::URL& url) { opened.push_back(url.absoluteString()); },
         [this](MailPreviewPresentation::ModalRequest request, MailPreviewScreen&) {
             recorder.record("make " + request.viewModel->mail().id().rawValue());
@@ -136,9 +136,9 @@ struct Fixture {
 };
 
 TEST(MailPreviewPresentation, PresentingWhileOpenClosesTheOpenPreviewFirst) {
-    Fixture f;
-    f.provider->mailContentAnswers.enqueue(Answer::never());
-    f.provider->mailContentAnswers.enqueue(Answer::never());
+    PresentationFixture f;
+    f.provider->mailContentAnswers.enqueue(ContentAnswer::never());
+    f.provider->mailContentAnswers.enqueue(ContentAnswer::never());
     f.present("m1", MailCategory::newslettersAndPromotions);
     f.present("m2");
 
@@ -152,8 +152,8 @@ TEST(MailPreviewPresentation, PresentingWhileOpenClosesTheOpenPreviewFirst) {
 }
 
 TEST(MailPreviewPresentation, AScreenWithoutWindowShowsNothingAndSendsNothing) {
-    Fixture f;
-    f.provider->mailContentAnswers.enqueue(Answer::never());
+    PresentationFixture f;
+    f.provider->mailContentAnswers.enqueue(ContentAnswer::never());
     f.present("m1");
     const auto hidden = std::make_shared<RecordingScreen>(f.recorder, false);
     f.coordinator->present(mail("m2"), MailCategory::newslettersAndPromotions, hidden);
@@ -168,16 +168,16 @@ TEST(MailPreviewPresentation, AScreenWithoutWindowShowsNothingAndSendsNothing) {
 TEST(MailPreviewPresentation, ClosingCancelsALoadOnlyWhileItRuns) {
     struct Case {
         const char* name;
-        Answer answer;
+        ContentAnswer answer;
         bool cancelledLogged;
     };
     for (const auto& c : std::vector<Case>{
-             {"while loading", Answer::never(), true},
-             {"after loading", Answer::value(MailContent(std::nullopt, MailBody::plainText("Hi"), {})), false},
-             {"after failing", Answer::failure(MailProviderError::failed("offline")), false},
+             {"while loading", ContentAnswer::never(), true},
+             {"after loading", ContentAnswer::value(MailContent(std::nullopt, MailBody::plainText("Hi"), {})), false},
+             {"after failing", ContentAnswer::failure(MailProviderError::failed("offline")), false},
          }) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        PresentationFixture f;
         f.provider->mailContentAnswers.enqueue(c.answer);
         f.present("m1");
         f.scheduler->advance();
@@ -194,8 +194,8 @@ TEST(MailPreviewPresentation, ClosingCancelsALoadOnlyWhileItRuns) {
 }
 
 TEST(MailPreviewPresentation, TheCloseHandlerHoldsTheCoordinatorWeakly) {
-    Fixture f;
-    f.provider->mailContentAnswers.enqueue(Answer::never());
+    PresentationFixture f;
+    f.provider->mailContentAnswers.enqueue(ContentAnswer::never());
     f.present("m1");
     auto closeHandler = f.presented().request.closeHandler;
     f.coordinator.reset();
@@ -204,8 +204,8 @@ TEST(MailPreviewPresentation, TheCloseHandlerHoldsTheCoordinatorWeakly) {
 }
 
 TEST(MailPreviewPresentation, AGoneScreenIsNotAskedToDismiss) {
-    Fixture f;
-    f.provider->mailContentAnswers.enqueue(Answer::never());
+    PresentationFixture f;
+    f.provider->mailContentAnswers.enqueue(ContentAnswer::never());
     f.present("m1");
     f.screen.reset();
     f.coordinator->dismissPresented();
@@ -214,8 +214,8 @@ TEST(MailPreviewPresentation, AGoneScreenIsNotAskedToDismiss) {
 }
 
 TEST(MailPreviewPresentation, OpeningInTheBrowserTracksAndOpens) {
-    Fixture f;
-    f.provider->mailContentAnswers.enqueue(Answer::never());
+    PresentationFixture f;
+    f.provider->mailContentAnswers.enqueue(ContentAnswer::never());
     f.present("m1", MailCategory::newslettersAndPromotions);
     f.presented().request.onOpenInBrowser(*Platform::Foundation::URL::parse("https://mail.example.com/m1"));
     EXPECT_EQ(f.opened, std::vector<std::string>{"https://mail.example.com/m1"});
@@ -223,14 +223,14 @@ TEST(MailPreviewPresentation, OpeningInTheBrowserTracksAndOpens) {
 }
 
 TEST(MailPreviewPresentation, EachNewPreviewOfAMailMarksItReadAgain) {
-    Fixture f;
+    PresentationFixture f;
     const auto delivered = MailContent(std::nullopt, MailBody::html("<p>Hi</p>"), {});
     for (int i = 0; i < 2; ++i) {
-        f.provider->mailContentAnswers.enqueue(Answer::value(delivered));
+        f.provider->mailContentAnswers.enqueue(ContentAnswer::value(delivered));
         f.present("m1");
         f.scheduler->advance();
     }
-    f.provider->mailContentAnswers.enqueue(Answer::value(delivered));
+    f.provider->mailContentAnswers.enqueue(ContentAnswer::value(delivered));
     f.presented().viewModel().load(); // a second load in the same preview
     f.scheduler->advance();
     EXPECT_EQ(f.marker->marked, (std::vector<MailID>{MailID("m1"), MailID("m1")}));

@@ -1,3 +1,5 @@
+#include "StringsTestSupport.hpp"
+
 #include <InboxSweepModule/Common/Sources/Preview/MailPreviewViewModel.hpp>
 
 #include <InboxSweepModule/Resources/InboxSweepModuleStrings.hpp>
@@ -22,14 +24,14 @@ namespace {
 using namespace InboxSweepModule;
 using namespace InboxSweepModuleDomain;
 using InboxSweepModuleDomain::Fixtures::mail;
-using Answer = InboxSweepModuleDomain::Testing::ScriptedAnswer<MailContent, MailProviderError>;
+using PreviewAnswer = InboxSweepModuleDomain::Testing::ScriptedAnswer<MailContent, MailProviderError>;
 using Case = MailPreviewViewModel::State::Case;
+using InboxSweepModule::Testing::Strings;
 using Platform::LogKit::LogLevel;
-using Strings = InboxSweepModuleStrings;
 
-const EmailAccount account("me@example.com", Platform::Foundation::Date::fromTimeIntervalSince1970(0));
+const EmailAccount previewAccount("me@example.com", Platform::Foundation::Date::fromTimeIntervalSince1970(0));
 
-class RecordingReadMarker final : public MailReadMarking {
+class RecordingMarker final : public MailReadMarking {
 public:
     void markAsRead(const Mail& mail) override { marked.push_back(mail.id()); }
     std::vector<MailID> marked;
@@ -41,12 +43,12 @@ MailContent content(MailBody body = MailBody::html("<p>Hello</p>"), std::optiona
 }
 
 /// A preview's model over the fake provider, the virtual-time scheduler, a recording log and read marker.
-struct Fixture {
-    explicit Fixture(Mail shown = mail("m1")) : mailShown(std::move(shown)) {}
+struct PreviewFixture {
+    explicit PreviewFixture(Mail shown = mail("m1")) : mailShown(std::move(shown)) {}
 
     std::shared_ptr<InboxSweepModuleDomain::Testing::FakeMailProvider> provider =
         std::make_shared<InboxSweepModuleDomain::Testing::FakeMailProvider>();
-    std::shared_ptr<RecordingReadMarker> marker = std::make_shared<RecordingReadMarker>();
+    std::shared_ptr<RecordingMarker> marker = std::make_shared<RecordingMarker>();
     std::shared_ptr<Platform::Publishers::TestScheduler> scheduler =
         std::make_shared<Platform::Publishers::TestScheduler>();
     std::shared_ptr<Platform::LogKit::Testing::RecordingLogKit> log =
@@ -55,7 +57,7 @@ struct Fixture {
     std::unique_ptr<MailPreviewViewModel> model = make();
 
     [[nodiscard]] std::unique_ptr<MailPreviewViewModel> make() {
-        return std::make_unique<MailPreviewViewModel>(mailShown, account, provider, marker,
+        return std::make_unique<MailPreviewViewModel>(mailShown, previewAccount, provider, marker,
                                                       Platform::Publishers::AnyScheduler(scheduler),
                                                       Platform::LogKit::LogCategory("email.cleanup", log));
     }
@@ -74,10 +76,11 @@ struct Fixture {
 };
 
 TEST(MailPreviewViewModel, ALoadDeliversOnTheSchedulerLogsAndMarksRead) {
-    Fixture f;
+    PreviewFixture f;
     std::vector<Case> states;
     auto subscription = f.model->statePublisher().sink([&](const auto& state) { states.push_back(state.kind()); });
-    f.provider->mailContentAnswers.enqueue(Answer::value(content(MailBody::plainText("Hi"), "Sam <sam@example.com>")));
+    f.provider->mailContentAnswers.enqueue(
+        PreviewAnswer::value(content(MailBody::plainText("Hi"), "Sam <sam@example.com>")));
     f.model->load();
     EXPECT_EQ(f.model->state().kind(), Case::loading);
     EXPECT_TRUE(f.marker->marked.empty());
@@ -88,7 +91,7 @@ TEST(MailPreviewViewModel, ALoadDeliversOnTheSchedulerLogsAndMarksRead) {
     EXPECT_EQ(states, (std::vector<Case>{Case::loading, Case::loading, Case::loaded}));
     EXPECT_EQ(f.marker->marked, std::vector<MailID>{MailID("m1")});
     ASSERT_EQ(f.provider->calls().size(), 1u);
-    EXPECT_EQ(f.provider->calls()[0].account, account);
+    EXPECT_EQ(f.provider->calls()[0].account, previewAccount);
     EXPECT_EQ(f.provider->calls()[0].ids, std::vector<MailID>{MailID("m1")});
     EXPECT_EQ(f.lines(),
               (std::vector<std::string>{"info Email Preview: content read started",
@@ -105,8 +108,8 @@ TEST(MailPreviewViewModel, LogsTheBodyKindAndRecipientOfEachContent) {
          "info Email Preview: content read loaded (body: none, recipient: yes)"},
     };
     for (const auto& row : cases) {
-        Fixture f;
-        f.provider->mailContentAnswers.enqueue(Answer::value(row.delivered));
+        PreviewFixture f;
+        f.provider->mailContentAnswers.enqueue(PreviewAnswer::value(row.delivered));
         f.model->load();
         f.scheduler->advance();
         EXPECT_EQ(f.lines().back(), row.line);
@@ -115,15 +118,15 @@ TEST(MailPreviewViewModel, LogsTheBodyKindAndRecipientOfEachContent) {
 
 TEST(MailPreviewViewModel, EndsFailedWithoutContentOrOnAnError) {
     {
-        Fixture f; // the fake's fallback finishes without a value
+        PreviewFixture f; // the fake's fallback finishes without a value
         f.model->load();
         f.scheduler->advance();
         EXPECT_EQ(f.model->state().kind(), Case::failed);
         EXPECT_EQ(f.lines().back(), "error Email Preview: content read ended with no content");
     }
     {
-        Fixture f;
-        f.provider->mailContentAnswers.enqueue(Answer::failure(MailProviderError::failed("offline")));
+        PreviewFixture f;
+        f.provider->mailContentAnswers.enqueue(PreviewAnswer::failure(MailProviderError::failed("offline")));
         f.model->load();
         f.scheduler->advance();
         EXPECT_EQ(f.model->state().kind(), Case::failed);
@@ -133,10 +136,10 @@ TEST(MailPreviewViewModel, EndsFailedWithoutContentOrOnAnError) {
 }
 
 TEST(MailPreviewViewModel, MarksReadOnlyOnceInOnePreviewAndAgainInANewOne) {
-    Fixture f;
-    f.provider->mailContentAnswers.enqueue(Answer::failure(MailProviderError::failed("offline")));
-    f.provider->mailContentAnswers.enqueue(Answer::value(content()));
-    f.provider->mailContentAnswers.enqueue(Answer::value(content()));
+    PreviewFixture f;
+    f.provider->mailContentAnswers.enqueue(PreviewAnswer::failure(MailProviderError::failed("offline")));
+    f.provider->mailContentAnswers.enqueue(PreviewAnswer::value(content()));
+    f.provider->mailContentAnswers.enqueue(PreviewAnswer::value(content()));
     f.model->load();
     f.scheduler->advance();
     EXPECT_TRUE(f.marker->marked.empty());
@@ -147,7 +150,7 @@ TEST(MailPreviewViewModel, MarksReadOnlyOnceInOnePreviewAndAgainInANewOne) {
     f.scheduler->advance();
     EXPECT_EQ(f.marker->marked.size(), 1u);
 
-    f.provider->mailContentAnswers.enqueue(Answer::value(content()));
+    f.provider->mailContentAnswers.enqueue(PreviewAnswer::value(content()));
     auto another = f.make();
     another->load();
     f.scheduler->advance();
@@ -156,8 +159,8 @@ TEST(MailPreviewViewModel, MarksReadOnlyOnceInOnePreviewAndAgainInANewOne) {
 
 TEST(MailPreviewViewModel, CancelsLoggingOnlyWhileLoading) {
     {
-        Fixture f;
-        f.provider->mailContentAnswers.enqueue(Answer::never());
+        PreviewFixture f;
+        f.provider->mailContentAnswers.enqueue(PreviewAnswer::never());
         f.model->load();
         f.model->cancelLoading();
         EXPECT_EQ(f.provider->cancellations(), 1);
@@ -166,16 +169,16 @@ TEST(MailPreviewViewModel, CancelsLoggingOnlyWhileLoading) {
         EXPECT_EQ(f.lines().size(), 2u);
     }
     {
-        Fixture f;
-        f.provider->mailContentAnswers.enqueue(Answer::value(content()));
+        PreviewFixture f;
+        f.provider->mailContentAnswers.enqueue(PreviewAnswer::value(content()));
         f.model->load();
         f.scheduler->advance();
         f.model->cancelLoading();
         EXPECT_EQ(f.lines().size(), 2u) << "closing after the content arrived writes nothing";
     }
     {
-        Fixture f; // a load whose value is still on its way when the preview closes changes nothing
-        f.provider->mailContentAnswers.enqueue(Answer::value(content()));
+        PreviewFixture f; // a load whose value is still on its way when the preview closes changes nothing
+        f.provider->mailContentAnswers.enqueue(PreviewAnswer::value(content()));
         f.model->load();
         f.model->cancelLoading();
         f.scheduler->advance();
@@ -185,8 +188,9 @@ TEST(MailPreviewViewModel, CancelsLoggingOnlyWhileLoading) {
 }
 
 TEST(MailPreviewViewModel, AResultAfterTheModelIsGoneChangesNothing) {
-    for (auto answer : {Answer::value(content()), Answer::failure(MailProviderError::failed("offline"))}) {
-        Fixture f;
+    for (auto answer :
+         {PreviewAnswer::value(content()), PreviewAnswer::failure(MailProviderError::failed("offline"))}) {
+        PreviewFixture f;
         f.provider->mailContentAnswers.enqueue(answer);
         f.model->load();
         f.model.reset();
@@ -204,8 +208,8 @@ TEST(MailPreviewViewModel, ListsTheRecordsAttachmentsElseTheContentsOnceLoaded) 
     for (const auto& [shown, expectedLoading, expectedLoaded] :
          {std::tuple{Mail(withAttachment), std::vector{recorded}, std::vector{recorded}},
           std::tuple{Mail(mail("m1")), std::vector<MailAttachment>{}, std::vector{loaded}}}) {
-        Fixture f(shown);
-        f.provider->mailContentAnswers.enqueue(Answer::value(content(MailBody::html("x"), {}, {loaded})));
+        PreviewFixture f(shown);
+        f.provider->mailContentAnswers.enqueue(PreviewAnswer::value(content(MailBody::html("x"), {}, {loaded})));
         EXPECT_EQ(f.model->displayedAttachments(), expectedLoading);
         f.model->load();
         f.scheduler->advance();
@@ -225,8 +229,8 @@ TEST(MailPreviewViewModel, ShowsTheRecordsRecipientElseTheContentsOnceLoaded) {
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& row : cases) {
-        Fixture f(mail("m1").to(row.recorded));
-        f.provider->mailContentAnswers.enqueue(Answer::value(content(MailBody::html("x"), row.loaded)));
+        PreviewFixture f(mail("m1").to(row.recorded));
+        f.provider->mailContentAnswers.enqueue(PreviewAnswer::value(content(MailBody::html("x"), row.loaded)));
         EXPECT_EQ(f.model->displayedRecipient(), row.beforeLoad);
         f.model->load();
         f.scheduler->advance();
@@ -246,8 +250,8 @@ TEST(MailPreviewViewModel, ShowsTheBodyOnlyOnceLoadedAndTheSnippetForNone) {
         {mail("m1").withSnippet(""), MailBody::none(), {Strings::text(Strings::emailCleanupManagerSnippetNone), true}},
     };
     for (const auto& row : cases) {
-        Fixture f(row.shown);
-        f.provider->mailContentAnswers.enqueue(Answer::value(content(row.body)));
+        PreviewFixture f(row.shown);
+        f.provider->mailContentAnswers.enqueue(PreviewAnswer::value(content(row.body)));
         EXPECT_EQ(f.model->displayedBody(), std::nullopt);
         f.model->load();
         f.scheduler->advance();
@@ -274,7 +278,7 @@ TEST(MailPreviewViewModel, TheAvatarIsTheFirstCharacterUpperCased) {
     for (const auto& row : cases) {
         auto built = mail("m1").from(row.address);
         built.displayName = row.name;
-        Fixture f(built);
+        PreviewFixture f(built);
         EXPECT_EQ(Platform::Foundation::Unicode::canonicalComposition(f.model->avatarInitial()),
                   Platform::Foundation::Unicode::canonicalComposition(row.initial))
             << row.address << " " << row.name.value_or("(none)");

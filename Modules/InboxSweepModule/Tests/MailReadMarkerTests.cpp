@@ -18,16 +18,16 @@ namespace {
 using namespace InboxSweepModule;
 using namespace InboxSweepModuleDomain;
 using InboxSweepModuleDomain::Fixtures::mail;
-using Answer = InboxSweepModuleDomain::Testing::ScriptedAnswer<std::optional<Mail>, MailActionError>;
+using MarkAnswer = InboxSweepModuleDomain::Testing::ScriptedAnswer<std::optional<Mail>, MailActionError>;
 using Platform::LogKit::LogLevel;
 
-const EmailAccount account("me@example.com", Platform::Foundation::Date::fromTimeIntervalSince1970(0));
+const EmailAccount readerAccount("me@example.com", Platform::Foundation::Date::fromTimeIntervalSince1970(0));
 
 Mail unread(const std::string& id) {
     return mail(id).withKinds(MailKindSet{MailKind::inbox, MailKind::unread});
 }
 
-struct Fixture {
+struct ReadMarkerFixture {
     std::shared_ptr<InboxSweepModuleDomain::Testing::FakeMailActionPerformer> performer =
         std::make_shared<InboxSweepModuleDomain::Testing::FakeMailActionPerformer>();
     std::shared_ptr<Platform::Publishers::TestScheduler> scheduler =
@@ -36,7 +36,7 @@ struct Fixture {
         std::make_shared<Platform::LogKit::Testing::RecordingLogKit>();
     std::vector<std::vector<Mail>> applied;
     std::shared_ptr<MailReadMarker> marker = std::make_shared<MailReadMarker>(
-        account, performer, [this](const std::vector<Mail>& mails) { applied.push_back(mails); },
+        readerAccount, performer, [this](const std::vector<Mail>& mails) { applied.push_back(mails); },
         Platform::Publishers::AnyScheduler(scheduler), Platform::LogKit::LogCategory("email.cleanup", log));
 
     [[nodiscard]] std::vector<std::string> messages() const {
@@ -51,7 +51,7 @@ struct Fixture {
 };
 
 TEST(MailReadMarker, ReadMailSendsNothingAndLogsNothing) {
-    Fixture f;
+    ReadMarkerFixture f;
     f.marker->markAsRead(mail("m1"));
     f.scheduler->advance();
     EXPECT_TRUE(f.performer->calls().empty());
@@ -72,13 +72,13 @@ TEST(MailReadMarker, AppliesTheReportedMailOrTheReadCopyOnTheScheduler) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
-        f.performer->markAsReadAnswers.enqueue(Answer::value(c.answer));
+        ReadMarkerFixture f;
+        f.performer->markAsReadAnswers.enqueue(MarkAnswer::value(c.answer));
         f.marker->markAsRead(unread("m1"));
         EXPECT_EQ(f.messages(), std::vector<std::string>{"Email Preview: marking the previewed mail read"});
         EXPECT_EQ(f.performer->requirements(), std::vector<std::string>{"markAsRead"});
         EXPECT_EQ(f.performer->calls()[0].ids, std::vector<MailID>{MailID("m1")});
-        EXPECT_EQ(f.performer->calls()[0].account, account);
+        EXPECT_EQ(f.performer->calls()[0].account, readerAccount);
         EXPECT_TRUE(f.applied.empty()) << "delivered on the scheduler only";
         EXPECT_EQ(f.marker->inFlightMailIDs(), std::vector<MailID>{MailID("m1")});
 
@@ -91,8 +91,8 @@ TEST(MailReadMarker, AppliesTheReportedMailOrTheReadCopyOnTheScheduler) {
 }
 
 TEST(MailReadMarker, FailureIsLoggedAndAppliesNothing) {
-    Fixture f;
-    f.performer->markAsReadAnswers.enqueue(Answer::failure(MailActionError::rateLimited()));
+    ReadMarkerFixture f;
+    f.performer->markAsReadAnswers.enqueue(MarkAnswer::failure(MailActionError::rateLimited()));
     f.marker->markAsRead(unread("m1"));
     f.scheduler->advance();
     EXPECT_TRUE(f.applied.empty());
@@ -106,10 +106,10 @@ TEST(MailReadMarker, FailureIsLoggedAndAppliesNothing) {
 }
 
 TEST(MailReadMarker, SecondMarkOfOneMailCancelsTheFirstWhoseResultIsNeverApplied) {
-    Fixture f;
+    ReadMarkerFixture f;
     // Both answer at once; their deliveries wait on the scheduler, so the first is still running when marked again.
-    f.performer->markAsReadAnswers.enqueue(Answer::value(mail("m1").withSubject("first")));
-    f.performer->markAsReadAnswers.enqueue(Answer::value(mail("m1").withSubject("second")));
+    f.performer->markAsReadAnswers.enqueue(MarkAnswer::value(mail("m1").withSubject("first")));
+    f.performer->markAsReadAnswers.enqueue(MarkAnswer::value(mail("m1").withSubject("second")));
     f.marker->markAsRead(unread("m1"));
     f.marker->markAsRead(unread("m1"));
     EXPECT_EQ(f.marker->inFlightMailIDs(), std::vector<MailID>{MailID("m1")});
@@ -121,19 +121,19 @@ TEST(MailReadMarker, SecondMarkOfOneMailCancelsTheFirstWhoseResultIsNeverApplied
 }
 
 TEST(MailReadMarker, RequestEndedBeforeItsSubscriptionIsStoredLeavesNoEntry) {
-    Fixture f;
+    ReadMarkerFixture f;
     const auto immediate = std::make_shared<MailReadMarker>(
-        account, f.performer, [&f](const std::vector<Mail>& mails) { f.applied.push_back(mails); },
+        readerAccount, f.performer, [&f](const std::vector<Mail>& mails) { f.applied.push_back(mails); },
         Platform::Publishers::AnyScheduler(std::make_shared<Platform::Publishers::ImmediateScheduler>()));
-    f.performer->markAsReadAnswers.enqueue(Answer::value(std::nullopt));
+    f.performer->markAsReadAnswers.enqueue(MarkAnswer::value(std::nullopt));
     immediate->markAsRead(unread("m1"));
     EXPECT_EQ(f.applied.size(), 1U);
     EXPECT_TRUE(immediate->inFlightMailIDs().empty());
 }
 
 TEST(MailReadMarker, ReleasingTheMarkerCancelsRunningRequests) {
-    Fixture f;
-    f.performer->markAsReadAnswers.enqueue(Answer::never());
+    ReadMarkerFixture f;
+    f.performer->markAsReadAnswers.enqueue(MarkAnswer::never());
     f.marker->markAsRead(unread("m1"));
     EXPECT_EQ(f.performer->cancellations(), 0);
     f.marker.reset();

@@ -25,7 +25,7 @@ using Entry = Platform::NFRTelemetry::Testing::RecordingNFRPipelineTracker::Entr
 using State = ScanUIState;
 using Stage = MailboxScanStage;
 
-const EmailAccount account("me@example.com", Platform::Foundation::Date::fromTimeIntervalSince1970(0));
+const EmailAccount scannerAccount("me@example.com", Platform::Foundation::Date::fromTimeIntervalSince1970(0));
 
 /// A scan source whose states the test sets.
 class ScriptedSource final : public ScanStateSource {
@@ -49,17 +49,17 @@ public:
     Platform::Publishers::PassthroughSubject<std::vector<Mail>, Platform::Publishers::Never> refreshed;
     Platform::Publishers::PassthroughSubject<std::vector<MailID>, Platform::Publishers::Never> gone;
     std::shared_ptr<MailboxSnapshot> snapshot =
-        std::make_shared<MailboxSnapshot>(account, ExcludedSenderDomains(std::unordered_set<std::string>{}));
+        std::make_shared<MailboxSnapshot>(scannerAccount, ExcludedSenderDomains(std::unordered_set<std::string>{}));
     int starts = 0;
     int retries = 0;
     int stops = 0;
 };
 
-struct Fixture {
-    Fixture() {
+struct ScannerFixture {
+    ScannerFixture() {
         InboxSweepModuleScanner::Dependencies dependencies{
             source,
-            account,
+            scannerAccount,
             listed.eraseToAnyPublisher(),
             any,
             any,
@@ -110,7 +110,7 @@ struct Fixture {
 };
 
 TEST(ModuleScanner, StatesBeforeTheFirstEstimatingChangeNothing) {
-    Fixture f;
+    ScannerFixture f;
     f.source->state.send(State::complete(9));
     f.start();
     f.advance(10);
@@ -121,7 +121,7 @@ TEST(ModuleScanner, StatesBeforeTheFirstEstimatingChangeNothing) {
 }
 
 TEST(ModuleScanner, FoldsAtMostOncePerIntervalAndCompleteFoldsAtOnce) {
-    Fixture f;
+    ScannerFixture f;
     f.start();
     f.send(State::estimating());
     f.send(State::counting(0, 100));
@@ -144,7 +144,7 @@ TEST(ModuleScanner, FoldsAtMostOncePerIntervalAndCompleteFoldsAtOnce) {
 }
 
 TEST(ModuleScanner, PhasesCompletionAndRunCostOncePerRun) {
-    Fixture f;
+    ScannerFixture f;
     f.start();
     f.send(State::estimating());
     f.send(State::counting(0, 40));
@@ -170,7 +170,7 @@ TEST(ModuleScanner, PhasesCompletionAndRunCostOncePerRun) {
 }
 
 TEST(ModuleScanner, FailuresCarryTheirCountAndSurface) {
-    Fixture f;
+    ScannerFixture f;
     f.start();
     f.send(State::estimating());
     f.send(State::failed(true));
@@ -194,7 +194,7 @@ TEST(ModuleScanner, FailuresCarryTheirCountAndSurface) {
 }
 
 TEST(ModuleScanner, StopScanOnlyWhileTheFrameworkWaits) {
-    Fixture f;
+    ScannerFixture f;
     f.scanner->stopScan();
     EXPECT_EQ(f.source->stops, 0);
     f.start();
@@ -209,7 +209,7 @@ TEST(ModuleScanner, StopScanOnlyWhileTheFrameworkWaits) {
 
 TEST(ModuleScanner, StagesTextsAndProgress) {
     InboxSweepModule::Testing::Language language("en_US.UTF-8");
-    Fixture f;
+    ScannerFixture f;
     f.start();
     EXPECT_EQ(f.titles, std::vector<std::string>{"Scanning your mailbox"});
     f.send(State::estimating());
@@ -251,7 +251,7 @@ TEST(ModuleScanner, StagesTextsAndProgress) {
 }
 
 TEST(ModuleScanner, RefreshedAndGoneMailsGoOverOncePerWindow) {
-    Fixture f;
+    ScannerFixture f;
     f.start();
     const auto mail = [](const char* id) { return Mail(Fixtures::mail(id)); };
     f.source->refreshed.send({mail("a")});
@@ -313,7 +313,7 @@ TEST(ModuleScanner, ARealScanOfTwoThousandMailsOnlyMovesForward) {
     int folds = 0;
     Platform::Publishers::PassthroughSubject<std::int64_t, Platform::Publishers::Never> listed;
     auto scanner = InboxSweepModuleScanner::make({orchestrator,
-                                                  account,
+                                                  scannerAccount,
                                                   listed.eraseToAnyPublisher(),
                                                   any,
                                                   any,

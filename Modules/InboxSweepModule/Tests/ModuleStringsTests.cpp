@@ -1,3 +1,4 @@
+#include "StringsTestSupport.hpp"
 #include "TestLanguage.hpp"
 
 #include <InboxSweepModule/Resources/InboxSweepModuleAsset.hpp>
@@ -14,10 +15,10 @@
 namespace {
 
 using namespace InboxSweepModule;
-using Strings = InboxSweepModuleStrings;
+using InboxSweepModule::Testing::Language;
+using InboxSweepModule::Testing::Strings;
 using Platform::Foundation::Bundle;
 using Platform::Foundation::Locale;
-using Testing::Language;
 
 const Bundle& fixtureBundle(const char* name) {
     static const Bundle test(std::filesystem::path(RUVO_TEST_DIR) / "Fixtures" / "TestBundle");

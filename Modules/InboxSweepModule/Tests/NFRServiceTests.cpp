@@ -38,7 +38,7 @@ NFRTelemetryEvent event(std::string name, std::string status, std::string detail
         std::nullopt,    count};
 }
 
-struct Fixture {
+struct NFRFixture {
     std::shared_ptr<Platform::NFRTelemetry::Testing::RecordingNFRService> recorder =
         std::make_shared<Platform::NFRTelemetry::Testing::RecordingNFRService>();
     std::shared_ptr<Platform::Concurrency::ManualClock> clock = std::make_shared<Platform::Concurrency::ManualClock>();
@@ -69,7 +69,7 @@ struct Fixture {
 };
 
 TEST(NFRService, StoreOpenOutcomes) {
-    Fixture f;
+    NFRFixture f;
     const std::pair<GmailStorageOpenOutcome, NFRTelemetryEvent> cases[] = {
         {GmailStorageOpenOutcome::opened(nullptr, false), event("storage_open_finished", "ok", "opened")},
         {GmailStorageOpenOutcome::opened(nullptr, true), event("storage_open_finished", "ok", "rebuilt")},
@@ -91,7 +91,7 @@ TEST(NFRService, StoreOpenOutcomes) {
 }
 
 TEST(NFRService, SignInIsTimedAndItsFailuresCarryTheAuthorizationCode) {
-    Fixture f;
+    NFRFixture f;
     f.service.trackSignInStarted();
     f.advance(4);
     f.service.trackSignInFinished(std::nullopt);
@@ -128,7 +128,7 @@ TEST(NFRService, SignInIsTimedAndItsFailuresCarryTheAuthorizationCode) {
 }
 
 TEST(NFRService, CleanupRunsAreTimedFromTheirStart) {
-    Fixture f;
+    NFRFixture f;
     f.service.trackCleanupStarted(CleanupAction::justArchive, 12, 2'500'000);
     f.advance(2);
     f.service.trackCleanupResumed(CleanupAction::justArchive, 5);
@@ -152,7 +152,7 @@ TEST(NFRService, CleanupRunsAreTimedFromTheirStart) {
 }
 
 TEST(NFRService, CleanupFinishedCodes) {
-    Fixture f;
+    NFRFixture f;
     struct Case {
         std::optional<MailActionError> error;
         bool partial;
@@ -178,7 +178,7 @@ TEST(NFRService, CleanupFinishedCodes) {
 }
 
 TEST(NFRService, CompletionReportsSkippedMailsOnceAndTheNextScanStartsFromZero) {
-    Fixture f;
+    NFRFixture f;
     f.service.trackScanStart();
     EXPECT_EQ(f.complete("ok").status, "ok");
     EXPECT_EQ(f.complete("fail", 9).code, 9) << "the caller's status and reason stay";
@@ -200,7 +200,7 @@ TEST(NFRService, CompletionReportsSkippedMailsOnceAndTheNextScanStartsFromZero) 
 }
 
 TEST(NFRService, HaltedTimeLeavesTheDurationOfAFailedScan) {
-    Fixture f;
+    NFRFixture f;
     f.service.trackScanStart();
     f.advance(50);
     f.service.trackScanHalted(MailProviderError::failed("network"));
@@ -244,7 +244,7 @@ TEST(NFRService, HaltedTimeLeavesTheDurationOfAFailedScan) {
 }
 
 TEST(NFRService, SkippedMailsAreLoggedAndSent) {
-    Fixture f;
+    NFRFixture f;
     f.service.trackItemsSkipped(GmailTelemetryPhase::details, 0, GmailItemsSkippedCause::retryBudget);
     EXPECT_TRUE(f.take().empty());
     EXPECT_TRUE(f.log->lines().empty());
@@ -264,7 +264,7 @@ TEST(NFRService, SkippedMailsAreLoggedAndSent) {
 }
 
 TEST(NFRService, ScanTelemetryReport) {
-    Fixture f;
+    NFRFixture f;
     Platform::NFRTelemetry::Testing::RecordingNFRPipelineTracker phases;
     f.service.trackScanTelemetry(GmailScanTelemetry::empty(), &phases);
     EXPECT_TRUE(f.take().empty());
@@ -374,7 +374,7 @@ public:
 };
 
 TEST(NFRService, RunCostReportDrainsTheProviderOnce) {
-    Fixture f;
+    NFRFixture f;
     DrainingProvider provider;
     provider.pending.quota = {{"messages.get batch", {2, 4.0, false}}};
     Platform::NFRTelemetry::Testing::RecordingNFRPipelineTracker phases;

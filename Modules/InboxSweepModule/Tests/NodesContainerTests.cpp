@@ -88,7 +88,7 @@ std::vector<std::string> shape(const SenderRowsCategoryNode& node) {
     return rows;
 }
 
-std::vector<std::string> ids(const MailRowsCategoryNode& node) {
+std::vector<std::string> rowIDs(const MailRowsCategoryNode& node) {
     std::vector<std::string> texts;
     for (const auto& row : node.typedChildren()) {
         texts.push_back(row->model().id().rawValue());
@@ -116,7 +116,7 @@ TEST(EmailCleanupNodesContainer, PlacesEachMailInEveryCategoryThatContainsIt) {
     EXPECT_THAT(shape(*f.root().newslettersNode()), ElementsAre("shop@example.com/Shop: p1", "shop@example.com: p2"));
     EXPECT_THAT(shape(*f.root().subscriptionsNode()), ElementsAre("sub news@example.com: n1"));
     EXPECT_THAT(shape(*f.root().spamNode()), ElementsAre("spam@example.com: s1"));
-    EXPECT_THAT(ids(*f.root().draftsNode()), ElementsAre("d1"));
+    EXPECT_THAT(rowIDs(*f.root().draftsNode()), ElementsAre("d1"));
     EXPECT_THAT(shape(*f.root().sendersNode()),
                 ElementsAre("shop@example.com/Shop: p1", "shop@example.com: p2", "news@example.com: d1 n1"));
     EXPECT_EQ(f.container->rows(MailCategory::drafts), nullptr);
@@ -248,7 +248,7 @@ std::map<std::string, std::set<std::string>> keyedShape(const EmailCleanupNodesC
             rows.insert(text);
         }
     }
-    for (const auto& id : ids(*root.draftsNode())) {
+    for (const auto& id : rowIDs(*root.draftsNode())) {
         categories["drafts"].insert(id);
     }
     return categories;

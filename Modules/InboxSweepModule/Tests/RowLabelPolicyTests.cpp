@@ -18,9 +18,9 @@ namespace {
 using namespace InboxSweepModule;
 using namespace InboxSweepModuleDomain;
 using Fixtures::mail;
-using Testing::Language;
+using InboxSweepModule::Testing::Language;
 
-Mail from(std::string id, std::string address, std::optional<std::string> name, double date) {
+Mail mailFrom(std::string id, std::string address, std::optional<std::string> name, double date) {
     auto builder = mail(std::move(id)).from(std::move(address)).at(date);
     builder.displayName = std::move(name);
     return builder;
@@ -50,27 +50,27 @@ TEST(RowLabelPolicy, StandardLabelsOfSenderAndSubscriptionRows) {
         {"sender with a blank name", RowIdentity::sender(blank), {}, "ann@example.com", std::nullopt},
         {"sender row named by its mails",
          RowIdentity::sender(named),
-         {from("1", "bob@example.com", "Bob", 5)},
+         {mailFrom("1", "bob@example.com", "Bob", 5)},
          "Bob",
          "bob@example.com"},
         {"list subscription with a named sender",
          RowIdentity::subscription(listKey("news.example.com"), unnamed),
-         {from("1", "ann@example.com", "Ann", 1)},
+         {mailFrom("1", "ann@example.com", "Ann", 1)},
          "Ann",
          "news.example.com"},
         {"list subscription without a name",
          RowIdentity::subscription(listKey("news.example.com"), named),
-         {from("1", "ann@example.com", std::nullopt, 1)},
+         {mailFrom("1", "ann@example.com", std::nullopt, 1)},
          "news.example.com",
          "ann@example.com"},
         {"address subscription with a name",
          RowIdentity::subscription(MailSubscriptionKey::address("ann@example.com"), unnamed),
-         {from("1", "ann@example.com", "Ann", 1)},
+         {mailFrom("1", "ann@example.com", "Ann", 1)},
          "Ann",
          "ann@example.com"},
         {"address subscription without a name",
          RowIdentity::subscription(MailSubscriptionKey::address("ann@example.com"), named),
-         {from("1", "ann@example.com", std::nullopt, 1)},
+         {mailFrom("1", "ann@example.com", std::nullopt, 1)},
          "ann@example.com",
          std::nullopt},
         {"empty subscription takes its designated sender",
@@ -117,25 +117,25 @@ TEST(RowLabelPolicy, DominantSenderIgnoresTheOrderOfMails) {
     } cases[] = {
         {"no mails", {}, std::nullopt, std::nullopt},
         {"most mails win over a newer mail",
-         {from("1", "a@x.com", "A", 1), from("2", "a@x.com", "A", 2), from("3", "b@x.com", "B", 9)},
+         {mailFrom("1", "a@x.com", "A", 1), mailFrom("2", "a@x.com", "A", 2), mailFrom("3", "b@x.com", "B", 9)},
          "a@x.com",
          "A"},
         {"equal counts: the newer latest mail wins",
-         {from("a1", "a@x.com", "A", 1), from("a2", "a@x.com", "A", 2), from("a3", "a@x.com", "A", 3),
-          from("b1", "b@x.com", "B", 1), from("b2", "b@x.com", "B", 2), from("b3", "b@x.com", "B", 4)},
+         {mailFrom("a1", "a@x.com", "A", 1), mailFrom("a2", "a@x.com", "A", 2), mailFrom("a3", "a@x.com", "A", 3),
+          mailFrom("b1", "b@x.com", "B", 1), mailFrom("b2", "b@x.com", "B", 2), mailFrom("b3", "b@x.com", "B", 4)},
          "b@x.com",
          "B"},
         {"equal latest dates: the smaller id wins",
-         {from("m5", "a@x.com", "A", 1), from("m6", "a@x.com", "A", 2), from("m7", "a@x.com", "A", 3),
-          from("m1", "b@x.com", "B", 1), from("m2", "b@x.com", "B", 2), from("m3", "b@x.com", "B", 3)},
+         {mailFrom("m5", "a@x.com", "A", 1), mailFrom("m6", "a@x.com", "A", 2), mailFrom("m7", "a@x.com", "A", 3),
+          mailFrom("m1", "b@x.com", "B", 1), mailFrom("m2", "b@x.com", "B", 2), mailFrom("m3", "b@x.com", "B", 3)},
          "b@x.com",
          "B"},
         {"two display names are two senders",
-         {from("1", "a@x.com", "Work", 1), from("2", "a@x.com", "Home", 2), from("3", "a@x.com", "Home", 3),
-          from("4", "b@x.com", "B", 1), from("5", "b@x.com", "B", 0)},
+         {mailFrom("1", "a@x.com", "Work", 1), mailFrom("2", "a@x.com", "Home", 2), mailFrom("3", "a@x.com", "Home", 3),
+          mailFrom("4", "b@x.com", "B", 1), mailFrom("5", "b@x.com", "B", 0)},
          "a@x.com",
          "Home"},
-        {"the representative's full sender", {from("1", "a@x.com", std::nullopt, 1)}, "a@x.com", std::nullopt},
+        {"the representative's full sender", {mailFrom("1", "a@x.com", std::nullopt, 1)}, "a@x.com", std::nullopt},
     };
     for (const auto& c : cases) {
         auto mails = c.mails;

@@ -73,7 +73,7 @@ public:
 };
 
 struct PresenterFixture {
-    Testing::Language language{"en_US.UTF-8"};
+    InboxSweepModule::Testing::Language language{"en_US.UTF-8"};
     std::shared_ptr<Platform::Publishers::TestScheduler> scheduler =
         std::make_shared<Platform::Publishers::TestScheduler>();
     PassthroughSubject<std::string, Never> title;
@@ -104,7 +104,7 @@ struct PresenterFixture {
 };
 
 TEST(DisplayStep, TimeRemainingAtTheBenchmarkSpeed) {
-    Testing::Language language{"en_US.UTF-8"};
+    InboxSweepModule::Testing::Language language{"en_US.UTF-8"};
     struct Row {
         MailboxScanStage stage;
         DisplayStep step;
@@ -124,7 +124,7 @@ TEST(DisplayStep, TimeRemainingAtTheBenchmarkSpeed) {
 }
 
 TEST(DisplayStep, LineTexts) {
-    Testing::Language language{"en_US.UTF-8"};
+    InboxSweepModule::Testing::Language language{"en_US.UTF-8"};
     const auto fetching = MailboxScanStage::fetching(40, 100);
     const auto scanning = MailboxScanStage::scanning(5, 100);
     EXPECT_EQ(lineText(fetching, DisplayStep::fetchingLine), "Loading Found 40 of 100 emails");

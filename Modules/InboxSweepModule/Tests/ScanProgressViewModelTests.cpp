@@ -38,7 +38,7 @@ struct Completion {
     friend bool operator==(const Completion&, const Completion&) = default;
 };
 
-class RecordingNFR final : public Platform::ModuleKit::ScanProcessNFRTrackerType {
+class RecordingScanProcessNFR final : public Platform::ModuleKit::ScanProcessNFRTrackerType {
 public:
     void trackScanStart() override {}
     void trackScanCompleted(const std::string& status, std::optional<std::int64_t> reason,
@@ -58,7 +58,7 @@ struct ViewModelFixture {
         [] { return Platform::Analytics::GmailCleaningEntryPoint::driveTidyTile; },
         [] { return Platform::Analytics::MailConnectEntryPoint::announcement; },
         std::make_shared<Platform::Concurrency::ManualClock>());
-    std::shared_ptr<RecordingNFR> nfr = std::make_shared<RecordingNFR>();
+    std::shared_ptr<RecordingScanProcessNFR> nfr = std::make_shared<RecordingScanProcessNFR>();
     Platform::Publishers::PassthroughSubject<std::optional<ScanErrorState>, Never> failure;
     // The scanner's review hand-over: the events sent before it ran, per call.
     std::vector<std::size_t> deliveries;
@@ -138,37 +138,37 @@ TEST(ScanProgressViewModel, WarningFollowsWhetherAFailureShows) {
 // -- Over a real scanning model: its scanner and the orchestrator the scanner follows.
 
 template <typename T>
-using Answer = InboxSweepModuleDomain::Testing::ScriptedAnswer<T, InboxSweepModuleDomain::MailProviderError>;
+using ProviderAnswer = InboxSweepModuleDomain::Testing::ScriptedAnswer<T, InboxSweepModuleDomain::MailProviderError>;
 
-struct ModelFixture : Testing::ScanningModelFixture {
-    std::shared_ptr<RecordingNFR> nfr = std::make_shared<RecordingNFR>();
+struct ProgressModelFixture : InboxSweepModule::Testing::ScanningModelFixture {
+    std::shared_ptr<RecordingScanProcessNFR> nfr = std::make_shared<RecordingScanProcessNFR>();
     std::shared_ptr<EmailCleanupScanProgressViewModel> viewModel =
         EmailCleanupScanProgressViewModel::make(model, nullptr, nfr, {}, nullptr);
     std::vector<MailboxScanStage> stages;
     std::vector<std::optional<ScanErrorState>> failures;
     Platform::Publishers::CancellableSet subscriptions;
 
-    ModelFixture() {
+    ProgressModelFixture() {
         subscriptions.insert(viewModel->stage().sink([this](const MailboxScanStage& s) { stages.push_back(s); }));
         subscriptions.insert(
             viewModel->failure().sink([this](const std::optional<ScanErrorState>& e) { failures.push_back(e); }));
     }
     // Queued deliveries hold the scheduler; running them lets the fixture go.
-    ~ModelFixture() { main->run(); }
+    ~ProgressModelFixture() { main->run(); }
 
     void estimate(std::int64_t total) {
-        provider->totalMailCountAnswers.enqueue(Answer<std::int64_t>::value(total));
-        provider->cachedMailCountAnswers.enqueue(Answer<std::int64_t>::value(0));
-        provider->hasListingWorkAnswers.enqueue(Answer<bool>::value(true));
+        provider->totalMailCountAnswers.enqueue(ProviderAnswer<std::int64_t>::value(total));
+        provider->cachedMailCountAnswers.enqueue(ProviderAnswer<std::int64_t>::value(0));
+        provider->hasListingWorkAnswers.enqueue(ProviderAnswer<bool>::value(true));
     }
     void failListing() {
-        provider->mailListAnswers.enqueue(Answer<std::vector<InboxSweepModuleDomain::MailID>>::failure(
+        provider->mailListAnswers.enqueue(ProviderAnswer<std::vector<InboxSweepModuleDomain::MailID>>::failure(
             InboxSweepModuleDomain::MailProviderError::failed("network")));
     }
 };
 
 TEST(ScanProgressViewModel, RetryReachesTheOrchestratorTheScannerFollows) {
-    ModelFixture f;
+    ProgressModelFixture f;
     f.estimate(45);
     f.failListing();
     f.model->controller()->startScan();
@@ -188,7 +188,7 @@ TEST(ScanProgressViewModel, RetryReachesTheOrchestratorTheScannerFollows) {
 }
 
 TEST(ScanProgressViewModel, ReviewEndsTheScanAndTheControllersEndIsReportedOnce) {
-    ModelFixture f;
+    ProgressModelFixture f;
     f.estimate(45);
     f.model->controller()->startScan();
     f.main->run();

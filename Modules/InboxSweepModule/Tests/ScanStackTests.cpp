@@ -41,7 +41,7 @@ using Platform::Publishers::Just;
 using Platform::Publishers::TestScheduler;
 using Events = std::vector<EmailCleanupDomainEvent>;
 
-const EmailAccount account("ada@example.com", Platform::Foundation::Date(0));
+const EmailAccount stackAccount("ada@example.com", Platform::Foundation::Date(0));
 
 std::shared_ptr<TestScheduler> testScheduler() {
     return std::make_shared<TestScheduler>();
@@ -127,7 +127,7 @@ TEST(EmailCleanupScanningModelFactory, ProcessedMailsLeaveTheLiveSnapshotOnTheMa
 
     processed({MailID("m1")}); // no snapshot yet
     main->advance();
-    orchestrator->startScan(account);
+    orchestrator->startScan(stackAccount);
     const auto snapshot = orchestrator->mailboxSnapshot();
     ASSERT_TRUE(snapshot);
     snapshot->append({mail("m1"), mail("m2")});
@@ -154,11 +154,11 @@ TEST(EmailCleanupScanningModelFactory, UnsubscribedSendersOfOneRunHideRowsOnceAs
     };
     const std::vector<Case> cases{
         {"no unsubscribe", {EmailCleanupDomainEvent::accountConnected("ada@example.com")}, {}},
-        {"empty unsubscribe", {EmailCleanupDomainEvent::sendersUnsubscribed(account, {})}, {}},
+        {"empty unsubscribe", {EmailCleanupDomainEvent::sendersUnsubscribed(stackAccount, {})}, {}},
         {"several unsubscribes",
-         {EmailCleanupDomainEvent::sendersUnsubscribed(account, {a, b}),
+         {EmailCleanupDomainEvent::sendersUnsubscribed(stackAccount, {a, b}),
           EmailCleanupDomainEvent::accountConnected("ada@example.com"),
-          EmailCleanupDomainEvent::sendersUnsubscribed(account, {b, c})},
+          EmailCleanupDomainEvent::sendersUnsubscribed(stackAccount, {b, c})},
          {{a, b, c}}},
     };
     for (const auto& entry : cases) {
@@ -202,7 +202,7 @@ TEST(EmailCleanupControllerStatisticsTracker, CountsTheRootUnderNoCategory) {
 
 // -- The model over fakes of the domain services.
 
-struct ModelFixture {
+struct StackModelFixture {
     std::shared_ptr<TestScheduler> main = testScheduler();
     std::shared_ptr<InboxSweepModuleDomain::Testing::FakeMailProvider> provider =
         std::make_shared<InboxSweepModuleDomain::Testing::FakeMailProvider>();
@@ -214,11 +214,11 @@ struct ModelFixture {
     std::vector<Events> passed;
 
     // Queued deliveries hold the scheduler; running them lets the fixture go.
-    ~ModelFixture() { main->run(); }
+    ~StackModelFixture() { main->run(); }
 
     [[nodiscard]] EmailCleanupScanningConfig config(std::shared_ptr<MailStorageType> withStorage) {
         return EmailCleanupScanningConfig{
-            account,
+            stackAccount,
             orchestrator,
             std::make_shared<InboxSweepModuleDomain::Testing::FakeMailActionPerformer>(),
             std::move(withStorage),
@@ -234,7 +234,7 @@ struct ModelFixture {
 };
 
 TEST(EmailCleanupScanningModelFactory, ModelHoldsControllerContainerAndScannerOverItsConfig) {
-    ModelFixture f;
+    StackModelFixture f;
     auto model =
         EmailCleanupScanningModelFactory(nullptr, std::make_shared<EmailCleanupControllerStatisticsTracker>(), f.main)
             .makeModel(f.config(f.storage));
@@ -252,9 +252,9 @@ TEST(EmailCleanupScanningModelFactory, ModelHoldsControllerContainerAndScannerOv
 }
 
 TEST(EmailCleanupScanningModelFactory, EndpointsComeFromTheStorageOrAreEmptyWithoutOne) {
-    ModelFixture f;
+    StackModelFixture f;
     f.storage->rememberUnsubscribedEndpoints({UnsubscribedEndpoints::publishedToken("a@example.com", "https://u")},
-                                             account);
+                                             stackAccount);
     EmailCleanupScanningModelFactory factory(nullptr, std::make_shared<EmailCleanupControllerStatisticsTracker>(),
                                              f.main);
     EXPECT_FALSE(factory.makeModel(f.config(f.storage))->container()->unsubscribedEndpoints().isEmpty());
@@ -263,11 +263,11 @@ TEST(EmailCleanupScanningModelFactory, EndpointsComeFromTheStorageOrAreEmptyWith
 
 // -- The stack over fakes of the mail library.
 
-MailboxGateway::GmailMessageModel stored(std::string id, std::vector<std::string> labels) {
+MailboxGateway::GmailMessageModel storedMessage(std::string id, std::vector<std::string> labels) {
     InboxSweepModule::Testing::GmailMessageFields fields;
     fields.id = std::move(id);
     fields.labelIds = std::move(labels);
-    fields.accountEmail = account.email();
+    fields.accountEmail = stackAccount.email();
     return fields.make();
 }
 
@@ -299,7 +299,7 @@ struct StackFixture {
     ~StackFixture() { runAll(); }
 
     [[nodiscard]] EmailCleanupScanStack make() {
-        return EmailCleanupScanStack::make(account, moduleConfig(library, statistics, nullptr), {}, nfr,
+        return EmailCleanupScanStack::make(stackAccount, moduleConfig(library, statistics, nullptr), {}, nfr,
                                            [this](const Events& events) { executionEvents.push_back(events); },
                                            {main, work, ui});
     }
@@ -324,10 +324,10 @@ TEST(EmailCleanupScanStack, WiresTheAccountsLibraryPartsWithTheFeaturesConstants
                                             Platform::Statistics::ScanningModule::toolbox("email-cleanup")});
 
     // The stored count is read on the work scheduler, not the main one.
-    f.store->persist({stored("m1", {"INBOX"})}, account.email());
+    f.store->persist({storedMessage("m1", {"INBOX"})}, stackAccount.email());
     std::vector<std::int64_t> counts;
-    auto subscription = stack.mailProvider->cachedMailCount(account).sink(
-        [](const auto&) {}, [&](std::int64_t count) { counts.push_back(count); });
+    auto subscription = stack.mailProvider->cachedMailCount(stackAccount)
+                            .sink([](const auto&) {}, [&](std::int64_t count) { counts.push_back(count); });
     f.main->run();
     EXPECT_TRUE(counts.empty());
     f.work->run();
@@ -338,7 +338,7 @@ TEST(EmailCleanupScanStack, ScanningConfigSizesBatchesProgressivelyAndDrainsTele
     StackFixture f;
     const auto provider = std::make_shared<GmailMailProvider>(f.messages, f.store, f.work);
     const auto config = EmailCleanupScanStack::scanningConfig(
-        account, moduleConfig(f.library, f.statistics, nullptr), nullptr, provider, f.messages,
+        stackAccount, moduleConfig(f.library, f.statistics, nullptr), nullptr, provider, f.messages,
         std::make_shared<InboxSweepModuleDomain::Testing::FakeMailActionPerformer>(), nullptr, f.nfr, nullptr, f.main);
     EXPECT_EQ(config.cleanupBatchSizing, CleanupBatchSizing::progressive());
     EXPECT_EQ(config.nfrExecutionTracker, f.nfr);
@@ -354,7 +354,7 @@ TEST(EmailCleanupScanStack, ScanningConfigSizesBatchesProgressivelyAndDrainsTele
 
 TEST(EmailCleanupScanStack, ScanFoldsIntoTheTreeAndAPreviewMarkReadTurnsTheRowRead) {
     StackFixture f;
-    f.store->persist({stored("m1", {"INBOX", "UNREAD"}), stored("m2", {"INBOX"})}, account.email());
+    f.store->persist({storedMessage("m1", {"INBOX", "UNREAD"}), storedMessage("m2", {"INBOX"})}, stackAccount.email());
     f.messages->totalMessageCountAnswer = [] { return Just<std::int64_t, std::exception_ptr>(2); };
     f.messages->hasListingWorkAnswer = [] { return Just<bool, std::exception_ptr>(false); };
     f.messages->fetchMessageListAnswer = [](auto) {
@@ -369,7 +369,7 @@ TEST(EmailCleanupScanStack, ScanFoldsIntoTheTreeAndAPreviewMarkReadTurnsTheRowRe
     };
     // As the library does, marking read drops the label in the store the read-back reads.
     f.messages->markReadAnswer = [store = f.store](const std::string& id) {
-        store->persist({stored(id, {"INBOX"})}, account.email());
+        store->persist({storedMessage(id, {"INBOX"})}, stackAccount.email());
         return Just<std::monostate, std::exception_ptr>({});
     };
 

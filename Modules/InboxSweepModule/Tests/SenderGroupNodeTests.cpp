@@ -1,3 +1,4 @@
+#include "StringsTestSupport.hpp"
 #include "TestLanguage.hpp"
 
 #include <InboxSweepModule/Common/Sources/Formatting/MailDisplayTexts.hpp>
@@ -22,12 +23,12 @@ using namespace InboxSweepModule;
 using namespace InboxSweepModuleDomain;
 using namespace Platform::ModuleKit;
 using Fixtures::mail;
+using InboxSweepModule::Testing::Language;
+using InboxSweepModule::Testing::Strings;
 using Platform::Foundation::Date;
 using Platform::TreeNodes::SelectionState;
-using Testing::Language;
-using Strings = InboxSweepModuleStrings;
 
-template <typename T> T current(const Live<T>& publisher) {
+template <typename T> T currentValue(const Live<T>& publisher) {
     std::optional<T> value;
     auto subscription = publisher.sink([&](const T& v) { value = v; });
     EXPECT_TRUE(value.has_value());
@@ -41,11 +42,12 @@ Mail from(std::string id, std::string address, std::optional<std::string> name, 
     return builder;
 }
 
-std::shared_ptr<MailNode> mailRow(const Mail& mail) {
+std::shared_ptr<MailNode> mailNode(const Mail& mail) {
     return std::make_shared<MailNode>(mail, MailRowLayout::nestedUnderSender);
 }
 
-std::shared_ptr<SenderGroupNode> senderRow(std::string address = "ann@x.com", std::optional<std::string> name = "Ann") {
+std::shared_ptr<SenderGroupNode> senderNode(std::string address = "ann@x.com",
+                                            std::optional<std::string> name = "Ann") {
     return std::make_shared<SenderGroupNode>(RowIdentity::sender(Sender(address, std::move(name))));
 }
 
@@ -66,12 +68,12 @@ struct CountingFilter {
 };
 
 TEST(SenderGroupNode, LabelsFollowTheMailsAndUnchangedLabelsSendNothing) {
-    const auto row = senderRow();
+    const auto row = senderNode();
     std::vector<RowLabels> sent;
     auto subscription = row->labels().sink([&](const RowLabels& labels) { sent.push_back(labels); });
-    row->add({mailRow(from("1", "ann@x.com", "Ann"))});
+    row->add({mailNode(from("1", "ann@x.com", "Ann"))});
     EXPECT_EQ(sent.size(), 1u) << "the same labels are not sent again";
-    row->add({mailRow(from("2", "bob@x.com", "Bob", 5)), mailRow(from("3", "bob@x.com", "Bob", 6))});
+    row->add({mailNode(from("2", "bob@x.com", "Bob", 5)), mailNode(from("3", "bob@x.com", "Bob", 6))});
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent.back(), (RowLabels{"Bob", "bob@x.com"}));
     EXPECT_EQ(row->name(), "Ann") << "the name stays the title of the row without mails";
@@ -80,9 +82,9 @@ TEST(SenderGroupNode, LabelsFollowTheMailsAndUnchangedLabelsSendNothing) {
 }
 
 TEST(SenderGroupNode, TallyAndVersionsFollowBatchesAndInPlaceChanges) {
-    const auto row = senderRow();
-    auto first = mailRow(from("1", "ann@x.com", "Ann", 1, 100, {MailKind::inbox, MailKind::unread}));
-    auto second = mailRow(from("2", "ann@x.com", "Ann", 2, 200));
+    const auto row = senderNode();
+    auto first = mailNode(from("1", "ann@x.com", "Ann", 1, 100, {MailKind::inbox, MailKind::unread}));
+    auto second = mailNode(from("2", "ann@x.com", "Ann", 2, 200));
     row->add({first, second});
     EXPECT_EQ(row->tally().total(), 2);
     EXPECT_EQ(row->childrenVersion(), 1);
@@ -107,9 +109,9 @@ TEST(SenderGroupNode, TallyAndVersionsFollowBatchesAndInPlaceChanges) {
 }
 
 TEST(SenderGroupNode, AFilterHidingEveryMailLeavesTheCountsOfAllMails) {
-    const auto row = senderRow();
-    row->add({mailRow(from("1", "ann@x.com", "Ann", 1, 100, {MailKind::draft, MailKind::unread})),
-              mailRow(from("2", "ann@x.com", "Ann", 2, 200))});
+    const auto row = senderNode();
+    row->add({mailNode(from("1", "ann@x.com", "Ann", 1, 100, {MailKind::draft, MailKind::unread})),
+              mailNode(from("2", "ann@x.com", "Ann", 2, 200))});
     row->select();
     row->applyActiveFilter([](const Platform::TreeNodes::Node&) { return false; }, false);
     EXPECT_EQ(row->activeFilterVersion(), 1);
@@ -128,13 +130,13 @@ TEST(SenderGroupNode, AFilterHidingEveryMailLeavesTheCountsOfAllMails) {
 }
 
 TEST(SenderGroupNode, SubscriptionRowsKeepTheirOwnStateUnderAFilterWhileSenderRowsShowTheirVisibleMails) {
-    const auto sender = senderRow();
-    auto shown = mailRow(from("1", "ann@x.com", "Ann", 1, 100, {MailKind::promotions}));
-    auto hidden = mailRow(from("2", "ann@x.com", "Ann"));
+    const auto sender = senderNode();
+    auto shown = mailNode(from("1", "ann@x.com", "Ann", 1, 100, {MailKind::promotions}));
+    auto hidden = mailNode(from("2", "ann@x.com", "Ann"));
     sender->add({shown, hidden});
     const auto list = listRow();
-    auto listed = mailRow(from("3", "ann@x.com", "Ann", 1, 100, {MailKind::promotions}));
-    list->add({listed, mailRow(from("4", "ann@x.com", "Ann"))});
+    auto listed = mailNode(from("3", "ann@x.com", "Ann", 1, 100, {MailKind::promotions}));
+    list->add({listed, mailNode(from("4", "ann@x.com", "Ann"))});
     const auto promotions = [](const Platform::TreeNodes::Node& node) {
         return static_cast<const MailNode&>(node).model().kinds().contains(MailKind::promotions);
     };
@@ -160,9 +162,9 @@ TEST(SenderGroupNode, SubscriptionRowsKeepTheirOwnStateUnderAFilterWhileSenderRo
 
 TEST(SenderGroupNode, FilterCachesHoldUntilTheirVersionsMoveOn) {
     for (const bool narrows : {false, true}) {
-        const auto row = senderRow();
-        auto a = mailRow(from("1", "ann@x.com", "Ann", 1, 100, {MailKind::unread}));
-        auto b = mailRow(from("2", "ann@x.com", "Ann", 2, 200));
+        const auto row = senderNode();
+        auto a = mailNode(from("1", "ann@x.com", "Ann", 1, 100, {MailKind::unread}));
+        auto b = mailNode(from("2", "ann@x.com", "Ann", 2, 200));
         row->add({a, b});
         const CountingFilter filter;
         row->applyActiveFilter(filter.predicate([](const Mail&) { return true; }), narrows);
@@ -182,7 +184,7 @@ TEST(SenderGroupNode, FilterCachesHoldUntilTheirVersionsMoveOn) {
         EXPECT_EQ(row->selectionVersion(), version + 1);
         read();
         EXPECT_EQ(*filter.calls, narrows ? 4 : 2) << "narrows " << narrows;
-        row->add({mailRow(from("3", "ann@x.com", "Ann"))});
+        row->add({mailNode(from("3", "ann@x.com", "Ann"))});
         read();
         EXPECT_EQ(*filter.calls, narrows ? 7 : 5) << "a children change recomputes";
         EXPECT_EQ(row->visibleSize(), 400);
@@ -191,9 +193,9 @@ TEST(SenderGroupNode, FilterCachesHoldUntilTheirVersionsMoveOn) {
 }
 
 TEST(SenderGroupNode, VisibleSelectionStateIsCachedPerSelectionVersion) {
-    const auto row = senderRow();
-    auto a = mailRow(from("1", "ann@x.com", "Ann"));
-    auto b = mailRow(from("2", "ann@x.com", "Ann"));
+    const auto row = senderNode();
+    auto a = mailNode(from("1", "ann@x.com", "Ann"));
+    auto b = mailNode(from("2", "ann@x.com", "Ann"));
     row->add({a, b});
     const CountingFilter filter;
     row->applyActiveFilter(filter.predicate([](const Mail& m) { return m.id().rawValue() == "1"; }), false);
@@ -208,9 +210,9 @@ TEST(SenderGroupNode, VisibleSelectionStateIsCachedPerSelectionVersion) {
 TEST(SenderGroupNode, SuggestionMemoReplacesCountEntriesAndFollowsTheGeneration) {
     const SmartSuggestionContext context(Date(800'000'000), "me@x.com", {}, Platform::Foundation::Calendar("UTC"),
                                          SmartSuggestion::ageBoundaryMonths());
-    const auto row = senderRow();
-    auto big = mailRow(from("1", "ann@x.com", "Ann", 1, SmartSuggestion::largeEmailBytes));
-    auto small = mailRow(from("2", "ann@x.com", "Ann", 1, 10));
+    const auto row = senderNode();
+    auto big = mailNode(from("1", "ann@x.com", "Ann", 1, SmartSuggestion::largeEmailBytes));
+    auto small = mailNode(from("2", "ann@x.com", "Ann", 1, 10));
     row->add({big, small});
     const SmartSuggestion large = SmartSuggestion::largeEmails;
     EXPECT_EQ(row->suggestionMatchCount(large, context, 1), 1);
@@ -226,21 +228,21 @@ TEST(SenderGroupNode, SuggestionMemoReplacesCountEntriesAndFollowsTheGeneration)
     EXPECT_TRUE(row->hasSuggestionMatches(large, context, 1));
     EXPECT_EQ(row->suggestionMatchCount(large, context, 2), 1) << "a new generation recomputes";
     EXPECT_EQ(row->suggestionMatches(large, context, 3).nodes.size(), 1u);
-    row->add({mailRow(from("3", "ann@x.com", "Ann", 1, SmartSuggestion::largeEmailBytes))});
+    row->add({mailNode(from("3", "ann@x.com", "Ann", 1, SmartSuggestion::largeEmailBytes))});
     EXPECT_EQ(row->suggestionMatchCount(large, context, 3), 2) << "a children change empties the memo";
 }
 
 TEST(SenderGroupNode, MembershipWithoutAFilterAndAnEmptyRow) {
-    const auto row = senderRow();
-    const auto other = senderRow("bob@x.com", "Bob");
-    auto own = mailRow(from("1", "ann@x.com", "Ann"));
-    auto foreign = mailRow(from("2", "bob@x.com", "Bob"));
+    const auto row = senderNode();
+    const auto other = senderNode("bob@x.com", "Bob");
+    auto own = mailNode(from("1", "ann@x.com", "Ann"));
+    auto foreign = mailNode(from("2", "bob@x.com", "Bob"));
     row->add({own});
     other->add({foreign});
     EXPECT_TRUE(row->containsChild(*own));
     EXPECT_FALSE(row->containsChild(*foreign));
 
-    const auto empty = senderRow();
+    const auto empty = senderNode();
     EXPECT_EQ(empty->latestDate(), Date::distantPast());
     EXPECT_EQ(empty->sortDate(), Date::distantPast());
     EXPECT_EQ(empty->mailCount(), 0);
@@ -255,7 +257,7 @@ TEST(SenderGroupNode, MembershipWithoutAFilterAndAnEmptyRow) {
 TEST(SenderGroupNode, SubscriptionOfAListRowAndPropertiesOrder) {
     const auto row = listRow("news.x.com");
     const Mail listed = mail("1").from("ann@x.com").oneClick().onList("news.x.com");
-    row->add({mailRow(listed)});
+    row->add({mailNode(listed)});
     ASSERT_TRUE(row->subscription().has_value());
     EXPECT_EQ(row->subscription()->mails(), std::vector<Mail>{listed});
     const auto properties = row->nodeProperties();
@@ -267,9 +269,9 @@ TEST(SenderGroupNode, SubscriptionOfAListRowAndPropertiesOrder) {
 
 TEST(SenderGroupRowPresentation, LiveTextsFollowTheFilterAndEndWithTheRow) {
     Language language("en_US.UTF-8");
-    auto row = senderRow();
-    row->add({mailRow(from("1", "ann@x.com", "Ann", 1, 100, {MailKind::inbox, MailKind::unread})),
-              mailRow(from("2", "ann@x.com", "Ann", 2, 300, {MailKind::promotions}))});
+    auto row = senderNode();
+    row->add({mailNode(from("1", "ann@x.com", "Ann", 1, 100, {MailKind::inbox, MailKind::unread})),
+              mailNode(from("2", "ann@x.com", "Ann", 2, 300, {MailKind::promotions}))});
     int signals = 0;
     auto subscription = row->presentationDidChange().sink([&](std::monostate) { ++signals; });
     EXPECT_GE(signals, 1) << "a value at once";
@@ -281,46 +283,46 @@ TEST(SenderGroupRowPresentation, LiveTextsFollowTheFilterAndEndWithTheRow) {
         return !static_cast<const MailNode&>(node).model().kinds().contains(MailKind::promotions);
     };
     row->applyActiveFilter(inboxOnly, false);
-    EXPECT_EQ(current(group->subtitle), std::nullopt) << "no shown kind among the visible mails";
-    EXPECT_EQ(current(details->formattedDate), Strings::text(Strings::emailCleanupManagerSenderCountFormat(1)));
-    EXPECT_EQ(current(details->iconBadge), compactCountText(1));
+    EXPECT_EQ(currentValue(group->subtitle), std::nullopt) << "no shown kind among the visible mails";
+    EXPECT_EQ(currentValue(details->formattedDate), Strings::text(Strings::emailCleanupManagerSenderCountFormat(1)));
+    EXPECT_EQ(currentValue(details->iconBadge), compactCountText(1));
     row->applyActiveFilter(
         [](const Platform::TreeNodes::Node& node) {
             return static_cast<const MailNode&>(node).model().kinds().contains(MailKind::promotions);
         },
         false);
-    EXPECT_EQ(current(group->subtitle), Strings::text(Strings::emailCleanupManagerKindPromotions));
-    EXPECT_EQ(current(details->size), ByteSizeNodeFormatter::shared().string(300));
-    EXPECT_EQ(current(details->iconBadge), std::nullopt);
-    EXPECT_EQ(current(group->value),
+    EXPECT_EQ(currentValue(group->subtitle), Strings::text(Strings::emailCleanupManagerKindPromotions));
+    EXPECT_EQ(currentValue(details->size), ByteSizeNodeFormatter::shared().string(300));
+    EXPECT_EQ(currentValue(details->iconBadge), std::nullopt);
+    EXPECT_EQ(currentValue(group->value),
               (GroupItemInfoContainerValue{GroupItemInfoContainerValue::Kind::twoTexts,
                                            Strings::text(Strings::emailCleanupManagerSenderCountFormat(1)),
                                            ByteSizeNodeFormatter::shared().string(300)}));
 
     row->applyActiveFilter([](const Platform::TreeNodes::Node&) { return false; }, false);
-    EXPECT_EQ(current(details->formattedDate), Strings::text(Strings::emailCleanupManagerSenderCountFormat(0)));
-    EXPECT_EQ(current(details->size), ByteSizeNodeFormatter::shared().string(0));
-    EXPECT_EQ(current(details->iconBadge), std::nullopt);
-    EXPECT_EQ(current(group->subtitle), std::nullopt);
+    EXPECT_EQ(currentValue(details->formattedDate), Strings::text(Strings::emailCleanupManagerSenderCountFormat(0)));
+    EXPECT_EQ(currentValue(details->size), ByteSizeNodeFormatter::shared().string(0));
+    EXPECT_EQ(currentValue(details->iconBadge), std::nullopt);
+    EXPECT_EQ(currentValue(group->subtitle), std::nullopt);
 
     row->applyActiveFilter(std::nullopt, false);
-    EXPECT_EQ(current(details->formattedDate), Strings::text(Strings::emailCleanupManagerSenderCountFormat(2)));
+    EXPECT_EQ(currentValue(details->formattedDate), Strings::text(Strings::emailCleanupManagerSenderCountFormat(2)));
     std::weak_ptr<SenderGroupNode> weak = row;
     subscription.cancel();
     row.reset();
     EXPECT_TRUE(weak.expired()) << "the items do not keep their row alive";
-    EXPECT_EQ(current(details->formattedDate), Strings::text(Strings::emailCleanupManagerSenderCountFormat(0)));
-    EXPECT_EQ(current(details->size), ByteSizeNodeFormatter::shared().string(0));
-    EXPECT_EQ(current(group->value), std::nullopt);
+    EXPECT_EQ(currentValue(details->formattedDate), Strings::text(Strings::emailCleanupManagerSenderCountFormat(0)));
+    EXPECT_EQ(currentValue(details->size), ByteSizeNodeFormatter::shared().string(0));
+    EXPECT_EQ(currentValue(group->value), std::nullopt);
 }
 
 TEST(SenderGroupRowPresentation, TheCountTextCountsTheRowsMails) {
     Language language("en_US.UTF-8");
-    const auto row = senderRow();
-    row->add({mailRow(from("1", "ann@x.com", "Ann", 1)), mailRow(from("2", "ann@x.com", "Ann", 2)),
-              mailRow(from("3", "ann@x.com", "Ann", 3))});
-    EXPECT_EQ(current(row->detailsItemInfo()->formattedDate), "3 emails");
-    EXPECT_EQ(current(row->groupItemInfo()->value),
+    const auto row = senderNode();
+    row->add({mailNode(from("1", "ann@x.com", "Ann", 1)), mailNode(from("2", "ann@x.com", "Ann", 2)),
+              mailNode(from("3", "ann@x.com", "Ann", 3))});
+    EXPECT_EQ(currentValue(row->detailsItemInfo()->formattedDate), "3 emails");
+    EXPECT_EQ(currentValue(row->groupItemInfo()->value),
               (GroupItemInfoContainerValue{GroupItemInfoContainerValue::Kind::twoTexts, "3 emails",
                                            ByteSizeNodeFormatter::shared().string(300)}));
 }
@@ -331,24 +333,24 @@ TEST(SenderGroupRowPresentation, GroupAndDetailsItemsAndSearchTexts) {
     const auto group = row->groupItemInfo();
     const auto details = row->detailsItemInfo();
     EXPECT_EQ(group->name, "ann@x.com");
-    EXPECT_EQ(current(group->title), "ann@x.com");
-    EXPECT_EQ(current(details->subtitle), std::nullopt) << "no description";
-    row->add({mailRow(from("1", "bob@x.com", "Bob"))});
-    EXPECT_EQ(current(group->title), "Bob");
+    EXPECT_EQ(currentValue(group->title), "ann@x.com");
+    EXPECT_EQ(currentValue(details->subtitle), std::nullopt) << "no description";
+    row->add({mailNode(from("1", "bob@x.com", "Bob"))});
+    EXPECT_EQ(currentValue(group->title), "Bob");
     EXPECT_EQ(group->name, "ann@x.com") << "the name stays";
-    EXPECT_EQ(current(details->subtitle),
+    EXPECT_EQ(currentValue(details->subtitle),
               (DetailsItemSubtitleConfig{DetailsItemSubtitleConfig::Kind::text, "bob@x.com", "bob@x.com"}));
-    EXPECT_EQ(current(group->icon)->name, "ManagerMailIcon");
-    EXPECT_EQ(current(details->leadingControl), DetailsItemControl::checkbox);
-    EXPECT_EQ(static_cast<int>(current(details->trailingControl)), 0);
-    EXPECT_EQ(current(details->titleMarker), std::nullopt);
-    EXPECT_EQ(current(details->contentAlignment),
+    EXPECT_EQ(currentValue(group->icon)->name, "ManagerMailIcon");
+    EXPECT_EQ(currentValue(details->leadingControl), DetailsItemControl::checkbox);
+    EXPECT_EQ(static_cast<int>(currentValue(details->trailingControl)), 0);
+    EXPECT_EQ(currentValue(details->titleMarker), std::nullopt);
+    EXPECT_EQ(currentValue(details->contentAlignment),
               (DetailsItemContentAlignment{DetailsItemContentAlignment::Kind::center, 0}));
-    EXPECT_EQ(current(details->subtitleMaximumLines), 1);
-    EXPECT_EQ(current(details->rowHeight), std::nullopt);
+    EXPECT_EQ(currentValue(details->subtitleMaximumLines), 1);
+    EXPECT_EQ(currentValue(details->rowHeight), std::nullopt);
     EXPECT_EQ(row->rowHeight(), std::nullopt);
 
-    EXPECT_EQ(senderRow()->searchableDescription(), "Ann ann@x.com");
+    EXPECT_EQ(senderNode()->searchableDescription(), "Ann ann@x.com");
     EXPECT_EQ(listRow("news.x.com")->searchableDescription(), "Ann ann@x.com news.x.com");
     const auto byAddress = std::make_shared<SenderGroupNode>(
         RowIdentity::subscription(MailSubscriptionKey::address("ann@x.com"), Sender("ann@x.com", "Ann")));
@@ -371,14 +373,14 @@ TEST(SenderGroupNode, LabelsKeptAcrossChangesEqualLabelsFromScratch) {
         return from(std::move(id), address, name, static_cast<double>(random() % 4));
     };
     for (int round = 0; round < 40; ++round) {
-        const auto row = round % 2 == 0 ? senderRow() : listRow();
+        const auto row = round % 2 == 0 ? senderNode() : listRow();
         for (int step = 0; step < 30; ++step) {
             const auto& children = row->typedChildren();
             const auto operation = random() % 6;
             if (operation < 3 || children.empty()) {
                 std::vector<std::shared_ptr<MailNode>> added;
                 for (auto count = random() % 4 + 1; count > 0; --count) {
-                    added.push_back(mailRow(randomMail(std::to_string(997 * ++nextID % 10'007))));
+                    added.push_back(mailNode(randomMail(std::to_string(997 * ++nextID % 10'007))));
                 }
                 row->add(added);
             } else if (operation < 5) {

@@ -80,7 +80,7 @@ std::optional<APIError> apiError(const std::exception_ptr& error) {
     return std::nullopt;
 }
 
-struct Fixture {
+struct ClientProviderFixture {
     std::shared_ptr<Testing::FakePlatform> platform = std::make_shared<Testing::FakePlatform>("tok-1");
     ChatAPIClientProvider provider(const std::string& baseURL) const {
         return ChatAPIClientProvider{platform, nullptr, baseURL};
@@ -89,7 +89,7 @@ struct Fixture {
 
 TEST(ChatAPIClientProvider, SendsTheGatewayHeadersWithoutAttribution) {
     FakeGateway gateway({answer()});
-    Fixture fixture;
+    ClientProviderFixture fixture;
     auto client = fixture.provider(gateway.baseURL()).makeClient([] { return std::nullopt; });
     const Outcome outcome = run(*client);
     EXPECT_FALSE(outcome.error) << Platform::Core::describe(outcome.error);
@@ -120,7 +120,7 @@ TEST(ChatAPIClientProvider, AsksTheAttributionAgainForEveryAttempt) {
                                R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})",
                                {{"retry-after", "0"}}},
                          answer()});
-    Fixture fixture;
+    ClientProviderFixture fixture;
     std::atomic<int> asked = 0;
     auto client = fixture.provider(gateway.baseURL()).makeClient([&] {
         const int n = ++asked;
@@ -143,7 +143,7 @@ TEST(ChatAPIClientProvider, AsksTheAttributionAgainForEveryAttempt) {
 
 TEST(ChatAPIClientProvider, RenewsTheTokenOnceAfterA401) {
     const Reply refused{401, R"({"type":"error","error":{"type":"authentication_error","message":"expired"}})", {}};
-    Fixture fixture;
+    ClientProviderFixture fixture;
     const auto renewTo = [](std::string value) {
         return [value] { return Testing::FakePlatform::Token{value, Platform::Foundation::Date(1.0e9)}; };
     };
@@ -186,7 +186,7 @@ TEST(ChatAPIClientProvider, RenewsTheTokenOnceAfterA401) {
 TEST(ChatAPIClientProvider, FailsAtOnceWithoutSendingOnACreditRefusal) {
     const std::string body = R"({"code":"INSUFFICIENT_CREDITS","message":"No AI credits left"})";
     FakeGateway gateway({Reply{402, body, {}}});
-    Fixture fixture;
+    ClientProviderFixture fixture;
     auto lines = std::make_shared<Testing::LineCollector>();
     RuvoLoggingCore::Logger::bootstrap({lines});
     const Outcome outcome = run(*fixture.provider(gateway.baseURL()).makeClient(nullptr));
@@ -209,7 +209,7 @@ TEST(ChatAPIClientProvider, FailsAtOnceWithoutSendingOnACreditRefusal) {
 
 TEST(ChatAPIClientProvider, GivesTheFailingClientForAnUnusableBaseURL) {
     FakeGateway gateway({answer()});
-    Fixture fixture;
+    ClientProviderFixture fixture;
     const std::string port = std::to_string(gateway.port());
     for (const std::string& base :
          {std::string("not a url"), std::string("http://gateway.example/ai"), std::string(""),

@@ -58,7 +58,7 @@ std::size_t occurrences(std::string_view text, std::string_view part) {
     return count;
 }
 
-const std::string cleanUp = "mcp_sparrowick_clean_up";
+const std::string cleanUpTool = "mcp_sparrowick_clean_up";
 
 TEST(ChatSystemPrompt, SectionsFollowTheToolsAndTheListedWorkflows) {
     const auto bare = ChatSystemPrompt::sections(tools({"GetCurrentDate", "Skill"}), {});
@@ -69,7 +69,7 @@ TEST(ChatSystemPrompt, SectionsFollowTheToolsAndTheListedWorkflows) {
     // A prefix anywhere but at the start is no capability tool.
     EXPECT_EQ(ChatSystemPrompt::sections(tools({"x_mcp_sparrowick_scan_junk"}), {}).size(), 2U);
 
-    const auto full = ChatSystemPrompt::sections(tools({"GetCurrentDate", "mcp_sparrowick_scan_junk", cleanUp}),
+    const auto full = ChatSystemPrompt::sections(tools({"GetCurrentDate", "mcp_sparrowick_scan_junk", cleanUpTool}),
                                                  listing({{"battery", "The user asks about battery health."}}));
     ASSERT_EQ(full.size(), 4U);
     EXPECT_EQ(full[0], bare[0]);
@@ -85,7 +85,7 @@ TEST(ChatSystemPrompt, SectionsFollowTheToolsAndTheListedWorkflows) {
 }
 
 TEST(ChatSystemPrompt, RulesCarryTheFixedMarkersAndTheCardRulesOnlyWithTheCleanUpTool) {
-    const auto withCard = ChatSystemPrompt::sections(tools({"mcp_sparrowick_scan_junk", cleanUp}), {})[1];
+    const auto withCard = ChatSystemPrompt::sections(tools({"mcp_sparrowick_scan_junk", cleanUpTool}), {})[1];
     const auto withoutCard = ChatSystemPrompt::sections(tools({"mcp_sparrowick_scan_junk"}), {})[1];
 
     const auto lines = [](const std::string& section) {
@@ -119,20 +119,20 @@ TEST(ChatSystemPrompt, RulesCarryTheFixedMarkersAndTheCardRulesOnlyWithTheCleanU
     noCardMarkers.erase(noCardMarkers.begin() + 4, noCardMarkers.begin() + 6);
     expectMarkers(lines(withoutCard), noCardMarkers);
 
-    EXPECT_EQ(occurrences(withCard, "`" + cleanUp + "`"), 4U);
-    EXPECT_EQ(occurrences(withoutCard, cleanUp), 0U);
+    EXPECT_EQ(occurrences(withCard, "`" + cleanUpTool + "`"), 4U);
+    EXPECT_EQ(occurrences(withoutCard, cleanUpTool), 0U);
     EXPECT_EQ(occurrences(withCard, "{{"), 0U);
     for (const auto& section : {withCard, withoutCard}) {
         EXPECT_NE(section.find(" a <system-reminder> block added beside a result"), std::string::npos);
         EXPECT_NE(section.find("\"Want me to try again?\""), std::string::npos);
     }
     EXPECT_TRUE(lines(withCard)[5].ends_with(
-        "call `" + cleanUp + "`: its card lets the user pick in Review; never ask in text what to select."))
+        "call `" + cleanUpTool + "`: its card lets the user pick in Review; never ask in text what to select."))
         << lines(withCard)[5];
 }
 
 TEST(ChatSystemPrompt, EnginesBuiltAtOnceComposeTheSamePrompt) {
-    const auto engineTools = tools({"mcp_sparrowick_scan_junk", cleanUp});
+    const auto engineTools = tools({"mcp_sparrowick_scan_junk", cleanUpTool});
     const auto workflows = listing({{"battery", "The user asks about battery health."}});
     constexpr std::size_t engines = 4;
     std::vector<std::vector<std::string>> composed(engines);
@@ -169,7 +169,7 @@ TEST(ChatSystemPrompt, EnvironmentNamesTheSystemAndTheLanguages) {
 }
 
 TEST(ChatSystemPrompt, TheVersionCoversPreambleSectionsAndToolsButNotTheMachine) {
-    const auto engineTools = tools({"mcp_sparrowick_scan_junk", cleanUp, "Skill"});
+    const auto engineTools = tools({"mcp_sparrowick_scan_junk", cleanUpTool, "Skill"});
     const auto workflows = listing({{"battery", "The user asks about battery health."}});
     const auto version = ChatSystemPrompt::version(engineTools, workflows);
 
@@ -186,7 +186,7 @@ TEST(ChatSystemPrompt, TheVersionCoversPreambleSectionsAndToolsButNotTheMachine)
     const Languages japanese{.current = "ja", .layouts = {"ja", "en"}, .preferred = {"ja-JP", "en-US"}};
     EXPECT_NE(ChatSystemPrompt::environment(french, {6, 1, 0}), ChatSystemPrompt::environment(japanese, {5, 10, 2}));
     EXPECT_EQ(ChatSystemPrompt::version(engineTools, workflows), version);
-    EXPECT_EQ(ChatSystemPrompt::version(tools({"Skill", cleanUp, "mcp_sparrowick_scan_junk"}), workflows), version);
+    EXPECT_EQ(ChatSystemPrompt::version(tools({"Skill", cleanUpTool, "mcp_sparrowick_scan_junk"}), workflows), version);
 
     EXPECT_NE(ChatSystemPrompt::version(engineTools, listing({{"battery", "The user asks about the battery."}})),
               version);

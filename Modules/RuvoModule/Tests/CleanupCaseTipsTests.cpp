@@ -21,7 +21,7 @@ namespace {
 using CaseID = CleanupCaseTips::CaseID;
 using Tip = CleanupCaseTips::Tip;
 
-std::vector<CaseID> ids(const std::vector<Tip>& tips) {
+std::vector<CaseID> caseIDs(const std::vector<Tip>& tips) {
     std::vector<CaseID> result;
     for (const Tip& tip : tips) {
         result.push_back(tip.id);
@@ -68,7 +68,7 @@ TEST(CleanupCaseTips, EachOfferedCaseHasItsRequestAndTheUninstallerNone) {
 
 TEST(CleanupCaseTips, NeverPickedCasesComeFirstThenPicksMostRecentFirst) {
     EXPECT_EQ(
-        ids(CleanupCaseTips::tips({})),
+        caseIDs(CleanupCaseTips::tips({})),
         (std::vector<CaseID>{CaseID::trashBins, CaseID::aiJunk, CaseID::freshDuplicates, CaseID::systemJunk,
                              CaseID::largeOldFiles, CaseID::downloads, CaseID::mailAttachments, CaseID::appLeftovers,
                              CaseID::apps32Bit, CaseID::installers, CaseID::purgeableSpace}));
@@ -86,7 +86,7 @@ TEST(CleanupCaseTips, NeverPickedCasesComeFirstThenPicksMostRecentFirst) {
     };
     for (const Case& c : cases) {
         const auto tips = CleanupCaseTips::tips(c.picked);
-        EXPECT_EQ(ids(tips), c.expected) << c.name;
+        EXPECT_EQ(caseIDs(tips), c.expected) << c.name;
     }
 }
 
@@ -167,8 +167,8 @@ struct Row {
     explicit Row(CleanupCaseTipsLine line = lineOf({}), std::vector<CaseID> picks = {})
         : store(std::make_shared<MemoryStore>(std::move(picks))), model(store, std::move(line)) {}
 
-    std::vector<CaseID> page() const { return ids(model.page().get()); }
-    std::vector<CaseID> tips() const { return ids(model.tips().get()); }
+    std::vector<CaseID> page() const { return caseIDs(model.page().get()); }
+    std::vector<CaseID> tips() const { return caseIDs(model.tips().get()); }
     std::string request(CaseID id) const { return CleanupCaseTips::tip(id)->request; }
 
     std::shared_ptr<MemoryStore> store;

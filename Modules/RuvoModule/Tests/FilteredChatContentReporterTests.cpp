@@ -96,8 +96,8 @@ TEST(FilteredChatContentReporter, FilteringWithholdsSecretsAndOmitsWhatIsTooLong
 }
 
 /// A reporter on a manual queue with switches the test flips, and every event it sends.
-struct Fixture {
-    Fixture()
+struct ReporterFixture {
+    ReporterFixture()
         : reporter([this] { return current; }, [this] { return sharing; },
                    [this](const NFRTelemetryEvent& event) { sent.push_back(event); }, std::nullopt, queue) {}
 
@@ -139,7 +139,7 @@ struct Fixture {
 using Reasons = std::vector<std::string>;
 
 TEST(FilteredChatContentReporter, ATurnAndItsAnswerBecomeTwoChatTextEvents) {
-    Fixture fixture;
+    ReporterFixture fixture;
     const UUID chat = *UUID::parse("C4A70000-0000-4000-8000-000000000001");
     const UUID turn = *UUID::parse("70A00000-0000-4000-8000-000000000002");
     EXPECT_EQ(fixture.run(fixture.started(chat, turn, "mail jane@example.com")), Reasons{"filtered"});
@@ -181,7 +181,7 @@ TEST(FilteredChatContentReporter, TheLimitCutsTheFilteredTextButTheSizeCountsThe
         {0, "password: hunter2", "withheld", "(none)", 17},
     };
     for (const Case& c : cases) {
-        Fixture fixture;
+        ReporterFixture fixture;
         fixture.current = settings(true, c.limit);
         EXPECT_EQ(fixture.run(fixture.started(UUID::random(), UUID::random(), c.request)), Reasons{c.reason})
             << c.request.substr(0, 30);
@@ -191,7 +191,7 @@ TEST(FilteredChatContentReporter, TheLimitCutsTheFilteredTextButTheSizeCountsThe
 }
 
 TEST(FilteredChatContentReporter, OnceASecretIsSeenNothingMoreOfTheChatIsSent) {
-    Fixture fixture;
+    ReporterFixture fixture;
     const UUID chat = UUID::random();
     const UUID first = UUID::random();
     EXPECT_EQ(fixture.run(fixture.started(chat, first, "my password: hunter2")), Reasons{"withheld"});
@@ -206,7 +206,7 @@ TEST(FilteredChatContentReporter, OnceASecretIsSeenNothingMoreOfTheChatIsSent) {
 
 TEST(FilteredChatContentReporter, TurnsItDidNotSeeKeepTheChatsRepliesBack) {
     // Sending off for the first turn: nothing is sent or recorded; the next turn has earlier messages.
-    Fixture fixture;
+    ReporterFixture fixture;
     const UUID chat = UUID::random();
     fixture.current = settings(false);
     const UUID offTurn = UUID::random();
@@ -221,7 +221,7 @@ TEST(FilteredChatContentReporter, TurnsItDidNotSeeKeepTheChatsRepliesBack) {
     const UUID seenChat = UUID::random();
     const UUID turn = UUID::random();
     int asked = 0;
-    Fixture turning;
+    ReporterFixture turning;
     turning.reporter = FilteredChatContentReporter(
         [&] { return turning.current; }, [&] { return ++asked != 2; },
         [&](const NFRTelemetryEvent& event) { turning.sent.push_back(event); }, std::nullopt, turning.queue);
@@ -230,7 +230,7 @@ TEST(FilteredChatContentReporter, TurnsItDidNotSeeKeepTheChatsRepliesBack) {
     EXPECT_EQ(turning.run(turning.answered(seenChat, turn, "hi")), Reasons{"withheld"});
 
     // Answered after sharing went off: not sent, and the chat stays seen.
-    Fixture later;
+    ReporterFixture later;
     const UUID laterChat = UUID::random();
     const UUID laterTurn = UUID::random();
     EXPECT_EQ(later.run(later.started(laterChat, laterTurn, "one")), Reasons{"filtered"});
@@ -243,7 +243,7 @@ TEST(FilteredChatContentReporter, TurnsItDidNotSeeKeepTheChatsRepliesBack) {
 }
 
 TEST(FilteredChatContentReporter, AWithheldChatStaysWithheldAfterEvictionWhileASeenOneComesBackUnseen) {
-    Fixture fixture;
+    ReporterFixture fixture;
     const UUID secret = UUID::random();
     const UUID seen = UUID::random();
     EXPECT_EQ(fixture.run(fixture.started(secret, UUID::random(), "password: hunter2")), Reasons{"withheld"});
@@ -262,7 +262,7 @@ TEST(FilteredChatContentReporter, AWithheldChatStaysWithheldAfterEvictionWhileAS
 }
 
 TEST(FilteredChatContentReporter, OnlyTheSixtyFourNewestTurnsStayOpen) {
-    Fixture fixture;
+    ReporterFixture fixture;
     const UUID chat = UUID::random();
     const UUID oldest = UUID::random();
     (void)fixture.run(fixture.started(chat, oldest, "first"));
@@ -280,7 +280,7 @@ TEST(FilteredChatContentReporter, ReportingOnlyQueuesTheWorkOnItsOwnThread) {
     FilteredChatContentReporter reporter(
         [] { return settings(); }, [] { return true; },
         [&](const NFRTelemetryEvent&) { sentOn.set_value(std::this_thread::get_id()); });
-    Fixture events;
+    ReporterFixture events;
     reporter.report(events.started(UUID::random(), UUID::random(), "hello"));
     EXPECT_NE(sentOn.get_future().get(), std::this_thread::get_id());
 }

@@ -20,7 +20,7 @@ struct Mapped {
     GatewayErrorMapper mapper{RuvoLoggingCore::Logger("test", {lines})};
 };
 
-const APIError* apiError(const APIErrorClassification& verdict) {
+const APIError* apiErrorOf(const APIErrorClassification& verdict) {
     try {
         std::rethrow_exception(verdict.error());
     } catch (const APIError& error) {
@@ -57,16 +57,16 @@ TEST(GatewayErrorMapper, OnlyTheExactCreditRefusalOfA402IsTerminalQuota) {
         const APIHTTPFailure failure{c.status, c.body, APIHTTPFailure::Headers{}};
         const APIErrorClassification verdict = mapped.mapper.classify(failure);
         const APIErrorClassification expected = anthropic.classify(failure);
-        const APIError* error = apiError(verdict);
+        const APIError* error = apiErrorOf(verdict);
         ASSERT_NE(error, nullptr);
         if (c.quota) {
             ASSERT_EQ(verdict.kind(), APIErrorClassification::Case::terminal);
             EXPECT_EQ(*error, APIError::quotaExceeded(c.body));
         } else {
-            const APIError* anthropicError = apiError(expected);
+            const APIError* anthropicError = apiErrorOf(expected);
             ASSERT_NE(anthropicError, nullptr);
             EXPECT_EQ(verdict.kind(), expected.kind());
-            EXPECT_EQ(*error, *apiError(expected));
+            EXPECT_EQ(*error, *apiErrorOf(expected));
             EXPECT_NE(error->kind(), APIError::Case::quotaExceeded);
         }
     }

@@ -132,10 +132,11 @@ ChatToolSet toolSet() {
                        workflow("after-clean", {*CapabilityID::make("clean_up")}), workflow("battery", {})}}};
 }
 
-struct Fixture {
-    explicit Fixture(std::shared_ptr<RuvoHarness::UserInteractionDelegate> delegate = std::make_shared<SilentUser>(),
-                     std::string gatewayURL = "not a gateway address",
-                     std::shared_ptr<RecordingSessionBackend> backend = std::make_shared<RecordingSessionBackend>())
+struct UsecaseFactoryFixture {
+    explicit UsecaseFactoryFixture(
+        std::shared_ptr<RuvoHarness::UserInteractionDelegate> delegate = std::make_shared<SilentUser>(),
+        std::string gatewayURL = "not a gateway address",
+        std::shared_ptr<RecordingSessionBackend> backend = std::make_shared<RecordingSessionBackend>())
         : sessions(std::move(backend)),
           factory(
               sessions,
@@ -288,7 +289,7 @@ TEST(RuvoChatUsecaseFactory, RemoteSettingsDecideTheToolsAndWorkflowsOfABuild) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture fixture(c.withDelegate ? std::make_shared<SilentUser>() : nullptr);
+        UsecaseFactoryFixture fixture(c.withDelegate ? std::make_shared<SilentUser>() : nullptr);
         auto settings = plainSettings();
         settings.disabledTools = c.disabledTools;
         settings.disabledWorkflows = c.disabledWorkflows;
@@ -322,7 +323,7 @@ TEST(RuvoChatUsecaseFactory, TheEngineRunsOnTheChatsSessionModelAndLimits) {
         ConversationMessage(ConversationMessage::Role::assistant, {RuvoHarness::TextBlock{"Done."}})};
     const RuvoHarness::SessionRecord record(chatUUID.uuidString(), Platform::Foundation::Date(1.0e9),
                                             RuvoHarness::SessionRecord::Payload{transcript});
-    Fixture fixture(nullptr, "not a gateway address", std::make_shared<RecordingSessionBackend>(record));
+    UsecaseFactoryFixture fixture(nullptr, "not a gateway address", std::make_shared<RecordingSessionBackend>(record));
     fixture.chat = RuvoChatUsecaseFactory::ChatID(chatUUID);
     fixture.controller =
         TurnController::make(TurnPolicy(7, std::nullopt, std::nullopt, std::nullopt, false, false), "guided-cleanup");
@@ -352,7 +353,8 @@ TEST(RuvoChatUsecaseFactory, TheEngineRunsOnTheChatsSessionModelAndLimits) {
 }
 
 TEST(RuvoChatUsecaseFactory, ASessionThatFailsToLoadGivesAnEmptyTranscript) {
-    Fixture fixture(nullptr, "not a gateway address", std::make_shared<RecordingSessionBackend>(std::nullopt, true));
+    UsecaseFactoryFixture fixture(nullptr, "not a gateway address",
+                                  std::make_shared<RecordingSessionBackend>(std::nullopt, true));
     const auto built = fixture.build();
     ASSERT_NE(built.engine, nullptr);
     EXPECT_TRUE(built.engine->messages().empty());
@@ -381,7 +383,7 @@ TEST(RuvoChatUsecaseFactory, GatewayRequestsCarryTheTurnsAttributionOnlyWhileTel
     const Testing::Reply text{200, Testing::fixture("gateway-answer.sse"), {}};
     const Testing::Reply scan{200, Testing::fixture("gateway-scan-junk.sse"), {}};
     Testing::FakeGateway gateway({text, scan, text});
-    Fixture fixture(nullptr, gateway.baseURL());
+    UsecaseFactoryFixture fixture(nullptr, gateway.baseURL());
     const auto usecase = fixture.factory.makeUsecase(fixture.chat);
     usecase->start();
     auto stream = usecase->events();
@@ -409,7 +411,7 @@ TEST(RuvoChatUsecaseFactory, GatewayRequestsCarryTheTurnsAttributionOnlyWhileTel
 }
 
 TEST(RuvoChatUsecaseFactory, EachCallMakesANewUseCase) {
-    Fixture fixture;
+    UsecaseFactoryFixture fixture;
     const auto first = fixture.factory.makeUsecase(fixture.chat);
     const auto second = fixture.factory.makeUsecase(fixture.chat);
     EXPECT_NE(first, second);
@@ -417,7 +419,7 @@ TEST(RuvoChatUsecaseFactory, EachCallMakesANewUseCase) {
 }
 
 TEST(RuvoChatUsecaseFactory, ThePromptVersionIsNeverTornWhileABuildReplacesIt) {
-    Fixture fixture;
+    UsecaseFactoryFixture fixture;
     auto skillOff = plainSettings();
     skillOff.disabledTools = {"Skill"};
     const std::string all = *fixture.build().version->value();
@@ -425,7 +427,7 @@ TEST(RuvoChatUsecaseFactory, ThePromptVersionIsNeverTornWhileABuildReplacesIt) {
     const std::string fewer = *fixture.build().version->value();
     ASSERT_NE(all, fewer);
 
-    Fixture::Built shared;
+    UsecaseFactoryFixture::Built shared;
     std::atomic<bool> done = false;
     std::atomic<int> reads = 0;
     std::thread reader([&] {

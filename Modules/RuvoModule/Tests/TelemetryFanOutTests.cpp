@@ -19,9 +19,9 @@ using RuvoModuleInterface::RuvoAnalyticsEvent;
 using Record = AgentTelemetryRecord;
 
 const UUID sessionUUID = *UUID::parse("5E55A000-0000-4000-8000-000000000001");
-const UUID turnUUID = *UUID::parse("7A12B000-0000-4000-8000-000000000002");
-const Record::TurnID turnID{turnUUID};
-const Record::Scope scope{TelemetrySessionID(sessionUUID), turnID};
+const UUID fanOutTurnUUID = *UUID::parse("7A12B000-0000-4000-8000-000000000002");
+const Record::TurnID fanOutTurnID{fanOutTurnUUID};
+const Record::Scope scope{TelemetrySessionID(sessionUUID), fanOutTurnID};
 const std::string S = "session_id=5E55A000-0000-4000-8000-000000000001;turn_id=7A12B000-0000-4000-8000-000000000002";
 const std::string T = "turn_id=7A12B000-0000-4000-8000-000000000002";
 // 2001-01-01T00:00:10Z.
@@ -70,9 +70,9 @@ Record::ToolCall toolCall(std::vector<TelemetryToken> keys) {
                             false};
 }
 
-NFRTelemetryEvent expected(std::string name, std::string status, std::string reason, std::string label, double duration,
-                           std::int64_t size, std::optional<std::string> details, std::optional<std::int64_t> count,
-                           std::optional<std::int64_t> code = std::nullopt) {
+NFRTelemetryEvent expectedEvent(std::string name, std::string status, std::string reason, std::string label,
+                                double duration, std::int64_t size, std::optional<std::string> details,
+                                std::optional<std::int64_t> count, std::optional<std::int64_t> code = std::nullopt) {
     return NFRTelemetryEvent{"ruvo_chat",       atSince1970, std::move(name),    std::move(status),
                              std::move(reason), true,        std::move(label),   code,
                              duration,          size,        std::move(details), count};
@@ -122,55 +122,55 @@ TEST(NFRAgentTelemetryReporter, EachRecordBecomesItsEvent) {
     };
     const Case cases[] = {
         {"turn", turn(),
-         expected("turn", "ok", "completed", "guided-cleanup", 2.5, 5000,
-                  S + ";source=tip;ttft_ms=1235;ctx_window=200000" + turnPairs, 2)},
+         expectedEvent("turn", "ok", "completed", "guided-cleanup", 2.5, 5000,
+                       S + ";source=tip;ttft_ms=1235;ctx_window=200000" + turnPairs, 2)},
         {"stopped turn", stopped,
-         expected("turn", "ok", "stopped_by_user", "none", 2.5, 0,
-                  S + ";ttft_ms=1;model_calls=3;index=4;prompt_chars=120;reply_chars=900", 2)},
+         expectedEvent("turn", "ok", "stopped_by_user", "none", 2.5, 0,
+                       S + ";ttft_ms=1;model_calls=3;index=4;prompt_chars=120;reply_chars=900", 2)},
         {"failed turn", failed,
-         expected("turn", "fail", "failed", "battery", 2.5, 0, S + ";source=tip;ctx_window=200000" + turnPairs, 2,
-                  7124)},
+         expectedEvent("turn", "fail", "failed", "battery", 2.5, 0, S + ";source=tip;ctx_window=200000" + turnPairs, 2,
+                       7124)},
         {"failed turn without a class", unclassified,
-         expected("turn", "fail", "failed", "battery", 2.5, 0, S + ";source=tip;ctx_window=200000" + turnPairs, 2,
-                  7139)},
+         expectedEvent("turn", "fail", "failed", "battery", 2.5, 0, S + ";source=tip;ctx_window=200000" + turnPairs, 2,
+                       7139)},
         {"model call", modelCall(scope),
-         expected("model_call", "ok", "end_turn", "claude-x", 1.5, 1000,
-                  S + ";out=80;cache_read=20;cache_write=10;summarizes=0", 1)},
+         expectedEvent("model_call", "ok", "end_turn", "claude-x", 1.5, 1000,
+                       S + ";out=80;cache_read=20;cache_write=10;summarizes=0", 1)},
         {"model call without scope", modelCall(std::nullopt),
-         expected("model_call", "ok", "end_turn", "claude-x", 1.5, 1000,
-                  "out=80;cache_read=20;cache_write=10;summarizes=0", 1)},
+         expectedEvent("model_call", "ok", "end_turn", "claude-x", 1.5, 1000,
+                       "out=80;cache_read=20;cache_write=10;summarizes=0", 1)},
         {"failed model call", failedCall,
-         expected("model_call", "fail", "", "", 1.5, 0,
-                  S + ";out=80;cache_read=20;cache_write=10;http=529;summarizes=1", 1)},
+         expectedEvent("model_call", "fail", "", "", 1.5, 0,
+                       S + ";out=80;cache_read=20;cache_write=10;http=529;summarizes=1", 1)},
         {"tool call without argument keys", toolCall({}),
-         expected("tool_call", "ok", "success", "scan_junk", 0.25, 0, "source=sparrowick;in_bytes=12;repeat=0",
-                  std::nullopt)},
+         expectedEvent("tool_call", "ok", "success", "scan_junk", 0.25, 0, "source=sparrowick;in_bytes=12;repeat=0",
+                       std::nullopt)},
         {"own tool call", ownTool,
-         expected("tool_call", "fail", "failure", "GetCurrentDate", 0.25, 300,
-                  S + ";source=chat;reason=not_found;repeat=1", std::nullopt)},
+         expectedEvent("tool_call", "fail", "failure", "GetCurrentDate", 0.25, 300,
+                       S + ";source=chat;reason=not_found;repeat=1", std::nullopt)},
         {"tool call with two keys", otherTool,
-         expected("tool_call", "ok", "held", "other", 0.25, 0, "source=other;in_bytes=12;repeat=0;args=a,b",
-                  std::nullopt)},
+         expectedEvent("tool_call", "ok", "held", "other", 0.25, 0, "source=other;in_bytes=12;repeat=0;args=a,b",
+                       std::nullopt)},
         {"compaction without scope", Record::Compaction{std::nullopt, at, 0.5, CompactionMethod::summarize, 9000, 3000},
-         expected("compaction", "ok", "", "summarize", 0.5, 9000, std::nullopt, 3000)},
+         expectedEvent("compaction", "ok", "", "summarize", 0.5, 9000, std::nullopt, 3000)},
         {"compaction", Record::Compaction{scope, at, 0.5, CompactionMethod::crop, -1, 3000},
-         expected("compaction", "ok", "", "crop", 0.5, 0, S, 3000)},
+         expectedEvent("compaction", "ok", "", "crop", 0.5, 0, S, 3000)},
         {"card answered",
-         Record::CardAnswered{turnID, at, ConfirmationCard::Kind::fullDiskAccess, CardAnswer::declined, 4},
-         expected("card_answer", "ok", "declined", "fullDiskAccess", 4, 0, T, std::nullopt)},
+         Record::CardAnswered{fanOutTurnID, at, ConfirmationCard::Kind::fullDiskAccess, CardAnswer::declined, 4},
+         expectedEvent("card_answer", "ok", "declined", "fullDiskAccess", 4, 0, T, std::nullopt)},
         {"clean finished",
-         Record::CleanFinished{turnID, at, CleanResult::failed, CleanModule::junkCleanup, 6, -5, 2, true},
-         expected("clean_finished", "fail", "failed", "junk_cleanup", 6, 0, "retried=1;" + T + ";failed=2",
-                  std::nullopt)},
-        {"up vote", Record::ReplyRated{TelemetrySessionID(sessionUUID), turnID, at, ReplyFeedback::up()},
-         expected("feedback", "ok", "up", "none", 0, 0, S, std::nullopt)},
+         Record::CleanFinished{fanOutTurnID, at, CleanResult::failed, CleanModule::junkCleanup, 6, -5, 2, true},
+         expectedEvent("clean_finished", "fail", "failed", "junk_cleanup", 6, 0, "retried=1;" + T + ";failed=2",
+                       std::nullopt)},
+        {"up vote", Record::ReplyRated{TelemetrySessionID(sessionUUID), fanOutTurnID, at, ReplyFeedback::up()},
+         expectedEvent("feedback", "ok", "up", "none", 0, 0, S, std::nullopt)},
         {"down vote with a reason",
-         Record::ReplyRated{std::nullopt, turnID, at, ReplyFeedback::down(ReplyFeedbackReason::wrongItems)},
-         expected("feedback", "ok", "down", "wrong_items", 0, 0, T, std::nullopt)},
-        {"bare down vote", Record::ReplyRated{std::nullopt, turnID, at, ReplyFeedback::down(std::nullopt)},
-         expected("feedback", "ok", "down", "none", 0, 0, T, std::nullopt)},
-        {"cleared vote", Record::ReplyRated{std::nullopt, turnID, at, ReplyFeedback::cleared()},
-         expected("feedback", "ok", "cleared", "none", 0, 0, T, std::nullopt)},
+         Record::ReplyRated{std::nullopt, fanOutTurnID, at, ReplyFeedback::down(ReplyFeedbackReason::wrongItems)},
+         expectedEvent("feedback", "ok", "down", "wrong_items", 0, 0, T, std::nullopt)},
+        {"bare down vote", Record::ReplyRated{std::nullopt, fanOutTurnID, at, ReplyFeedback::down(std::nullopt)},
+         expectedEvent("feedback", "ok", "down", "none", 0, 0, T, std::nullopt)},
+        {"cleared vote", Record::ReplyRated{std::nullopt, fanOutTurnID, at, ReplyFeedback::cleared()},
+         expectedEvent("feedback", "ok", "cleared", "none", 0, 0, T, std::nullopt)},
     };
     for (const Case& c : cases) {
         const auto event = NFRAgentTelemetryReporter::event(c.record);
@@ -193,8 +193,9 @@ TEST(NFRAgentTelemetryReporter, AsksWhetherItIsEnabledForEveryRecord) {
 }
 
 ChatContentEvent started(std::optional<ChatRequestSource> source, std::string request = "Hi") {
-    return ChatContentEvent(ChatContentEvent::TurnStarted{
-        Phantom<Chat, UUID>(sessionUUID), turnID, at, std::move(request), std::nullopt, source, std::nullopt, false});
+    return ChatContentEvent(ChatContentEvent::TurnStarted{Phantom<Chat, UUID>(sessionUUID), fanOutTurnID, at,
+                                                          std::move(request), std::nullopt, source, std::nullopt,
+                                                          false});
 }
 
 TEST(ChatTurnAnalytics, RequestsOutcomesAndVotesBecomeAnalyticsEvents) {
@@ -238,7 +239,7 @@ TEST(ChatTurnAnalytics, RequestsOutcomesAndVotesBecomeAnalyticsEvents) {
         {"no source", content(started(std::nullopt)), {}},
         {"answer",
          content(ChatContentEvent(
-             ChatContentEvent::AnswerSent{Phantom<Chat, UUID>(sessionUUID), turnID, at, "Done", std::nullopt})),
+             ChatContentEvent::AnswerSent{Phantom<Chat, UUID>(sessionUUID), fanOutTurnID, at, "Done", std::nullopt})),
          {}},
         {"completed turn", record(turn()), {Event(Event::ResponseReceived{Event::Response::completed, 2.5})}},
         {"stopped turn", record(stopped), {Event(Event::ResponseReceived{Event::Response::interrupted, 2.5})}},
@@ -246,15 +247,15 @@ TEST(ChatTurnAnalytics, RequestsOutcomesAndVotesBecomeAnalyticsEvents) {
         {"scripted turn", record(scripted), {}},
         {"turn without a source", record(sourceless), {}},
         {"up vote",
-         record(Record::ReplyRated{std::nullopt, turnID, at, ReplyFeedback::up()}),
+         record(Record::ReplyRated{std::nullopt, fanOutTurnID, at, ReplyFeedback::up()}),
          {Event(Event::ResponseRated{Event::Rating::like})}},
         {"bare down vote",
-         record(Record::ReplyRated{std::nullopt, turnID, at, ReplyFeedback::down(std::nullopt)}),
+         record(Record::ReplyRated{std::nullopt, fanOutTurnID, at, ReplyFeedback::down(std::nullopt)}),
          {Event(Event::ResponseRated{Event::Rating::dislike})}},
         {"down vote with a reason",
-         record(Record::ReplyRated{std::nullopt, turnID, at, ReplyFeedback::down(ReplyFeedbackReason::slow)}),
+         record(Record::ReplyRated{std::nullopt, fanOutTurnID, at, ReplyFeedback::down(ReplyFeedbackReason::slow)}),
          {}},
-        {"cleared vote", record(Record::ReplyRated{std::nullopt, turnID, at, ReplyFeedback::cleared()}), {}},
+        {"cleared vote", record(Record::ReplyRated{std::nullopt, fanOutTurnID, at, ReplyFeedback::cleared()}), {}},
         {"model call", record(modelCall(scope)), {}},
     };
     for (const Case& c : cases) {

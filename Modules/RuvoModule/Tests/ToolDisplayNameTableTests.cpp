@@ -19,7 +19,7 @@ using AgentAbilitiesCore::CapabilityID;
 using Platform::Foundation::Locale;
 using RuvoDomain::ToolParameters;
 using RuvoDomain::ToolParameterValue;
-using State = ToolDisplayNameTable::LineState;
+using LineState = ToolDisplayNameTable::LineState;
 using TestSupport::text;
 using TestSupport::value;
 using Names = std::vector<std::string>;
@@ -137,7 +137,7 @@ TEST(ToolDisplayNameTableProgressLine, AnswersNothingOutsideTheServersCapabiliti
     const auto table = makeTable();
     for (const char* name : {"other_tool", "mcp_sparrowick_Scan", "mcp_sparrowick_clean_up", "mcp_sparrowick_",
                              "mcp_sparrowick_scan_junk", "Read"}) {
-        for (const auto state : {State::running, State::done, State::stopped}) {
+        for (const auto state : {LineState::running, LineState::done, LineState::stopped}) {
             EXPECT_EQ(table.progressLine(name, {}, state), std::nullopt) << name;
         }
     }
@@ -148,32 +148,32 @@ TEST(ToolDisplayNameTableProgressLine, PicksTheVerbByStateAndPutsTheStoppedPhras
     using Line = ToolDisplayNameTable::ProgressLine;
     struct Case {
         const char* name;
-        State state;
+        LineState state;
         Line line;
     };
     const Case cases[] = {
         {"mcp_sparrowick_get_status",
-         State::running,
+         LineState::running,
          {text("chat.tool.verb.checking"), text("chat.tool.subject.your-mac")}},
         {"mcp_sparrowick_get_status",
-         State::done,
+         LineState::done,
          {text("chat.tool.verb.checked"), text("chat.tool.subject.your-mac")}},
         {"mcp_sparrowick_get_status",
-         State::stopped,
+         LineState::stopped,
          {text("chat.tool.verb.stopped"),
           text("chat.tool.verb.stopped.checking") + " " + text("chat.tool.subject.your-mac")}},
         {"mcp_sparrowick_find_folders",
-         State::stopped,
+         LineState::stopped,
          {text("chat.tool.verb.stopped"), text("chat.tool.verb.stopped.looking-for") + " Projects"}},
         // The presenter's line; it has no stopped phrase.
         {"mcp_sparrowick_select_items",
-         State::stopped,
+         LineState::stopped,
          {text("chat.tool.verb.stopped"), text("chat.tool.subject.selection")}},
         {"mcp_sparrowick_select_items",
-         State::running,
+         LineState::running,
          {text("chat.tool.verb.updating"), text("chat.tool.subject.selection")}},
         {"mcp_sparrowick_scan_cleanup",
-         State::done,
+         LineState::done,
          {text("chat.tool.verb.checked"), text("chat.tool.subject.group.caches")}},
     };
     const ToolParameters arguments{{"names", value("Projects")}, {"groups", value("user_caches")}};

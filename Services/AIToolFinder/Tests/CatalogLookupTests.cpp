@@ -9,13 +9,13 @@ namespace {
 
 using Platform::Foundation::URL;
 
-struct Case {
+struct LookupCase {
     std::string text;
     std::optional<std::string> identifier;
 };
 
-void expectMatches(const AIJunkCatalogLookup& lookup, const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+void expectMatches(const AIJunkCatalogLookup& lookup, const std::vector<LookupCase>& cases) {
+    for (const LookupCase& c : cases) {
         const auto tool = lookup.tool(c.text);
         EXPECT_EQ(tool ? std::optional(tool->identifier()) : std::nullopt, c.identifier) << c.text;
     }

@@ -1,3 +1,4 @@
+#include "FrameTestSupport.hpp"
 #include "PeerProcess.hpp"
 #include "SessionFakes.hpp"
 
@@ -17,7 +18,7 @@ namespace BrowserWatch {
 namespace {
 
 using Platform::LogKit::LogLevel;
-using Payload = WebBrowserFrame::Payload;
+using Testing::Payload;
 
 #define SKIP_WITHOUT_WS_CLIENT()                                                                                       \
     if (!Testing::wsClientIsInstalled()) {                                                                             \

@@ -1,4 +1,5 @@
 #include "ExtensionPeer.hpp"
+#include "FrameTestSupport.hpp"
 #include "PeerProcess.hpp"
 #include "SessionFakes.hpp"
 
@@ -21,7 +22,7 @@ using Platform::LogKit::LogLevel;
 using Platform::Publishers::TestScheduler;
 using Testing::ExtensionPeer;
 using Testing::FakeConnection;
-using Payload = WebBrowserFrame::Payload;
+using Testing::Payload;
 
 /// One extension plugged into the monitor through a scripted connection.
 struct Extension {

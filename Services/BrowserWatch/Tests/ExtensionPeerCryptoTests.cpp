@@ -1,3 +1,5 @@
+#include "PeerProcess.hpp"
+
 #include <BrowserWatch/Crypto/WebBrowserFrameSealer.hpp>
 #include <BrowserWatch/Crypto/WebBrowserKeyAgreement.hpp>
 
@@ -14,26 +16,13 @@
 namespace BrowserWatch {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using Octets = std::vector<std::uint8_t>;
 using Platform::Foundation::JSONReader;
 using Platform::Foundation::JSONValue;
+using Testing::peers;
+using Testing::run;
 
-const std::string peers = std::string(RUVO_TEST_DIR) + "/Peers";
-
-std::optional<std::string> run(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return std::nullopt;
-    }
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, read);
-    }
-    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
-}
-
-std::string hex(const Bytes& bytes) {
+std::string hex(const Octets& bytes) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string text;
     for (const std::uint8_t byte : bytes) {
@@ -44,11 +33,11 @@ std::string hex(const Bytes& bytes) {
 }
 
 std::string hex(const std::string& text) {
-    return hex(Bytes(text.begin(), text.end()));
+    return hex(Octets(text.begin(), text.end()));
 }
 
-Bytes unhex(const std::string& text) {
-    Bytes bytes;
+Octets unhex(const std::string& text) {
+    Octets bytes;
     for (std::size_t index = 0; index + 1 < text.size(); index += 2) {
         bytes.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(index, 2), nullptr, 16)));
     }

@@ -1,3 +1,5 @@
+#include "FrameTestSupport.hpp"
+
 #include <BrowserWatch/Crypto/WebBrowserCryptoError.hpp>
 #include <BrowserWatch/Crypto/WebBrowserFrameSealer.hpp>
 #include <BrowserWatch/Crypto/WebBrowserKeyAgreement.hpp>
@@ -19,7 +21,7 @@ namespace BrowserWatch {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Payload = WebBrowserFrame::Payload;
+using Testing::Payload;
 using CryptoCode = WebBrowserCryptoError::Code;
 
 const WebBrowserFrame closeTab(Payload::command(WebBrowserCommand::closeTab({17})), WebBrowserFrame::contractVersion);

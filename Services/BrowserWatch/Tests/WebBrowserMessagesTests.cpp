@@ -1,3 +1,5 @@
+#include "FrameTestSupport.hpp"
+
 #include <BrowserWatch/Wire/WebBrowserFrame.hpp>
 
 #include <Platform/Foundation/DecodingError.hpp>
@@ -16,7 +18,7 @@ namespace {
 
 using Platform::Foundation::Date;
 using Platform::Foundation::DecodingError;
-using Payload = WebBrowserFrame::Payload;
+using Testing::Payload;
 
 WebBrowserFrame::Payload decodePayload(const std::string& payload) {
     return WebBrowserFrame::fromJSONText(R"({"version":2,"payload":)" + payload + "}").payload;

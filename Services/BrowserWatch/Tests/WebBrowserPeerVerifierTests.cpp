@@ -17,19 +17,19 @@ namespace BrowserWatch {
 namespace {
 
 using Confirmation = WebBrowserPeerConfirmation;
-using Result = WebBrowserPeerProcessLookupResult;
+using LookupResult = WebBrowserPeerProcessLookupResult;
 
 class FakeLookup final : public WebBrowserPeerProcessLookupType {
 public:
-    explicit FakeLookup(Result answer) : answer_(answer) {}
-    [[nodiscard]] Result process(std::uint16_t) const override {
+    explicit FakeLookup(LookupResult answer) : answer_(answer) {}
+    [[nodiscard]] LookupResult process(std::uint16_t) const override {
         ++calls;
         return answer_;
     }
     mutable std::atomic<int> calls = 0;
 
 private:
-    Result answer_;
+    LookupResult answer_;
 };
 
 class FakeChecker final : public WebBrowserPeerCodeSignatureCheckerType {
@@ -44,7 +44,7 @@ private:
 constexpr auto extensionID = "abcdefghijklmnopabcdefghijklmnop";
 
 TEST(WebBrowserPeerVerifier, AdmitsOnlyTheExactOrigin) {
-    const WebBrowserPeerVerifier verifier(extensionID, std::make_shared<FakeLookup>(Result::noProcess()),
+    const WebBrowserPeerVerifier verifier(extensionID, std::make_shared<FakeLookup>(LookupResult::noProcess()),
                                           std::make_shared<FakeChecker>(1), [] {});
     EXPECT_EQ(verifier.admittedOrigin(), "chrome-extension://abcdefghijklmnopabcdefghijklmnop");
     EXPECT_TRUE(verifier.admits("chrome-extension://abcdefghijklmnopabcdefghijklmnop"));
@@ -65,15 +65,15 @@ TEST(WebBrowserPeerVerifier, JudgesTheProcessBehindThePort) {
     struct Case {
         const char* name;
         std::optional<std::uint16_t> port;
-        Result found;
+        LookupResult found;
         Confirmation expected;
         int lookups;
     };
     const std::vector<Case> cases{
-        {"no port", std::nullopt, Result::process(7), Confirmation::notChrome, 0},
-        {"the browser", 4000, Result::process(7), Confirmation::chrome, 1},
-        {"another process", 4000, Result::process(8), Confirmation::notChrome, 1},
-        {"no process", 4000, Result::noProcess(), Confirmation::notChrome, 1},
+        {"no port", std::nullopt, LookupResult::process(7), Confirmation::notChrome, 0},
+        {"the browser", 4000, LookupResult::process(7), Confirmation::chrome, 1},
+        {"another process", 4000, LookupResult::process(8), Confirmation::notChrome, 1},
+        {"no process", 4000, LookupResult::noProcess(), Confirmation::notChrome, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +86,7 @@ TEST(WebBrowserPeerVerifier, JudgesTheProcessBehindThePort) {
 
 TEST(WebBrowserPeerVerifier, ABlockedLookupIsUnavailableAndReportedOnce) {
     const auto log = std::make_shared<Platform::LogKit::Testing::RecordingLogKit>();
-    WebBrowserPeerVerifier logging(extensionID, std::make_shared<FakeLookup>(Result::blocked()),
+    WebBrowserPeerVerifier logging(extensionID, std::make_shared<FakeLookup>(LookupResult::blocked()),
                                    std::make_shared<FakeChecker>(7), nullptr,
                                    Platform::LogKit::LogCategory("WebBrowserPeerVerifier", log));
     for (int connection = 0; connection < 3; ++connection) {
@@ -99,7 +99,7 @@ TEST(WebBrowserPeerVerifier, ABlockedLookupIsUnavailableAndReportedOnce) {
                                        "connection; refusing connections");
 
     std::atomic<int> reports = 0;
-    WebBrowserPeerVerifier shared(extensionID, std::make_shared<FakeLookup>(Result::blocked()),
+    WebBrowserPeerVerifier shared(extensionID, std::make_shared<FakeLookup>(LookupResult::blocked()),
                                   std::make_shared<FakeChecker>(7), [&] { ++reports; });
     std::vector<std::thread> threads;
     std::atomic<int> unavailable = 0;

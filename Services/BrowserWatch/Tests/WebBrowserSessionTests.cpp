@@ -1,4 +1,5 @@
 #include "ExtensionPeer.hpp"
+#include "FrameTestSupport.hpp"
 #include "SessionFakes.hpp"
 
 #include <BrowserWatch/Session/WebBrowserChromeUsageSchedule.hpp>
@@ -20,10 +21,10 @@ using Testing::ExtensionPeer;
 using Testing::FakeChromeUsage;
 using Testing::FakeConnection;
 using Testing::FakePeerVerifier;
+using Testing::Payload;
 using Testing::RecordingDelegate;
-using Payload = WebBrowserFrame::Payload;
 using Reason = WebBrowserSessionEndReason;
-using Kind = WebBrowserSession::State::Kind;
+using StateKind = WebBrowserSession::State::Kind;
 
 /// A sealer that opens like the real one and fails every seal.
 class FailingSealer final : public WebBrowserFrameSealerType {

@@ -12,7 +12,7 @@ namespace PowerUseService {
 namespace {
 
 using Platform::Foundation::Date;
-using Reason = EnergyHistory::UnavailableReason;
+using UnavailableReason = EnergyHistory::UnavailableReason;
 
 const Date noon = Date::fromTimeIntervalSince1970(1'700'000'000);
 
@@ -46,12 +46,12 @@ TEST(UnavailableReasonTests, RawValuesAreExactAndListedInOrder) {
     ASSERT_EQ(all.size(), std::size(raws));
     for (std::size_t index = 0; index < all.size(); ++index) {
         EXPECT_EQ(rawValue(all[index]), raws[index]);
-        EXPECT_EQ(fromRawValue<Reason>(raws[index]), all[index]);
+        EXPECT_EQ(fromRawValue<UnavailableReason>(raws[index]), all[index]);
     }
-    EXPECT_EQ(all.front(), Reason::sandbox);
-    EXPECT_EQ(all.back(), Reason::timedOut);
-    EXPECT_EQ(fromRawValue<Reason>("Timed_Out"), std::nullopt);
-    EXPECT_EQ(fromRawValue<Reason>("timedOut"), std::nullopt);
+    EXPECT_EQ(all.front(), UnavailableReason::sandbox);
+    EXPECT_EQ(all.back(), UnavailableReason::timedOut);
+    EXPECT_EQ(fromRawValue<UnavailableReason>("Timed_Out"), std::nullopt);
+    EXPECT_EQ(fromRawValue<UnavailableReason>("timedOut"), std::nullopt);
 }
 
 TEST(EnergyRecordsTests, EqualityTellsAbsentFromZeroAndOngoingFollowsTheEnd) {
@@ -61,8 +61,9 @@ TEST(EnergyRecordsTests, EqualityTellsAbsentFromZeroAndOngoingFollowsTheEnd) {
     EXPECT_TRUE((OnBatteryStretch{noon, std::nullopt, 80, 20, false}).isOngoing());
     EXPECT_FALSE((OnBatteryStretch{noon, noon, std::nullopt, std::nullopt, true}).isOngoing());
 
-    EXPECT_NE(EnergyHistory::unavailable(Reason::timedOut), EnergyHistory::unavailable(Reason::unreadable));
-    EXPECT_NE(ChargeHistory::notFound(), ChargeHistory::unavailable(Reason::unreadable));
+    EXPECT_NE(EnergyHistory::unavailable(UnavailableReason::timedOut),
+              EnergyHistory::unavailable(UnavailableReason::unreadable));
+    EXPECT_NE(ChargeHistory::notFound(), ChargeHistory::unavailable(UnavailableReason::unreadable));
     EXPECT_EQ(ChargeHistory::notFound(), ChargeHistory::notFound());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PowerUseService/History/EnergyHistory.hpp>
+
 #include <Platform/SQLite/Database.hpp>
 
 #include <cstdlib>
@@ -10,6 +12,9 @@
 #include <system_error>
 
 namespace PowerUseService::Testing {
+
+/// Why a reader has no energy history to give.
+using Reason = EnergyHistory::UnavailableReason;
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.
 class TemporaryFolder {

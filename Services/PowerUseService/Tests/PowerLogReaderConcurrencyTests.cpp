@@ -18,7 +18,7 @@ namespace {
 using Platform::Concurrency::Task;
 using Platform::Foundation::Date;
 using Testing::PowerLogFixture;
-using Reason = EnergyHistory::UnavailableReason;
+using Testing::Reason;
 
 // Both main tables are views that count without end, so only the time budget ends a question.
 const char* const endlessLog = "CREATE VIEW PLCoalitionAgent_EventInterval_CoalitionInterval AS "

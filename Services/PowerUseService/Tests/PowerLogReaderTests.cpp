@@ -16,7 +16,7 @@ namespace {
 
 using Platform::Foundation::Date;
 using Testing::PowerLogFixture;
-using Reason = EnergyHistory::UnavailableReason;
+using Testing::Reason;
 
 /// Log time plus the fixtures' time offset.
 Date wall(double logTime) {

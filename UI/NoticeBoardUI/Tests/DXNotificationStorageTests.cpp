@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/DXNotificationError.hpp>
 #include <NoticeBoardUI/Common/Sources/Notifications/DXNotificationStorage.hpp>
 
@@ -21,8 +23,8 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::ErrorKind;
 namespace fs = std::filesystem;
-using Kind = DXNotificationError::Kind;
 using Platform::LogKit::Testing::RecordingLogKit;
 
 std::string wireJSON(const std::string& id, bool autoModal = false) {
@@ -39,13 +41,13 @@ std::string recordJSON(const std::string& id, bool isRead, bool isDismissed = fa
            flag(isDismissed) + R"(,"wasAutoPresented":)" + flag(wasAutoPresented) + "}";
 }
 
-DXNotification wire(const std::string& id, bool autoModal = false) {
+DXNotification storedWire(const std::string& id, bool autoModal = false) {
     return Platform::Foundation::JSONDecoder().decode<DXNotification>(wireJSON(id, autoModal));
 }
 
 Notification notification(const std::string& id, bool isRead = false, bool isDismissed = false,
                           bool wasAutoPresented = false) {
-    DXNotification record = wire(id);
+    DXNotification record = storedWire(id);
     Notification value{.id = id,
                        .title = "",
                        .message = "",
@@ -75,7 +77,7 @@ std::vector<Marks> marks(const std::vector<StorageRecord>& records) {
     return result;
 }
 
-template <typename Operation> std::optional<Kind> failureOf(Operation&& operation) {
+template <typename Operation> std::optional<ErrorKind> failureOf(Operation&& operation) {
     try {
         operation();
     } catch (const DXNotificationError& error) {
@@ -172,7 +174,7 @@ TEST_F(DXNotificationStorageTest, LoadReadsEveryFileFormOrFailsAsAWhole) {
             EXPECT_EQ(failure, std::nullopt);
             EXPECT_EQ(marks(records), *c.marks);
         } else {
-            EXPECT_EQ(failure, Kind::decodeFailed);
+            EXPECT_EQ(failure, ErrorKind::decodeFailed);
         }
     }
     EXPECT_TRUE(log->lines().empty()) << "decode failures are not logged";
@@ -180,7 +182,7 @@ TEST_F(DXNotificationStorageTest, LoadReadsEveryFileFormOrFailsAsAWhole) {
 
 TEST_F(DXNotificationStorageTest, AnUnreadableFileFailsReadFailedAndLogsTheCause) {
     fs::create_directories(file()); // exists, but reads fail
-    EXPECT_EQ(failureOf([&] { (void)storage().loadRecords(); }), Kind::readFailed);
+    EXPECT_EQ(failureOf([&] { (void)storage().loadRecords(); }), ErrorKind::readFailed);
     const auto lines = log->lines();
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0].level, Platform::LogKit::LogLevel::error);
@@ -233,7 +235,7 @@ TEST_F(DXNotificationStorageTest, AFailedWriteLeavesTheOldItemAndNoTemporaryFile
     // Neither the move aside nor the replacing rename can take a non-empty folder's place.
     fs::create_directories(file() / "inside");
     fs::create_directories(folder / "notifications.json.bad" / "inside");
-    EXPECT_EQ(failureOf([&] { storage().save({notification("a")}); }), Kind::writeFailed);
+    EXPECT_EQ(failureOf([&] { storage().save({notification("a")}); }), ErrorKind::writeFailed);
     EXPECT_TRUE(fs::is_directory(file() / "inside"));
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"notifications.json", "notifications.json.bad"}));
 }
@@ -251,7 +253,7 @@ TEST_F(DXNotificationStorageTest, UpdateStoresTheMarksOfTheFirstRecordAndNeverCl
     EXPECT_EQ(inode(), before) << "an unknown id rewrites nothing";
 
     writeFile(file(), "[");
-    EXPECT_EQ(failureOf([&] { storage().update(notification("a", true)); }), Kind::decodeFailed);
+    EXPECT_EQ(failureOf([&] { storage().update(notification("a", true)); }), ErrorKind::decodeFailed);
     EXPECT_EQ(readFile(file()), "[");
 }
 
@@ -269,15 +271,15 @@ TEST_F(DXNotificationStorageTest, ResetClearsAutoModalReadAndPresentedMarksAndAl
     EXPECT_EQ(readFile(file()), "[" + recordJSON("plain", true) + "]");
 
     writeFile(file(), "nope");
-    EXPECT_EQ(failureOf([&] { storage().resetAutoModalFlags(); }), Kind::decodeFailed);
+    EXPECT_EQ(failureOf([&] { storage().resetAutoModalFlags(); }), ErrorKind::decodeFailed);
     EXPECT_EQ(readFile(file()), "nope");
 }
 
 TEST_F(DXNotificationStorageTest, APlainFileAtTheFolderPathMakesEveryWriteFail) {
     writeFile(folder, "not a folder");
     EXPECT_EQ(failureOf([&] { (void)storage().loadRecords(); }), std::nullopt);
-    EXPECT_EQ(failureOf([&] { storage().save({notification("a")}); }), Kind::writeFailed);
-    EXPECT_EQ(failureOf([&] { storage().resetAutoModalFlags(); }), Kind::writeFailed);
+    EXPECT_EQ(failureOf([&] { storage().save({notification("a")}); }), ErrorKind::writeFailed);
+    EXPECT_EQ(failureOf([&] { storage().resetAutoModalFlags(); }), ErrorKind::writeFailed);
     EXPECT_EQ(failureOf([&] { storage().update(notification("a")); }), std::nullopt) << "no record, no write";
     EXPECT_EQ(readFile(folder), "not a folder");
 }

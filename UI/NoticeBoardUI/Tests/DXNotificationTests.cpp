@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/DXNotification.hpp>
 #include <NoticeBoardUI/Common/Sources/Notifications/DXNotificationError.hpp>
 
@@ -20,19 +22,16 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::ErrorKind;
+using NoticeBoardUI::TestSupport::url;
 using Platform::Foundation::Date;
 using Platform::Foundation::DecodingError;
 using Platform::Foundation::JSONDecoder;
 using Platform::Foundation::JSONEncoder;
 using Platform::Foundation::Locale;
 using Platform::Foundation::URL;
-using ErrorKind = DXNotificationError::Kind;
 using ImageKind = NotificationImageReference::ImageKind;
-using Image = NotificationImageInternalReference;
-
-URL url(std::string_view text) {
-    return *URL::parse(text);
-}
+using InternalImage = NotificationImageInternalReference;
 
 DXNotificationLocalizedString text(std::map<std::string, std::string> localizations,
                                    std::optional<std::string> nonLocalized = std::nullopt) {
@@ -75,7 +74,7 @@ DXNotification baseRecord() {
         .title = text({{"en", "Spring sale"}}),
         .message = text({}, "Save now"),
         .timestamp = Date::fromTimeIntervalSince1970(1700000000),
-        .image = {ImageKind::predefined(Image::generic)},
+        .image = {ImageKind::predefined(InternalImage::generic)},
         .presentations = {NotificationPresentation::teaser},
     };
 }
@@ -111,7 +110,7 @@ const std::vector<ReadCase>& readCases() {
         {"null message", {{"message", "null"}}, DecodingFailure{K::valueNotFound, "message"}},
         // Image: a custom object first, then a built-in name.
         {"built-in image sale", {{"image", R"("sale")"}}, record([](auto& n) {
-             n.image = {ImageKind::predefined(Image::sale)};
+             n.image = {ImageKind::predefined(InternalImage::sale)};
          })},
         {"image name in another case", {{"image", R"("Sale")"}}, ErrorKind::invalidImageName},
         {"empty image name", {{"image", R"("")"}}, ErrorKind::invalidImageName},
@@ -223,7 +222,7 @@ const std::vector<ReadCase>& readCases() {
 }
 
 /// The record, or the failure as an outcome to compare.
-std::variant<DXNotification, DecodingFailure, ErrorKind> read(std::string_view json) {
+std::variant<DXNotification, DecodingFailure, ErrorKind> readWire(std::string_view json) {
     try {
         return JSONDecoder().decode<DXNotification>(json);
     } catch (const DecodingError& error) {
@@ -236,7 +235,7 @@ std::variant<DXNotification, DecodingFailure, ErrorKind> read(std::string_view j
 TEST(DXNotificationReading, EachKeyIsReadDefaultedOrRefusedInItsOrder) {
     for (const auto& c : readCases()) {
         SCOPED_TRACE(c.name);
-        const auto got = read(object(c.changes));
+        const auto got = readWire(object(c.changes));
         if (const auto* edit = std::get_if<0>(&c.expected)) {
             DXNotification expected = baseRecord();
             (*edit)(expected);
@@ -257,8 +256,8 @@ TEST(DXNotificationReading, EachKeyIsReadDefaultedOrRefusedInItsOrder) {
 }
 
 TEST(DXNotificationReading, ANonObjectFailsWithThePlatformError) {
-    EXPECT_EQ(std::get<DecodingFailure>(read("null")).kind, DecodingError::Kind::valueNotFound);
-    EXPECT_EQ(std::get<DecodingFailure>(read(R"("spring-sale")")).kind, DecodingError::Kind::typeMismatch);
+    EXPECT_EQ(std::get<DecodingFailure>(readWire("null")).kind, DecodingError::Kind::valueNotFound);
+    EXPECT_EQ(std::get<DecodingFailure>(readWire(R"("spring-sale")")).kind, DecodingError::Kind::typeMismatch);
 }
 
 TEST(DXNotificationReading, OneBadRecordFailsTheWholeArray) {
@@ -277,14 +276,14 @@ TEST(DXNotificationReading, OneBadRecordFailsTheWholeArray) {
 TEST(DXNotificationWriting, EveryDecodableRowReadsBackAsItsRecord) {
     const JSONEncoder encoder;
     for (const auto& c : readCases()) {
-        const auto got = read(object(c.changes));
+        const auto got = readWire(object(c.changes));
         const auto* record = std::get_if<DXNotification>(&got);
         if (!record) {
             continue;
         }
         SCOPED_TRACE(c.name);
         const std::string written = encoder.encode(*record);
-        const auto back = read(written);
+        const auto back = readWire(written);
         ASSERT_TRUE(std::holds_alternative<DXNotification>(back)) << written;
         const auto& reread = std::get<DXNotification>(back);
         if (record->appTargeting.malformation()) {
@@ -330,10 +329,10 @@ TEST(DXNotificationWriting, KeysAppearOnlyWhenPresentAndTimesAsWholeSeconds) {
               R"("version":3,"autoModal":true,"testID":"exp-1","testTier":"t2","testBranch":"B",)"
               R"("includedApps":["a.app","b.app"]})");
 
-    const auto missingBranch = std::get<DXNotification>(read(object({{"testID", R"("exp-1")"}})));
+    const auto missingBranch = std::get<DXNotification>(readWire(object({{"testID", R"("exp-1")"}})));
     const std::string written = encoder.encode(missingBranch);
     EXPECT_NE(written.find(R"("testID":"exp-1","testBranch":"Unknown")"), std::string::npos) << written;
-    EXPECT_EQ(std::get<DXNotification>(read(written)).abTest->branch, "Unknown");
+    EXPECT_EQ(std::get<DXNotification>(readWire(written)).abTest->branch, "Unknown");
 }
 
 TEST(DXNotificationWriting, AnActionWithoutExactlyOneTargetIsNotWritten) {

@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <Platform/HTTP/Tests/LoopbackServer.hpp>
 
 #include <NoticeBoardUI/Common/Sources/Notifications/DXNotificationsFetcher.hpp>
@@ -19,7 +21,7 @@
 namespace NoticeBoardUI {
 namespace {
 
-using Kind = DXNotificationError::Kind;
+using NoticeBoardUI::TestSupport::ErrorKind;
 using Platform::HTTP::Testing::LoopbackServer;
 using Platform::HTTP::Testing::Signal;
 using Platform::LogKit::LogLevel;
@@ -198,7 +200,7 @@ TEST_F(DXNotificationsFetcherTest, TheServiceMapsEveryAnswerToRecordsOrOneFailur
         int status;
         std::optional<std::string> body;
         std::optional<std::size_t> records; // none: failure
-        std::optional<Kind> failure;
+        std::optional<ErrorKind> failure;
         std::optional<LogLevel> level;
         std::string logged; // exact, or a prefix when it ends in ": "
         std::string file;
@@ -208,12 +210,19 @@ TEST_F(DXNotificationsFetcherTest, TheServiceMapsEveryAnswerToRecordsOrOneFailur
     const std::vector<Case> cases = {
         {"200 empty array", 200, "[]", 0, {}, {}, "", ""},
         {"200 one record", 200, "[" + validRecord + "]", 1, {}, {}, "", ""},
-        {"200 object", 200, "{}", {}, Kind::decodeFailed, LogLevel::error, "Notifications decode error: ", serviceFile},
+        {"200 object",
+         200,
+         "{}",
+         {},
+         ErrorKind::decodeFailed,
+         LogLevel::error,
+         "Notifications decode error: ",
+         serviceFile},
         {"200 one bad element",
          200,
          "[" + validRecord + R"(,{"id":"b"}])",
          {},
-         Kind::decodeFailed,
+         ErrorKind::decodeFailed,
          LogLevel::error,
          "Notifications decode error: ",
          serviceFile},
@@ -241,8 +250,15 @@ TEST_F(DXNotificationsFetcherTest, TheServiceMapsEveryAnswerToRecordsOrOneFailur
          LogLevel::warning,
          "Notifications fetch rejected by server (422): <no body>",
          fetcherFile},
-        {"500", 500, "[]", {}, Kind::fetchFailed, LogLevel::error, "Notifications fetch error: ", fetcherFile},
-        {"404", 404, std::nullopt, {}, Kind::fetchFailed, LogLevel::error, "Notifications fetch error: ", fetcherFile},
+        {"500", 500, "[]", {}, ErrorKind::fetchFailed, LogLevel::error, "Notifications fetch error: ", fetcherFile},
+        {"404",
+         404,
+         std::nullopt,
+         {},
+         ErrorKind::fetchFailed,
+         LogLevel::error,
+         "Notifications fetch error: ",
+         fetcherFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +305,7 @@ TEST_F(DXNotificationsFetcherTest, AClosedPortFailsFetchFailedAndLogsTheTranspor
     const auto delivered = results.waitFor(1);
     ASSERT_EQ(delivered.size(), 1U);
     EXPECT_EQ(delivered[0],
-              NotificationsFetcherType::FetchResult(std::unexpected(DXNotificationError(Kind::fetchFailed))));
+              NotificationsFetcherType::FetchResult(std::unexpected(DXNotificationError(ErrorKind::fetchFailed))));
     const auto lines = log->lines();
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_TRUE(lines[0].message.starts_with("Notifications fetch error: ")) << lines[0].message;

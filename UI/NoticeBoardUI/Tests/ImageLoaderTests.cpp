@@ -23,7 +23,7 @@ using Platform::Foundation::URL;
 using Platform::NetworkPath::PathStatus;
 using Platform::Publishers::AnyCancellable;
 using Platform::Publishers::TestScheduler;
-using Case = ImageLoader::State::Case;
+using StateCase = ImageLoader::State::Case;
 
 /// A path monitor whose updates the test sends, on the test's thread.
 class ScriptedPathMonitor final : public ImagePathMonitoring {
@@ -52,8 +52,8 @@ struct Subscriber {
     std::shared_ptr<std::vector<ImageLoader::State>> states = std::make_shared<std::vector<ImageLoader::State>>();
     AnyCancellable subscription;
 
-    [[nodiscard]] std::vector<Case> cases() const {
-        std::vector<Case> result;
+    [[nodiscard]] std::vector<StateCase> cases() const {
+        std::vector<StateCase> result;
         for (const auto& state : *states) {
             result.push_back(state.kind());
         }
@@ -178,8 +178,8 @@ TEST_F(ImageLoaderTest, TwoViewsOfOneURLShareOneDownload) {
     auto second = subscribe("/a.png");
     EXPECT_EQ(loader->subscriberCount(url("/a.png")), 2);
     ASSERT_TRUE(runUntil([&] { return first.states->size() == 2 && second.states->size() == 2; }));
-    EXPECT_EQ(first.cases(), (std::vector{Case::loading, Case::loaded}));
-    EXPECT_EQ(second.cases(), (std::vector{Case::loading, Case::loaded}));
+    EXPECT_EQ(first.cases(), (std::vector{StateCase::loading, StateCase::loaded}));
+    EXPECT_EQ(second.cases(), (std::vector{StateCase::loading, StateCase::loaded}));
     EXPECT_EQ(first.lastImage(), "a");
     EXPECT_EQ(first.states->back(), second.states->back());
     EXPECT_EQ(requestCount("/a.png"), 1);
@@ -188,7 +188,7 @@ TEST_F(ImageLoaderTest, TwoViewsOfOneURLShareOneDownload) {
 
     // Cached: delivered at once, no request, no entry.
     auto third = subscribe("/a.png");
-    EXPECT_EQ(third.cases(), std::vector{Case::loaded});
+    EXPECT_EQ(third.cases(), std::vector{StateCase::loaded});
     EXPECT_EQ(third.lastImage(), "a");
     EXPECT_EQ(loader->subscriberCount(url("/a.png")), std::nullopt);
     scheduler->advance();
@@ -205,14 +205,14 @@ TEST_F(ImageLoaderTest, TheDownloadEndsOnlyWhenItsLastSubscriberLeaves) {
     second.subscription.cancel();
     EXPECT_EQ(loader->subscriberCount(url("/slow.png")), std::nullopt);
     EXPECT_FALSE(loader->isDownloading(url("/slow.png")));
-    EXPECT_EQ(second.cases(), std::vector{Case::loading});
+    EXPECT_EQ(second.cases(), std::vector{StateCase::loading});
 }
 
 TEST_F(ImageLoaderTest, FailuresOtherThanConnectivityAreFinalAndNotRetried) {
     for (const char* path : {"/304.png", "/404.png", "/garbage.png"}) {
         auto subscriber = subscribe(path);
         ASSERT_TRUE(runUntil([&] { return subscriber.states->size() == 2; })) << path;
-        EXPECT_EQ(subscriber.cases(), (std::vector{Case::loading, Case::failed})) << path;
+        EXPECT_EQ(subscriber.cases(), (std::vector{StateCase::loading, StateCase::failed})) << path;
         EXPECT_EQ(loader->subscriberCount(url(path)), std::nullopt) << path;
         EXPECT_FALSE(loader->isMonitoringPath()) << path;
         EXPECT_EQ(requestCount(path), 1) << path;
@@ -223,13 +223,13 @@ TEST_F(ImageLoaderTest, FailuresOtherThanConnectivityAreFinalAndNotRetried) {
 TEST_F(ImageLoaderTest, AFailedURLLoadsAnewForANewSubscriberWhileTheOldOneLetsGo) {
     auto old = subscribe("/later.png");
     ASSERT_TRUE(runUntil([&] { return old.states->size() == 2; }));
-    EXPECT_EQ(old.cases(), (std::vector{Case::loading, Case::failed}));
+    EXPECT_EQ(old.cases(), (std::vector{StateCase::loading, StateCase::failed}));
 
     auto fresh = subscribe("/later.png");
     old.subscription.cancel();
     EXPECT_TRUE(loader->isDownloading(url("/later.png")));
     ASSERT_TRUE(runUntil([&] { return fresh.states->size() == 2; }));
-    EXPECT_EQ(fresh.cases(), (std::vector{Case::loading, Case::loaded}));
+    EXPECT_EQ(fresh.cases(), (std::vector{StateCase::loading, StateCase::loaded}));
     EXPECT_EQ(fresh.lastImage(), "later");
     EXPECT_EQ(requestCount("/later.png"), 2);
 }
@@ -238,9 +238,9 @@ TEST_F(ImageLoaderTest, ADownloadWithoutAnAnswerTimesOutOnTheMainScheduler) {
     auto subscriber = subscribe("/slow.png");
     ASSERT_TRUE(runUntil([&] { return requestCount("/slow.png") == 1; }));
     scheduler->advance(Platform::Concurrency::Duration::seconds(4.9));
-    EXPECT_EQ(subscriber.cases(), std::vector{Case::loading});
+    EXPECT_EQ(subscriber.cases(), std::vector{StateCase::loading});
     scheduler->advance(Platform::Concurrency::Duration::seconds(0.1));
-    EXPECT_EQ(subscriber.cases(), (std::vector{Case::loading, Case::failed}));
+    EXPECT_EQ(subscriber.cases(), (std::vector{StateCase::loading, StateCase::failed}));
     EXPECT_FALSE(loader->isDownloading(url("/slow.png")));
     EXPECT_EQ(loader->subscriberCount(url("/slow.png")), std::nullopt);
     EXPECT_TRUE(monitors.empty());
@@ -250,7 +250,7 @@ TEST_F(ImageLoaderTest, WithoutANetworkTheDownloadWaitsForASatisfiedPath) {
     offline = true;
     auto first = subscribe("/flaky.png");
     ASSERT_TRUE(runUntil([&] { return first.states->size() == 2; }));
-    EXPECT_EQ(first.cases(), (std::vector{Case::loading, Case::failed}));
+    EXPECT_EQ(first.cases(), (std::vector{StateCase::loading, StateCase::failed}));
     EXPECT_EQ(loader->subscriberCount(url("/flaky.png")), 1);
     EXPECT_FALSE(loader->isDownloading(url("/flaky.png")));
     ASSERT_EQ(monitors.size(), 1u);
@@ -258,7 +258,7 @@ TEST_F(ImageLoaderTest, WithoutANetworkTheDownloadWaitsForASatisfiedPath) {
 
     // A new view joins the waiting URL: `failed` at once, no download.
     auto second = subscribe("/flaky.png");
-    EXPECT_EQ(second.cases(), std::vector{Case::failed});
+    EXPECT_EQ(second.cases(), std::vector{StateCase::failed});
     EXPECT_EQ(loader->subscriberCount(url("/flaky.png")), 2);
     EXPECT_FALSE(loader->isDownloading(url("/flaky.png")));
 
@@ -271,7 +271,7 @@ TEST_F(ImageLoaderTest, WithoutANetworkTheDownloadWaitsForASatisfiedPath) {
     monitors[0]->send(PathStatus::satisfied);
     scheduler->advance();
     EXPECT_TRUE(monitors[0]->isCancelled());
-    EXPECT_EQ(first.cases(), (std::vector{Case::loading, Case::failed, Case::loading}));
+    EXPECT_EQ(first.cases(), (std::vector{StateCase::loading, StateCase::failed, StateCase::loading}));
     ASSERT_TRUE(runUntil([&] { return first.states->size() == 4; }));
     ASSERT_EQ(monitors.size(), 2u);
     EXPECT_EQ(requestCount("/flaky.png"), 2);
@@ -279,9 +279,10 @@ TEST_F(ImageLoaderTest, WithoutANetworkTheDownloadWaitsForASatisfiedPath) {
     offline = false;
     monitors[1]->send(PathStatus::satisfied);
     ASSERT_TRUE(runUntil([&] { return first.states->size() == 6; }));
-    EXPECT_EQ(first.cases(),
-              (std::vector{Case::loading, Case::failed, Case::loading, Case::failed, Case::loading, Case::loaded}));
-    EXPECT_EQ(second.cases(), (std::vector{Case::failed, Case::loading, Case::failed, Case::loading, Case::loaded}));
+    EXPECT_EQ(first.cases(), (std::vector{StateCase::loading, StateCase::failed, StateCase::loading, StateCase::failed,
+                                          StateCase::loading, StateCase::loaded}));
+    EXPECT_EQ(second.cases(), (std::vector{StateCase::failed, StateCase::loading, StateCase::failed, StateCase::loading,
+                                           StateCase::loaded}));
     EXPECT_EQ(first.lastImage(), "flaky");
     EXPECT_TRUE(monitors[1]->isCancelled());
     EXPECT_FALSE(loader->isMonitoringPath());

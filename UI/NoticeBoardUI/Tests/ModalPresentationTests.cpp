@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/ModalPresentation/NotificationModalContentRules.hpp>
 #include <NoticeBoardUI/Common/Sources/ModalPresentation/NotificationModalPresentation.hpp>
 #include <NoticeBoardUI/Common/Sources/ModalPresentation/NotificationModalViewModel.hpp>
@@ -17,6 +19,9 @@
 
 namespace {
 
+using NoticeBoardUI::TestSupport::Tracker;
+using NoticeBoardUI::TestSupport::TrackerOperation;
+using NoticeBoardUI::TestSupport::url;
 using namespace NoticeBoardUI;
 using Platform::Concurrency::Duration;
 using Platform::Foundation::JSONReader;
@@ -27,12 +32,6 @@ using Platform::LogKit::LogLine;
 using Platform::ModalVideo::ModalVideoFormat;
 using Platform::ModalVideo::ModalVideoState;
 using Platform::Views::Size;
-using Tracker = NoticeBoardUI::Testing::RecordingNotificationsAnalyticsTracker;
-using Operation = Tracker::Operation;
-
-URL url(const std::string& text) {
-    return *URL::parse(text);
-}
 
 NotificationModalContent remoteContent() {
     return {"Tour",
@@ -114,7 +113,7 @@ TEST_F(ViewModelTest, AVettedLinkIsReportedAndOpenedAtOnceWithoutARequestHandler
     auto model = make(remoteContent());
     model.openURL(url("https://example.com/buy"));
     EXPECT_EQ(opener->opened, std::vector<std::string>{"https://example.com/buy"});
-    EXPECT_EQ(tracker->calls, (std::vector{Tracker::Call{.operation = Operation::trackModalCTAClick,
+    EXPECT_EQ(tracker->calls, (std::vector{Tracker::Call{.operation = TrackerOperation::trackModalCTAClick,
                                                          .notificationIDs = {"n1"},
                                                          .videoFormat = ModalVideoFormat::none()}}));
     EXPECT_EQ(lines(*log), std::vector{line(LogLevel::info, "🔔 Open URL: https://example.com/buy")});
@@ -125,7 +124,7 @@ TEST_F(ViewModelTest, ShownLogsEveryTimeButReportsOnce) {
     model.shown();
     model.shown();
     EXPECT_EQ(shownEvents, 1);
-    EXPECT_EQ(tracker->calls, (std::vector{Tracker::Call{.operation = Operation::trackShowModal,
+    EXPECT_EQ(tracker->calls, (std::vector{Tracker::Call{.operation = TrackerOperation::trackShowModal,
                                                          .notificationIDs = {"n1"},
                                                          .trigger = NotificationsAnalyticsModalTrigger::cta,
                                                          .videoFormat = ModalVideoFormat::none()}}));
@@ -137,11 +136,11 @@ TEST_F(ViewModelTest, VideoMessagesWithAndWithoutAnEvent) {
     model.handleVideoMessage(JSONReader::read(R"({"event":"play"})"));
     model.handleVideoMessage(JSONReader::read(R"({"kind":"noise"})"));
     model.handleVideoMessage(JSONReader::read(R"({"event":"ended","seconds":12.7})"));
-    EXPECT_EQ(tracker->calls, (std::vector{Tracker::Call{.operation = Operation::trackClickVideo,
+    EXPECT_EQ(tracker->calls, (std::vector{Tracker::Call{.operation = TrackerOperation::trackClickVideo,
                                                          .notificationIDs = {"n1"},
                                                          .videoFormat = ModalVideoFormat::none(),
                                                          .action = "play"},
-                                           Tracker::Call{.operation = Operation::trackStopVideo,
+                                           Tracker::Call{.operation = TrackerOperation::trackStopVideo,
                                                          .notificationIDs = {"n1"},
                                                          .videoFormat = ModalVideoFormat::none(),
                                                          .reason = Platform::ModalVideo::ModalVideoStopReason::ended,
@@ -238,8 +237,8 @@ struct PresentationTest : ::testing::Test {
     // The modals still up go with the host's presenter.
     ~PresentationTest() override { host->enqueued.clear(); }
 
-    [[nodiscard]] std::vector<Operation> operations() const {
-        std::vector<Operation> result;
+    [[nodiscard]] std::vector<TrackerOperation> operations() const {
+        std::vector<TrackerOperation> result;
         for (const auto& call : tracker->calls) {
             result.push_back(call.operation);
         }
@@ -287,7 +286,7 @@ TEST_F(PresentationTest, AUserCloseReadsTheVideoReportsTheCloseAndFreesThePresen
     made[0]->videoState = ModalVideoState{true, false, 4};
     host->userCloses(0);
     EXPECT_EQ(made[0]->videoReads, 1);
-    EXPECT_EQ(operations(), (std::vector{Operation::trackStopVideo, Operation::trackClickClose}));
+    EXPECT_EQ(operations(), (std::vector{TrackerOperation::trackStopVideo, TrackerOperation::trackClickClose}));
     EXPECT_EQ(tracker->calls.back().source, NotificationsAnalyticsClickSource::modal);
     EXPECT_EQ(tracker->calls.back().position, std::nullopt);
     EXPECT_EQ(presentation->presentedController(), nullptr);
@@ -316,7 +315,7 @@ TEST_F(PresentationTest, ALinkThatNeedsAClosedModalOpensAfterItWithoutACloseRepo
     EXPECT_EQ(host->dismissals, 1);
     EXPECT_TRUE(openedWhenClosing.empty());
     EXPECT_EQ(opener->opened, std::vector<std::string>{"https://example.com/buy"});
-    EXPECT_EQ(operations(), std::vector{Operation::trackModalCTAClick});
+    EXPECT_EQ(operations(), std::vector{TrackerOperation::trackModalCTAClick});
     EXPECT_EQ(made[0]->videoReads, 0);
     EXPECT_FALSE(presentation->hasDelayedOpenURLRequest());
     EXPECT_EQ(presentation->presentedController(), nullptr);
@@ -328,10 +327,10 @@ TEST_F(PresentationTest, ALinkOfAModalWhosePresenterIsGoneIsReportedButNotOpened
     presentation.reset();
     made[0]->model->openURL(url("https://example.com/buy"));
     EXPECT_TRUE(opener->opened.empty());
-    EXPECT_EQ(operations(), std::vector{Operation::trackModalCTAClick});
+    EXPECT_EQ(operations(), std::vector{TrackerOperation::trackModalCTAClick});
     host->userCloses(0);
-    EXPECT_EQ(operations(),
-              (std::vector{Operation::trackModalCTAClick, Operation::trackStopVideo, Operation::trackClickClose}));
+    EXPECT_EQ(operations(), (std::vector{TrackerOperation::trackModalCTAClick, TrackerOperation::trackStopVideo,
+                                         TrackerOperation::trackClickClose}));
 }
 
 TEST(NotificationModalSizing, FitsTheDeclaredSizeIntoTheWindowAndShrinksToTheMeasuredHeight) {

@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/NotificationAction.hpp>
 
 #include <NoticeBoardUI/Testing/ScopedLocale.hpp>
@@ -19,16 +21,14 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::ActionKind;
+using NoticeBoardUI::TestSupport::linkTo;
+using NoticeBoardUI::TestSupport::url;
 using Platform::FileKeeper::Testing::RecordingFileKeeperService;
 using Platform::Foundation::URL;
 using Platform::LogKit::LogLevel;
 using Platform::LogKit::LogLine;
 using Platform::LogKit::Testing::RecordingLogKit;
-using Kind = NotificationAction::ActionKind;
-
-URL url(const std::string& text) {
-    return *URL::parse(text);
-}
 
 using Testing::ScopedLocale;
 
@@ -63,10 +63,6 @@ public:
         events.onShown();
     }
 };
-
-NotificationActionReference linkTo(const std::string& link) {
-    return {DXNotificationLocalizedString{{{"en", "Open"}}, std::nullopt}, url(link), std::nullopt};
-}
 
 NotificationActionReference modalAt(const std::string& address) {
     return {DXNotificationLocalizedString{{{"en", "Show"}}, std::nullopt}, std::nullopt, url(address)};
@@ -107,17 +103,17 @@ TEST_F(NotificationActionTest, KindFollowsTheDeeplinkSchemeAndElseTheModal) {
     struct Case {
         const char* name;
         NotificationActionReference reference;
-        Kind kind;
+        ActionKind kind;
     };
     const Case cases[] = {
-        {"https", linkTo("https://example.com/news"), Kind::link},
-        {"HTTPS in capitals", linkTo("HTTPS://example.com/news"), Kind::link},
-        {"http", linkTo("http://example.com/news"), Kind::link},
-        {"app scheme", linkTo("sparrowick://open/settings"), Kind::deeplink},
-        {"scheme starting with http", linkTo("https2://example.com"), Kind::deeplink},
-        {"no scheme", linkTo("open/settings"), Kind::deeplink},
-        {"modal address", modalAt("https://cdn.example.com/p.zip"), Kind::modal},
-        {"neither", {DXNotificationLocalizedString{}, std::nullopt, std::nullopt}, Kind::none},
+        {"https", linkTo("https://example.com/news"), ActionKind::link},
+        {"HTTPS in capitals", linkTo("HTTPS://example.com/news"), ActionKind::link},
+        {"http", linkTo("http://example.com/news"), ActionKind::link},
+        {"app scheme", linkTo("sparrowick://open/settings"), ActionKind::deeplink},
+        {"scheme starting with http", linkTo("https2://example.com"), ActionKind::deeplink},
+        {"no scheme", linkTo("open/settings"), ActionKind::deeplink},
+        {"modal address", modalAt("https://cdn.example.com/p.zip"), ActionKind::modal},
+        {"neither", {DXNotificationLocalizedString{}, std::nullopt, std::nullopt}, ActionKind::none},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(action(c.reference, "n1").kind(), c.kind) << c.name;

@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/NotificationAppEligibility.hpp>
 #include <NoticeBoardUI/Common/Sources/Notifications/NotificationAppTargeting.hpp>
 
@@ -15,11 +17,11 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::Malformation;
+using NoticeBoardUI::TestSupport::Verdict;
 using Platform::Foundation::JSONDecoder;
 using Platform::Foundation::JSONEncoder;
 using Key = NotificationAppTargeting::Key;
-using Malformation = NotificationAppTargeting::Malformation;
-using Verdict = NotificationAppEligibility::Verdict;
 using Reason = NotificationAppEligibility::HiddenReason;
 using IDs = std::set<std::string>;
 

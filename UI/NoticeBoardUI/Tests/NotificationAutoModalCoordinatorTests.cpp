@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/NotificationAutoModalCoordinator.hpp>
 
 #include <Platform/FileKeeper/Testing/RecordingFileKeeperService.hpp>
@@ -19,6 +21,7 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::url;
 using Platform::Concurrency::Duration;
 using Platform::FileKeeper::Testing::RecordingFileKeeperService;
 using Platform::Foundation::Date;
@@ -31,10 +34,6 @@ using Coordinator = NotificationAutoModalCoordinator;
 using List = Coordinator::NotificationList;
 using Eligibility = AutoModalEligibility;
 
-URL url(const std::string& text) {
-    return *URL::parse(text);
-}
-
 /// Milliseconds since the scheduler's start, as "@1500ms".
 std::string at(const TestScheduler& scheduler) {
     const auto atto = (scheduler.now() - TestScheduler::Instant{}).totalAttoseconds();
@@ -44,9 +43,9 @@ std::string at(const TestScheduler& scheduler) {
 /// Every call the coordinator makes outward, as text, in order and with its virtual time.
 using Events = std::vector<std::string>;
 
-class RecordingLinkOpener final : public NotificationLinkOpenerType {
+class EventLinkOpener final : public NotificationLinkOpenerType {
 public:
-    RecordingLinkOpener(const TestScheduler& scheduler, Events& events) : scheduler_(scheduler), events_(events) {}
+    EventLinkOpener(const TestScheduler& scheduler, Events& events) : scheduler_(scheduler), events_(events) {}
     bool answer = true;
 
     [[nodiscard]] bool canOpen(const URL&) const override { return true; }
@@ -60,10 +59,10 @@ private:
     Events& events_;
 };
 
-class RecordingPresenter final : public NotificationsModalPresenterType {
+class EventPresenter final : public NotificationsModalPresenterType {
 public:
     using NotificationsModalPresenterType::present;
-    RecordingPresenter(const TestScheduler& scheduler, Events& events) : scheduler_(scheduler), events_(events) {}
+    EventPresenter(const TestScheduler& scheduler, Events& events) : scheduler_(scheduler), events_(events) {}
 
     /// How often each modal reports itself shown when presented.
     int shownReports = 1;
@@ -103,8 +102,8 @@ public:
     std::shared_ptr<RecordingLogKit> log_ = std::make_shared<RecordingLogKit>();
     Events events_;
     RecordingFileKeeperService files_;
-    std::shared_ptr<RecordingLinkOpener> opener_ = std::make_shared<RecordingLinkOpener>(*scheduler_, events_);
-    std::shared_ptr<RecordingPresenter> presenter_ = std::make_shared<RecordingPresenter>(*scheduler_, events_);
+    std::shared_ptr<EventLinkOpener> opener_ = std::make_shared<EventLinkOpener>(*scheduler_, events_);
+    std::shared_ptr<EventPresenter> presenter_ = std::make_shared<EventPresenter>(*scheduler_, events_);
     std::map<std::string, CurrentValueSubject<ModalPayload>> payloads_;
 
     bool canPresent_ = true;

@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/ModalFolderName.hpp>
 
 #include <NoticeBoardUI/Testing/ScopedLocale.hpp>
@@ -22,6 +24,7 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::write;
 namespace fs = std::filesystem;
 using Platform::Foundation::URL;
 using Error = NotificationContentVerifierError;
@@ -33,11 +36,6 @@ fs::path freshFolder(const std::string& name) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
-}
-
-void write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
 }
 
 // info.json texts: the complete record, and variants missing or mistyping one key.

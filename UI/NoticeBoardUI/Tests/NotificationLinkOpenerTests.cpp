@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/NotificationLinkOpener.hpp>
 
 #include <Platform/Links/Testing/RecordingWorkspace.hpp>
@@ -8,15 +10,12 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::url;
 using Platform::Foundation::URL;
 using Platform::Links::Testing::RecordingWorkspace;
 using Platform::LogKit::LogLevel;
 using Platform::LogKit::LogLine;
 using Platform::LogKit::Testing::RecordingLogKit;
-
-URL url(const std::string& text) {
-    return *URL::parse(text);
-}
 
 LogLine refusal(const std::string& link) {
     return LogLine{LogLevel::warning,

@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/NotificationModalProvider.hpp>
 
 #include <NoticeBoardUI/Testing/ScopedLocale.hpp>
@@ -36,6 +38,7 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::write;
 namespace fs = std::filesystem;
 using Platform::Archive::UnarchiveProcessError;
 using Platform::Archive::UnarchiveProcessResult;
@@ -65,11 +68,6 @@ private:
     std::condition_variable changed_;
     bool open_ = false;
 };
-
-void write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 std::string infoJSON(const std::string& title) {
     return R"({"title": {"en": ")" + title +

@@ -44,7 +44,7 @@ TEST(NotificationModalStatus, OnlyIdleAndLoadingArePendingAndOnlyFailedFails) {
     EXPECT_EQ(*NotificationModalStatus::ready(sampleContent()).asReady(), sampleContent());
 }
 
-class RecordingPresenter final : public NotificationsModalPresenterType {
+class CheckingPresenter final : public NotificationsModalPresenterType {
 public:
     using NotificationsModalPresenterType::present;
 
@@ -64,7 +64,7 @@ public:
 };
 
 TEST(NotificationsModalPresenterType, TheShortFormPresentsAsAClickWithEventsIgnored) {
-    RecordingPresenter presenter;
+    CheckingPresenter presenter;
     int shown = 0;
     presenter.present(sampleContent(), "promo", NotificationsAnalyticsModalTrigger::auto_,
                       NotificationModalEvents{[&] { ++shown; }});

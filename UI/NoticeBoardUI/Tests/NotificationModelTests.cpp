@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/Notification.hpp>
 
 #include <Platform/Concurrency/MainRunLoop.hpp>
@@ -15,21 +17,13 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::ActionKind;
+using NoticeBoardUI::TestSupport::NoOpener;
+using NoticeBoardUI::TestSupport::url;
 using Platform::Foundation::Date;
 using Platform::Foundation::fromRawValue;
 using Platform::Foundation::URL;
 using Image = NotificationImageReference;
-using Kind = NotificationAction::ActionKind;
-
-URL url(const std::string& text) {
-    return *URL::parse(text);
-}
-
-class NoOpener final : public NotificationLinkOpenerType {
-public:
-    [[nodiscard]] bool canOpen(const URL&) const override { return true; }
-    bool open(const URL&) const override { return true; }
-};
 
 Image custom(const std::string& icon, std::optional<std::string> teaser) {
     std::optional<URL> teaserURL;
@@ -91,13 +85,13 @@ TEST_F(NotificationModelTest, ActionKindFollowsTheAction) {
     notification.action.reset();
     notification.actionButtonTitle.reset();
     EXPECT_FALSE(notification.hasAction());
-    EXPECT_EQ(notification.actionKind(), Kind::none);
+    EXPECT_EQ(notification.actionKind(), ActionKind::none);
 
-    const std::pair<NotificationActionReference, Kind> cases[] = {
-        {linkTo("https://example.com"), Kind::link},
-        {linkTo("sparrowick://open"), Kind::deeplink},
-        {{{}, std::nullopt, url("https://cdn.example.com/p.zip")}, Kind::modal},
-        {{{}, std::nullopt, std::nullopt}, Kind::none},
+    const std::pair<NotificationActionReference, ActionKind> cases[] = {
+        {linkTo("https://example.com"), ActionKind::link},
+        {linkTo("sparrowick://open"), ActionKind::deeplink},
+        {{{}, std::nullopt, url("https://cdn.example.com/p.zip")}, ActionKind::modal},
+        {{{}, std::nullopt, std::nullopt}, ActionKind::none},
     };
     for (const auto& [reference, kind] : cases) {
         notification.action = action(reference);

@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/EmptyNotificationsAnalyticsTracker.hpp>
 #include <NoticeBoardUI/Common/Sources/Notifications/NotificationsAnalyticsTracker.hpp>
 #include <NoticeBoardUI/Testing/RecordingNotificationsAnalyticsTracker.hpp>
@@ -18,6 +20,9 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::linkTo;
+using NoticeBoardUI::TestSupport::NoOpener;
+using NoticeBoardUI::TestSupport::url;
 using Platform::Analytics::AnalyticsEvent;
 using Platform::Analytics::CustomDimension;
 using Platform::Analytics::CustomMetric;
@@ -28,16 +33,8 @@ using Platform::ModalVideo::ModalVideoStopReason;
 using Source = NotificationsAnalyticsClickSource;
 using Trigger = NotificationsAnalyticsModalTrigger;
 
-URL url(const std::string& text) {
-    return *URL::parse(text);
-}
-
-NotificationActionReference linkTo(const std::string& link) {
-    return {DXNotificationLocalizedString{{{"en", "Open"}}, std::nullopt}, url(link), std::nullopt};
-}
-
 /// A notification with only an id, a read mark and an experiment tag of its own.
-Notification notification(const std::string& id, std::optional<NotificationABTest> tag = {}, bool read = false) {
+Notification taggedNotification(const std::string& id, std::optional<NotificationABTest> tag = {}, bool read = false) {
     DXNotification record{
         .id = id,
         .title = {},
@@ -56,12 +53,6 @@ Notification notification(const std::string& id, std::optional<NotificationABTes
                         .isRead = read,
                         .dxNotification = record};
 }
-
-class NoOpener final : public NotificationLinkOpenerType {
-public:
-    [[nodiscard]] bool canOpen(const URL&) const override { return true; }
-    bool open(const URL&) const override { return true; }
-};
 
 class NotificationsAnalyticsTrackerTest : public ::testing::Test {
 protected:
@@ -84,7 +75,7 @@ protected:
     }
 
     [[nodiscard]] Notification withAction(NotificationActionReference reference) const {
-        Notification n = notification("n1", NotificationABTest{"T", std::nullopt, "B"});
+        Notification n = taggedNotification("n1", NotificationABTest{"T", std::nullopt, "B"});
         n.action = NotificationAction(std::move(reference), files_, std::make_shared<NoOpener>(), nullptr, "n1",
                                       URL::fileURL("/store", true));
         return n;
@@ -128,8 +119,9 @@ TEST_F(NotificationsAnalyticsTrackerTest, EachOperationSendsOneWholeEvent) {
     const auto tagged = CustomDimension::testBranch("T2B");
     const ModalVideoFormat landscape(std::string("landscape"));
     const auto cd116 = CustomDimension{"cd116", "landscape"};
-    const std::vector<Notification> shared{notification("a", tb, true), notification("b", tb), notification("c", other),
-                                           notification("d", tb, true), notification("e")};
+    const std::vector<Notification> shared{taggedNotification("a", tb, true), taggedNotification("b", tb),
+                                           taggedNotification("c", other), taggedNotification("d", tb, true),
+                                           taggedNotification("e")};
 
     const std::vector<Row> rows{
         {"open with repeated tags", [&](auto& t) { t.trackOpen(shared); },
@@ -137,13 +129,13 @@ TEST_F(NotificationsAnalyticsTrackerTest, EachOperationSendsOneWholeEvent) {
                   {CustomDimension::testBranch("TB, X1Y")})},
         {"open without tags",
          [&](auto& t) {
-             t.trackOpen({notification("a"), notification("b", {}, true)});
+             t.trackOpen({taggedNotification("a"), taggedNotification("b", {}, true)});
          },
          expected("Open NC", R"(["a": false,"b": true])", {}, {}, {})},
         {"open empty", [](auto& t) { t.trackOpen({}); }, expected("Open NC", "[]", {}, {}, {})},
-        {"show teaser", [&](auto& t) { t.trackShowTeaser(notification("n1", t2b)); },
+        {"show teaser", [&](auto& t) { t.trackShowTeaser(taggedNotification("n1", t2b)); },
          expected("Show Teaser", "n1", {}, {}, {tagged})},
-        {"expand teaser, no tier", [&](auto& t) { t.trackOpenTeaser(notification("n1", tb)); },
+        {"expand teaser, no tier", [&](auto& t) { t.trackOpenTeaser(taggedNotification("n1", tb)); },
          expected("Expand Teaser", "n1", {}, {}, {CustomDimension::testBranch("TB")})},
         {"CTA from a card without position",
          [&](auto& t) { t.trackActionButtonClick(withAction(linkTo("https://example.com/a")), Source::card, {}); },
@@ -167,7 +159,7 @@ TEST_F(NotificationsAnalyticsTrackerTest, EachOperationSendsOneWholeEvent) {
          },
          expected("Click CTA", "n1", "Modal", {}, {CustomDimension::testBranch("TB")})},
         {"CTA without action, untagged",
-         [&](auto& t) { t.trackActionButtonClick(notification("n2"), Source::card, 1); },
+         [&](auto& t) { t.trackActionButtonClick(taggedNotification("n2"), Source::card, 1); },
          expected("Click CTA", "n2", "NC Card", "1", {})},
         {"close from a card, listed tag", [](auto& t) { t.trackClickClose("tagged", Source::card, std::nullopt); },
          expected("Click Close", "tagged", "NC Card", "0", {tagged})},
@@ -218,7 +210,7 @@ TEST_F(NotificationsAnalyticsTrackerTest, TheScreenNameAndHealthScoreAreReadForE
 }
 
 TEST(NotificationCenterPosition, CountsUnreadThenReadFromOne) {
-    const auto make = [](const char* id, bool read) { return notification(id, std::nullopt, read); };
+    const auto make = [](const char* id, bool read) { return taggedNotification(id, std::nullopt, read); };
     const std::vector<Notification> list{make("x", true), make("y", false), make("z", true), make("w", false),
                                          make("y", true)};
     const std::pair<const char*, std::optional<int>> cases[] = {
@@ -232,7 +224,7 @@ TEST(NotificationCenterPosition, CountsUnreadThenReadFromOne) {
 
 // Every operation once through the interface the views hold.
 void callAllTen(NotificationsAnalyticsTrackerType& tracker) {
-    const Notification n = notification("n1");
+    const Notification n = taggedNotification("n1");
     tracker.updateCurrentModuleName("Cleanup");
     tracker.trackOpen({n});
     tracker.trackShowTeaser(n);

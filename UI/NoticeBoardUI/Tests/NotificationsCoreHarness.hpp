@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/NotificationsCoreImpl.hpp>
 #include <NoticeBoardUI/Testing/InMemoryNotificationStorage.hpp>
 #include <NoticeBoardUI/Testing/StubNotificationsService.hpp>
@@ -26,6 +28,11 @@
 
 namespace NoticeBoardUI::TestSupport {
 
+using Mode = NotificationsRefreshMode;
+using StorageOperation = Testing::InMemoryNotificationStorage::Operation;
+/// How the core's log lines begin.
+inline constexpr const char* coreFile = "Notifications/NotificationsCore|";
+
 using Platform::Concurrency::ManualExecutor;
 using Platform::Foundation::Date;
 using Platform::Foundation::URL;
@@ -43,10 +50,6 @@ public:
     [[nodiscard]] bool showExpiredNotifications() const override { return false; }
     NotificationsDebugConsoleContext context;
 };
-
-inline URL url(const std::string& text) {
-    return *URL::parse(text);
-}
 
 inline DXNotificationLocalizedString english(std::string text) {
     return DXNotificationLocalizedString{{{"en", std::move(text)}}, std::nullopt};
@@ -86,15 +89,7 @@ inline StorageRecord stored(DXNotification record, bool isRead = false, bool isD
     return StorageRecord{std::move(record), isRead, isDismissed, wasAutoPresented};
 }
 
-inline std::vector<std::string> ids(const std::vector<Notification>& notifications) {
-    std::vector<std::string> result;
-    for (const Notification& notification : notifications) {
-        result.push_back(notification.id);
-    }
-    return result;
-}
-
-inline std::vector<std::string> ids(const std::vector<StorageRecord>& records) {
+inline std::vector<std::string> recordIDs(const std::vector<StorageRecord>& records) {
     std::vector<std::string> result;
     for (const StorageRecord& record : records) {
         result.push_back(record.notification.id);

@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 using namespace TestSupport;
 using Platform::LogKit::LogLevel;
 using Platform::Preferences::CommonSettingsKeys;
-using Mode = NotificationsRefreshMode;
-using Kind = DXNotificationError::Kind;
-using Operation = Testing::InMemoryNotificationStorage::Operation;
-
-constexpr const char* coreFile = "Notifications/NotificationsCore|";
 
 TEST(NotificationsCore, OverAnEmptyFolderPublishesAnEmptyListAndCreatesTheFolder) {
     std::string pattern = (fs::temp_directory_path() / "notifications-core-XXXXXX").string();
@@ -62,7 +57,7 @@ TEST(NotificationsCore, ALocalRefreshWhoseLoadFailsKeepsThePublishedList) {
     CoreHarness harness;
     harness.storage->setRecords({stored(wire("a"))});
     harness.start();
-    harness.storage->setFailure(Operation::loadRecords, Kind::decodeFailed);
+    harness.storage->setFailure(StorageOperation::loadRecords, ErrorKind::decodeFailed);
 
     harness.core->refresh(Mode::local);
     harness.queue->drain();
@@ -206,7 +201,7 @@ TEST(NotificationsCore, WritesMarksBackAndRepublishes) {
     EXPECT_TRUE(harness.published()[0].isRead);
 
     // A failed write logs and republishes nothing.
-    harness.storage->setFailure(Operation::update, Kind::writeFailed);
+    harness.storage->setFailure(StorageOperation::update, ErrorKind::writeFailed);
     const auto sends = harness.sendCount();
     notification.setDismissedState(true);
     harness.queue->drain();
@@ -215,7 +210,7 @@ TEST(NotificationsCore, WritesMarksBackAndRepublishes) {
               std::vector<std::string>{std::string(coreFile) + "Failed to write notifications to storage"});
 
     // An id no longer stored writes nothing and still republishes.
-    harness.storage->setFailure(Operation::update, std::nullopt);
+    harness.storage->setFailure(StorageOperation::update, std::nullopt);
     harness.storage->setRecords({stored(wire("b"))});
     notification.setDismissedState(true);
     harness.queue->drain();
@@ -257,7 +252,7 @@ TEST(NotificationsCore, AFailedAutoModalResetStillResetsTheCoordinator) {
     CoreHarness harness;
     harness.start();
     harness.core->presentAutoModalIfNeeded();
-    harness.storage->setFailure(Operation::resetAutoModalFlags, Kind::writeFailed);
+    harness.storage->setFailure(StorageOperation::resetAutoModalFlags, ErrorKind::writeFailed);
     const auto sends = harness.sendCount();
 
     harness.core->resetAutoModalState();

@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Notifications/NotificationsDebugOverrides.hpp>
 
 #include <Platform/Preferences/CommonSettingsKeys.hpp>
@@ -14,10 +16,10 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::Keys;
 using Platform::Foundation::URL;
 using Platform::Preferences::CommonSettingsKeys;
 using Platform::Preferences::PreferenceProperty;
-using Keys = CommonSettingsKeys::Notifications;
 
 struct Switches {
     bool debugMenu = false;

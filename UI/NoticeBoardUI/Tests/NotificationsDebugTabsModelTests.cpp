@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/DebugConsole/AppTargetingTabContent.hpp>
 #include <NoticeBoardUI/Common/Sources/DebugConsole/AutoModalSectionContent.hpp>
 #include <NoticeBoardUI/Common/Sources/DebugConsole/ModalOverrideTabContent.hpp>
@@ -19,14 +21,11 @@
 namespace NoticeBoardUI {
 namespace {
 
-using Malformation = NotificationAppTargeting::Malformation;
-using Verdict = NotificationAppEligibility::Verdict;
+using NoticeBoardUI::TestSupport::drainMainQueue;
+using NoticeBoardUI::TestSupport::Malformation;
+using NoticeBoardUI::TestSupport::Verdict;
 
-void drainMainQueue() {
-    Platform::Concurrency::MainRunLoop::main().runUntilIdle();
-}
-
-std::vector<std::string> lines(std::string_view text) {
+std::vector<std::string> textLines(std::string_view text) {
     std::vector<std::string> result;
     std::istringstream in{std::string(text)};
     for (std::string line; std::getline(in, line);) {
@@ -100,7 +99,7 @@ TEST(StorageTabContent, ThePayloadHoldsTheSixRecordsInTheStoredLayout) {
 
     // The text itself: two-space indentation, " : " between keys and values, one line per presentations list, the
     // keys in order, the optional keys only where they belong.
-    const auto all = lines(payload);
+    const auto all = textLines(payload);
     std::vector<std::string> presentations;
     for (const std::string& line : all) {
         const auto indent = line.find_first_not_of(' ');

@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/DebugConsole/NotificationsDebugViewModel.hpp>
 
 #include <NoticeBoardUI/Testing/FakeNotificationsDebugCore.hpp>
@@ -34,18 +36,16 @@
 namespace NoticeBoardUI {
 namespace {
 
+using NoticeBoardUI::TestSupport::drainMainQueue;
+using NoticeBoardUI::TestSupport::ids;
+using NoticeBoardUI::TestSupport::Keys;
+using NoticeBoardUI::TestSupport::Malformation;
+using NoticeBoardUI::TestSupport::Verdict;
 namespace fs = std::filesystem;
 using Platform::Foundation::Date;
 using Platform::Foundation::URL;
 using Platform::Preferences::CommonSettingsKeys;
 using Platform::Preferences::PreferenceProperty;
-using Keys = CommonSettingsKeys::Notifications;
-using Verdict = NotificationAppEligibility::Verdict;
-using Malformation = NotificationAppTargeting::Malformation;
-
-void drainMainQueue() {
-    Platform::Concurrency::MainRunLoop::main().runUntilIdle();
-}
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -59,7 +59,7 @@ void writeFile(const fs::path& file, std::string_view bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-Notification notification(std::string id, double timestamp, bool autoModal = false, bool expired = false) {
+Notification timedNotification(std::string id, double timestamp, bool autoModal = false, bool expired = false) {
     const auto image = NotificationImageReference{
         NotificationImageReference::ImageKind::predefined(NotificationImageInternalReference::generic)};
     return Notification{
@@ -185,14 +185,6 @@ struct Console {
     std::shared_ptr<NotificationsDebugViewModel> model;
 };
 
-std::vector<std::string> ids(const std::vector<Notification>& notifications) {
-    std::vector<std::string> result;
-    for (const Notification& item : notifications) {
-        result.push_back(item.id);
-    }
-    return result;
-}
-
 const std::string placeholder = "// No storage file yet.\n// Trigger Force Refresh to populate it.";
 const std::string corrupt = "File exists but could not be pretty-printed — it may be corrupt.";
 
@@ -244,13 +236,13 @@ TEST(NotificationsDebugViewModel, EveryPublicationSplitsTheListRanksTheAutoModal
     EXPECT_TRUE(model.liveNotifications().get().empty()) << "the centre's current (empty) list arrived";
 
     int expiryReads = 0;
-    Notification counted = notification("plain", 50);
+    Notification counted = timedNotification("plain", 50);
     counted.isExpired = [&expiryReads] {
         ++expiryReads;
         return false;
     };
-    console.core->publish({counted, notification("old", 100, true), notification("gone", 300, true, true),
-                           notification("new", 200, true)});
+    console.core->publish({counted, timedNotification("old", 100, true), timedNotification("gone", 300, true, true),
+                           timedNotification("new", 200, true)});
     EXPECT_TRUE(model.liveNotifications().get().empty()) << "delivered on the main queue, not in the call";
     model.setJsonText("unsaved edit");
     drainMainQueue();
@@ -385,7 +377,7 @@ TEST(NotificationsDebugViewModel, EveryActionReportsAndStoresAsItShould) {
     };
     const auto withCandidate = [](Console& console) {
         console.core->candidateID = "promo";
-        console.core->publish({notification("promo", 1, true)});
+        console.core->publish({timedNotification("promo", 1, true)});
     };
     const auto override = [](std::string text, bool installed) {
         return [text = std::move(text), installed](NotificationsDebugViewModel& model, Console&) {
@@ -766,7 +758,7 @@ TEST(NotificationsDebugViewModel, ThePickerTheFileViewerAndTheVerifierWorkOnTheC
 TEST(NotificationsDebugViewModel, TheAutoModalActionsDriveTheCentreAndTheReadinessFieldFollowsTheStore) {
     Console console;
     console.core->candidateID = "promo";
-    console.core->publish({notification("promo", 1, true)});
+    console.core->publish({timedNotification("promo", 1, true)});
     auto& model = console.make();
 
     model.setReadinessTimeoutText("45");
@@ -838,7 +830,7 @@ TEST(NotificationsDebugViewModel, TheModelOutlivesNoneOfItsSubscriptionsAndHolds
     EXPECT_EQ(console.core.use_count(), 1) << "held weakly";
     (void)model;
     console.model.reset();
-    console.core->publish({notification("a", 1)});
+    console.core->publish({timedNotification("a", 1)});
     EXPECT_EQ(Platform::Concurrency::MainRunLoop::main().runUntilIdle(), 0U) << "the subscription ended with it";
 }
 

@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/DebugConsole/DebugSymbol.hpp>
 #include <NoticeBoardUI/Common/Sources/DebugConsole/LiveTabContent.hpp>
 #include <NoticeBoardUI/Common/Sources/DebugConsole/NotificationsDebugController.hpp>
@@ -18,21 +20,11 @@
 namespace NoticeBoardUI {
 namespace {
 
-void drainMainQueue() {
-    Platform::Concurrency::MainRunLoop::main().runUntilIdle();
-}
-
-Notification notification(const std::string& id, bool expired = false, bool read = false,
-                          std::optional<std::string> action = std::nullopt) {
+using NoticeBoardUI::TestSupport::drainMainQueue;
+using NoticeBoardUI::TestSupport::ids;
+Notification windowNotification(const std::string& id, bool expired = false, bool read = false,
+                                std::optional<std::string> action = std::nullopt) {
     return Testing::debugNotification(id, "Title " + id, "Message " + id, expired, read, std::move(action));
-}
-
-std::vector<std::string> ids(const std::vector<Notification>& notifications) {
-    std::vector<std::string> result;
-    for (const auto& item : notifications) {
-        result.push_back(item.id);
-    }
-    return result;
 }
 
 TEST(DebugSymbol, NamesEveryCaseOnceAndAnswersNoneForOthers) {
@@ -98,19 +90,19 @@ TEST(LiveTabContent, SectionsFollowTheListsAndTheCheckboxWithoutSortingOrMerging
         {"empty, hidden", {}, {}, false, {{"Published", "(0)", {}}}},
         {"empty, shown", {}, {}, true, {{"Published", "(0)", {}}, {"Expired", "(0)", {}}}},
         {"live only, shown",
-         {notification("b"), notification("a")},
+         {windowNotification("b"), windowNotification("a")},
          {},
          true,
          {{"Published", "(2)", {"b", "a"}}, {"Expired", "(0)", {}}}},
         // The expired list exists but the checkbox is off: one section, whatever the model holds.
         {"live and expired, hidden",
-         {notification("b"), notification("a")},
-         {notification("x", true)},
+         {windowNotification("b"), windowNotification("a")},
+         {windowNotification("x", true)},
          false,
          {{"Published", "(2)", {"b", "a"}}}},
         {"live and expired, shown",
-         {notification("b"), notification("a")},
-         {notification("z", true), notification("x", true)},
+         {windowNotification("b"), windowNotification("a")},
+         {windowNotification("z", true), windowNotification("x", true)},
          true,
          {{"Published", "(2)", {"b", "a"}}, {"Expired", "(2)", {"z", "x"}}}},
     };
@@ -135,7 +127,7 @@ TEST(LiveTabContent, SectionsFollowTheListsAndTheCheckboxWithoutSortingOrMerging
 TEST(LiveTabContent, SectionsOfTheViewModelReadItsListsAndSwitch) {
     Testing::DebugConsoleHarness harness;
     auto& model = *harness.make();
-    harness.core->publish({notification("live"), notification("old", true)});
+    harness.core->publish({windowNotification("live"), windowNotification("old", true)});
     drainMainQueue();
     ASSERT_EQ(LiveTabContent::sections(model).size(), 1U);
     model.setShowExpiredNotifications(true);
@@ -158,14 +150,14 @@ TEST(NotificationRowContent, BadgesAskTheExpiryTestAtEveryReadingAndLinesCountTh
              Case{true, true, {{"Expired", DebugColor::red}, {"Read", DebugColor::green}}},
          }) {
         SCOPED_TRACE(testing::Message() << "expired " << c.expired << ", read " << c.read);
-        EXPECT_EQ(NotificationRowContent::of(notification("n", c.expired, c.read)).badges, c.badges);
+        EXPECT_EQ(NotificationRowContent::of(windowNotification("n", c.expired, c.read)).badges, c.badges);
     }
 
     // The expiry test is the notification's, asked each time: a notification that expires between two drawings
     // gains the badge.
     bool expired = false;
     int calls = 0;
-    auto changing = notification("n", false, true, "Open");
+    auto changing = windowNotification("n", false, true, "Open");
     changing.isExpired = [&] {
         ++calls;
         return expired;
@@ -182,7 +174,7 @@ TEST(NotificationRowContent, BadgesAskTheExpiryTestAtEveryReadingAndLinesCountTh
     EXPECT_EQ(after.message, "Message n");
     EXPECT_EQ(after.actionButtonTitle, "Open");
     EXPECT_EQ(after.lineCount(), 4U);
-    EXPECT_EQ(NotificationRowContent::of(notification("m")).lineCount(), 3U);
+    EXPECT_EQ(NotificationRowContent::of(windowNotification("m")).lineCount(), 3U);
 }
 
 TEST(LiveTabContent, PauseCaptionSaysWhatThePauseDoesInItsColour) {

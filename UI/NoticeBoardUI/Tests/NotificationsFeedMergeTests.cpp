@@ -14,11 +14,6 @@ namespace {
 
 using namespace TestSupport;
 using Platform::LogKit::LogLevel;
-using Mode = NotificationsRefreshMode;
-using Kind = DXNotificationError::Kind;
-using Operation = Testing::InMemoryNotificationStorage::Operation;
-
-constexpr const char* coreFile = "Notifications/NotificationsCore|";
 
 /// A core whose feed answers at once with `feed`, after a first local refresh over `storedRecords`.
 class Merge {
@@ -45,7 +40,7 @@ TEST(NotificationsFeedMerge, KeepsTheFirstRecordOfADoubledId) {
     const auto published = merge.harness.published();
     EXPECT_EQ(ids(published), (std::vector<std::string>{"b", "a"}));
     EXPECT_EQ(published[1].title, "Title a");
-    EXPECT_EQ(ids(merge.harness.storage->records()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(recordIDs(merge.harness.storage->records()), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(NotificationsFeedMerge, AFailedOrEmptyFetchLeavesListAndFileAsTheyWere) {
@@ -56,7 +51,7 @@ TEST(NotificationsFeedMerge, AFailedOrEmptyFetchLeavesListAndFileAsTheyWere) {
     };
     const std::vector<Row> rows{
         {"failure",
-         std::unexpected(DXNotificationError(Kind::fetchFailed)),
+         std::unexpected(DXNotificationError(ErrorKind::fetchFailed)),
          {std::string(coreFile) + "Failed to fetch notifications from backend",
           std::string(coreFile) + "Received no notifications from backend. Due to error."}},
         {"empty feed",
@@ -109,7 +104,7 @@ TEST(NotificationsFeedMerge, SavesAndPublishesExpiredRecordsOnlyWhileTheyAreShow
         const std::vector<std::string> expected = showExpired
                                                       ? std::vector<std::string>{"expired", "untranslated", "live"}
                                                       : std::vector<std::string>{"live"};
-        EXPECT_EQ(ids(merge.harness.storage->records()), expected);
+        EXPECT_EQ(recordIDs(merge.harness.storage->records()), expected);
         EXPECT_EQ(ids(merge.harness.published()), expected);
     }
 }
@@ -130,7 +125,7 @@ TEST(NotificationsFeedMerge, LogsTargetingVerdictsAndPublishesOnlyEligibleRecord
     merge.fetch({hidden, everyExcluded, ignored, wire("shown", 1000)});
 
     EXPECT_EQ(ids(merge.harness.published()), std::vector<std::string>{"shown"});
-    EXPECT_EQ(ids(merge.harness.storage->records()),
+    EXPECT_EQ(recordIDs(merge.harness.storage->records()),
               (std::vector<std::string>{"hidden", "everyExcluded", "ignored", "shown"}));
     EXPECT_EQ(merge.harness.lines(),
               (std::vector<std::string>{
@@ -180,7 +175,7 @@ TEST(NotificationsFeedMerge, RenewsTheModalOfAStoredIdOnceWhenItsVersionChanges)
 TEST(NotificationsFeedMerge, RenewsOncePerVersionWhileTheFileKeepsTheOldOne) {
     // The saves fail, so the file keeps version 1 whatever the feed says.
     Merge merge({stored(wire("other")), stored(withVersion(withModal(wire("m")), 1))});
-    merge.harness.storage->setFailure(Operation::save, Kind::writeFailed);
+    merge.harness.storage->setFailure(StorageOperation::save, ErrorKind::writeFailed);
     const auto version = [](std::int64_t number) { return withVersion(withModal(wire("m")), number); };
     merge.fetch({version(2), wire("other")});
     merge.fetch({version(2), wire("other")});
@@ -216,7 +211,7 @@ TEST(NotificationsFeedMerge, SummarisesTwelveRenewedIdsInSortedOrder) {
 
 TEST(NotificationsFeedMerge, AFailedSaveStillPublishesWithTheOldFilesMarks) {
     Merge merge({stored(wire("a"), true), stored(wire("gone"), false, false, true)});
-    merge.harness.storage->setFailure(Operation::save, Kind::writeFailed);
+    merge.harness.storage->setFailure(StorageOperation::save, ErrorKind::writeFailed);
     merge.fetch({wire("a", 2000), wire("b", 1000)});
 
     const auto published = merge.harness.published();
@@ -229,7 +224,7 @@ TEST(NotificationsFeedMerge, AFailedSaveStillPublishesWithTheOldFilesMarks) {
 
 TEST(NotificationsFeedMerge, MergesTheMarksOfADoubledStoredId) {
     Merge merge({stored(wire("a"), true), stored(wire("a"), false, true, false)});
-    merge.harness.storage->setFailure(Operation::save, Kind::writeFailed);
+    merge.harness.storage->setFailure(StorageOperation::save, ErrorKind::writeFailed);
     merge.fetch({wire("a"), wire("b")});
     EXPECT_EQ(ids(merge.harness.published()), std::vector<std::string>{"b"}) << "dismissed by the second record";
 }

@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/Header/NotificationsHeaderModel.hpp>
 
 #include <NoticeBoardUI/Testing/RecordingNotificationsAnalyticsTracker.hpp>
@@ -13,8 +15,8 @@
 
 namespace {
 
+using NoticeBoardUI::TestSupport::TrackerOperation;
 using namespace NoticeBoardUI;
-using Operation = Testing::RecordingNotificationsAnalyticsTracker::Operation;
 using Platform::Concurrency::Duration;
 using Platform::Foundation::Date;
 
@@ -99,8 +101,8 @@ protected:
         panel.send(visible);
         scheduler->advance();
     }
-    [[nodiscard]] std::vector<std::pair<Operation, std::string>> reports() const {
-        std::vector<std::pair<Operation, std::string>> result;
+    [[nodiscard]] std::vector<std::pair<TrackerOperation, std::string>> reports() const {
+        std::vector<std::pair<TrackerOperation, std::string>> result;
         for (const auto& call : tracker->calls) {
             result.emplace_back(call.operation, call.notificationIDs.empty() ? "" : call.notificationIDs.front());
         }
@@ -270,19 +272,20 @@ TEST_F(NotificationsHeaderModelTest, ShowAndExpandReportOnlyChangesOfNotificatio
     model->teaserActionTapped(a);
     model->teaserActionTapped(a);
     model->teaserCloseTapped(a);
-    EXPECT_EQ(reports(), (std::vector<std::pair<Operation, std::string>>{
-                             {Operation::trackShowTeaser, "a"},
-                             {Operation::trackOpenTeaser, "a"},
-                             {Operation::trackShowTeaser, "b"},
-                             {Operation::trackOpenTeaser, "b"},
-                             {Operation::trackShowTeaser, "a"},
-                             {Operation::trackOpenTeaser, "a"},
-                             {Operation::trackActionButtonClick, "a"},
-                             {Operation::trackActionButtonClick, "a"},
-                             {Operation::trackClickClose, "a"},
+    EXPECT_EQ(reports(), (std::vector<std::pair<TrackerOperation, std::string>>{
+                             {TrackerOperation::trackShowTeaser, "a"},
+                             {TrackerOperation::trackOpenTeaser, "a"},
+                             {TrackerOperation::trackShowTeaser, "b"},
+                             {TrackerOperation::trackOpenTeaser, "b"},
+                             {TrackerOperation::trackShowTeaser, "a"},
+                             {TrackerOperation::trackOpenTeaser, "a"},
+                             {TrackerOperation::trackActionButtonClick, "a"},
+                             {TrackerOperation::trackActionButtonClick, "a"},
+                             {TrackerOperation::trackClickClose, "a"},
                          }));
     for (const auto& call : tracker->calls) {
-        if (call.operation == Operation::trackActionButtonClick || call.operation == Operation::trackClickClose) {
+        if (call.operation == TrackerOperation::trackActionButtonClick ||
+            call.operation == TrackerOperation::trackClickClose) {
             EXPECT_EQ(call.source, NotificationsAnalyticsClickSource::teaser);
             EXPECT_EQ(call.position, 1);
         }

@@ -1,3 +1,5 @@
+#include "NoticeTestSupport.hpp"
+
 #include <NoticeBoardUI/Common/Sources/SidePanel/NotificationCardModel.hpp>
 #include <NoticeBoardUI/Common/Sources/SidePanel/NotificationTimestamp.hpp>
 #include <NoticeBoardUI/Common/Sources/SidePanel/NotificationsSidePanelModel.hpp>
@@ -19,20 +21,15 @@
 
 namespace {
 
+using NoticeBoardUI::TestSupport::NoOpener;
+using NoticeBoardUI::TestSupport::Tracker;
+using NoticeBoardUI::TestSupport::TrackerOperation;
 using namespace NoticeBoardUI;
 using Platform::Foundation::Calendar;
 using Platform::Foundation::Date;
 using Platform::Foundation::URL;
-using Tracker = NoticeBoardUI::Testing::RecordingNotificationsAnalyticsTracker;
-using Operation = Tracker::Operation;
 
-class NoOpener final : public NotificationLinkOpenerType {
-public:
-    [[nodiscard]] bool canOpen(const URL&) const override { return true; }
-    bool open(const URL&) const override { return true; }
-};
-
-Notification notice(const std::string& id, bool isRead = false) {
+Notification panelNotice(const std::string& id, bool isRead = false) {
     const NotificationImageReference image{
         NotificationImageReference::ImageKind::predefined(NotificationImageInternalReference::promo)};
     DXNotification record{.id = id,
@@ -95,13 +92,13 @@ TEST(NotificationCardConfiguration, ChangesTextsOnlyForANewIDAndTheLookForANewID
         Notification notification;
         CardConfigurationSteps expected;
     } steps[] = {
-        {notice("a"), {.setsTexts = true, .configuresIconAndLook = true}},
+        {panelNotice("a"), {.setsTexts = true, .configuresIconAndLook = true}},
         // Same id twice: nothing but the action button.
-        {notice("a"), {.setsTexts = false, .configuresIconAndLook = false}},
+        {panelNotice("a"), {.setsTexts = false, .configuresIconAndLook = false}},
         // Read flag flips: icon and look, texts stay.
-        {notice("a", true), {.setsTexts = false, .configuresIconAndLook = true}},
-        {notice("a", false), {.setsTexts = false, .configuresIconAndLook = true}},
-        {notice("b", false), {.setsTexts = true, .configuresIconAndLook = true}},
+        {panelNotice("a", true), {.setsTexts = false, .configuresIconAndLook = true}},
+        {panelNotice("a", false), {.setsTexts = false, .configuresIconAndLook = true}},
+        {panelNotice("b", false), {.setsTexts = true, .configuresIconAndLook = true}},
     };
     for (const auto& step : steps) {
         EXPECT_EQ(configuration.configure(step.notification), step.expected)
@@ -112,13 +109,13 @@ TEST(NotificationCardConfiguration, ChangesTextsOnlyForANewIDAndTheLookForANewID
     EXPECT_TRUE(configuration.showAsRead());
     EXPECT_FALSE(configuration.showAsRead());
     // Read already: the next read configuration changes no look.
-    EXPECT_FALSE(configuration.configure(notice("b", true)).configuresIconAndLook);
+    EXPECT_FALSE(configuration.configure(panelNotice("b", true)).configuresIconAndLook);
 }
 
 TEST(NotificationCardModel, ActionButtonByKindAndModalStatus) {
     Platform::FileKeeper::Testing::RecordingFileKeeperService files;
     const auto withAction = [&files](std::optional<URL> deeplink, std::optional<URL> modal, bool title = true) {
-        Notification n = notice("a");
+        Notification n = panelNotice("a");
         if (title) {
             n.actionButtonTitle = "Open";
         }
@@ -140,7 +137,7 @@ TEST(NotificationCardModel, ActionButtonByKindAndModalStatus) {
         {"modal without status", modal, {true, "Open", false, false}},
         {"modal with status", modalWithStatus, {true, "Open", false, true}},
         {"no title", withAction(URL::parse("https://example.com"), std::nullopt, false), {}},
-        {"no action", notice("a"), {}},
+        {"no action", panelNotice("a"), {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cardActionButton(c.notification), c.expected) << c.name;
@@ -354,25 +351,25 @@ TEST_F(SidePanelModelTest, EmptyAllReadAndNoReadLists) {
     EXPECT_EQ(surface.sections.back(), std::pair(false, false));
     EXPECT_EQ(surface.heightUpdates, std::vector<bool>{false});
 
-    lists.send({notice("a", true), notice("b", true)});
+    lists.send({panelNotice("a", true), panelNotice("b", true)});
     EXPECT_FALSE(model->isPanelContentEmpty());
     EXPECT_EQ(surface.scrollable.back(), true);
     EXPECT_EQ(surface.sections.back(), std::pair(false, true));
     EXPECT_EQ(ids(surface.read), (std::vector{card("a"), card("b")}));
     EXPECT_TRUE(surface.unread.empty());
 
-    lists.send({notice("c"), notice("a")});
+    lists.send({panelNotice("c"), panelNotice("a")});
     EXPECT_EQ(surface.sections.back(), std::pair(true, false));
     EXPECT_EQ(ids(surface.unread), (std::vector{card("c"), card("a")}));
     EXPECT_TRUE(surface.read.empty());
 }
 
 TEST_F(SidePanelModelTest, KeepsCardsByIDMovesThemByReadFlagAndDropsVanishedOnes) {
-    lists.send({notice("a"), notice("b"), notice("c")});
+    lists.send({panelNotice("a"), panelNotice("b"), panelNotice("c")});
     auto* a = card("a");
     auto* b = card("b");
     EXPECT_EQ(surface.made.size(), 3U);
-    lists.send({notice("b", true), notice("a")});
+    lists.send({panelNotice("b", true), panelNotice("a")});
     EXPECT_EQ(surface.made.size(), 3U);
     EXPECT_EQ(card("a"), a);
     EXPECT_EQ(card("b"), b);
@@ -383,12 +380,12 @@ TEST_F(SidePanelModelTest, KeepsCardsByIDMovesThemByReadFlagAndDropsVanishedOnes
 }
 
 TEST_F(SidePanelModelTest, ListsDuringAnAnimationWaitForItsEndAndOnlyTheLastIsApplied) {
-    lists.send({notice("a"), notice("b")});
+    lists.send({panelNotice("a"), panelNotice("b")});
     fake("a").onAction();
     ASSERT_EQ(surface.fades.size(), 1U);
     const auto applied = surface.sections.size();
-    lists.send({notice("a", true), notice("b"), notice("x")});
-    lists.send({notice("a", true), notice("b"), notice("y")});
+    lists.send({panelNotice("a", true), panelNotice("b"), panelNotice("x")});
+    lists.send({panelNotice("a", true), panelNotice("b"), panelNotice("y")});
     EXPECT_EQ(surface.sections.size(), applied);
     EXPECT_TRUE(model->hasPendingUpdate());
     // Kept for analytics even while put off.
@@ -401,11 +398,11 @@ TEST_F(SidePanelModelTest, ListsDuringAnAnimationWaitForItsEndAndOnlyTheLastIsAp
 }
 
 TEST_F(SidePanelModelTest, AListPutOffAgainWhileASecondCardAnimatesIsAppliedWhenThatCardFinishes) {
-    lists.send({notice("a"), notice("b"), notice("c")});
+    lists.send({panelNotice("a"), panelNotice("b"), panelNotice("c")});
     fake("a").onAction();
     fake("b").onDismiss();
     ASSERT_EQ(surface.fades.size(), 2U);
-    lists.send({notice("a", true), notice("c")});
+    lists.send({panelNotice("a", true), panelNotice("c")});
 
     surface.finishFade(0);
     EXPECT_TRUE(model->hasPendingUpdate());
@@ -418,38 +415,38 @@ TEST_F(SidePanelModelTest, AListPutOffAgainWhileASecondCardAnimatesIsAppliedWhen
 }
 
 TEST_F(SidePanelModelTest, CardClicksReportTheirPositionAndAnimate) {
-    lists.send({notice("r", true), notice("u1"), notice("u2")});
+    lists.send({panelNotice("r", true), panelNotice("u1"), panelNotice("u2")});
     fake("u2").onAction();
     fake("r").onDismiss();
     EXPECT_EQ(fake("u2").showAsReadCalls, 1);
     EXPECT_EQ(surface.calls, (std::vector<std::string>{"move", "remove"}));
     ASSERT_EQ(tracker->calls.size(), 2U);
-    EXPECT_EQ(tracker->calls[0], (Tracker::Call{.operation = Operation::trackActionButtonClick,
+    EXPECT_EQ(tracker->calls[0], (Tracker::Call{.operation = TrackerOperation::trackActionButtonClick,
                                                 .notificationIDs = {"u2"},
                                                 .source = NotificationsAnalyticsClickSource::card,
                                                 .position = 2}));
     // Unread ones first: the read card is third.
-    EXPECT_EQ(tracker->calls[1], (Tracker::Call{.operation = Operation::trackClickClose,
+    EXPECT_EQ(tracker->calls[1], (Tracker::Call{.operation = TrackerOperation::trackClickClose,
                                                 .notificationIDs = {"r"},
                                                 .source = NotificationsAnalyticsClickSource::card,
                                                 .position = 3}));
 }
 
 TEST_F(SidePanelModelTest, ACardWhoseNotificationLeftTheLastListHasNoPosition) {
-    lists.send({notice("a"), notice("b")});
+    lists.send({panelNotice("a"), panelNotice("b")});
     fake("a").onAction();
     // Put off while "a" fades, yet kept for analytics.
-    lists.send({notice("a", true)});
+    lists.send({panelNotice("a", true)});
     fake("b").onDismiss();
     ASSERT_EQ(tracker->calls.size(), 2U);
-    EXPECT_EQ(tracker->calls[1].operation, Operation::trackClickClose);
+    EXPECT_EQ(tracker->calls[1].operation, TrackerOperation::trackClickClose);
     EXPECT_EQ(tracker->calls[1].position, std::nullopt);
 }
 
 TEST_F(SidePanelModelTest, TheActionOfAModalNotificationClosesTheOpenPanel) {
-    auto modal = notice("m");
+    auto modal = panelNotice("m");
     modal.presentations = {NotificationPresentation::modal};
-    lists.send({modal, notice("t")});
+    lists.send({modal, panelNotice("t")});
     std::vector<bool> states;
     auto subscription = model->isSidePanelOpenPublisher().sink([&states](bool open) { states.push_back(open); });
 
@@ -463,11 +460,11 @@ TEST_F(SidePanelModelTest, TheActionOfAModalNotificationClosesTheOpenPanel) {
     EXPECT_EQ(surface.calls, (std::vector<std::string>{"monitor on", "slide in animated", "move", "move", "monitor off",
                                                        "slide out animated"}));
     EXPECT_EQ(tracker->calls.front(),
-              (Tracker::Call{.operation = Operation::trackOpen, .notificationIDs = {"m", "t"}}));
+              (Tracker::Call{.operation = TrackerOperation::trackOpen, .notificationIDs = {"m", "t"}}));
 }
 
 TEST_F(SidePanelModelTest, HeightFollowsTheListAnimatedWhileOpen) {
-    lists.send({notice("a")});
+    lists.send({panelNotice("a")});
     model->togglePanelVisibility();
     lists.send(std::vector<Notification>{});
     EXPECT_EQ(surface.heightUpdates, (std::vector{false, true}));

@@ -10,12 +10,12 @@
 namespace RuvoComponents {
 namespace {
 
-using Mark = RuvoDomain::ConfirmationCard::Mark;
+using RowMark = RuvoDomain::ConfirmationCard::Mark;
 using Copies = RuvoDomain::ConfirmationCard::Row::Copies;
-using Status = CaseRowStatus;
 using End = CaseRowContent::End;
 
-ConfirmationCardViewModel::Row row(Mark mark, std::optional<Copies> copies = std::nullopt, bool partly = false) {
+ConfirmationCardViewModel::Row markedRow(RowMark mark, std::optional<Copies> copies = std::nullopt,
+                                         bool partly = false) {
     ConfirmationCardViewModel::Row made;
     made.id = "r1";
     made.title = "Xcode caches";
@@ -27,7 +27,7 @@ ConfirmationCardViewModel::Row row(Mark mark, std::optional<Copies> copies = std
     return made;
 }
 
-ConfirmationCardViewModel::CaseCard caseCard(std::optional<std::string> stoppedMark = "Kept") {
+ConfirmationCardViewModel::CaseCard caseCardStoppedAs(std::optional<std::string> stoppedMark = "Kept") {
     ConfirmationCardViewModel::CaseCard card;
     card.stoppedMark = std::move(stoppedMark);
     card.failureDetails = "Permission denied";
@@ -41,9 +41,9 @@ TEST(CaseRowContent, TickBoxTextsEndAndIndicatorByRowAndStatus) {
     struct Case {
         const char* name;
         ConfirmationCardViewModel::Row row;
-        Status status;
+        CaseRowStatus status;
         std::optional<std::string> stoppedMark;
-        std::optional<Mark> box;
+        std::optional<RowMark> box;
         std::string boxValue;
         std::optional<std::string> sizeUnderTitle;
         End end;
@@ -52,29 +52,29 @@ TEST(CaseRowContent, TickBoxTextsEndAndIndicatorByRowAndStatus) {
         std::optional<std::string> indicator;
     };
     const std::vector<Case> table = {
-        {"mixed with copies", row(Mark::mixed, copies), Status::checkbox, "Kept", Mark::selected, "1", "2.1 GB",
-         End::copiesBadge, "", std::nullopt, std::nullopt},
-        {"mixed without copies", row(Mark::mixed), Status::checkbox, "Kept", Mark::mixed, "2", std::nullopt, End::size,
-         "2.1 GB", std::nullopt, std::nullopt},
-        {"unticked", row(Mark::deselected), Status::checkbox, "Kept", Mark::deselected, "0", std::nullopt, End::size,
-         "2.1 GB", std::nullopt, std::nullopt},
-        {"copies while running", row(Mark::selected, copies), Status::running, "Kept", std::nullopt, "", "2.1 GB",
-         End::nothing, "", std::nullopt, "Ruvo.ConfirmationCard.row.progress"},
-        {"waiting", row(Mark::selected), Status::waiting, "Kept", std::nullopt, "", std::nullopt, End::size, "2.1 GB",
-         std::nullopt, "Ruvo.ConfirmationCard.row.waiting"},
-        {"done", row(Mark::selected), Status::done, "Kept", std::nullopt, "", std::nullopt, End::size, "2.1 GB",
-         std::nullopt, "Ruvo.ConfirmationCard.row.done"},
-        {"failed", row(Mark::selected), Status::failed, "Kept", std::nullopt, "", std::nullopt, End::statusText,
-         rowFailed, "Permission denied", "Ruvo.ConfirmationCard.row.failed"},
-        {"partly cleaned and failed", row(Mark::selected, std::nullopt, true), Status::failed, "Kept", std::nullopt, "",
-         std::nullopt, End::size, "2.1 GB", "Permission denied", "Ruvo.ConfirmationCard.row.failed"},
-        {"stopped with a mark", row(Mark::selected), Status::stopped, "Kept", std::nullopt, "", std::nullopt,
-         End::statusText, "Kept", "In use by another app", "Ruvo.ConfirmationCard.row.stopped"},
-        {"stopped without a mark", row(Mark::selected), Status::stopped, std::nullopt, std::nullopt, "", std::nullopt,
-         End::statusText, rowFailed, "In use by another app", "Ruvo.ConfirmationCard.row.stopped"},
+        {"mixed with copies", markedRow(RowMark::mixed, copies), CaseRowStatus::checkbox, "Kept", RowMark::selected,
+         "1", "2.1 GB", End::copiesBadge, "", std::nullopt, std::nullopt},
+        {"mixed without copies", markedRow(RowMark::mixed), CaseRowStatus::checkbox, "Kept", RowMark::mixed, "2",
+         std::nullopt, End::size, "2.1 GB", std::nullopt, std::nullopt},
+        {"unticked", markedRow(RowMark::deselected), CaseRowStatus::checkbox, "Kept", RowMark::deselected, "0",
+         std::nullopt, End::size, "2.1 GB", std::nullopt, std::nullopt},
+        {"copies while running", markedRow(RowMark::selected, copies), CaseRowStatus::running, "Kept", std::nullopt, "",
+         "2.1 GB", End::nothing, "", std::nullopt, "Ruvo.ConfirmationCard.row.progress"},
+        {"waiting", markedRow(RowMark::selected), CaseRowStatus::waiting, "Kept", std::nullopt, "", std::nullopt,
+         End::size, "2.1 GB", std::nullopt, "Ruvo.ConfirmationCard.row.waiting"},
+        {"done", markedRow(RowMark::selected), CaseRowStatus::done, "Kept", std::nullopt, "", std::nullopt, End::size,
+         "2.1 GB", std::nullopt, "Ruvo.ConfirmationCard.row.done"},
+        {"failed", markedRow(RowMark::selected), CaseRowStatus::failed, "Kept", std::nullopt, "", std::nullopt,
+         End::statusText, rowFailed, "Permission denied", "Ruvo.ConfirmationCard.row.failed"},
+        {"partly cleaned and failed", markedRow(RowMark::selected, std::nullopt, true), CaseRowStatus::failed, "Kept",
+         std::nullopt, "", std::nullopt, End::size, "2.1 GB", "Permission denied", "Ruvo.ConfirmationCard.row.failed"},
+        {"stopped with a mark", markedRow(RowMark::selected), CaseRowStatus::stopped, "Kept", std::nullopt, "",
+         std::nullopt, End::statusText, "Kept", "In use by another app", "Ruvo.ConfirmationCard.row.stopped"},
+        {"stopped without a mark", markedRow(RowMark::selected), CaseRowStatus::stopped, std::nullopt, std::nullopt, "",
+         std::nullopt, End::statusText, rowFailed, "In use by another app", "Ruvo.ConfirmationCard.row.stopped"},
     };
     for (const auto& c : table) {
-        const auto content = caseRowContent(c.row, c.status, caseCard(c.stoppedMark));
+        const auto content = caseRowContent(c.row, c.status, caseCardStoppedAs(c.stoppedMark));
         EXPECT_EQ(content.checkboxMark, c.box) << c.name;
         EXPECT_EQ(content.checkboxValue, c.boxValue) << c.name;
         EXPECT_EQ(content.title, "Xcode caches") << c.name;
@@ -89,17 +89,18 @@ TEST(CaseRowContent, TickBoxTextsEndAndIndicatorByRowAndStatus) {
 }
 
 TEST(CaseRowContent, IndentTogglabilityAndMissingDetails) {
-    auto indented = row(Mark::selected);
+    auto indented = markedRow(RowMark::selected);
     indented.indent = 2;
     indented.isToggleable = false;
-    const auto content = caseRowContent(indented, Status::checkbox, caseCard());
+    const auto content = caseRowContent(indented, CaseRowStatus::checkbox, caseCardStoppedAs());
     EXPECT_EQ(content.leadingPadding, 32);
     EXPECT_FALSE(content.isCheckboxActive);
-    EXPECT_TRUE(caseRowContent(row(Mark::selected), Status::checkbox, caseCard()).isCheckboxActive);
+    EXPECT_TRUE(
+        caseRowContent(markedRow(RowMark::selected), CaseRowStatus::checkbox, caseCardStoppedAs()).isCheckboxActive);
 
     ConfirmationCardViewModel::CaseCard bare;
-    EXPECT_EQ(caseRowContent(row(Mark::selected), Status::failed, bare).infoText, std::nullopt);
-    EXPECT_EQ(caseRowContent(row(Mark::selected), Status::stopped, bare).infoText, std::nullopt);
+    EXPECT_EQ(caseRowContent(markedRow(RowMark::selected), CaseRowStatus::failed, bare).infoText, std::nullopt);
+    EXPECT_EQ(caseRowContent(markedRow(RowMark::selected), CaseRowStatus::stopped, bare).infoText, std::nullopt);
 }
 
 } // namespace

@@ -10,10 +10,10 @@ namespace {
 
 using namespace Testing;
 using RuvoDomain::ConfirmationCard;
-using Status = RuvoTextMessageContents::Status;
+using TextStatus = RuvoTextMessageContents::Status;
 
 ChatMessageContents finishedText(std::string text) {
-    return RuvoTextMessageContents(Status::finished(std::move(text)), std::nullopt);
+    return RuvoTextMessageContents(TextStatus::finished(std::move(text)), std::nullopt);
 }
 
 ChatUIMessage userRequest(TurnID turn, std::string text) {
@@ -22,7 +22,7 @@ ChatUIMessage userRequest(TurnID turn, std::string text) {
 }
 
 ChatUIMessage reply(TurnID turn) {
-    return ChatUIMessage::ruvoReplyTextMessage(std::move(turn), Status::finished("reply"), std::nullopt);
+    return ChatUIMessage::ruvoReplyTextMessage(std::move(turn), TextStatus::finished("reply"), std::nullopt);
 }
 
 ChatUIMessage progress(TurnID turn) {
@@ -33,7 +33,7 @@ ChatUIMessage segment(TurnID turn, std::int64_t index) {
     return ChatUIMessage::ruvoSegmentTextMessage(std::move(turn), index, "s" + std::to_string(index));
 }
 
-ChatUIMessage card(TurnID turn, ConfirmationCard::Kind kind, std::string_view identifier) {
+ChatUIMessage cardInTurn(TurnID turn, ConfirmationCard::Kind kind, std::string_view identifier) {
     return ChatUIMessage::confirmationCardMessage(std::move(turn), confirmationCard(kind, identifier));
 }
 
@@ -82,7 +82,7 @@ TEST(ChatMessageOrdering, MessageRankLooksAtTheIdentifierBeforeTheContents) {
         {"intro", ChatUIMessage::ruvoIntroTextMessage(turnA(), "i"), 3},
         {"segment", segment(turnA(), 0), 4},
         {"reply", reply(turnA()), 6},
-        {"fullDiskAccessCard", card(turnA(), ConfirmationCard::Kind::fullDiskAccess, cardText), 2},
+        {"fullDiskAccessCard", cardInTurn(turnA(), ConfirmationCard::Kind::fullDiskAccess, cardText), 2},
         {"memorySaved", ChatUIMessage::systemMemorySavedMessage(turnA()), 8},
         {"attachment", ChatUIMessage::ruvoReplyAttachmentMessage(turnA(), fileURL("/tmp/f")), 7},
         {"otherTurnIntro", ChatUIMessage(b + ".intro", finishedText("i"), turnA()), 6},
@@ -111,9 +111,9 @@ TEST(ChatMessageOrdering, OrderedWithinTurnsTable) {
          {reply(turnA()), userRequest(turnA(), "ask"), progress(turnA())},
          {"ask", a + ".tool-progress", a + ".reply"}},
         {"fullDiskAccessCardBeforeIntroCleanupCardAmongSegments",
-         {segment(turnA(), 0), card(turnA(), ConfirmationCard::Kind::cleanup, cleanupCard),
+         {segment(turnA(), 0), cardInTurn(turnA(), ConfirmationCard::Kind::cleanup, cleanupCard),
           ChatUIMessage::ruvoIntroTextMessage(turnA(), "i"),
-          card(turnA(), ConfirmationCard::Kind::fullDiskAccess, fdaCard), segment(turnA(), 1)},
+          cardInTurn(turnA(), ConfirmationCard::Kind::fullDiskAccess, fdaCard), segment(turnA(), 1)},
          {"confirmation-card." + fdaCard, a + ".intro", a + ".segment.0", "confirmation-card." + cleanupCard,
           a + ".segment.1"}},
         {"segmentsKeepArrivalOrder",

@@ -13,7 +13,7 @@ namespace {
 using Testing::turnA;
 using Testing::turnB;
 
-ChatUIMessage reply(std::string text, TurnID turn = turnA()) {
+ChatUIMessage assistantReply(std::string text, TurnID turn = turnA()) {
     return ChatUIMessage(
         "reply", RuvoTextMessageContents(RuvoTextMessageContents::Status::finished(std::move(text)), std::nullopt),
         std::move(turn));
@@ -37,20 +37,20 @@ public:
 };
 
 TEST(ChatMessageViewModel, CallsTheHookOnlyForADifferentMessageAndAfterStoringIt) {
-    RecordingViewModel model(reply("Hello"));
+    RecordingViewModel model(assistantReply("Hello"));
     EXPECT_EQ(model.id(), "reply");
 
-    model.setMessage(reply("Hello"));
+    model.setMessage(assistantReply("Hello"));
     EXPECT_TRUE(model.calls.empty());
 
-    model.setMessage(reply("Hello", turnB()));
+    model.setMessage(assistantReply("Hello", turnB()));
     ASSERT_EQ(model.calls.size(), 1u);
     EXPECT_FALSE(model.calls[0].first);
-    EXPECT_EQ(model.calls[0].second, reply("Hello", turnB()));
+    EXPECT_EQ(model.calls[0].second, assistantReply("Hello", turnB()));
 
-    model.setMessage(reply("Hello there", turnB()));
+    model.setMessage(assistantReply("Hello there", turnB()));
     ASSERT_EQ(model.calls.size(), 2u);
-    EXPECT_EQ(model.calls[1].second, reply("Hello there", turnB()));
+    EXPECT_EQ(model.calls[1].second, assistantReply("Hello there", turnB()));
     EXPECT_FALSE(model.isHidden());
 }
 

@@ -15,16 +15,16 @@ using namespace Testing;
 using Case = ChatMessageContents::Case;
 using RuvoDomain::ConfirmationCard;
 using RuvoDomain::ReplyVote;
-using Status = RuvoTextMessageContents::Status;
+using ContentsStatus = RuvoTextMessageContents::Status;
 
-ToolCallProgressContents progress() {
+ToolCallProgressContents progressContents() {
     return ToolCallProgressContents({ToolCallProgressItem(ToolCallProgressItem::ID("call_1"), "Scanning", "scan",
                                                           ToolCallProgressItem::Status::inProgress, std::nullopt)},
                                     false, true);
 }
 
-RuvoTextMessageContents finished(std::string text) {
-    return RuvoTextMessageContents(Status::finished(std::move(text)), std::nullopt);
+RuvoTextMessageContents finishedContents(std::string text) {
+    return RuvoTextMessageContents(ContentsStatus::finished(std::move(text)), std::nullopt);
 }
 
 TEST(ChatUIMessage, FactoriesBuildTheIdentifierContentsAndTurnOfTheirKind) {
@@ -42,15 +42,18 @@ TEST(ChatUIMessage, FactoriesBuildTheIdentifierContentsAndTurnOfTheirKind) {
         {"userRequest", ChatUIMessage::userRequestMessage(turnA(), content), "", content},
         {"queuedRequest", ChatUIMessage::queuedRequestMessage(turnA(), "later"), t + ".queued-request",
          request("later")},
-        {"intro", ChatUIMessage::ruvoIntroTextMessage(turnA(), "Hi"), t + ".intro", finished("Hi")},
-        {"segment0", ChatUIMessage::ruvoSegmentTextMessage(turnA(), 0, "s0"), t + ".segment.0", finished("s0")},
-        {"segment12", ChatUIMessage::ruvoSegmentTextMessage(turnA(), 12, "s12"), t + ".segment.12", finished("s12")},
-        {"queuedAck", ChatUIMessage::queuedAcknowledgementMessage(turnA(), "ok"), t + ".queued-ack", finished("ok")},
-        {"reply", ChatUIMessage::ruvoReplyTextMessage(turnA(), Status::streaming("Wor"), ReplyVote::up), t + ".reply",
-         RuvoTextMessageContents(Status::streaming("Wor"), ReplyVote::up)},
+        {"intro", ChatUIMessage::ruvoIntroTextMessage(turnA(), "Hi"), t + ".intro", finishedContents("Hi")},
+        {"segment0", ChatUIMessage::ruvoSegmentTextMessage(turnA(), 0, "s0"), t + ".segment.0", finishedContents("s0")},
+        {"segment12", ChatUIMessage::ruvoSegmentTextMessage(turnA(), 12, "s12"), t + ".segment.12",
+         finishedContents("s12")},
+        {"queuedAck", ChatUIMessage::queuedAcknowledgementMessage(turnA(), "ok"), t + ".queued-ack",
+         finishedContents("ok")},
+        {"reply", ChatUIMessage::ruvoReplyTextMessage(turnA(), ContentsStatus::streaming("Wor"), ReplyVote::up),
+         t + ".reply", RuvoTextMessageContents(ContentsStatus::streaming("Wor"), ReplyVote::up)},
         {"attachment", ChatUIMessage::ruvoReplyAttachmentMessage(turnA(), fileURL("/tmp/out.pdf")), "",
          RuvoFileMesageContents(fileURL("/tmp/out.pdf"))},
-        {"toolProgress", ChatUIMessage::toolProgressMessage(turnA(), progress()), t + ".tool-progress", progress()},
+        {"toolProgress", ChatUIMessage::toolProgressMessage(turnA(), progressContents()), t + ".tool-progress",
+         progressContents()},
         {"memorySaved", ChatUIMessage::systemMemorySavedMessage(turnA()), t + ".memory-saved",
          SystemChatMessageContents(SystemChatMessageContents::Kind::memorySaved)},
         {"confirmationCard",
@@ -103,7 +106,9 @@ TEST(ChatUIMessage, IdentifierBuildersMatchTheFactories) {
 TEST(ChatUIMessage, PredicatesCompareWithTheMessagesOwnTurn) {
     const std::string a(turnAText);
     const std::string b(turnBText);
-    const auto text = [](std::string id, TurnID turn) { return ChatUIMessage(std::move(id), finished("x"), turn); };
+    const auto text = [](std::string id, TurnID turn) {
+        return ChatUIMessage(std::move(id), finishedContents("x"), turn);
+    };
     struct Row {
         std::string name;
         ChatUIMessage message;
@@ -111,13 +116,13 @@ TEST(ChatUIMessage, PredicatesCompareWithTheMessagesOwnTurn) {
     };
     const std::vector<Row> rows = {
         {"intro", ChatUIMessage::ruvoIntroTextMessage(turnA(), "x"), true, false, false, false},
-        {"reply", ChatUIMessage::ruvoReplyTextMessage(turnA(), Status::finished("x"), std::nullopt), false, true, false,
-         false},
+        {"reply", ChatUIMessage::ruvoReplyTextMessage(turnA(), ContentsStatus::finished("x"), std::nullopt), false,
+         true, false, false},
         {"segment0", ChatUIMessage::ruvoSegmentTextMessage(turnA(), 0, "x"), false, false, true, false},
         {"segment7", ChatUIMessage::ruvoSegmentTextMessage(turnA(), 7, "x"), false, false, true, false},
         {"queuedRequest", ChatUIMessage::queuedRequestMessage(turnA(), "x"), false, false, false, true},
         {"queuedAck", ChatUIMessage::queuedAcknowledgementMessage(turnA(), "x"), false, false, false, true},
-        {"toolProgress", ChatUIMessage::toolProgressMessage(turnA(), progress()), false, false, false, false},
+        {"toolProgress", ChatUIMessage::toolProgressMessage(turnA(), progressContents()), false, false, false, false},
         {"otherTurnIntro", text(b + ".intro", turnA()), false, false, false, false},
         {"otherTurnReply", text(b + ".reply", turnA()), false, false, false, false},
         {"otherTurnSegment", text(b + ".segment.0", turnA()), false, false, false, false},
@@ -138,8 +143,8 @@ TEST(ChatUIMessage, PredicatesCompareWithTheMessagesOwnTurn) {
 TEST(ChatUIMessage, ContentsAccessorsAndSide) {
     const std::vector<ChatMessageContents> all = {
         request("r"),
-        finished("t"),
-        progress(),
+        finishedContents("t"),
+        progressContents(),
         RuvoFileMesageContents(fileURL("/tmp/f")),
         RuvoInstallAppCardContents(std::nullopt),
         confirmationCard(ConfirmationCard::Kind::cleanup),
@@ -192,20 +197,23 @@ TEST(ChatUIMessage, EqualityTable) {
     };
     const auto cardOf = [](ConfirmationCard::Kind kind) { return ChatMessageContents(confirmationCard(kind)); };
     const std::vector<Row> rows = {
-        {"canonicallyEquivalentTexts", msg("m", finished(composed)), msg("m", finished(decomposed)), true},
-        {"canonicallyEquivalentIdentifiers", msg(composed, finished("x")), msg(decomposed, finished("x")), true},
+        {"canonicallyEquivalentTexts", msg("m", finishedContents(composed)), msg("m", finishedContents(decomposed)),
+         true},
+        {"canonicallyEquivalentIdentifiers", msg(composed, finishedContents("x")),
+         msg(decomposed, finishedContents("x")), true},
         {"canonicallyEquivalentRequests", msg("m", request(composed)), msg("m", request(decomposed)), true},
-        {"differentTexts", msg("m", finished("a")), msg("m", finished("b")), false},
-        {"streamingAndFinishedSameText", msg("m", RuvoTextMessageContents(Status::streaming("x"), std::nullopt)),
-         msg("m", finished("x")), false},
-        {"twoAbsentVotes", msg("m", finished("x")), msg("m", finished("x")), true},
-        {"absentAndPresentVote", msg("m", finished("x")),
-         msg("m", RuvoTextMessageContents(Status::finished("x"), ReplyVote::down)), false},
-        {"upAndDownVote", msg("m", RuvoTextMessageContents(Status::finished("x"), ReplyVote::up)),
-         msg("m", RuvoTextMessageContents(Status::finished("x"), ReplyVote::down)), false},
+        {"differentTexts", msg("m", finishedContents("a")), msg("m", finishedContents("b")), false},
+        {"streamingAndFinishedSameText",
+         msg("m", RuvoTextMessageContents(ContentsStatus::streaming("x"), std::nullopt)),
+         msg("m", finishedContents("x")), false},
+        {"twoAbsentVotes", msg("m", finishedContents("x")), msg("m", finishedContents("x")), true},
+        {"absentAndPresentVote", msg("m", finishedContents("x")),
+         msg("m", RuvoTextMessageContents(ContentsStatus::finished("x"), ReplyVote::down)), false},
+        {"upAndDownVote", msg("m", RuvoTextMessageContents(ContentsStatus::finished("x"), ReplyVote::up)),
+         msg("m", RuvoTextMessageContents(ContentsStatus::finished("x"), ReplyVote::down)), false},
         {"systemMessagesAlwaysEqual", msg("m", SystemChatMessageContents(SystemChatMessageContents::Kind::memorySaved)),
          msg("m", SystemChatMessageContents(SystemChatMessageContents::Kind::memorySaved)), true},
-        {"differentCases", msg("m", request("x")), msg("m", finished("x")), false},
+        {"differentCases", msg("m", request("x")), msg("m", finishedContents("x")), false},
         {"sameAttachment", msg("m", UserMessageContents("x", {attachment})),
          msg("m", UserMessageContents("x", {attachment})), true},
         {"sameFileAttachedSeparately", msg("m", UserMessageContents("x", {attachment})),
@@ -216,8 +224,8 @@ TEST(ChatUIMessage, EqualityTable) {
          msg("m", RuvoFileMesageContents(fileURL("/tmp/f"))), true},
         {"fileURLsDiffer", msg("m", RuvoFileMesageContents(fileURL("/tmp/f"))),
          msg("m", RuvoFileMesageContents(fileURL("/tmp/g"))), false},
-        {"differentTurns", msg("m", finished("x"), turnA()), msg("m", finished("x"), turnB()), false},
-        {"differentIdentifiers", msg("m", finished("x")), msg("n", finished("x")), false},
+        {"differentTurns", msg("m", finishedContents("x"), turnA()), msg("m", finishedContents("x"), turnB()), false},
+        {"differentIdentifiers", msg("m", finishedContents("x")), msg("n", finishedContents("x")), false},
         {"failureTextDroppedUnlessFailed",
          msg("m", ToolCallProgressContents({item("v", S::success, "boom")}, false, false)),
          msg("m", ToolCallProgressContents({item("v", S::success, std::nullopt)}, false, false)), true},

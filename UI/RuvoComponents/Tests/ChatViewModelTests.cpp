@@ -28,7 +28,7 @@ namespace {
 using namespace Testing;
 using Platform::Concurrency::MainRunLoop;
 
-std::vector<std::string> ids(const ChatViewModel& model) {
+std::vector<std::string> shownIDs(const ChatViewModel& model) {
     std::vector<std::string> result;
     for (const auto& message : model.messages().get()) {
         result.push_back(message->id());
@@ -43,7 +43,7 @@ std::size_t count(const std::vector<std::string>& lines, const std::string& line
 TEST(ChatViewModelQueue, ABatchBeforeTheHistoryEntersAfterItOneMessagePerStep) {
     ChatFixture chat({user("u1", turnA())});
     chat.deliver({text("a", turnB(), finished("One")), text("b", turnB(), finished("Two"))});
-    EXPECT_EQ(ids(*chat.model), std::vector<std::string>{});
+    EXPECT_EQ(shownIDs(*chat.model), std::vector<std::string>{});
     EXPECT_EQ(chat.model->singleMessageInsertionQueue().size(), 2U);
 
     // After each main-thread job: how many messages are shown and what the trigger says.
@@ -59,7 +59,7 @@ TEST(ChatViewModelQueue, ABatchBeforeTheHistoryEntersAfterItOneMessagePerStep) {
     });
     const std::vector<std::pair<std::size_t, std::uint64_t>> expected = {{0, 0}, {1, 0}, {2, 1}, {3, 2}};
     EXPECT_EQ(steps, expected);
-    EXPECT_EQ(ids(*chat.model), (std::vector<std::string>{"b", "a", "u1"}));
+    EXPECT_EQ(shownIDs(*chat.model), (std::vector<std::string>{"b", "a", "u1"}));
     EXPECT_EQ(count(chat.lines->lines(), "Providing 2 new messages [\"a\", \"b\"]"), 1U);
     EXPECT_EQ(chat.tracker->created, (std::vector<std::string>{"a", "b"}));
 }
@@ -73,7 +73,7 @@ TEST(ChatViewModelQueue, UpdatableVersionsReplaceWaitingOnesAndFinishedTextsQueu
     chat.load();
 
     EXPECT_EQ(count(chat.lines->lines(), "Inserting new message: r"), 2U);
-    ASSERT_EQ(ids(*chat.model), std::vector<std::string>{"r"});
+    ASSERT_EQ(shownIDs(*chat.model), std::vector<std::string>{"r"});
     const auto& reply = dynamic_cast<const RuvoTextMessageViewModel&>(*chat.model->messages().get().front());
     EXPECT_EQ(reply.message().contents().ruvoTextMessage()->text(), "Hello there");
     // One insertion and one in-place update through the animated path.
@@ -148,7 +148,7 @@ TEST(ChatViewModelOrdering, InsertionIndex) {
 TEST(ChatViewModelOrdering, HistoryIsArrangedWithinTurnsNewestFirst) {
     ChatFixture chat({text("t", turnA(), finished("x")), user("u1", turnA()), user("u2", turnB())});
     chat.load();
-    EXPECT_EQ(ids(*chat.model), (std::vector<std::string>{"u2", "t", "u1"}));
+    EXPECT_EQ(shownIDs(*chat.model), (std::vector<std::string>{"u2", "t", "u1"}));
     EXPECT_EQ(chat.model->lastMessageID(), "u1");
     EXPECT_EQ(chat.model->scrollToBottomTrigger().get(), 0U);
 }
@@ -184,14 +184,14 @@ TEST(ChatViewModelState, ASecondHistoryIsDroppedAndAnOverwriteWarnsOnce) {
     MainRunLoop::main().runUntil([&] { return chat.model->initialLoadCompleted().get(); });
     // The second load's result arrives on a later job and is dropped without a warning.
     chat.settle();
-    EXPECT_EQ(ids(*chat.model), std::vector<std::string>{"u1"});
+    EXPECT_EQ(shownIDs(*chat.model), std::vector<std::string>{"u1"});
     const std::string warning =
         "⚠️Received initial load when messages are not empty. This is an error, and can lead "
         "to issues with animations and data consistency. Overwriting existing messages.";
     EXPECT_EQ(count(chat.lines->lines(), warning), 0U);
 
     chat.model->applyInitialLoad({user("u2", turnB())});
-    EXPECT_EQ(ids(*chat.model), std::vector<std::string>{"u2"});
+    EXPECT_EQ(shownIDs(*chat.model), std::vector<std::string>{"u2"});
     EXPECT_EQ(count(chat.lines->lines(), warning), 1U);
     chat.model->applyInitialLoad({});
     chat.model->applyInitialLoad({});
@@ -400,7 +400,7 @@ TEST(ChatViewModelWiring, InstallAndCloseOfTheInstallCard) {
 
     const auto trigger = chat.model->scrollToBottomTrigger().get();
     card->onClose();
-    EXPECT_EQ(ids(*chat.model), std::vector<std::string>{"u1"});
+    EXPECT_EQ(shownIDs(*chat.model), std::vector<std::string>{"u1"});
     EXPECT_EQ(chat.model->scrollToBottomTrigger().get(), trigger);
 
     const auto tracker = chat.tracker;
@@ -417,7 +417,7 @@ TEST(ChatViewModelWiring, ClearChatReportsAndCallsBackOnly) {
     chat.model->clearChat();
     EXPECT_EQ(clears, 1);
     EXPECT_EQ(chat.tracker->clears, 1);
-    EXPECT_EQ(ids(*chat.model), std::vector<std::string>{"u1"});
+    EXPECT_EQ(shownIDs(*chat.model), std::vector<std::string>{"u1"});
 }
 
 TEST(ChatViewModelDerived, HiddenIntroAndNeighbours) {

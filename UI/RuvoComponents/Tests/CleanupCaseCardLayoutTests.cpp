@@ -13,12 +13,11 @@ namespace {
 
 using Layout = CleanupCaseCardLayout;
 using CaseCard = ConfirmationCardViewModel::CaseCard;
-using Stage = CaseCard::Stage;
-using Footer = ConfirmationCardViewModel::Footer;
-using Mark = RuvoDomain::ConfirmationCard::Mark;
-using Status = CaseRowStatus;
+using CaseStage = CaseCard::Stage;
+using CardFooter = ConfirmationCardViewModel::Footer;
+using CaseMark = RuvoDomain::ConfirmationCard::Mark;
 
-std::vector<ConfirmationCardViewModel::Row> rows(std::size_t count, Mark mark = Mark::selected) {
+std::vector<ConfirmationCardViewModel::Row> rows(std::size_t count, CaseMark mark = CaseMark::selected) {
     std::vector<ConfirmationCardViewModel::Row> made(count);
     for (std::size_t index = 0; index < count; ++index) {
         made[index].id = "r" + std::to_string(index);
@@ -27,7 +26,7 @@ std::vector<ConfirmationCardViewModel::Row> rows(std::size_t count, Mark mark = 
     return made;
 }
 
-CaseCard caseCard(Stage stage, std::string module = "heapView") {
+CaseCard caseCard(CaseStage stage, std::string module = "heapView") {
     CaseCard card;
     card.module = std::move(module);
     card.stage = std::move(stage);
@@ -35,13 +34,13 @@ CaseCard caseCard(Stage stage, std::string module = "heapView") {
     return card;
 }
 
-Stage finished(bool isFailed, std::set<std::string> failed = {}, std::set<std::string> stopped = {},
-               bool hasLog = true) {
-    return Stage::finished({"Done", isFailed, std::move(failed), std::move(stopped), hasLog});
+CaseStage finishedStage(bool isFailed, std::set<std::string> failed = {}, std::set<std::string> stopped = {},
+                        bool hasLog = true) {
+    return CaseStage::finished({"Done", isFailed, std::move(failed), std::move(stopped), hasLog});
 }
 
-std::vector<Status> statuses(const Layout& layout, const Stage& stage) {
-    std::vector<Status> result;
+std::vector<CaseRowStatus> statuses(const Layout& layout, const CaseStage& stage) {
+    std::vector<CaseRowStatus> result;
     for (std::size_t index = 0; index < layout.displayedRows.size(); ++index) {
         result.push_back(Layout::rowStatus(layout.displayedRows[index], index, layout.displayedRows.size(), stage));
     }
@@ -52,10 +51,10 @@ TEST(CleanupCaseCardLayout, ProgressSplitsTheRowsAndPicksTheRunningOne) {
     struct Case {
         const char* name;
         std::optional<double> progress;
-        std::vector<Status> statuses;
+        std::vector<CaseRowStatus> statuses;
         std::string runningRow;
     };
-    using S = Status;
+    using S = CaseRowStatus;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const auto& c :
          {Case{"absent", std::nullopt, {S::running, S::waiting, S::waiting, S::waiting, S::waiting}, "r0"},
@@ -64,63 +63,71 @@ TEST(CleanupCaseCardLayout, ProgressSplitsTheRowsAndPicksTheRunningOne) {
           Case{"half", 0.5, {S::done, S::done, S::running, S::waiting, S::waiting}, "r2"},
           Case{"whole", 1.0, {S::done, S::done, S::done, S::done, S::done}, "r4"},
           Case{"beyond", 1.7, {S::done, S::done, S::done, S::done, S::done}, "r4"}}) {
-        const Stage stage = Stage::running(c.progress);
-        const auto layout = Layout::make(caseCard(stage), rows(5), false, false, Footer::cleaning(c.progress));
+        const CaseStage stage = CaseStage::running(c.progress);
+        const auto layout = Layout::make(caseCard(stage), rows(5), false, false, CardFooter::cleaning(c.progress));
         EXPECT_EQ(statuses(layout, stage), c.statuses) << c.name;
         EXPECT_EQ(layout.runningRowID, c.runningRow) << c.name;
         EXPECT_TRUE(layout.showsRows) << c.name;
         EXPECT_TRUE(layout.scrolls) << c.name;
     }
-    EXPECT_FALSE(Layout::make(caseCard(Stage::running(0.5)), rows(3), false, false, Footer::none()).scrolls);
-    EXPECT_TRUE(Layout::make(caseCard(Stage::running(0.5)), rows(4), false, false, Footer::none()).scrolls);
-    EXPECT_EQ(Layout::make(caseCard(Stage::running(0.5)), {}, false, false, Footer::none()).runningRowID, std::nullopt);
+    EXPECT_FALSE(Layout::make(caseCard(CaseStage::running(0.5)), rows(3), false, false, CardFooter::none()).scrolls);
+    EXPECT_TRUE(Layout::make(caseCard(CaseStage::running(0.5)), rows(4), false, false, CardFooter::none()).scrolls);
+    EXPECT_EQ(Layout::make(caseCard(CaseStage::running(0.5)), {}, false, false, CardFooter::none()).runningRowID,
+              std::nullopt);
 }
 
 TEST(CleanupCaseCardLayout, DeselectedRowsHideOnceRunningAndFinishedRowsShowTheirOutcome) {
     auto mixed = rows(3);
-    mixed[1].mark = Mark::deselected;
-    mixed[2].mark = Mark::mixed;
-    const auto asking = Layout::make(caseCard(Stage::of(Stage::Case::ask)), mixed, true, false, Footer::none());
+    mixed[1].mark = CaseMark::deselected;
+    mixed[2].mark = CaseMark::mixed;
+    const auto asking =
+        Layout::make(caseCard(CaseStage::of(CaseStage::Case::ask)), mixed, true, false, CardFooter::none());
     EXPECT_EQ(asking.displayedRows.size(), 3U);
-    EXPECT_EQ(statuses(asking, Stage::of(Stage::Case::ask)), std::vector<Status>(3, Status::checkbox));
-    const auto running = Layout::make(caseCard(Stage::running(0)), mixed, false, false, Footer::none());
+    EXPECT_EQ(statuses(asking, CaseStage::of(CaseStage::Case::ask)),
+              std::vector<CaseRowStatus>(3, CaseRowStatus::checkbox));
+    const auto running = Layout::make(caseCard(CaseStage::running(0)), mixed, false, false, CardFooter::none());
     ASSERT_EQ(running.displayedRows.size(), 2U);
     EXPECT_EQ(running.displayedRows[1].id, "r2");
 
-    const Stage outcome = finished(false, {"r0", "r1"}, {"r1"});
-    const auto log = Layout::make(caseCard(outcome), rows(3), false, true, Footer::none());
-    EXPECT_EQ(statuses(log, outcome), (std::vector<Status>{Status::failed, Status::stopped, Status::done}));
+    const CaseStage outcome = finishedStage(false, {"r0", "r1"}, {"r1"});
+    const auto log = Layout::make(caseCard(outcome), rows(3), false, true, CardFooter::none());
+    EXPECT_EQ(statuses(log, outcome),
+              (std::vector<CaseRowStatus>{CaseRowStatus::failed, CaseRowStatus::stopped, CaseRowStatus::done}));
 }
 
 TEST(CleanupCaseCardLayout, SpacerSummaryPaddingsAndDimmingByStage) {
     struct Case {
         const char* name;
-        Stage stage;
+        CaseStage stage;
         std::size_t rowCount;
         bool reviewing;
         bool logOpen;
-        Footer footer;
+        CardFooter footer;
         double spacer;
         bool summary;
         bool showsRows;
         double bottom;
         bool dimmed;
     };
-    const auto buttons = Footer::buttons(true, true, true, false);
-    const auto ask = Stage::of(Stage::Case::ask);
+    const auto buttons = CardFooter::buttons(true, true, true, false);
+    const auto ask = CaseStage::of(CaseStage::Case::ask);
     const std::vector<Case> table = {
         {"ask", ask, 3, false, false, buttons, 104, false, false, 20, false},
         {"ask reviewing", ask, 3, true, false, buttons, 54, false, true, 20, false},
         {"ask reviewing without rows", ask, 0, true, false, buttons, 104, false, false, 20, false},
-        {"pick", ask, 3, false, false, Footer::pick(true, true, false), 104, false, false, 20, false},
-        {"running", Stage::running(0.2), 3, false, false, Footer::cleaning(0.2), 71, false, true, 16, false},
-        {"running without rows", Stage::running(0.2), 0, false, false, Footer::none(), 104, false, false, 16, false},
-        {"finished", finished(false), 3, false, false, Footer::none(), 104, true, false, 24, false},
-        {"finished failed", finished(true), 3, false, false, Footer::none(), 104, true, false, 24, true},
-        {"finished log open", finished(true), 3, false, true, Footer::none(), 71, false, true, 16, true},
-        {"cancelled", Stage::of(Stage::Case::cancelled), 3, false, false, Footer::none(), 104, false, false, 16, false},
-        {"skipped", Stage::of(Stage::Case::skipped), 3, true, false, Footer::none(), 104, false, false, 16, false},
-        {"ended", Stage::of(Stage::Case::ended), 3, false, false, Footer::none(), 104, false, false, 16, true},
+        {"pick", ask, 3, false, false, CardFooter::pick(true, true, false), 104, false, false, 20, false},
+        {"running", CaseStage::running(0.2), 3, false, false, CardFooter::cleaning(0.2), 71, false, true, 16, false},
+        {"running without rows", CaseStage::running(0.2), 0, false, false, CardFooter::none(), 104, false, false, 16,
+         false},
+        {"finished", finishedStage(false), 3, false, false, CardFooter::none(), 104, true, false, 24, false},
+        {"finished failed", finishedStage(true), 3, false, false, CardFooter::none(), 104, true, false, 24, true},
+        {"finished log open", finishedStage(true), 3, false, true, CardFooter::none(), 71, false, true, 16, true},
+        {"cancelled", CaseStage::of(CaseStage::Case::cancelled), 3, false, false, CardFooter::none(), 104, false, false,
+         16, false},
+        {"skipped", CaseStage::of(CaseStage::Case::skipped), 3, true, false, CardFooter::none(), 104, false, false, 16,
+         false},
+        {"ended", CaseStage::of(CaseStage::Case::ended), 3, false, false, CardFooter::none(), 104, false, false, 16,
+         true},
     };
     for (const auto& c : table) {
         const auto layout = Layout::make(caseCard(c.stage), rows(c.rowCount), c.reviewing, c.logOpen, c.footer);
@@ -134,39 +141,39 @@ TEST(CleanupCaseCardLayout, SpacerSummaryPaddingsAndDimmingByStage) {
 
 TEST(CleanupCaseCardLayout, FooterButtonsAndTheViewLogButton) {
     using Buttons = Layout::FooterButtons;
-    const auto ask = caseCard(Stage::of(Stage::Case::ask));
-    EXPECT_EQ(Layout::make(ask, rows(1), false, false, Footer::buttons(true, true, true, true)).footerButtons,
+    const auto ask = caseCard(CaseStage::of(CaseStage::Case::ask));
+    EXPECT_EQ(Layout::make(ask, rows(1), false, false, CardFooter::buttons(true, true, true, true)).footerButtons,
               (Buttons{true, true, false, true, true, true}));
-    EXPECT_EQ(Layout::make(ask, rows(1), true, false, Footer::buttons(true, true, true, true)).footerButtons,
+    EXPECT_EQ(Layout::make(ask, rows(1), true, false, CardFooter::buttons(true, true, true, true)).footerButtons,
               (Buttons{true, false, false, true, true, true}))
         << "review hides while reviewing";
-    EXPECT_EQ(Layout::make(ask, rows(1), false, false, Footer::buttons(false, false, false, false)).footerButtons,
+    EXPECT_EQ(Layout::make(ask, rows(1), false, false, CardFooter::buttons(false, false, false, false)).footerButtons,
               (Buttons{false, false, false, true, false, false}));
-    EXPECT_EQ(Layout::make(ask, rows(1), true, false, Footer::pick(true, true, false)).footerButtons,
+    EXPECT_EQ(Layout::make(ask, rows(1), true, false, CardFooter::pick(true, true, false)).footerButtons,
               (Buttons{false, true, true, false, false, true}))
         << "pick keeps a primary review";
-    EXPECT_EQ(Layout::make(ask, rows(1), false, false, Footer::cleaning(0.5)).footerButtons, std::nullopt);
+    EXPECT_EQ(Layout::make(ask, rows(1), false, false, CardFooter::cleaning(0.5)).footerButtons, std::nullopt);
 
     struct Case {
         const char* name;
-        Stage stage;
+        CaseStage stage;
         bool hasViewLog;
         std::size_t rowCount;
         bool shows;
         bool warns;
     };
-    for (const auto& c : {Case{"with a log", finished(false), true, 2, true, false},
-                          Case{"green with failed rows", finished(false, {"r1"}), true, 2, true, true},
-                          Case{"failed", finished(true), true, 2, true, true},
-                          Case{"no log", finished(false, {}, {}, false), true, 2, false, false},
-                          Case{"no label", finished(false), false, 2, false, false},
-                          Case{"no rows", finished(false), true, 0, false, false},
-                          Case{"running", Stage::running(0.5), true, 2, false, false}}) {
+    for (const auto& c : {Case{"with a log", finishedStage(false), true, 2, true, false},
+                          Case{"green with failed rows", finishedStage(false, {"r1"}), true, 2, true, true},
+                          Case{"failed", finishedStage(true), true, 2, true, true},
+                          Case{"no log", finishedStage(false, {}, {}, false), true, 2, false, false},
+                          Case{"no label", finishedStage(false), false, 2, false, false},
+                          Case{"no rows", finishedStage(false), true, 0, false, false},
+                          Case{"running", CaseStage::running(0.5), true, 2, false, false}}) {
         auto card = caseCard(c.stage);
         if (!c.hasViewLog) {
             card.viewLog.reset();
         }
-        const auto layout = Layout::make(card, rows(c.rowCount), false, false, Footer::none());
+        const auto layout = Layout::make(card, rows(c.rowCount), false, false, CardFooter::none());
         EXPECT_EQ(layout.showsViewLog, c.shows) << c.name;
         EXPECT_EQ(layout.viewLogWarns, c.warns) << c.name;
     }

@@ -25,7 +25,7 @@ using Model = ConfirmationCardViewModel;
 using Footer = Model::Footer;
 using Stage = Model::CaseCard::Stage;
 using Mark = Card::Mark;
-using State = Card::State;
+using CardState = Card::State;
 namespace Strings = RuvoComponentsStrings::Chat;
 
 Card::Row row(std::string id, Mark mark = Mark::selected, bool canBeSelected = true,
@@ -56,7 +56,7 @@ Card::Presentation presentation(std::optional<bool> guided = std::nullopt, bool 
 /// A card as the tests vary it; everything else as a fresh pending cleanup card.
 struct CardSetup {
     Card::Kind kind = Card::Kind::cleanup;
-    State state = State::pending();
+    CardState state = CardState::pending();
     std::vector<Card::Row> rows = {row("a")};
     std::vector<Card::Row> finishedRows;
     bool canConfirm = true;
@@ -115,62 +115,70 @@ TEST(ConfirmationCardFooter, FollowsKindStateAndFlags) {
          false,
          false,
          Footer::pick(true, true, true)},
-        {"confirmed cleans", {.state = State::confirmed()}, false, false, Footer::cleaning(0.5)},
+        {"confirmed cleans", {.state = CardState::confirmed()}, false, false, Footer::cleaning(0.5)},
         {"cancelled",
-         {.state = State::cancelled()},
+         {.state = CardState::cancelled()},
          false,
          false,
          Footer::result(Footer::Case::cancelled, Strings::CleanupConfirmationCard::cancelled())},
         {"cancelled guided",
-         {.state = State::cancelled(), .presentation = presentation(true)},
+         {.state = CardState::cancelled(), .presentation = presentation(true)},
          false,
          false,
          Footer::none()},
         {"disabled as pending, not waiting",
-         {.state = State::disabled()},
+         {.state = CardState::disabled()},
          false,
          false,
          Footer::buttons(false, true, true, false)},
         {"disabled guided",
-         {.state = State::disabled(), .presentation = presentation(true)},
+         {.state = CardState::disabled(), .presentation = presentation(true)},
          false,
          false,
          Footer::none()},
         {"failed",
-         {.state = State::failed()},
+         {.state = CardState::failed()},
          false,
          false,
          Footer::result(Footer::Case::failed, Strings::CleanupConfirmationCard::failed())},
         {"not cleaned",
-         {.state = State::notCleaned({"a"})},
+         {.state = CardState::notCleaned({"a"})},
          false,
          false,
          Footer::result(Footer::Case::failed, Strings::CleanupConfirmationCard::failed())},
-        {"cleaned", {.state = State::cleaned("300 MB")}, false, false, Footer::result(Footer::Case::cleaned, cleaned)},
-        {"partly cleaned",
-         {.state = State::partlyCleaned("300 MB", {"a"})},
+        {"cleaned",
+         {.state = CardState::cleaned("300 MB")},
          false,
          false,
          Footer::result(Footer::Case::cleaned, cleaned)},
-        {"stopped", {.state = State::stopped("300 MB")}, false, false, Footer::result(Footer::Case::cleaned, cleaned)},
-        {"unreported", {.state = State::unreported()}, false, false, Footer::none()},
+        {"partly cleaned",
+         {.state = CardState::partlyCleaned("300 MB", {"a"})},
+         false,
+         false,
+         Footer::result(Footer::Case::cleaned, cleaned)},
+        {"stopped",
+         {.state = CardState::stopped("300 MB")},
+         false,
+         false,
+         Footer::result(Footer::Case::cleaned, cleaned)},
+        {"unreported", {.state = CardState::unreported()}, false, false, Footer::none()},
         {"access pending", {.kind = fda, .canConfirm = false}, false, true, Footer::buttons(true, false, false, false)},
         {"access confirmed",
-         {.kind = fda, .state = State::confirmed()},
+         {.kind = fda, .state = CardState::confirmed()},
          false,
          false,
          Footer::result(Footer::Case::cleaned, Strings::Permission::FullDiskAccess::granted())},
         {"access cancelled",
-         {.kind = fda, .state = State::cancelled()},
+         {.kind = fda, .state = CardState::cancelled()},
          false,
          false,
          Footer::result(Footer::Case::cancelled, Strings::Permission::skipped())},
         {"access disabled",
-         {.kind = fda, .state = State::disabled()},
+         {.kind = fda, .state = CardState::disabled()},
          false,
          false,
          Footer::result(Footer::Case::cancelled, Strings::Permission::skipped())},
-        {"access unreported", {.kind = fda, .state = State::unreported()}, false, false, Footer::none()},
+        {"access unreported", {.kind = fda, .state = CardState::unreported()}, false, false, Footer::none()},
         {"options", {.kind = Card::Kind::options}, false, true, Footer::none()},
     };
     for (const auto& entry : table) {
@@ -186,7 +194,7 @@ TEST(ConfirmationCardFooter, FollowsKindStateAndFlags) {
 TEST(ConfirmationCardCaseCard, EachStateWithAndWithoutOutcomeAndGuidedStep) {
     struct Case {
         const char* name;
-        State state;
+        CardState state;
         bool withOutcome;
         std::optional<bool> guided;
         std::string title;
@@ -198,32 +206,33 @@ TEST(ConfirmationCardCaseCard, EachStateWithAndWithoutOutcomeAndGuidedStep) {
     const std::string failed = Strings::CleanupConfirmationCard::failed();
     using Finish = Model::CaseCard::Finish;
     const std::vector<Case> table = {
-        {"pending", State::pending(), false, std::nullopt, "Clear caches", "They rebuild", Stage::of(Stage::Case::ask)},
-        {"confirmed", State::confirmed(), false, std::nullopt, "Clearing", "", Stage::running(0.5)},
-        {"cleaned", State::cleaned("9 MB"), false, std::nullopt, "Clear caches", "",
+        {"pending", CardState::pending(), false, std::nullopt, "Clear caches", "They rebuild",
+         Stage::of(Stage::Case::ask)},
+        {"confirmed", CardState::confirmed(), false, std::nullopt, "Clearing", "", Stage::running(0.5)},
+        {"cleaned", CardState::cleaned("9 MB"), false, std::nullopt, "Clear caches", "",
          Stage::finished(Finish{cleaned, false, {}, stopped, true})},
-        {"cleaned with outcome", State::cleaned("9 MB"), true, std::nullopt, "Clear caches", "",
+        {"cleaned with outcome", CardState::cleaned("9 MB"), true, std::nullopt, "Clear caches", "",
          Stage::finished(Finish{"Freed it", false, {}, stopped, true})},
-        {"partly cleaned", State::partlyCleaned("9 MB", {"a"}), false, std::nullopt, "Clear caches", "",
+        {"partly cleaned", CardState::partlyCleaned("9 MB", {"a"}), false, std::nullopt, "Clear caches", "",
          Stage::finished(Finish{cleaned, false, {"a"}, stopped, true})},
-        {"not cleaned: every shown row not stopped failed", State::notCleaned({"zzz"}), false, std::nullopt,
+        {"not cleaned: every shown row not stopped failed", CardState::notCleaned({"zzz"}), false, std::nullopt,
          "Clear caches", "", Stage::finished(Finish{failed, true, {"a", "c"}, stopped, true})},
-        {"not cleaned with outcome", State::notCleaned({}), true, std::nullopt, "Could not clear", "",
+        {"not cleaned with outcome", CardState::notCleaned({}), true, std::nullopt, "Could not clear", "",
          Stage::finished(Finish{"Could not clear", true, {"a", "c"}, stopped, true})},
-        {"stopped", State::stopped("9 MB"), false, std::nullopt, "Clear caches", "",
+        {"stopped", CardState::stopped("9 MB"), false, std::nullopt, "Clear caches", "",
          Stage::finished(Finish{cleaned, false, {}, stopped, true})},
-        {"stopped with outcome", State::stopped("9 MB"), true, std::nullopt, "Clear caches", "",
+        {"stopped with outcome", CardState::stopped("9 MB"), true, std::nullopt, "Clear caches", "",
          Stage::finished(Finish{"Stopped early", false, {}, stopped, true})},
-        {"cancelled", State::cancelled(), false, std::nullopt, "Clear caches",
+        {"cancelled", CardState::cancelled(), false, std::nullopt, "Clear caches",
          Strings::CleanupConfirmationCard::cancelled(), Stage::of(Stage::Case::cancelled)},
-        {"cancelled guided", State::cancelled(), false, true, "Clear caches",
+        {"cancelled guided", CardState::cancelled(), false, true, "Clear caches",
          Strings::CleanupConfirmationCard::skipped(), Stage::of(Stage::Case::skipped)},
-        {"disabled", State::disabled(), false, false, "Clear caches", "They rebuild", Stage::of(Stage::Case::ask)},
-        {"disabled guided", State::disabled(), false, true, "Clear caches", Strings::CleanupConfirmationCard::skipped(),
-         Stage::of(Stage::Case::skipped)},
-        {"failed", State::failed(), true, std::nullopt, "Clear caches", "",
+        {"disabled", CardState::disabled(), false, false, "Clear caches", "They rebuild", Stage::of(Stage::Case::ask)},
+        {"disabled guided", CardState::disabled(), false, true, "Clear caches",
+         Strings::CleanupConfirmationCard::skipped(), Stage::of(Stage::Case::skipped)},
+        {"failed", CardState::failed(), true, std::nullopt, "Clear caches", "",
          Stage::finished(Finish{"Could not clear", true, {}, stopped, false})},
-        {"unreported", State::unreported(), false, std::nullopt, "Clearing", "", Stage::of(Stage::Case::ended)},
+        {"unreported", CardState::unreported(), false, std::nullopt, "Clearing", "", Stage::of(Stage::Case::ended)},
     };
     for (const auto& entry : table) {
         CardSetup setup{.state = entry.state,
@@ -265,12 +274,12 @@ TEST(ConfirmationCardViewModel, AnswersLatchAndOnlyAConfirmableCardConfirms) {
 
 TEST(ConfirmationCardViewModel, RowsSizesAndToggleability) {
     const auto finished = std::vector<Card::Row>{row("done", Mark::selected, true, "5 MB")};
-    EXPECT_EQ(make({.state = State::confirmed(), .finishedRows = finished})->rows().get().at(0).id, "done");
-    EXPECT_EQ(make({.state = State::confirmed()})->rows().get().at(0).id, "a");
+    EXPECT_EQ(make({.state = CardState::confirmed(), .finishedRows = finished})->rows().get().at(0).id, "done");
+    EXPECT_EQ(make({.state = CardState::confirmed()})->rows().get().at(0).id, "a");
     // Freed sizes in the result states only, never while cleaning.
-    EXPECT_EQ(make({.state = State::confirmed(), .finishedRows = finished})->rows().get().at(0).size, "1 MB");
-    EXPECT_EQ(make({.state = State::failed(), .finishedRows = finished})->rows().get().at(0).size, "5 MB");
-    const auto partly = make({.state = State::partlyCleaned("5 MB", {"done", "kept"}),
+    EXPECT_EQ(make({.state = CardState::confirmed(), .finishedRows = finished})->rows().get().at(0).size, "1 MB");
+    EXPECT_EQ(make({.state = CardState::failed(), .finishedRows = finished})->rows().get().at(0).size, "5 MB");
+    const auto partly = make({.state = CardState::partlyCleaned("5 MB", {"done", "kept"}),
                               .rows = {row("kept")},
                               .finishedRows = {row("done", Mark::selected, true, "5 MB"), row("kept")},
                               .presentation = presentation()});
@@ -396,8 +405,8 @@ TEST(ConfirmationCardViewModel, KindsTitlesTextsAndDismissal) {
     const auto fda = Card::Kind::fullDiskAccess;
     EXPECT_EQ(make({.kind = fda})->title().get(), Strings::Permission::FullDiskAccess::title());
     EXPECT_FALSE(make({.kind = fda})->isDismissed());
-    EXPECT_FALSE(make({.kind = fda, .state = State::disabled()})->isDismissed());
-    EXPECT_TRUE(make({.kind = fda, .state = State::confirmed()})->isDismissed());
+    EXPECT_FALSE(make({.kind = fda, .state = CardState::disabled()})->isDismissed());
+    EXPECT_TRUE(make({.kind = fda, .state = CardState::confirmed()})->isDismissed());
     int access = 0;
     const auto asking = make({.kind = fda});
     asking->onAllowAccess = [&] { ++access; };
@@ -406,10 +415,10 @@ TEST(ConfirmationCardViewModel, KindsTitlesTextsAndDismissal) {
     EXPECT_FALSE(asking->isAnswered());
     make({})->allowAccess(); // a cleanup card asks nothing
 
-    EXPECT_TRUE(make({.state = State::cancelled(), .presentation = presentation()})->isDismissed());
-    EXPECT_FALSE(make({.state = State::cancelled(), .presentation = presentation(true)})->isDismissed());
-    EXPECT_FALSE(make({.state = State::cancelled()})->isDismissed());
-    EXPECT_TRUE(make({.state = State::cancelled(), .presentation = presentation()})->isHidden());
+    EXPECT_TRUE(make({.state = CardState::cancelled(), .presentation = presentation()})->isDismissed());
+    EXPECT_FALSE(make({.state = CardState::cancelled(), .presentation = presentation(true)})->isDismissed());
+    EXPECT_FALSE(make({.state = CardState::cancelled()})->isDismissed());
+    EXPECT_TRUE(make({.state = CardState::cancelled(), .presentation = presentation()})->isHidden());
 }
 
 TEST(ConfirmationCardViewModel, AnEqualDerivedStateNotifiesNobodyAndOneChangedRowOnlyRows) {
@@ -592,7 +601,7 @@ TEST(ConfirmationCardActions, EachActionDoesNothingWhenItsGuardFails) {
     reviewing({})->review(Platform::Views::Rect(0, 0, 480, 0));
     reviewing({})->review(Platform::Views::Rect(10, 20, 480, 300));
     reviewing({.kind = Card::Kind::fullDiskAccess})->review(Platform::Views::Rect(10, 20, 480, 300));
-    reviewing({.state = State::cancelled()})->review(Platform::Views::Rect(10, 20, 480, 300));
+    reviewing({.state = CardState::cancelled()})->review(Platform::Views::Rect(10, 20, 480, 300));
     EXPECT_EQ(frames, (Frames{std::nullopt, std::nullopt, Platform::Views::Rect(10, 20, 480, 300)}));
 
     const auto withoutRows = make({.rows = {}});
@@ -611,14 +620,14 @@ TEST(ConfirmationCardActions, TheLogOpensOnlyForAFinishedCaseWithALogALabelAndRo
         bool opens;
     };
     const std::vector<Case> table = {
-        {"finished", {.state = State::cleaned("1 GB"), .presentation = presentation(std::nullopt, true)}, true},
-        {"running", {.state = State::confirmed(), .presentation = presentation(std::nullopt, true)}, false},
-        {"failed has no log", {.state = State::failed(), .presentation = presentation(std::nullopt, true)}, false},
-        {"no view-log label", {.state = State::cleaned("1 GB"), .presentation = presentation()}, false},
+        {"finished", {.state = CardState::cleaned("1 GB"), .presentation = presentation(std::nullopt, true)}, true},
+        {"running", {.state = CardState::confirmed(), .presentation = presentation(std::nullopt, true)}, false},
+        {"failed has no log", {.state = CardState::failed(), .presentation = presentation(std::nullopt, true)}, false},
+        {"no view-log label", {.state = CardState::cleaned("1 GB"), .presentation = presentation()}, false},
         {"no rows",
-         {.state = State::cleaned("1 GB"), .rows = {}, .presentation = presentation(std::nullopt, true)},
+         {.state = CardState::cleaned("1 GB"), .rows = {}, .presentation = presentation(std::nullopt, true)},
          false},
-        {"no case card", {.state = State::cleaned("1 GB")}, false},
+        {"no case card", {.state = CardState::cleaned("1 GB")}, false},
     };
     for (const auto& c : table) {
         const auto model = make(c.setup);

@@ -21,7 +21,7 @@ using Platform::Concurrency::Duration;
 using Platform::Concurrency::MainRunLoop;
 using Platform::Concurrency::ManualClock;
 using Testing::describe;
-namespace Strings = RuvoDesignKit::RuvoDesignKitStrings::Feedback;
+namespace FeedbackStrings = RuvoDesignKit::RuvoDesignKitStrings::Feedback;
 
 /// A form with a text row over a manual clock, recording what it reports.
 struct FormFixture {
@@ -51,14 +51,14 @@ struct FormFixture {
     }
 };
 
-enum class State { hidden, editing, thanked };
+enum class FormState { hidden, editing, thanked };
 enum class Event { show, chip, text, closeButton, ownerClose, ownerCloseTapped, threeSeconds };
 
-void enter(FormFixture& form, State state) {
-    if (state != State::hidden) {
+void enter(FormFixture& form, FormState state) {
+    if (state != FormState::hidden) {
         form.model->show();
     }
-    if (state == State::thanked) {
+    if (state == FormState::thanked) {
         form.model->submitSuggestion(form.model->suggestions()[1]);
     }
     form.reports.clear();
@@ -89,33 +89,33 @@ void apply(FormFixture& form, Event event) {
     }
 }
 
-State stateOf(const FeedbackFormViewModel& model) {
+FormState stateOf(const FeedbackFormViewModel& model) {
     if (!model.isShown()) {
-        return State::hidden;
+        return FormState::hidden;
     }
-    return model.isFeedbackSubmitted() ? State::thanked : State::editing;
+    return model.isFeedbackSubmitted() ? FormState::thanked : FormState::editing;
 }
 
 TEST(FeedbackFormViewModel, FollowsItsTransitionTable) {
     struct Case {
-        State from;
+        FormState from;
         Event event;
-        State to;
+        FormState to;
         std::vector<std::string> reports;
         bool timerPending;
     };
     const Case cases[] = {
-        {State::hidden, Event::show, State::editing, {"openFeedback"}, false},
-        {State::editing, Event::show, State::editing, {"openFeedback"}, false},
-        {State::editing, Event::chip, State::thanked, {"submit(suggestion(0))"}, true},
-        {State::editing, Event::text, State::thanked, {"submit(text(\"  slow  \"))"}, true},
-        {State::editing, Event::closeButton, State::hidden, {"closeFeedback(false, true)"}, false},
-        {State::editing, Event::ownerClose, State::hidden, {"closeFeedback(false, false)"}, false},
-        {State::thanked, Event::threeSeconds, State::hidden, {"closeFeedback(true, false)"}, false},
-        {State::thanked, Event::ownerClose, State::hidden, {"closeFeedback(true, false)"}, false},
-        {State::thanked, Event::ownerCloseTapped, State::hidden, {"closeFeedback(true, true)"}, false},
-        {State::thanked, Event::show, State::editing, {"openFeedback"}, false},
-        {State::hidden, Event::ownerClose, State::hidden, {}, false},
+        {FormState::hidden, Event::show, FormState::editing, {"openFeedback"}, false},
+        {FormState::editing, Event::show, FormState::editing, {"openFeedback"}, false},
+        {FormState::editing, Event::chip, FormState::thanked, {"submit(suggestion(0))"}, true},
+        {FormState::editing, Event::text, FormState::thanked, {"submit(text(\"  slow  \"))"}, true},
+        {FormState::editing, Event::closeButton, FormState::hidden, {"closeFeedback(false, true)"}, false},
+        {FormState::editing, Event::ownerClose, FormState::hidden, {"closeFeedback(false, false)"}, false},
+        {FormState::thanked, Event::threeSeconds, FormState::hidden, {"closeFeedback(true, false)"}, false},
+        {FormState::thanked, Event::ownerClose, FormState::hidden, {"closeFeedback(true, false)"}, false},
+        {FormState::thanked, Event::ownerCloseTapped, FormState::hidden, {"closeFeedback(true, true)"}, false},
+        {FormState::thanked, Event::show, FormState::editing, {"openFeedback"}, false},
+        {FormState::hidden, Event::ownerClose, FormState::hidden, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << int(c.from) << " event " << int(c.event));
@@ -125,8 +125,8 @@ TEST(FeedbackFormViewModel, FollowsItsTransitionTable) {
         EXPECT_EQ(stateOf(*form.model), c.to);
         EXPECT_EQ(form.reports, c.reports);
         EXPECT_EQ(form.model->timerTask().has_value(), c.timerPending);
-        EXPECT_EQ(form.model->formTitle(),
-                  form.model->isFeedbackSubmitted() ? Strings::Complete::message() : Strings::Input::title());
+        EXPECT_EQ(form.model->formTitle(), form.model->isFeedbackSubmitted() ? FeedbackStrings::Complete::message()
+                                                                             : FeedbackStrings::Input::title());
     }
 }
 
@@ -227,7 +227,7 @@ TEST(FeedbackFormViewModel, TextSuggestionsGetIdsInOrderAndNoIdentifiers) {
     }
     EXPECT_TRUE(model.showsTextInput());
     EXPECT_FALSE(model.isShown());
-    EXPECT_EQ(model.formTitle(), Strings::Input::title());
+    EXPECT_EQ(model.formTitle(), FeedbackStrings::Input::title());
 }
 
 TEST(FeedbackSource, GivesTheTurnOfTheFirstFourCasesOnly) {

@@ -15,8 +15,8 @@
 namespace RuvoComponents {
 namespace {
 
-using Card = RuvoDomain::FolderCard;
-using Model = FolderCardViewModel;
+using DomainCard = RuvoDomain::FolderCard;
+using FolderModel = FolderCardViewModel;
 using Platform::Foundation::Locale;
 using Platform::Foundation::URL;
 using namespace Testing;
@@ -43,9 +43,9 @@ TEST(FolderCardRingText, RoundsHalvesUpAndTakesTheFirstRowThatApplies) {
         {1'234'567'890'123'456, "1235", "TB"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Model::ringText(c.bytes, Locale("en_US")), std::pair(c.number, c.unit)) << c.bytes;
+        EXPECT_EQ(FolderModel::ringText(c.bytes, Locale("en_US")), std::pair(c.number, c.unit)) << c.bytes;
     }
-    const auto german = Model::ringText(1'234'567'890, Locale("de_DE"));
+    const auto german = FolderModel::ringText(1'234'567'890, Locale("de_DE"));
     EXPECT_EQ(german.first, "1,2");
     EXPECT_EQ(german.second, "GB");
 }
@@ -66,7 +66,7 @@ TEST(FolderCardDescribeRequest, NeedsTheFolderPrefixAndASCIIDigitsOnly) {
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Model::describeRequest(c.id), c.request) << c.id;
+        EXPECT_EQ(FolderModel::describeRequest(c.id), c.request) << c.id;
     }
 }
 
@@ -84,14 +84,15 @@ TEST(FolderCardShortenedPath, KeepsEmptyPiecesAndShortensFiveOrMore) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Model::shortenedPath(c.path), c.shown) << c.path;
+        EXPECT_EQ(FolderModel::shortenedPath(c.path), c.shown) << c.path;
     }
 }
 
 TEST(FolderCardViewModel, DerivesTheFolderPartAndSolutions) {
-    Model model(message(card({solution(std::nullopt, "Clean caches", std::nullopt),
-                              solution(std::string("case-1"), "Clean caches", std::string("Scan my caches"))},
-                             folder(2'500'000'000, std::nullopt, {fileItem("clip.mov", "~/Movies/clip.mov", 1'500)}))));
+    FolderModel model(
+        message(card({solution(std::nullopt, "Clean caches", std::nullopt),
+                      solution(std::string("case-1"), "Clean caches", std::string("Scan my caches"))},
+                     folder(2'500'000'000, std::nullopt, {fileItem("clip.mov", "~/Movies/clip.mov", 1'500)}))));
     EXPECT_EQ(model.title().get(), "Downloads");
     EXPECT_EQ(model.ringNumber().get(), "2.5");
     EXPECT_EQ(model.ringUnit().get(), "GB");
@@ -109,7 +110,7 @@ TEST(FolderCardViewModel, DerivesTheFolderPartAndSolutions) {
 }
 
 TEST(FolderCardViewModel, ACardWithoutAFolderKeepsThePreviousRingAndItems) {
-    Model model(message(card({}, folder(1'500, std::nullopt, {fileItem("a", "/a", 1)}))));
+    FolderModel model(message(card({}, folder(1'500, std::nullopt, {fileItem("a", "/a", 1)}))));
     model.setMessage(message(card({}, std::nullopt, diskMac(1'000, 400, 600, {}))));
     EXPECT_FALSE(model.folder().get().has_value());
     EXPECT_EQ(model.ringNumber().get(), "2");
@@ -118,7 +119,7 @@ TEST(FolderCardViewModel, ACardWithoutAFolderKeepsThePreviousRingAndItems) {
 }
 
 TEST(FolderCardViewModel, OtherMessagesLeaveTheInitialValues) {
-    Model model(ChatUIMessage::toolProgressMessage(turnA(), ToolCallProgressContents({}, false, false)));
+    FolderModel model(ChatUIMessage::toolProgressMessage(turnA(), ToolCallProgressContents({}, false, false)));
     EXPECT_EQ(model.title().get(), "");
     EXPECT_FALSE(model.hasContent());
     EXPECT_TRUE(model.isScanEnabled().get());
@@ -127,7 +128,7 @@ TEST(FolderCardViewModel, OtherMessagesLeaveTheInitialValues) {
 
 TEST(FolderCardViewModel, AnUnchangedCardNotifiesNobody) {
     const auto first = message(card({}, folder(1'500, std::nullopt, {}), diskMac(1'000, 400, 600, {})));
-    Model model(first);
+    FolderModel model(first);
     int changes = 0;
     Platform::Concurrency::withObservationTracking(
         [&] {
@@ -147,7 +148,7 @@ TEST(FolderCardViewModel, AnUnchangedCardNotifiesNobody) {
 TEST(FolderCardMacOverview, DiskArcsDropSmallAndUnknownCategoriesAndPutOtherLast) {
     struct Case {
         const char* name;
-        std::vector<Card::Mac::CategorySize> categories;
+        std::vector<DomainCard::Mac::CategorySize> categories;
         std::vector<std::pair<std::string, double>> arcs;
     };
     const Case cases[] = {
@@ -161,7 +162,7 @@ TEST(FolderCardMacOverview, DiskArcsDropSmallAndUnknownCategoriesAndPutOtherLast
         {"unknown and negative", {{"music", 300}, {"Documents", 300}, {"desktop", -50}}, {}},
     };
     for (const auto& c : cases) {
-        Model model(message(card({}, std::nullopt, diskMac(1'000, 400, 600, c.categories))));
+        FolderModel model(message(card({}, std::nullopt, diskMac(1'000, 400, 600, c.categories))));
         const auto mac = model.mac().get();
         ASSERT_TRUE(mac && mac->disk) << c.name;
         std::vector<std::pair<std::string, double>> arcs;
@@ -173,7 +174,7 @@ TEST(FolderCardMacOverview, DiskArcsDropSmallAndUnknownCategoriesAndPutOtherLast
 }
 
 TEST(FolderCardMacOverview, DiskLinesAndRingComeFromTheDiskFigures) {
-    Model model(
+    FolderModel model(
         message(card({}, std::nullopt,
                      diskMac(500'000'000'000, 120'000'000'000, 380'000'000'000, {{"documents", 50'000'000'000}}))));
     const auto disk = model.mac().get()->disk;
@@ -183,7 +184,7 @@ TEST(FolderCardMacOverview, DiskLinesAndRingComeFromTheDiskFigures) {
     EXPECT_EQ(disk->factsLine, "380 GB free");
     EXPECT_EQ(disk->arcs.at(0).name, "Documents");
 
-    Model empty(message(card({}, std::nullopt, diskMac(0, 1'500, 0, {{"documents", 10}}))));
+    FolderModel empty(message(card({}, std::nullopt, diskMac(0, 1'500, 0, {{"documents", 10}}))));
     const auto noTotal = empty.mac().get()->disk;
     EXPECT_TRUE(noTotal->arcs.empty());
     EXPECT_EQ(noTotal->ringNumber, "2");
@@ -194,7 +195,7 @@ TEST(FolderCardMacOverview, DiskLinesAndRingComeFromTheDiskFigures) {
 TEST(FolderCardMacOverview, HomeShareIsCappedAndNeedsADiskTotal) {
     struct Case {
         const char* name;
-        Card::Mac::Home home;
+        DomainCard::Mac::Home home;
         std::optional<double> share;
         std::optional<std::string> subtitle;
         std::optional<std::string> factsLine;
@@ -213,7 +214,7 @@ TEST(FolderCardMacOverview, HomeShareIsCappedAndNeedsADiskTotal) {
         {"no size", {std::nullopt, 3'000'000, 1'000}, std::nullopt, std::nullopt, "3M files", ""},
     };
     for (const auto& c : cases) {
-        Model model(message(card({}, std::nullopt, Card::Mac{std::nullopt, {}, c.home})));
+        FolderModel model(message(card({}, std::nullopt, DomainCard::Mac{std::nullopt, {}, c.home})));
         const auto home = model.mac().get()->home;
         ASSERT_TRUE(home) << c.name;
         EXPECT_EQ(home->share, c.share) << c.name;
@@ -224,17 +225,18 @@ TEST(FolderCardMacOverview, HomeShareIsCappedAndNeedsADiskTotal) {
 }
 
 TEST(FolderCardMacOverview, KindsKeepTheCardsOrderAndOnlyKnownKinds) {
-    Model model(message(card({}, std::nullopt,
-                             Card::Mac{std::nullopt,
-                                       {{"warm_regular", 2'000}, {"nope", 1}, {"dormant_store", 5'000'000}},
-                                       Card::Mac::Home{1'000, std::nullopt, std::nullopt}})));
+    FolderModel model(message(card({}, std::nullopt,
+                                   DomainCard::Mac{std::nullopt,
+                                                   {{"warm_regular", 2'000}, {"nope", 1}, {"dormant_store", 5'000'000}},
+                                                   DomainCard::Mac::Home{1'000, std::nullopt, std::nullopt}})));
     const auto kinds = model.mac().get()->kinds;
     ASSERT_EQ(kinds.size(), 2u);
     EXPECT_EQ(kinds[0].kind, "warm_regular");
     EXPECT_EQ(kinds[0].icon.name(), "KindWarmRegular");
     EXPECT_EQ(kinds[1].size, "5 MB");
 
-    Model onlyKinds(message(card({}, std::nullopt, Card::Mac{std::nullopt, {{"warm_regular", 2'000}}, std::nullopt})));
+    FolderModel onlyKinds(
+        message(card({}, std::nullopt, DomainCard::Mac{std::nullopt, {{"warm_regular", 2'000}}, std::nullopt})));
     EXPECT_FALSE(onlyKinds.mac().get().has_value());
     EXPECT_FALSE(onlyKinds.hasContent());
 }
@@ -243,7 +245,7 @@ struct Recorder {
     std::vector<URL> shown;
     std::vector<std::string> described;
 
-    void attach(Model& model) {
+    void attach(FolderModel& model) {
         model.onShowInFinder = [this](const URL& url) { shown.push_back(url); };
         model.onDescribeFolder = [this](const std::string& text) { described.push_back(text); };
     }
@@ -253,19 +255,19 @@ TEST(FolderCardViewModel, RevealsLocationsUnderTheUserDatabasesHome) {
     const auto home = Platform::Foundation::UserFolders::homeOfRealUser();
     ASSERT_TRUE(home);
     struct Case {
-        std::optional<Card::Folder> folder;
-        std::optional<Card::Mac> mac;
+        std::optional<DomainCard::Folder> folder;
+        std::optional<DomainCard::Mac> mac;
         std::optional<std::string> path;
     };
     const Case cases[] = {
         {folder(1, std::string("~/Documents/Work"), {}), std::nullopt, home->string() + "/Documents/Work"},
         {folder(1, std::string("/Volumes/Data"), {}), std::nullopt, "/Volumes/Data"},
-        {std::nullopt, Card::Mac{std::nullopt, {}, Card::Mac::Home{1, 1, 1}}, home->string()},
+        {std::nullopt, DomainCard::Mac{std::nullopt, {}, DomainCard::Mac::Home{1, 1, 1}}, home->string()},
         {folder(1, std::nullopt, {}), std::nullopt, std::nullopt},
         {std::nullopt, diskMac(1, 1, 0, {}), std::nullopt},
     };
     for (const auto& c : cases) {
-        Model model(message(card({}, c.folder, c.mac)));
+        FolderModel model(message(card({}, c.folder, c.mac)));
         Recorder recorder;
         recorder.attach(model);
         model.showLocationInFinder();
@@ -281,9 +283,9 @@ TEST(FolderCardViewModel, RevealsLocationsUnderTheUserDatabasesHome) {
 
 TEST(FolderCardViewModel, OpensFileItemsAsFilesAndDescribesFoldersWithGoodIdentifiers) {
     const auto home = Platform::Foundation::UserFolders::homeOfRealUser();
-    Model model(message(card({}, folder(1, std::nullopt,
-                                        {fileItem("clip.mov", "~/Movies/clip.mov", 1), folderItem("Work", "f_42"),
-                                         folderItem("Odd", "f_x"), folderItem("Bare", std::nullopt)}))));
+    FolderModel model(message(card({}, folder(1, std::nullopt,
+                                              {fileItem("clip.mov", "~/Movies/clip.mov", 1), folderItem("Work", "f_42"),
+                                               folderItem("Odd", "f_x"), folderItem("Bare", std::nullopt)}))));
     Recorder recorder;
     recorder.attach(model);
     for (const auto& item : model.largestItems().get()) {
@@ -296,8 +298,8 @@ TEST(FolderCardViewModel, OpensFileItemsAsFilesAndDescribesFoldersWithGoodIdenti
 }
 
 TEST(FolderCardViewModel, AbsentCallbacksDoNothing) {
-    Model model(message(card({solution(std::nullopt, "A", std::nullopt)},
-                             folder(1, std::string("~/x"), {fileItem("f", "~/f", 1), folderItem("d", "f_1")}))));
+    FolderModel model(message(card({solution(std::nullopt, "A", std::nullopt)},
+                                   folder(1, std::string("~/x"), {fileItem("f", "~/f", 1), folderItem("d", "f_1")}))));
     model.showLocationInFinder();
     for (const auto& item : model.largestItems().get()) {
         model.open(item);

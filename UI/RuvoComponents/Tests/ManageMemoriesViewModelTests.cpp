@@ -19,6 +19,7 @@ using Platform::Concurrency::MainRunLoop;
 using Platform::Concurrency::Task;
 using Testing::Done;
 using Testing::ScriptedOperation;
+using Testing::settle;
 using Memory = RuvoDomain::Memory;
 using State = ManageMemoriesViewModel::State;
 
@@ -31,11 +32,6 @@ const Memory b = memory("b");
 const Memory c = memory("c");
 
 /// Waits until `task` has ended and its main-thread outcome has run.
-void settle(const Task<>& task) {
-    (void)task.result();
-    MainRunLoop::main().runUntilIdle();
-}
-
 struct MemoriesFixture {
     explicit MemoriesFixture(bool showsDeleteAction = true) {
         model = ManageMemoriesViewModel::make(

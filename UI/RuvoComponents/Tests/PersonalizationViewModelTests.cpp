@@ -20,12 +20,8 @@ using Platform::Concurrency::Task;
 using Platform::Foundation::Unicode::graphemeCount;
 using Testing::Done;
 using Testing::ScriptedOperation;
+using Testing::settle;
 using StoredValues = PersonalizationViewModel::StoredValues;
-
-void settle(const Task<>& task) {
-    (void)task.result();
-    MainRunLoop::main().runUntilIdle();
-}
 
 std::string repeated(const std::string& unit, std::size_t count) {
     std::string text;

@@ -21,17 +21,17 @@ using Platform::Concurrency::MainRunLoop;
 using Platform::Concurrency::ManualClock;
 using RuvoDesignKit::WindowForm;
 using RuvoUIExtensions::StreamingTypewriter;
-using Status = RuvoTextMessageContents::Status;
+using MessageStatus = RuvoTextMessageContents::Status;
 
-ChatUIMessage reply(Status status) {
+ChatUIMessage replyMessage(MessageStatus status) {
     return ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), Testing::turnA());
 }
 
 /// A view model over the real typewriter on a manual clock, ticked by hand on the main run loop.
 struct Reply {
-    explicit Reply(Status status)
+    explicit Reply(MessageStatus status)
         : typewriter(StreamingTypewriter::make(tickInterval, clock)),
-          model(RuvoTextMessageViewModel::make(reply(status), typewriter)) {}
+          model(RuvoTextMessageViewModel::make(replyMessage(status), typewriter)) {}
     ~Reply() {
         model.reset();
         typewriter->stop();
@@ -46,7 +46,7 @@ struct Reply {
         clock->advance(tickInterval);
         MainRunLoop::main().runUntil([&] { return shown() != before || !typewriter->isRevealing(); });
     }
-    void update(Status status) { model->setMessage(reply(std::move(status))); }
+    void update(MessageStatus status) { model->setMessage(replyMessage(std::move(status))); }
 
     Duration tickInterval = Duration::milliseconds(75);
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
@@ -55,14 +55,14 @@ struct Reply {
 };
 
 TEST(RuvoTextMessageViewModel, CreatedFinishedIsSettledAtOnceAndCreatedStreamingIsSeeded) {
-    Reply finished(Status::finished("All done."));
+    Reply finished(MessageStatus::finished("All done."));
     EXPECT_EQ(finished.model->settledText().get(), "All done.");
     EXPECT_TRUE(finished.model->isFinished().get());
     EXPECT_TRUE(finished.model->hasText().get());
     EXPECT_TRUE(finished.model->isSettled());
     EXPECT_FALSE(finished.typewriter->isActive().get());
 
-    Reply streaming(Status::streaming("Looking"));
+    Reply streaming(MessageStatus::streaming("Looking"));
     EXPECT_EQ(streaming.shown(), "Looking");
     EXPECT_TRUE(streaming.typewriter->isActive().get());
     EXPECT_FALSE(streaming.typewriter->isRevealing());
@@ -71,13 +71,13 @@ TEST(RuvoTextMessageViewModel, CreatedFinishedIsSettledAtOnceAndCreatedStreaming
 }
 
 TEST(RuvoTextMessageViewModel, AFinishedUpdateWhileRevealingSettlesOnlyAfterTheRevealAndTheStop) {
-    Reply reply(Status::streaming("One"));
-    reply.update(Status::streaming("One two three"));
+    Reply reply(MessageStatus::streaming("One"));
+    reply.update(MessageStatus::streaming("One two three"));
     EXPECT_EQ(reply.shown(), "One");
     reply.tick();
     EXPECT_EQ(reply.shown(), "One two ");
 
-    reply.update(Status::finished("One two three four"));
+    reply.update(MessageStatus::finished("One two three four"));
     EXPECT_TRUE(reply.model->isFinished().get());
     EXPECT_EQ(reply.model->settledText().get(), "");
     EXPECT_FALSE(reply.model->isSettled());
@@ -94,8 +94,8 @@ TEST(RuvoTextMessageViewModel, AFinishedUpdateWhileRevealingSettlesOnlyAfterTheR
 }
 
 TEST(RuvoTextMessageViewModel, ALateStreamingStatusChangesOnlyHasText) {
-    Reply reply(Status::finished("Final"));
-    reply.update(Status::streaming(""));
+    Reply reply(MessageStatus::finished("Final"));
+    reply.update(MessageStatus::streaming(""));
     EXPECT_FALSE(reply.model->hasText().get());
     EXPECT_TRUE(reply.model->isFinished().get());
     EXPECT_EQ(reply.model->settledText().get(), "Final");
@@ -103,13 +103,13 @@ TEST(RuvoTextMessageViewModel, ALateStreamingStatusChangesOnlyHasText) {
     EXPECT_FALSE(reply.typewriter->isActive().get());
 
     // A later finished text settles again.
-    reply.update(Status::finished("Final, edited"));
+    reply.update(MessageStatus::finished("Final, edited"));
     EXPECT_EQ(reply.model->settledText().get(), "Final, edited");
 }
 
 TEST(RuvoTextMessageViewModel, AFinishedEmptyReplyIsNotSettledAndHasNoText) {
-    Reply reply(Status::streaming("x"));
-    reply.update(Status::finished(""));
+    Reply reply(MessageStatus::streaming("x"));
+    reply.update(MessageStatus::finished(""));
     EXPECT_FALSE(reply.model->hasText().get());
     EXPECT_TRUE(reply.model->isFinished().get());
     EXPECT_FALSE(reply.model->isSettled());
@@ -117,8 +117,8 @@ TEST(RuvoTextMessageViewModel, AFinishedEmptyReplyIsNotSettledAndHasNoText) {
 }
 
 TEST(RuvoTextMessageViewModel, AReleasedViewModelIgnoresTheRevealsEnd) {
-    Reply reply(Status::streaming("One"));
-    reply.update(Status::finished("One two"));
+    Reply reply(MessageStatus::streaming("One"));
+    reply.update(MessageStatus::finished("One two"));
     reply.model.reset();
     while (reply.typewriter->isRevealing()) {
         reply.tick();
@@ -129,7 +129,7 @@ TEST(RuvoTextMessageViewModel, AReleasedViewModelIgnoresTheRevealsEnd) {
 }
 
 TEST(RuvoTextMessageViewModel, ViewIdentityFollowsTheCollapseFlagAndEachChangeCallsOnSizeChanged) {
-    Reply reply(Status::finished("Hi"));
+    Reply reply(MessageStatus::finished("Hi"));
     int sizeChanges = 0;
     reply.model->setOnSizeChanged([&] { ++sizeChanges; });
     EXPECT_EQ(reply.model->viewIdentity(), "replytrue");
@@ -152,7 +152,7 @@ TEST(RuvoTextMessageViewModel, ViewIdentityFollowsTheCollapseFlagAndEachChangeCa
 }
 
 TEST(RuvoTextMessageViewModel, EqualWritesNotifyNobody) {
-    Reply reply(Status::finished("Same"));
+    Reply reply(MessageStatus::finished("Same"));
     int notifications = 0;
     Platform::Concurrency::withObservationTracking(
         [&] {
@@ -161,7 +161,7 @@ TEST(RuvoTextMessageViewModel, EqualWritesNotifyNobody) {
             (void)reply.model->isFinished().get();
         },
         [&] { ++notifications; });
-    reply.model->applyContents("Same", Status::Case::finished, false);
+    reply.model->applyContents("Same", MessageStatus::Case::finished, false);
     reply.model->setMessage(reply.model->message());
     EXPECT_EQ(notifications, 0);
 }

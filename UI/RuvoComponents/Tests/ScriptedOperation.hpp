@@ -2,6 +2,7 @@
 
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/MainRunLoop.hpp>
+#include <Platform/Concurrency/Task.hpp>
 
 #include <condition_variable>
 #include <cstddef>
@@ -15,6 +16,12 @@
 #include <vector>
 
 namespace RuvoComponents::Testing {
+
+/// Waits for `task`, then runs what it posted to the main run loop.
+inline void settle(const Platform::Concurrency::Task<>& task) {
+    (void)task.result();
+    Platform::Concurrency::MainRunLoop::main().runUntilIdle();
+}
 
 /// The result of a scripted operation that returns nothing.
 struct Done {};

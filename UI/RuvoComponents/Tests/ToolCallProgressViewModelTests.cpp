@@ -17,42 +17,43 @@
 namespace RuvoComponents {
 namespace {
 
-using Status = ToolCallProgressItem::Status;
+using ItemStatus = ToolCallProgressItem::Status;
 using Phrase = ToolCallHeader::Phrase;
 using Platform::Concurrency::Duration;
 using Platform::Concurrency::MainRunLoop;
 using Platform::Concurrency::ManualClock;
 namespace Header = RuvoComponentsStrings::Chat::ToolCallProgress::Header;
 
-ToolCallProgressItem item(std::string id, std::string title, std::optional<std::string> verb, Status status,
+ToolCallProgressItem item(std::string id, std::string title, std::optional<std::string> verb, ItemStatus status,
                           std::optional<std::string> failure = std::nullopt) {
     return ToolCallProgressItem(ToolCallProgressItem::ID(std::move(id)), std::move(title), std::move(verb), status,
                                 std::move(failure));
 }
 
-ToolCallRow row(std::string id, std::string title, std::optional<std::string> verb, Status status,
-                std::optional<std::string> failure = std::nullopt) {
+ToolCallRow toolRow(std::string id, std::string title, std::optional<std::string> verb, ItemStatus status,
+                    std::optional<std::string> failure = std::nullopt) {
     return {ToolCallRow::ID(std::move(id)), std::move(title), std::move(verb), status, std::move(failure)};
 }
 
 TEST(ToolCallRows, SameTitlesMergeAndAFailedItemSplitsThem) {
-    const auto merged = makeRows({item("1", "Downloads", "Scanned", Status::success),
-                                  item("2", "Downloads", "Scanning", Status::inProgress),
-                                  item("3", "Downloads", "Scanned", Status::success)});
-    EXPECT_EQ(merged, std::vector<ToolCallRow>{row("1", "Downloads", "Scanning", Status::inProgress)});
+    const auto merged = makeRows({item("1", "Downloads", "Scanned", ItemStatus::success),
+                                  item("2", "Downloads", "Scanning", ItemStatus::inProgress),
+                                  item("3", "Downloads", "Scanned", ItemStatus::success)});
+    EXPECT_EQ(merged, std::vector<ToolCallRow>{toolRow("1", "Downloads", "Scanning", ItemStatus::inProgress)});
 
-    const auto split = makeRows({item("1", "Downloads", "Scanned", Status::success),
-                                 item("f", "Downloads", "Scan", Status::failed, "No access"),
-                                 item("3", "Downloads", "Scanned", Status::success)});
-    EXPECT_EQ(split, (std::vector<ToolCallRow>{row("1", "Downloads", "Scanned", Status::success),
-                                               row("f", "Downloads", "Scan", Status::failed, "No access"),
-                                               row("3", "Downloads", "Scanned", Status::success)}));
+    const auto split = makeRows({item("1", "Downloads", "Scanned", ItemStatus::success),
+                                 item("f", "Downloads", "Scan", ItemStatus::failed, "No access"),
+                                 item("3", "Downloads", "Scanned", ItemStatus::success)});
+    EXPECT_EQ(split, (std::vector<ToolCallRow>{toolRow("1", "Downloads", "Scanned", ItemStatus::success),
+                                               toolRow("f", "Downloads", "Scan", ItemStatus::failed, "No access"),
+                                               toolRow("3", "Downloads", "Scanned", ItemStatus::success)}));
 
     const auto cancelled =
-        makeRows({item("1", "A", "Read", Status::cancelled), item("2", "A", "Read", Status::cancelled)});
-    EXPECT_EQ(cancelled.at(0).status, Status::cancelled);
-    const auto mixed = makeRows({item("1", "A", "Read", Status::cancelled), item("2", "A", "Reread", Status::success)});
-    EXPECT_EQ(mixed, std::vector<ToolCallRow>{row("1", "A", "Reread", Status::success)});
+        makeRows({item("1", "A", "Read", ItemStatus::cancelled), item("2", "A", "Read", ItemStatus::cancelled)});
+    EXPECT_EQ(cancelled.at(0).status, ItemStatus::cancelled);
+    const auto mixed =
+        makeRows({item("1", "A", "Read", ItemStatus::cancelled), item("2", "A", "Reread", ItemStatus::success)});
+    EXPECT_EQ(mixed, std::vector<ToolCallRow>{toolRow("1", "A", "Reread", ItemStatus::success)});
 }
 
 TEST(ToolCallHeaderPhrase, FollowsTheEdgeTable) {
@@ -63,7 +64,7 @@ TEST(ToolCallHeaderPhrase, FollowsTheEdgeTable) {
         Phrase phrase;
     };
     const auto done = [](std::string id, std::optional<std::string> verb) {
-        return row(id, "T" + id, std::move(verb), Status::success);
+        return toolRow(id, "T" + id, std::move(verb), ItemStatus::success);
     };
     const std::vector<Case> table = {
         {"no rows", {}, false, {std::nullopt, Header::performedActions(0)}},
@@ -77,28 +78,29 @@ TEST(ToolCallHeaderPhrase, FollowsTheEdgeTable) {
          {std::nullopt, "Read T1, T2, Read T3"}},
         {"five with verbs, the last failed",
          {done("1", "Read"), done("2", "Read"), done("3", "Read"), done("4", "Opened"),
-          row("5", "T5", "Open", Status::failed, "Denied")},
+          toolRow("5", "T5", "Open", ItemStatus::failed, "Denied")},
          true,
          {"Opened", Header::withOutcome("T4", Header::Outcome::failed(1))}},
         {"all cancelled with verbs",
-         {row("1", "T1", "Read", Status::cancelled), row("2", "T2", "Sort", Status::cancelled)},
+         {toolRow("1", "T1", "Read", ItemStatus::cancelled), toolRow("2", "T2", "Sort", ItemStatus::cancelled)},
          true,
          {"Sort", "T2"}},
         {"all cancelled, a verb missing",
-         {row("1", "T1", "Read", Status::cancelled), row("2", "T2", std::nullopt, Status::cancelled)},
+         {toolRow("1", "T1", "Read", ItemStatus::cancelled), toolRow("2", "T2", std::nullopt, ItemStatus::cancelled)},
          true,
          {std::nullopt, RuvoComponentsStrings::Chat::ActivityGroup::cancelled()}},
         {"four running, a verb missing",
-         {row("1", "T1", "Reading", Status::inProgress), row("2", "T2", std::nullopt, Status::inProgress),
-          row("3", "T3", "Sorting", Status::inProgress), row("4", "T4", "Moving", Status::inProgress)},
+         {toolRow("1", "T1", "Reading", ItemStatus::inProgress),
+          toolRow("2", "T2", std::nullopt, ItemStatus::inProgress),
+          toolRow("3", "T3", "Sorting", ItemStatus::inProgress), toolRow("4", "T4", "Moving", ItemStatus::inProgress)},
          false,
          {std::nullopt, "Reading T1, T2, Sorting T3\u2026"}},
         {"running with verbs",
-         {done("1", "Read"), row("2", "T2", "Sorting", Status::inProgress)},
+         {done("1", "Read"), toolRow("2", "T2", "Sorting", ItemStatus::inProgress)},
          false,
          {"Sorting", "T2\u2026"}},
         {"all failed with verbs",
-         {row("1", "T1", "Open", Status::failed, "x")},
+         {toolRow("1", "T1", "Open", ItemStatus::failed, "x")},
          true,
          {std::nullopt, Header::withOutcome(Header::performedActions(1), Header::Outcome::failed(1))}},
     };
@@ -142,7 +144,7 @@ struct Group {
 };
 
 std::vector<ToolCallProgressItem> running(std::string title) {
-    return {item("1", std::move(title), "Reading", Status::inProgress)};
+    return {item("1", std::move(title), "Reading", ItemStatus::inProgress)};
 }
 
 TEST(ToolCallProgressViewModel, NoItemsSpinUntilTheTurnFinishesOrWaits) {
@@ -158,10 +160,10 @@ TEST(ToolCallProgressViewModel, NoItemsSpinUntilTheTurnFinishesOrWaits) {
 TEST(ToolCallProgressViewModel, AnUpdateBetweenCallsKeepsTheHeader) {
     Group group(running("A"));
     const Phrase before = group.model->header().get();
-    group.update({item("1", "A", "Read", Status::success)});
+    group.update({item("1", "A", "Read", ItemStatus::success)});
     EXPECT_EQ(group.model->header().get(), before);
-    EXPECT_EQ(group.model->rows().get().at(0).status, Status::success);
-    group.update({item("1", "A", "Read", Status::success)}, true);
+    EXPECT_EQ(group.model->rows().get().at(0).status, ItemStatus::success);
+    group.update({item("1", "A", "Read", ItemStatus::success)}, true);
     EXPECT_EQ(group.model->header().get(), (Phrase{"Read", "A"}));
 }
 
@@ -216,7 +218,8 @@ TEST(ToolCallProgressViewModel, AReleasedViewModelEndsItsHoldWithoutEffect) {
 }
 
 TEST(ToolCallProgressViewModel, ToggleFailureOnlyForARowWithAFailureText) {
-    Group group({item("ok", "A", "Read", Status::success), item("bad", "B", "Open", Status::failed, "Denied")}, true);
+    Group group({item("ok", "A", "Read", ItemStatus::success), item("bad", "B", "Open", ItemStatus::failed, "Denied")},
+                true);
     group.model->toggleFailure(ToolCallRow::ID("ok"));
     group.model->toggleFailure(ToolCallRow::ID("nobody"));
     EXPECT_TRUE(group.model->expandedFailureIDs().get().empty());
@@ -264,15 +267,15 @@ TEST(ToolCallProgressMetrics, BothForms) {
 
 TEST(ToolCallRowAccessibility, LabelsWithAndWithoutAVerbForEachStatus) {
     namespace Words = RuvoComponentsStrings::Chat::ToolCallProgress::Status;
-    const std::vector<std::pair<Status, std::string>> words = {
-        {Status::inProgress, Words::running()},
-        {Status::success, Words::succeeded()},
-        {Status::failed, Words::failed()},
-        {Status::cancelled, RuvoComponentsStrings::Chat::ActivityGroup::cancelled()}};
+    const std::vector<std::pair<ItemStatus, std::string>> words = {
+        {ItemStatus::inProgress, Words::running()},
+        {ItemStatus::success, Words::succeeded()},
+        {ItemStatus::failed, Words::failed()},
+        {ItemStatus::cancelled, RuvoComponentsStrings::Chat::ActivityGroup::cancelled()}};
     for (const auto& [status, word] : words) {
-        EXPECT_EQ(toolCallRowAccessibilityLabel(row("1", "Downloads", "Scanning", status)),
+        EXPECT_EQ(toolCallRowAccessibilityLabel(toolRow("1", "Downloads", "Scanning", status)),
                   "Scanning Downloads, " + word);
-        EXPECT_EQ(toolCallRowAccessibilityLabel(row("1", "Downloads", std::nullopt, status)), "Downloads, " + word);
+        EXPECT_EQ(toolCallRowAccessibilityLabel(toolRow("1", "Downloads", std::nullopt, status)), "Downloads, " + word);
     }
 }
 

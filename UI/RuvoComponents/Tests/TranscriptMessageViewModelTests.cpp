@@ -24,7 +24,7 @@ MessageAttachment attachment(const std::string& path) {
     return MessageAttachment(MessageAttachment::AttachmentType::file(fileURL(path)));
 }
 
-ChatUIMessage user(std::string text, std::vector<MessageAttachment> attachments, TurnID turn = turnA()) {
+ChatUIMessage userMessage(std::string text, std::vector<MessageAttachment> attachments, TurnID turn = turnA()) {
     return ChatUIMessage("request", UserMessageContents(std::move(text), std::move(attachments)), std::move(turn));
 }
 
@@ -37,7 +37,7 @@ ChatUIMessage memorySaved(std::string id) {
                          turnA());
 }
 
-ChatUIMessage reply(std::string id, std::string text) {
+ChatUIMessage transcriptReply(std::string id, std::string text) {
     return ChatUIMessage(
         std::move(id),
         RuvoTextMessageContents(RuvoTextMessageContents::Status::finished(std::move(text)), std::nullopt), turnA());
@@ -73,7 +73,7 @@ TEST(UserMessageViewModel, CopiesTextAndAttachmentsOfRequestsAndKeepsThemForOthe
     const auto notes = attachment("/home/u/notes.txt");
     // The same file attached again: a new identity, so a different element.
     const auto notesAgain = attachment("/home/u/notes.txt");
-    auto model = std::make_shared<UserMessageViewModel>(user("Free up space", {photo}));
+    auto model = std::make_shared<UserMessageViewModel>(userMessage("Free up space", {photo}));
     EXPECT_EQ(model->text().get(), "Free up space");
     EXPECT_EQ(model->attachments().get(), std::vector{photo});
     EXPECT_FALSE(model->isExpandable().get());
@@ -92,12 +92,16 @@ TEST(UserMessageViewModel, CopiesTextAndAttachmentsOfRequestsAndKeepsThemForOthe
     };
     const Step steps[] = {
         // A new turn with equal contents reaches the hook, but the values are equal element by element.
-        {"equal contents", user("Free up space", {photo}, turnB()), 0, "Free up space", {photo}},
-        {"new text", user("Free up more", {photo}, turnB()), 1, "Free up more", {photo}},
-        {"new attachments", user("Free up more", {photo, notes}, turnB()), 1, "Free up more", {photo, notes}},
-        {"reattached file", user("Free up more", {photo, notesAgain}, turnB()), 1, "Free up more", {photo, notesAgain}},
-        {"other case", reply("request", "Done"), 0, "Free up more", {photo, notesAgain}},
-        {"emptied", user("", {}, turnB()), 2, "", {}},
+        {"equal contents", userMessage("Free up space", {photo}, turnB()), 0, "Free up space", {photo}},
+        {"new text", userMessage("Free up more", {photo}, turnB()), 1, "Free up more", {photo}},
+        {"new attachments", userMessage("Free up more", {photo, notes}, turnB()), 1, "Free up more", {photo, notes}},
+        {"reattached file",
+         userMessage("Free up more", {photo, notesAgain}, turnB()),
+         1,
+         "Free up more",
+         {photo, notesAgain}},
+        {"other case", transcriptReply("request", "Done"), 0, "Free up more", {photo, notesAgain}},
+        {"emptied", userMessage("", {}, turnB()), 2, "", {}},
     };
     model->setIsExpandable(true);
     for (const auto& step : steps) {
@@ -109,7 +113,7 @@ TEST(UserMessageViewModel, CopiesTextAndAttachmentsOfRequestsAndKeepsThemForOthe
 }
 
 TEST(UserMessageViewModel, StartsEmptyForOtherCasesAndTheBindingWritesOnlyChanges) {
-    auto model = std::make_shared<UserMessageViewModel>(reply("request", "Hello"));
+    auto model = std::make_shared<UserMessageViewModel>(transcriptReply("request", "Hello"));
     EXPECT_EQ(model->text().get(), "");
     EXPECT_TRUE(model->attachments().get().empty());
 
@@ -185,22 +189,22 @@ TEST(RuvoFileOutputMessageViewModel, HoldsTheFileOfFileMessagesAndIgnoresOtherCa
 
     const auto read = [&] { (void)model.fileURLs().get(); };
     EXPECT_EQ(wakes(read, [&] { model.setMessage(fileMessage("/home/u/report.pdf", turnB())); }), 0);
-    EXPECT_EQ(wakes(read, [&] { model.setMessage(reply("file", "text")); }), 0);
+    EXPECT_EQ(wakes(read, [&] { model.setMessage(transcriptReply("file", "text")); }), 0);
     EXPECT_EQ(model.fileURLs().get(), std::vector{fileURL("/home/u/report.pdf")});
     EXPECT_EQ(wakes(read, [&] { model.setMessage(fileMessage("/home/u/other.pdf")); }), 1);
     EXPECT_EQ(model.fileURLs().get(), std::vector{fileURL("/home/u/other.pdf")});
 
-    RuvoFileOutputMessageViewModel other(reply("file", "Hello"), chat);
+    RuvoFileOutputMessageViewModel other(transcriptReply("file", "Hello"), chat);
     EXPECT_TRUE(other.fileURLs().get().empty());
     other.setMessage(memorySaved("file"));
-    other.setMessage(reply("file", "Bye"));
+    other.setMessage(transcriptReply("file", "Bye"));
     EXPECT_TRUE(other.fileURLs().get().empty());
 }
 
 TEST(SystemMessageViewModel, TheKindStaysMemorySavedAfterAnyUpdate) {
     SystemMessageViewModel model(memorySaved("system"));
     const auto read = [&] { (void)model.kind().get(); };
-    for (const auto& next : {memorySaved("other"), reply("system", "text"), fileMessage("/tmp/a")}) {
+    for (const auto& next : {memorySaved("other"), transcriptReply("system", "text"), fileMessage("/tmp/a")}) {
         EXPECT_EQ(wakes(read, [&] { model.setMessage(next); }), 0);
         EXPECT_EQ(model.kind().get(), SystemChatMessageContents::Kind::memorySaved);
     }

@@ -83,14 +83,14 @@ void runMainUntil(const std::function<bool()>& done) {
     Platform::Concurrency::MainRunLoop::main().runUntil(done);
 }
 
-std::shared_ptr<RuvoInstallAppCardViewModel> card() {
+std::shared_ptr<RuvoInstallAppCardViewModel> installCard() {
     return RuvoInstallAppCardViewModel::make(ChatUIMessage::ruvoInstallAppCardMessage(Testing::turnA(), std::nullopt));
 }
 
 TEST(RuvoInstallAppCardViewModel, TwoPressesRunTheActionOnceAndEitherAnswerEndsTheInstall) {
     for (const bool answer : {true, false}) {
         HeldInstall install;
-        auto model = card();
+        auto model = installCard();
         model->onInstall = install.action();
         model->install();
         model->install();
@@ -102,7 +102,7 @@ TEST(RuvoInstallAppCardViewModel, TwoPressesRunTheActionOnceAndEitherAnswerEndsT
 }
 
 TEST(RuvoInstallAppCardViewModel, WithoutAnActionAPressShowsNoSpinner) {
-    auto model = card();
+    auto model = installCard();
     int changes = 0;
     Platform::Concurrency::withObservationTracking([&] { (void)model->isInstalling().get(); }, [&] { ++changes; });
     model->install();
@@ -113,7 +113,7 @@ TEST(RuvoInstallAppCardViewModel, WithoutAnActionAPressShowsNoSpinner) {
 
 TEST(RuvoInstallAppCardViewModel, ACardRemovedDuringTheInstallStillClearsItsFlag) {
     HeldInstall install;
-    auto model = card();
+    auto model = installCard();
     model->onInstall = install.action();
     model->install();
     bool cleared = false;
@@ -163,7 +163,7 @@ TEST(RuvoInstallAppCardViewModel, TheInstallLetsGoOfTheCardOnTheMainThread) {
     HeldInstall install;
     bool cleared = false;
     {
-        auto model = card();
+        auto model = installCard();
         model->onInstall = install.action();
         model->onClose = [probe = std::make_shared<Probe>(gone)] {};
         model->install();
@@ -177,7 +177,7 @@ TEST(RuvoInstallAppCardViewModel, TheInstallLetsGoOfTheCardOnTheMainThread) {
 }
 
 TEST(RuvoInstallAppCardViewModel, AFailingActionStillEndsTheInstall) {
-    auto model = card();
+    auto model = installCard();
     model->onInstall = []() -> bool { throw std::runtime_error("no installer"); };
     model->install();
     runMainUntil([&] { return !model->isInstalling().get(); });
@@ -186,7 +186,7 @@ TEST(RuvoInstallAppCardViewModel, AFailingActionStillEndsTheInstall) {
 
 TEST(RuvoInstallAppCardViewModel, ANewMessageChangesNothing) {
     HeldInstall install;
-    auto model = card();
+    auto model = installCard();
     model->onInstall = install.action();
     model->install();
     model->setMessage(ChatUIMessage::ruvoInstallAppCardMessage(Testing::turnA(), std::string("scan_junk")));

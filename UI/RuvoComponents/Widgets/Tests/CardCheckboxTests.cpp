@@ -17,9 +17,9 @@ using Platform::Views::OffscreenApplication;
 using Mark = RuvoDomain::ConfirmationCard::Mark;
 
 /// A row that counts the presses reaching it, with a checkbox on it.
-class Row final : public QWidget {
+class CheckboxRow final : public QWidget {
 public:
-    explicit Row(std::function<void()> onToggle, Mark mark = Mark::mixed) {
+    explicit CheckboxRow(std::function<void()> onToggle, Mark mark = Mark::mixed) {
         box = new CardCheckbox(mark, QStringLiteral("Caches"), std::move(onToggle), this);
         box->move(10, 10);
         resize(200, 60);
@@ -37,7 +37,7 @@ TEST(CardCheckbox, ShowsTheMarkWithoutTextFocusOrDisabling) {
          {std::pair{Mark::selected, Qt::Checked}, std::pair{Mark::mixed, Qt::PartiallyChecked},
           std::pair{Mark::deselected, Qt::Unchecked}}) {
         for (const bool interactive : {true, false}) {
-            Row row(interactive ? std::function<void()>([] {}) : nullptr, mark);
+            CheckboxRow row(interactive ? std::function<void()>([] {}) : nullptr, mark);
             EXPECT_EQ(row.box->checkState(), state);
             EXPECT_TRUE(row.box->text().isEmpty());
             EXPECT_EQ(row.box->accessibleName(), "Caches");
@@ -50,7 +50,7 @@ TEST(CardCheckbox, ShowsTheMarkWithoutTextFocusOrDisabling) {
 
 TEST(CardCheckbox, AClickAsksOnceAndKeepsTheOldMarkUntilANewOneIsSet) {
     int toggles = 0;
-    Row row([&] { ++toggles; }, Mark::deselected);
+    CheckboxRow row([&] { ++toggles; }, Mark::deselected);
     OffscreenApplication::click(*row.box);
     EXPECT_EQ(toggles, 1);
     EXPECT_EQ(row.box->checkState(), Qt::Unchecked);
@@ -63,7 +63,7 @@ TEST(CardCheckbox, AClickAsksOnceAndKeepsTheOldMarkUntilANewOneIsSet) {
 }
 
 TEST(CardCheckbox, ReadOnlyPassesClicksThroughAndIgnoresKeysCallsAndAssistiveTools) {
-    Row row(nullptr, Mark::mixed);
+    CheckboxRow row(nullptr, Mark::mixed);
     // A click on the box lands on the row under it.
     QTest::mouseClick(&row, Qt::LeftButton, {}, row.box->geometry().center());
     EXPECT_EQ(row.presses, 1);

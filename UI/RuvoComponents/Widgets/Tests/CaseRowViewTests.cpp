@@ -16,10 +16,10 @@ namespace RuvoComponents {
 namespace {
 
 using Platform::Views::OffscreenApplication;
-using Mark = RuvoDomain::ConfirmationCard::Mark;
-using Status = CaseRowView::Status;
+using RowMark = RuvoDomain::ConfirmationCard::Mark;
+using RowStatus = CaseRowView::Status;
 
-ConfirmationCardViewModel::Row row(Mark mark = Mark::selected, bool toggleable = true) {
+ConfirmationCardViewModel::Row row(RowMark mark = RowMark::selected, bool toggleable = true) {
     ConfirmationCardViewModel::Row made;
     made.id = "r1";
     made.title = "Library/Developer/Xcode/DerivedData/SomeVeryLongProjectName-abcdefghijklmnop";
@@ -38,7 +38,7 @@ ConfirmationCardViewModel::CaseCard caseCard() {
 
 /// A row in a 480-wide column.
 struct Shown {
-    Shown(const ConfirmationCardViewModel::Row& value, Status status, std::function<void()> onToggle = {}) {
+    Shown(const ConfirmationCardViewModel::Row& value, RowStatus status, std::function<void()> onToggle = {}) {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         view = new CaseRowView(value, status, caseCard(), std::move(onToggle));
@@ -62,20 +62,20 @@ Platform::Foundation::Data png(QColor colour) {
 
 TEST(CaseRowView, TheTickBoxActsOnlyForAToggleableRowAndReportsTheShownMark) {
     int toggles = 0;
-    Shown active(row(Mark::deselected), Status::checkbox, [&] { ++toggles; });
+    Shown active(row(RowMark::deselected), RowStatus::checkbox, [&] { ++toggles; });
     ASSERT_NE(active.view->checkbox(), nullptr);
     EXPECT_TRUE(active.view->checkbox()->isEnabled());
     EXPECT_EQ(Platform::Views::accessibilityValue(*active.view->checkbox()), "0");
     OffscreenApplication::click(*active.view->checkbox());
     EXPECT_EQ(toggles, 1);
 
-    Shown fixed(row(Mark::mixed, false), Status::checkbox, [&] { ++toggles; });
+    Shown fixed(row(RowMark::mixed, false), RowStatus::checkbox, [&] { ++toggles; });
     EXPECT_FALSE(fixed.view->checkbox()->isEnabled());
     EXPECT_EQ(Platform::Views::accessibilityValue(*fixed.view->checkbox()), "2");
     OffscreenApplication::click(*fixed.view->checkbox());
     EXPECT_EQ(toggles, 1);
 
-    Shown running(row(), Status::running);
+    Shown running(row(), RowStatus::running);
     EXPECT_EQ(running.view->checkbox(), nullptr);
     ASSERT_NE(running.view->indicator(), nullptr);
     EXPECT_EQ(running.view->indicator()->objectName(), "Ruvo.ConfirmationCard.row.progress");
@@ -88,7 +88,7 @@ TEST(CaseRowView, TheTickBoxActsOnlyForAToggleableRowAndReportsTheShownMark) {
 TEST(CaseRowView, IndentInsetsTheRowAndALongTitleIsCutInTheMiddle) {
     auto indented = row();
     indented.indent = 2;
-    Shown shown(indented, Status::checkbox, [] {});
+    Shown shown(indented, RowStatus::checkbox, [] {});
     EXPECT_EQ(shown.view->checkbox()->x(), 32);
     EXPECT_EQ(shown.view->objectName(), "Ruvo.ConfirmationCard.row.r1");
     const QString text = shown.view->titleLabel()->shownText();
@@ -99,7 +99,7 @@ TEST(CaseRowView, IndentInsetsTheRowAndALongTitleIsCutInTheMiddle) {
 }
 
 TEST(CaseRowView, TheInfoPopoverOpensAndClosesWithShowsInfo) {
-    Shown failed(row(), Status::failed);
+    Shown failed(row(), RowStatus::failed);
     ASSERT_NE(failed.view->infoButton(), nullptr);
     EXPECT_EQ(failed.view->infoButton()->accessibleName(), "Permission denied");
     EXPECT_FALSE(failed.view->showsInfo());
@@ -126,7 +126,7 @@ TEST(CaseRowView, TheInfoPopoverOpensAndClosesWithShowsInfo) {
     auto bare = caseCard();
     bare.stoppedDetails.reset();
     QWidget window;
-    CaseRowView stopped(row(), Status::stopped, bare, {}, &window);
+    CaseRowView stopped(row(), RowStatus::stopped, bare, {}, &window);
     EXPECT_EQ(stopped.infoButton(), nullptr);
     stopped.setShowsInfo(true);
     EXPECT_FALSE(stopped.showsInfo());

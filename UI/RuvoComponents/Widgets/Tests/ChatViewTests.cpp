@@ -39,7 +39,7 @@ TurnID turn(int index) {
         *UUID::parse(index % 2 ? "E621E1F8-C36C-495A-93FC-0C247A3E6E5F" : "0F3A9C12-7B44-4D1E-8A65-2C9D0E1F3B77"));
 }
 
-ChatUIMessage request(const std::string& id, int index) {
+ChatUIMessage userRequest(const std::string& id, int index) {
     return ChatUIMessage(id, UserMessageContents("Question " + id, {}), turn(index));
 }
 
@@ -127,7 +127,7 @@ std::vector<std::string> shownIDs(const ChatView& view) {
 TEST(ChatView, RowsRunOldestToNewestAndAnInsertionScrollsToTheBottom) {
     std::vector<ChatUIMessage> history;
     for (int index = 0; index < 8; ++index) {
-        history.push_back(request("m" + std::to_string(index), index));
+        history.push_back(userRequest("m" + std::to_string(index), index));
     }
     ChatWindow chat(WindowForm::classic(false), history);
     EXPECT_EQ(shownIDs(*chat.view), (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7"}));
@@ -140,7 +140,7 @@ TEST(ChatView, RowsRunOldestToNewestAndAnInsertionScrollsToTheBottom) {
     EXPECT_EQ(bar->value(), bar->maximum()) << "it starts at the bottom";
 
     bar->setValue(0);
-    chat.deliver({request("m8", 9)});
+    chat.deliver({userRequest("m8", 9)});
     ASSERT_EQ(shownIDs(*chat.view).back(), "m8");
     EXPECT_EQ(bar->value(), bar->maximum());
     // The newest row sits at the visible bottom, above the anchor and the bottom gap.
@@ -151,7 +151,7 @@ TEST(ChatView, RowsRunOldestToNewestAndAnInsertionScrollsToTheBottom) {
 }
 
 TEST(ChatView, ShortContentRestsAtTheBottom) {
-    ChatWindow chat(WindowForm::companion(), {request("only", 1)}, QSize(380, 400));
+    ChatWindow chat(WindowForm::companion(), {userRequest("only", 1)}, QSize(380, 400));
     const QWidget* row = chat.view->rowWidget("only");
     ASSERT_TRUE(row);
     const QPoint bottom = row->mapTo(chat.view->viewport(), QPoint(0, row->height()));
@@ -173,7 +173,7 @@ ChatUIMessage cleanupCard(int rows) {
 
 TEST(ChatView, ARowThatGrowsInPlaceKeepsTheBottomInPlace) {
     const auto first = cleanupCard(1);
-    ChatWindow chat(WindowForm::companion(), {request("a", 1), first}, QSize(380, 600));
+    ChatWindow chat(WindowForm::companion(), {userRequest("a", 1), first}, QSize(380, 600));
     const QWidget* row = chat.view->rowWidget(first.id());
     ASSERT_TRUE(row);
     const int height = row->height();
@@ -192,7 +192,7 @@ TEST(ChatView, ARowThatGrowsInPlaceKeepsTheBottomInPlace) {
 
 TEST(ChatView, AClassicCardWiderThanTheColumnIsCentredOnItAndShownWhole) {
     const auto card = cleanupCard(1);
-    ChatWindow chat(WindowForm::classic(false), {request("a", 1), card}, QSize(1000, 600));
+    ChatWindow chat(WindowForm::classic(false), {userRequest("a", 1), card}, QSize(1000, 600));
     const QWidget* row = chat.view->rowWidget(card.id());
     ASSERT_TRUE(row);
     const RuvoDesignKit::CardChromeView* chrome = nullptr;
@@ -206,20 +206,20 @@ TEST(ChatView, AClassicCardWiderThanTheColumnIsCentredOnItAndShownWhole) {
     EXPECT_TRUE(viewport->rect().contains(shown)) << "the card is cut";
     EXPECT_LE(std::abs(shown.left() - (viewport->width() - 1 - shown.right())), 1) << "not centred";
     // The request keeps the column's trailing edge.
-    const QWidget* request = chat.view->rowWidget("a");
-    ASSERT_TRUE(request);
+    const QWidget* userRequest = chat.view->rowWidget("a");
+    ASSERT_TRUE(userRequest);
     const int columnRight = (viewport->width() + 728) / 2;
-    EXPECT_LE(std::abs(request->mapTo(viewport, QPoint(request->width(), 0)).x() - columnRight), 1);
+    EXPECT_LE(std::abs(userRequest->mapTo(viewport, QPoint(userRequest->width(), 0)).x() - columnRight), 1);
 }
 
 TEST(ChatView, TheClearButtonShowsOnlyInTheCompanionFormAndClearsOnce) {
-    ChatWindow classic(WindowForm::classic(false), {request("a", 1)});
+    ChatWindow classic(WindowForm::classic(false), {userRequest("a", 1)});
     classic.canClear->yield(true);
     waitFor([&] { return classic.model->showClearButton().get(); });
     classic.settle();
     EXPECT_FALSE(classic.view->clearButton()->isVisible());
 
-    ChatWindow companion(WindowForm::companion(), {request("a", 1)}, QSize(380, 300));
+    ChatWindow companion(WindowForm::companion(), {userRequest("a", 1)}, QSize(380, 300));
     EXPECT_FALSE(companion.view->clearButton()->isVisible());
     companion.canClear->yield(true);
     waitFor([&] { return companion.model->showClearButton().get(); });
@@ -231,12 +231,12 @@ TEST(ChatView, TheClearButtonShowsOnlyInTheCompanionFormAndClearsOnce) {
 }
 
 TEST(ChatView, ReportsItsContentLayoutWithTheMinimalHeight) {
-    ChatWindow chat(WindowForm::companion(), {request("a", 1)}, QSize(380, 300));
+    ChatWindow chat(WindowForm::companion(), {userRequest("a", 1)}, QSize(380, 300));
     ASSERT_FALSE(chat.reported.empty());
     EXPECT_EQ(chat.reported.back().minVisibleHeight, 250);
     EXPECT_EQ(chat.reported.back().width, 380);
     const double before = chat.reported.back().height;
-    chat.deliver({request("b", 2)});
+    chat.deliver({userRequest("b", 2)});
     EXPECT_GT(chat.reported.back().height, before);
 }
 
@@ -245,7 +245,7 @@ TEST(ChatView, TheEmptyStateIsOneElementWithItsText) {
     const auto rows = chat.view->rowWidgets();
     ASSERT_EQ(rows.size(), 1U);
     EXPECT_FALSE(rows[0]->accessibleName().isEmpty());
-    chat.deliver({request("a", 1)});
+    chat.deliver({userRequest("a", 1)});
     EXPECT_EQ(shownIDs(*chat.view), std::vector<std::string>{"a"});
     EXPECT_EQ(chat.view->rowWidgets().size(), 2U) << "the message and the bottom anchor";
 }
@@ -259,7 +259,7 @@ TEST(ChatMessageWrapperView, PushesRequestsToTheTrailingEdgeInTheClassicForm) {
         QWidget window;
         RuvoDesignKit::setWindowForm(window, entry.form);
         auto* layout = new QVBoxLayout(&window);
-        auto* wrapper = new ChatMessageWrapperView(std::make_shared<ChatMessageViewModel>(request("a", 1)));
+        auto* wrapper = new ChatMessageWrapperView(std::make_shared<ChatMessageViewModel>(userRequest("a", 1)));
         layout->addWidget(wrapper);
         OffscreenApplication::show(window);
         EXPECT_EQ(wrapper->leadingSpacerWidth(), entry.spacer);
@@ -274,7 +274,7 @@ TEST(ClassicWindowBackgroundView, NeverTakesClicks) {
 }
 
 TEST(ChatView, TheTranscriptLiesOnWhatTheWindowDrawsBehindIt) {
-    ChatWindow chat(WindowForm::classic(false), {request("a", 1)});
+    ChatWindow chat(WindowForm::classic(false), {userRequest("a", 1)});
     EXPECT_FALSE(chat.view->viewport()->autoFillBackground());
     ASSERT_NE(chat.view->widget(), nullptr);
     EXPECT_FALSE(chat.view->widget()->autoFillBackground()) << "the column hides the classic window's background";

@@ -40,7 +40,7 @@ namespace {
 
 using Platform::Concurrency::ManualClock;
 using Platform::Views::OffscreenApplication;
-namespace Strings = RuvoDesignKit::RuvoDesignKitStrings::Feedback;
+namespace FeedbackStrings = RuvoDesignKit::RuvoDesignKitStrings::Feedback;
 
 struct FormScene {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
@@ -100,11 +100,11 @@ TEST(FeedbackFormView, TheThankYouCardShrinksToItsLineWhenNarrowerThanTheForm) {
     EXPECT_EQ(scene.actions[1],
               Feedback::FeedbackFormAction::submit(Feedback::Kind::suggestion({"Not helpful", 1, std::nullopt})));
     const int lineWidth = int(std::ceil(RuvoUIExtensions::calculateWidth(
-        Strings::Complete::message(), RuvoDesignKit::toQFont(RuvoDesignKit::Typography::nsBody1()))));
+        FeedbackStrings::Complete::message(), RuvoDesignKit::toQFont(RuvoDesignKit::Typography::nsBody1()))));
     ASSERT_LT(lineWidth, FeedbackFormView::contentWidth);
     EXPECT_EQ(scene.view->currentContentWidth(), lineWidth);
     EXPECT_EQ(scene.view->width(), lineWidth + 40);
-    EXPECT_EQ(scene.view->titleLabel().text().toStdString(), Strings::Complete::message());
+    EXPECT_EQ(scene.view->titleLabel().text().toStdString(), FeedbackStrings::Complete::message());
     const int lineHeight = QFontMetrics(scene.view->titleLabel().font()).height();
     EXPECT_EQ(scene.view->titleLabel().height(), lineHeight) << "one line";
     EXPECT_EQ(scene.view->height(), lineHeight + 40);

@@ -13,7 +13,7 @@ using RuvoDesignKit::WindowForm;
 using Testing::cardRow;
 using Testing::CardSpec;
 using Action = Testing::Card::Row::Action;
-namespace Strings = RuvoComponentsStrings::Chat::OptionsCard;
+namespace OptionsStrings = RuvoComponentsStrings::Chat::OptionsCard;
 
 CardSpec options(std::string question, std::vector<Testing::Card::Row> rows) {
     return {.kind = Testing::Card::Kind::options, .list = std::move(question), .rows = std::move(rows)};
@@ -58,17 +58,17 @@ TEST(OptionsCardView, RowTextsAndVerbs) {
             .model()));
     const auto* plain = card->rowViews()[0];
     EXPECT_EQ(plain->sizeLabel(), nullptr);
-    EXPECT_EQ(plain->button()->text().toStdString(), Strings::continue_());
+    EXPECT_EQ(plain->button()->text().toStdString(), OptionsStrings::continue_());
     EXPECT_EQ(plain->button()->accessibleName().toStdString(),
-              Strings::buttonAccessibility(Strings::continue_(), "Clean caches"));
+              OptionsStrings::buttonAccessibility(OptionsStrings::continue_(), "Clean caches"));
     EXPECT_EQ(plain->button()->objectName(), "Ruvo.OptionsCard.row.a");
     EXPECT_EQ(plain->button()->height(), 32);
 
     const auto* sized = card->rowViews()[1];
     ASSERT_NE(sized->sizeLabel(), nullptr);
-    EXPECT_EQ(sized->sizeLabel()->text().toStdString(), Strings::upTo("3 GB"));
+    EXPECT_EQ(sized->sizeLabel()->text().toStdString(), OptionsStrings::upTo("3 GB"));
     EXPECT_EQ(sized->sizeLabel()->y(), sized->titleLabel()->y()) << "on the title's line";
-    EXPECT_EQ(sized->button()->text().toStdString(), Strings::choose());
+    EXPECT_EQ(sized->button()->text().toStdString(), OptionsStrings::choose());
 }
 
 TEST(OptionsCardView, TheWidthFollowsTheFormWhateverTheTitleAndLongTextsWrap) {

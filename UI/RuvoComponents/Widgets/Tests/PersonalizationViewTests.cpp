@@ -31,7 +31,7 @@ using RuvoDesignKit::KeyPressResult;
 using RuvoDesignKit::ModifierFlags;
 
 /// Runs the event loop until `done()` holds, for at most ten seconds.
-bool waitFor(const std::function<bool()>& done) {
+bool eventually(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < 10'000) {
@@ -98,14 +98,14 @@ TEST(PersonalizationView, TabMovesBetweenTheInputsSavingTheOneLeft) {
     OffscreenApplication::keyClick(*screen.view->nameField()->editor(), Qt::Key_Tab);
     EXPECT_EQ(screen.view->focusedField(), PersonalizationFocusField::about);
     EXPECT_TRUE(screen.view->aboutField()->editor()->hasFocus());
-    ASSERT_TRUE(waitFor([&] { return screen.nameReports == 1; }));
+    ASSERT_TRUE(eventually([&] { return screen.nameReports == 1; }));
     EXPECT_EQ(screen.names->taken(), std::vector<std::string>{"Ada Grace"});
 
     screen.view->aboutField()->editor()->moveCursor(QTextCursor::End);
     OffscreenApplication::keyClicks(*screen.view->aboutField()->editor(), " me");
     OffscreenApplication::keyClick(*screen.view->aboutField()->editor(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(screen.view->focusedField(), PersonalizationFocusField::name);
-    ASSERT_TRUE(waitFor([&] { return screen.aboutReports == 1; }));
+    ASSERT_TRUE(eventually([&] { return screen.aboutReports == 1; }));
     EXPECT_EQ(screen.abouts->taken(), std::vector<std::string>{"About me"});
     EXPECT_EQ(screen.names->taken().size(), 1u);
 }
@@ -144,7 +144,7 @@ TEST(PersonalizationView, ReturnInTheNameInputClearsTheFocusAndSaves) {
     OffscreenApplication::keyClick(*screen.view->nameField()->editor(), Qt::Key_Return);
     EXPECT_EQ(screen.view->focusedField(), std::nullopt);
     EXPECT_FALSE(screen.view->nameField()->editor()->hasFocus());
-    ASSERT_TRUE(waitFor([&] { return screen.nameReports == 1; }));
+    ASSERT_TRUE(eventually([&] { return screen.nameReports == 1; }));
     EXPECT_EQ(screen.names->taken(), std::vector<std::string>{"Ada!"});
 }
 
@@ -153,12 +153,12 @@ TEST(PersonalizationView, ClosingTheScreenSavesBothChangedFields) {
     screen.focus(PersonalizationFocusField::name);
     OffscreenApplication::keyClicks(*screen.view->nameField()->editor(), "x");
     screen.focus(PersonalizationFocusField::about);
-    ASSERT_TRUE(waitFor([&] { return screen.nameReports == 1; }));
+    ASSERT_TRUE(eventually([&] { return screen.nameReports == 1; }));
     screen.model->setUserName("Bea");
     screen.view->aboutField()->editor()->moveCursor(QTextCursor::End);
     OffscreenApplication::keyClicks(*screen.view->aboutField()->editor(), "y");
     screen.view->close();
-    ASSERT_TRUE(waitFor([&] { return screen.nameReports == 2 && screen.aboutReports == 1; }));
+    ASSERT_TRUE(eventually([&] { return screen.nameReports == 2 && screen.aboutReports == 1; }));
     EXPECT_EQ(screen.names->taken(), (std::vector<std::string>{"Adax", "Bea"}));
     // Losing focus and going away may both start a save of the about text; the second supersedes the first.
     EXPECT_EQ(screen.abouts->taken().back(), "Abouty");
@@ -222,7 +222,7 @@ TEST(ManageMemoriesView, DeletesOnlyAfterTheUserConfirms) {
         });
     view.resize(360, 400);
     OffscreenApplication::show(view);
-    ASSERT_TRUE(waitFor([&] { return model->hasLoadedMemories() && view.deleteButtons().size() == 2; }));
+    ASSERT_TRUE(eventually([&] { return model->hasLoadedMemories() && view.deleteButtons().size() == 2; }));
     EXPECT_TRUE(view.deleteAllButton()->isVisible());
     EXPECT_FALSE(view.emptyState()->isVisible());
 
@@ -231,12 +231,12 @@ TEST(ManageMemoriesView, DeletesOnlyAfterTheUserConfirms) {
     EXPECT_FALSE(model->isDeletionInProgress());
     answer = true;
     OffscreenApplication::click(*view.deleteButtons().at(1));
-    ASSERT_TRUE(waitFor([&] { return view.deleteButtons().size() == 1 && !model->isDeletionInProgress(); }));
+    ASSERT_TRUE(eventually([&] { return view.deleteButtons().size() == 1 && !model->isDeletionInProgress(); }));
     EXPECT_EQ(removed->taken(), std::vector<std::string>{"b"});
 
     OffscreenApplication::click(*view.deleteAllButton());
     EXPECT_EQ(asked.back(), model->deleteAllConfirmationTitle);
-    ASSERT_TRUE(waitFor([&] { return view.emptyState()->isVisible(); }));
+    ASSERT_TRUE(eventually([&] { return view.emptyState()->isVisible(); }));
     EXPECT_TRUE(view.deleteButtons().empty());
     EXPECT_FALSE(view.deleteAllButton()->isVisible());
 }

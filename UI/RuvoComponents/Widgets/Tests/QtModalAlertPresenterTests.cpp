@@ -2,6 +2,7 @@
 #include <RuvoComponents/Cards/Widgets/QtModalAlertPresenter.hpp>
 
 #include "../../Tests/TranscriptFixtures.hpp"
+#include "CardFixtures.hpp"
 
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 
@@ -19,7 +20,7 @@
 namespace RuvoComponents {
 namespace {
 
-using Card = RuvoDomain::ConfirmationCard;
+using Testing::Card;
 
 /// Once the alert is open, hands it to `act`.
 void whenOpen(std::function<void(QMessageBox&)> act) {

@@ -39,7 +39,7 @@ using Platform::Views::OffscreenApplication;
 using RuvoDesignKit::SFSymbol;
 using RuvoDesignKit::WindowForm;
 using RuvoDomain::ReplyVote;
-using Status = RuvoTextMessageContents::Status;
+using TextStatus = RuvoTextMessageContents::Status;
 
 /// The reply's feedback model, recording what it reports.
 struct Feedback {
@@ -61,7 +61,7 @@ void drain() {
 
 /// A text message view in a window of the given form.
 struct Message {
-    Message(Status status, WindowForm form, bool showsFeedback = false,
+    Message(TextStatus status, WindowForm form, bool showsFeedback = false,
             std::shared_ptr<ReplyFeedbackViewModel> feedback = nullptr)
         : typewriter(
               RuvoUIExtensions::StreamingTypewriter::make(Platform::Concurrency::Duration::milliseconds(75), clock)),
@@ -168,7 +168,7 @@ TEST(ReplyVoteButton, HoveringTurnsTheSymbolToThePrimaryColour) {
 }
 
 TEST(RuvoTextMessageView, CompanionBubbleIsAtMost375WideWithTheCopyOnlyBarAndCapsAt500) {
-    Message message(Status::finished(std::string(3000, 'a') + " end"), WindowForm::companion());
+    Message message(TextStatus::finished(std::string(3000, 'a') + " end"), WindowForm::companion());
     EXPECT_LE(message.view->bubble()->width(), 375);
     EXPECT_EQ(message.view->bubble()->maximumWidth(), 375);
     EXPECT_DOUBLE_EQ(message.view->maxBubbleHeight(), 500);
@@ -187,7 +187,7 @@ TEST(RuvoTextMessageView, CompanionBubbleIsAtMost375WideWithTheCopyOnlyBarAndCap
 }
 
 TEST(RuvoTextMessageView, ClassicMessageIsBetween61And728WideDrawnDarkWithoutABarWhenNoVotes) {
-    Message message(Status::finished("Done."), WindowForm::classic(false));
+    Message message(TextStatus::finished("Done."), WindowForm::classic(false));
     EXPECT_GE(message.view->bubble()->width(), 61);
     EXPECT_EQ(message.view->bubble()->maximumWidth(), 728);
     EXPECT_EQ(message.view->bubble()->minimumWidth(), 61);
@@ -198,7 +198,7 @@ TEST(RuvoTextMessageView, ClassicMessageIsBetween61And728WideDrawnDarkWithoutABa
 }
 
 TEST(RuvoTextMessageView, TheBubbleIsOneStaticTextElementUpdatingWhileStreaming) {
-    Message message(Status::streaming("Thinking about"), WindowForm::companion());
+    Message message(TextStatus::streaming("Thinking about"), WindowForm::companion());
     auto* bubble = accessible(message.view->bubble());
     EXPECT_EQ(bubble->role(), QAccessible::StaticText);
     EXPECT_EQ(message.view->bubble()->objectName(), "Ruvo.AssistantMessage");
@@ -209,7 +209,7 @@ TEST(RuvoTextMessageView, TheBubbleIsOneStaticTextElementUpdatingWhileStreaming)
 
     // The typewriter is active: finishing settles only once it has shown the text, here at once.
     message.model->setMessage(ChatUIMessage(
-        "reply", RuvoTextMessageContents(Status::finished("Thinking about"), std::nullopt), TurnID(UUID())));
+        "reply", RuvoTextMessageContents(TextStatus::finished("Thinking about"), std::nullopt), TurnID(UUID())));
     drain();
     bubble = accessible(message.view->bubble());
     EXPECT_FALSE(bubble->state().animated);
@@ -223,11 +223,11 @@ TEST(RuvoTextMessageView, VotesAndTheFormShowOnlyWhenOffered) {
     Feedback recorded;
     auto& feedback = recorded.model;
     {
-        Message hidden(Status::finished("Answer"), WindowForm::companion(), false, feedback);
+        Message hidden(TextStatus::finished("Answer"), WindowForm::companion(), false, feedback);
         ASSERT_NE(hidden.view->actionBar(), nullptr);
         EXPECT_EQ(hidden.view->actionBar()->upButton(), nullptr);
     }
-    Message offered(Status::finished("Answer"), WindowForm::companion(), true, feedback);
+    Message offered(TextStatus::finished("Answer"), WindowForm::companion(), true, feedback);
     ASSERT_NE(offered.view->actionBar(), nullptr);
     ASSERT_NE(offered.view->actionBar()->downButton(), nullptr);
     EXPECT_EQ(offered.view->feedbackForm(), nullptr);

@@ -32,21 +32,21 @@ namespace {
 
 using Platform::Views::OffscreenApplication;
 using RuvoDesignKit::WindowForm;
-using Status = ToolCallProgressItem::Status;
+using ItemStatus = ToolCallProgressItem::Status;
 
-ToolCallProgressItem item(std::string id, std::string title, Status status,
+ToolCallProgressItem item(std::string id, std::string title, ItemStatus status,
                           std::optional<std::string> failure = std::nullopt) {
     return ToolCallProgressItem(ToolCallProgressItem::ID(std::move(id)), std::move(title), "Scanned", status,
                                 std::move(failure));
 }
 
-struct Card {
-    Card(WindowForm form, bool finished = true)
+struct ProgressCard {
+    ProgressCard(WindowForm form, bool finished = true)
         : model(ToolCallProgressViewModel::make(
               ChatUIMessage::toolProgressMessage(
                   Testing::turnA(),
-                  ToolCallProgressContents({item("ok", "Downloads", Status::success),
-                                            item("bad", "Library", Status::failed, "Permission denied")},
+                  ToolCallProgressContents({item("ok", "Downloads", ItemStatus::success),
+                                            item("bad", "Library", ItemStatus::failed, "Permission denied")},
                                            finished, false)),
               std::make_shared<Platform::Concurrency::ManualClock>())) {
         RuvoDesignKit::setWindowForm(window, form);
@@ -69,7 +69,7 @@ ToolCallProgressRow* rowNamed(QWidget& root, const QString& id) {
 }
 
 TEST(ToolCallProgressView, ClassicCardOnTheDarkSurfaceWithTheChevronInA20Square) {
-    Card card(WindowForm::classic(false));
+    ProgressCard card(WindowForm::classic(false));
     EXPECT_LE(card.view->width(), 480);
     EXPECT_EQ(card.view->maximumWidth(), 480);
     EXPECT_GE(card.view->height(), 52);
@@ -91,7 +91,7 @@ TEST(ToolCallPhrase, ASplitVerbKeepsItsWordSpaceBeforeTheGap) {
 }
 
 TEST(ToolCallProgressView, CompanionCardOnTheCardMaterialAtRadius29) {
-    Card card(WindowForm::companion());
+    ProgressCard card(WindowForm::companion());
     EXPECT_EQ(card.view->maximumWidth(), 375);
     EXPECT_GE(card.view->height(), 40);
     auto* frame = dynamic_cast<RuvoDesignKit::SurfaceFrame*>(card.view->card());
@@ -103,7 +103,7 @@ TEST(ToolCallProgressView, CompanionCardOnTheCardMaterialAtRadius29) {
 }
 
 TEST(ToolCallProgressView, TappingTheHeaderExpandsAndOnlyAFailedRowOpensItsText) {
-    Card card(WindowForm::companion());
+    ProgressCard card(WindowForm::companion());
     auto* header = QAccessible::queryAccessibleInterface(card.view->summaryRow());
     EXPECT_EQ(card.view->summaryRow()->objectName(), "Ruvo.ToolCallCard");
     EXPECT_EQ(header->role(), QAccessible::Button);
@@ -137,10 +137,10 @@ TEST(ToolCallProgressView, TappingTheHeaderExpandsAndOnlyAFailedRowOpensItsText)
 }
 
 TEST(ToolCallProgressView, ARunningGroupSpinsAndSaysRunning) {
-    Card card(WindowForm::companion(), false);
+    ProgressCard card(WindowForm::companion(), false);
     EXPECT_NE(card.view->summaryRow()->spinner(), nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(card.view->summaryRow())->text(QAccessible::Value), "running");
-    Card finished(WindowForm::companion(), true);
+    ProgressCard finished(WindowForm::companion(), true);
     EXPECT_EQ(finished.view->summaryRow()->spinner(), nullptr);
 }
 
@@ -152,7 +152,7 @@ TEST(ToolCallProgressView, ANewShownPhraseFadesInAndPaintsWithoutNestedEffects) 
         const auto message = [](std::string title) {
             return ChatUIMessage::toolProgressMessage(
                 Testing::turnA(),
-                ToolCallProgressContents({item("1", std::move(title), Status::inProgress)}, false, false));
+                ToolCallProgressContents({item("1", std::move(title), ItemStatus::inProgress)}, false, false));
         };
         auto model = ToolCallProgressViewModel::make(message("Downloads"), clock);
         QWidget window;

@@ -21,10 +21,10 @@ namespace {
 using Platform::Views::OffscreenApplication;
 using RuvoDesignKit::WindowForm;
 using namespace Testing;
-using Card = RuvoDomain::FolderCard;
+using DomainCard = RuvoDomain::FolderCard;
 
-struct Shown {
-    explicit Shown(Card card, WindowForm form = WindowForm::companion())
+struct ShownFolderCard {
+    explicit ShownFolderCard(DomainCard card, WindowForm form = WindowForm::companion())
         : model(std::make_shared<FolderCardViewModel>(message(std::move(card)))) {
         RuvoDesignKit::setWindowForm(window, form);
         view = new FolderCardView(model);
@@ -56,15 +56,15 @@ struct Shown {
     FolderCardView* view = nullptr;
 };
 
-const Card::Mac homeMac{std::nullopt, {{"dormant_store", 1'000}}, Card::Mac::Home{2'000, 10, 4'000}};
+const DomainCard::Mac homeMac{std::nullopt, {{"dormant_store", 1'000}}, DomainCard::Mac::Home{2'000, 10, 4'000}};
 
-Card::Mac diskWith(std::vector<Card::Mac::CategorySize> categories) {
+DomainCard::Mac diskWith(std::vector<DomainCard::Mac::CategorySize> categories) {
     return diskMac(1'000, 600, 400, std::move(categories));
 }
 
 TEST(FolderCardView, ACardWithoutFolderOrMacDrawsNothingEvenWithSolutions) {
-    Shown shown(card({solution(std::nullopt, "A", std::nullopt)}, std::nullopt,
-                     Card::Mac{std::nullopt, {{"dormant_store", 1}}, std::nullopt}));
+    ShownFolderCard shown(card({solution(std::nullopt, "A", std::nullopt)}, std::nullopt,
+                               DomainCard::Mac{std::nullopt, {{"dormant_store", 1}}, std::nullopt}));
     EXPECT_EQ(shown.view->cardSection(), nullptr);
     EXPECT_EQ(shown.view->solutionsSection(), nullptr);
     EXPECT_EQ(shown.view->size(), QSize(0, 0));
@@ -76,11 +76,11 @@ TEST(FolderCardView, SolutionsAfterTheFirstStartWithADivider) {
         int dividers;
     };
     for (const auto& c : {Case{0, 0}, Case{1, 0}, Case{3, 2}}) {
-        std::vector<Card::Solution> solutions;
+        std::vector<DomainCard::Solution> solutions;
         for (std::size_t index = 0; index < c.solutions; ++index) {
             solutions.push_back(solution(std::nullopt, "S" + std::to_string(index), std::nullopt));
         }
-        Shown shown(card(solutions, folder(1, std::nullopt, {})));
+        ShownFolderCard shown(card(solutions, folder(1, std::nullopt, {})));
         EXPECT_EQ(shown.view->solutionsSection() != nullptr, c.solutions > 0) << c.solutions;
         EXPECT_EQ(int(shown.all<FolderCardDivider>().size()), c.dividers) << c.solutions;
     }
@@ -90,7 +90,7 @@ TEST(FolderCardView, TheWidthFollowsTheWindowForm) {
     const std::pair<WindowForm, int> cases[] = {
         {WindowForm::companion(), 380}, {WindowForm::classic(false), 480}, {WindowForm::classic(true), 480}};
     for (const auto& [form, width] : cases) {
-        Shown shown(card({}, folder(1, std::nullopt, {})), form);
+        ShownFolderCard shown(card({}, folder(1, std::nullopt, {})), form);
         EXPECT_EQ(shown.view->width(), width);
         EXPECT_EQ(shown.view->cardSection()->width(), width);
     }
@@ -99,8 +99,8 @@ TEST(FolderCardView, TheWidthFollowsTheWindowForm) {
 TEST(FolderCardView, TheLocationButtonAppearsOnlyWithALocation) {
     struct Case {
         const char* name;
-        std::optional<Card::Folder> folder;
-        std::optional<Card::Mac> mac;
+        std::optional<DomainCard::Folder> folder;
+        std::optional<DomainCard::Mac> mac;
         std::optional<QString> tooltip;
     };
     const Case cases[] = {
@@ -111,7 +111,7 @@ TEST(FolderCardView, TheLocationButtonAppearsOnlyWithALocation) {
         {"mac without home", std::nullopt, diskWith({{"documents", 100}}), std::nullopt},
     };
     for (const auto& c : cases) {
-        Shown shown(card({}, c.folder, c.mac));
+        ShownFolderCard shown(card({}, c.folder, c.mac));
         auto* location = shown.button("Ruvo.FolderCard.location");
         EXPECT_EQ(location != nullptr, c.tooltip.has_value()) << c.name;
         EXPECT_EQ(shown.view->locationTooltip(), c.tooltip) << c.name;
@@ -125,12 +125,12 @@ TEST(FolderCardView, TheLocationButtonAppearsOnlyWithALocation) {
 TEST(FolderCardView, AMacCardShowsTheHomeRingOrTheDiskWithItsLegend) {
     struct Case {
         const char* name;
-        Card::Mac mac;
+        DomainCard::Mac mac;
         bool homeRing;
         bool diskRing;
         bool legend;
     };
-    Card::Mac both = diskWith({{"documents", 300}});
+    DomainCard::Mac both = diskWith({{"documents", 300}});
     both.home = homeMac.home;
     const Case cases[] = {
         {"home and disk", both, true, false, false},
@@ -138,22 +138,22 @@ TEST(FolderCardView, AMacCardShowsTheHomeRingOrTheDiskWithItsLegend) {
         {"disk of other only", diskWith({{"other", 500}}), false, true, false},
     };
     for (const auto& c : cases) {
-        Shown shown(card({}, std::nullopt, c.mac));
+        ShownFolderCard shown(card({}, std::nullopt, c.mac));
         EXPECT_EQ(!shown.all<HomeShareRingView>().empty(), c.homeRing) << c.name;
         EXPECT_EQ(!shown.all<MacDiskRingView>().empty(), c.diskRing) << c.name;
         EXPECT_EQ(shown.find("Ruvo.MacCard.legend") != nullptr, c.legend) << c.name;
     }
-    Shown disk(card({}, std::nullopt, diskWith({{"documents", 300}, {"other", 500}})));
+    ShownFolderCard disk(card({}, std::nullopt, diskWith({{"documents", 300}, {"other", 500}})));
     EXPECT_EQ(disk.find("Ruvo.MacCard.legend")->findChildren<QWidget*>().size(), 2);
     EXPECT_NE(disk.find("Ruvo.MacCard.ring"), nullptr);
 }
 
 TEST(FolderCardView, WhileATurnRunsOnlyFileItemsStayEnabled) {
-    Shown shown(card({solution(std::string("c1"), "Caches", std::string("Scan caches")),
-                      solution(std::string("c2"), "Logs", std::nullopt)},
-                     folder(1, std::nullopt,
-                            {fileItem("clip.mov", "~/Movies/clip.mov", 1), folderItem("Work", "f_42"),
-                             folderItem("Odd", std::string("x")), folderItem("Bare", std::nullopt)})));
+    ShownFolderCard shown(card({solution(std::string("c1"), "Caches", std::string("Scan caches")),
+                                solution(std::string("c2"), "Logs", std::nullopt)},
+                               folder(1, std::nullopt,
+                                      {fileItem("clip.mov", "~/Movies/clip.mov", 1), folderItem("Work", "f_42"),
+                                       folderItem("Odd", std::string("x")), folderItem("Bare", std::nullopt)})));
     const auto enabledStates = [&] {
         std::vector<bool> states;
         for (const char* id : {"Ruvo.FolderCard.scan.Scan caches", "Ruvo.FolderCard.scan.c2", "Ruvo.FolderCard.item.0",
@@ -183,8 +183,8 @@ TEST(FolderCardView, WhileATurnRunsOnlyFileItemsStayEnabled) {
 }
 
 TEST(FolderCardView, ClicksReachTheViewModelsCallbacks) {
-    Shown shown(card({solution(std::string("c1"), "Caches", std::string("Scan caches"))},
-                     folder(1, std::string("/Volumes/Data"), {folderItem("Work", "f_42")})));
+    ShownFolderCard shown(card({solution(std::string("c1"), "Caches", std::string("Scan caches"))},
+                               folder(1, std::string("/Volumes/Data"), {folderItem("Work", "f_42")})));
     std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> scans;
     std::vector<std::string> described;
     std::vector<Platform::Foundation::URL> shownURLs;
@@ -203,8 +203,9 @@ TEST(FolderCardView, ClicksReachTheViewModelsCallbacks) {
 }
 
 TEST(FolderCardView, TheFolderSectionShowsItsRingLegendAndItems) {
-    Shown shown(card({}, folder(2'500'000'000, std::nullopt, {fileItem("a", "/a", 1)},
-                                std::vector<Card::Folder::TypeShare>{{"media_video", 0.5}, {"document", 0.5}})));
+    ShownFolderCard shown(
+        card({}, folder(2'500'000'000, std::nullopt, {fileItem("a", "/a", 1)},
+                        std::vector<DomainCard::Folder::TypeShare>{{"media_video", 0.5}, {"document", 0.5}})));
     ASSERT_EQ(shown.all<FolderSizeRingView>().size(), 1u);
     auto* ring = shown.all<FolderSizeRingView>().front();
     EXPECT_EQ(ring->objectName(), "Ruvo.FolderCard.ring");

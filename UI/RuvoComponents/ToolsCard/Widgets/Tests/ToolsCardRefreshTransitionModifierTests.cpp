@@ -18,7 +18,7 @@ using Phase = ToolsCardRefreshPhase;
 const auto standard = ToolsCardRefreshAnimationConfig::standard();
 
 /// Runs every running change of the item to its end.
-void finish(ToolsCardRefreshTransitionModifier& modifier) {
+void finishTransition(ToolsCardRefreshTransitionModifier& modifier) {
     for (const auto* name : {"scale", "opacity", "blurRadius"}) {
         if (auto* animation = modifier.animations().running(name)) {
             animation->setCurrentTime(animation->totalDuration());
@@ -60,7 +60,7 @@ TEST(ToolsCardRefreshTransitionModifier, ItemsLeaveAndComeBackByTheirIndex) {
         modifier->setState(out);
         ASSERT_NE(modifier->animations().running("scale"), nullptr);
         EXPECT_EQ(modifier->animations().running("scale")->duration(), 300);
-        finish(*modifier);
+        finishTransition(*modifier);
     }
     const Look expectedOut[] = {{0.2, 0, 20, true}, {0.2, 1, 0, true}, {0.2, 1, 0, true}, {1, 1, 0, false}};
     for (std::size_t index = 0; index < modifiers.size(); ++index) {
@@ -79,7 +79,7 @@ TEST(ToolsCardRefreshTransitionModifier, ItemsLeaveAndComeBackByTheirIndex) {
         if (auto* animation = modifier->animations().running("opacity")) {
             EXPECT_EQ(animation->duration(), 250);
         }
-        finish(*modifier);
+        finishTransition(*modifier);
     }
     const Look expectedIn[] = {{1, 1, 0, false}, {1, 1, 0, false}, {0.2, 0, 20, true}, {0.2, 0, 20, true}};
     for (std::size_t index = 0; index < modifiers.size(); ++index) {
@@ -134,7 +134,7 @@ TEST(ToolsCardRefreshTransitionModifier, ThePointerGrowsTheItemInEveryPhase) {
         auto* grow = modifier.animations().running("scale");
         ASSERT_NE(grow, nullptr);
         EXPECT_EQ(grow->duration(), 300);
-        finish(modifier);
+        finishTransition(modifier);
         const auto hovered = look(modifier);
         EXPECT_DOUBLE_EQ(hovered.scale, 1.07);
         EXPECT_DOUBLE_EQ(hovered.opacity, before.opacity);
@@ -144,7 +144,7 @@ TEST(ToolsCardRefreshTransitionModifier, ThePointerGrowsTheItemInEveryPhase) {
 
         OffscreenApplication::hoverLeave(*item);
         EXPECT_FALSE(modifier.isHovered());
-        finish(modifier);
+        finishTransition(modifier);
         EXPECT_DOUBLE_EQ(look(modifier).scale, before.scale);
     }
 }
