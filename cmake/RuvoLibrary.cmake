@@ -42,6 +42,8 @@ endfunction()
 # defines too, has compile definitions of its own, or otherwise reads differently beside it.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unbatched-tests.txt RUVO_UNBATCHED_TESTS REGEX "^[^#]")
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unbatched-sources.txt RUVO_UNBATCHED_SOURCES REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unbatched-tests.txt
+             ${CMAKE_CURRENT_LIST_DIR}/unbatched-sources.txt)
 
 # ruvo_write_units(<target> <kind> <pool> <candidates> <size> <sources...>)
 #
