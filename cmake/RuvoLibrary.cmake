@@ -38,19 +38,120 @@ function(ruvo_reads_test_dir file result)
     set(${result} ${found} PARENT_SCOPE)
 endfunction()
 
-# Test sources that never share a unit with others: each defines a file-local name that another test source of its
-# program defines too, or otherwise reads differently beside it.
+# Sources that never share a unit with others: each defines a file-local name that another source of its target
+# defines too, has compile definitions of its own, or otherwise reads differently beside it.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unbatched-tests.txt RUVO_UNBATCHED_TESTS REGEX "^[^#]")
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unbatched-sources.txt RUVO_UNBATCHED_SOURCES REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unbatched-tests.txt
+             ${CMAKE_CURRENT_LIST_DIR}/unbatched-sources.txt)
+
+# ruvo_write_units(<target> <kind> <pool> <candidates> <size> <sources...>)
+#
+# Compiles <sources> of <target> in units of about <size> sources each: a source is often small beside the headers
+# it includes, so one unit of several parses those headers and their templates once instead of once per source.
+# <candidates> counts the sources of the pool before any were taken out to compile alone, so that taking one out
+# moves no other. A source's unit is chosen by a hash of its path, so adding or removing one source changes only its
+# own unit, and the other units stay in the compiler cache. The generated unit includes its sources by paths
+# relative to itself, which a fresh clone shares. The units' paths are added to the global property
+# RUVO_<kind>_UNITS (the listing scripts/check-units.py reads) and to <pool>_units in the caller's scope.
+function(ruvo_write_units target kind pool candidates size)
+    set(written "")
+    if(NOT ARGN)
+        set(${pool}_units "" PARENT_SCOPE)
+        return()
+    endif()
+    set(units_folder ${CMAKE_CURRENT_BINARY_DIR}/${target}Units)
+    math(EXPR units "(${candidates} + ${size} - 1) / ${size}")
+    set(members "")
+    foreach(source IN LISTS ARGN)
+        file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+        string(SHA1 hash ${path})
+        string(SUBSTRING ${hash} 0 6 hash)
+        math(EXPR unit "0x${hash} % ${units}")
+        list(APPEND members_${unit} ${source})
+        list(APPEND members ${unit})
+    endforeach()
+    list(REMOVE_DUPLICATES members)
+    set(description "library sources")
+    if(kind STREQUAL "TEST")
+        set(description "test sources")
+    endif()
+    foreach(unit IN LISTS members)
+        set(in_unit ${members_${unit}})
+        unset(members_${unit})
+        list(LENGTH in_unit length)
+        if(length EQUAL 1)
+            target_sources(${target} PRIVATE ${in_unit})
+            continue()
+        endif()
+        set(output ${units_folder}/${pool}-${unit}.cpp)
+        set(content "// Generated: ${description} compiled as one unit.\n")
+        foreach(source IN LISTS in_unit)
+            file(RELATIVE_PATH included ${units_folder} ${source})
+            string(APPEND content "#include \"${included}\"\n")
+        endforeach()
+        file(CONFIGURE OUTPUT ${output} CONTENT "${content}")
+        set_property(GLOBAL APPEND PROPERTY RUVO_${kind}_UNITS ${output})
+        # Listed but not compiled on their own, so that tools still see them as the target's sources.
+        set_property(SOURCE ${in_unit} TARGET_DIRECTORY ${target} PROPERTY HEADER_FILE_ONLY ON)
+        target_sources(${target} PRIVATE ${output} ${in_unit})
+        if(kind STREQUAL "SOURCE")
+            # A source's file name (a log line's source tag) reads as when it compiles alone. ccache rewrites the
+            # paths below the checkout relative to the build folder, and so do these, so that clones share them.
+            file(RELATIVE_PATH unit_folder ${CMAKE_BINARY_DIR} ${units_folder})
+            file(RELATIVE_PATH up ${units_folder} ${PROJECT_SOURCE_DIR})
+            file(RELATIVE_PATH root ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+            string(REGEX REPLACE "([^/])$" "\\1/" up ${up})
+            if(root)
+                string(REGEX REPLACE "([^/])$" "\\1/" root ${root})
+            endif()
+            set_property(SOURCE ${output} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+                         -fmacro-prefix-map=${unit_folder}/${up}=${root})
+        endif()
+        list(APPEND written ${output})
+    endforeach()
+    set(${pool}_units ${written} PARENT_SCOPE)
+endfunction()
+
+# ruvo_library_sources(<target> <sources...>)
+#
+# Adds a library's sources to <target> in units of about RUVO_SOURCE_BATCH sources (see ruvo_write_units). Those
+# listed in cmake/unbatched-sources.txt, those with compile definitions or options of their own, and those that
+# include a moc output of their own (AUTOMOC reads the include in the source itself) compile alone.
+function(ruvo_library_sources target)
+    set(size ${RUVO_SOURCE_BATCH})
+    set(alone "")
+    set(batched "")
+    set(candidates 0)
+    foreach(source IN LISTS ARGN)
+        math(EXPR candidates "${candidates} + 1")
+        file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+        get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
+        get_source_file_property(options ${source} COMPILE_OPTIONS)
+        set(own_moc FALSE)
+        if(path MATCHES "/Widgets/")
+            file(STRINGS ${source} moc_includes
+                 REGEX "^#include [\"<]([^\">]*/)?(moc_[^\">]*\\.cpp|[^\">]*\\.moc)[\">]")
+            if(moc_includes)
+                set(own_moc TRUE)
+            endif()
+        endif()
+        if(size LESS 2 OR path IN_LIST RUVO_UNBATCHED_SOURCES OR definitions OR options OR own_moc)
+            list(APPEND alone ${source})
+        else()
+            list(APPEND batched ${source})
+        endif()
+    endforeach()
+    target_sources(${target} PRIVATE ${alone})
+    ruvo_write_units(${target} SOURCE sources ${candidates} ${size} ${batched})
+endfunction()
 
 # ruvo_test_sources(<target> <test folder> <sources...>)
 #
-# Adds a test program's sources to <target>, compiling them in units of about RUVO_TEST_BATCH sources each: a test
-# source is small beside the headers it includes, so one unit of several parses gtest, the library headers and their
-# templates once instead of once per source. A source's unit is chosen by a hash of its path, so adding or removing
-# one source changes only its own unit, and the other units stay in the compiler cache. The generated unit includes
-# its sources by paths relative to itself, which a fresh clone shares. RUVO_TEST_DIR, the test folder's absolute path,
-# is given only to the sources that read it (see ruvo_reads_test_dir) and their units: the path differs between
-# checkouts, so every other test source compiles alike in each clone and hits the compiler cache.
+# Adds a test program's sources to <target>, compiling them in units of about RUVO_TEST_BATCH sources each (see
+# ruvo_write_units). RUVO_TEST_DIR, the test folder's absolute path, is given only to the sources that read it (see
+# ruvo_reads_test_dir) and their units: the path differs between checkouts, so every other test source compiles
+# alike in each clone and hits the compiler cache.
 function(ruvo_test_sources target folder)
     set(size ${RUVO_TEST_BATCH})
     set(alone "")
@@ -78,47 +179,12 @@ function(ruvo_test_sources target folder)
         endif()
     endforeach()
     target_sources(${target} PRIVATE ${alone})
-    set(units_folder ${CMAKE_CURRENT_BINARY_DIR}/${target}Units)
-    foreach(pool IN ITEMS plain reading)
-        if(NOT ${pool})
-            continue()
-        endif()
-        math(EXPR units "(${${pool}_candidates} + ${size} - 1) / ${size}")
-        set(members "")
-        foreach(source IN LISTS ${pool})
-            file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
-            string(SHA1 hash ${path})
-            string(SUBSTRING ${hash} 0 6 hash)
-            math(EXPR unit "0x${hash} % ${units}")
-            list(APPEND members_${unit} ${source})
-            list(APPEND members ${unit})
-        endforeach()
-        list(REMOVE_DUPLICATES members)
-        foreach(unit IN LISTS members)
-            set(in_unit ${members_${unit}})
-            unset(members_${unit})
-            list(LENGTH in_unit length)
-            if(length EQUAL 1)
-                target_sources(${target} PRIVATE ${in_unit})
-                continue()
-            endif()
-            set(output ${units_folder}/${pool}-${unit}.cpp)
-            set(content "// Generated: test sources compiled as one unit.\n")
-            foreach(source IN LISTS in_unit)
-                file(RELATIVE_PATH included ${units_folder} ${source})
-                string(APPEND content "#include \"${included}\"\n")
-            endforeach()
-            file(CONFIGURE OUTPUT ${output} CONTENT "${content}")
-            set_property(GLOBAL APPEND PROPERTY RUVO_TEST_UNITS ${output})
-            # Listed but not compiled on their own, so that tools still see them as the program's sources.
-            set_property(SOURCE ${in_unit} TARGET_DIRECTORY ${target} PROPERTY HEADER_FILE_ONLY ON)
-            target_sources(${target} PRIVATE ${output} ${in_unit})
-            if(pool STREQUAL "reading")
-                set_property(SOURCE ${output} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_DEFINITIONS
-                             RUVO_TEST_DIR="${folder}")
-            endif()
-        endforeach()
-    endforeach()
+    ruvo_write_units(${target} TEST plain ${plain_candidates} ${size} ${plain})
+    ruvo_write_units(${target} TEST reading ${reading_candidates} ${size} ${reading})
+    if(reading_units)
+        set_property(SOURCE ${reading_units} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_DEFINITIONS
+                     RUVO_TEST_DIR="${folder}")
+    endif()
 endfunction()
 
 # ruvo_library(<Name>
@@ -172,7 +238,8 @@ function(ruvo_library name)
         set(kind STATIC)
     endif()
     if(sources)
-        add_library(${name} ${kind} ${sources} ${headers})
+        add_library(${name} ${kind} ${headers})
+        ruvo_library_sources(${name} ${sources})
         target_include_directories(${name} PUBLIC ${ARG_INCLUDE_BASE})
         target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
         set(scope PUBLIC)
@@ -208,7 +275,8 @@ endfunction()
 # The Qt side of ruvo_library(... WIDGETS): its library, its fixture library and its tests.
 macro(ruvo_widgets_targets)
     set(widgets ${name}Widgets)
-    add_library(${widgets} ${kind} ${widgets_sources} ${widgets_headers})
+    add_library(${widgets} ${kind} ${widgets_headers})
+    ruvo_library_sources(${widgets} ${widgets_sources})
     target_include_directories(${widgets} PUBLIC ${ARG_INCLUDE_BASE})
     target_link_libraries(${widgets} PUBLIC ${name} ${ARG_WIDGETS_LINKS} Qt6::Widgets Qt6::Svg)
     # Qt's keyword macros ("slots", "signals", "emit") would rewrite names in the platform layers' headers.

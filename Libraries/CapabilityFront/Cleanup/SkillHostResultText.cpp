@@ -1,9 +1,9 @@
 #include <CapabilityFront/Cleanup/SkillHostResultText.hpp>
+#include <CapabilityFront/SaturatingSum.hpp>
 
 #include <Platform/Foundation/Unicode.hpp>
 
 #include <algorithm>
-#include <limits>
 #include <variant>
 
 namespace CapabilityFront {
@@ -76,14 +76,6 @@ namespace {
 
 CleanupResultsCard::Node nodeRow(const CleanupTreeNode& node, std::int64_t indent) {
     return {indent, cardMark(node.mark), node.title, node.size, node.selectedSize, node.hasChildren};
-}
-
-std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    }
-    return sum;
 }
 
 void appendIndent(std::string& line, std::int64_t indent) {

@@ -3,9 +3,9 @@
 
 #include <CapabilityFront/FolderIntelligenceIndexing/database/FolderRecordMapper.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/database/IndexAppState.hpp>
+#include <CapabilityFront/SaturatingSum.hpp>
 
 #include <filesystem>
-#include <limits>
 
 namespace CapabilityFront {
 
@@ -15,15 +15,6 @@ using Platform::Foundation::Date;
 using Platform::SQLite::arguments;
 using Platform::SQLite::Database;
 namespace Mapper = FolderRecordMapper;
-
-/// `a + b`, held at the 64-bit limits instead of overflowing.
-std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
-}
 
 } // namespace
 
