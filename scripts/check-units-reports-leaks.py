@@ -2,7 +2,7 @@
 """Runs the unit check on scratch units of two sources and expects a report exactly where the second source would
 see something of the first.
 
-    check_units_reports_leaks.py <check-units.py>
+    check-units-reports-leaks.py <check-units.py>
 """
 
 import subprocess
