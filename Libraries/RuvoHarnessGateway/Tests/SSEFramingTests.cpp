@@ -18,67 +18,50 @@ SSEEvent unnamed(std::string data) {
     return SSEEvent{std::nullopt, std::move(data)};
 }
 
-/// The events of `body` fed in reads that end at each of `cuts` (byte offsets, ascending).
-Events framed(std::string_view body, const std::vector<std::size_t>& cuts) {
+/// The events of `body` fed in reads that end at each of `cuts` (byte offsets, ascending), each read handed to
+/// `feed(framer, events, read)`, and the last one the end of the body completes.
+template <typename Feed> Events framedBy(std::string_view body, const std::vector<std::size_t>& cuts, Feed feed) {
     SSEFramer framer;
     Events events;
     std::size_t start = 0;
     for (std::size_t cut : cuts) {
-        framer.feed(body.substr(start, cut - start), [&](SSEEvent event) { events.push_back(std::move(event)); });
+        feed(framer, events, body.substr(start, cut - start));
         start = cut;
     }
-    framer.feed(body.substr(start), [&](SSEEvent event) { events.push_back(std::move(event)); });
+    feed(framer, events, body.substr(start));
     if (auto last = framer.finish()) {
         events.push_back(std::move(*last));
     }
     return events;
 }
 
+Events framed(std::string_view body, const std::vector<std::size_t>& cuts) {
+    return framedBy(body, cuts, [](SSEFramer& framer, Events& events, std::string_view read) {
+        framer.feed(read, [&](SSEEvent event) { events.push_back(std::move(event)); });
+    });
+}
+
 /// As `framed`, reading one event at a time as the transport does, which reads a provider's plain blocks whole.
 Events framedOneAtATime(std::string_view body, const std::vector<std::size_t>& cuts) {
-    SSEFramer framer;
-    Events events;
-    std::size_t start = 0;
-    const auto feed = [&](std::string_view read) {
+    return framedBy(body, cuts, [](SSEFramer& framer, Events& events, std::string_view read) {
         while (!read.empty()) {
             read.remove_prefix(
                 framer.feedUntilEvent(read, [&](const SSEEvent& event) { events.push_back(event); }));
         }
-    };
-    for (std::size_t cut : cuts) {
-        feed(body.substr(start, cut - start));
-        start = cut;
-    }
-    feed(body.substr(start));
-    if (auto last = framer.finish()) {
-        events.push_back(std::move(*last));
-    }
-    return events;
+    });
 }
 
 /// As `framed`, reading views of the events as the transport's batches do: each read whole, or with the visitor
 /// stopping after every event and the rest fed again.
 Events framedInViews(std::string_view body, const std::vector<std::size_t>& cuts, bool stopAfterEach) {
-    SSEFramer framer;
-    Events events;
-    std::size_t start = 0;
-    const auto feed = [&](std::string_view read) {
+    return framedBy(body, cuts, [stopAfterEach](SSEFramer& framer, Events& events, std::string_view read) {
         while (!read.empty()) {
             read.remove_prefix(framer.feedWhile(read, [&](SSEEventView event) {
                 events.push_back(SSEEvent{event.event, std::string(event.data)});
                 return !stopAfterEach;
             }));
         }
-    };
-    for (std::size_t cut : cuts) {
-        feed(body.substr(start, cut - start));
-        start = cut;
-    }
-    feed(body.substr(start));
-    if (auto last = framer.finish()) {
-        events.push_back(std::move(*last));
-    }
-    return events;
+    });
 }
 
 Events framedByteByByte(std::string_view body) {
