@@ -5,6 +5,7 @@
 #include <MailboxGateway/Transport/RedactedTag.hpp>
 #include <MailboxGateway/Transport/Sleep.hpp>
 
+#include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Publishers/Completion.hpp>
@@ -110,7 +111,10 @@ template <typename T>
 GmailPublisher<T> GmailMessagesProvider::valuePublisher(std::function<T(GmailMessagesProvider&)> operation) {
     return taskPublisher<T>(
         [operation = std::move(operation)](GmailMessagesProvider& provider, const Subscriber<T>& subscriber) {
-            subscriber.send(operation(provider));
+            auto value = operation(provider);
+            // A task cancelled while its last request was answered still ends without a value.
+            Platform::Concurrency::checkCancellation();
+            subscriber.send(std::move(value));
         });
 }
 
