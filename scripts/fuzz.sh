@@ -24,9 +24,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 mkdir -p "$dir"
-# Line tables only: a finding's stack trace keeps its files and lines. ccache and mold come from the CMake files.
+# Line tables only: a finding's stack trace keeps its files and lines. -O1, as fuzzing builds usually are: it runs
+# nearly as fast as -O2 and compiles faster. ccache and mold come from the CMake files.
 if ! cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-19 \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DRUVO_FUZZ=ON -DRUVO_SANITIZE=address \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DRUVO_FUZZ=ON -DRUVO_SANITIZE=address \
     -DRUVO_BUILD_TESTS=OFF -DRUVO_BUILD_BENCH=OFF >"$dir/configure.log" 2>&1; then
     tail -n 50 "$dir/configure.log"
     exit 1
