@@ -29,7 +29,8 @@ public:
             field("name", &MCPServerInfo::name_), field("version", &MCPServerInfo::version_),
             field("instructions", &MCPServerInfo::instructions_).omittedWhenAbsent());
     }();
-    friend bool operator==(const MCPServerInfo& a, const MCPServerInfo& b) { return fields.equal(a, b); }
+    template <std::same_as<MCPServerInfo> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace MCPHostService

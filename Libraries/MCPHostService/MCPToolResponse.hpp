@@ -43,7 +43,8 @@ public:
             field("isError", &MCPToolResponse::isError_), field("code", &MCPToolResponse::code_).omittedWhenAbsent(),
             field("displayText", &MCPToolResponse::displayText_).omittedWhenAbsent());
     }();
-    friend bool operator==(const MCPToolResponse& a, const MCPToolResponse& b) { return fields.equal(a, b); }
+    template <std::same_as<MCPToolResponse> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace MCPHostService

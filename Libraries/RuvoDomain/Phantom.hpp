@@ -32,7 +32,8 @@ public:
 
     [[nodiscard]] const Value& value() const { return value_; }
 
-    friend bool operator==(const Phantom& a, const Phantom& b) { return fields.equal(a, b); }
+    template <std::same_as<Phantom> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 
 private:
     Value value_;

@@ -17,9 +17,13 @@
 //                 field("tags", &Note::tags).defaultWhenMissing(),        // missing or null: the declared default
 //                 field("pinned", &Note::pinned).defaultWhenMissing(true)); // missing or null: true
 //         }();
-//         friend bool operator==(const Note& a, const Note& b) { return fields.equal(a, b); }
+//         template <std::same_as<Note> Same>
+//         friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 //     };
 //     template <> struct std::hash<Note> : Platform::Foundation::FieldTableHash<Note> {};
+//
+// The equality is a template only so that a source that includes the record and never compares it does not
+// instantiate the table's comparison (a header's record is seen by many sources, compared by few).
 //
 // An optional member says what its absence writes: `omittedWhenAbsent()` leaves the key out (`encodeIfPresent`),
 // `nullWhenAbsent()` writes null (`encode`); reading takes a missing key and null alike as absent. A member with a

@@ -53,7 +53,8 @@ struct LocalModel {
             field("companionBytes", &LocalModel::companionBytes),
             field("ollama", &LocalModel::ollama).omittedWhenAbsent(), field("shardURLs", &LocalModel::shardURLs));
     }();
-    friend bool operator==(const LocalModel& a, const LocalModel& b) { return fields.equal(a, b); }
+    template <std::same_as<LocalModel> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// `a` + `b`, or the largest 64-bit value when the sum would pass it.

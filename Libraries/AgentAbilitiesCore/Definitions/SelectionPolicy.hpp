@@ -45,7 +45,8 @@ struct Row {
                                                field("smart", &Row::smart),
                                                field("filterOf", &Row::filterOf).omittedWhenAbsent());
     }();
-    friend bool operator==(const Row& a, const Row& b) { return fields.equal(a, b); }
+    template <std::same_as<Row> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// The rule for the chat model's system prompt.

@@ -29,7 +29,8 @@ struct WorkerFailureText {
                                                field("facts", &WorkerFailureText::facts),
                                                field("instruction", &WorkerFailureText::instruction));
     }();
-    friend bool operator==(const WorkerFailureText& a, const WorkerFailureText& b) { return fields.equal(a, b); }
+    template <std::same_as<WorkerFailureText> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore

@@ -31,7 +31,8 @@ struct CleanupToolOutput {
                                                field("outline", &CleanupToolOutput::outline).omittedWhenAbsent(),
                                                field("structured", &CleanupToolOutput::structured).omittedWhenAbsent());
     }();
-    friend bool operator==(const CleanupToolOutput& a, const CleanupToolOutput& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupToolOutput> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore

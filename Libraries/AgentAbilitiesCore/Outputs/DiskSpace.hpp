@@ -29,7 +29,8 @@ struct DiskSpace {
             field("availableForImportantUsageBytes", &DiskSpace::availableForImportantUsageBytes),
             field("purgeableBytes", &DiskSpace::purgeableBytes).omittedWhenAbsent());
     }();
-    friend bool operator==(const DiskSpace& a, const DiskSpace& b) { return fields.equal(a, b); }
+    template <std::same_as<DiskSpace> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore

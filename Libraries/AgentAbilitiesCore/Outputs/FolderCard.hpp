@@ -52,7 +52,8 @@ struct FolderCard {
                                                    field("sizeBytes", &Option::sizeBytes).omittedWhenAbsent(),
                                                    field("action", &Option::action));
         }();
-        friend bool operator==(const Option& a, const Option& b) { return fields.equal(a, b); }
+        template <std::same_as<Option> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// A suggested solution: one row with its button.
@@ -70,7 +71,8 @@ struct FolderCard {
                 field("request", &Solution::request), field("reason", &Solution::reason),
                 field("action", &Solution::action), field("sizeBytes", &Solution::sizeBytes).omittedWhenAbsent());
         }();
-        friend bool operator==(const Solution& a, const Solution& b) { return fields.equal(a, b); }
+        template <std::same_as<Solution> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     struct GuidedCleanup {
@@ -82,7 +84,8 @@ struct FolderCard {
             return fieldTable<TextEquality::exact>(field("steps", &GuidedCleanup::steps),
                                                    field("sizeBytes", &GuidedCleanup::sizeBytes).omittedWhenAbsent());
         }();
-        friend bool operator==(const GuidedCleanup& a, const GuidedCleanup& b) { return fields.equal(a, b); }
+        template <std::same_as<GuidedCleanup> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// What the assistant offers right after a shown card; no JSON form.
@@ -108,7 +111,8 @@ struct FolderCard {
                 return fieldTable<TextEquality::exact>(field("type", &TypeShare::type),
                                                        field("share", &TypeShare::share));
             }();
-            friend bool operator==(const TypeShare& a, const TypeShare& b) { return fields.equal(a, b); }
+            template <std::same_as<TypeShare> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         struct Item {
@@ -152,7 +156,8 @@ struct FolderCard {
                 return fieldTable<TextEquality::exact>(field("name", &Item::name), field("target", &Item::target),
                                                        field("sizeBytes", &Item::sizeBytes));
             }();
-            friend bool operator==(const Item& a, const Item& b) { return fields.equal(a, b); }
+            template <std::same_as<Item> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         std::int64_t sizeBytes = 0;
@@ -171,7 +176,8 @@ struct FolderCard {
                 field("factsLine", &Folder::factsLine), field("shares", &Folder::shares).omittedWhenAbsent(),
                 field("largestItems", &Folder::largestItems), field("location", &Folder::location).omittedWhenAbsent());
         }();
-        friend bool operator==(const Folder& a, const Folder& b) { return fields.equal(a, b); }
+        template <std::same_as<Folder> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     struct Mac {
@@ -195,7 +201,8 @@ struct FolderCard {
                 return fieldTable<TextEquality::exact>(field("category", &CategorySize::category),
                                                        field("bytes", &CategorySize::bytes));
             }();
-            friend bool operator==(const CategorySize& a, const CategorySize& b) { return fields.equal(a, b); }
+            template <std::same_as<CategorySize> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         struct Disk {
@@ -213,7 +220,8 @@ struct FolderCard {
                     field("usedBytes", &Disk::usedBytes), field("freeBytes", &Disk::freeBytes),
                     field("categories", &Disk::categories));
             }();
-            friend bool operator==(const Disk& a, const Disk& b) { return fields.equal(a, b); }
+            template <std::same_as<Disk> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         struct SpaceKind {
@@ -226,7 +234,8 @@ struct FolderCard {
                 return fieldTable<TextEquality::exact>(field("kind", &SpaceKind::kind),
                                                        field("sizeBytes", &SpaceKind::sizeBytes));
             }();
-            friend bool operator==(const SpaceKind& a, const SpaceKind& b) { return fields.equal(a, b); }
+            template <std::same_as<SpaceKind> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         struct Home {
@@ -241,7 +250,8 @@ struct FolderCard {
                     field("fileCount", &Home::fileCount).omittedWhenAbsent(),
                     field("diskTotalBytes", &Home::diskTotalBytes).omittedWhenAbsent());
             }();
-            friend bool operator==(const Home& a, const Home& b) { return fields.equal(a, b); }
+            template <std::same_as<Home> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         std::optional<Disk> disk{};
@@ -254,7 +264,8 @@ struct FolderCard {
                                                    field("kinds", &Mac::kinds),
                                                    field("home", &Mac::home).omittedWhenAbsent());
         }();
-        friend bool operator==(const Mac& a, const Mac& b) { return fields.equal(a, b); }
+        template <std::same_as<Mac> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     Platform::Foundation::UUID id{};
@@ -283,7 +294,8 @@ struct FolderCard {
             field("followUps", &FolderCard::followUps),
             field("guidedCleanup", &FolderCard::guidedCleanup).omittedWhenAbsent());
     }();
-    friend bool operator==(const FolderCard& a, const FolderCard& b) { return fields.equal(a, b); }
+    template <std::same_as<FolderCard> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 inline const FolderCard::Choices FolderCard::Choices::none{};

@@ -35,7 +35,8 @@ template <ResultSchemaV2::Root Document> struct FolderToolOutput {
                                                field("structured", &FolderToolOutput::structured),
                                                field("display", &FolderToolOutput::display).omittedWhenAbsent());
     }();
-    friend bool operator==(const FolderToolOutput& a, const FolderToolOutput& b) { return fields.equal(a, b); }
+    template <std::same_as<FolderToolOutput> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// `describe_folders`.
@@ -59,7 +60,8 @@ struct FolderCardToolOutput {
         return fieldTable<TextEquality::exact>(field("text", &FolderCardToolOutput::text),
                                                field("structured", &FolderCardToolOutput::structured));
     }();
-    friend bool operator==(const FolderCardToolOutput& a, const FolderCardToolOutput& b) { return fields.equal(a, b); }
+    template <std::same_as<FolderCardToolOutput> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore

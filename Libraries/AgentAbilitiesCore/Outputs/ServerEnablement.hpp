@@ -14,7 +14,8 @@ struct ServerEnablement {
         using namespace Platform::Foundation;
         return fieldTable<TextEquality::exact>(field("userSetting", &ServerEnablement::userSetting));
     }();
-    friend bool operator==(const ServerEnablement& a, const ServerEnablement& b) { return fields.equal(a, b); }
+    template <std::same_as<ServerEnablement> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore

@@ -27,7 +27,8 @@ struct SparrowickStatus {
                                                field("isAccessEnabled", &SparrowickStatus::isAccessEnabled),
                                                field("contractVersion", &SparrowickStatus::contractVersion));
     }();
-    friend bool operator==(const SparrowickStatus& a, const SparrowickStatus& b) { return fields.equal(a, b); }
+    template <std::same_as<SparrowickStatus> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore

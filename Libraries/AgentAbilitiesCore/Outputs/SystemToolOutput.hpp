@@ -20,7 +20,8 @@ template <ResultSchemaV2::Root Document> struct SystemToolOutput {
         return fieldTable<TextEquality::exact>(field("text", &SystemToolOutput::text),
                                                field("structured", &SystemToolOutput::structured));
     }();
-    friend bool operator==(const SystemToolOutput& a, const SystemToolOutput& b) { return fields.equal(a, b); }
+    template <std::same_as<SystemToolOutput> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// `get_battery_status`.

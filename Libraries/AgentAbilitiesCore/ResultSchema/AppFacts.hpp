@@ -42,7 +42,8 @@ struct AppFacts {
                                                field("update_version", &AppFacts::updateVersion).omittedWhenAbsent(),
                                                field("important", &AppFacts::important).omittedWhenAbsent());
     }();
-    friend bool operator==(const AppFacts& a, const AppFacts& b) { return fields.equal(a, b); }
+    template <std::same_as<AppFacts> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// The filters of an applications scan a document repeats; every member may be absent.
@@ -70,7 +71,8 @@ struct AppFilters {
             field("largest", &AppFilters::largest).omittedWhenAbsent(),
             field("named_apps", &AppFilters::namedApps).omittedWhenAbsent());
     }();
-    friend bool operator==(const AppFilters& a, const AppFilters& b) { return fields.equal(a, b); }
+    template <std::same_as<AppFilters> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -31,7 +31,8 @@ struct AppFootprint {
                                                    field("size_bytes", &Folder::sizeBytes),
                                                    field("kind", &Folder::kind).nullWhenAbsent());
         }();
-        friend bool operator==(const Folder& a, const Folder& b) { return fields.equal(a, b); }
+        template <std::same_as<Folder> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// An app the system is sure owns folders.
@@ -64,7 +65,8 @@ struct AppFootprint {
                 field("last_activity_date", &Owner::lastActivityDate).nullWhenAbsent(),
                 field("folders", &Owner::folders), field("related", &Owner::related));
         }();
-        friend bool operator==(const Owner& a, const Owner& b) { return fields.equal(a, b); }
+        template <std::same_as<Owner> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     static constexpr Kind staticKind = Kind::appFootprint;
@@ -90,7 +92,8 @@ struct AppFootprint {
             field("other_owners", &AppFootprint::otherOwners), field("macos", &AppFootprint::macos),
             field("owner_not_sure", &AppFootprint::ownerNotSure));
     }();
-    friend bool operator==(const AppFootprint& a, const AppFootprint& b) { return fields.equal(a, b); }
+    template <std::same_as<AppFootprint> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -62,7 +62,8 @@ struct Battery {
                 field("low_power_mode", &State::lowPowerMode).nullWhenAbsent(),
                 field("adapter_watts", &State::adapterWatts).nullWhenAbsent());
         }();
-        friend bool operator==(const State& a, const State& b) { return fields.equal(a, b); }
+        template <std::same_as<State> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// One app that used energy.
@@ -106,7 +107,8 @@ struct Battery {
                 field("startup_items", &App::startupItems).nullWhenAbsent(),
                 field("suggested_action", &App::suggestedAction), field("reason", &App::reason));
         }();
-        friend bool operator==(const App& a, const App& b) { return fields.equal(a, b); }
+        template <std::same_as<App> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// The apps that used energy over a period or a stretch on battery.
@@ -133,7 +135,8 @@ struct Battery {
                 field("apps", &Consumers::apps), field("other_share_percent", &Consumers::otherSharePercent),
                 field("system_share_percent", &Consumers::systemSharePercent).nullWhenAbsent());
         }();
-        friend bool operator==(const Consumers& a, const Consumers& b) { return fields.equal(a, b); }
+        template <std::same_as<Consumers> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// The most recent stretch on battery.
@@ -168,7 +171,8 @@ struct Battery {
                 field("began_before_history", &SinceLastCharge::beganBeforeHistory),
                 field("consumers", &SinceLastCharge::consumers));
         }();
-        friend bool operator==(const SinceLastCharge& a, const SinceLastCharge& b) { return fields.equal(a, b); }
+        template <std::same_as<SinceLastCharge> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// A process that keeps the Mac or its display awake.
@@ -191,7 +195,8 @@ struct Battery {
                 field("name", &WakeHold::name), field("bundle_id", &WakeHold::bundleID).nullWhenAbsent(),
                 field("prevents", &WakeHold::prevents), field("minutes", &WakeHold::minutes).nullWhenAbsent());
         }();
-        friend bool operator==(const WakeHold& a, const WakeHold& b) { return fields.equal(a, b); }
+        template <std::same_as<WakeHold> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// What could not be known; "notes" lists each that applies once, in this order.
@@ -227,7 +232,8 @@ struct Battery {
             field("since_last_charge", &Battery::sinceLastCharge), field("keeping_awake", &Battery::keepingAwake),
             field("notes", &Battery::notes));
     }();
-    friend bool operator==(const Battery& a, const Battery& b) { return fields.equal(a, b); }
+    template <std::same_as<Battery> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

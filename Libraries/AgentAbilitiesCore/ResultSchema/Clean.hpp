@@ -40,7 +40,8 @@ struct Clean {
                                                    field("not_removed_size_bytes", &Outcome::notRemovedSizeBytes),
                                                    field("reason", &Outcome::reason).omittedWhenAbsent());
         }();
-        friend bool operator==(const Outcome& a, const Outcome& b) { return fields.equal(a, b); }
+        template <std::same_as<Outcome> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// Why nodes were not removed: one entry per kind of reason.
@@ -69,7 +70,8 @@ struct Clean {
             return fieldTable<TextEquality::exact>(field("kind", &Reason::kind),
                                                    field("names", &Reason::names).omittedWhenAbsent());
         }();
-        friend bool operator==(const Reason& a, const Reason& b) { return fields.equal(a, b); }
+        template <std::same_as<Reason> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     static constexpr Kind staticKind = Kind::clean;
@@ -104,7 +106,8 @@ struct Clean {
             field("done", &Clean::done).omittedWhenAbsent(), field("step", &Clean::step).omittedWhenAbsent(),
             field("reasons", &Clean::reasons).omittedWhenAbsent());
     }();
-    friend bool operator==(const Clean& a, const Clean& b) { return fields.equal(a, b); }
+    template <std::same_as<Clean> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

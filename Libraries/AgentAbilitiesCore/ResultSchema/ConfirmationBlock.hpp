@@ -32,7 +32,8 @@ struct ConfirmationRow {
             field("selected_size_bytes", &ConfirmationRow::selectedSizeBytes),
             field("can_be_selected", &ConfirmationRow::canBeSelected));
     }();
-    friend bool operator==(const ConfirmationRow& a, const ConfirmationRow& b) { return fields.equal(a, b); }
+    template <std::same_as<ConfirmationRow> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// The junk groups and named applications a clean-up is limited to.
@@ -48,7 +49,8 @@ struct ConfirmationFilter {
         return fieldTable<TextEquality::exact>(field("groups", &ConfirmationFilter::groups),
                                                field("apps", &ConfirmationFilter::apps));
     }();
-    friend bool operator==(const ConfirmationFilter& a, const ConfirmationFilter& b) { return fields.equal(a, b); }
+    template <std::same_as<ConfirmationFilter> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// An application a step would uninstall.
@@ -61,7 +63,8 @@ struct UninstalledApp {
         return fieldTable<TextEquality::exact>(field("name", &UninstalledApp::name),
                                                field("version", &UninstalledApp::version).omittedWhenAbsent());
     }();
-    friend bool operator==(const UninstalledApp& a, const UninstalledApp& b) { return fields.equal(a, b); }
+    template <std::same_as<UninstalledApp> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// An application a step would update.
@@ -76,7 +79,8 @@ struct UpdatedApp {
                                                field("version", &UpdatedApp::version).omittedWhenAbsent(),
                                                field("update_version", &UpdatedApp::updateVersion).omittedWhenAbsent());
     }();
-    friend bool operator==(const UpdatedApp& a, const UpdatedApp& b) { return fields.equal(a, b); }
+    template <std::same_as<UpdatedApp> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// What a clean-up of the current selection would do, with the scan and selection version it must be given back.
@@ -109,7 +113,8 @@ struct ConfirmationBlock {
             field("updated_apps", &ConfirmationBlock::updatedApps).omittedWhenAbsent(),
             field("moves_to_trash", &ConfirmationBlock::movesToTrash).omittedWhenAbsent());
     }();
-    friend bool operator==(const ConfirmationBlock& a, const ConfirmationBlock& b) { return fields.equal(a, b); }
+    template <std::same_as<ConfirmationBlock> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

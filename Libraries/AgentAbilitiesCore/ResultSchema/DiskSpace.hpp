@@ -37,7 +37,8 @@ struct DiskSpace {
             field("available_for_important_usage_bytes", &DiskSpace::availableForImportantUsageBytes),
             field("purgeable_bytes", &DiskSpace::purgeableBytes).omittedWhenAbsent());
     }();
-    friend bool operator==(const DiskSpace& a, const DiskSpace& b) { return fields.equal(a, b); }
+    template <std::same_as<DiskSpace> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

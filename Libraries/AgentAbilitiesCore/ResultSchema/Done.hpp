@@ -31,7 +31,8 @@ struct Done {
         return fieldTable<TextEquality::exact>(field("action", &Done::action), field("kind", &Done::kind),
                                                field("count", &Done::count));
     }();
-    friend bool operator==(const Done& a, const Done& b) { return fields.equal(a, b); }
+    template <std::same_as<Done> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

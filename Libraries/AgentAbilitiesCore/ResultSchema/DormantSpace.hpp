@@ -27,7 +27,8 @@ struct DormantSpace {
                 return fieldTable<TextEquality::exact>(field("dormant", &Subfolders::dormant),
                                                        field("total", &Subfolders::total));
             }();
-            friend bool operator==(const Subfolders& a, const Subfolders& b) { return fields.equal(a, b); }
+            template <std::same_as<Subfolders> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         std::string folderID{};
@@ -57,7 +58,8 @@ struct DormantSpace {
                 field("owner", &Folder::owner).nullWhenAbsent(), field("confidence", &Folder::confidence),
                 field("related", &Folder::related), field("subfolders", &Folder::subfolders).nullWhenAbsent());
         }();
-        friend bool operator==(const Folder& a, const Folder& b) { return fields.equal(a, b); }
+        template <std::same_as<Folder> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     static constexpr Kind staticKind = Kind::dormantSpace;
@@ -86,7 +88,8 @@ struct DormantSpace {
             field("observed_days", &DormantSpace::observedDays).nullWhenAbsent(), field("total", &DormantSpace::total),
             field("folders", &DormantSpace::folders), field("other_folders", &DormantSpace::otherFolders));
     }();
-    friend bool operator==(const DormantSpace& a, const DormantSpace& b) { return fields.equal(a, b); }
+    template <std::same_as<DormantSpace> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -26,7 +26,8 @@ struct Failure {
             using namespace Platform::Foundation;
             return fieldTable<TextEquality::exact>(field("code", &Detail::code), field("message", &Detail::message));
         }();
-        friend bool operator==(const Detail& a, const Detail& b) { return fields.equal(a, b); }
+        template <std::same_as<Detail> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     static constexpr Kind staticKind = Kind::error;
@@ -59,7 +60,8 @@ struct Failure {
             F::field("current", &Failure::current).omittedWhenAbsent(),
             F::field("permissions", &Failure::permissions).omittedWhenAbsent(), F::field("error", &Failure::error));
     }();
-    friend bool operator==(const Failure& a, const Failure& b) { return fields.equal(a, b); }
+    template <std::same_as<Failure> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -25,7 +25,8 @@ struct FolderCard {
                                                field("kind", &FolderCard::kind), field("card", &FolderCard::card),
                                                field("is_shown", &FolderCard::isShown));
     }();
-    friend bool operator==(const FolderCard& a, const FolderCard& b) { return fields.equal(a, b); }
+    template <std::same_as<FolderCard> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -78,7 +78,8 @@ struct Folders {
             return fieldTable<TextEquality::exact>(field("kind", &Owner::kind),
                                                    field("name", &Owner::name).nullWhenAbsent());
         }();
-        friend bool operator==(const Owner& a, const Owner& b) { return fields.equal(a, b); }
+        template <std::same_as<Owner> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// A tool or a host module that fits a folder; exactly one of the two is set.
@@ -94,7 +95,8 @@ struct Folders {
                                                    field("module", &Related::module).nullWhenAbsent(),
                                                    field("reason", &Related::reason));
         }();
-        friend bool operator==(const Related& a, const Related& b) { return fields.equal(a, b); }
+        template <std::same_as<Related> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// How many things and the bytes they hold together.
@@ -107,7 +109,8 @@ struct Folders {
             return fieldTable<TextEquality::exact>(field("count", &Total::count),
                                                    field("size_bytes", &Total::sizeBytes));
         }();
-        friend bool operator==(const Total& a, const Total& b) { return fields.equal(a, b); }
+        template <std::same_as<Total> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// How many files fall in each file type (counts, not bytes).
@@ -132,7 +135,8 @@ struct Folders {
                 field("compressed", &FileTypes::compressed), field("system", &FileTypes::system),
                 field("app", &FileTypes::app), field("other", &FileTypes::other));
         }();
-        friend bool operator==(const FileTypes& a, const FileTypes& b) { return fields.equal(a, b); }
+        template <std::same_as<FileTypes> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// One of the parts inside a folder that take most of its size.
@@ -148,7 +152,8 @@ struct Folders {
                                                    field("size_bytes", &Part::sizeBytes),
                                                    field("parent_name", &Part::parentName).nullWhenAbsent());
         }();
-        friend bool operator==(const Part& a, const Part& b) { return fields.equal(a, b); }
+        template <std::same_as<Part> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// One of a folder's largest direct subfolders.
@@ -167,7 +172,8 @@ struct Folders {
                                                    field("file_count", &Child::fileCount),
                                                    field("parent_name", &Child::parentName).nullWhenAbsent());
         }();
-        friend bool operator==(const Child& a, const Child& b) { return fields.equal(a, b); }
+        template <std::same_as<Child> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// Write activity in one window of days before now.
@@ -185,7 +191,8 @@ struct Folders {
                 field("writes", &Activity::writes), field("deletes", &Activity::deletes),
                 field("bytes_written", &Activity::bytesWritten));
         }();
-        friend bool operator==(const Activity& a, const Activity& b) { return fields.equal(a, b); }
+        template <std::same_as<Activity> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// The answer for one folder reference of the request.
@@ -242,7 +249,8 @@ struct Folders {
                 field("direct_files", &Folder::directFiles).nullWhenAbsent(),
                 field("partial", &Folder::partial).nullWhenAbsent());
         }();
-        friend bool operator==(const Folder& a, const Folder& b) { return fields.equal(a, b); }
+        template <std::same_as<Folder> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     static constexpr Kind staticKind = Kind::folders;
@@ -260,7 +268,8 @@ struct Folders {
         return fieldTable<TextEquality::exact>(field("schema_version", &Folders::schemaVersion),
                                                field("kind", &Folders::kind), field("folders", &Folders::folders));
     }();
-    friend bool operator==(const Folders& a, const Folders& b) { return fields.equal(a, b); }
+    template <std::same_as<Folders> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -49,7 +49,8 @@ struct Level {
             field("app_filters", &Level::appFilters).omittedWhenAbsent(),
             field("step", &Level::step).omittedWhenAbsent());
     }();
-    friend bool operator==(const Level& a, const Level& b) { return fields.equal(a, b); }
+    template <std::same_as<Level> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

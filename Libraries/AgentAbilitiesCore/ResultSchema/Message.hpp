@@ -23,7 +23,8 @@ struct Message {
         return fieldTable<TextEquality::exact>(field("schema_version", &Message::schemaVersion),
                                                field("kind", &Message::kind), field("message", &Message::message));
     }();
-    friend bool operator==(const Message& a, const Message& b) { return fields.equal(a, b); }
+    template <std::same_as<Message> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

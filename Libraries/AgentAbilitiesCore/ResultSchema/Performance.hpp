@@ -52,7 +52,8 @@ struct Performance {
                 field("background_item_count", &Summary::backgroundItemCount),
                 field("background_memory_bytes", &Summary::backgroundMemoryBytes).omittedWhenAbsent());
         }();
-        friend bool operator==(const Summary& a, const Summary& b) { return fields.equal(a, b); }
+        template <std::same_as<Summary> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     struct Task {
@@ -91,7 +92,8 @@ struct Performance {
                 field("estimated_bytes", &Task::estimatedBytes).omittedWhenAbsent(),
                 field("needs", &Task::needs).omittedWhenAbsent(), field("missing", &Task::missing).omittedWhenAbsent());
         }();
-        friend bool operator==(const Task& a, const Task& b) { return fields.equal(a, b); }
+        template <std::same_as<Task> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// Resource use; a figure the producer does not have is absent. Non-finite doubles cannot be written.
@@ -110,7 +112,8 @@ struct Performance {
                                                    field("disk_bytes", &Usage::diskBytes).omittedWhenAbsent(),
                                                    field("network_bytes", &Usage::networkBytes).omittedWhenAbsent());
         }();
-        friend bool operator==(const Usage& a, const Usage& b) { return fields.equal(a, b); }
+        template <std::same_as<Usage> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// A process named by its identifier.
@@ -122,7 +125,8 @@ struct Performance {
             using namespace Platform::Foundation;
             return fieldTable<TextEquality::exact>(field("pid", &ProcessName::pid), field("name", &ProcessName::name));
         }();
-        friend bool operator==(const ProcessName& a, const ProcessName& b) { return fields.equal(a, b); }
+        template <std::same_as<ProcessName> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     struct Process {
@@ -144,7 +148,8 @@ struct Performance {
                 field("executable", &Process::executable).omittedWhenAbsent(),
                 field("launchd_reason", &Process::launchdReason).omittedWhenAbsent());
         }();
-        friend bool operator==(const Process& a, const Process& b) { return fields.equal(a, b); }
+        template <std::same_as<Process> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// An item's launch command.
@@ -157,7 +162,8 @@ struct Performance {
             return fieldTable<TextEquality::exact>(field("program", &Launch::program).omittedWhenAbsent(),
                                                    field("argument_count", &Launch::argumentCount).omittedWhenAbsent());
         }();
-        friend bool operator==(const Launch& a, const Launch& b) { return fields.equal(a, b); }
+        template <std::same_as<Launch> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// A login item or a background item.
@@ -198,7 +204,8 @@ struct Performance {
                 field("process", &Item::process).omittedWhenAbsent(),
                 field("launch", &Item::launch).omittedWhenAbsent());
         }();
-        friend bool operator==(const Item& a, const Item& b) { return fields.equal(a, b); }
+        template <std::same_as<Item> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// The app a listing is about.
@@ -213,7 +220,8 @@ struct Performance {
                                                    field("short_name", &Subject::shortName).omittedWhenAbsent(),
                                                    field("bundle_id", &Subject::bundleID).omittedWhenAbsent());
         }();
-        friend bool operator==(const Subject& a, const Subject& b) { return fields.equal(a, b); }
+        template <std::same_as<Subject> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     static constexpr Kind staticKind = Kind::performance;
@@ -255,7 +263,8 @@ struct Performance {
             field("background_items", &Performance::backgroundItems).omittedWhenAbsent(),
             field("background_usage", &Performance::backgroundUsage).omittedWhenAbsent());
     }();
-    friend bool operator==(const Performance& a, const Performance& b) { return fields.equal(a, b); }
+    template <std::same_as<Performance> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -43,7 +43,8 @@ struct PerformanceAction {
             return fieldTable<TextEquality::exact>(field("kind", &Reason::kind),
                                                    field("names", &Reason::names).omittedWhenAbsent());
         }();
-        friend bool operator==(const Reason& a, const Reason& b) { return fields.equal(a, b); }
+        template <std::same_as<Reason> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// How one task or item fared.
@@ -60,7 +61,8 @@ struct PerformanceAction {
                 field("id", &Outcome::id), field("title", &Outcome::title), field("status", &Outcome::status),
                 field("freed_bytes", &Outcome::freedBytes), field("reason", &Outcome::reason).omittedWhenAbsent());
         }();
-        friend bool operator==(const Outcome& a, const Outcome& b) { return fields.equal(a, b); }
+        template <std::same_as<Outcome> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     static constexpr Kind staticKind = Kind::performanceAction;
@@ -85,7 +87,8 @@ struct PerformanceAction {
             field("outcomes", &PerformanceAction::outcomes),
             field("step", &PerformanceAction::step).omittedWhenAbsent());
     }();
-    friend bool operator==(const PerformanceAction& a, const PerformanceAction& b) { return fields.equal(a, b); }
+    template <std::same_as<PerformanceAction> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -41,7 +41,8 @@ struct PermissionNotice {
             field("name", &PermissionNotice::name), field("app", &PermissionNotice::app),
             field("categories", &PermissionNotice::categories), field("loss", &PermissionNotice::loss));
     }();
-    friend bool operator==(const PermissionNotice& a, const PermissionNotice& b) { return fields.equal(a, b); }
+    template <std::same_as<PermissionNotice> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

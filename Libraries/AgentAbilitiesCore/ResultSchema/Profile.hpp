@@ -40,7 +40,8 @@ struct Profile {
                 field("quiet_days", &GroupFolder::quietDays).nullWhenAbsent(),
                 field("owner", &GroupFolder::owner).nullWhenAbsent());
         }();
-        friend bool operator==(const GroupFolder& a, const GroupFolder& b) { return fields.equal(a, b); }
+        template <std::same_as<GroupFolder> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// A kind of folder, or a file type, with its largest folders.
@@ -65,7 +66,8 @@ struct Profile {
                 field("folder_count", &Group::folderCount), field("share_percent", &Group::sharePercent),
                 field("folders", &Group::folders));
         }();
-        friend bool operator==(const Group& a, const Group& b) { return fields.equal(a, b); }
+        template <std::same_as<Group> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// An app that owns much of the covered space.
@@ -81,7 +83,8 @@ struct Profile {
                                                    field("size_bytes", &App::sizeBytes),
                                                    field("folder_count", &App::folderCount));
         }();
-        friend bool operator==(const App& a, const App& b) { return fields.equal(a, b); }
+        template <std::same_as<App> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     static constexpr Kind staticKind = Kind::profile;
@@ -112,7 +115,8 @@ struct Profile {
             field("apps", &Profile::apps), field("other_apps", &Profile::otherApps),
             field("file_types", &Profile::fileTypes));
     }();
-    friend bool operator==(const Profile& a, const Profile& b) { return fields.equal(a, b); }
+    template <std::same_as<Profile> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

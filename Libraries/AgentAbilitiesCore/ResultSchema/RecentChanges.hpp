@@ -25,7 +25,8 @@ struct RecentChanges {
             return fieldTable<TextEquality::exact>(field("count", &Written::count),
                                                    field("bytes_written", &Written::bytesWritten));
         }();
-        friend bool operator==(const Written& a, const Written& b) { return fields.equal(a, b); }
+        template <std::same_as<Written> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// One folder written to in the window.
@@ -55,7 +56,8 @@ struct RecentChanges {
                 field("quiet_days", &Folder::quietDays).nullWhenAbsent(), field("kind", &Folder::kind).nullWhenAbsent(),
                 field("owner", &Folder::owner).nullWhenAbsent(), field("related", &Folder::related));
         }();
-        friend bool operator==(const Folder& a, const Folder& b) { return fields.equal(a, b); }
+        template <std::same_as<Folder> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     static constexpr Kind staticKind = Kind::recentChanges;
@@ -82,7 +84,8 @@ struct RecentChanges {
             field("uncounted_size_bytes", &RecentChanges::uncountedSizeBytes), field("total", &RecentChanges::total),
             field("folders", &RecentChanges::folders), field("other_folders", &RecentChanges::otherFolders));
     }();
-    friend bool operator==(const RecentChanges& a, const RecentChanges& b) { return fields.equal(a, b); }
+    template <std::same_as<RecentChanges> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -39,7 +39,8 @@ struct Run {
                 field("module", &Step::module).omittedWhenAbsent(), field("done", &Step::done).omittedWhenAbsent(),
                 field("freed_bytes", &Step::freedBytes), field("outcome", &Step::outcome));
         }();
-        friend bool operator==(const Step& a, const Step& b) { return fields.equal(a, b); }
+        template <std::same_as<Step> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// The steps' freed bytes sum beyond the 64-bit range.
@@ -67,7 +68,8 @@ struct Run {
         return fieldTable<TextEquality::exact>(field("schema_version", &Run::schemaVersion), field("kind", &Run::kind),
                                                field("freed_bytes", &Run::freedBytes), field("steps", &Run::steps));
     }();
-    friend bool operator==(const Run& a, const Run& b) { return fields.equal(a, b); }
+    template <std::same_as<Run> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -32,7 +32,8 @@ struct Scan {
             return fieldTable<TextEquality::exact>(field("index", &Step::index), field("count", &Step::count),
                                                    field("run_id", &Step::runID).omittedWhenAbsent());
         }();
-        friend bool operator==(const Step& a, const Step& b) { return fields.equal(a, b); }
+        template <std::same_as<Step> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     static constexpr Kind staticKind = Kind::scan;
@@ -72,7 +73,8 @@ struct Scan {
             field("app_filters", &Scan::appFilters).omittedWhenAbsent(),
             field("step", &Scan::step).omittedWhenAbsent());
     }();
-    friend bool operator==(const Scan& a, const Scan& b) { return fields.equal(a, b); }
+    template <std::same_as<Scan> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -34,7 +34,8 @@ struct Status {
             field("app_version", &Status::appVersion).omittedWhenAbsent(), field("is_running", &Status::isRunning),
             field("is_access_enabled", &Status::isAccessEnabled), field("contract_version", &Status::contractVersion));
     }();
-    friend bool operator==(const Status& a, const Status& b) { return fields.equal(a, b); }
+    template <std::same_as<Status> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

@@ -24,7 +24,8 @@ struct Rest {
         return fieldTable<TextEquality::exact>(field("count", &Rest::count), field("size_bytes", &Rest::sizeBytes),
                                                field("selected_size_bytes", &Rest::selectedSizeBytes));
     }();
-    friend bool operator==(const Rest& a, const Rest& b) { return fields.equal(a, b); }
+    template <std::same_as<Rest> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// One node of a clean-up tree with its listed children, so a tree of any depth is one value. The reader's nesting
@@ -67,7 +68,8 @@ struct TreeNode {
             field("path", &TreeNode::path).omittedWhenAbsent(), field("app", &TreeNode::app).omittedWhenAbsent(),
             field("app_installed", &TreeNode::appInstalled).omittedWhenAbsent());
     }();
-    friend bool operator==(const TreeNode& a, const TreeNode& b) { return fields.equal(a, b); }
+    template <std::same_as<TreeNode> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// One entry of a level's breadcrumb, from the top of the tree down.
@@ -81,7 +83,8 @@ struct Crumb {
         return fieldTable<TextEquality::exact>(field("node_id", &Crumb::nodeID), field("title", &Crumb::title),
                                                field("level", &Crumb::level));
     }();
-    friend bool operator==(const Crumb& a, const Crumb& b) { return fields.equal(a, b); }
+    template <std::same_as<Crumb> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace AgentAbilitiesCore::ResultSchemaV2

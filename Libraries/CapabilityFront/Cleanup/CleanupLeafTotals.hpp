@@ -20,7 +20,8 @@ struct CleanupLeafTotals {
         return fieldTable<TextEquality::exact>(field("bytes", &CleanupLeafTotals::bytes),
                                                field("count", &CleanupLeafTotals::count));
     }();
-    friend bool operator==(const CleanupLeafTotals& a, const CleanupLeafTotals& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupLeafTotals> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 inline const CleanupLeafTotals CleanupLeafTotals::zero{};

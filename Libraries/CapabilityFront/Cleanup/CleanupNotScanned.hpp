@@ -24,7 +24,8 @@ struct CleanupNotScanned {
                                                field("category", &CleanupNotScanned::category).omittedWhenAbsent(),
                                                field("because", &CleanupNotScanned::because));
     }();
-    friend bool operator==(const CleanupNotScanned& a, const CleanupNotScanned& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupNotScanned> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

@@ -21,7 +21,8 @@ struct CleanupPage {
             field("offset", &CleanupPage::offset), field("returned", &CleanupPage::returned),
             field("totalInView", &CleanupPage::totalInView), field("totalFound", &CleanupPage::totalFound));
     }();
-    friend bool operator==(const CleanupPage& a, const CleanupPage& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupPage> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

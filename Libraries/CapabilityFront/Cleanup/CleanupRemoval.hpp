@@ -58,7 +58,8 @@ struct CleanupRemovalShare {
                                                field("bytes", &S::bytes), field("count", &S::count),
                                                field("selected", &S::selected));
     }();
-    friend bool operator==(const CleanupRemovalShare& a, const CleanupRemovalShare& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupRemovalShare> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

@@ -34,7 +34,8 @@ struct CleanupRowData {
             field("keptByStandard", &R::keptByStandard), field("key", &R::key).omittedWhenAbsent(),
             field("isAppData", &R::isAppData));
     }();
-    friend bool operator==(const CleanupRowData& a, const CleanupRowData& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupRowData> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

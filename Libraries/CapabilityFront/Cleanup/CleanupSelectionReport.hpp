@@ -29,7 +29,8 @@ struct CleanupNames {
         using namespace Platform::Foundation;
         return fieldTable<TextEquality::exact>(field("found", &CleanupNames::found));
     }();
-    friend bool operator==(const CleanupNames& a, const CleanupNames& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupNames> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// How the engine applied a change to one target.
@@ -61,7 +62,8 @@ struct CleanupAppliedMode {
                                                field("because", &A::because).omittedWhenAbsent(),
                                                field("rule", &A::rule).omittedWhenAbsent());
     }();
-    friend bool operator==(const CleanupAppliedMode& a, const CleanupAppliedMode& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupAppliedMode> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// The engine's answer to a selection change.

@@ -23,7 +23,8 @@ struct CleanupSkipped {
             using namespace Platform::Foundation;
             return fieldTable<TextEquality::exact>(field("group", &Group::group), field("whole", &Group::whole));
         }();
-        friend bool operator==(const Group& a, const Group& b) { return fields.equal(a, b); }
+        template <std::same_as<Group> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// An ignore list that applied.
@@ -36,7 +37,8 @@ struct CleanupSkipped {
             return fieldTable<TextEquality::exact>(field("section", &IgnoreList::section),
                                                    field("entries", &IgnoreList::entries));
         }();
-        friend bool operator==(const IgnoreList& a, const IgnoreList& b) { return fields.equal(a, b); }
+        template <std::same_as<IgnoreList> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     std::vector<Group> scanningSettings{};
@@ -47,7 +49,8 @@ struct CleanupSkipped {
         return fieldTable<TextEquality::exact>(field("scanningSettings", &CleanupSkipped::scanningSettings),
                                                field("ignoreLists", &CleanupSkipped::ignoreLists).omittedWhenAbsent());
     }();
-    friend bool operator==(const CleanupSkipped& a, const CleanupSkipped& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupSkipped> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// How many applications and plug-ins a scan lists.
@@ -60,7 +63,8 @@ struct CleanupListedApps {
         return fieldTable<TextEquality::exact>(field("apps", &CleanupListedApps::apps),
                                                field("plugins", &CleanupListedApps::plugins));
     }();
-    friend bool operator==(const CleanupListedApps& a, const CleanupListedApps& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupListedApps> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

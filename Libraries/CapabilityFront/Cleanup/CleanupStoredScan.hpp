@@ -39,7 +39,8 @@ struct CleanupStoredScan {
             field("removal", &S::removal), field("standard", &S::standard).omittedWhenAbsent(),
             field("scope", &S::scope).omittedWhenAbsent());
     }();
-    friend bool operator==(const CleanupStoredScan& a, const CleanupStoredScan& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupStoredScan> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

@@ -45,7 +45,8 @@ struct CleanupTreeCleanResult {
                 field("title", &Outcome::title), field("status", &Outcome::status), field("freed", &Outcome::freed),
                 field("notRemovedCount", &Outcome::notRemovedCount), field("notRemovedSize", &Outcome::notRemovedSize));
         }();
-        friend bool operator==(const Outcome& a, const Outcome& b) { return fields.equal(a, b); }
+        template <std::same_as<Outcome> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// The rows of the apps named in the request, split into those removed and those left. No JSON form.
@@ -58,7 +59,8 @@ struct CleanupTreeCleanResult {
                 using namespace Platform::Foundation;
                 return fieldTable<TextEquality::exact>(field("title", &Row::title), field("size", &Row::size));
             }();
-            friend bool operator==(const Row& a, const Row& b) { return fields.equal(a, b); }
+            template <std::same_as<Row> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         std::vector<Row> removed{};
@@ -69,7 +71,8 @@ struct CleanupTreeCleanResult {
             return fieldTable<TextEquality::exact>(field("removed", &NamedRows::removed),
                                                    field("left", &NamedRows::left));
         }();
-        friend bool operator==(const NamedRows& a, const NamedRows& b) { return fields.equal(a, b); }
+        template <std::same_as<NamedRows> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     std::string scanID{};

@@ -105,7 +105,8 @@ struct CleanupTreeFilters {
             field("namedAppsAction", &F::namedAppsAction), field("leftoverKinds", &F::leftoverKinds),
             field("scansApplicationsModule", &F::scansApplicationsModule));
     }();
-    friend bool operator==(const CleanupTreeFilters& a, const CleanupTreeFilters& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupTreeFilters> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

@@ -29,7 +29,8 @@ struct CleanupTreeLevel {
             return fieldTable<TextEquality::exact>(field("id", &Crumb::id), field("title", &Crumb::title),
                                                    field("level", &Crumb::level));
         }();
-        friend bool operator==(const Crumb& a, const Crumb& b) { return fields.equal(a, b); }
+        template <std::same_as<Crumb> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     std::string scanID{};
@@ -59,7 +60,8 @@ struct CleanupTreeLevel {
             field("isTop", &L::isTop), field("scanned", &L::scanned), field("isLookOnly", &L::isLookOnly),
             field("appFilters", &L::appFilters), field("uninstallsNamedApps", &L::uninstallsNamedApps));
     }();
-    friend bool operator==(const CleanupTreeLevel& a, const CleanupTreeLevel& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupTreeLevel> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

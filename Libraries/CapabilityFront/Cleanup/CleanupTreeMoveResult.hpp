@@ -52,7 +52,8 @@ struct CleanupTreeMoveResult {
                                                    field("size", &Row::size),
                                                    field("notMovedReason", &Row::notMovedReason).omittedWhenAbsent());
         }();
-        friend bool operator==(const Row& a, const Row& b) { return fields.equal(a, b); }
+        template <std::same_as<Row> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// Why a row whose app already exists at the destination stayed.

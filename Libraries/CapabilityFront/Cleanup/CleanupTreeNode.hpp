@@ -44,7 +44,8 @@ struct CleanupTreeNode {
             return fieldTable<TextEquality::exact>(field("count", &Rest::count), field("size", &Rest::size),
                                                    field("selectedSize", &Rest::selectedSize));
         }();
-        friend bool operator==(const Rest& a, const Rest& b) { return fields.equal(a, b); }
+        template <std::same_as<Rest> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// The one-character symbol of a mark in text lines: a checked box, a half-filled circle, an empty box.
@@ -102,7 +103,8 @@ struct CleanupTreeNode {
             field("path", &N::path).omittedWhenAbsent(), field("app", &N::app).omittedWhenAbsent(),
             field("appInstalled", &N::appInstalled).omittedWhenAbsent());
     }();
-    friend bool operator==(const CleanupTreeNode& a, const CleanupTreeNode& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupTreeNode> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

@@ -32,7 +32,8 @@ struct CleanupTreeScan {
                 using namespace Platform::Foundation;
                 return fieldTable<TextEquality::exact>(field("category", &Part::category), field("row", &Part::row));
             }();
-            friend bool operator==(const Part& a, const Part& b) { return fields.equal(a, b); }
+            template <std::same_as<Part> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         std::vector<Part> parts{};
@@ -44,7 +45,8 @@ struct CleanupTreeScan {
             return fieldTable<TextEquality::exact>(field("parts", &Ticked::parts),
                                                    field("resetsApp", &Ticked::resetsApp));
         }();
-        friend bool operator==(const Ticked& a, const Ticked& b) { return fields.equal(a, b); }
+        template <std::same_as<Ticked> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// Facts about the names a scan was asked for. JSON: the field names as keys.
@@ -63,7 +65,8 @@ struct CleanupTreeScan {
                                                        field("size", &Others::size),
                                                        field("rowCount", &Others::rowCount));
             }();
-            friend bool operator==(const Others& a, const Others& b) { return fields.equal(a, b); }
+            template <std::same_as<Others> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         /// Facts of a similar-images scan.
@@ -78,7 +81,8 @@ struct CleanupTreeScan {
                     using namespace Platform::Foundation;
                     return fieldTable<TextEquality::exact>(field("count", &Share::count), field("size", &Share::size));
                 }();
-                friend bool operator==(const Share& a, const Share& b) { return fields.equal(a, b); }
+                template <std::same_as<Share> Same>
+                friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
             };
 
             /// Sets of images that look alike.
@@ -96,7 +100,8 @@ struct CleanupTreeScan {
                     field("files", &SimilarImages::files),
                     field("photosLibraryReadable", &SimilarImages::photosLibraryReadable));
             }();
-            friend bool operator==(const SimilarImages& a, const SimilarImages& b) { return fields.equal(a, b); }
+            template <std::same_as<SimilarImages> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         std::vector<std::string> found{};
@@ -138,7 +143,8 @@ struct CleanupTreeScan {
                 field("withoutInstalledApp", &Apps::withoutInstalledApp), field("inTrash", &Apps::inTrash),
                 field("similar", &Apps::similar), field("similarImages", &Apps::similarImages).omittedWhenAbsent());
         }();
-        friend bool operator==(const Apps& a, const Apps& b) { return fields.equal(a, b); }
+        template <std::same_as<Apps> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     std::string scanID{};
@@ -169,7 +175,8 @@ struct CleanupTreeScan {
             field("reclaimableSize", &S::reclaimableSize).omittedWhenAbsent(),
             field("ticked", &S::ticked).omittedWhenAbsent(), field("removal", &S::removal).omittedWhenAbsent());
     }();
-    friend bool operator==(const CleanupTreeScan& a, const CleanupTreeScan& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupTreeScan> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

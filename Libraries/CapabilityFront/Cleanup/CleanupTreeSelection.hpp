@@ -20,7 +20,8 @@ struct CleanupTreeSelection {
                 return fieldTable<TextEquality::exact>(field("title", &Group::title),
                                                        field("selectedSize", &Group::selectedSize));
             }();
-            friend bool operator==(const Group& a, const Group& b) { return fields.equal(a, b); }
+            template <std::same_as<Group> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         std::string title{};
@@ -35,7 +36,8 @@ struct CleanupTreeSelection {
                 field("title", &Entry::title), field("selectedSize", &Entry::selectedSize),
                 field("isPartial", &Entry::isPartial), field("groups", &Entry::groups));
         }();
-        friend bool operator==(const Entry& a, const Entry& b) { return fields.equal(a, b); }
+        template <std::same_as<Entry> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     std::string scanID{};
@@ -49,7 +51,8 @@ struct CleanupTreeSelection {
         return fieldTable<TextEquality::exact>(field("scanID", &S::scanID), field("version", &S::version),
                                                field("entries", &S::entries));
     }();
-    friend bool operator==(const CleanupTreeSelection& a, const CleanupTreeSelection& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupTreeSelection> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

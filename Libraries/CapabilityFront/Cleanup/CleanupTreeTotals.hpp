@@ -28,7 +28,8 @@ struct CleanupTreeTotals {
                                                field("explicitlySelected", &T::explicitlySelected),
                                                field("explicitlyDeselected", &T::explicitlyDeselected));
     }();
-    friend bool operator==(const CleanupTreeTotals& a, const CleanupTreeTotals& b) { return fields.equal(a, b); }
+    template <std::same_as<CleanupTreeTotals> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

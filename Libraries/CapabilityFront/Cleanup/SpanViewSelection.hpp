@@ -40,7 +40,8 @@ struct SpanViewSelection {
             field("activeWithinDays", &SpanViewSelection::activeWithinDays).omittedWhenAbsent(),
             field("title", &SpanViewSelection::title).omittedWhenAbsent());
     }();
-    friend bool operator==(const SpanViewSelection& a, const SpanViewSelection& b) { return fields.equal(a, b); }
+    template <std::same_as<SpanViewSelection> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

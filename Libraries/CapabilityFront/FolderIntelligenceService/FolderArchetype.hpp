@@ -21,7 +21,8 @@ struct FolderArchetype {
                                                field("clusterID", &FolderArchetype::clusterID),
                                                field("centroidDistance", &FolderArchetype::centroidDistance));
     }();
-    friend bool operator==(const FolderArchetype& a, const FolderArchetype& b) { return fields.equal(a, b); }
+    template <std::same_as<FolderArchetype> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

@@ -32,7 +32,8 @@ struct FolderLineage {
             field("label", &FolderLineage::label), field("bundleID", &FolderLineage::bundleID).omittedWhenAbsent(),
             field("ownerKey", &FolderLineage::ownerKey).omittedWhenAbsent(), field("score", &FolderLineage::score));
     }();
-    friend bool operator==(const FolderLineage& a, const FolderLineage& b) { return fields.equal(a, b); }
+    template <std::same_as<FolderLineage> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

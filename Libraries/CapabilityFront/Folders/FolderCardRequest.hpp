@@ -34,7 +34,8 @@ struct FolderCardRequest {
                 field("action", &Solution::action), field("folder_ids", &Solution::folderIDs),
                 field("group", &Solution::group).omittedWhenAbsent());
         }();
-        friend bool operator==(const Solution& a, const Solution& b) { return fields.equal(a, b); }
+        template <std::same_as<Solution> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// The card of one folder, possibly without fixes.
@@ -47,7 +48,8 @@ struct FolderCardRequest {
             return fieldTable<TextEquality::exact>(field("folder_id", &Folder::folderID),
                                                    field("solutions", &Folder::solutions));
         }();
-        friend bool operator==(const Folder& a, const Folder& b) { return fields.equal(a, b); }
+        template <std::same_as<Folder> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// The cases in order: folder, recommendations (one or more fixes).

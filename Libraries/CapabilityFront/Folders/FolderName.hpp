@@ -47,7 +47,8 @@ struct FolderName {
                                                    field("folded", &FolderName::folded),
                                                    field("reads_from_home", &FolderName::readsFromHome));
     }();
-    friend bool operator==(const FolderName& a, const FolderName& b) { return fields.equal(a, b); }
+    template <std::same_as<FolderName> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

@@ -21,7 +21,8 @@ struct FolderSourceFacts {
             field("size_bytes", &FolderSourceFacts::sizeBytes).omittedWhenAbsent(),
             field("last_changed_at", &FolderSourceFacts::lastChangedAt).omittedWhenAbsent());
     }();
-    friend bool operator==(const FolderSourceFacts& a, const FolderSourceFacts& b) { return fields.equal(a, b); }
+    template <std::same_as<FolderSourceFacts> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

@@ -29,7 +29,8 @@ struct BackgroundItemUsage {
                                                field("process", &S::process).omittedWhenAbsent(),
                                                field("launch", &S::launch).omittedWhenAbsent());
     }();
-    friend bool operator==(const BackgroundItemUsage& a, const BackgroundItemUsage& b) { return fields.equal(a, b); }
+    template <std::same_as<BackgroundItemUsage> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

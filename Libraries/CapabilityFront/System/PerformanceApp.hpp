@@ -22,7 +22,8 @@ struct PerformanceApp {
                                                field("shortName", &S::shortName).omittedWhenAbsent(),
                                                field("bundleID", &S::bundleID), field("path", &S::path));
     }();
-    friend bool operator==(const PerformanceApp& a, const PerformanceApp& b) { return fields.equal(a, b); }
+    template <std::same_as<PerformanceApp> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

@@ -36,7 +36,8 @@ struct PerformanceItem {
             field("label", &S::label).omittedWhenAbsent(), field("program", &S::program).omittedWhenAbsent(),
             field("argumentCount", &S::argumentCount).omittedWhenAbsent());
     }();
-    friend bool operator==(const PerformanceItem& a, const PerformanceItem& b) { return fields.equal(a, b); }
+    template <std::same_as<PerformanceItem> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

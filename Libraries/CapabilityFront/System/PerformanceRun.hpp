@@ -20,7 +20,8 @@ struct PerformanceRun {
         using S = PerformanceRun;
         return fieldTable<TextEquality::exact>(field("outcomes", &S::outcomes), field("wasStopped", &S::wasStopped));
     }();
-    friend bool operator==(const PerformanceRun& a, const PerformanceRun& b) { return fields.equal(a, b); }
+    template <std::same_as<PerformanceRun> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace CapabilityFront

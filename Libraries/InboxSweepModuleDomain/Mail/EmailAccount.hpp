@@ -28,7 +28,8 @@ public:
         return fieldTable<TextEquality::canonical>(field("email", &EmailAccount::email_),
                                                    field("connectedAt", &EmailAccount::connectedAt_));
     }();
-    friend bool operator==(const EmailAccount& a, const EmailAccount& b) { return fields.equal(a, b); }
+    template <std::same_as<EmailAccount> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace InboxSweepModuleDomain

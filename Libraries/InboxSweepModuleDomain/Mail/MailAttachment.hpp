@@ -80,7 +80,8 @@ public:
                                                    field("sizeBytes", &MailAttachment::sizeBytes_),
                                                    field("fileType", &MailAttachment::fileType_));
     }();
-    friend bool operator==(const MailAttachment& a, const MailAttachment& b) { return fields.equal(a, b); }
+    template <std::same_as<MailAttachment> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace InboxSweepModuleDomain

@@ -64,7 +64,8 @@ public:
                                                    field("body", &MailContent::body_),
                                                    field("attachments", &MailContent::attachments_));
     }();
-    friend bool operator==(const MailContent& a, const MailContent& b) { return fields.equal(a, b); }
+    template <std::same_as<MailContent> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace InboxSweepModuleDomain

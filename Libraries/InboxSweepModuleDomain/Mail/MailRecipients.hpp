@@ -33,7 +33,8 @@ public:
         return fieldTable<TextEquality::canonical>(field("addresses", &MailRecipients::addresses_),
                                                    field("isKnown", &MailRecipients::isKnown_));
     }();
-    friend bool operator==(const MailRecipients& a, const MailRecipients& b) { return fields.equal(a, b); }
+    template <std::same_as<MailRecipients> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace InboxSweepModuleDomain

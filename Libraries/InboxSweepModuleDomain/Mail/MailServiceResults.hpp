@@ -27,7 +27,8 @@ struct BatchProgress {
                                                    field("rejected", &BatchProgress::rejected),
                                                    field("total", &BatchProgress::total));
     }();
-    friend bool operator==(const BatchProgress& a, const BatchProgress& b) { return fields.equal(a, b); }
+    template <std::same_as<BatchProgress> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// What a state refresh found: mails still present in their new form, and mails that left the mailbox.
@@ -42,7 +43,8 @@ struct MailRefreshResult {
         return fieldTable<TextEquality::canonical>(field("changed", &MailRefreshResult::changed),
                                                    field("gone", &MailRefreshResult::gone));
     }();
-    friend bool operator==(const MailRefreshResult& a, const MailRefreshResult& b) { return fields.equal(a, b); }
+    template <std::same_as<MailRefreshResult> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// The result of unsubscribing from one sender.

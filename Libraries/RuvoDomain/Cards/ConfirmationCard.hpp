@@ -62,7 +62,8 @@ public:
                 return fieldTable<TextEquality::canonical>(field("selected", &Copies::selected),
                                                            field("total", &Copies::total));
             }();
-            friend bool operator==(const Copies& a, const Copies& b) { return fields.equal(a, b); }
+            template <std::same_as<Copies> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         /// The cleanup-tree node the row stands for; also the row's identity.
@@ -94,7 +95,8 @@ public:
                 field("action", &Row::action).omittedWhenAbsent(),
                 field("freedSize", &Row::freedSize).omittedWhenAbsent());
         }();
-        friend bool operator==(const Row& a, const Row& b) { return fields.equal(a, b); }
+        template <std::same_as<Row> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// The host module's texts of a card.
@@ -114,7 +116,8 @@ public:
                     field("viewLog", &Outcome::viewLog), field("stopped", &Outcome::stopped),
                     field("stoppedDetails", &Outcome::stoppedDetails));
             }();
-            friend bool operator==(const Outcome& a, const Outcome& b) { return fields.equal(a, b); }
+            template <std::same_as<Outcome> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         /// Name of the host module the card belongs to.
@@ -143,7 +146,8 @@ public:
                 field("confirm", &Presentation::confirm), field("outcome", &Presentation::outcome).omittedWhenAbsent(),
                 field("isGuidedStep", &Presentation::isGuidedStep).omittedWhenAbsent());
         }();
-        friend bool operator==(const Presentation& a, const Presentation& b) { return fields.equal(a, b); }
+        template <std::same_as<Presentation> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// An alert shown before the card may be confirmed.
@@ -163,7 +167,8 @@ public:
                 field("title", &Alert::title), field("message", &Alert::message), field("confirm", &Alert::confirm),
                 field("cancel", &Alert::cancel), field("declineUnticks", &Alert::declineUnticks).defaultWhenMissing());
         }();
-        friend bool operator==(const Alert& a, const Alert& b) { return fields.equal(a, b); }
+        template <std::same_as<Alert> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// Where the card stands in its life; a one-key union in JSON.

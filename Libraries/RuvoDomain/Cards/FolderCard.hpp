@@ -42,7 +42,8 @@ public:
                 field("caseID", &Solution::caseID).omittedWhenAbsent(), field("title", &Solution::title),
                 field("request", &Solution::request).omittedWhenAbsent(), field("reason", &Solution::reason));
         }();
-        friend bool operator==(const Solution& a, const Solution& b) { return fields.equal(a, b); }
+        template <std::same_as<Solution> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     struct Folder {
@@ -57,7 +58,8 @@ public:
                 return fieldTable<TextEquality::canonical>(field("type", &TypeShare::type),
                                                            field("share", &TypeShare::share));
             }();
-            friend bool operator==(const TypeShare& a, const TypeShare& b) { return fields.equal(a, b); }
+            template <std::same_as<TypeShare> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         struct Item {
@@ -102,7 +104,8 @@ public:
                 return fieldTable<TextEquality::canonical>(field("name", &Item::name), field("target", &Item::target),
                                                            field("sizeBytes", &Item::sizeBytes));
             }();
-            friend bool operator==(const Item& a, const Item& b) { return fields.equal(a, b); }
+            template <std::same_as<Item> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         std::int64_t sizeBytes;
@@ -124,7 +127,8 @@ public:
                 field("factsLine", &Folder::factsLine), field("shares", &Folder::shares).omittedWhenAbsent(),
                 field("largestItems", &Folder::largestItems), field("location", &Folder::location).omittedWhenAbsent());
         }();
-        friend bool operator==(const Folder& a, const Folder& b) { return fields.equal(a, b); }
+        template <std::same_as<Folder> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     struct Mac {
@@ -137,7 +141,8 @@ public:
                 return fieldTable<TextEquality::canonical>(field("category", &CategorySize::category),
                                                            field("bytes", &CategorySize::bytes));
             }();
-            friend bool operator==(const CategorySize& a, const CategorySize& b) { return fields.equal(a, b); }
+            template <std::same_as<CategorySize> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         struct Disk {
@@ -154,7 +159,8 @@ public:
                     field("usedBytes", &Disk::usedBytes), field("freeBytes", &Disk::freeBytes),
                     field("categories", &Disk::categories));
             }();
-            friend bool operator==(const Disk& a, const Disk& b) { return fields.equal(a, b); }
+            template <std::same_as<Disk> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         struct SpaceKind {
@@ -167,7 +173,8 @@ public:
                 return fieldTable<TextEquality::canonical>(field("kind", &SpaceKind::kind),
                                                            field("sizeBytes", &SpaceKind::sizeBytes));
             }();
-            friend bool operator==(const SpaceKind& a, const SpaceKind& b) { return fields.equal(a, b); }
+            template <std::same_as<SpaceKind> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         struct Home {
@@ -182,7 +189,8 @@ public:
                     field("fileCount", &Home::fileCount).omittedWhenAbsent(),
                     field("diskTotalBytes", &Home::diskTotalBytes).omittedWhenAbsent());
             }();
-            friend bool operator==(const Home& a, const Home& b) { return fields.equal(a, b); }
+            template <std::same_as<Home> Same>
+            friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
         };
 
         std::optional<Disk> disk;
@@ -195,7 +203,8 @@ public:
                                                        field("kinds", &Mac::kinds),
                                                        field("home", &Mac::home).omittedWhenAbsent());
         }();
-        friend bool operator==(const Mac& a, const Mac& b) { return fields.equal(a, b); }
+        template <std::same_as<Mac> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     FolderCard(Phantom<FolderCard, UUID> identifier, Kind kind, std::string title, std::string subtitle,
@@ -210,7 +219,8 @@ public:
     [[nodiscard]] const std::optional<Folder>& folder() const { return folder_; }
     [[nodiscard]] const std::optional<Mac>& mac() const { return mac_; }
 
-    friend bool operator==(const FolderCard& a, const FolderCard& b) { return fields.equal(a, b); }
+    template <std::same_as<FolderCard> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 
 private:
     Phantom<FolderCard, UUID> identifier_;

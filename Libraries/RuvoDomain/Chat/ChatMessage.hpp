@@ -33,7 +33,8 @@ public:
     [[nodiscard]] const Phantom<TurnEvent, UUID>& turnID() const { return turnID_; }
     [[nodiscard]] const Content& content() const { return content_; }
 
-    friend bool operator==(const ChatMessage& a, const ChatMessage& b) { return fields.equal(a, b); }
+    template <std::same_as<ChatMessage> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 
 private:
     Phantom<AnyChatMessage, UUID> identifier_;

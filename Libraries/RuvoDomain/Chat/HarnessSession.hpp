@@ -26,7 +26,8 @@ struct HarnessSession {
                                                    field("metadata", &HarnessSession::metadata),
                                                    field("messages", &HarnessSession::messages));
     }();
-    friend bool operator==(const HarnessSession& a, const HarnessSession& b) { return fields.equal(a, b); }
+    template <std::same_as<HarnessSession> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain

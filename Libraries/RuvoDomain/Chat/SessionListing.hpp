@@ -24,7 +24,8 @@ struct SessionListing {
                                                    field("updatedAt", &SessionListing::updatedAt),
                                                    field("messagesCount", &SessionListing::messagesCount));
     }();
-    friend bool operator==(const SessionListing& a, const SessionListing& b) { return fields.equal(a, b); }
+    template <std::same_as<SessionListing> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain

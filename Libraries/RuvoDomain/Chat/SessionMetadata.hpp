@@ -27,7 +27,8 @@ struct SessionMetadata {
             field("usage", &SessionMetadata::usage), field("model", &SessionMetadata::model),
             field("cwd", &SessionMetadata::cwd).omittedWhenAbsent(), field("updatedAt", &SessionMetadata::updatedAt));
     }();
-    friend bool operator==(const SessionMetadata& a, const SessionMetadata& b) { return fields.equal(a, b); }
+    template <std::same_as<SessionMetadata> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain

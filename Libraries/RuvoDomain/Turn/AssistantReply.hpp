@@ -21,7 +21,8 @@ struct AssistantReply {
         return fieldTable<TextEquality::canonical>(field("text", &AssistantReply::text),
                                                    field("attachments", &AssistantReply::attachments));
     }();
-    friend bool operator==(const AssistantReply& a, const AssistantReply& b) { return fields.equal(a, b); }
+    template <std::same_as<AssistantReply> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain

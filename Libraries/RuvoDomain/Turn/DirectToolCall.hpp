@@ -29,7 +29,8 @@ struct DirectToolCall {
                                                    field("query", &DirectToolCall::query).omittedWhenAbsent(),
                                                    field("attachments", &DirectToolCall::attachments));
     }();
-    friend bool operator==(const DirectToolCall& a, const DirectToolCall& b) { return fields.equal(a, b); }
+    template <std::same_as<DirectToolCall> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain

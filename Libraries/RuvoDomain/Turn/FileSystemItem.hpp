@@ -16,7 +16,8 @@ struct FileSystemItem {
         using namespace Platform::Foundation;
         return fieldTable<TextEquality::canonical>(field("url", &FileSystemItem::url));
     }();
-    friend bool operator==(const FileSystemItem& a, const FileSystemItem& b) { return fields.equal(a, b); }
+    template <std::same_as<FileSystemItem> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain

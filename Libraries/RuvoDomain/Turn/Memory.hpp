@@ -49,7 +49,8 @@ public:
     /// Two memories about the same feature share one identity in lists.
     [[nodiscard]] const std::string& id() const { return feature_; }
 
-    friend bool operator==(const Memory& a, const Memory& b) { return fields.equal(a, b); }
+    template <std::same_as<Memory> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 
 private:
     std::string summary_;

@@ -22,7 +22,8 @@ public:
 
     [[nodiscard]] const std::string& rawValue() const { return rawValue_; }
 
-    friend bool operator==(const ModelIdentifier& a, const ModelIdentifier& b) { return fields.equal(a, b); }
+    template <std::same_as<ModelIdentifier> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 
 private:
     std::string rawValue_;

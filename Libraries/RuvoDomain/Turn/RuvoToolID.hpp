@@ -30,7 +30,8 @@ public:
     /// The same text as `tarnToolID`.
     [[nodiscard]] std::string uniqueID() const { return tarnToolID(); }
 
-    friend bool operator==(const RuvoToolID& a, const RuvoToolID& b) { return fields.equal(a, b); }
+    template <std::same_as<RuvoToolID> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 
 private:
     std::string manifestID_;

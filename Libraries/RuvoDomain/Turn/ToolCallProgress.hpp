@@ -25,7 +25,8 @@ struct ToolCallProgress {
             field("toolCall", &ToolCallProgress::toolCall), field("executionState", &ToolCallProgress::executionState),
             field("currentStep", &ToolCallProgress::currentStep).omittedWhenAbsent());
     }();
-    friend bool operator==(const ToolCallProgress& a, const ToolCallProgress& b) { return fields.equal(a, b); }
+    template <std::same_as<ToolCallProgress> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain

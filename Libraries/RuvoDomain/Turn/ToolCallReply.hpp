@@ -21,7 +21,8 @@ struct ToolCallReply {
         return fieldTable<TextEquality::canonical>(field("text", &ToolCallReply::text),
                                                    field("toolCall", &ToolCallReply::toolCall));
     }();
-    friend bool operator==(const ToolCallReply& a, const ToolCallReply& b) { return fields.equal(a, b); }
+    template <std::same_as<ToolCallReply> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain

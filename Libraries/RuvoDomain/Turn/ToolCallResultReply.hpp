@@ -17,7 +17,8 @@ struct ToolCallResultReply {
         using namespace Platform::Foundation;
         return fieldTable<TextEquality::canonical>(field("toolCallResult", &ToolCallResultReply::toolCallResult));
     }();
-    friend bool operator==(const ToolCallResultReply& a, const ToolCallResultReply& b) { return fields.equal(a, b); }
+    template <std::same_as<ToolCallResultReply> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain

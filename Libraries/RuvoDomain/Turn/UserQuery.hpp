@@ -30,7 +30,8 @@ struct UserQuery {
                                                    field("workflow", &UserQuery::workflow).omittedWhenAbsent(),
                                                    field("source", &UserQuery::source).omittedWhenAbsent());
     }();
-    friend bool operator==(const UserQuery& a, const UserQuery& b) { return fields.equal(a, b); }
+    template <std::same_as<UserQuery> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoDomain

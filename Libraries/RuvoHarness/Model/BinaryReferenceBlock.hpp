@@ -25,7 +25,8 @@ struct BinaryReferenceBlock {
             field("ref", &BinaryReferenceBlock::ref),
             field("imageMetadata", &BinaryReferenceBlock::imageMetadata).omittedWhenAbsent());
     }();
-    friend bool operator==(const BinaryReferenceBlock& a, const BinaryReferenceBlock& b) { return fields.equal(a, b); }
+    template <std::same_as<BinaryReferenceBlock> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness

@@ -20,7 +20,8 @@ struct FileReferenceBlock {
         using namespace Platform::Foundation;
         return fieldTable<TextEquality::exact>(field("ref", &FileReferenceBlock::ref));
     }();
-    friend bool operator==(const FileReferenceBlock& a, const FileReferenceBlock& b) { return fields.equal(a, b); }
+    template <std::same_as<FileReferenceBlock> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness

@@ -14,7 +14,8 @@ public:
 
     [[nodiscard]] const Platform::Foundation::URL& url() const { return url_; }
 
-    friend bool operator==(const FileURLRef& a, const FileURLRef& b) { return fields.equal(a, b); }
+    template <std::same_as<FileURLRef> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 
 private:
     Platform::Foundation::URL url_;

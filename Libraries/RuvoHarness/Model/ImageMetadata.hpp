@@ -17,7 +17,8 @@ struct PixelDimensions {
         return fieldTable<TextEquality::exact>(field("width", &PixelDimensions::width),
                                                field("height", &PixelDimensions::height));
     }();
-    friend bool operator==(const PixelDimensions& a, const PixelDimensions& b) { return fields.equal(a, b); }
+    template <std::same_as<PixelDimensions> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// Facts about a referenced image.
@@ -28,7 +29,8 @@ struct ImageMetadata {
         using namespace Platform::Foundation;
         return fieldTable<TextEquality::exact>(field("dimensions", &ImageMetadata::dimensions));
     }();
-    friend bool operator==(const ImageMetadata& a, const ImageMetadata& b) { return fields.equal(a, b); }
+    template <std::same_as<ImageMetadata> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness

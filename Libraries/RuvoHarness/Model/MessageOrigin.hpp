@@ -24,7 +24,8 @@ struct DeviceContext {
                                                field("displayName", &DeviceContext::displayName).omittedWhenAbsent(),
                                                field("platform", &DeviceContext::platform));
     }();
-    friend bool operator==(const DeviceContext& a, const DeviceContext& b) { return fields.equal(a, b); }
+    template <std::same_as<DeviceContext> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// Facts about the model call that produced a message.
@@ -51,7 +52,8 @@ struct ModelContext {
             field("respondingModel", &ModelContext::respondingModel).omittedWhenAbsent(),
             field("stopReason", &ModelContext::stopReason).omittedWhenAbsent());
     }();
-    friend bool operator==(const ModelContext& a, const ModelContext& b) { return fields.equal(a, b); }
+    template <std::same_as<ModelContext> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// Who produced a message, on which device, with which model and software version.
@@ -71,7 +73,8 @@ struct MessageOrigin {
             field("producerVersion", &MessageOrigin::producerVersion).omittedWhenAbsent(),
             field("source", &MessageOrigin::source));
     }();
-    friend bool operator==(const MessageOrigin& a, const MessageOrigin& b) { return fields.equal(a, b); }
+    template <std::same_as<MessageOrigin> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 /// Read by exact match (`Platform::Foundation::fromRawValue`); any other text fails to decode.

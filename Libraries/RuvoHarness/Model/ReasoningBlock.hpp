@@ -24,7 +24,8 @@ struct ReasoningBlock {
                                                field("wireFormat", &ReasoningBlock::wireFormat),
                                                field("raw", &ReasoningBlock::raw).omittedWhenAbsent());
     }();
-    friend bool operator==(const ReasoningBlock& a, const ReasoningBlock& b) { return fields.equal(a, b); }
+    template <std::same_as<ReasoningBlock> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness

@@ -31,7 +31,8 @@ public:
     /// A sentence naming the skill (unescaped), a blank line and `text()` escaped inside `<agent-note kind="skill">`.
     [[nodiscard]] std::string wireText() const;
 
-    friend bool operator==(const SkillBlock& a, const SkillBlock& b) { return fields.equal(a, b); }
+    template <std::same_as<SkillBlock> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 
 private:
     std::string name_;

@@ -15,7 +15,8 @@ struct TextBlock {
         using namespace Platform::Foundation;
         return fieldTable<TextEquality::exact>(field("text", &TextBlock::text));
     }();
-    friend bool operator==(const TextBlock& a, const TextBlock& b) { return fields.equal(a, b); }
+    template <std::same_as<TextBlock> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness

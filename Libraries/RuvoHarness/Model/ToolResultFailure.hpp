@@ -41,7 +41,8 @@ public:
     /// Kept with the transcript; no kind implies a value.
     [[nodiscard]] bool recoverable() const { return recoverable_; }
 
-    friend bool operator==(const ToolResultFailure& a, const ToolResultFailure& b) { return fields.equal(a, b); }
+    template <std::same_as<ToolResultFailure> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 
 private:
     Kind kind_;

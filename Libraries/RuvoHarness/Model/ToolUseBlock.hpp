@@ -22,7 +22,8 @@ struct ToolUseBlock {
         return fieldTable<TextEquality::exact>(field("id", &ToolUseBlock::id), field("input", &ToolUseBlock::input),
                                                field("name", &ToolUseBlock::name));
     }();
-    friend bool operator==(const ToolUseBlock& a, const ToolUseBlock& b) { return fields.equal(a, b); }
+    template <std::same_as<ToolUseBlock> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness

@@ -26,7 +26,8 @@ struct TurnUsage {
             field("reasoningTokens", &TurnUsage::reasoningTokens).omittedWhenAbsent(),
             field("totalTokens", &TurnUsage::totalTokens).omittedWhenAbsent());
     }();
-    friend bool operator==(const TurnUsage& a, const TurnUsage& b) { return fields.equal(a, b); }
+    template <std::same_as<TurnUsage> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness

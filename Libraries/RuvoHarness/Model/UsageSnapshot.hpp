@@ -40,7 +40,8 @@ struct UsageSnapshot {
             field("cacheCreationInputTokens", &UsageSnapshot::cacheCreationInputTokens),
             field("reasoningTokens", &UsageSnapshot::reasoningTokens).defaultWhenMissing());
     }();
-    friend bool operator==(const UsageSnapshot& a, const UsageSnapshot& b) { return fields.equal(a, b); }
+    template <std::same_as<UsageSnapshot> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness

@@ -23,7 +23,8 @@ struct SessionRecord {
             using namespace Platform::Foundation;
             return fieldTable<TextEquality::exact>(field("messages", &Payload::messages));
         }();
-        friend bool operator==(const Payload& a, const Payload& b) { return fields.equal(a, b); }
+        template <std::same_as<Payload> Same>
+        friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
     };
 
     /// 1 in every record this version creates; read back as stored, never compared.
@@ -45,7 +46,8 @@ struct SessionRecord {
             field("payload", &SessionRecord::payload), field("savedAt", &SessionRecord::savedAt),
             field("sessionID", &SessionRecord::sessionID), field("version", &SessionRecord::version));
     }();
-    friend bool operator==(const SessionRecord& a, const SessionRecord& b) { return fields.equal(a, b); }
+    template <std::same_as<SessionRecord> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoHarness

@@ -52,7 +52,8 @@ struct AssistantMessage {
                                                field("text", &AssistantMessage::text),
                                                field("kind", &AssistantMessage::kind));
     }();
-    friend bool operator==(const AssistantMessage& a, const AssistantMessage& b) { return fields.equal(a, b); }
+    template <std::same_as<AssistantMessage> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence

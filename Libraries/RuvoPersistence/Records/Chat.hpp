@@ -32,7 +32,8 @@ struct Chat {
         using namespace Platform::Foundation;
         return fieldTable<TextEquality::exact>(field("id", &Chat::id), field("createdAt", &Chat::createdAt));
     }();
-    friend bool operator==(const Chat& a, const Chat& b) { return fields.equal(a, b); }
+    template <std::same_as<Chat> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence

@@ -44,7 +44,8 @@ struct FileAttachment {
                                                field("messageID", &FileAttachment::messageID),
                                                field("filePath", &FileAttachment::filePath));
     }();
-    friend bool operator==(const FileAttachment& a, const FileAttachment& b) { return fields.equal(a, b); }
+    template <std::same_as<FileAttachment> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence

@@ -57,7 +57,8 @@ struct Message {
             field("id", &Message::id), field("chatID", &Message::chatID), field("turnID", &Message::turnID),
             field("messageType", &Message::messageType), field("createdAt", &Message::createdAt));
     }();
-    friend bool operator==(const Message& a, const Message& b) { return fields.equal(a, b); }
+    template <std::same_as<Message> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence

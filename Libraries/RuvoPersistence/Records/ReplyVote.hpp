@@ -36,7 +36,8 @@ struct ReplyVote {
         return fieldTable<TextEquality::exact>(field("turnID", &ReplyVote::turnID), field("chatID", &ReplyVote::chatID),
                                                field("vote", &ReplyVote::vote));
     }();
-    friend bool operator==(const ReplyVote& a, const ReplyVote& b) { return fields.equal(a, b); }
+    template <std::same_as<ReplyVote> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence

@@ -49,7 +49,8 @@ struct SessionMessage {
             field("createdAt", &SessionMessage::createdAt), field("role", &SessionMessage::role),
             field("content", &SessionMessage::content));
     }();
-    friend bool operator==(const SessionMessage& a, const SessionMessage& b) { return fields.equal(a, b); }
+    template <std::same_as<SessionMessage> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence

@@ -68,7 +68,8 @@ struct SystemMessage {
             field("messageID", &SystemMessage::messageID), field("kind", &SystemMessage::kind),
             field("kindDescription", &SystemMessage::kindDescription).nullWhenAbsent());
     }();
-    friend bool operator==(const SystemMessage& a, const SystemMessage& b) { return fields.equal(a, b); }
+    template <std::same_as<SystemMessage> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence

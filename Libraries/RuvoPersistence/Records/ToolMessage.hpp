@@ -30,7 +30,8 @@ struct ToolMessage {
         using namespace Platform::Foundation;
         return fieldTable<TextEquality::exact>(field("messageID", &ToolMessage::messageID));
     }();
-    friend bool operator==(const ToolMessage& a, const ToolMessage& b) { return fields.equal(a, b); }
+    template <std::same_as<ToolMessage> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence

@@ -33,7 +33,8 @@ struct UserMessage {
         return fieldTable<TextEquality::exact>(field("messageID", &UserMessage::messageID),
                                                field("text", &UserMessage::text));
     }();
-    friend bool operator==(const UserMessage& a, const UserMessage& b) { return fields.equal(a, b); }
+    template <std::same_as<UserMessage> Same>
+    friend bool operator==(const Same& a, const Same& b) { return fields.equal(a, b); }
 };
 
 } // namespace RuvoPersistence
