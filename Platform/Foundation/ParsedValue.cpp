@@ -1,6 +1,7 @@
 #include <Platform/Foundation/ParsedValue.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <tuple>
 #include <unordered_map>
@@ -25,78 +26,105 @@ public:
         }
     }
 
-    /// Fills `target`, which is null.
-    static void build(const ParsedValue& source, JSONValue& target, BlockCarver& carver) {
+    /// Fills `target`, which is null, from the value at `position` of the tape; gives the position past the value.
+    static std::size_t build(const ParsedValue& document, std::size_t position, JSONValue& target,
+                             BlockCarver& carver) {
+        // The null in `target` holds nothing to destroy, so each value is made in its place directly.
         auto& storage = target.storage_;
-        switch (source.type()) {
+        const std::uint64_t word = document.tape_[position];
+        switch (static_cast<char>(word >> 56)) {
         case 't':
-            storage.emplace<bool>(true);
-            return;
+            std::construct_at(&storage, std::in_place_type<bool>, true);
+            return position + 1;
         case 'f':
-            storage.emplace<bool>(false);
-            return;
+            std::construct_at(&storage, std::in_place_type<bool>, false);
+            return position + 1;
         case 'l':
-            storage.emplace<std::int64_t>(static_cast<std::int64_t>(source.unsignedBits()));
-            return;
-        case 'u':
-        case 'd':
-            if (auto whole = source.intValue()) {
-                storage.emplace<std::int64_t>(*whole);
+            std::construct_at(&storage, std::in_place_type<std::int64_t>,
+                              static_cast<std::int64_t>(document.tape_[position + 1]));
+            return position + 2;
+        case 'u': {
+            const std::uint64_t bits = document.tape_[position + 1];
+            if (bits <= static_cast<std::uint64_t>(INT64_MAX)) {
+                std::construct_at(&storage, std::in_place_type<std::int64_t>, static_cast<std::int64_t>(bits));
             } else {
-                storage.emplace<double>(*source.doubleValue());
+                std::construct_at(&storage, std::in_place_type<double>, static_cast<double>(bits));
             }
-            return;
+            return position + 2;
+        }
+        case 'd': {
+            double number;
+            std::memcpy(&number, &document.tape_[position + 1], sizeof number);
+            if (ParsedValue::wholeInRange(number)) {
+                std::construct_at(&storage, std::in_place_type<std::int64_t>, static_cast<std::int64_t>(number));
+            } else {
+                std::construct_at(&storage, std::in_place_type<double>, number);
+            }
+            return position + 2;
+        }
         case '"':
-            storage.emplace<std::string>(source.text());
-            return;
+            std::construct_at(&storage, std::in_place_type<std::string>, text(document, word));
+            return position + 1;
         case '[': {
-            JSONArray& array = *storage.emplace<Box<JSONArray>>(carver);
+            const std::size_t end = word & 0xFFFFFFFF;
+            std::construct_at(&storage, std::in_place_type<Box<JSONArray>>, carver);
+            JSONArray& array = **std::get_if<Box<JSONArray>>(&storage);
             // Room for at least four elements, 160 bytes, keeps the array past the allocator's small blocks, as
             // an object's block is (see `Box<JSONObject>::withCapacity`).
-            const std::size_t count = source.count();
+            const std::size_t count = document.at(position).count();
             array.reserve(count == 0 ? 0 : std::max<std::size_t>(count, 4));
-            for (ParsedValue child = source.first(); !source.isEnd(child); child = child.next()) {
-                build(child, array.emplace_back(), carver);
+            for (std::size_t child = position + 1; child + 1 < end;) {
+                child = build(document, child, array.emplace_back(), carver);
             }
-            return;
+            return end;
         }
-        case '{':
-            object(source, *storage.emplace<Box<JSONObject>>(Box<JSONObject>::withCapacity(source.count(), carver)),
-                   carver);
-            return;
+        case '{': {
+            std::construct_at(&storage, std::in_place_type<Box<JSONObject>>,
+                              Box<JSONObject>::withCapacity(document.at(position).count(), carver));
+            object(document, position, word & 0xFFFFFFFF, **std::get_if<Box<JSONObject>>(&storage), carver);
+            return word & 0xFFFFFFFF;
+        }
         default:
-            return;
+            return position + 1;
         }
     }
 
 private:
-    /// Fills `object`, which has room for every member of `source`. A repeated key keeps its first place and takes
-    /// the last value.
-    static void object(const ParsedValue& source, JSONObject& object, BlockCarver& carver) {
+    static std::string_view text(const ParsedValue& document, std::uint64_t word) noexcept {
+        const std::uint8_t* entry = document.strings_ + (word & 0x00FFFFFFFFFFFFFFULL);
+        std::uint32_t length;
+        std::memcpy(&length, entry, sizeof length);
+        return {reinterpret_cast<const char*>(entry + sizeof length), length};
+    }
+
+    /// Fills `object`, which has room for every member of the object at `position`, whose closing word is at
+    /// `end - 1`. A repeated key keeps its first place and takes the last value.
+    static void object(const ParsedValue& document, std::size_t position, std::size_t end, JSONObject& object,
+                       BlockCarver& carver) {
         if (object.capacity_ >= JSONObject::indexThreshold) {
-            for (ParsedValue key = source.first(); !source.isEnd(key); key = key.next().next()) {
-                JSONValue& slot = object.slot(key.text());
+            for (std::size_t key = position + 1; key + 1 < end;) {
+                JSONValue& slot = object.slot(text(document, document.tape_[key]));
                 if (!slot.isNull()) {
                     slot = JSONValue();
                 }
-                build(key.next(), slot, carver);
+                key = build(document, key + 1, slot, carver);
             }
             return;
         }
         // Small objects look for a repeated key among the earlier ones, as the object itself does, but only when a
         // mark of its length and last byte has been seen before.
         std::uint64_t seen = 0;
-        for (ParsedValue key = source.first(); !source.isEnd(key); key = key.next().next()) {
-            const std::string_view name = key.text();
+        for (std::size_t key = position + 1; key + 1 < end;) {
+            const std::string_view name = text(document, document.tape_[key]);
             const std::uint64_t mark =
                 std::uint64_t(1) << ((name.size() * 7 + (name.empty() ? 0 : static_cast<unsigned char>(name.back()))) &
                                      63);
             JSONValue* slot = nullptr;
-            if (seen & mark) {
-                for (std::size_t position = 0; position < object.size_; ++position) {
-                    JSONObject::Member& member = object.members_[position];
-                    if (member.first == name) {
-                        slot = &member.second;
+            if (seen & mark) [[unlikely]] {
+                for (std::size_t member = 0; member < object.size_; ++member) {
+                    JSONObject::Member& earlier = object.members_[member];
+                    if (earlier.first == name) {
+                        slot = &earlier.second;
                         *slot = JSONValue();
                         break;
                     }
@@ -109,7 +137,7 @@ private:
                 ++object.size_;
                 slot = &member->second;
             }
-            build(key.next(), *slot, carver);
+            key = build(document, key + 1, *slot, carver);
         }
     }
 };
@@ -117,7 +145,7 @@ private:
 JSONValue ParsedValue::materialize() const {
     JSONValue value;
     BlockCarver carver(JSONTreeBuilder::expectedBytes(*this));
-    JSONTreeBuilder::build(*this, value, carver);
+    JSONTreeBuilder::build(*this, position_, value, carver);
     return value;
 }
 
