@@ -11,8 +11,8 @@ namespace Platform::Foundation {
 namespace detail {
 
 /// Builds a `JSONValue` from a value of the parse, each array and object reserved at its size, their boxes carved
-/// from a few chunks.
-class JSONTreeBuilder {
+/// from a few chunks. Hidden, so that its calls to itself stay direct rather than through the library's symbol table.
+class [[gnu::visibility("hidden")]] JSONTreeBuilder {
 public:
     /// The carved bytes a value of the parse is expected to take: 40 per tape word (a member's key and value take
     /// two or three words and 72 bytes of its object's block; an array's box takes 24).
@@ -71,7 +71,7 @@ public:
             JSONArray& array = **std::get_if<Box<JSONArray>>(&storage);
             // Room for at least four elements, 160 bytes, keeps the array past the allocator's small blocks, as
             // an object's block is (see `Box<JSONObject>::withCapacity`).
-            const std::size_t count = document.at(position).count();
+            const std::size_t count = JSONTreeBuilder::count(document, position, word);
             array.reserve(count == 0 ? 0 : std::max<std::size_t>(count, 4));
             for (std::size_t child = position + 1; child + 1 < end;) {
                 child = build(document, child, array.emplace_back(), carver);
@@ -80,7 +80,7 @@ public:
         }
         case '{': {
             std::construct_at(&storage, std::in_place_type<Box<JSONObject>>,
-                              Box<JSONObject>::withCapacity(document.at(position).count(), carver));
+                              Box<JSONObject>::withCapacity(count(document, position, word), carver));
             object(document, position, word & 0xFFFFFFFF, **std::get_if<Box<JSONObject>>(&storage), carver);
             return word & 0xFFFFFFFF;
         }
@@ -90,6 +90,12 @@ public:
     }
 
 private:
+    /// The elements or members of the array or object at `position`, counted only when the tape's count saturated.
+    static std::size_t count(const ParsedValue& document, std::size_t position, std::uint64_t word) noexcept {
+        const std::size_t saturated = (word >> 32) & 0xFFFFFF;
+        return saturated < 0xFFFFFF ? saturated : document.at(position).count();
+    }
+
     static std::string_view text(const ParsedValue& document, std::uint64_t word) noexcept {
         const std::uint8_t* entry = document.strings_ + (word & 0x00FFFFFFFFFFFFFFULL);
         std::uint32_t length;
