@@ -26,12 +26,24 @@ public:
         }
     }
 
-    /// Fills `target`, which is null, from the value at `position` of the tape; gives the position past the value.
-    static std::size_t build(const ParsedValue& document, std::size_t position, JSONValue& target,
-                             BlockCarver& carver) {
+    /// Fills `target`, which is null, from `source`.
+    static void build(const ParsedValue& source, JSONValue& target, BlockCarver& carver) {
+        value({source.tape_, source.strings_}, source.position_, target, carver);
+    }
+
+private:
+    struct Tape {
+        const std::uint64_t* words;
+        const std::uint8_t* strings;
+    };
+
+    /// Fills `target`, which is null, from the value at `position`; gives the position past the value. Inlined into
+    /// the loops over elements and members, so that only arrays and objects take a call.
+    [[gnu::always_inline]] static std::size_t value(Tape tape, std::size_t position, JSONValue& target,
+                                                    BlockCarver& carver) {
         // The null in `target` holds nothing to destroy, so each value is made in its place directly.
         auto& storage = target.storage_;
-        const std::uint64_t word = document.tape_[position];
+        const std::uint64_t word = tape.words[position];
         switch (static_cast<char>(word >> 56)) {
         case 't':
             std::construct_at(&storage, std::in_place_type<bool>, true);
@@ -41,10 +53,10 @@ public:
             return position + 1;
         case 'l':
             std::construct_at(&storage, std::in_place_type<std::int64_t>,
-                              static_cast<std::int64_t>(document.tape_[position + 1]));
+                              static_cast<std::int64_t>(tape.words[position + 1]));
             return position + 2;
         case 'u': {
-            const std::uint64_t bits = document.tape_[position + 1];
+            const std::uint64_t bits = tape.words[position + 1];
             if (bits <= static_cast<std::uint64_t>(INT64_MAX)) {
                 std::construct_at(&storage, std::in_place_type<std::int64_t>, static_cast<std::int64_t>(bits));
             } else {
@@ -54,7 +66,7 @@ public:
         }
         case 'd': {
             double number;
-            std::memcpy(&number, &document.tape_[position + 1], sizeof number);
+            std::memcpy(&number, &tape.words[position + 1], sizeof number);
             if (ParsedValue::wholeInRange(number)) {
                 std::construct_at(&storage, std::in_place_type<std::int64_t>, static_cast<std::int64_t>(number));
             } else {
@@ -63,74 +75,78 @@ public:
             return position + 2;
         }
         case '"':
-            std::construct_at(&storage, std::in_place_type<std::string>, text(document, word));
+            std::construct_at(&storage, std::in_place_type<std::string>, text(tape, word));
             return position + 1;
-        case '[': {
-            const std::size_t end = word & 0xFFFFFFFF;
-            std::construct_at(&storage, std::in_place_type<Box<JSONArray>>, carver);
-            JSONArray& array = **std::get_if<Box<JSONArray>>(&storage);
-            // Room for at least four elements, 160 bytes, keeps the array past the allocator's small blocks, as
-            // an object's block is (see `Box<JSONObject>::withCapacity`).
-            const std::size_t count = JSONTreeBuilder::count(document, position, word);
-            array.reserve(count == 0 ? 0 : std::max<std::size_t>(count, 4));
-            for (std::size_t child = position + 1; child + 1 < end;) {
-                child = build(document, child, array.emplace_back(), carver);
-            }
-            return end;
-        }
-        case '{': {
-            std::construct_at(&storage, std::in_place_type<Box<JSONObject>>,
-                              Box<JSONObject>::withCapacity(count(document, position, word), carver));
-            object(document, position, word & 0xFFFFFFFF, **std::get_if<Box<JSONObject>>(&storage), carver);
-            return word & 0xFFFFFFFF;
-        }
+        case '[':
+            return array(tape, position, word, storage, carver);
+        case '{':
+            return object(tape, position, word, storage, carver);
         default:
             return position + 1;
         }
     }
 
-private:
     /// The elements or members of the array or object at `position`, counted only when the tape's count saturated.
-    static std::size_t count(const ParsedValue& document, std::size_t position, std::uint64_t word) noexcept {
+    static std::size_t count(Tape tape, std::size_t position, std::uint64_t word) noexcept {
         const std::size_t saturated = (word >> 32) & 0xFFFFFF;
-        return saturated < 0xFFFFFF ? saturated : document.at(position).count();
+        return saturated < 0xFFFFFF ? saturated : ParsedValue(tape.words, tape.strings, position).count();
     }
 
-    static std::string_view text(const ParsedValue& document, std::uint64_t word) noexcept {
-        const std::uint8_t* entry = document.strings_ + (word & 0x00FFFFFFFFFFFFFFULL);
+    static std::string_view text(Tape tape, std::uint64_t word) noexcept {
+        const std::uint8_t* entry = tape.strings + (word & 0x00FFFFFFFFFFFFFFULL);
         std::uint32_t length;
         std::memcpy(&length, entry, sizeof length);
         return {reinterpret_cast<const char*>(entry + sizeof length), length};
     }
 
-    /// Fills `object`, which has room for every member of the object at `position`, whose closing word is at
-    /// `end - 1`. A repeated key keeps its first place and takes the last value.
-    static void object(const ParsedValue& document, std::size_t position, std::size_t end, JSONObject& object,
-                       BlockCarver& carver) {
+    [[gnu::noinline]] static std::size_t array(Tape tape, std::size_t position, std::uint64_t word,
+                                               JSONValue::Storage& storage, BlockCarver& carver) {
+        const std::size_t end = word & 0xFFFFFFFF;
+        std::construct_at(&storage, std::in_place_type<Box<JSONArray>>, carver);
+        JSONArray& array = **std::get_if<Box<JSONArray>>(&storage);
+        // Room for at least four elements, 160 bytes, keeps the array past the allocator's small blocks, as an
+        // object's block is (see `Box<JSONObject>::withCapacity`).
+        const std::size_t elements = count(tape, position, word);
+        array.reserve(elements == 0 ? 0 : std::max<std::size_t>(elements, 4));
+        for (std::size_t child = position + 1; child + 1 < end;) {
+            child = value(tape, child, array.emplace_back(), carver);
+        }
+        return end;
+    }
+
+    /// Fills the object at `position` into `storage`, with room for every member. A repeated key keeps its first
+    /// place and takes the last value.
+    [[gnu::noinline]] static std::size_t object(Tape tape, std::size_t position, std::uint64_t word,
+                                                JSONValue::Storage& storage, BlockCarver& carver) {
+        const std::size_t end = word & 0xFFFFFFFF;
+        std::construct_at(&storage, std::in_place_type<Box<JSONObject>>,
+                          Box<JSONObject>::withCapacity(count(tape, position, word), carver));
+        JSONObject& object = **std::get_if<Box<JSONObject>>(&storage);
         if (object.capacity_ >= JSONObject::indexThreshold) {
             for (std::size_t key = position + 1; key + 1 < end;) {
-                JSONValue& slot = object.slot(text(document, document.tape_[key]));
+                JSONValue& slot = object.slot(text(tape, tape.words[key]));
                 if (!slot.isNull()) {
                     slot = JSONValue();
                 }
-                key = build(document, key + 1, slot, carver);
+                key = value(tape, key + 1, slot, carver);
             }
-            return;
+            return end;
         }
         // Small objects look for a repeated key among the earlier ones, as the object itself does, but only when a
         // mark of its length and last byte has been seen before.
         std::uint64_t seen = 0;
+        JSONObject::Member* const members = object.members_;
+        std::size_t size = 0;
         for (std::size_t key = position + 1; key + 1 < end;) {
-            const std::string_view name = text(document, document.tape_[key]);
+            const std::string_view name = text(tape, tape.words[key]);
             const std::uint64_t mark =
                 std::uint64_t(1) << ((name.size() * 7 + (name.empty() ? 0 : static_cast<unsigned char>(name.back()))) &
                                      63);
             JSONValue* slot = nullptr;
             if (seen & mark) [[unlikely]] {
-                for (std::size_t member = 0; member < object.size_; ++member) {
-                    JSONObject::Member& earlier = object.members_[member];
-                    if (earlier.first == name) {
-                        slot = &earlier.second;
+                for (std::size_t member = 0; member < size; ++member) {
+                    if (members[member].first == name) {
+                        slot = &members[member].second;
                         *slot = JSONValue();
                         break;
                     }
@@ -138,20 +154,22 @@ private:
             }
             seen |= mark;
             if (!slot) {
-                auto* member = new (object.members_ + object.size_)
+                auto* member = new (members + size)
                     JSONObject::Member(std::piecewise_construct, std::forward_as_tuple(name), std::tuple<>());
-                ++object.size_;
+                // Counted at once, so that a failure further on destroys the member with the object.
+                object.size_ = ++size;
                 slot = &member->second;
             }
-            key = build(document, key + 1, *slot, carver);
+            key = value(tape, key + 1, *slot, carver);
         }
+        return end;
     }
 };
 
 JSONValue ParsedValue::materialize() const {
     JSONValue value;
     BlockCarver carver(JSONTreeBuilder::expectedBytes(*this));
-    JSONTreeBuilder::build(*this, position_, value, carver);
+    JSONTreeBuilder::build(*this, value, carver);
     return value;
 }
 
