@@ -205,8 +205,7 @@ using detail::BlockChunk;
 /// Far above any count of blocks a chunk can hold, so that boxes given back while the carver still carves from the
 /// chunk never bring the count to zero.
 constexpr std::size_t held = std::size_t(1) << 62;
-/// Every block is aligned as the allocator would align it.
-constexpr std::size_t blockAlignment = alignof(std::max_align_t);
+constexpr std::size_t blockAlignment = detail::BlockCarver::blockAlignment;
 constexpr std::size_t chunkHeader = (sizeof(BlockChunk) + blockAlignment - 1) / blockAlignment * blockAlignment;
 /// The smallest chunk worth allocating for a read whose expected size is smaller.
 constexpr std::size_t smallestChunk = 256;
@@ -283,7 +282,7 @@ void detail::BlockCarver::leaveChunk() noexcept {
     carved_ = 0;
 }
 
-void* detail::BlockCarver::carve(std::size_t bytes, BlockChunk*& chunk) {
+void* detail::BlockCarver::carveFromNewChunk(std::size_t bytes, BlockChunk*& chunk) {
     if (bytes > chunkSize / 4) {
         return nullptr;
     }

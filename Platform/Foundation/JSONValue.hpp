@@ -48,9 +48,24 @@ public:
 
     /// `bytes` of storage aligned for the tree's types, or null when the block is too large to share a chunk (the
     /// caller then allocates it alone). `chunk` is set to the chunk the block is in.
-    void* carve(std::size_t bytes, BlockChunk*& chunk);
+    void* carve(std::size_t bytes, BlockChunk*& chunk) {
+        const std::size_t rounded = (bytes + blockAlignment - 1) / blockAlignment * blockAlignment;
+        if (bytes <= chunkSize / 4 && static_cast<std::size_t>(end_ - next_) >= rounded) [[likely]] {
+            void* block = next_;
+            next_ += rounded;
+            ++carved_;
+            chunk = chunk_;
+            return block;
+        }
+        return carveFromNewChunk(bytes, chunk);
+    }
+
+    /// Every block is aligned as the allocator would align it.
+    static constexpr std::size_t blockAlignment = alignof(std::max_align_t);
 
 private:
+    /// `carve` for a block too large to share a chunk or one that does not fit in the rest of this one.
+    void* carveFromNewChunk(std::size_t bytes, BlockChunk*& chunk);
     void leaveChunk() noexcept;
 
     std::size_t expected_;
