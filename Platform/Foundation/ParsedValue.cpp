@@ -133,15 +133,16 @@ private:
             return end;
         }
         // Small objects look for a repeated key among the earlier ones, as the object itself does, but only when a
-        // mark of its length and last byte has been seen before.
+        // mark of its length and first and last bytes has been seen before (records' keys often share two of them).
         std::uint64_t seen = 0;
         JSONObject::Member* const members = object.members_;
         std::size_t size = 0;
         for (std::size_t key = position + 1; key + 1 < end;) {
             const std::string_view name = text(tape, tape.words[key]);
-            const std::uint64_t mark =
-                std::uint64_t(1) << ((name.size() * 7 + (name.empty() ? 0 : static_cast<unsigned char>(name.back()))) &
-                                     63);
+            const std::size_t ends = name.empty() ? 0
+                                                   : static_cast<unsigned char>(name.front()) * 31 +
+                                                         static_cast<unsigned char>(name.back());
+            const std::uint64_t mark = std::uint64_t(1) << ((ends * 7 + name.size()) & 63);
             JSONValue* slot = nullptr;
             if (seen & mark) [[unlikely]] {
                 for (std::size_t member = 0; member < size; ++member) {
