@@ -50,11 +50,14 @@ bool sameAfterWriting(const JSONValue& read, const JSONValue& reread) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     JSONValue value;
+    const auto text = RuvoFuzz::text(data, size);
     try {
-        value = JSONReader::read(RuvoFuzz::text(data, size));
+        value = JSONReader::read(text);
     } catch (const DecodingError&) {
         return 0;
     }
+    // A raw NUL is never JSON, wherever it stands.
+    RUVO_FUZZ_CHECK(text.find('\0') == std::string_view::npos);
     const JSONEncodingOptions layouts[] = {
         {},
         {.prettyPrinted = true, .sortedKeys = true},

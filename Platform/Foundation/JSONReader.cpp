@@ -185,11 +185,6 @@ void returnParser(std::unique_ptr<Parser> parser) {
 } // namespace
 
 detail::ParsedDocument::ParsedDocument(std::string_view text) : parser_(takeParser()) {
-    // A raw NUL is never JSON. Refused here, it cannot end the text early for either parser and hide what follows.
-    if (text.find('\0') != std::string_view::npos) {
-        returnParser(std::move(parser_));
-        fail("Unescaped NUL character.");
-    }
     // A leading byte-order mark is skipped, as the event reader does.
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
@@ -205,6 +200,11 @@ detail::ParsedDocument::ParsedDocument(std::string_view text) : parser_(takePars
         return;
     }
     returnParser(std::move(parser_));
+    // A raw NUL is never JSON: simdjson refuses it wherever it stands, so the text is only searched for one once
+    // refused, before the event reader could read up to it and describe what follows instead.
+    if (text.find('\0') != std::string_view::npos) {
+        fail("Unescaped NUL character.");
+    }
     switch (error) {
     case simdjson::NUMBER_ERROR:
     case simdjson::DEPTH_ERROR:

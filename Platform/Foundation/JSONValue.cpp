@@ -9,12 +9,11 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace Platform::Foundation {
 
-JSONValue::JSONValue() noexcept : storage_(nullptr) {}
-JSONValue::JSONValue(std::nullptr_t) noexcept : storage_(nullptr) {}
 JSONValue::JSONValue(bool value) noexcept : storage_(value) {}
 JSONValue::JSONValue(double value) noexcept : storage_(value) {}
 JSONValue::JSONValue(float value) noexcept : storage_(static_cast<double>(value)) {
@@ -32,7 +31,7 @@ JSONValue::JSONValue(const char* value) : storage_(std::string(value)) {}
 JSONValue::JSONValue(JSONArray value) : storage_(detail::Box<JSONArray>(std::move(value))) {}
 JSONValue::JSONValue(JSONObject value) : storage_(detail::Box<JSONObject>(std::move(value))) {}
 
-JSONValue::JSONValue(const JSONValue& other) = default;
+JSONValue::JSONValue(const JSONValue& other) : storage_(other.storage_) {}
 JSONValue::JSONValue(JSONValue&& other) noexcept : storage_(std::move(other.storage_)) {
     other.storage_ = nullptr;
 }
@@ -52,7 +51,21 @@ JSONValue& JSONValue::operator=(JSONValue&& other) noexcept {
     }
     return *this;
 }
-JSONValue::~JSONValue() = default;
+void JSONValue::release() noexcept {
+    switch (kind()) {
+    case Kind::string:
+        std::destroy_at(std::get_if<std::string>(&storage_));
+        return;
+    case Kind::array:
+        std::destroy_at(std::get_if<detail::Box<JSONArray>>(&storage_));
+        return;
+    case Kind::object:
+        std::destroy_at(std::get_if<detail::Box<JSONObject>>(&storage_));
+        return;
+    default:
+        return;
+    }
+}
 
 std::optional<bool> JSONValue::boolValue() const noexcept {
     if (const auto* value = std::get_if<bool>(&storage_)) {
@@ -192,8 +205,7 @@ using detail::BlockChunk;
 /// Far above any count of blocks a chunk can hold, so that boxes given back while the carver still carves from the
 /// chunk never bring the count to zero.
 constexpr std::size_t held = std::size_t(1) << 62;
-/// Every block is aligned as the allocator would align it.
-constexpr std::size_t blockAlignment = alignof(std::max_align_t);
+constexpr std::size_t blockAlignment = detail::BlockCarver::blockAlignment;
 constexpr std::size_t chunkHeader = (sizeof(BlockChunk) + blockAlignment - 1) / blockAlignment * blockAlignment;
 /// The smallest chunk worth allocating for a read whose expected size is smaller.
 constexpr std::size_t smallestChunk = 256;
@@ -270,7 +282,7 @@ void detail::BlockCarver::leaveChunk() noexcept {
     carved_ = 0;
 }
 
-void* detail::BlockCarver::carve(std::size_t bytes, BlockChunk*& chunk) {
+void* detail::BlockCarver::carveFromNewChunk(std::size_t bytes, BlockChunk*& chunk) {
     if (bytes > chunkSize / 4) {
         return nullptr;
     }
@@ -368,14 +380,12 @@ detail::Box<JSONObject>& detail::Box<JSONObject>::operator=(Box&& other) noexcep
     return *this;
 }
 
-detail::Box<JSONObject>::~Box() {
-    if (pointer_) {
-        pointer_->~JSONObject();
-        if (chunk_) {
-            releaseCarved(chunk_);
-        } else {
-            ::operator delete(pointer_);
-        }
+void detail::Box<JSONObject>::release() noexcept {
+    pointer_->~JSONObject();
+    if (chunk_) {
+        releaseCarved(chunk_);
+    } else {
+        ::operator delete(pointer_);
     }
 }
 
@@ -415,14 +425,12 @@ detail::Box<JSONArray>& detail::Box<JSONArray>::operator=(Box&& other) noexcept 
     return *this;
 }
 
-detail::Box<JSONArray>::~Box() {
-    if (pointer_) {
-        pointer_->~JSONArray();
-        if (chunk_) {
-            releaseCarved(chunk_);
-        } else {
-            ::operator delete(pointer_);
-        }
+void detail::Box<JSONArray>::release() noexcept {
+    pointer_->~JSONArray();
+    if (chunk_) {
+        releaseCarved(chunk_);
+    } else {
+        ::operator delete(pointer_);
     }
 }
 

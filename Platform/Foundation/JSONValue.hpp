@@ -48,9 +48,24 @@ public:
 
     /// `bytes` of storage aligned for the tree's types, or null when the block is too large to share a chunk (the
     /// caller then allocates it alone). `chunk` is set to the chunk the block is in.
-    void* carve(std::size_t bytes, BlockChunk*& chunk);
+    void* carve(std::size_t bytes, BlockChunk*& chunk) {
+        const std::size_t rounded = (bytes + blockAlignment - 1) / blockAlignment * blockAlignment;
+        if (bytes <= chunkSize / 4 && static_cast<std::size_t>(end_ - next_) >= rounded) [[likely]] {
+            void* block = next_;
+            next_ += rounded;
+            ++carved_;
+            chunk = chunk_;
+            return block;
+        }
+        return carveFromNewChunk(bytes, chunk);
+    }
+
+    /// Every block is aligned as the allocator would align it.
+    static constexpr std::size_t blockAlignment = alignof(std::max_align_t);
 
 private:
+    /// `carve` for a block too large to share a chunk or one that does not fit in the rest of this one.
+    void* carveFromNewChunk(std::size_t bytes, BlockChunk*& chunk);
     void leaveChunk() noexcept;
 
     std::size_t expected_;
@@ -77,13 +92,18 @@ public:
         : pointer_(std::exchange(other.pointer_, nullptr)), chunk_(std::exchange(other.chunk_, nullptr)) {}
     Box& operator=(const Box& other);
     Box& operator=(Box&& other) noexcept;
-    ~Box();
+    ~Box() {
+        if (pointer_) {
+            release();
+        }
+    }
 
     JSONObject& operator*() const { return *pointer_; }
     JSONObject* get() const { return pointer_; }
 
 private:
     Box() = default;
+    void release() noexcept;
 
     JSONObject* pointer_ = nullptr;
     /// The chunk the block was carved from; null for a block of its own.
@@ -101,12 +121,18 @@ public:
         : pointer_(std::exchange(other.pointer_, nullptr)), chunk_(std::exchange(other.chunk_, nullptr)) {}
     Box& operator=(const Box& other);
     Box& operator=(Box&& other) noexcept;
-    ~Box();
+    ~Box() {
+        if (pointer_) {
+            release();
+        }
+    }
 
     JSONArray& operator*() const { return *pointer_; }
     JSONArray* get() const { return pointer_; }
 
 private:
+    void release() noexcept;
+
     JSONArray* pointer_ = nullptr;
     BlockChunk* chunk_ = nullptr;
 };
@@ -121,8 +147,8 @@ class JSONValue {
 public:
     enum class Kind { null, boolean, integer, number, string, array, object };
 
-    JSONValue() noexcept;
-    JSONValue(std::nullptr_t) noexcept;
+    JSONValue() noexcept : storage_(nullptr) {}
+    JSONValue(std::nullptr_t) noexcept : storage_(nullptr) {}
     JSONValue(bool value) noexcept;
     template <std::integral I>
     requires(!std::same_as<I, bool> && !std::same_as<I, char>) JSONValue(I value)
@@ -141,7 +167,12 @@ public:
     JSONValue(JSONValue&& other) noexcept;
     JSONValue& operator=(const JSONValue& other);
     JSONValue& operator=(JSONValue&& other) noexcept;
-    ~JSONValue();
+    ~JSONValue() {
+        // Null, Booleans and numbers hold nothing to release: a tree's leaves go without a visit of the storage.
+        if (storage_.index() > static_cast<std::size_t>(Kind::number)) {
+            release();
+        }
+    }
 
     [[nodiscard]] Kind kind() const noexcept { return static_cast<Kind>(storage_.index()); }
     [[nodiscard]] bool isNull() const noexcept { return kind() == Kind::null; }
@@ -169,7 +200,14 @@ private:
 
     using Storage = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, detail::Box<JSONArray>,
                                  detail::Box<JSONObject>>;
-    Storage storage_;
+
+    /// Destroys the string, array or object held.
+    void release() noexcept;
+
+    /// In a union so that the destructor alone decides what to destroy.
+    union {
+        Storage storage_;
+    };
 };
 
 /// The members of a JSON object: unique keys, kept in insertion order, looked up by exact key.

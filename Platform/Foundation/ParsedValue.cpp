@@ -1,6 +1,7 @@
 #include <Platform/Foundation/ParsedValue.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <tuple>
 #include <unordered_map>
@@ -10,8 +11,8 @@ namespace Platform::Foundation {
 namespace detail {
 
 /// Builds a `JSONValue` from a value of the parse, each array and object reserved at its size, their boxes carved
-/// from a few chunks.
-class JSONTreeBuilder {
+/// from a few chunks. Hidden, so that its calls to itself stay direct rather than through the library's symbol table.
+class [[gnu::visibility("hidden")]] JSONTreeBuilder {
 public:
     /// The carved bytes a value of the parse is expected to take: 40 per tape word (a member's key and value take
     /// two or three words and 72 bytes of its object's block; an array's box takes 24).
@@ -25,78 +26,128 @@ public:
         }
     }
 
-    /// Fills `target`, which is null.
+    /// Fills `target`, which is null, from `source`.
     static void build(const ParsedValue& source, JSONValue& target, BlockCarver& carver) {
-        auto& storage = target.storage_;
-        switch (source.type()) {
-        case 't':
-            storage.emplace<bool>(true);
-            return;
-        case 'f':
-            storage.emplace<bool>(false);
-            return;
-        case 'l':
-            storage.emplace<std::int64_t>(static_cast<std::int64_t>(source.unsignedBits()));
-            return;
-        case 'u':
-        case 'd':
-            if (auto whole = source.intValue()) {
-                storage.emplace<std::int64_t>(*whole);
-            } else {
-                storage.emplace<double>(*source.doubleValue());
-            }
-            return;
-        case '"':
-            storage.emplace<std::string>(source.text());
-            return;
-        case '[': {
-            JSONArray& array = *storage.emplace<Box<JSONArray>>(carver);
-            // Room for at least four elements, 160 bytes, keeps the array past the allocator's small blocks, as
-            // an object's block is (see `Box<JSONObject>::withCapacity`).
-            const std::size_t count = source.count();
-            array.reserve(count == 0 ? 0 : std::max<std::size_t>(count, 4));
-            for (ParsedValue child = source.first(); !source.isEnd(child); child = child.next()) {
-                build(child, array.emplace_back(), carver);
-            }
-            return;
-        }
-        case '{':
-            object(source, *storage.emplace<Box<JSONObject>>(Box<JSONObject>::withCapacity(source.count(), carver)),
-                   carver);
-            return;
-        default:
-            return;
-        }
+        value({source.tape_, source.strings_}, source.position_, target, carver);
     }
 
 private:
-    /// Fills `object`, which has room for every member of `source`. A repeated key keeps its first place and takes
-    /// the last value.
-    static void object(const ParsedValue& source, JSONObject& object, BlockCarver& carver) {
+    struct Tape {
+        const std::uint64_t* words;
+        const std::uint8_t* strings;
+    };
+
+    /// Fills `target`, which is null, from the value at `position`; gives the position past the value. Inlined into
+    /// the loops over elements and members, so that only arrays and objects take a call.
+    [[gnu::always_inline]] static std::size_t value(Tape tape, std::size_t position, JSONValue& target,
+                                                    BlockCarver& carver) {
+        // The null in `target` holds nothing to destroy, so each value is made in its place directly.
+        auto& storage = target.storage_;
+        const std::uint64_t word = tape.words[position];
+        switch (static_cast<char>(word >> 56)) {
+        case 't':
+            std::construct_at(&storage, std::in_place_type<bool>, true);
+            return position + 1;
+        case 'f':
+            std::construct_at(&storage, std::in_place_type<bool>, false);
+            return position + 1;
+        case 'l':
+            std::construct_at(&storage, std::in_place_type<std::int64_t>,
+                              static_cast<std::int64_t>(tape.words[position + 1]));
+            return position + 2;
+        case 'u': {
+            const std::uint64_t bits = tape.words[position + 1];
+            if (bits <= static_cast<std::uint64_t>(INT64_MAX)) {
+                std::construct_at(&storage, std::in_place_type<std::int64_t>, static_cast<std::int64_t>(bits));
+            } else {
+                std::construct_at(&storage, std::in_place_type<double>, static_cast<double>(bits));
+            }
+            return position + 2;
+        }
+        case 'd': {
+            double number;
+            std::memcpy(&number, &tape.words[position + 1], sizeof number);
+            if (ParsedValue::wholeInRange(number)) {
+                std::construct_at(&storage, std::in_place_type<std::int64_t>, static_cast<std::int64_t>(number));
+            } else {
+                std::construct_at(&storage, std::in_place_type<double>, number);
+            }
+            return position + 2;
+        }
+        case '"':
+            std::construct_at(&storage, std::in_place_type<std::string>, text(tape, word));
+            return position + 1;
+        case '[':
+            return array(tape, position, word, storage, carver);
+        case '{':
+            return object(tape, position, word, storage, carver);
+        default:
+            return position + 1;
+        }
+    }
+
+    /// The elements or members of the array or object at `position`, counted only when the tape's count saturated.
+    static std::size_t count(Tape tape, std::size_t position, std::uint64_t word) noexcept {
+        const std::size_t saturated = (word >> 32) & 0xFFFFFF;
+        return saturated < 0xFFFFFF ? saturated : ParsedValue(tape.words, tape.strings, position).count();
+    }
+
+    static std::string_view text(Tape tape, std::uint64_t word) noexcept {
+        const std::uint8_t* entry = tape.strings + (word & 0x00FFFFFFFFFFFFFFULL);
+        std::uint32_t length;
+        std::memcpy(&length, entry, sizeof length);
+        return {reinterpret_cast<const char*>(entry + sizeof length), length};
+    }
+
+    [[gnu::noinline]] static std::size_t array(Tape tape, std::size_t position, std::uint64_t word,
+                                               JSONValue::Storage& storage, BlockCarver& carver) {
+        const std::size_t end = word & 0xFFFFFFFF;
+        std::construct_at(&storage, std::in_place_type<Box<JSONArray>>, carver);
+        JSONArray& array = **std::get_if<Box<JSONArray>>(&storage);
+        // Room for at least four elements, 160 bytes, keeps the array past the allocator's small blocks, as an
+        // object's block is (see `Box<JSONObject>::withCapacity`).
+        const std::size_t elements = count(tape, position, word);
+        array.reserve(elements == 0 ? 0 : std::max<std::size_t>(elements, 4));
+        for (std::size_t child = position + 1; child + 1 < end;) {
+            child = value(tape, child, array.emplace_back(), carver);
+        }
+        return end;
+    }
+
+    /// Fills the object at `position` into `storage`, with room for every member. A repeated key keeps its first
+    /// place and takes the last value.
+    [[gnu::noinline]] static std::size_t object(Tape tape, std::size_t position, std::uint64_t word,
+                                                JSONValue::Storage& storage, BlockCarver& carver) {
+        const std::size_t end = word & 0xFFFFFFFF;
+        std::construct_at(&storage, std::in_place_type<Box<JSONObject>>,
+                          Box<JSONObject>::withCapacity(count(tape, position, word), carver));
+        JSONObject& object = **std::get_if<Box<JSONObject>>(&storage);
         if (object.capacity_ >= JSONObject::indexThreshold) {
-            for (ParsedValue key = source.first(); !source.isEnd(key); key = key.next().next()) {
-                JSONValue& slot = object.slot(key.text());
+            for (std::size_t key = position + 1; key + 1 < end;) {
+                JSONValue& slot = object.slot(text(tape, tape.words[key]));
                 if (!slot.isNull()) {
                     slot = JSONValue();
                 }
-                build(key.next(), slot, carver);
+                key = value(tape, key + 1, slot, carver);
             }
-            return;
+            return end;
         }
         // Small objects look for a repeated key among the earlier ones, as the object itself does, but only when a
-        // mark of its length and last byte has been seen before.
+        // mark of its length and first and last bytes has been seen before (records' keys often share two of them).
         std::uint64_t seen = 0;
-        for (ParsedValue key = source.first(); !source.isEnd(key); key = key.next().next()) {
-            const std::string_view name = key.text();
-            const std::uint64_t mark =
-                std::uint64_t(1) << ((name.size() * 7 + (name.empty() ? 0 : static_cast<unsigned char>(name.back()))) &
-                                     63);
+        JSONObject::Member* const members = object.members_;
+        std::size_t size = 0;
+        for (std::size_t key = position + 1; key + 1 < end;) {
+            const std::string_view name = text(tape, tape.words[key]);
+            const std::size_t ends = name.empty() ? 0
+                                                   : static_cast<unsigned char>(name.front()) * 31 +
+                                                         static_cast<unsigned char>(name.back());
+            const std::uint64_t mark = std::uint64_t(1) << ((ends * 7 + name.size()) & 63);
             JSONValue* slot = nullptr;
-            if (seen & mark) {
-                for (std::size_t position = 0; position < object.size_; ++position) {
-                    JSONObject::Member& member = object.members_[position];
-                    if (member.first == name) {
-                        slot = &member.second;
+            if (seen & mark) [[unlikely]] {
+                for (std::size_t member = 0; member < size; ++member) {
+                    if (members[member].first == name) {
+                        slot = &members[member].second;
                         *slot = JSONValue();
                         break;
                     }
@@ -104,13 +155,15 @@ private:
             }
             seen |= mark;
             if (!slot) {
-                auto* member = new (object.members_ + object.size_)
+                auto* member = new (members + size)
                     JSONObject::Member(std::piecewise_construct, std::forward_as_tuple(name), std::tuple<>());
-                ++object.size_;
+                // Counted at once, so that a failure further on destroys the member with the object.
+                object.size_ = ++size;
                 slot = &member->second;
             }
-            build(key.next(), *slot, carver);
+            key = value(tape, key + 1, *slot, carver);
         }
+        return end;
     }
 };
 
