@@ -9,6 +9,7 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -120,6 +121,58 @@ TEST(FrameChannel, DribbledAndInterruptedFramesArriveWhole) {
     EXPECT_EQ(recorder.events(), std::vector<std::string>{"closed"});
     EXPECT_GT(interruptions.load(), 0);
     ::sigaction(SIGUSR1, &previous, nullptr);
+}
+
+// A polling read asks between polls whether to go on; what the peer does meanwhile happens inside that question,
+// so each case sees the poll meet the frame, the end of the stream, or give up and block for what follows.
+TEST(FrameChannel, APollingReadTakesWhatArrivesAndBlocksOnceItGivesUp) {
+    enum class Peer { writesFrame, closes, writesFrameAsPollingEnds };
+    struct Case {
+        const char* name;
+        Peer peer;
+        std::optional<std::string> read;
+        int questions; // how often the poll asked whether to go on
+    };
+    const Case cases[] = {
+        {"a frame while it polls", Peer::writesFrame, "answer", -1},
+        {"the end of the stream while it polls", Peer::closes, std::nullopt, -1},
+        {"a frame once it gave up", Peer::writesFrameAsPollingEnds, "late answer", 1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        SocketPair pair;
+        DescriptorByteSource source(pair.local);
+        int questions = 0;
+        bool peerClosed = false;
+        source.setPolling([&] {
+            if (++questions == 1) {
+                switch (test.peer) {
+                case Peer::writesFrame:
+                case Peer::writesFrameAsPollingEnds: {
+                    const std::string frame =
+                        makeFrame(test.peer == Peer::writesFrame ? "answer" : "late answer");
+                    EXPECT_EQ(::write(pair.peer, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+                    break;
+                }
+                case Peer::closes:
+                    ::close(pair.peer);
+                    peerClosed = true;
+                    break;
+                }
+            }
+            return test.peer != Peer::writesFrameAsPollingEnds;
+        });
+        EXPECT_EQ(readFrame(source), test.read);
+        if (test.questions >= 0) {
+            EXPECT_EQ(questions, test.questions);
+        } else {
+            EXPECT_GE(questions, 1);
+        }
+        if (!peerClosed) {
+            ::close(pair.peer);
+        }
+        ::close(pair.local);
+    }
 }
 
 // The kernel names the writer of every read once either end has asked for credentials, which the channel does as

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -106,11 +107,20 @@ void FrameChannel::readLoop(const std::shared_ptr<const Handlers>& handlers) {
         ReadingTurn* outer;
         ~Restore() { currentTurn_ = outer; }
     } restore{outer};
+    // A turn begins with a blocking read, since it starts when the previous reader took a call to run. After a
+    // frame the next read polls while an answer may be on its way: for a moment, and on while frames sent since
+    // that frame arrived (an answer to it, or the next request of an exchange) wait for theirs.
+    source_->setPolling(nullptr);
     while (auto payload = readFrame(*source_)) {
+        const std::uint64_t sendsBefore = sends_.load(std::memory_order_relaxed);
         handlers->onFrame(std::move(*payload), source_->takeSender());
         if (turn.handedOver) {
             return;
         }
+        const auto graceEnd = std::chrono::steady_clock::now() + answerGrace;
+        source_->setPolling([this, sendsBefore, graceEnd] {
+            return sends_.load(std::memory_order_relaxed) != sendsBefore || std::chrono::steady_clock::now() < graceEnd;
+        });
     }
     state_.mutate([](State& state) { state.isClosed = true; });
     {
@@ -131,6 +141,7 @@ std::expected<void, BridgeTransportError> FrameChannel::send(std::string_view pa
             BridgeTransportError::deliveryFailed(fmt::format("frame of {} bytes is too large", payload.size())));
     }
     const std::string frame = makeFrame(payload);
+    sends_.fetch_add(1, std::memory_order_relaxed);
 
     const std::lock_guard descriptorGuard(descriptorLock_);
     const State state = state_.value();

@@ -6,6 +6,9 @@
 
 #include <RuvoFoundationExtensions/Atomic.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -81,8 +84,13 @@ private:
     /// Marks the channel closed and shuts down (reading) or closes (idle) the descriptor; `descriptorLock_` is held.
     void closeHoldingDescriptorLock();
 
+    /// How long a reader that delivered a frame polls for the next one when nothing has been sent since.
+    static constexpr auto answerGrace = std::chrono::microseconds(50);
+
     const int descriptor_;
     RuvoFoundationExtensions::Atomic<State> state_;
+    /// Frames handed to `send`, for the reader to tell whether an answer is awaited.
+    std::atomic<std::uint64_t> sends_ = 0;
     /// What was read of the stream: used by the one thread reading, and handed on with the reading.
     std::unique_ptr<DescriptorByteSource> source_;
     /// Held for every whole-frame write and for closing or shutting down the descriptor.

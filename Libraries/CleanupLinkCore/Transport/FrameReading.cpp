@@ -1,5 +1,7 @@
 #include <CleanupLinkCore/Transport/FrameReading.hpp>
 
+#include <Platform/Concurrency/SpinWait.hpp>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -51,36 +53,54 @@ std::size_t DescriptorByteSource::readSome(std::span<std::uint8_t> buffer) {
 }
 
 std::size_t DescriptorByteSource::receive(std::span<std::uint8_t> buffer, std::optional<pid_t>& sender) {
+    if (keepPolling_) {
+        ssize_t polled = -1;
+        bool settled = false;
+        (void)Platform::Concurrency::spinUntil([&] {
+            polled = receiveOnce(buffer, sender, MSG_DONTWAIT);
+            settled = polled >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+            return settled || !keepPolling_();
+        });
+        if (settled) {
+            return polled > 0 ? static_cast<std::size_t>(polled) : 0;
+        }
+    }
     for (;;) {
-        iovec vector{buffer.data(), buffer.size()};
-        // Room for the credentials alone: descriptors passed along do not fit, and the kernel closes them.
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
-        msghdr message{};
-        message.msg_iov = &vector;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        const ssize_t count = ::recvmsg(descriptor_, &message, MSG_CMSG_CLOEXEC);
-        if (count > 0) {
-            sender.reset();
-            for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
-                if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_CREDENTIALS &&
-                    header->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
-                    ucred credentials{};
-                    std::memcpy(&credentials, CMSG_DATA(header), sizeof credentials);
-                    // Bytes written before either end asked for credentials carry pid 0.
-                    if (credentials.pid > 0) {
-                        sender = credentials.pid;
-                    }
-                }
-            }
+        const ssize_t count = receiveOnce(buffer, sender, 0);
+        if (count >= 0) {
             return static_cast<std::size_t>(count);
         }
-        if (count < 0 && errno == EINTR) {
-            continue;
+        if (errno != EINTR) {
+            return 0;
         }
-        return 0;
     }
+}
+
+ssize_t DescriptorByteSource::receiveOnce(std::span<std::uint8_t> buffer, std::optional<pid_t>& sender, int flags) {
+    iovec vector{buffer.data(), buffer.size()};
+    // Room for the credentials alone: descriptors passed along do not fit, and the kernel closes them.
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    msghdr message{};
+    message.msg_iov = &vector;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t count = ::recvmsg(descriptor_, &message, MSG_CMSG_CLOEXEC | flags);
+    if (count > 0) {
+        sender.reset();
+        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_CREDENTIALS &&
+                header->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+                ucred credentials{};
+                std::memcpy(&credentials, CMSG_DATA(header), sizeof credentials);
+                // Bytes written before either end asked for credentials carry pid 0.
+                if (credentials.pid > 0) {
+                    sender = credentials.pid;
+                }
+            }
+        }
+    }
+    return count;
 }
 
 void DescriptorByteSource::note(std::optional<pid_t> sender) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,12 @@ public:
     explicit DescriptorByteSource(int descriptor) : descriptor_(descriptor) {}
     [[nodiscard]] std::size_t readSome(std::span<std::uint8_t> buffer) override;
 
+    /// How a read that finds nothing waiting polls the socket before it blocks: while `keepPolling` answers true,
+    /// for `Platform::Concurrency::spinLimit` at most; empty, it blocks at once. A peer often answers within
+    /// microseconds what was just exchanged, and a reader still awake takes the answer without the wake-up that a
+    /// blocked one costs.
+    void setPolling(std::function<bool()> keepPolling) { keepPolling_ = std::move(keepPolling); }
+
     /// The one process that sent all that was read since the last call; none when nothing was read, a read came
     /// without credentials, or the reads name different processes. Starts over.
     [[nodiscard]] std::optional<pid_t> takeSender();
@@ -42,9 +49,12 @@ private:
 
     /// One read into `buffer`, with its sender noted in `sender`; 0 at the end of the stream or on an error.
     std::size_t receive(std::span<std::uint8_t> buffer, std::optional<pid_t>& sender);
+    /// One `recvmsg` with `flags`: the byte count, 0 at the end of the stream, -1 with `errno` on an error.
+    ssize_t receiveOnce(std::span<std::uint8_t> buffer, std::optional<pid_t>& sender, int flags);
     void note(std::optional<pid_t> sender);
 
     int descriptor_;
+    std::function<bool()> keepPolling_;
     bool hasRead_ = false;
     std::optional<pid_t> sender_; // of every read since the last `takeSender`
     std::array<std::uint8_t, bufferSize> buffer_{};
