@@ -179,8 +179,8 @@ TEST(Prefilters, PhoneNumbersPastTheValidationLimitHoldEveryHit) {
     const auto none = over(0);
     const auto three = over(3);
     std::vector<std::string> all = pieces();
-    for (const char* piece : {"650-253-0000", "(650) 253-0000", "+44 20 7946 0958", "650 253 0000", " ext. 12",
-                              " x ", "#", ";ext=", "\u0600", "Jan 5, ", "12/31/2024 ", "\uFF16\uFF15\uFF10", "\u00A0"}) {
+    for (const char* piece : {"650-253-0000", "(650) 253-0000", "+44 20 7946 0958", "650 253 0000", " ext. 12", " x ",
+                              "#", ";ext=", "\u0600", "Jan 5, ", "12/31/2024 ", "\uFF16\uFF15\uFF10", "\u00A0"}) {
         all.emplace_back(piece);
     }
     // Runs that start or end inside a character around a number the library finds inside them.
