@@ -1,7 +1,7 @@
 // Every hit of every detector lies inside the text, starts and ends on grapheme boundaries, and carries the text of
 // its range (the home folder's own spelling for a home-folder hit); the editor's findings never overlap; and every
 // detector gives the same hits without its prefilters, the file names the same as the patterns without their
-// look-ahead.
+// look-ahead; and every hit of the data detector lies inside one it gives when the phone library validates nothing.
 #include "FuzzCheck.hpp"
 
 #include <RuvoPIIDetection/Detectors/CapitalizedCyrillicNameDetector.hpp>
@@ -18,8 +18,11 @@
 #include <RuvoPIIDetection/Detectors/SecretDetector.hpp>
 #include <RuvoPIIDetection/PIIEditor.hpp>
 
+#include <Platform/DataDetection/PatternDataDetector.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +44,12 @@ const PatternMatcher& plainFilenamePatterns() {
     return matcher;
 }
 
+std::shared_ptr<const PIIDetector> dataDetector(std::size_t phoneValidationLimit) {
+    return std::make_shared<DataDetectorBasedDetector>(std::make_shared<Platform::DataDetection::PatternDataDetector>(
+        CheckingType::date | CheckingType::address | CheckingType::link | CheckingType::phoneNumber,
+        Platform::DataDetection::PatternDataDetector::defaultPhoneRegion(), phoneValidationLimit));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::make_shared<IBANDetector>(),
         std::make_shared<IDNumberDetector>(),
         std::make_shared<NERDetector>(),
-        std::make_shared<DataDetectorBasedDetector>(CheckingType::date | CheckingType::address | CheckingType::link |
-                                                    CheckingType::phoneNumber),
+        // Without a limit of phone validations, which the prefilters' check would otherwise have to reach too.
+        dataDetector(std::numeric_limits<std::size_t>::max()),
         std::make_shared<CapitalizedCyrillicNameDetector>(),
     };
 
@@ -66,17 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         boundary[static_cast<std::size_t>(cluster.data() - text.data())] = true;
     }
     boundary[text.size()] = true;
-    for (const auto& detector : detectors) {
-        const auto hits = detector->detect(text);
-        Prefilters::enabled = false;
-        const auto plain = detector->detect(text);
-        Prefilters::enabled = true;
-        RUVO_FUZZ_CHECK(hits == plain);
+    const auto check = [&](const PIIDetector& detector, const std::vector<PIIMatch>& hits) {
         for (const auto& match : hits) {
             const auto [lower, upper] = match.range;
             RUVO_FUZZ_CHECK(lower < upper && upper <= text.size());
             RUVO_FUZZ_CHECK(boundary[lower] && boundary[upper]);
-            RUVO_FUZZ_CHECK(match.detectorName == detector->name());
+            RUVO_FUZZ_CHECK(match.detectorName == detector.name());
             if (match.type == PIIType::homeDirectory) {
                 RUVO_FUZZ_CHECK(match.matchedText == input.first);
                 RUVO_FUZZ_CHECK(Unicode::equivalent(text.substr(lower, upper - lower), input.first));
@@ -84,6 +88,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 RUVO_FUZZ_CHECK(match.matchedText == text.substr(lower, upper - lower));
             }
         }
+    };
+    std::vector<PIIMatch> dataHits;
+    for (const auto& detector : detectors) {
+        const auto hits = detector->detect(text);
+        Prefilters::enabled = false;
+        const auto plain = detector->detect(text);
+        Prefilters::enabled = true;
+        RUVO_FUZZ_CHECK(hits == plain);
+        check(*detector, hits);
+        if (detector->name() == "DataDetectorBasedDetector") {
+            dataHits = hits;
+        }
+    }
+    const auto bounded = dataDetector(0);
+    const auto shaped = bounded->detect(text);
+    check(*bounded, shaped);
+    for (const PIIMatch& hit : dataHits) {
+        RUVO_FUZZ_CHECK(std::any_of(shaped.begin(), shaped.end(), [&](const PIIMatch& outer) {
+            return outer.range.lowerBound <= hit.range.lowerBound && hit.range.upperBound <= outer.range.upperBound;
+        }));
     }
     const FilenameDetector filenames;
     RUVO_FUZZ_CHECK(filenames.detect(text) == plainFilenamePatterns().scan(text, PIIType::filename, filenames.name()));

@@ -11,6 +11,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -402,6 +403,193 @@ bool isPhoneCut(std::string_view text, std::size_t offset) {
     return lower >= 'a' && lower <= 'z' && std::string_view("aeinostx").find(lower) == std::string_view::npos;
 }
 
+/// A space the phone library takes between the digits of a number.
+constexpr bool isPhoneSpace(char32_t scalar) {
+    return scalar == U' ' || scalar == U'\u00A0' || scalar == U'\u3000';
+}
+
+/// What the phone library takes between two digits of a number, at most four in a row: its punctuation and spaces
+/// (and "～", which only its extensions take).
+bool isPhonePunctuation(char32_t scalar) {
+    return isPhoneSpace(scalar) ||
+           (scalar != U'+' && scalar != U'\uFF0B' && !isDecimalDigit(scalar) && isPhoneRunCharacter(scalar));
+}
+
+/// An opening bracket or a plus sign, which may start a number before its first digit.
+constexpr bool isPhoneLead(char32_t scalar) {
+    return scalar == U'(' || scalar == U'[' || scalar == U'+' || scalar == U'\uFF08' || scalar == U'\uFF3B' ||
+           scalar == U'\uFF0B';
+}
+
+/// The labels the library reads an extension after, in lower case (it matches them without case): "ext" with an
+/// optional "e" before and "ensio", "ensió" or "ensio" and an acute accent and "n" after, their full-width forms,
+/// "доб", "anexo", "int", one of "x#~" in either width, and ";ext=".
+const std::vector<std::u32string>& extensionLabels() {
+    static const std::vector<std::u32string> labels = [] {
+        std::vector<std::u32string> all;
+        for (const std::u32string first : {U"", U"e"}) {
+            for (const std::u32string middle : {U"", U"ensio", U"ensio\u0301", U"ensi\u00F3"}) {
+                for (const std::u32string last : {U"", U"n"}) {
+                    all.push_back(first + U"xt" + middle + last);
+                }
+            }
+        }
+        for (const std::u32string first : {U"", U"\uFF45"}) {
+            for (const std::u32string last : {U"", U"\uFF4E"}) {
+                all.push_back(first + U"\uFF58\uFF54" + last);
+            }
+        }
+        for (const std::u32string label : {U"\u0434\u043E\u0431", U"anexo", U"int", U"\uFF49\uFF4E\uFF54", U"x",
+                                           U"\uFF58", U"#", U"\uFF03", U"~", U"\uFF5E", U";ext="}) {
+            all.push_back(label);
+        }
+        return all;
+    }();
+    return labels;
+}
+
+/// Where a run of decimal digits that an extension written at `at` opens starts, or npos: separators, a label, a
+/// colon or full stop, more separators; or hyphens and spaces before at most six digits and a "#". Any digits
+/// count, so that every extension the library reads is found, and some it does not.
+std::size_t extensionDigits(std::string_view text, std::size_t at) {
+    const auto scalarAt = [&](std::size_t& offset) {
+        return offset < text.size() ? Unicode::detail::decodeScalar(text, offset) : char32_t(0);
+    };
+    const auto skip = [&](std::size_t offset, auto predicate) {
+        for (std::size_t next = offset; predicate(scalarAt(next)); next = offset) {
+            offset = next;
+        }
+        return offset;
+    };
+    const auto digitAt = [&](std::size_t offset) { return offset < text.size() && isDecimalDigit(scalarAt(offset)); };
+    std::size_t american = skip(at, [](char32_t scalar) { return scalar == U'-' || scalar == U' '; });
+    if (american > at && digitAt(american)) {
+        std::size_t end = american;
+        int digits = 0;
+        for (std::size_t next = end; digits <= 6 && digitAt(end); end = next, ++digits) {
+            scalarAt(next);
+        }
+        if (digits <= 6 && text.substr(end, 1) == "#") {
+            return american;
+        }
+    }
+    const std::size_t label = skip(
+        at, [](char32_t scalar) { return scalar == U' ' || scalar == U'\u00A0' || scalar == U'\t' || scalar == U','; });
+    const auto folded = [&](std::size_t& offset) {
+        return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(scalarAt(offset)), U_FOLD_CASE_DEFAULT));
+    };
+    std::size_t second = label;
+    const char32_t first = folded(second);
+    for (const std::u32string& name : extensionLabels()) {
+        if (name[0] != first) {
+            continue;
+        }
+        std::size_t offset = second;
+        bool same = true;
+        for (std::size_t index = 1; index < name.size() && same; ++index) {
+            same = folded(offset) == name[index];
+        }
+        if (!same) {
+            continue;
+        }
+        std::size_t next = offset;
+        const char32_t stop = scalarAt(next);
+        if (stop == U':' || stop == U'.' || stop == U'\uFF0E') {
+            offset = next;
+        }
+        offset = skip(offset, [](char32_t scalar) {
+            return scalar == U' ' || scalar == U'\u00A0' || scalar == U'\t' || scalar == U',' || scalar == U'-';
+        });
+        if (digitAt(offset)) {
+            return offset;
+        }
+    }
+    return std::string_view::npos;
+}
+
+/// The runs of `text` from `from` on that have a phone number's shape, in order and apart: each holds every number the
+/// library could find in it, from any offset. A run is decimal digits apart by at most four of the library's
+/// punctuation and spaces, continued past an extension's label, with the opening brackets and plus signs among the
+/// ten characters of punctuation before its first digit and a "#" after it. A run of fewer than four digits (counting
+/// the "x" between them, which the library may read as a 9) is left out: no region's valid numbers are shorter.
+std::vector<TextRange> phoneShapes(std::string_view text, std::size_t from) {
+    constexpr int leadLength = 10;
+    constexpr int shortestNumber = 4;
+    std::vector<TextRange> shapes;
+    // The starts of the punctuation just before the current offset, oldest first, and whether each may lead.
+    std::vector<std::pair<std::size_t, bool>> before;
+    std::size_t offset = from;
+    while (offset < text.size()) {
+        const std::size_t start = offset;
+        const char32_t scalar = Unicode::detail::decodeScalar(text, offset);
+        if (!isDecimalDigit(scalar)) {
+            if (isPhoneLead(scalar) || isPhonePunctuation(scalar)) {
+                if (before.size() == leadLength) {
+                    before.erase(before.begin());
+                }
+                before.emplace_back(start, isPhoneLead(scalar));
+            } else {
+                before.clear();
+            }
+            continue;
+        }
+        const auto lead = std::find_if(before.begin(), before.end(), [](const auto& entry) { return entry.second; });
+        TextRange run{lead != before.end() ? lead->first : start, offset};
+        before.clear();
+        int digits = 1;
+        for (;;) {
+            // The next digit after at most four punctuation characters, else one after an extension's label.
+            std::size_t cursor = run.upperBound;
+            int gap = 0;
+            int xs = 0;
+            bool joined = false;
+            while (cursor < text.size() && gap <= 4) {
+                std::size_t next = cursor;
+                const char32_t following = Unicode::detail::decodeScalar(text, next);
+                if (isDecimalDigit(following)) {
+                    joined = true;
+                    digits += 1 + xs;
+                    run.upperBound = next;
+                    break;
+                }
+                if (gap == 4 || !isPhonePunctuation(following)) {
+                    break;
+                }
+                xs += following == U'x' ? 1 : 0;
+                ++gap;
+                cursor = next;
+            }
+            if (joined) {
+                continue;
+            }
+            const std::size_t extension = extensionDigits(text, run.upperBound);
+            if (extension == std::string_view::npos) {
+                break;
+            }
+            std::size_t next = extension;
+            Unicode::detail::decodeScalar(text, next);
+            run.upperBound = next;
+            ++digits;
+        }
+        if (text.substr(run.upperBound, 1) == "#") {
+            ++run.upperBound;
+        } else if (text.substr(run.upperBound, 3) == "\uFF03") {
+            run.upperBound += 3;
+        }
+        if (digits >= shortestNumber) {
+            shapes.push_back(run);
+        }
+        offset = run.upperBound;
+    }
+    return shapes;
+}
+
+/// The phone numbers of a text: those the library validated, and past its limit those of a number's shape.
+struct PhoneNumbers {
+    std::vector<TextRange> validated;
+    std::vector<TextRange> shaped;
+};
+
 /// The phone numbers of `text` as libphonenumber finds them in one pass over the whole text with a limit of 100
 /// failed tries, read piece by piece. That pass costs twice over: it copies the rest of the text for every number it
 /// finds and every candidate it tries, and it parses and validates every candidate, tens of microseconds each. A
@@ -414,12 +602,22 @@ bool isPhoneCut(std::string_view text, std::size_t offset) {
 /// spent. In the piece where the tries run out the pass ends, as the whole pass does. The matcher finds nothing in a
 /// text that is not valid and interchange-valid UTF-8 (no control characters but tab and line breaks), while a
 /// piece may well be: such a text is read whole (`accepted` when that is already known not to be the case).
-std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& region, bool accepted) {
+///
+/// The library validates at most `validationLimit` numbers in the text, the closing ones and those of pieces read again
+/// included; its failed tries are bounded by their limit. Once it has validated that many, the numbers of the pieces
+/// read so far stay, and from the first piece not read on the runs of a number's shape are reported in place of what
+/// the library would find there, which they cover. Without the prefilters the one pass has no such limit.
+PhoneNumbers phoneNumbers(const std::string& text, const std::string& region, bool accepted,
+                          std::size_t validationLimit) {
     using namespace i18n::phonenumbers;
     // Made first: it installs the library's logger, which the check of the text below writes to when it fails.
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
     constexpr int limit = 100;
     constexpr std::string_view closing = "\n+1 650-253-0000";
+    // Thrown by a pass that would have the library validate one more number than the limit allows.
+    struct LimitReached {};
+    const std::size_t allowed = Prefilters::enabled ? validationLimit : std::numeric_limits<std::size_t>::max();
+    std::size_t validations = 0;
     // The numbers of `piece` read with `tries`, and whether the closing number (when `closed`) was reached.
     const auto pass = [&](std::string_view piece, int tries, bool closed) {
         std::string searched(piece);
@@ -429,7 +627,14 @@ std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& 
         std::vector<TextRange> numbers;
         PhoneNumberMatcher matcher(util, searched, region, PhoneNumberMatcher::VALID, tries);
         PhoneNumberMatch match;
-        while (matcher.HasNext() && matcher.Next(&match)) {
+        for (;;) {
+            if (validations == allowed) {
+                throw LimitReached{};
+            }
+            if (!matcher.HasNext() || !matcher.Next(&match)) {
+                break;
+            }
+            ++validations;
             if (match.start() >= 0 && match.end() <= static_cast<int>(searched.size())) {
                 numbers.push_back({static_cast<std::size_t>(match.start()), static_cast<std::size_t>(match.end())});
             }
@@ -442,7 +647,11 @@ std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& 
     };
     const bool valid = accepted || UnicodeText().PointToUTF8(text.data(), static_cast<int>(text.size())).UTF8WasValid();
     if (!Prefilters::enabled || !valid) {
-        return pass(text, limit, false).first;
+        try {
+            return {pass(text, limit, false).first, {}};
+        } catch (const LimitReached&) {
+            return {{}, phoneShapes(text, 0)};
+        }
     }
     // A piece's numbers from its start and the tries it spent, or `spent` -1 when the tries it was read with ran
     // out inside it.
@@ -481,11 +690,15 @@ std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& 
     const std::string_view whole(text);
     std::unordered_map<std::string_view, Piece> known;
     std::vector<TextRange> numbers;
+    // Where the first piece whose numbers are not yet known starts.
+    std::size_t unread = 0;
     int tries = limit;
-    const auto emit = [&](std::size_t at, const std::vector<TextRange>& found) {
+    // The numbers of the piece or pieces from `at` to `end`.
+    const auto emit = [&](std::size_t at, std::size_t end, const std::vector<TextRange>& found) {
         for (const TextRange& number : found) {
             numbers.push_back({at + number.lowerBound, at + number.upperBound});
         }
+        unread = end;
     };
     struct Span {
         std::size_t start;
@@ -503,7 +716,7 @@ std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& 
         const Piece found = entry != known.end() && entry->second.spent < tries ? entry->second
                             : entry != known.end()                              ? read(piece, tries, false)
                                                                                 : read(piece, tries, span.closed);
-        emit(span.start, found.numbers);
+        emit(span.start, span.closed ? span.end - 1 : text.size(), found.numbers);
         if (found.spent < 0) {
             return false;
         }
@@ -532,7 +745,7 @@ std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& 
             const Span& from = window[first];
             const std::string_view stretch = whole.substr(from.start, window.back().end - from.start);
             if (!window.back().closed) {
-                emit(from.start, pass(stretch, tries, false).first);
+                emit(from.start, text.size(), pass(stretch, tries, false).first);
                 return finish(false);
             }
             if (first + 1 == window.size()) {
@@ -557,7 +770,7 @@ std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& 
                     piece.numbers.push_back({from.start + number->lowerBound - span.start,
                                              from.start + number->upperBound - span.start});
                 }
-                emit(span.start, piece.numbers);
+                emit(span.start, span.end - 1, piece.numbers);
                 if (span.shared()) {
                     known.emplace(textOf(span), std::move(piece));
                 }
@@ -575,42 +788,47 @@ std::vector<TextRange> phoneNumbers(const std::string& text, const std::string& 
     const auto mayBeDigit = [&](std::size_t at) {
         return static_cast<unsigned char>(text[at]) >= 0x80 || (text[at] >= '0' && text[at] <= '9');
     };
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t cut = start + 1;
-        bool holdsDigit = mayBeDigit(start);
-        while (cut < text.size() && !isPhoneCut(text, cut)) {
-            holdsDigit = holdsDigit || mayBeDigit(cut);
-            ++cut;
-        }
-        const bool closed = cut < text.size();
-        const Span span{start, closed ? cut + 1 : text.size(), closed};
-        start = cut;
-        if (!holdsDigit) {
-            continue;
-        }
-        const std::string_view piece = textOf(span);
-        const bool isKnown = span.shared() && known.contains(piece);
-        if (!window.empty() && (isKnown || span.end - window.front().start > windowSize ||
-                                (span.shared() && windowPieces.contains(piece)))) {
-            if (!readWindow()) {
-                return numbers;
+    // The pieces in order, until the tries run out or the library has validated as many numbers as it may.
+    try {
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t cut = start + 1;
+            bool holdsDigit = mayBeDigit(start);
+            while (cut < text.size() && !isPhoneCut(text, cut)) {
+                holdsDigit = holdsDigit || mayBeDigit(cut);
+                ++cut;
+            }
+            const bool closed = cut < text.size();
+            const Span span{start, closed ? cut + 1 : text.size(), closed};
+            start = cut;
+            if (!holdsDigit) {
+                continue;
+            }
+            const std::string_view piece = textOf(span);
+            const bool isKnown = span.shared() && known.contains(piece);
+            if (!window.empty() && (isKnown || span.end - window.front().start > windowSize ||
+                                    (span.shared() && windowPieces.contains(piece)))) {
+                if (!readWindow()) {
+                    return PhoneNumbers{std::move(numbers), {}};
+                }
+            }
+            if (isKnown) {
+                if (!readOne(span)) {
+                    return PhoneNumbers{std::move(numbers), {}};
+                }
+                continue;
+            }
+            window.push_back(span);
+            if (span.shared()) {
+                windowPieces.insert(piece);
             }
         }
-        if (isKnown) {
-            if (!readOne(span)) {
-                return numbers;
-            }
-            continue;
+        if (!window.empty()) {
+            readWindow();
         }
-        window.push_back(span);
-        if (span.shared()) {
-            windowPieces.insert(piece);
-        }
+    } catch (const LimitReached&) {
+        return {std::move(numbers), phoneShapes(text, unread)};
     }
-    if (!window.empty()) {
-        readWindow();
-    }
-    return numbers;
+    return {std::move(numbers), {}};
 }
 
 } // namespace
@@ -627,8 +845,9 @@ std::shared_ptr<const PatternDataDetector> PatternDataDetector::make(std::uint64
     return std::make_shared<const PatternDataDetector>(enabledTypes, std::move(phoneRegion));
 }
 
-PatternDataDetector::PatternDataDetector(std::uint64_t enabledTypes, std::string phoneRegion)
-    : enabledTypes_(enabledTypes), phoneRegion_(std::move(phoneRegion)),
+PatternDataDetector::PatternDataDetector(std::uint64_t enabledTypes, std::string phoneRegion,
+                                         std::size_t phoneValidationLimit)
+    : enabledTypes_(enabledTypes), phoneRegion_(std::move(phoneRegion)), phoneValidationLimit_(phoneValidationLimit),
       webLinks_(std::vector<PatternSource>{{R"(\b(?:https?|ftp)://[^\s<>"]+)", startsWebLink,
                                             FirstUnits{.ascii = "hHfF", .outsideASCII = false, .startsWord = true}}},
                 PatternMatcher::Options::caseInsensitive),
@@ -685,31 +904,95 @@ std::vector<DataDetectorResult> PatternDataDetector::results(std::string_view te
             found.push_back({CheckingType::address, hit, std::nullopt});
         }
     }
+    // How many results from the end of `found` on are numbers of a phone number's shape.
+    std::size_t shaped = 0;
     const PhoneSearchText searched =
         enabledTypes_ & CheckingType::phoneNumber ? phoneSearchText(text) : PhoneSearchText{{}, false};
     if ((enabledTypes_ & CheckingType::phoneNumber) && (!Prefilters::enabled || searched.holdsDigit)) {
-        for (const TextRange& number : phoneNumbers(searched.text, phoneRegion_, searched.accepted)) {
+        const PhoneNumbers numbers =
+            phoneNumbers(searched.text, phoneRegion_, searched.accepted, phoneValidationLimit_);
+        for (const TextRange& number : numbers.validated) {
             if (number.upperBound <= text.size()) {
                 found.push_back({CheckingType::phoneNumber, number, std::nullopt});
             }
         }
-    }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        if (a.range.lowerBound != b.range.lowerBound) {
-            return a.range.lowerBound < b.range.lowerBound;
+        for (const TextRange& number : numbers.shaped) {
+            found.push_back({CheckingType::phoneNumber, number, std::nullopt});
         }
-        return a.range.length() > b.range.length();
+        shaped = numbers.shaped.size();
+    }
+    // A number of a phone number's shape stands for one the library would find inside it: it is widened to whole
+    // characters, and merged with a result it overlaps, whose kind the two keep, so that neither loses a character.
+    std::vector<bool> byShape(found.size(), false);
+    std::fill(byShape.end() - static_cast<std::ptrdiff_t>(shaped), byShape.end(), true);
+    std::vector<std::size_t> order(found.size());
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        order[index] = index;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const TextRange& first = found[a].range;
+        const TextRange& second = found[b].range;
+        if (first.lowerBound != second.lowerBound) {
+            return first.lowerBound < second.lowerBound;
+        }
+        return first.length() > second.length();
     });
-    std::vector<DataDetectorResult> kept;
-    std::size_t keptEnd = 0;
-    for (auto& result : found) {
-        if (result.range.empty() || (!kept.empty() && result.range.lowerBound < keptEnd)) {
+    const auto widened = [&](TextRange range) {
+        while (!scanned.isBoundary(range.lowerBound)) {
+            --range.lowerBound;
+        }
+        while (!scanned.isBoundary(range.upperBound)) {
+            ++range.upperBound;
+        }
+        return range;
+    };
+    struct Kept {
+        DataDetectorResult result;
+        // Whether it holds a number of a phone number's shape, and whether it has that one's kind.
+        bool holdsShape;
+        bool kindFromShape;
+    };
+    const auto merge = [&](Kept& into, Kept&& later) {
+        into.result.range = widened(
+            {into.result.range.lowerBound, std::max(into.result.range.upperBound, later.result.range.upperBound)});
+        if (into.kindFromShape && !later.kindFromShape) {
+            into.result.kind = later.result.kind;
+            into.result.address = std::move(later.result.address);
+            into.kindFromShape = false;
+        }
+        into.holdsShape = true;
+    };
+    std::vector<Kept> kept;
+    for (const std::size_t index : order) {
+        if (found[index].range.empty()) {
             continue;
         }
-        keptEnd = result.range.upperBound;
-        kept.push_back(std::move(result));
+        Kept next{std::move(found[index]), byShape[index], byShape[index]};
+        if (next.holdsShape) {
+            next.result.range = widened(next.result.range);
+        }
+        if (!kept.empty() && next.result.range.lowerBound < kept.back().result.range.upperBound) {
+            if (!next.holdsShape && !kept.back().holdsShape) {
+                continue;
+            }
+            merge(kept.back(), std::move(next));
+        } else {
+            kept.push_back(std::move(next));
+        }
+        // Widened, it may reach back into the result before.
+        while (kept.size() > 1 && kept.back().holdsShape &&
+               kept.back().result.range.lowerBound < kept[kept.size() - 2].result.range.upperBound) {
+            Kept last = std::move(kept.back());
+            kept.pop_back();
+            merge(kept.back(), std::move(last));
+        }
     }
-    return kept;
+    std::vector<DataDetectorResult> results;
+    results.reserve(kept.size());
+    for (Kept& entry : kept) {
+        results.push_back(std::move(entry.result));
+    }
+    return results;
 }
 
 } // namespace Platform::DataDetection

@@ -126,14 +126,21 @@ const std::vector<std::pair<std::string, std::string>>& adversarialUnits() {
         {"urls", "http://a"},
         {"marks", "a\u0301"},
         {"phoneNumbers", "call 650-253-0000 "},
+        // The unit's last four digits count up, so no two numbers are the same and each is validated.
+        {"distinctPhoneNumbers", "call 650-253-0000 "},
     };
     return units;
 }
 
 std::string adversarialText(std::size_t shape, std::size_t kilobytes) {
-    const std::string& unit = adversarialUnits()[shape].second;
+    std::string unit = adversarialUnits()[shape].second;
+    const bool distinct = adversarialUnits()[shape].first == "distinctPhoneNumbers";
     std::string text;
-    while (text.size() + unit.size() <= kilobytes * 1024) {
+    for (int count = 0; text.size() + unit.size() <= kilobytes * 1024; ++count) {
+        if (distinct) {
+            const std::string digits = std::to_string(10000 + count % 10000).substr(1);
+            unit.replace(unit.size() - 5, 4, digits);
+        }
         text += unit;
     }
     return text;
@@ -168,7 +175,7 @@ void adversarialText(benchmark::State& state) {
                                                      benchmark::Counter::kInvert);
 }
 BENCHMARK(adversarialText)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 19, 1), {1, 10, 100}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 20, 1), {1, 10, 100}})
     ->Unit(benchmark::kMillisecond);
 
 /// Each detector alone (first argument, by its place in `everyDetector`) over each adversarial shape of 10 KB, to
@@ -183,7 +190,7 @@ void adversarialDetector(benchmark::State& state) {
     }
 }
 BENCHMARK(adversarialDetector)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), benchmark::CreateDenseRange(0, 19, 1)})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), benchmark::CreateDenseRange(0, 20, 1)})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

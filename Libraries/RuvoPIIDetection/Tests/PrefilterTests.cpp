@@ -13,8 +13,12 @@
 #include <RuvoPIIDetection/Detectors/RegexDetector.hpp>
 #include <RuvoPIIDetection/Detectors/SecretDetector.hpp>
 
+#include <Platform/DataDetection/PatternDataDetector.hpp>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -159,6 +163,50 @@ TEST(Prefilters, ChangeNoPhoneNumberOnLongTexts) {
             text += pieces()[piece(random)];
         }
         EXPECT_EQ(detector.detect(text), plainHits(detector, text));
+    }
+}
+
+// Past the phone library's limit of validations in a text the runs of a number's shape are reported in place of the
+// numbers it would find: each hit the detector gives without a limit lies inside one it gives with none or a small
+// one, on random mixtures of numbers, their extensions and brackets, dates, links and the characters around them.
+TEST(Prefilters, PhoneNumbersPastTheValidationLimitHoldEveryHit) {
+    const auto kinds = CheckingType::date | CheckingType::address | CheckingType::link | CheckingType::phoneNumber;
+    const auto over = [&](std::size_t limit) {
+        return DataDetectorBasedDetector(std::make_shared<Platform::DataDetection::PatternDataDetector>(
+            kinds, Platform::DataDetection::PatternDataDetector::defaultPhoneRegion(), limit));
+    };
+    const auto unbounded = over(std::numeric_limits<std::size_t>::max());
+    const auto none = over(0);
+    const auto three = over(3);
+    std::vector<std::string> all = pieces();
+    for (const char* piece : {"650-253-0000", "(650) 253-0000", "+44 20 7946 0958", "650 253 0000", " ext. 12", " x ",
+                              "#", ";ext=", "\u0600", "Jan 5, ", "12/31/2024 ", "\uFF16\uFF15\uFF10", "\u00A0"}) {
+        all.emplace_back(piece);
+    }
+    // Runs that start or end inside a character around a number the library finds inside them.
+    std::vector<std::string> texts{"\u06002024 650-253-0000", "650-253-0000 1\u0301", "x\u200D(650) 253-0000 or"};
+    std::mt19937 random(2104);
+    std::uniform_int_distribution<std::size_t> piece(0, all.size() - 1);
+    std::uniform_int_distribution<int> length(1, 30);
+    for (int round = 0; round < 600; ++round) {
+        std::string text;
+        for (int count = length(random); count > 0; --count) {
+            text += all[piece(random)];
+        }
+        texts.push_back(std::move(text));
+    }
+    for (const std::string& text : texts) {
+        const auto exact = unbounded.detect(text);
+        for (const DataDetectorBasedDetector* bounded : {&none, &three}) {
+            const auto hits = bounded->detect(text);
+            for (const PIIMatch& hit : exact) {
+                const bool held = std::any_of(hits.begin(), hits.end(), [&](const PIIMatch& outer) {
+                    return outer.range.lowerBound <= hit.range.lowerBound &&
+                           hit.range.upperBound <= outer.range.upperBound;
+                });
+                EXPECT_TRUE(held) << "\"" << hit.matchedText << "\" of \"" << text << "\"";
+            }
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +60,92 @@ TEST(PatternDataDetector, PhoneNumbersAroundCharactersThePhoneLibraryRefuses) {
             starts.push_back(result.range.lowerBound);
         }
         EXPECT_EQ(starts, (std::vector<std::size_t>{5, 5 + number.size() + odd.size() + 4 + odd.size()}));
+    }
+}
+
+std::vector<std::string> resultTexts(const PatternDataDetector& detector, const std::string& text) {
+    std::vector<std::string> found;
+    for (const auto& result : detector.results(text)) {
+        const std::string kind = result.kind == CheckingType::phoneNumber ? "phone " : "date ";
+        found.push_back(kind + text.substr(result.range.lowerBound, result.range.length()));
+    }
+    return found;
+}
+
+/// Whether every result of `exact` lies inside one of `bounded`.
+bool covers(const std::vector<DataDetectorResult>& bounded, const std::vector<DataDetectorResult>& exact) {
+    return std::all_of(exact.begin(), exact.end(), [&](const DataDetectorResult& result) {
+        return std::any_of(bounded.begin(), bounded.end(), [&](const DataDetectorResult& outer) {
+            return outer.range.lowerBound <= result.range.lowerBound &&
+                   result.range.upperBound <= outer.range.upperBound;
+        });
+    });
+}
+
+// Past its limit of validations in a text the phone library is not asked again: the numbers of the pieces it has
+// read stay, and from the first piece it has not read on every run of a number's shape is reported, a number it would
+// refuse too, but not a run of fewer than four digits; a run that overlaps a date becomes one result with it.
+TEST(PatternDataDetector, PhoneNumbersPastTheValidationLimitAreReportedByTheirShape) {
+    const std::string line = "Call 650-253-0001 or 650-253-0002, fax 123-4567.\n";
+    std::string words;
+    while (words.size() < 2100) {
+        words += "Words without a digit. ";
+    }
+    // The first line is read alone, far from the rest: the library validates six numbers there, its two, the pieces
+    // read again after the number it refuses and the closing ones.
+    const std::string text =
+        line + words + "\non 2024-03-01 or (650) 253-0005 x 7, 12 and Jan 5, 2024 650-253-0006.\n" + line;
+    const auto types = CheckingType::phoneNumber | CheckingType::date;
+    const PatternDataDetector unbounded(types, "US", 1000);
+    const PatternDataDetector none(types, "US", 0);
+    const PatternDataDetector six(types, "US", 6);
+    EXPECT_EQ(resultTexts(unbounded, text),
+              (std::vector<std::string>{"phone 650-253-0001", "phone 650-253-0002", "date 2024-03-01",
+                                        "phone (650) 253-0005 x 7", "date Jan 5, 2024", "phone 650-253-0006",
+                                        "phone 650-253-0001", "phone 650-253-0002"}));
+    const std::vector<std::string> byShape{
+        "date 2024-03-01",    "phone (650) 253-0005 x 7", "date Jan 5, 2024 650-253-0006",
+        "phone 650-253-0001", "phone 650-253-0002",       "phone 123-4567"};
+    std::vector<std::string> expected{"phone 650-253-0001", "phone 650-253-0002"};
+    expected.insert(expected.end(), byShape.begin(), byShape.end());
+    EXPECT_EQ(resultTexts(six, text), expected);
+    expected.insert(expected.begin() + 2, "phone 123-4567");
+    EXPECT_EQ(resultTexts(none, text), expected);
+    for (const PatternDataDetector* bounded : {&none, &six}) {
+        EXPECT_TRUE(covers(bounded->results(text), unbounded.results(text)));
+    }
+}
+
+// A run of a number's shape holds every number the library finds in it, from any offset: with extensions of every
+// label, brackets and plus signs before the digits, digits of other scripts and in full width, numbers the library
+// finds inside a longer run, and runs joined by punctuation.
+TEST(PatternDataDetector, PhoneNumbersByShapeHoldEveryNumberTheLibraryFinds) {
+    const std::vector<std::string> texts{
+        "650-253-0000 ext. 12", "650-253-0000 EXTENSION: 12", "650-253-0000 extensio\u0301n 12",
+        "650-253-0000 Ext\u00F3n 1", "650-253-0000, x 12", "650-253-0000 #12", "650-253-0000 ~ 12",
+        "650-253-0000 int 3", "650-253-0000 anexo 3", "650-253-0000 \u0434\u043E\u0431. 3",
+        "650-253-0000 \uFF58\uFF54\uFF4E 3",
+        "650-253-0000;ext=44", "650-253-0000     -  123#", "650-253-0000 \uFF03 5", "+1 650 253 0000",
+        "(650) 253-0000", "[650] 253 0000", "+ (650) 253-0000", "\uFF0B1 650 253 0000", "\uFF08650\uFF09253-0000",
+        "\uFF16\uFF15\uFF10-\uFF12\uFF15\uFF13-\uFF10\uFF10\uFF10\uFF10",
+        "\u0666\u0665\u0660 \u0662\u0665\u0663 \u0660\u0660\u0660\u0660",
+        "2024 650-253-0000", "12345 - 650-253-0000", "650-253-0000/650-253-0001", "650-253-0000 650-253-0001",
+        "650.253.0000. 650.253.0001", "650\u2013253\u20130000", "650\u00A0253\u30000000", "650\u00AD253\u200B0000",
+        "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 650-253-0000", "tel:+1-650-253-0000", "abc650-253-0000",
+        "650-253-0000\u0301", "\u0600650-253-0000", "x650-253-0000x", "(+44) 20 7946 0958", "+44 (0)20 7946 0958",
+        "Jan 5, 2024 650-253-0000", "12/31/2024 650-253-0000", "http://example.com/650 253 0000",
+    };
+    const auto types = CheckingType::phoneNumber | CheckingType::date | CheckingType::link | CheckingType::address;
+    const PatternDataDetector unbounded(types, "US", 1000);
+    const PatternDataDetector none(types, "US", 0);
+    for (const std::string& number : texts) {
+        for (const std::string& text :
+             {number, "call " + number + " now", "(" + number + ")", number + "\n" + number}) {
+            const auto exact = unbounded.results(text);
+            const auto bounded = none.results(text);
+            EXPECT_TRUE(covers(bounded, exact)) << text;
+            EXPECT_FALSE(bounded.empty()) << text;
+        }
     }
 }
 
