@@ -52,19 +52,7 @@ JSONValue& JSONValue::operator=(JSONValue&& other) noexcept {
     return *this;
 }
 void JSONValue::release() noexcept {
-    switch (kind()) {
-    case Kind::string:
-        std::destroy_at(std::get_if<std::string>(&storage_));
-        return;
-    case Kind::array:
-        std::destroy_at(std::get_if<detail::Box<JSONArray>>(&storage_));
-        return;
-    case Kind::object:
-        std::destroy_at(std::get_if<detail::Box<JSONObject>>(&storage_));
-        return;
-    default:
-        return;
-    }
+    std::destroy_at(&storage_);
 }
 
 std::optional<bool> JSONValue::boolValue() const noexcept {
