@@ -47,7 +47,9 @@ using AgentAbilitiesCore::CapabilityFailure;
 using AgentAbilitiesCore::CapabilityJSON;
 using AgentAbilitiesCore::CapabilityResult;
 using AgentAbilitiesCore::CleanupToolOutput;
-using Date = Platform::Foundation::Date;
+using Platform::Foundation::Date;
+using Engine = FakeCleaningEngine;
+using Op = Engine::Operation;
 
 inline const AgentAbilitiesCore::SizeFormat sizes([](std::int64_t bytes) { return std::to_string(bytes) + " B"; });
 
