@@ -125,7 +125,7 @@ TEST(ChatCleanUpHandler, EveryRefusalAnswersItsFailureAndClosesTheCardAsShown) {
              R"({"allowed":["all","auto_applicable","standard","selected"],"code":"invalid_input","field":"view","reason":"bad_argument"})")},
         {"the host asks", scan, text(R"({"code":"internal_error"})"), 0, false, [](CleanUpRig&) {}, Access::hostAsks},
         {"an unknown scan", {{"scan_id", CapabilityJSON("scan-9")}}, failure([](CleanUpRig& rig) {
-             return ChatFailure::scanNotFound(*chatJSON(rig.engine->storedScans(), sizes).arrayValue());
+             return ChatFailure::scanNotFound(*chatJSON(rig.engine->storedScans(), chatSizes).arrayValue());
          })},
         {"expired a second ago", scan, text(R"({"cleanable_until":"1970-01-12T14:46:40Z","code":"scan_expired"})"), 0,
          false, [](CleanUpRig& rig) { *rig.clock = 1e6 + 3601; }},
@@ -134,11 +134,11 @@ TEST(ChatCleanUpHandler, EveryRefusalAnswersItsFailureAndClosesTheCardAsShown) {
              R"({"ask_with":"open_full_disk_access_settings","code":"permission_required","permissions":[{"app":"Sparrowick","categories":["downloads"],"loss":"not_removed","name":"full_disk_access"}],"then":"permissions_asked"})"),
          0, false, [](CleanUpRig&) {}, Access::missing},
         {"no button, the level's own reason", scan, failure([](CleanUpRig&) {
-             return ChatFailure::nothingToShow(CleanupEmpty::viewEmpty, chatJSON(CleanupTreeTotals{}, sizes));
+             return ChatFailure::nothingToShow(CleanupEmpty::viewEmpty, chatJSON(CleanupTreeTotals{}, chatSizes));
          }),
          0, false, [](CleanUpRig&) {}, Access::granted, emptyTree},
         {"no button, access missing", scan, failure([](CleanUpRig&) {
-             return ChatFailure::nothingToShow(CleanupEmpty::accessMissing, chatJSON(CleanupTreeTotals{}, sizes));
+             return ChatFailure::nothingToShow(CleanupEmpty::accessMissing, chatJSON(CleanupTreeTotals{}, chatSizes));
          }),
          0, false, [](CleanUpRig&) {}, Access::missing, emptyTree},
         {"selected outside what was found", scan, text(R"({"code":"internal_error"})"), 0, false, [](CleanUpRig&) {},
