@@ -24,6 +24,8 @@ CASES = [
      None),
     ("two namespace aliases of one name", "sources", "namespace Strings = Texts::Chat;\n",
      "namespace Strings = Texts::Memories;\n", "Second.cpp: \"Strings\" is also declared"),
+    ("a constant built by its constructor, twice", "tests", "static const Platform::Foundation::Date now(7000);\n",
+     "const Platform::Foundation::Date now(9000);\n", "Second.cpp: \"now\" is also declared"),
     ("a namespace brought in", "sources", "using namespace Platform::Core;\n", "int x();\n",
      "First.cpp: \"using namespace Platform::Core\" reaches"),
     ("the standard literals", "sources", "using namespace std::string_literals;\nusing namespace std::literals;\n",

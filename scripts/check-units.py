@@ -31,6 +31,8 @@ DEFINITION = re.compile(r'^(?:template\s*<[^;{]*>\s*)?(?:static\s+|inline\s+|con
                         r'[A-Za-z_][\w:<>,\s\*&]*?[\s\*&]([a-z_]\w*)\s*\([^;]*$')
 VARIABLE = re.compile(r'^(?:static\s+|inline\s+|constexpr\s+|constinit\s+|const\s+|thread_local\s+)*'
                       r'[A-Za-z_][\w:<>,\s\*&]*?[\s\*&]([A-Za-z_]\w*)\s*(?:=|\{|\[[^\]]*\]\s*=)')
+# A constant built by a constructor, `const T name(args);`, which neither of the above reads.
+CONSTRUCTED = re.compile(r'^(?:static\s+|inline\s+)*const\s+[A-Za-z_][\w:<>,\s\*&]*?[\s\*&]([A-Za-z_]\w*)\s*\(.*\)\s*;')
 TYPE = re.compile(r'^(?:template\s*<[^;{]*>\s*)?(?:struct|class|enum\s+class|enum|union)\s+([A-Za-z_]\w*)'
                   r'\s*(?:final\s*)?[:{]|^using\s+([A-Za-z_]\w*)\s*=')
 USING_DECLARATION = re.compile(r'^using\s+(?!namespace\b)([\w:]*::(\w+))\s*;')
@@ -60,7 +62,7 @@ def declarations(path, using_declarations):
             if match:
                 names.setdefault(match.group(2), match.group(1).removeprefix('::'))
                 continue
-            for pattern in (TYPE, DEFINITION, VARIABLE):
+            for pattern in (TYPE, DEFINITION, VARIABLE, CONSTRUCTED):
                 match = pattern.match(line)
                 if match:
                     name = next(group for group in match.groups() if group)

@@ -7,17 +7,17 @@ namespace RuvoHarnessGateway {
 namespace {
 
 using Platform::Foundation::JSONObject;
-using Platform::Foundation::JSONValue;
+using FoundationJSONValue = Platform::Foundation::JSONValue;
 
 /// The "error" object of a body, or null.
-std::optional<JSONValue> errorObject(std::string_view body) {
+std::optional<FoundationJSONValue> errorObject(std::string_view body) {
     if (body.empty()) {
         return std::nullopt; // an empty body is no JSON (and the reader is not handed a view without storage)
     }
     try {
-        JSONValue root = Platform::Foundation::JSONReader::read(body);
+        FoundationJSONValue root = Platform::Foundation::JSONReader::read(body);
         const JSONObject* object = root.objectValue();
-        const JSONValue* error = object ? object->find("error") : nullptr;
+        const FoundationJSONValue* error = object ? object->find("error") : nullptr;
         if (!error || !error->objectValue()) {
             return std::nullopt;
         }
@@ -29,7 +29,7 @@ std::optional<JSONValue> errorObject(std::string_view body) {
 
 /// Reads an optional text member: absent or null gives none; any other non-text fails the body.
 bool optionalText(const JSONObject& object, std::string_view key, std::optional<std::string>& out) {
-    const JSONValue* value = object.find(key);
+    const FoundationJSONValue* value = object.find(key);
     if (!value || value->isNull()) {
         return true;
     }
@@ -41,7 +41,7 @@ bool optionalText(const JSONObject& object, std::string_view key, std::optional<
 }
 
 bool requiredText(const JSONObject& object, std::string_view key, std::string& out) {
-    const JSONValue* value = object.find(key);
+    const FoundationJSONValue* value = object.find(key);
     const std::string* text = value ? value->stringValue() : nullptr;
     if (!text) {
         return false;

@@ -23,7 +23,7 @@ void appendUnit(std::string& out, std::uint32_t unit) {
     out += fmt::format("\\u{}?", static_cast<std::int16_t>(static_cast<std::uint16_t>(unit)));
 }
 
-void appendEscaped(std::string& out, std::string_view text, bool isText = true) {
+void appendRTFEscaped(std::string& out, std::string_view text, bool isText = true) {
     for (const char32_t scalar : documentScalars(text)) {
         if (scalar == U'\\' || scalar == U'{' || scalar == U'}') {
             out.push_back('\\');
@@ -70,7 +70,7 @@ public:
             out += fmt::format("{{\\f{}\\fnil ", index);
             std::string name = families_[index];
             std::erase(name, ';');
-            appendEscaped(out, name, false);
+            appendRTFEscaped(out, name, false);
             out += ";}";
         }
         out += "}\n";
@@ -142,7 +142,7 @@ private:
             out += "\\strike";
         }
         out += " ";
-        appendEscaped(out, piece.text);
+        appendRTFEscaped(out, piece.text);
         out += "}";
     }
 
@@ -172,7 +172,7 @@ private:
                     }
                 }
                 out += "{\\field{\\*\\fldinst{HYPERLINK \"";
-                appendEscaped(out, encoded, false);
+                appendRTFEscaped(out, encoded, false);
                 out += "\"}}{\\fldrslt ";
                 openLink = &*link;
             }

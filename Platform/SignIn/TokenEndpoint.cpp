@@ -11,7 +11,7 @@ namespace {
 /// Token answers are a few kilobytes; a larger body is no token answer.
 constexpr std::size_t maximumBodySize = 1 << 20;
 
-std::shared_ptr<const SignInError> generalError(int code, std::string text) {
+std::shared_ptr<const SignInError> tokenEndpointError(int code, std::string text) {
     return std::make_shared<const SignInError>(std::string(oauthGeneralErrorDomain), code, std::move(text));
 }
 
@@ -41,11 +41,11 @@ requestTokens(const std::string& endpoint, const std::vector<std::pair<std::stri
         while (auto chunk = response.body.next()) {
             body += *chunk;
             if (body.size() > maximumBodySize) {
-                return std::unexpected(generalError(serverError, "The token endpoint's answer is too large."));
+                return std::unexpected(tokenEndpointError(serverError, "The token endpoint's answer is too large."));
             }
         }
     } catch (const HTTP::URLError& error) {
-        return std::unexpected(generalError(networkError, "The token request failed: " + error.description()));
+        return std::unexpected(tokenEndpointError(networkError, "The token request failed: " + error.description()));
     }
 
     std::optional<Foundation::JSONObject> object;
@@ -61,11 +61,11 @@ requestTokens(const std::string& endpoint, const std::vector<std::pair<std::stri
     }
     if (status != 200 || !object) {
         return std::unexpected(
-            generalError(serverError, "The token endpoint answered status " + std::to_string(status) + "."));
+            tokenEndpointError(serverError, "The token endpoint answered status " + std::to_string(status) + "."));
     }
     auto accessToken = text(*object, "access_token");
     if (!accessToken) {
-        return std::unexpected(generalError(serverError, "The token endpoint's answer holds no access token."));
+        return std::unexpected(tokenEndpointError(serverError, "The token endpoint's answer holds no access token."));
     }
     TokenResponse tokens{std::move(*accessToken), std::nullopt, text(*object, "refresh_token"),
                          text(*object, "id_token"), text(*object, "scope")};

@@ -25,7 +25,7 @@ using Testing::FakeSurveyPresenter;
 using Testing::FakeSurveyUserInterface;
 using Testing::FakeSurveyViewController;
 
-constexpr double day = 86'400;
+constexpr double oneDay = 86'400;
 
 /// Answers every request with 204, once the test lets it.
 class GatedTransport final : public HTTPTransport {
@@ -57,8 +57,8 @@ private:
     std::vector<std::string> bodies_; // guarded by mutex_
 };
 
-struct Harness {
-    explicit Harness(bool withCallback = true) {
+struct ControllerHarness {
+    explicit ControllerHarness(bool withCallback = true) {
         PulseSurveyController::OnEvent onEvent;
         if (withCallback) {
             // A response still on its way when the test ends lands in a list that outlives the harness.
@@ -77,7 +77,7 @@ struct Harness {
                 [] { return std::optional(Platform::Foundation::Locale("en_US")); }),
             std::move(onEvent), std::move(environment));
     }
-    ~Harness() {
+    ~ControllerHarness() {
         transport->release();
         MainRunLoop::main().runUntilIdle();
     }
@@ -115,7 +115,7 @@ struct Harness {
 const std::string exposureKey(EligibilityService::lastExposureKey);
 
 TEST(PulseSurveyController, IsDueUntilTheFirstAppearanceThenNotForNinetyDays) {
-    Harness h;
+    ControllerHarness h;
     const auto first = h.controller->surveyAvailability();
     ASSERT_NE(first.dueSurvey(), nullptr);
     EXPECT_EQ(detail::PulseSurveyAccess::definition(*first.dueSurvey()).easeOfUseQuestion,
@@ -128,8 +128,8 @@ TEST(PulseSurveyController, IsDueUntilTheFirstAppearanceThenNotForNinetyDays) {
     static_cast<FakeSurveyViewController&>(*viewController).appear();
     EXPECT_EQ(h.storage->dateForKey(exposureKey), h.now);
 
-    const auto until = h.now.addingTimeInterval(90 * day);
-    h.now = h.now.addingTimeInterval(90 * day - 1);
+    const auto until = h.now.addingTimeInterval(90 * oneDay);
+    h.now = h.now.addingTimeInterval(90 * oneDay - 1);
     const auto later = h.controller->surveyAvailability();
     ASSERT_NE(later.notDueReason(), nullptr);
     EXPECT_EQ(*later.notDueReason(), SurveyNotDueReason::cooldownActive(until));
@@ -138,7 +138,7 @@ TEST(PulseSurveyController, IsDueUntilTheFirstAppearanceThenNotForNinetyDays) {
 }
 
 TEST(PulseSurveyController, ASubmittedSurveyReportsShownSubmittedSentAndNoClose) {
-    Harness h;
+    ControllerHarness h;
     h.controller->presentSurvey(h.dueSurvey(), SurveyPresentationStyle::standaloneWindow());
     const auto presenter = h.lastPresenter();
     ASSERT_NE(presenter, nullptr);
@@ -158,7 +158,7 @@ TEST(PulseSurveyController, ASubmittedSurveyReportsShownSubmittedSentAndNoClose)
 }
 
 TEST(PulseSurveyController, TheEmbeddedViewControllerReportsTheCloseBeforeTheHostsCallbackOnce) {
-    Harness h;
+    ControllerHarness h;
     const auto survey = h.dueSurvey();
     auto made = h.controller->makeSurveyViewController(survey, [&] { h.events.emplace_back("host close"); });
     auto& viewController = static_cast<FakeSurveyViewController&>(*made);
@@ -181,7 +181,7 @@ TEST(PulseSurveyController, TheEmbeddedViewControllerReportsTheCloseBeforeTheHos
 }
 
 TEST(PulseSurveyController, PresentsOneSurveyAtATimeWithSquareCornersAndTheCloseButtonOnASheet) {
-    Harness h;
+    ControllerHarness h;
     int parent = 0;
     const auto sheet = SurveyPresentationStyle::sheet(HostWindow(&parent));
     const auto survey = h.dueSurvey();
@@ -216,7 +216,7 @@ TEST(PulseSurveyController, PresentsOneSurveyAtATimeWithSquareCornersAndTheClose
 }
 
 TEST(PulseSurveyController, TheResponseIsReportedAfterTheSurveyAndTheControllerAreGone) {
-    Harness h;
+    ControllerHarness h;
     h.controller->presentSurvey(h.dueSurvey(), SurveyPresentationStyle::standaloneWindow());
     const auto presenter = h.lastPresenter();
     ASSERT_NE(presenter, nullptr);
@@ -231,7 +231,7 @@ TEST(PulseSurveyController, TheResponseIsReportedAfterTheSurveyAndTheControllerA
 }
 
 TEST(PulseSurveyController, WithoutACallbackItShowsRecordsAndSubmitsAlike) {
-    Harness h(false);
+    ControllerHarness h(false);
     h.controller->presentSurvey(h.dueSurvey(), SurveyPresentationStyle::standaloneWindow());
     const auto presenter = h.lastPresenter();
     ASSERT_NE(presenter, nullptr);

@@ -25,7 +25,7 @@ using Platform::HTTP::Testing::LoopbackServer;
 using Platform::HTTP::Testing::TestCertificates;
 using NotDelivered = SubmissionError::NotDelivered;
 
-PulseConfiguration configuration(PulseEnvironment environment = PulseEnvironment::production) {
+PulseConfiguration submissionConfiguration(PulseEnvironment environment = PulseEnvironment::production) {
     return PulseConfiguration(
         "Sparrowick", "pulse-2026", "stream-7", "5.2.1", environment, [] { return std::string("inapp-42"); }, nullptr);
 }
@@ -53,7 +53,7 @@ struct TLSServer {
     }
     [[nodiscard]] SubmissionService service(int status) const {
         const auto base = server.url("/" + std::to_string(status) + "/", "https");
-        return SubmissionService(configuration(PulseEnvironment::staging),
+        return SubmissionService(submissionConfiguration(PulseEnvironment::staging),
                                  std::make_shared<URLSessionTransport>(session()),
                                  PulseEndpoints{"https://production.invalid/", base});
     }
@@ -91,7 +91,7 @@ private:
 TEST(SubmissionService, OnlyTheTwoHundredsSucceed) {
     for (const auto& [status, succeeds] : {std::pair{199, false}, std::pair{200, true}, std::pair{299, true},
                                            std::pair{300, false}, std::pair{0, false}}) {
-        const SubmissionService service(configuration(), std::make_shared<StubTransport>(status));
+        const SubmissionService service(submissionConfiguration(), std::make_shared<StubTransport>(status));
         const auto outcome = service.submitAnswers(answers);
         EXPECT_EQ(outcome.has_value(), succeeds) << status;
         if (!succeeds) {
@@ -123,16 +123,16 @@ TEST(SubmissionService, BuildsTheRequestForTheConfiguredEnvironment) {
              std::tuple{PulseEnvironment::staging, "https://b.example",
                         "https://b.example/v2/inserts/pulse_survey_responses"},
          }) {
-        const SubmissionService service(configuration(environment), nullptr,
+        const SubmissionService service(submissionConfiguration(environment), nullptr,
                                         PulseEndpoints{"https://a.example/", "https://b.example"});
-        const auto request = service.makeRequest(makePayload(configuration(environment), answers));
+        const auto request = service.makeRequest(makePayload(submissionConfiguration(environment), answers));
         EXPECT_EQ(request.url, url) << base;
         EXPECT_EQ(request.method, "POST");
         EXPECT_EQ(request.headers.fields(),
                   (std::vector<Platform::HTTP::HTTPHeaders::Field>{{"Content-Type", "application/json"}}));
     }
-    const SubmissionService configured(configuration(), nullptr);
-    EXPECT_EQ(configured.makeRequest(makePayload(configuration(), answers)).url,
+    const SubmissionService configured(submissionConfiguration(), nullptr);
+    EXPECT_EQ(configured.makeRequest(makePayload(submissionConfiguration(), answers)).url,
               "https://pulse.example.invalid/v2/inserts/pulse_survey_responses");
 }
 
@@ -150,7 +150,8 @@ TEST(SubmissionService, AServerThatNeverAnswersEndsTimedOut) {
     const auto base = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
 
     TLSServer server;
-    const SubmissionService service(configuration(), std::make_shared<URLSessionTransport>(server.session(0.5)),
+    const SubmissionService service(submissionConfiguration(),
+                                    std::make_shared<URLSessionTransport>(server.session(0.5)),
                                     PulseEndpoints{base, base});
     EXPECT_EQ(service.submitAnswers(answers), std::unexpected(SubmissionError::notDelivered(NotDelivered::timedOut)));
     ::close(listener);
@@ -160,7 +161,7 @@ TEST(SubmissionService, AClosedPortIsOffline) {
     const Platform::HTTP::Testing::ClosedPort closed;
     const std::string base = closed.url("/", "https");
     TLSServer server;
-    const SubmissionService service(configuration(), std::make_shared<URLSessionTransport>(server.session()),
+    const SubmissionService service(submissionConfiguration(), std::make_shared<URLSessionTransport>(server.session()),
                                     PulseEndpoints{base, base});
     EXPECT_EQ(service.submitAnswers(answers), std::unexpected(SubmissionError::notDelivered(NotDelivered::offline)));
 }
@@ -194,13 +195,13 @@ TEST(SubmissionService, TransportAndEncodingFailuresAreNotDeliveredByTheirClass)
         {std::make_exception_ptr(std::runtime_error("elsewhere")), NotDelivered::other},
     };
     for (const auto& c : cases) {
-        const SubmissionService service(configuration(), std::make_shared<FailingTransport>(c.error));
+        const SubmissionService service(submissionConfiguration(), std::make_shared<FailingTransport>(c.error));
         EXPECT_EQ(service.submitAnswers(answers), std::unexpected(SubmissionError::notDelivered(c.expected)))
             << description(c.expected);
     }
 
     // Text that is not UTF-8 cannot be encoded; the request is never sent.
-    const SubmissionService service(configuration(), std::make_shared<FailingTransport>(nullptr));
+    const SubmissionService service(submissionConfiguration(), std::make_shared<FailingTransport>(nullptr));
     EXPECT_EQ(service.submitAnswers(SurveyAnswers{1, 1, "\xff"}),
               std::unexpected(SubmissionError::notDelivered(NotDelivered::other)));
 }

@@ -10,8 +10,8 @@ namespace {
 using Platform::Concurrency::Duration;
 using Rating = SurveyCardContent::Rating;
 
-struct Harness {
-    explicit Harness(double radius = 24, bool closeButton = true)
+struct CardHarness {
+    explicit CardHarness(double radius = 24, bool closeButton = true)
         : model(std::make_shared<SurveySessionModel>(
               SurveyDefinition{"Q1", "Q2", "P"}, [](const SurveyAnswers&) {}, [this] { ++closeRequests; })),
           content(model, SurveyStrings{}, radius, closeButton, scheduler) {}
@@ -24,7 +24,7 @@ struct Harness {
 };
 
 TEST(SurveyCardContent, TheSubmitButtonFollowsTheTwoRatings) {
-    Harness h;
+    CardHarness h;
     EXPECT_FALSE(h.content.submitEnabled());
     EXPECT_DOUBLE_EQ(h.content.submitOpacity(), 0.3);
     h.content.choose(Rating::easeOfUse, 4);
@@ -38,7 +38,7 @@ TEST(SurveyCardContent, TheSubmitButtonFollowsTheTwoRatings) {
 }
 
 TEST(SurveyCardContent, ThePlaceholderShowsForAnExactlyEmptyText) {
-    Harness h;
+    CardHarness h;
     for (const auto& [text, shows] :
          {std::pair{"", true}, std::pair{" ", false}, std::pair{"a", false}, std::pair{"", true}}) {
         h.model->setOpenFeedback(text);
@@ -48,7 +48,7 @@ TEST(SurveyCardContent, ThePlaceholderShowsForAnExactlyEmptyText) {
 
 TEST(SurveyCardContent, TheCloseButtonAndBorderFollowTheSettingsAndThePhase) {
     for (const auto& [radius, closeButton] : {std::pair{24.0, true}, std::pair{0.0, false}}) {
-        Harness h(radius, closeButton);
+        CardHarness h(radius, closeButton);
         EXPECT_EQ(h.content.showsBorder(), radius > 0);
         EXPECT_EQ(h.content.showsCloseButton(), closeButton);
         h.content.choose(Rating::easeOfUse, 1);
@@ -60,7 +60,7 @@ TEST(SurveyCardContent, TheCloseButtonAndBorderFollowTheSettingsAndThePhase) {
 }
 
 TEST(SurveyCardContent, TheThankYouContentRequestsTheCloseOneAndAHalfSecondsAfterEachAppearance) {
-    Harness h;
+    CardHarness h;
     h.content.thankYouAppeared();
     h.scheduler->advance(Duration::milliseconds(1499));
     EXPECT_EQ(h.closeRequests, 0);

@@ -20,8 +20,8 @@ std::string repeated(const std::string& unit, std::size_t count) {
     return text;
 }
 
-struct Harness {
-    Harness()
+struct SessionHarness {
+    SessionHarness()
         : model(
               SurveyDefinition{"Q1", "Q2", "Anything else?"},
               [this](const SurveyAnswers& answers) {
@@ -37,7 +37,7 @@ struct Harness {
 };
 
 TEST(SurveySessionModel, SubmitsOnlyWithBothRatingsAndOnlyOnce) {
-    Harness h;
+    SessionHarness h;
     EXPECT_FALSE(h.model.canSubmit());
     h.model.setEaseOfUse(3);
     EXPECT_FALSE(h.model.canSubmit());
@@ -75,7 +75,7 @@ TEST(SurveySessionModel, TheTextIsKeptAsTypedUpToOneThousandCharacters) {
         {"spaces only", "   \n ", "   \n "},
     };
     for (const auto& c : cases) {
-        Harness h;
+        SessionHarness h;
         int changes = 0;
         auto subscription = h.model.objectWillChange().eraseToAnyPublisher().sink([&](auto) { ++changes; });
         h.model.setOpenFeedback(c.text);
@@ -91,7 +91,7 @@ TEST(SurveySessionModel, TheTextIsKeptAsTypedUpToOneThousandCharacters) {
 }
 
 TEST(SurveySessionModel, ObserversHearEachWriteBeforeItLands) {
-    Harness h;
+    SessionHarness h;
     std::vector<std::optional<std::int64_t>> seen;
     auto subscription =
         h.model.objectWillChange().eraseToAnyPublisher().sink([&](auto) { seen.push_back(h.model.easeOfUse()); });
@@ -103,7 +103,7 @@ TEST(SurveySessionModel, ObserversHearEachWriteBeforeItLands) {
 }
 
 TEST(SurveySessionModel, OnlyTheFirstCloseRequestIsPassedOn) {
-    Harness h;
+    SessionHarness h;
     h.model.requestClose();
     EXPECT_EQ(h.model.phase(), Phase::editing) << "closing does not answer";
     EXPECT_TRUE(h.model.hasRequestedClose());

@@ -9,7 +9,7 @@ namespace Catalog = SparrowickCapabilityCatalog;
 
 namespace {
 
-std::string joined(std::span<const std::string> parts) {
+std::string joinedParts(std::span<const std::string> parts) {
     std::string text;
     for (const auto& part : parts) {
         text.append(text.empty() ? "" : ", ").append(part);
@@ -17,7 +17,7 @@ std::string joined(std::span<const std::string> parts) {
     return text;
 }
 
-ToolHostVariant skillVariant() {
+ToolHostVariant performanceSkillVariant() {
     const auto query = "Optional: an app or item name as the user said it, 1 to " +
                        std::to_string(Catalog::maxQueryLength) +
                        " characters. Only the items that match are listed, and they start selected; the maintenance "
@@ -63,7 +63,7 @@ const ToolDefinition& GetPerformanceTool::definition() {
                                            CapabilityEffect::readOnly,
                                            ResultSchemaV2::Kind::performance,
                                            true,
-                                           skillVariant(),
+                                           performanceSkillVariant(),
                                            std::nullopt,
                                            {},
                                            {},
@@ -76,7 +76,7 @@ std::string GetPerformanceTool::Texts::nothingMatches(std::string_view query, st
 }
 
 std::string GetPerformanceTool::Texts::ignoredIDs(std::span<const std::string> ids) {
-    return "Ignored, cannot be selected in this list: " + joined(ids) + ".";
+    return "Ignored, cannot be selected in this list: " + joinedParts(ids) + ".";
 }
 
 } // namespace AgentAbilitiesCore

@@ -6,7 +6,7 @@ namespace AgentAbilitiesCore {
 
 namespace {
 
-std::string joined(std::span<const std::string> parts) {
+std::string joinedTexts(std::span<const std::string> parts) {
     std::string text;
     for (const auto& part : parts) {
         text.append(text.empty() ? "" : ", ").append(part);
@@ -25,7 +25,7 @@ std::string PerformanceActionTexts::reason(ResultSchemaV2::PerformanceAction::Re
     case Kind::noPermission:
         return "needs Full Disk Access for Ruvo";
     case Kind::appsOpen:
-        return names.empty() ? "an app is open" : joined(names) + " must be quit first";
+        return names.empty() ? "an app is open" : joinedTexts(names) + " must be quit first";
     case Kind::notApplicable:
         return "does not apply to this Mac";
     case Kind::notFound:
@@ -67,10 +67,10 @@ std::string PerformanceActionTexts::helperNotAllowed(const CapabilityID& tool, s
     if (onlyIDs) {
         const auto parameter =
             tool == CapabilityID::runMaintenanceTasks ? Catalog::parameterTasks : Catalog::parameterItemIDs;
-        arguments = "only these `" + std::string(parameter) + "`: " + joined(*onlyIDs) + ", and no `" +
+        arguments = "only these `" + std::string(parameter) + "`: " + joinedTexts(*onlyIDs) + ", and no `" +
                     std::string(Catalog::parameterListID) + "`";
     }
-    return std::string(helperNotAllowedLead) + " " + joined(needing) + ". Once it is allowed, call `" +
+    return std::string(helperNotAllowedLead) + " " + joinedTexts(needing) + ". Once it is allowed, call `" +
            tool.rawValue() + "` again with " + arguments + ".";
 }
 

@@ -9,7 +9,7 @@ namespace Catalog = SparrowickCapabilityCatalog;
 
 namespace {
 
-ToolHostVariant skillVariant() {
+ToolHostVariant removeSkillVariant() {
     CapabilitySchema::Parameters parameters{
         {std::string(Catalog::parameterItemIDs),
          CapabilityParameter::stringArray(1, Catalog::maxPerformanceItems,
@@ -34,7 +34,7 @@ const ToolDefinition& RemovePerformanceItemsTool::definition() {
                                            CapabilityEffect::destructive,
                                            ResultSchemaV2::Kind::performanceAction,
                                            true,
-                                           skillVariant(),
+                                           removeSkillVariant(),
                                            std::nullopt,
                                            {},
                                            {},

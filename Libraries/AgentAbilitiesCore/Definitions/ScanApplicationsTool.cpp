@@ -11,9 +11,6 @@ namespace Catalog = SparrowickCapabilityCatalog;
 
 namespace {
 
-using Kind = CapabilityParameter::Kind;
-using Range = CapabilityParameter::IntegerRange;
-
 ToolHostVariant skillVariant() {
     return ScanTool::skillVariant(
         {std::string("Scan the installed apps with Sparrowick's Uninstaller, to uninstall, reset or see apps: named, "
@@ -35,13 +32,14 @@ ToolHostVariant skillVariant() {
                       "does a name that stands for several apps (\"Microsoft\"): ask which. Apps that Steam, "
                       "Battle.net or JetBrains Toolbox installed are found only by a scan without apps.")},
                  {std::string(Catalog::parameterUnusedForMonths),
-                  CapabilityParameter(Kind::Integer{Catalog::unusedForMonthsRange},
+                  CapabilityParameter(CapabilityParameter::Kind::Integer{Catalog::unusedForMonthsRange},
                                       "Optional: only apps not opened for at least this many months \u2014 6 is the "
                                       "Uninstaller's Unused (\"apps I don't use\"), 60 is five years. Plugins, "
                                       "background and running apps never count as unused.")},
                  {std::string(Catalog::parameterSuspicious),
-                  CapabilityParameter(Kind::Boolean{}, "Optional: true keeps only the apps the Uninstaller marks "
-                                                       "Suspicious (potentially harmful).")},
+                  CapabilityParameter(CapabilityParameter::Kind::Boolean{},
+                                      "Optional: true keeps only the apps the Uninstaller marks "
+                                      "Suspicious (potentially harmful).")},
                  {std::string(Catalog::parameterStore),
                   CapabilityParameter::oneOf(Catalog::strings(Catalog::appStores()),
                                              "Optional: only the apps installed from this store, as the "
@@ -51,23 +49,23 @@ ToolHostVariant skillVariant() {
                                              "Optional: only the apps of this vendor, as the Uninstaller's Vendors "
                                              "filters list them; it knows no other vendor.")},
                  {std::string(Catalog::parameterPlugins),
-                  CapabilityParameter(Kind::Boolean{},
+                  CapabilityParameter(CapabilityParameter::Kind::Boolean{},
                                       "Optional: true keeps the Uninstaller's plugins (audio plugins) instead of its "
                                       "apps; removing one deletes it for good. Plugins are never unused, so not with "
                                       "unused_for_months.")},
                  {std::string(Catalog::parameterReset),
-                  CapabilityParameter(Kind::Boolean{},
+                  CapabilityParameter(CapabilityParameter::Kind::Boolean{},
                                       "Optional, with apps only: true resets the named apps instead of uninstalling "
                                       "them \u2014 only their data is selected (settings, caches, support files, "
                                       "logs), so the app stays with its Dock icon, helpers, plugins and login items, "
                                       "and the user is signed out of it; clean_up removes it for good.")},
                  {std::string(Catalog::parameterLookOnly),
-                  CapabilityParameter(Kind::Boolean{},
+                  CapabilityParameter(CapabilityParameter::Kind::Boolean{},
                                       "Optional, with apps only: true only looks at the named apps \u2014 how big "
                                       "each is and, through browse_scan of its row, its groups of files. Nothing is "
                                       "selected, and the scan can't be selected in or cleaned.")},
                  {std::string(Catalog::parameterLargest),
-                  CapabilityParameter(Kind::Integer{Catalog::largestRange},
+                  CapabilityParameter(CapabilityParameter::Kind::Integer{Catalog::largestRange},
                                       "Optional: only the largest apps, at most this many, each of 1 GB or more, "
                                       "listed largest first.")},
                  {std::string(Catalog::parameterPermissionsAsked), ScanTool::permissionsAskedParameter()},

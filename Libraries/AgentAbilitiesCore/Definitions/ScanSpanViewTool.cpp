@@ -11,9 +11,6 @@ namespace Catalog = SparrowickCapabilityCatalog;
 
 namespace {
 
-using Kind = CapabilityParameter::Kind;
-using Range = CapabilityParameter::IntegerRange;
-
 std::string summary() {
     return "Scan with Sparrowick's Span View, in the background: one folder \u2014 everything in it with its size, "
            "the largest first \u2014 or folders of the Folder Intelligence index, each one item under the root. Use "
@@ -63,10 +60,10 @@ const ToolDefinition& ScanSpanViewTool::definition() {
                      CapabilityParameter::string(
                          "Filter: who owns the folder \u2014 an app's name, removed_apps or macos.")},
                     {std::string(Catalog::parameterQuietForDays),
-                     CapabilityParameter(Kind::Integer{Range{1, 3650}},
+                     CapabilityParameter(CapabilityParameter::Kind::Integer{CapabilityParameter::IntegerRange{1, 3650}},
                                          "Filter: only folders expected to stay untouched at least this many days.")},
                     {std::string(Catalog::parameterActiveWithinDays),
-                     CapabilityParameter(Kind::Integer{Range{1, 90}},
+                     CapabilityParameter(CapabilityParameter::Kind::Integer{CapabilityParameter::IntegerRange{1, 90}},
                                          "Filter: only folders with files written or deleted within this many days.")},
                     {std::string(Catalog::parameterTitle),
                      CapabilityParameter::string("With folder_ids or the filter: what they are, a few words, for the "

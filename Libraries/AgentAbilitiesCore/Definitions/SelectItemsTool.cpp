@@ -9,9 +9,7 @@ namespace Catalog = SparrowickCapabilityCatalog;
 
 namespace {
 
-using Kind = CapabilityParameter::Kind;
-
-ToolHostVariant skillVariant() {
+ToolHostVariant selectSkillVariant() {
     return {
         "Select or deselect rows of a scan result, like the checkboxes in Sparrowick's Data Manager: the rows in "
         "select are selected first, then the rows in deselect are deselected, each row and everything under it, "
@@ -21,7 +19,7 @@ ToolHostVariant skillVariant() {
             {
                 {std::string(Catalog::parameterScanID), CapabilityParameter::string("The scan_id of the scan result.")},
                 {std::string(Catalog::parameterRecommended),
-                 CapabilityParameter(Kind::Boolean{},
+                 CapabilityParameter(CapabilityParameter::Kind::Boolean{},
                                      "Optional: true puts back the selection the scan made, Sparrowick's "
                                      "recommended one. Pass it without select and deselect. Use it when the user "
                                      "asks for the recommended cleanup after the selection changed.")},
@@ -36,7 +34,7 @@ ToolHostVariant skillVariant() {
         false};
 }
 
-ToolHostVariant chatVariant() {
+ToolHostVariant selectChatVariant() {
     return {
         "Change which rows of a stored scan are ticked, as the Select control in Sparrowick's Data Manager does. "
         "Removes nothing. "
@@ -102,8 +100,8 @@ const ToolDefinition& SelectItemsTool::definition() {
                                            CapabilityEffect::selects,
                                            ResultSchemaV2::Kind::scan,
                                            true,
-                                           skillVariant(),
-                                           chatVariant(),
+                                           selectSkillVariant(),
+                                           selectChatVariant(),
                                            {},
                                            {},
                                            ScanSpeed::quick()};

@@ -91,7 +91,7 @@ TEST(AppFootprintRendering, RestRowSingularAndNoTableWithoutTables) {
     const AppFootprint some({installed(0)}, 1, 5, FootprintTotal(0, 0), FootprintTotal(0, 0), 0, 0);
     const auto withTable = footprintHandler(host).table(some, {});
     EXPECT_NE(withTable.find("\n| 1 more app | - | 5 B | - | - | - |\n"), std::string::npos) << withTable;
-    const auto out = output<AppFootprintToolOutput>(footprintHandler(host, false).answer(some, {}));
+    const auto out = outputAs<AppFootprintToolOutput>(footprintHandler(host, false).answer(some, {}));
     EXPECT_EQ(out.display, std::nullopt);
     EXPECT_TRUE(out.text.starts_with("Only the apps Sparrowick is sure of are listed;")) << out.text;
     EXPECT_NE(out.text.find("\nApps Sparrowick is sure of: 2 apps, 5.0 GB in all. The largest first:\n"),
@@ -153,7 +153,7 @@ TEST(AppFootprintHandler, LooksUpInstalledOwnersOnly) {
     host.reader->overviewValue = overview({a, b, gone});
     (*host.appNames)["com.example.a"] = "Alpha";
     (*host.appNames)["com.gone"] = "Never asked";
-    const auto out = output<AppFootprintToolOutput>(call(footprintHandler(host)));
+    const auto out = outputAs<AppFootprintToolOutput>(callOverviewTool(footprintHandler(host)));
     EXPECT_EQ(host.lookedUp(), std::vector<std::string>{"com.example.a"});
     EXPECT_EQ(host.reader->overviewCalls(), (std::vector<FakeFolderIndexReader::OverviewCall>{{90, overviewNow}}));
     EXPECT_EQ(*host.nowCalls, 1);

@@ -28,7 +28,7 @@ using namespace AgentAbilitiesCore;
 
 const Platform::Foundation::Date now = Platform::Foundation::Date::fromTimeIntervalSince1970(1741083300);
 
-CapabilityResult call(const CapabilityHandling& handler, CapabilityArgumentMap arguments = {}) {
+CapabilityResult callAppTool(const CapabilityHandling& handler, CapabilityArgumentMap arguments = {}) {
     const CapabilityInvocation invocation{Platform::Foundation::UUID(), handler.id(), arguments,
                                           CapabilityCaller::rSkill};
     return handler.handle(invocation, CapabilityArgumentsAccess::make(std::move(arguments)), nullptr);
@@ -43,7 +43,7 @@ CapabilityArgumentMap apps(std::vector<std::string> names) {
 }
 
 /// The message a success carries; empty for anything else.
-std::string message(const CapabilityResult& result) {
+std::string appToolMessage(const CapabilityResult& result) {
     if (result.payload() == nullptr) {
         return {};
     }
@@ -73,29 +73,29 @@ TEST(QuitAppsHandlerTests, NoNameLeftAfterTrimmingFailsWithoutAskingTheHost) {
          {CapabilityArgumentMap{}, apps({}), apps({" ", ""}), apps({"\n\t"}),
           CapabilityArgumentMap{{"apps", CapabilityJSON("Safari")}},
           CapabilityArgumentMap{{"apps", CapabilityJSON(Platform::Foundation::JSONArray{CapabilityJSON(3)})}}}) {
-        const auto result = call(handler, arguments);
+        const auto result = callAppTool(handler, arguments);
         ASSERT_NE(result.failure(), nullptr);
         EXPECT_EQ(*result.failure(), expected);
     }
     EXPECT_TRUE(port->requests().empty());
-    expectAppGolden("quit_apps_no_name.txt", skillResponse(call(handler, apps({" "}))));
+    expectAppGolden("quit_apps_no_name.txt", skillResponse(callAppTool(handler, apps({" "}))));
 }
 
 TEST(QuitAppsHandlerTests, TheHostGetsTheListAsReceived) {
     auto port = std::make_shared<FakeAppQuittingPort>();
     const QuitAppsHandler handler(port);
-    (void)call(handler, apps({"", " Safari "}));
+    (void)callAppTool(handler, apps({"", " Safari "}));
     EXPECT_EQ(port->requests(), (std::vector<std::vector<std::string>>{{"", " Safari "}}));
 }
 
 TEST(QuitAppsHandlerTests, BusyAndCancelledAreFailures) {
     auto port = std::make_shared<FakeAppQuittingPort>(AppQuitBusy{});
     const QuitAppsHandler handler(port);
-    auto result = call(handler, apps({"Safari"}));
+    auto result = callAppTool(handler, apps({"Safari"}));
     ASSERT_NE(result.failure(), nullptr);
     EXPECT_EQ(*result.failure(), CapabilityFailure::busy());
     port->set(AppQuitCancelled{});
-    result = call(handler, apps({"Safari"}));
+    result = callAppTool(handler, apps({"Safari"}));
     ASSERT_NE(result.failure(), nullptr);
     EXPECT_EQ(*result.failure(), CapabilityFailure::cancelled());
 }
@@ -122,8 +122,8 @@ TEST(QuitAppsHandlerTests, AnswerTexts) {
     };
     for (const auto& testCase : cases) {
         auto port = std::make_shared<FakeAppQuittingPort>(testCase.answer);
-        const auto result = call(QuitAppsHandler(port), apps({"x"}));
-        EXPECT_EQ(message(result), QuitAppsHandler::answerText(testCase.answer));
+        const auto result = callAppTool(QuitAppsHandler(port), apps({"x"}));
+        EXPECT_EQ(appToolMessage(result), QuitAppsHandler::answerText(testCase.answer));
         expectAppGolden(testCase.golden, skillResponse(result));
     }
     EXPECT_EQ(QuitAppsHandler::answerText(cases[0].answer), QuitAppsTool::Texts::nothingRunning);
@@ -252,8 +252,8 @@ TEST(AllowHelperHandlerTests, AnswersByTheTwoChecks) {
                                          [&] { return ++opens, testCase.opens; });
         EXPECT_EQ(handler.id(), CapabilityID::allowHelper);
         // Arguments are never read, whatever they hold.
-        const auto result = call(handler, {{"anything", CapabilityJSON("x")}});
-        EXPECT_EQ(message(result), testCase.text);
+        const auto result = callAppTool(handler, {{"anything", CapabilityJSON("x")}});
+        EXPECT_EQ(appToolMessage(result), testCase.text);
         EXPECT_EQ(checks, 1);
         EXPECT_EQ(opens, testCase.opened);
         const CapabilityResponse response(result, CapabilityHost::rSkill, now);
@@ -275,7 +275,7 @@ TEST(OpenSparrowickHandlerTests, ScreenMustBeOneOfTheRawValues) {
          {CapabilityArgumentMap{}, CapabilityArgumentMap{{"screen", CapabilityJSON("CHECK_FOR_UPDATES")}},
           CapabilityArgumentMap{{"screen", CapabilityJSON("check_for_updates ")}},
           CapabilityArgumentMap{{"screen", CapabilityJSON(2)}}}) {
-        const auto result = call(handler, arguments);
+        const auto result = callAppTool(handler, arguments);
         ASSERT_NE(result.failure(), nullptr);
         EXPECT_EQ(*result.failure(), CapabilityFailure::invalidInput("screen", "must be one of the listed values"));
         const CapabilityResponse response(result, CapabilityHost::rSkill, now);
@@ -306,7 +306,7 @@ TEST(OpenSparrowickHandlerTests, TextByOutcomeAndScreen) {
     for (const auto& testCase : cases) {
         std::optional<Handler::Screen> asked;
         const Handler handler([&](Handler::Screen screen) { return asked = screen, testCase.outcome; });
-        const auto result = call(handler, {{"screen", CapabilityJSON(testCase.screen)}});
+        const auto result = callAppTool(handler, {{"screen", CapabilityJSON(testCase.screen)}});
         ASSERT_TRUE(asked);
         EXPECT_EQ(Handler::rawValue(*asked), testCase.screen);
         const CapabilityResponse response(result, CapabilityHost::rSkill, now);
@@ -336,7 +336,7 @@ TEST(OpenFullDiskAccessSettingsHandlerTests, AnswersByGrantAndCard) {
         const OpenFullDiskAccessSettingsHandler handler([&] { return testCase.granted; },
                                                         [&] { return ++cards, testCase.answer; });
         EXPECT_EQ(handler.id(), CapabilityID::openFullDiskAccessSettings);
-        const auto result = call(handler);
+        const auto result = callAppTool(handler);
         EXPECT_EQ(cards, testCase.cards);
         const CapabilityResponse response(result, CapabilityHost::rSkill, now);
         if (testCase.text) {

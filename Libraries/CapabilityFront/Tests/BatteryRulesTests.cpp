@@ -19,7 +19,7 @@ using Reason = AgentAbilitiesCore::ResultSchemaV2::Battery::App::Reason;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double day = 86'400;
+constexpr double dayLength = 86'400;
 const Date now(800'000'000);
 
 EnergyConsumerSignals app(std::string name, double energy) {
@@ -228,7 +228,7 @@ TEST(BatteryOfferRuleTests, TheFirstRuleThatAppliesDecides) {
         {"barely used, opened 200 days ago, running",
          with([](auto& a) {
              a.foregroundMinutes = 4;
-             a.lastOpened = now.addingTimeInterval(-200 * day);
+             a.lastOpened = now.addingTimeInterval(-200 * dayLength);
              a.isRunning = true;
          }),
          12,
@@ -237,7 +237,7 @@ TEST(BatteryOfferRuleTests, TheFirstRuleThatAppliesDecides) {
         {"barely used, opened 200 days ago, not running",
          with([](auto& a) {
              a.foregroundMinutes = 4;
-             a.lastOpened = now.addingTimeInterval(-200 * day);
+             a.lastOpened = now.addingTimeInterval(-200 * dayLength);
          }),
          12,
          std::nullopt,
@@ -245,7 +245,7 @@ TEST(BatteryOfferRuleTests, TheFirstRuleThatAppliesDecides) {
         {"opened exactly 182 days ago",
          with([](auto& a) {
              a.foregroundMinutes = 4;
-             a.lastOpened = now.addingTimeInterval(-182 * day);
+             a.lastOpened = now.addingTimeInterval(-182 * dayLength);
          }),
          12,
          std::nullopt,
@@ -253,7 +253,7 @@ TEST(BatteryOfferRuleTests, TheFirstRuleThatAppliesDecides) {
         {"unused outranks a long hold",
          with([](auto& a) {
              a.foregroundMinutes = 0;
-             a.lastOpened = now.addingTimeInterval(-300 * day);
+             a.lastOpened = now.addingTimeInterval(-300 * dayLength);
              a.wakeHoldMinutes = 60;
              a.isRunning = true;
          }),
@@ -263,7 +263,7 @@ TEST(BatteryOfferRuleTests, TheFirstRuleThatAppliesDecides) {
         {"opened a second short of 182 days ago, running",
          with([](auto& a) {
              a.foregroundMinutes = 4;
-             a.lastOpened = now.addingTimeInterval(-182 * day + 1);
+             a.lastOpened = now.addingTimeInterval(-182 * dayLength + 1);
              a.isRunning = true;
          }),
          12,
@@ -272,7 +272,7 @@ TEST(BatteryOfferRuleTests, TheFirstRuleThatAppliesDecides) {
         {"barely used, opened recently, running",
          with([](auto& a) {
              a.foregroundMinutes = 4;
-             a.lastOpened = now.addingTimeInterval(-2 * day);
+             a.lastOpened = now.addingTimeInterval(-2 * dayLength);
              a.isRunning = true;
          }),
          12,
@@ -281,7 +281,7 @@ TEST(BatteryOfferRuleTests, TheFirstRuleThatAppliesDecides) {
         {"barely used, opened recently, not running",
          with([](auto& a) {
              a.foregroundMinutes = 4;
-             a.lastOpened = now.addingTimeInterval(-2 * day);
+             a.lastOpened = now.addingTimeInterval(-2 * dayLength);
          }),
          12,
          std::nullopt,

@@ -32,7 +32,7 @@ using Action = Battery::App::Action;
 using Reason = Battery::App::Reason;
 
 constexpr double minute = 60;
-constexpr double day = 86'400;
+constexpr double oneDay = 86'400;
 const Date now = Date::fromTimeIntervalSince1970(1'766'750'000);
 
 Date minutesAgo(double minutes) {
@@ -116,11 +116,11 @@ Reading fullHistoryReading() {
     auto sync = app("Sync*Tool", 200);
     sync.foregroundMinutes = 2;
     sync.isRunning = true;
-    sync.lastOpened = now.addingTimeInterval(-3 * day);
+    sync.lastOpened = now.addingTimeInterval(-3 * oneDay);
     sync.startupItems = 2;
     auto game = app("Old Game", 150);
     game.foregroundMinutes = 1;
-    game.lastOpened = now.addingTimeInterval(-300 * day);
+    game.lastOpened = now.addingTimeInterval(-300 * oneDay);
     auto helper = app("Helper", 95);
     helper.isRunning = true;
     auto mail = app("Mail", 10);
@@ -598,7 +598,7 @@ TEST(BatteryStatusTextTests, SinceLastChargeLines) {
 TEST(BatteryStatusTextTests, OfferLines) {
     auto uninstall = app("Old", 5);
     uninstall.foregroundMinutes = 1;
-    uninstall.lastOpened = now.addingTimeInterval(-190 * day);
+    uninstall.lastOpened = now.addingTimeInterval(-190 * oneDay);
     auto awake = app("Awake", 5);
     awake.wakeHoldMinutes = 95;
     auto background = app("Background", 5);

@@ -25,7 +25,7 @@ namespace {
 
 using namespace CapabilityFront;
 using namespace AgentAbilitiesCore;
-using C = CleanupTreeCategory;
+using CleanupFixtures::C;
 using Operation = FakeCleaningEngine::Operation;
 using Platform::Foundation::Date;
 

@@ -13,9 +13,7 @@ using namespace AgentAbilitiesCore;
 
 namespace {
 
-using C = CleanupTreeCategory;
-using Engine = FakeCleaningEngine;
-using Op = Engine::Operation;
+using CleanupFixtures::C;
 
 Engine::Tree junkTree() {
     return Engine::TreeBuilder(CleanupTreeKind::junk)
@@ -28,7 +26,7 @@ Engine::Tree junkTree() {
         .build();
 }
 
-struct Rig {
+struct BrowseRig {
     std::shared_ptr<Engine> engine = std::make_shared<Engine>(Engine::Configuration{.now = [] { return at(1e6); }});
     std::shared_ptr<RecordingPort> port = std::make_shared<RecordingPort>(engine);
     std::string scanID = engine->storeScan(junkTree());
@@ -78,7 +76,7 @@ TEST(ChatBrowseScanHandler, RefusedArgumentsNameTheirRule) {
          R"({"allowed":["ascending","descending"],"code":"invalid_input","field":"order","reason":"bad_argument"})"},
     };
     for (const auto& c : cases) {
-        const Rig setup;
+        const BrowseRig setup;
         EXPECT_EQ(message(call(setup.handler(), c.arguments)), c.message) << c.label;
         EXPECT_TRUE(setup.port->levels().empty()) << c.label;
     }
@@ -115,7 +113,7 @@ TEST(ChatBrowseScanHandler, ArgumentsBecomeTheReading) {
                               CleanupSortOrder::descending, 0, 5)}},
     };
     for (const auto& c : cases) {
-        const Rig setup;
+        const BrowseRig setup;
         auto arguments = c.arguments;
         arguments["scan_id"] = CapabilityJSON(setup.scanID);
         EXPECT_EQ(message(call(setup.handler(), arguments)), "success") << c.label;
@@ -126,7 +124,7 @@ TEST(ChatBrowseScanHandler, ArgumentsBecomeTheReading) {
 }
 
 TEST(ChatBrowseScanHandler, ALevelIsAnsweredWithItsPage) {
-    const Rig setup;
+    const BrowseRig setup;
     const auto result = call(setup.handler(), {{"scan_id", CapabilityJSON(setup.scanID)},
                                                {"node_id", CapabilityJSON("system_junk")},
                                                {"limit", CapabilityJSON(1)}});
@@ -137,7 +135,7 @@ TEST(ChatBrowseScanHandler, ALevelIsAnsweredWithItsPage) {
 }
 
 TEST(ChatBrowseScanHandler, PortFailuresAreFinished) {
-    const Rig setup;
+    const BrowseRig setup;
     const auto unknown = call(setup.handler(), {{"scan_id", CapabilityJSON("scan-9")}});
     ASSERT_NE(unknown.failure(), nullptr);
     EXPECT_EQ(unknown.failure()->code(), "scan_not_found");

@@ -20,9 +20,7 @@ using namespace AgentAbilitiesCore;
 
 namespace {
 
-using C = CleanupTreeCategory;
-using Engine = FakeCleaningEngine;
-using Op = Engine::Operation;
+using CleanupFixtures::C;
 using Close = FakeConfirmationPort::Close;
 
 Engine::Tree downloadsTree() {
@@ -52,7 +50,7 @@ enum class Access { granted, missing, hostAsks };
 
 /// A fake engine keeping one scan ("scan-1") stamped at 1,000,000 s and cleanable for an hour, the scripted card
 /// and a ledger; the handler's clock reads `clock`.
-struct Rig {
+struct CleanUpRig {
     std::shared_ptr<Engine> engine = std::make_shared<Engine>(Engine::Configuration{.now = [] { return at(1e6); }});
     std::shared_ptr<FakeConfirmationPort> card = std::make_shared<FakeConfirmationPort>();
     RecordingPort::ReportEdit edit;
@@ -63,7 +61,7 @@ struct Rig {
     std::string scanID;
     std::string version;
 
-    explicit Rig(Engine::Tree tree = downloadsTree(), RecordingPort::ReportEdit edit = nullptr)
+    explicit CleanUpRig(Engine::Tree tree = downloadsTree(), RecordingPort::ReportEdit edit = nullptr)
         : edit(std::move(edit)), port(std::make_shared<RecordingPort>(engine, this->edit)) {
         scanID = engine->storeScan(std::move(tree));
         version = engine->scanReport(scanID, std::nullopt, CleanupTreeView::all)->selectionVersion.value_or("");
@@ -83,24 +81,24 @@ Close unfinished(const std::string& scanID) {
 } // namespace
 
 TEST(ChatCleanUpHandler, EveryRefusalAnswersItsFailureAndClosesTheCardAsShown) {
-    using Prepare = std::function<void(Rig&)>;
-    using Expect = std::function<std::string(Rig&)>;
+    using Prepare = std::function<void(CleanUpRig&)>;
+    using Expect = std::function<std::string(CleanUpRig&)>;
     struct Case {
         const char* label;
         CapabilityArgumentMap arguments;
         Expect message;
         std::size_t cards = 0;
         bool closesUnfinished = false;
-        Prepare prepare = [](Rig&) {};
+        Prepare prepare = [](CleanUpRig&) {};
         Access access = Access::granted;
         std::function<Engine::Tree()> tree = downloadsTree;
         RecordingPort::ReportEdit edit = nullptr;
     };
-    const auto text = [](std::string message) { return [message](Rig&) { return message; }; };
-    const auto failure = [](std::function<CapabilityFailure(Rig&)> make) {
-        return [make](Rig& rig) { return make(rig).message(); };
+    const auto text = [](std::string message) { return [message](CleanUpRig&) { return message; }; };
+    const auto failure = [](std::function<CapabilityFailure(CleanUpRig&)> make) {
+        return [make](CleanUpRig& rig) { return make(rig).message(); };
     };
-    const auto confirmCurrent = [](Rig& rig) { rig.answer(CleanupConfirmation::confirmed(rig.version)); };
+    const auto confirmCurrent = [](CleanUpRig& rig) { rig.answer(CleanupConfirmation::confirmed(rig.version)); };
     const auto onCall = [](std::size_t index, std::function<void(CleanupScanReport&)> change) {
         return [index, change](std::size_t call, CleanupScanReport& report) {
             if (call == index) {
@@ -125,34 +123,35 @@ TEST(ChatCleanUpHandler, EveryRefusalAnswersItsFailureAndClosesTheCardAsShown) {
         {"a view with a capital", with({{"view", CapabilityJSON("Selected")}}),
          text(
              R"({"allowed":["all","auto_applicable","standard","selected"],"code":"invalid_input","field":"view","reason":"bad_argument"})")},
-        {"the host asks", scan, text(R"({"code":"internal_error"})"), 0, false, [](Rig&) {}, Access::hostAsks},
-        {"an unknown scan", {{"scan_id", CapabilityJSON("scan-9")}}, failure([](Rig& rig) {
-             return ChatFailure::scanNotFound(*chatJSON(rig.engine->storedScans(), sizes).arrayValue());
+        {"the host asks", scan, text(R"({"code":"internal_error"})"), 0, false, [](CleanUpRig&) {}, Access::hostAsks},
+        {"an unknown scan", {{"scan_id", CapabilityJSON("scan-9")}}, failure([](CleanUpRig& rig) {
+             return ChatFailure::scanNotFound(*chatJSON(rig.engine->storedScans(), chatSizes).arrayValue());
          })},
         {"expired a second ago", scan, text(R"({"cleanable_until":"1970-01-12T14:46:40Z","code":"scan_expired"})"), 0,
-         false, [](Rig& rig) { *rig.clock = 1e6 + 3601; }},
+         false, [](CleanUpRig& rig) { *rig.clock = 1e6 + 3601; }},
         {"Full Disk Access not asked", with({{"permissions_asked", strings({"helper"})}}),
          text(
              R"({"ask_with":"open_full_disk_access_settings","code":"permission_required","permissions":[{"app":"Sparrowick","categories":["downloads"],"loss":"not_removed","name":"full_disk_access"}],"then":"permissions_asked"})"),
-         0, false, [](Rig&) {}, Access::missing},
-        {"no button, the level's own reason", scan, failure([](Rig&) {
-             return ChatFailure::nothingToShow(CleanupEmpty::viewEmpty, chatJSON(CleanupTreeTotals{}, sizes));
+         0, false, [](CleanUpRig&) {}, Access::missing},
+        {"no button, the level's own reason", scan, failure([](CleanUpRig&) {
+             return ChatFailure::nothingToShow(CleanupEmpty::viewEmpty, chatJSON(CleanupTreeTotals{}, chatSizes));
          }),
-         0, false, [](Rig&) {}, Access::granted, emptyTree},
-        {"no button, access missing", scan, failure([](Rig&) {
-             return ChatFailure::nothingToShow(CleanupEmpty::accessMissing, chatJSON(CleanupTreeTotals{}, sizes));
+         0, false, [](CleanUpRig&) {}, Access::granted, emptyTree},
+        {"no button, access missing", scan, failure([](CleanUpRig&) {
+             return ChatFailure::nothingToShow(CleanupEmpty::accessMissing, chatJSON(CleanupTreeTotals{}, chatSizes));
          }),
-         0, false, [](Rig&) {}, Access::missing, emptyTree},
-        {"selected outside what was found", scan, text(R"({"code":"internal_error"})"), 0, false, [](Rig&) {},
+         0, false, [](CleanUpRig&) {}, Access::missing, emptyTree},
+        {"selected outside what was found", scan, text(R"({"code":"internal_error"})"), 0, false, [](CleanUpRig&) {},
          Access::granted, downloadsTree, onCall(0, outside)},
-        {"the card was unavailable", scan, failure([](Rig& rig) { return ChatFailure::selectionChanged(rig.version); }),
-         1, false, [](Rig& rig) { rig.answer(CleanupConfirmation::unavailable()); }},
+        {"the card was unavailable", scan,
+         failure([](CleanUpRig& rig) { return ChatFailure::selectionChanged(rig.version); }), 1, false,
+         [](CleanUpRig& rig) { rig.answer(CleanupConfirmation::unavailable()); }},
         {"the card was unavailable and the fresh preparation refuses", scan, text(R"({"code":"internal_error"})"), 1,
-         false, [](Rig& rig) { rig.answer(CleanupConfirmation::unavailable()); }, Access::granted, downloadsTree,
+         false, [](CleanUpRig& rig) { rig.answer(CleanupConfirmation::unavailable()); }, Access::granted, downloadsTree,
          onCall(1, outside)},
         {"no card was shown", scan, text(R"({"code":"internal_error"})"), 1},
         {"the confirmed report fails", scan, text(R"({"code":"busy"})"), 1, true,
-         [confirmCurrent](Rig& rig) {
+         [confirmCurrent](CleanUpRig& rig) {
              confirmCurrent(rig);
              rig.engine->scriptNext(Op::scanReport, {});
              rig.engine->scriptNext(Op::scanReport, {.failure = CapabilityFailure::busy()});
@@ -167,39 +166,39 @@ TEST(ChatCleanUpHandler, EveryRefusalAnswersItsFailureAndClosesTheCardAsShown) {
         {"confirmed outside what was found", scan, text(R"({"code":"internal_error"})"), 1, true, confirmCurrent,
          Access::granted, downloadsTree, onCall(1, outside)},
         {"the selection changed under the card", scan,
-         failure([](Rig& rig) { return ChatFailure::selectionChanged(rig.version); }), 1, true,
-         [](Rig& rig) { rig.answer(CleanupConfirmation::confirmed("stale")); }},
+         failure([](CleanUpRig& rig) { return ChatFailure::selectionChanged(rig.version); }), 1, true,
+         [](CleanUpRig& rig) { rig.answer(CleanupConfirmation::confirmed("stale")); }},
         {"the selection changed and now empties a set", scan,
          text(R"({"code":"invalid_input","node_ids":["set-2"],"reason":"empties_set"})"), 1, true,
-         [](Rig& rig) { rig.answer(CleanupConfirmation::confirmed("stale")); }, Access::granted, downloadsTree,
+         [](CleanUpRig& rig) { rig.answer(CleanupConfirmation::confirmed("stale")); }, Access::granted, downloadsTree,
          onCall(2, [](CleanupScanReport& r) { r.similarSetsAllTicked = {"set-2"}; })},
         {"the selection changed and the fresh read fails", scan, text(R"({"code":"busy"})"), 1, true,
-         [](Rig& rig) {
+         [](CleanUpRig& rig) {
              rig.answer(CleanupConfirmation::confirmed("stale"));
              rig.engine->scriptNext(Op::scanReport, {});
              rig.engine->scriptNext(Op::scanReport, {});
              rig.engine->scriptNext(Op::scanReport, {.failure = CapabilityFailure::busy()});
          }},
         {"nothing was selected after all", scan,
-         failure([](Rig& rig) { return ChatFailure::selectionChanged(rig.version); }), 1, true,
-         [confirmCurrent](Rig& rig) {
+         failure([](CleanUpRig& rig) { return ChatFailure::selectionChanged(rig.version); }), 1, true,
+         [confirmCurrent](CleanUpRig& rig) {
              confirmCurrent(rig);
              rig.engine->scriptNext(Op::cleanAcceptingGroups, {.failure = CapabilityFailure::nothingSelected()});
          }},
         {"the engine found the scan expired", scan,
          text(R"({"cleanable_until":"1970-01-12T13:47:40Z","code":"scan_expired"})"), 1, true,
-         [confirmCurrent](Rig& rig) {
+         [confirmCurrent](CleanUpRig& rig) {
              confirmCurrent(rig);
              rig.engine->expire(rig.scanID);
          }},
         {"the clean fails otherwise", scan, text(R"({"code":"busy"})"), 1, true,
-         [confirmCurrent](Rig& rig) {
+         [confirmCurrent](CleanUpRig& rig) {
              confirmCurrent(rig);
              rig.engine->scriptNext(Op::cleanAcceptingGroups, {.failure = CapabilityFailure::busy()});
          }},
     };
     for (const auto& c : cases) {
-        Rig rig(c.tree(), c.edit);
+        CleanUpRig rig(c.tree(), c.edit);
         c.prepare(rig);
         const auto before = rig.ledger->entries();
         const auto result = call(rig.handler(c.access), c.arguments);
@@ -212,7 +211,7 @@ TEST(ChatCleanUpHandler, EveryRefusalAnswersItsFailureAndClosesTheCardAsShown) {
 }
 
 TEST(ChatCleanUpHandler, ArgumentsReachThePortsAsWritten) {
-    Rig rig;
+    CleanUpRig rig;
     rig.answer(CleanupConfirmation::replaced());
     const auto replaced = call(rig.handler(), {{"scan_id", CapabilityJSON("scan-1")},
                                                {"filter", object({{"kind", CapabilityJSON("archives")}})},
@@ -226,14 +225,14 @@ TEST(ChatCleanUpHandler, ArgumentsReachThePortsAsWritten) {
               (std::vector<FakeConfirmationPort::Card>{{"scan-1", archives, CleanupTreeView::standard, true}}));
 
     // A view that is not a string reads as all; an ID keeps its space for the ports.
-    const Rig spaced;
+    const CleanUpRig spaced;
     const auto unknown = call(spaced.handler(), {{"scan_id", CapabilityJSON("scan-1 ")}, {"view", CapabilityJSON(3)}});
     EXPECT_EQ(unknown.failure()->code(), "scan_not_found");
     EXPECT_EQ(spaced.port->reports(),
               (std::vector<RecordingPort::ReportCall>{{"scan-1 ", std::nullopt, CleanupTreeView::all}}));
 
     // Until the model passes the notice's name, the clean is refused; then the card shows, not a guided step.
-    const Rig asked;
+    const CleanUpRig asked;
     EXPECT_EQ(call(asked.handler(Access::missing), {{"scan_id", CapabilityJSON("scan-1")}}).failure()->code(),
               "permission_required");
     (void)call(asked.handler(Access::missing),
@@ -242,14 +241,14 @@ TEST(ChatCleanUpHandler, ArgumentsReachThePortsAsWritten) {
               (std::vector<FakeConfirmationPort::Card>{{"scan-1", std::nullopt, CleanupTreeView::all, false}}));
 
     // Clean until the very second it expires.
-    Rig lastSecond;
+    CleanUpRig lastSecond;
     *lastSecond.clock = 1e6 + 3600;
     (void)call(lastSecond.handler(), {{"scan_id", CapabilityJSON("scan-1")}});
     EXPECT_EQ(lastSecond.card->cards().size(), 1U);
 }
 
 TEST(ChatCleanUpHandler, DeclinedAndReplacedCardsAnswerTheShortForms) {
-    Rig rig;
+    CleanUpRig rig;
     const auto other = rig.engine->storeScan(junkTree());
     const auto otherScan = rig.engine->scan(other);
     rig.ledger->record(*otherScan, at(1e6));
@@ -283,7 +282,7 @@ TEST(ChatCleanUpHandler, DeclinedAndReplacedCardsAnswerTheShortForms) {
     EXPECT_EQ(rig.ledger->entries(), left);
 
     // Without a ledger a declined card offers nothing and reads no stored scans.
-    const Rig bare;
+    const CleanUpRig bare;
     bare.answer(CleanupConfirmation::declined());
     const auto alone = call(bare.handler(Access::granted, false), {{"scan_id", CapabilityJSON("scan-1")}});
     EXPECT_EQ(output(alone).result, object({{"kind", CapabilityJSON("cleanup_tree_clean")},
@@ -297,7 +296,7 @@ TEST(ChatCleanUpHandler, DeclinedAndReplacedCardsAnswerTheShortForms) {
 
 TEST(ChatCleanUpHandler, AConfirmedCleanClosesTheCardAndAnswersTheCleanDocument) {
     // The confirmed report says how the downloads leave.
-    Rig rig(downloadsTree(), [](std::size_t call, CleanupScanReport& report) {
+    CleanUpRig rig(downloadsTree(), [](std::size_t call, CleanupScanReport& report) {
         if (call == 1) {
             report.rows["downloads"] = CleanupRowData{.removal = CleanupRemoval::trash};
         }
@@ -346,7 +345,7 @@ TEST(ChatCleanUpHandler, AConfirmedCleanClosesTheCardAndAnswersTheCleanDocument)
               "Downloads folder");
 
     // When the read after the clean fails, the document has no rest.
-    Rig failing;
+    CleanUpRig failing;
     failing.answer(CleanupConfirmation::confirmed(failing.version));
     for (int i = 0; i < 2; ++i) {
         failing.engine->scriptNext(Op::scanReport, {});
@@ -358,7 +357,7 @@ TEST(ChatCleanUpHandler, AConfirmedCleanClosesTheCardAndAnswersTheCleanDocument)
 }
 
 TEST(ChatCleanUpHandler, OneCleanPerScanAtATime) {
-    Rig rig;
+    CleanUpRig rig;
     std::promise<void> open;
     rig.card->scriptNext({CleanupConfirmation::declined(), open.get_future().share()});
     const auto handler = rig.handler();

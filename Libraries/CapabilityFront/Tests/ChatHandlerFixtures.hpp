@@ -47,9 +47,11 @@ using AgentAbilitiesCore::CapabilityFailure;
 using AgentAbilitiesCore::CapabilityJSON;
 using AgentAbilitiesCore::CapabilityResult;
 using AgentAbilitiesCore::CleanupToolOutput;
-using Date = Platform::Foundation::Date;
+using Platform::Foundation::Date;
+using Engine = FakeCleaningEngine;
+using Op = Engine::Operation;
 
-inline const AgentAbilitiesCore::SizeFormat sizes([](std::int64_t bytes) { return std::to_string(bytes) + " B"; });
+inline const AgentAbilitiesCore::SizeFormat chatSizes([](std::int64_t bytes) { return std::to_string(bytes) + " B"; });
 
 inline Date at(double seconds) {
     return Date::fromTimeIntervalSince1970(seconds);
@@ -64,7 +66,7 @@ inline CleanupHostProfile chatProfile(bool access = true, bool granted = true,
         fullDiskAccess = CleanupHostProfile::FullDiskAccess{"Sparrowick", [granted] { return granted; }};
     }
     return CleanupHostProfile::inAppChat(std::move(card), AgentAbilitiesCore::CleanupToolNames{"ruvo_"}, nullptr,
-                                         std::move(fullDiskAccess), sizes, std::move(folderSearch));
+                                         std::move(fullDiskAccess), chatSizes, std::move(folderSearch));
 }
 
 inline CapabilityResult call(const CapabilityHandling& handler, CapabilityArgumentMap arguments,

@@ -23,9 +23,7 @@ using namespace AgentAbilitiesCore;
 
 namespace {
 
-using C = CleanupTreeCategory;
-using Engine = FakeCleaningEngine;
-using Op = Engine::Operation;
+using CleanupFixtures::C;
 using Factory = ChatScanHandler (*)(std::shared_ptr<CleanupTreePort>, CleanupHostProfile,
                                     std::shared_ptr<CleanupScanLedger>, ChatScanHandler::Clock);
 
@@ -49,14 +47,14 @@ std::vector<Engine::Tree> everyTree() {
 }
 
 /// A fake engine holding every tree, stamping scans at 1,000,000 s; the handler's clock reads 1,000,060 s.
-struct Rig {
+struct ScanRig {
     std::shared_ptr<Engine> engine = std::make_shared<Engine>(Engine::Configuration{.now = [] { return at(1e6); }});
     std::shared_ptr<RecordingPort> port = std::make_shared<RecordingPort>(engine);
     std::shared_ptr<CleanupScanLedger> ledger =
         std::make_shared<CleanupScanLedger>([](std::string) {}, [](std::string) {});
     std::shared_ptr<std::atomic<int>> clockReads = std::make_shared<std::atomic<int>>(0);
 
-    Rig() {
+    ScanRig() {
         for (auto& tree : everyTree()) {
             engine->addTree(std::move(tree));
         }
@@ -188,7 +186,7 @@ TEST(ChatScanHandler, RefusedArgumentsNameTheirRule) {
          R"({"ask_with":"open_full_disk_access_settings","code":"permission_required","permissions":[{"app":"Sparrowick","categories":["trash_bins"],"loss":"less_found","name":"full_disk_access"}],"then":"permissions_asked"})"},
     };
     for (const auto& c : cases) {
-        const Rig setup;
+        const ScanRig setup;
         const auto result = call(setup.make(c.factory, chatProfile(true, false)), c.arguments);
         EXPECT_EQ(message(result), c.message) << c.label;
         EXPECT_TRUE(setup.engine->calls().empty()) << c.label;
@@ -278,7 +276,7 @@ TEST(ChatScanHandler, ArgumentsBecomeTheScanThePortRuns) {
          CleanupScanSettings::performanceModule()},
     };
     for (const auto& c : cases) {
-        const Rig setup;
+        const ScanRig setup;
         const auto result = call(setup.make(c.factory, chatProfile(false)), c.arguments);
         EXPECT_EQ(message(result), "success") << c.label;
         auto filters = CleanupTreeFilters::none();
@@ -293,7 +291,7 @@ TEST(ChatScanHandler, ArgumentsBecomeTheScanThePortRuns) {
 }
 
 TEST(ChatScanHandler, AScanIsReportedRecordedAndAnswered) {
-    const Rig setup;
+    const ScanRig setup;
     std::vector<double> progress;
     const auto result = call(
         setup.make(&ChatScanHandler::cleanup, chatProfile(true, false)),
@@ -336,7 +334,7 @@ TEST(ChatScanHandler, AScanIsReportedRecordedAndAnswered) {
     EXPECT_EQ(json, Platform::Foundation::JSONWriter::write(response.structured(), options));
 
     // Without a ledger the answer is the same.
-    const Rig bare;
+    const ScanRig bare;
     const auto unrecorded = call(
         bare.make(&ChatScanHandler::cleanup, chatProfile(true, false), false),
         {{"categories", strings({"system_junk", "trash_bins"})}, {"permissions_asked", strings({"full_disk_access"})}});
@@ -345,7 +343,7 @@ TEST(ChatScanHandler, AScanIsReportedRecordedAndAnswered) {
 
 TEST(ChatScanHandler, FailuresAreAnsweredAsData) {
     {
-        const Rig setup;
+        const ScanRig setup;
         setup.engine->scriptNext(Op::scanWithSettings, {.failure = CapabilityFailure::busy()});
         const auto result = call(setup.make(&ChatScanHandler::cleanup, chatProfile(false)), {});
         EXPECT_EQ(message(result), R"({"code":"busy"})");
@@ -355,14 +353,14 @@ TEST(ChatScanHandler, FailuresAreAnsweredAsData) {
     }
     {
         // A failed report still leaves the scan recorded.
-        const Rig setup;
+        const ScanRig setup;
         setup.engine->scriptNext(Op::scanReport, {.failure = CapabilityFailure::scanNotFound()});
         const auto result = call(setup.make(&ChatScanHandler::cleanup, chatProfile(false)), {});
         EXPECT_EQ(message(result), R"({"code":"scan_not_found"})");
         EXPECT_EQ(setup.ledger->entries().size(), 1U);
     }
     {
-        const Rig setup;
+        const ScanRig setup;
         const auto cancelled = CapabilityFailure::cancelled();
         setup.engine->scriptNext(Op::scanWithSettings, {.failure = cancelled});
         const auto result = call(setup.make(&ChatScanHandler::heapView, chatProfile(false)), {});
@@ -413,7 +411,7 @@ TEST(ChatScanHandler, AMissingFolderOffersTheFoldersOfThatName) {
          {}},
     };
     for (const auto& c : cases) {
-        const Rig setup;
+        const ScanRig setup;
         auto search = std::make_shared<FakeFolderSearch>();
         search->answers = c.answers;
         const auto failure = ChatFailure::folder(std::string(ChatFailure::folderNotFound()), c.asked);

@@ -13,18 +13,16 @@ using namespace AgentAbilitiesCore;
 
 namespace {
 
-using C = CleanupTreeCategory;
-using Engine = FakeCleaningEngine;
-using Op = Engine::Operation;
+using CleanupFixtures::C;
 
-struct Rig {
+struct SelectRig {
     std::shared_ptr<Engine> engine = std::make_shared<Engine>(Engine::Configuration{.now = [] { return at(1e6); }});
     std::shared_ptr<RecordingPort> port = std::make_shared<RecordingPort>(engine);
     std::shared_ptr<CleanupScanLedger> ledger =
         std::make_shared<CleanupScanLedger>([](std::string) {}, [](std::string) {});
     std::string scanID;
 
-    Rig() {
+    SelectRig() {
         engine->addTree(junkAndTrashTree());
         const auto scan =
             engine->scan({C::systemJunk, C::trashBins}, CleanupTreeItems::all, CleanupTreeFilters::none(), nullptr);
@@ -77,7 +75,7 @@ TEST(ChatSelectItemsHandler, RefusedArgumentsNameTheirRule) {
         {"empty lists", with({{"rows", strings({})}, {"names", strings({})}}), nothingNamed},
     };
     for (const auto& c : cases) {
-        const Rig setup;
+        const SelectRig setup;
         const auto before = setup.ledger->entries();
         EXPECT_EQ(message(call(setup.handler(), c.arguments)), c.message) << c.label;
         EXPECT_TRUE(setup.port->changes().empty()) << c.label;
@@ -116,7 +114,7 @@ TEST(ChatSelectItemsHandler, ArgumentsBecomeTheChange) {
          {std::nullopt, {}, {}, std::nullopt, std::nullopt, logs, std::nullopt}},
     };
     for (const auto& c : cases) {
-        const Rig setup;
+        const SelectRig setup;
         (void)call(setup.handler(), c.arguments);
         const auto changes = setup.port->changes();
         ASSERT_EQ(changes.size(), 1U) << c.label;
@@ -127,7 +125,7 @@ TEST(ChatSelectItemsHandler, ArgumentsBecomeTheChange) {
 }
 
 TEST(ChatSelectItemsHandler, AnAcceptedChangeRefreshesTheLedger) {
-    const Rig setup;
+    const SelectRig setup;
     const auto before = setup.ledger->entries();
     ASSERT_EQ(before.size(), 1U);
     EXPECT_EQ(before.begin()->second.ready, 350);

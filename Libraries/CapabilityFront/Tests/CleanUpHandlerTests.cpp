@@ -24,7 +24,7 @@ namespace {
 
 using namespace CapabilityFront;
 using namespace AgentAbilitiesCore;
-using C = CleanupTreeCategory;
+using CleanupFixtures::C;
 using Operation = FakeCleaningEngine::Operation;
 using Outcome = ResultSchemaV2::Run::Outcome;
 using Status = CleanupTreeCleanResult::Outcome::Status;
@@ -144,7 +144,7 @@ struct Fixture {
     }
 };
 
-const CleanupToolOutput& output(const CapabilityResult& result) {
+const CleanupToolOutput& cleanUpOutput(const CapabilityResult& result) {
     return std::get<CleanupToolOutput>(result.payload()->value());
 }
 
@@ -186,7 +186,7 @@ TEST(CleanUpHandlerTests, TwoCallsCleanOnlyWithTheVersionShown) {
 
     const auto cleaned = fixture.call(fixture.withVersion(fixture.version()));
     ASSERT_NE(cleaned.payload(), nullptr) << cleaned.failure()->message();
-    EXPECT_EQ(output(cleaned).summary, "Cleaned 1.0 GB.");
+    EXPECT_EQ(cleanUpOutput(cleaned).summary, "Cleaned 1.0 GB.");
     EXPECT_TRUE(fixture.engine->tickedLeaves(fixture.scanID).empty());
     EXPECT_EQ(fixture.cleans(), 2);
 }
@@ -226,7 +226,7 @@ TEST(CleanUpHandlerTests, FullDiskAccessNoteFollowsOnlyASuccessfulClean) {
     EXPECT_FALSE(current(fixture.call(asked + "}", host)).outline->ends_with(note));
     const auto cleaned = fixture.call(asked + R"(,"selection_version":")" + fixture.version() + R"("})", host);
     ASSERT_NE(cleaned.payload(), nullptr);
-    EXPECT_TRUE(output(cleaned).outline->ends_with(note));
+    EXPECT_TRUE(cleanUpOutput(cleaned).outline->ends_with(note));
 
     // An unreadable tree drops the note and the clean goes on.
     Fixture unreadable;
@@ -235,7 +235,7 @@ TEST(CleanUpHandlerTests, FullDiskAccessNoteFollowsOnlyASuccessfulClean) {
     unreadable.engine->scriptNext(Operation::storedScan, {CapabilityFailure::busy()});
     const auto plain = unreadable.call(unreadable.withVersion(version), host);
     ASSERT_NE(plain.payload(), nullptr);
-    EXPECT_EQ(output(plain).outline->find("Full Disk Access"), std::string::npos);
+    EXPECT_EQ(cleanUpOutput(plain).outline->find("Full Disk Access"), std::string::npos);
 }
 
 TEST(CleanUpHandlerTests, UnsetAccessTestCountsAsNotGranted) {
@@ -252,7 +252,7 @@ TEST(CleanUpHandlerTests, UnsetAccessTestCountsAsNotGranted) {
         const auto asked = R"({"scan_id":")" + fixture.scanID + R"(","permissions_asked":["full_disk_access"])";
         const auto cleaned = fixture.call(asked + R"(,"selection_version":")" + fixture.version() + R"("})", host);
         ASSERT_NE(cleaned.payload(), nullptr);
-        answers.push_back(refused.failure()->message() + "\n" + *output(cleaned).outline);
+        answers.push_back(refused.failure()->message() + "\n" + *cleanUpOutput(cleaned).outline);
     }
     EXPECT_EQ(answers[1], answers[0]);
 }
@@ -374,7 +374,7 @@ TEST(CleanUpHandlerTests, NextStepLinesAndTheCleanText) {
         for (const auto& line : lines) {
             expected.append(expected.empty() ? "" : "\n").append(line);
         }
-        EXPECT_EQ(*output(result).outline, expected) << c.name;
+        EXPECT_EQ(*cleanUpOutput(result).outline, expected) << c.name;
         EXPECT_EQ(fixture.diskSpace->reads(), c.diskReads) << c.name;
     }
 }
@@ -389,7 +389,7 @@ TEST(CleanUpHandlerTests, UpdatesAndResetsSayWhatTheyDid) {
     const auto version = fixture.engine->selection(updates)->version;
     const auto result = fixture.call(R"({"scan_id":")" + updates + R"(","selection_version":")" + version + R"("})");
     ASSERT_NE(result.payload(), nullptr);
-    const auto& out = output(result);
+    const auto& out = cleanUpOutput(result);
     EXPECT_EQ(out.summary, "Updated.");
     EXPECT_EQ(*out.structured->objectValue()->find("freed_bytes"), CapabilityJSON(0));
     EXPECT_EQ(*out.outline, "Updated (scan " + updates + ").\n  \u2022 App Updates \u2014 updated");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CleanupTreeAliases.hpp"
+
 #include <CapabilityFront/Cleanup/CleanupRowData.hpp>
 #include <CapabilityFront/Cleanup/CleanupTreeNode.hpp>
 

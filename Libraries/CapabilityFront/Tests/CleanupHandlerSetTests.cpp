@@ -1,3 +1,5 @@
+#include "CleanupTreeAliases.hpp"
+
 #include <AgentAbilitiesCore/Testing/CapabilityArgumentsAccess.hpp>
 
 #include <CapabilityFront/Cleanup/CleanupHandlerSet.hpp>
@@ -19,7 +21,7 @@ namespace {
 
 using namespace CapabilityFront;
 using namespace AgentAbilitiesCore;
-using C = CleanupTreeCategory;
+using CleanupFixtures::C;
 using Offer = CleanUpTool::AfterCleanOffer;
 
 const CapabilityInvocation invocation{

@@ -1,3 +1,5 @@
+#include "CleanupTreeAliases.hpp"
+
 #include <CapabilityFront/Cleanup/CleanupLevelReport.hpp>
 #include <CapabilityFront/Cleanup/CleanupScanReport.hpp>
 #include <CapabilityFront/Cleanup/CleanupScanSettings.hpp>
@@ -26,7 +28,7 @@ using AgentAbilitiesCore::CleanupTreeView;
 using Platform::Foundation::fromRawValue;
 using Button = CleanupCardNow::Button;
 using Key = CleanupTreeFilter::Key;
-using C = CleanupTreeCategory;
+using CleanupFixtures::C;
 using MaybeStrings = std::optional<std::vector<std::string>>;
 
 TEST(CleanupReportsTests, CardButtons) {

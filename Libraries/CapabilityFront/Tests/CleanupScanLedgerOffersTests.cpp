@@ -1,3 +1,5 @@
+#include "CleanupTreeAliases.hpp"
+
 #include <CapabilityFront/Cleanup/CleanupScanLedger.hpp>
 
 #include <gtest/gtest.h>
@@ -11,9 +13,9 @@ using namespace AgentAbilitiesCore;
 
 namespace {
 
-using C = CleanupTreeCategory;
+using CleanupFixtures::C;
 using Kind = CleanupTreeKind;
-using Date = Platform::Foundation::Date;
+using Platform::Foundation::Date;
 
 constexpr double t0 = 10'000;
 constexpr std::int64_t MB = 1'000'000;

@@ -1,3 +1,5 @@
+#include "CleanupTreeAliases.hpp"
+
 #include <CapabilityFront/Cleanup/CleanupScanLedger.hpp>
 
 #include <gtest/gtest.h>
@@ -14,9 +16,9 @@ using namespace AgentAbilitiesCore;
 
 namespace {
 
-using C = CleanupTreeCategory;
-using G = CleanupTreeGroup;
-using Date = Platform::Foundation::Date;
+using CleanupFixtures::C;
+using CleanupFixtures::G;
+using Platform::Foundation::Date;
 using Ledger = CleanupScanLedger;
 
 CleanupTreeScan scanOf(std::string id, std::vector<C> scanned, std::int64_t size = 100, std::int64_t selected = 40,

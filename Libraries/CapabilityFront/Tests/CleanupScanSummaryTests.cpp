@@ -12,8 +12,6 @@ using namespace CapabilityFront;
 using namespace CleanupFixtures;
 using AgentAbilitiesCore::CleanupToolNames;
 using AgentAbilitiesCore::ScanTool;
-using C = AgentAbilitiesCore::CleanupTreeCategory;
-using G = CleanupTreeGroup;
 using Platform::Foundation::Date;
 
 const Date scanTime = Date::fromTimeIntervalSince1970(1'741'083'300);

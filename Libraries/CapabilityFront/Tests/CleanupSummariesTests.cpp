@@ -18,7 +18,7 @@ using AgentAbilitiesCore::CleanupTreeKind;
 using Offer = AgentAbilitiesCore::CleanUpTool::AfterCleanOffer;
 using Outcome = CleanupTreeCleanResult::Outcome;
 using CleanStatus = Outcome::Status;
-using C = CleanupTreeCategory;
+using CleanupFixtures::C;
 using CleanupFixtures::sizes;
 
 CleanupTreeCleanResult result(std::vector<Outcome> outcomes, bool stopped = false) {

@@ -1,3 +1,5 @@
+#include "CleanupTreeAliases.hpp"
+
 #include <CapabilityFront/Cleanup/CleanupCategoryRules.hpp>
 #include <CapabilityFront/Cleanup/CleanupKeptByStandard.hpp>
 #include <CapabilityFront/Cleanup/CleanupNotScanned.hpp>
@@ -19,10 +21,10 @@ using namespace CapabilityFront;
 using AgentAbilitiesCore::CleanupTreeCategory;
 using AgentAbilitiesCore::CleanupTreeKind;
 using AgentAbilitiesCore::UninstallerFilters;
+using CleanupFixtures::C;
+using CleanupFixtures::G;
 using Platform::Foundation::fromRawValue;
 using Platform::Foundation::rawValue;
-using C = CleanupTreeCategory;
-using G = CleanupTreeGroup;
 
 template <typename T> std::vector<T> list(std::span<const T> span) {
     return {span.begin(), span.end()};

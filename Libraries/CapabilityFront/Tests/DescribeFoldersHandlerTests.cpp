@@ -85,7 +85,7 @@ struct Harness {
     [[nodiscard]] DescribeFoldersHandler handler() const { return handler(reader); }
 };
 
-CapabilityResult call(const DescribeFoldersHandler& handler, CapabilityArgumentMap arguments) {
+CapabilityResult callDescribeFolders(const DescribeFoldersHandler& handler, CapabilityArgumentMap arguments) {
     const AgentAbilitiesCore::CapabilityInvocation invocation{Platform::Foundation::UUID::random(),
                                                               AgentAbilitiesCore::CapabilityID::describeFolders,
                                                               {},
@@ -107,7 +107,7 @@ const FoldersToolOutput& foldersOutput(const CapabilityResult& result) {
     return std::get<FoldersToolOutput>(payload->value());
 }
 
-std::string json(const AgentAbilitiesCore::ResultSchemaV2::Folders::Folder& entry) {
+std::string folderJSON(const AgentAbilitiesCore::ResultSchemaV2::Folders::Folder& entry) {
     return AgentAbilitiesCore::CapabilityPayload::encoder().encode(entry);
 }
 
@@ -151,7 +151,7 @@ TEST(DescribeFoldersRows, DescribedWithEverything) {
     EXPECT_EQ(cellsLine(handler.tableCells(row)),
               R"(Photos "2024" | a photo library | 1.5 MB | mostly images | 3 writes, 0 deletes | about 2 weeks )"
               R"((fairly sure) | Photos\*)");
-    const std::string entry = json(handler.documentEntry(row));
+    const std::string entry = folderJSON(handler.documentEntry(row));
     EXPECT_NE(
         entry.find(R"("activity":[{"bytes_written":4096,"days_ago_from":0,"days_ago_to":6,"deletes":0,)"
                    R"("writes":3},{"bytes_written":5,"days_ago_from":7,"days_ago_to":29,"deletes":1,"writes":1}])"),
@@ -212,7 +212,7 @@ TEST(DescribeFoldersRows, DescribedWithoutKindOwnerOrChildren) {
         EXPECT_EQ(cellsLine(handler.tableCells(row)), std::string(R"(Photos "2024" | a folder | 1.5 MB | mostly )"
                                                                   R"(images | none recorded | )") +
                                                           c.quietCell + " | " + c.ownerWords);
-        const std::string entry = json(handler.documentEntry(row));
+        const std::string entry = folderJSON(handler.documentEntry(row));
         EXPECT_NE(entry.find(c.quietDocument), std::string::npos) << entry;
         EXPECT_NE(entry.find(c.ownerDocument), std::string::npos) << entry;
         EXPECT_NE(entry.find(R"("kind":null)"), std::string::npos) << entry;
@@ -240,7 +240,7 @@ TEST(DescribeFoldersRows, QuickLook) {
               R"("Old \[stuff\]": a quick look on disk: 2.0 MB in 1 file, 1 subfolder (partial: stopped early).)");
     EXPECT_EQ(cellsLine(handler.tableCells(partial)),
               R"(Old \[stuff\] | quick look, partial | 2.0 MB | - | - | - | -)");
-    EXPECT_EQ(json(handler.documentEntry(partial)),
+    EXPECT_EQ(folderJSON(handler.documentEntry(partial)),
               R"({"activity":[],"children":null,"confidence":null,"direct_files":null,)"
               R"("file_count":1,"file_types":{"app":0,"code":0,"compressed":0,"document":0,"media_audio":0,)"
               R"("media_image":0,"media_video":0,"other":0,"system":0,"text":0},"folder_id":null,"kind":null,)"
@@ -257,7 +257,7 @@ TEST(DescribeFoldersRows, QuickLook) {
     EXPECT_TRUE(line.ends_with(", no subfolders.")) << line;
     EXPECT_EQ(*harness.nowCalls, before + 1);
     EXPECT_EQ(cellsLine(handler.tableCells(whole)), "Empty | quick look | 0 B | no files | - | - | -");
-    EXPECT_NE(json(handler.documentEntry(whole)).find(R"("partial":false)"), std::string::npos);
+    EXPECT_NE(folderJSON(handler.documentEntry(whole)).find(R"("partial":false)"), std::string::npos);
 }
 
 TEST(DescribeFoldersRows, NotCoveredAndNotFound) {
@@ -280,7 +280,7 @@ TEST(DescribeFoldersRows, NotCoveredAndNotFound) {
         const auto cells = handler.tableCells(row);
         EXPECT_EQ(cells[0], "Folder 3");
         EXPECT_EQ(cells[1], "not covered: " + markdownEscaped(text));
-        const std::string entry = json(handler.documentEntry(row));
+        const std::string entry = folderJSON(handler.documentEntry(row));
         EXPECT_NE(
             entry.find(R"("not_covered_reason":")" + std::string(FolderInsightServiceAPI::rawValue(reason)) + R"(")"),
             std::string::npos)
@@ -294,7 +294,7 @@ TEST(DescribeFoldersRows, NotCoveredAndNotFound) {
     EXPECT_EQ(handler.line(notFound),
               "Folder 2: not found. It is not a folder id, a standard folder's name or a path Sparrowick knows.");
     EXPECT_EQ(cellsLine(handler.tableCells(notFound)), "Folder 2 | not found | - | - | - | - | -");
-    EXPECT_EQ(json(handler.documentEntry(notFound)),
+    EXPECT_EQ(folderJSON(handler.documentEntry(notFound)),
               R"({"activity":[],"children":null,"confidence":null,"direct_files":null,"file_count":null,)"
               R"("file_types":null,"folder_id":null,"kind":null,"largest_file_bytes":null,"largest_parts":[],)"
               R"("name":null,"newest_file_date":null,"not_covered_reason":null,"oldest_file_date":null,)"
@@ -315,7 +315,7 @@ TEST(DescribeFoldersHandler, UnavailableReaderBeforeAnyArgument) {
     for (const auto reason :
          {FolderIndexReaderUnavailable::needsMacOS15, FolderIndexReaderUnavailable::storageUnavailable}) {
         const Harness harness;
-        const auto result = call(harness.handler(std::unexpected(reason)), {});
+        const auto result = callDescribeFolders(harness.handler(std::unexpected(reason)), {});
         ASSERT_NE(result.failure(), nullptr);
         EXPECT_EQ(result.failure()->code(), "unavailable");
         EXPECT_EQ(result.failure()->message(), "Sparrowick can't answer this on this Mac.");
@@ -329,7 +329,7 @@ TEST(DescribeFoldersHandler, FoldersMustBeAListOfStrings) {
              {},
              {{"folders", CapabilityJSON("Documents")}},
              {{"folders", CapabilityJSON(Platform::Foundation::JSONArray{CapabilityJSON("a"), CapabilityJSON(1)})}}}) {
-        const auto result = call(harness.handler(), std::move(arguments));
+        const auto result = callDescribeFolders(harness.handler(), std::move(arguments));
         ASSERT_NE(result.failure(), nullptr);
         EXPECT_EQ(result.failure()->code(), "invalid_input");
         EXPECT_NE(result.failure()->message().find("Pass the folders as a list of strings."), std::string::npos)
@@ -341,7 +341,7 @@ TEST(DescribeFoldersHandler, FoldersMustBeAListOfStrings) {
 TEST(DescribeFoldersHandler, ReaderErrorIsAnInternalErrorWithoutLookups) {
     Harness harness;
     harness.reader->failing = true;
-    const auto result = call(harness.handler(), {{"folders", list({"Documents"})}});
+    const auto result = callDescribeFolders(harness.handler(), {{"folders", list({"Documents"})}});
     ASSERT_NE(result.failure(), nullptr);
     EXPECT_EQ(result.failure()->code(), "internal_error");
     EXPECT_TRUE(harness.lookups->empty());
@@ -353,8 +353,8 @@ TEST(DescribeFoldersHandler, OneReaderCallAndOneLookupPerApp) {
     const auto nameless = predicted(60, Predicted::app("com.example.nameless", 0.99)).build();
     harness.reader->answersValue = {FolderAnswer::described(owned), FolderAnswer::described(owned),
                                     FolderAnswer::described(nameless), FolderAnswer::notFound()};
-    const auto result = call(harness.handler(), {{"folders", list({"f_1", "f_2", "f_3", "Nowhere"})},
-                                                 {"include_children", CapabilityJSON(true)}});
+    const auto result = callDescribeFolders(harness.handler(), {{"folders", list({"f_1", "f_2", "f_3", "Nowhere"})},
+                                                                {"include_children", CapabilityJSON(true)}});
     const auto& out = foldersOutput(result);
     const auto calls = harness.reader->answersCalls();
     ASSERT_EQ(calls.size(), 1U);
@@ -372,7 +372,7 @@ TEST(DescribeFoldersHandler, IncludeChildrenOnlyWhenExactlyTrue) {
     for (const CapabilityJSON& value : {CapabilityJSON("true"), CapabilityJSON(1), CapabilityJSON(false)}) {
         Harness harness;
         harness.reader->answersValue = {FolderAnswer::notFound()};
-        (void)call(harness.handler(), {{"folders", list({"x"})}, {"include_children", value}});
+        (void)callDescribeFolders(harness.handler(), {{"folders", list({"x"})}, {"include_children", value}});
         ASSERT_EQ(harness.reader->answersCalls().size(), 1U);
         EXPECT_FALSE(harness.reader->answersCalls()[0].includeChildren);
     }
@@ -403,7 +403,7 @@ TEST(DescribeFoldersHandler, NoticeLinesAndTable) {
         Harness harness;
         harness.showsTable = c.showsTable;
         harness.reader->answersValue = c.answers;
-        const auto result = call(harness.handler(), {{"folders", list({"a", "b", "c"})}});
+        const auto result = callDescribeFolders(harness.handler(), {{"folders", list({"a", "b", "c"})}});
         const auto& out = foldersOutput(result);
         const std::size_t lines = std::ranges::count(out.text, '\n') + (out.text.empty() ? 0 : 1);
         EXPECT_EQ(lines, c.answers.size() + (c.firstLine ? 1 : 0)) << out.text;
@@ -480,7 +480,7 @@ TEST(DescribeFoldersHandler, FullDiskAccessStep) {
         if (c.asked) {
             arguments.emplace("permissions_asked", *c.asked);
         }
-        const auto result = call(harness.handler(), arguments);
+        const auto result = callDescribeFolders(harness.handler(), arguments);
         if (!c.categories) {
             const auto& out = foldersOutput(result);
             if (c.answers.front() == locked) {

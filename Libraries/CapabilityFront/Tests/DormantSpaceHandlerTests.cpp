@@ -81,7 +81,7 @@ TEST(DormantSpaceRendering, WithoutTables) {
     const Host host;
     const auto tool = dormantHandler(host, false);
     const DormantSpace one({folder(0, std::nullopt)}, 0, 0, 1, 3'000'000'000, 0, 0, std::nullopt, std::nullopt);
-    const auto out = output<DormantSpaceToolOutput>(tool.answer(one, 500'000'000, {}));
+    const auto out = outputAs<DormantSpaceToolOutput>(tool.answer(one, 500'000'000, {}));
     EXPECT_TRUE(out.text.starts_with("Covered: 0 B.\n")) << out.text;
     EXPECT_EQ(out.display, std::nullopt);
     EXPECT_NE(out.text.find(": 1 folder, 3.0 GB in all. The largest first:\n1. \"Folder 0\" (f_0): 3.0 GB in 2,534 "
@@ -127,8 +127,8 @@ TEST(DormantSpaceHandler, MinimumSize) {
         if (c.minSizeMB) {
             arguments.emplace("min_size_mb", CapabilityJSON(*c.minSizeMB));
         }
-        const auto result = call(dormantHandler(host), arguments);
-        const auto out = output<DormantSpaceToolOutput>(result);
+        const auto result = callOverviewTool(dormantHandler(host), arguments);
+        const auto out = outputAs<DormantSpaceToolOutput>(result);
         EXPECT_EQ(out.structured.minSizeBytes, c.minSizeBytes);
         EXPECT_NE(out.text.find(c.headline), std::string::npos) << out.text;
         EXPECT_EQ(out.structured.folders.size(), c.listed);
@@ -143,7 +143,7 @@ TEST(DormantSpaceHandler, MinimumThatOverflowsIsInvalidInput) {
     for (const std::int64_t minSizeMB : {std::int64_t{9'223'372'036'855}, std::int64_t{-9'223'372'036'855},
                                          std::numeric_limits<std::int64_t>::max()}) {
         const Host host;
-        const auto result = call(dormantHandler(host), {{"min_size_mb", CapabilityJSON(minSizeMB)}});
+        const auto result = callOverviewTool(dormantHandler(host), {{"min_size_mb", CapabilityJSON(minSizeMB)}});
         ASSERT_NE(result.failure(), nullptr);
         EXPECT_EQ(result.failure()->code(), "invalid_input");
         EXPECT_EQ(*result.failure(),
@@ -160,7 +160,7 @@ TEST(DormantSpaceHandler, NamesAsTheHostGivesThem) {
     folder.owner = Predicted::app("com.example.app", 0.99);
     host.reader->overviewValue = overview({folder});
     (*host.appNames)["com.example.app"] = "  Long\nname ";
-    const auto out = output<DormantSpaceToolOutput>(call(dormantHandler(host)));
+    const auto out = outputAs<DormantSpaceToolOutput>(callOverviewTool(dormantHandler(host)));
     ASSERT_EQ(out.structured.folders.size(), 1U);
     EXPECT_EQ(out.structured.folders[0].owner->name, "  Long\nname ");
     EXPECT_NE(out.text.find("owner:   Long name ;"), std::string::npos) << out.text;

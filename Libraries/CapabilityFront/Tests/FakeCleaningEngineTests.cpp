@@ -1,4 +1,5 @@
 #include "ChatHandlerFixtures.hpp"
+#include "CleanupTreeAliases.hpp"
 
 #include <CapabilityFront/Cleanup/CleanupSelectionVersion.hpp>
 #include <CapabilityFront/Testing/FakeCleaningEngine.hpp>
@@ -18,9 +19,9 @@ using AgentAbilitiesCore::CapabilityFailure;
 using AgentAbilitiesCore::CapabilityProgress;
 using AgentAbilitiesCore::CleanupTreeKind;
 using AgentAbilitiesCore::CleanupTreeView;
-using C = AgentAbilitiesCore::CleanupTreeCategory;
-using Engine = FakeCleaningEngine;
-using Op = Engine::Operation;
+using ChatHandlerFixtures::Engine;
+using ChatHandlerFixtures::Op;
+using CleanupFixtures::C;
 using Mark = CleanupTreeNode::Mark;
 
 const CleanupTreeFilter cachesFilter{CleanupTreeFilter::Key::group, "user_caches"};

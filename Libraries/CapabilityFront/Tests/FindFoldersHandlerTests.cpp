@@ -31,7 +31,7 @@ using Strings = std::vector<std::string>;
 
 const Date answeredAt = Date::fromTimeIntervalSince1970(1741083300);
 
-CapabilityResult call(const CapabilityHandling& handler, CapabilityArgumentMap arguments) {
+CapabilityResult callFindFolders(const CapabilityHandling& handler, CapabilityArgumentMap arguments) {
     const CapabilityInvocation invocation{Platform::Foundation::UUID(), handler.id(), arguments,
                                           CapabilityCaller::inAppAssistant};
     return handler.handle(invocation, CapabilityArgumentsAccess::make(std::move(arguments)), nullptr);
@@ -41,7 +41,7 @@ CapabilityArgumentMap names(const Strings& texts) {
     return {{"names", CapabilityJSON(JSONArray(texts.begin(), texts.end()))}};
 }
 
-std::string message(const CapabilityResult& result) {
+std::string findFoldersMessage(const CapabilityResult& result) {
     if (result.payload() == nullptr) {
         return {};
     }
@@ -119,9 +119,9 @@ TEST(FindFoldersHandler, Answers) {
     for (const auto& testCase : cases) {
         FinderFixture fixture(
             std::make_shared<FakeFolderNameSource>("folder_index", testCase.paths, testCase.close, testCase.facts));
-        const auto result = call(fixture.handler, names(testCase.names));
+        const auto result = callFindFolders(fixture.handler, names(testCase.names));
         ASSERT_NE(result.payload(), nullptr) << testCase.golden;
-        const auto text = message(result);
+        const auto text = findFoldersMessage(result);
         expectFindGolden(testCase.golden, text + "\n");
         EXPECT_EQ(fixture.index->calls(), testCase.calls) << testCase.golden;
     }
@@ -132,10 +132,10 @@ TEST(FindFoldersHandler, FailedSourcesLeaveNoTraceWhenTheListingAnswers) {
         "folder_index", std::unexpected(FolderNameSourceUnavailable("no_index"))));
     fixture.listing = {{"Downloads", {1000, std::nullopt}}};
     EXPECT_EQ(
-        message(call(fixture.handler, names({"Downloads"}))),
+        findFoldersMessage(callFindFolders(fixture.handler, names({"Downloads"}))),
         R"({"folders":[{"matches":[{"exact":true,"path":"Downloads","size":{"bytes":1000,"text":"1 KB"}}],"name":"Downloads","total":1}],"kind":"found_folders"})");
     // A name the listing cannot hold leaves the search unavailable, also for the names it found.
-    const auto result = call(fixture.handler, names({"Downloads", "Projects/Site"}));
+    const auto result = callFindFolders(fixture.handler, names({"Downloads", "Projects/Site"}));
     ASSERT_NE(result.failure(), nullptr);
     EXPECT_EQ(*result.failure(), ChatFailure::nameSearchUnavailable());
     expectFindGolden("find_folders_unavailable.txt", failureResponse(result));
@@ -154,19 +154,21 @@ TEST(FindFoldersHandler, BlankNamesFailBeforeAnySearch) {
     };
     FinderFixture fixture(std::make_shared<FakeFolderNameSource>("folder_index", Strings{"Site"}));
     for (const auto& argument : arguments) {
-        const auto result = call(fixture.handler, argument);
+        const auto result = callFindFolders(fixture.handler, argument);
         ASSERT_NE(result.failure(), nullptr);
         EXPECT_EQ(*result.failure(), ChatFailure::badArgument("names", std::nullopt, "a name is not blank"));
     }
     EXPECT_TRUE(fixture.index->calls().empty());
-    expectFindGolden("find_folders_blank_name.txt", failureResponse(call(fixture.handler, names({"Site", "  "}))));
+    expectFindGolden("find_folders_blank_name.txt",
+                     failureResponse(callFindFolders(fixture.handler, names({"Site", "  "}))));
 }
 
 TEST(FindFoldersHandler, CancellationIsLookedAtAfterTheSearch) {
     const auto index = std::make_shared<FakeFolderNameSource>("folder_index", Strings{"Site"});
     index->onFolders = [] { Platform::Concurrency::TaskContext::current().cancel(); };
     FinderFixture fixture(index);
-    Platform::Concurrency::Task<CapabilityResult> caller([&] { return call(fixture.handler, names({"Site"})); });
+    Platform::Concurrency::Task<CapabilityResult> caller(
+        [&] { return callFindFolders(fixture.handler, names({"Site"})); });
     const auto result = caller.result();
     ASSERT_TRUE(result.has_value());
     ASSERT_NE(result->failure(), nullptr);

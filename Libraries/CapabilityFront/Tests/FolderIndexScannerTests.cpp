@@ -22,7 +22,7 @@ using CapabilityFront::Testing::writeFile;
 using Platform::Foundation::Date;
 using Scope = FolderIndexScanner::Scope;
 using ScanOutcome = FolderIndexScanner::ScanOutcome;
-using Paths = std::vector<std::string>;
+using ScannedPaths = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 /// A journal that answers the scanner's two questions.
@@ -76,8 +76,8 @@ protected:
     void root(const std::string& path, bool enabled = true, bool needsRescan = false) {
         database->upsertMonitoredRoot(MonitoredRootRecord(path, enabled, needsRescan, std::nullopt));
     }
-    Paths rows() {
-        Paths paths;
+    ScannedPaths rows() {
+        ScannedPaths paths;
         for (const FolderRecord& record : database->folders(temporary.path().string())) {
             paths.push_back(record.scan().path());
         }
@@ -90,7 +90,7 @@ protected:
         std::make_shared<RecordingScanDatabase>(std::make_shared<TestInfoProvider>(temporary.path() / "db"));
     std::shared_ptr<FixedJournal> journal = std::make_shared<FixedJournal>();
     std::shared_ptr<FaultyFileSystem> fileSystem = std::make_shared<FaultyFileSystem>();
-    Paths extras;
+    ScannedPaths extras;
     std::shared_ptr<IndexPathPolicy> policy =
         std::make_shared<IndexPathPolicy>(h, std::nullopt, [this] { return extras; });
     double clockSeconds = 1'700'000'000;
@@ -114,7 +114,7 @@ TEST_F(FolderIndexScannerTest, TheFirstScanRecordsFoldersBelowTheRootAndSeedsThe
     fs::create_directories(h + "/.git");
     root(h);
     EXPECT_EQ(scan(), (ScanOutcome{{h}, 2, {}}));
-    EXPECT_EQ(rows(), (Paths{h + "/A", h + "/A/B"})) << "the root itself is never recorded";
+    EXPECT_EQ(rows(), (ScannedPaths{h + "/A", h + "/A/B"})) << "the root itself is never recorded";
     EXPECT_EQ(database->batchSizes, (std::vector<std::size_t>{2}));
     EXPECT_EQ(database->checkpoint(), FolderIndexCheckpoint("VOLUME-1", 40));
     auto origin = database->trackingOrigin();
@@ -153,9 +153,9 @@ TEST_F(FolderIndexScannerTest, FixedExclusionsLoseTheirRowsAndHostExclusionsKeep
     root(h + "/docs");
     extras = {h + "/HOSTED"};
     auto outcome = scan();
-    EXPECT_EQ(outcome.scannedRootPaths, (Paths{h + "/.Trash", h + "/docs", h + "/hosted"}));
-    EXPECT_EQ(outcome.prunedSubtreePaths, (Paths{h + "/.Trash/old", h + "/docs/.Trash/x"}));
-    EXPECT_EQ(rows(), (Paths{h + "/hosted/inner"}));
+    EXPECT_EQ(outcome.scannedRootPaths, (ScannedPaths{h + "/.Trash", h + "/docs", h + "/hosted"}));
+    EXPECT_EQ(outcome.prunedSubtreePaths, (ScannedPaths{h + "/.Trash/old", h + "/docs/.Trash/x"}));
+    EXPECT_EQ(rows(), (ScannedPaths{h + "/hosted/inner"}));
 }
 
 TEST_F(FolderIndexScannerTest, PrunesVanishedFoldersOnceAndBundlesBecomeOneRow) {
@@ -171,8 +171,8 @@ TEST_F(FolderIndexScannerTest, PrunesVanishedFoldersOnceAndBundlesBecomeOneRow) 
     fs::remove_all(h + "/locked/kept"); // its row survives: the folder could not be listed
 
     auto outcome = scan();
-    EXPECT_EQ(outcome.prunedSubtreePaths, (Paths{h + "/Tool", h + "/Tool.app/Contents", h + "/gone"}));
-    EXPECT_EQ(rows(), (Paths{h + "/Tool.app", h + "/locked", h + "/locked/kept"}));
+    EXPECT_EQ(outcome.prunedSubtreePaths, (ScannedPaths{h + "/Tool", h + "/Tool.app/Contents", h + "/gone"}));
+    EXPECT_EQ(rows(), (ScannedPaths{h + "/Tool.app", h + "/locked", h + "/locked/kept"}));
 }
 
 TEST_F(FolderIndexScannerTest, UnreadableRootsAreFlaggedAndAScanOfNoneChangesNothingElse) {
@@ -207,11 +207,11 @@ TEST_F(FolderIndexScannerTest, SubtreeScansWalkOutermostPathsAndPruneWhatIsNoFol
     database->batchSizes.clear();
 
     auto outcome = scan(Scope::subtreesNeedingRescan);
-    EXPECT_EQ(outcome.scannedRootPaths, (Paths{h + "/F", h + "/L", h + "/X"}));
-    EXPECT_EQ(outcome.prunedSubtreePaths, (Paths{h + "/F", h + "/L"}));
+    EXPECT_EQ(outcome.scannedRootPaths, (ScannedPaths{h + "/F", h + "/L", h + "/X"}));
+    EXPECT_EQ(outcome.prunedSubtreePaths, (ScannedPaths{h + "/F", h + "/L"}));
     EXPECT_EQ(outcome.folderRowCount, 4);
     EXPECT_EQ(database->batchSizes, (std::vector<std::size_t>{4}));
-    EXPECT_EQ(rows(), (Paths{h + "/X", h + "/X/Y", h + "/X/Y/New", h + "/X/Y/Z"}));
+    EXPECT_EQ(rows(), (ScannedPaths{h + "/X", h + "/X/Y", h + "/X/Y/New", h + "/X/Y/Z"}));
     EXPECT_TRUE(database->subtreesNeedingRescan().empty());
     EXPECT_EQ(scan(Scope::subtreesNeedingRescan), ScanOutcome{});
 }

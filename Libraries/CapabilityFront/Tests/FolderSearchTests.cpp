@@ -16,20 +16,20 @@ namespace {
 
 using namespace CapabilityFront;
 using Platform::Foundation::Date;
-using Strings = std::vector<std::string>;
+using Texts = std::vector<std::string>;
 using Found = FolderSearch::Found;
-using Folder = FolderSearch::Folder;
-using Facts = std::unordered_map<std::string, FolderSourceFacts>;
+using SearchFolder = FolderSearch::Folder;
+using SourceFacts = std::unordered_map<std::string, FolderSourceFacts>;
 
-const Strings homes{"/Users/someone"};
+const Texts homes{"/Users/someone"};
 const Date march7 = Date::fromTimeIntervalSince1970(1741305600); // 2025-03-07T00:00:00Z
 
 /// The home listing and the probe, with what they were asked. Paths not scripted are readable.
 struct Disk {
     std::map<std::string, FolderOnDisk> states;
-    Facts listing;
+    SourceFacts listing;
     std::mutex mutex;
-    Strings probes;
+    Texts probes;
     int listingReads = 0;
 
     FolderSearch::FoldersInHome foldersInHome() {
@@ -51,7 +51,7 @@ struct Disk {
 
 using Source = std::shared_ptr<FakeFolderNameSource>;
 
-Source source(std::string key, FakeFolderNameSource::Paths paths, Strings close = {}, Facts facts = {}) {
+Source source(std::string key, FakeFolderNameSource::Paths paths, Texts close = {}, SourceFacts facts = {}) {
     return std::make_shared<FakeFolderNameSource>(std::move(key), std::move(paths), std::move(close), std::move(facts));
 }
 
@@ -63,7 +63,7 @@ std::shared_ptr<FolderSearch> search(const std::vector<Source>& sources, Disk& d
     return FolderSearch::make({sources.begin(), sources.end()}, homes, disk.foldersInHome(), disk.onDisk());
 }
 
-std::vector<FolderName> folderNames(const Strings& texts) {
+std::vector<FolderName> folderNames(const Texts& texts) {
     std::vector<FolderName> out;
     for (const auto& text : texts) {
         out.push_back(FolderName::make(text, homes).value());
@@ -71,10 +71,10 @@ std::vector<FolderName> folderNames(const Strings& texts) {
     return out;
 }
 
-std::shared_ptr<const Folder> folder(std::string path, std::optional<std::int64_t> size = std::nullopt,
-                                     std::optional<Date> changed = std::nullopt,
-                                     std::optional<std::string> notScanned = std::nullopt, bool exact = false) {
-    return std::make_shared<const Folder>(std::move(path), size, changed, std::move(notScanned), exact);
+std::shared_ptr<const SearchFolder> folder(std::string path, std::optional<std::int64_t> size = std::nullopt,
+                                           std::optional<Date> changed = std::nullopt,
+                                           std::optional<std::string> notScanned = std::nullopt, bool exact = false) {
+    return std::make_shared<const SearchFolder>(std::move(path), size, changed, std::move(notScanned), exact);
 }
 
 std::vector<Found> found(const FolderSearch::Answer& answer) {
@@ -83,8 +83,8 @@ std::vector<Found> found(const FolderSearch::Answer& answer) {
     return entries ? *entries : std::vector<Found>{};
 }
 
-Strings paths(const Found& entry) {
-    Strings out;
+Texts paths(const Found& entry) {
+    Texts out;
     for (const auto& listed : entry.folders) {
         out.push_back(listed->path + (listed->isExact ? " (exact)" : ""));
     }
@@ -95,10 +95,10 @@ TEST(FolderSearch, ListsReadableShallowFoldersFirst) {
     Disk disk;
     disk.states.emplace("A/Site", FolderOnDisk::notScanned("protected"));
     disk.states.emplace("D/Site", FolderOnDisk::missing());
-    const auto index = source("folder_index",
-                              Strings{"Work/Projects/Site", "Projects/Site", "Old/site", "A/Site", "D/Site",
-                                      "Projects/Site", "Projects/Sites"},
-                              {}, {{"Old/site", {12, march7}}, {"A/Site", {0, std::nullopt}}});
+    const auto index = source(
+        "folder_index",
+        Texts{"Work/Projects/Site", "Projects/Site", "Old/site", "A/Site", "D/Site", "Projects/Site", "Projects/Sites"},
+        {}, {{"Old/site", {12, march7}}, {"A/Site", {0, std::nullopt}}});
     const auto answer = found(search({index}, disk)->find(folderNames({"Site"})));
     ASSERT_EQ(answer.size(), 1U);
     EXPECT_EQ(answer[0], (Found{"Site",
@@ -106,15 +106,15 @@ TEST(FolderSearch, ListsReadableShallowFoldersFirst) {
                                 {folder("Old/site", 12, march7), folder("Projects/Site"), folder("Work/Projects/Site"),
                                  folder("A/Site", 0, std::nullopt, "protected")},
                                 {}}));
-    EXPECT_EQ(index->calls(), (Strings{"folders Site", "facts Old/site|Projects/Site|Work/Projects/Site|A/Site"}));
-    EXPECT_EQ(disk.probes, (Strings{"Work/Projects/Site", "Projects/Site", "Old/site", "A/Site", "D/Site"}));
+    EXPECT_EQ(index->calls(), (Texts{"folders Site", "facts Old/site|Projects/Site|Work/Projects/Site|A/Site"}));
+    EXPECT_EQ(disk.probes, (Texts{"Work/Projects/Site", "Projects/Site", "Old/site", "A/Site", "D/Site"}));
     EXPECT_EQ(disk.listingReads, 0);
 }
 
 TEST(FolderSearch, TwentyFiveMatchesListTenWithFactsForThoseOnly) {
     Disk disk;
-    Strings many;
-    Facts facts;
+    Texts many;
+    SourceFacts facts;
     for (int i = 24; i >= 0; --i) {
         many.push_back("Dir" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "/Site");
         facts.emplace(many.back(), FolderSourceFacts{i, std::nullopt});
@@ -125,16 +125,16 @@ TEST(FolderSearch, TwentyFiveMatchesListTenWithFactsForThoseOnly) {
     EXPECT_EQ(answer[0].total, 25);
     ASSERT_EQ(answer[0].folders.size(), 10U);
     EXPECT_EQ(*answer[0].folders[9], *folder("Dir09/Site", 9));
-    EXPECT_EQ(index->calls(), (Strings{"folders Site", "facts Dir00/Site|Dir01/Site|Dir02/Site|Dir03/Site|Dir04/Site|"
-                                                       "Dir05/Site|Dir06/Site|Dir07/Site|Dir08/Site|Dir09/Site"}));
+    EXPECT_EQ(index->calls(), (Texts{"folders Site", "facts Dir00/Site|Dir01/Site|Dir02/Site|Dir03/Site|Dir04/Site|"
+                                                     "Dir05/Site|Dir06/Site|Dir07/Site|Dir08/Site|Dir09/Site"}));
     EXPECT_EQ(disk.probes.size(), 25U);
 }
 
 TEST(FolderSearch, MarksTheOneExactMatch) {
     struct Case {
         std::string request;
-        Strings paths;
-        Strings listed;
+        Texts paths;
+        Texts listed;
     };
     const std::vector<Case> cases{
         {"~/Projects/Site",
@@ -156,7 +156,7 @@ TEST(FolderSearch, MarksTheOneExactMatch) {
         EXPECT_EQ(paths(answer[0]), testCase.listed) << testCase.request;
     }
     // Exactness counts every probed match, not only the listed ones.
-    Strings deep{"site"};
+    Texts deep{"site"};
     for (int i = 0; i < 10; ++i) {
         deep.push_back("D" + std::to_string(i) + "/Site");
     }
@@ -171,16 +171,16 @@ TEST(FolderSearch, MarksTheOneExactMatch) {
 
 TEST(FolderSearch, ProbesEachPathOncePerSearch) {
     Disk disk;
-    const auto index = source("index", Strings{"X/Site", "X/Site", "Projects/Site"});
+    const auto index = source("index", Texts{"X/Site", "X/Site", "Projects/Site"});
     const auto search = ::search({index}, disk);
     const auto answer = found(search->find(folderNames({"Site", "Projects/Site", "Site"})));
     ASSERT_EQ(answer.size(), 3U);
-    EXPECT_EQ(paths(answer[0]), (Strings{"Projects/Site", "X/Site"}));
-    EXPECT_EQ(paths(answer[1]), (Strings{"Projects/Site (exact)"}));
+    EXPECT_EQ(paths(answer[0]), (Texts{"Projects/Site", "X/Site"}));
+    EXPECT_EQ(paths(answer[1]), (Texts{"Projects/Site (exact)"}));
     EXPECT_EQ(answer[2], answer[0]) << "a name given twice is answered twice";
-    EXPECT_EQ(disk.probes, (Strings{"X/Site", "Projects/Site"}));
-    EXPECT_EQ(index->calls(), (Strings{"folders Site|Projects/Site|Site", "facts Projects/Site|X/Site",
-                                       "facts Projects/Site", "facts Projects/Site|X/Site"}));
+    EXPECT_EQ(disk.probes, (Texts{"X/Site", "Projects/Site"}));
+    EXPECT_EQ(index->calls(), (Texts{"folders Site|Projects/Site|Site", "facts Projects/Site|X/Site",
+                                     "facts Projects/Site", "facts Projects/Site|X/Site"}));
     // Nothing is kept from one search to the next.
     (void)search->find(folderNames({"Site"}));
     EXPECT_EQ(disk.probes.size(), 4U);
@@ -190,9 +190,9 @@ TEST(FolderSearch, SourcesInOrder) {
     Disk disk;
     disk.states.emplace("Work/Docs", FolderOnDisk::missing());
     const auto first = source("first", failing("no_index"), {"Fotoz"});
-    const auto second = source("second", Strings{"Site", "Work/Docs"}, {"Photos", "Pictures"});
-    const auto third = source("third", Strings{"Other/Docs", "Site"}, {"Fotos old"});
-    const auto fourth = source("fourth", Strings{"Unused"});
+    const auto second = source("second", Texts{"Site", "Work/Docs"}, {"Photos", "Pictures"});
+    const auto third = source("third", Texts{"Other/Docs", "Site"}, {"Fotos old"});
+    const auto fourth = source("fourth", Texts{"Unused"});
     const auto answer =
         found(search({first, second, third, fourth}, disk)->find(folderNames({"Site", "Docs", "Fotos"})));
     ASSERT_EQ(answer.size(), 3U);
@@ -200,26 +200,25 @@ TEST(FolderSearch, SourcesInOrder) {
     EXPECT_EQ(answer[1], (Found{"Docs", 1, {folder("Other/Docs")}, {}}));
     EXPECT_EQ(answer[2], (Found{"Fotos", 0, {}, {"Photos"}}));
     // The failed source is never asked for close names; the suggestions stop once every name has some.
-    EXPECT_EQ(first->calls(), (Strings{"folders Site|Docs|Fotos"}));
-    EXPECT_EQ(second->calls(), (Strings{"folders Site|Docs|Fotos", "close Fotos", "facts Site"}));
-    EXPECT_EQ(third->calls(), (Strings{"folders Docs|Fotos", "facts Other/Docs"}));
-    EXPECT_EQ(fourth->calls(), (Strings{"folders Fotos"}));
+    EXPECT_EQ(first->calls(), (Texts{"folders Site|Docs|Fotos"}));
+    EXPECT_EQ(second->calls(), (Texts{"folders Site|Docs|Fotos", "close Fotos", "facts Site"}));
+    EXPECT_EQ(third->calls(), (Texts{"folders Docs|Fotos", "facts Other/Docs"}));
+    EXPECT_EQ(fourth->calls(), (Texts{"folders Fotos"}));
     EXPECT_EQ(disk.listingReads, 1) << "Fotos is a one-piece home name still unmatched";
 }
 
 TEST(FolderSearch, SuggestionsOnlyForUnmatchedNames) {
     Disk disk;
-    const auto first = source("first", Strings{"Site"}, {"Sites", "Music"});
-    const auto second = source("second", Strings{}, {"Musik", "Fotoz"});
+    const auto first = source("first", Texts{"Site"}, {"Sites", "Music"});
+    const auto second = source("second", Texts{}, {"Musik", "Fotoz"});
     const auto answer = found(search({first, second}, disk)->find(folderNames({"Site", "Music", "Fotos", "Pictures"})));
     ASSERT_EQ(answer.size(), 4U);
     EXPECT_TRUE(answer[0].similar.empty());
-    EXPECT_EQ(answer[1].similar, (Strings{"Musik"})) << "the equal name is a match, not a suggestion";
-    EXPECT_EQ(answer[2].similar, (Strings{"Fotoz"}));
+    EXPECT_EQ(answer[1].similar, (Texts{"Musik"})) << "the equal name is a match, not a suggestion";
+    EXPECT_EQ(answer[2].similar, (Texts{"Fotoz"}));
     EXPECT_EQ(answer[3], (Found{"Pictures", 0, {}, {}}));
-    EXPECT_EQ(first->calls(),
-              (Strings{"folders Site|Music|Fotos|Pictures", "close Music|Fotos|Pictures", "facts Site"}));
-    EXPECT_EQ(second->calls(), (Strings{"folders Music|Fotos|Pictures", "close Music|Fotos|Pictures"}));
+    EXPECT_EQ(first->calls(), (Texts{"folders Site|Music|Fotos|Pictures", "close Music|Fotos|Pictures", "facts Site"}));
+    EXPECT_EQ(second->calls(), (Texts{"folders Music|Fotos|Pictures", "close Music|Fotos|Pictures"}));
 }
 
 TEST(FolderSearch, HomeListing) {
@@ -230,12 +229,12 @@ TEST(FolderSearch, HomeListing) {
     auto answer = found(search({broken}, disk)->find(folderNames({"~/downloads"})));
     ASSERT_EQ(answer.size(), 1U);
     EXPECT_EQ(answer[0], (Found{"~/downloads", 1, {folder("Downloads", 5, march7, std::nullopt, true)}, {}}));
-    EXPECT_EQ(broken->calls(), (Strings{"folders ~/downloads"}));
+    EXPECT_EQ(broken->calls(), (Texts{"folders ~/downloads"}));
     EXPECT_EQ(disk.listingReads, 1);
 
     // Only one-piece names that read from home look there, and the listing is read once for all of them.
     disk.listingReads = 0;
-    const auto answering = source("index", Strings{});
+    const auto answering = source("index", Texts{});
     answer = found(search({answering}, disk)->find(folderNames({"Projects/Downloads", "/Volumes/Downloads", "~bob"})));
     EXPECT_EQ(disk.listingReads, 0);
     answer =
@@ -260,7 +259,7 @@ TEST(FolderSearch, UnavailableOnlyWhenNoSourceAnswered) {
     EXPECT_EQ(found(search({}, disk)->find(folderNames({"Downloads"}))).at(0).total, 1);
     // An empty request is answered by nobody.
     EXPECT_EQ(found(search({a}, disk)->find({})), std::vector<Found>{});
-    EXPECT_EQ(a->calls(), (Strings{"folders Downloads|Fotos"}));
+    EXPECT_EQ(a->calls(), (Texts{"folders Downloads|Fotos"}));
 }
 
 TEST(FolderSearch, NameUsesTheHomes) {
@@ -273,7 +272,7 @@ TEST(FolderSearch, NameUsesTheHomes) {
 
 TEST(FolderSearch, SearchesRunAtOnce) {
     Disk disk;
-    Strings many;
+    Texts many;
     for (int i = 0; i < 50; ++i) {
         many.push_back("D" + std::to_string(i) + "/Site");
     }
@@ -297,18 +296,18 @@ TEST(FolderSearch, FolderJSON) {
     // 00:30 on 7 March at UTC+2 is still 6 March in UTC.
     const Date lateMarch6 = Date::fromTimeIntervalSince1970(1741305600 - 90 * 60);
     struct Case {
-        Folder folder;
+        SearchFolder folder;
         bool marksExact;
         std::string json;
     };
     const std::vector<Case> cases{
-        {Folder("Work/Projects/Site", std::nullopt, std::nullopt, std::nullopt, false), true,
+        {SearchFolder("Work/Projects/Site", std::nullopt, std::nullopt, std::nullopt, false), true,
          R"({"path":"Work/Projects/Site"})"},
-        {Folder("Site", 0, std::nullopt, std::nullopt, true), true,
+        {SearchFolder("Site", 0, std::nullopt, std::nullopt, true), true,
          R"({"exact":true,"path":"Site","size":{"bytes":0,"text":"0 B"}})"},
-        {Folder("Site", 0, std::nullopt, std::nullopt, true), false,
+        {SearchFolder("Site", 0, std::nullopt, std::nullopt, true), false,
          R"({"path":"Site","size":{"bytes":0,"text":"0 B"}})"},
-        {Folder("A/Site", 2048, lateMarch6, "protected", false), true,
+        {SearchFolder("A/Site", 2048, lateMarch6, "protected", false), true,
          R"({"last_changed":"2025-03-06","not_scanned":"protected","path":"A/Site","size":{"bytes":2048,"text":"2048 B"}})"},
     };
     for (const auto& testCase : cases) {

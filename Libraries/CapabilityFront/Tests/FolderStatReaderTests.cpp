@@ -21,7 +21,7 @@ using namespace CapabilityFront;
 using CapabilityFront::Testing::FaultyFileSystem;
 using CapabilityFront::Testing::TemporaryFolder;
 using CapabilityFront::Testing::writeFile;
-using B = ExtensionBucket;
+using Bucket = ExtensionBucket;
 namespace fs = std::filesystem;
 
 class FolderStatReaderTest : public ::testing::Test {
@@ -30,7 +30,7 @@ protected:
         const std::string& path, std::function<bool()> isCancelled = [] { return false; }) {
         return FolderStatReader{fileSystem, policy}.record(path, isCancelled);
     }
-    std::int64_t bytes(const FolderScanRecord& record, B bucket) { return record.extensionBytes()->at(bucket); }
+    std::int64_t bytes(const FolderScanRecord& record, Bucket bucket) { return record.extensionBytes()->at(bucket); }
 
     TemporaryFolder temporary;
     fs::path h = temporary.path();
@@ -74,9 +74,9 @@ TEST_F(FolderStatReaderTest, APlainFolderCountsItsFilesAndEverySubfolderOneLevel
     EXPECT_EQ(record->subdirectoryCount(), 3) << "hidden, excluded and bundle folders count";
     EXPECT_EQ(record->totalSizeBytes(), 40);
     EXPECT_EQ(record->largestFileSizeBytes(), 30);
-    EXPECT_EQ(record->extensionHistogram()[B::code], 1);
-    EXPECT_EQ(record->extensionHistogram()[B::mediaImage], 1) << "JPG in its lower-case bucket";
-    EXPECT_EQ(bytes(*record, B::mediaImage), 30);
+    EXPECT_EQ(record->extensionHistogram()[Bucket::code], 1);
+    EXPECT_EQ(record->extensionHistogram()[Bucket::mediaImage], 1) << "JPG in its lower-case bucket";
+    EXPECT_EQ(bytes(*record, Bucket::mediaImage), 30);
     EXPECT_TRUE(record->onDiskSizeBytes().has_value());
     EXPECT_TRUE(record->oldestChildModifiedAt() <= record->newestChildModifiedAt());
 }
@@ -89,24 +89,24 @@ TEST_F(FolderStatReaderTest, FilesOfManyExtensionsEachCountInTheirOwnBucket) {
         ".app", ".jPg", ".framework", ".frameworx"};
     fs::path p = h / "mixed";
     ExtensionHistogram histogram;
-    std::map<B, std::int64_t> expectedBytes;
+    std::map<Bucket, std::int64_t> expectedBytes;
     for (std::size_t i = 0; i < 3 * extensions.size(); ++i) {
         const std::string& extension = extensions[(i * 5) % extensions.size()];
         writeFile(p / ("f" + std::to_string(i) + extension), static_cast<std::int64_t>(i + 1));
-        const B bucket = classify(extension.empty() ? std::string_view{} : std::string_view(extension).substr(1));
+        const Bucket bucket = classify(extension.empty() ? std::string_view{} : std::string_view(extension).substr(1));
         ++histogram[bucket];
         expectedBytes[bucket] += static_cast<std::int64_t>(i + 1);
     }
     writeFile(p / ".profile", 100);
-    ++histogram[B::other];
-    expectedBytes[B::other] += 100;
+    ++histogram[Bucket::other];
+    expectedBytes[Bucket::other] += 100;
     auto record = read(p.string());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->extensionHistogram(), histogram);
     for (const auto& [bucket, value] : *record->extensionBytes()) {
         EXPECT_EQ(value, expectedBytes[bucket]) << Platform::Foundation::rawValue(bucket);
     }
-    EXPECT_EQ(histogram[B::mediaImage], 9) << "jpg in any case";
+    EXPECT_EQ(histogram[Bucket::mediaImage], 9) << "jpg in any case";
 }
 
 TEST_F(FolderStatReaderTest, ABundleCountsEveryFileInsideAndPutsItsBytesInItsOwnBucket) {
@@ -119,9 +119,9 @@ TEST_F(FolderStatReaderTest, ABundleCountsEveryFileInsideAndPutsItsBytesInItsOwn
     EXPECT_EQ(record->directFileCount(), 3);
     EXPECT_EQ(record->subdirectoryCount(), 0);
     EXPECT_EQ(record->totalSizeBytes(), 125);
-    EXPECT_EQ(record->extensionHistogram()[B::mediaImage], 1) << "counts keep the files' own buckets";
-    EXPECT_EQ(bytes(*record, B::app), 125);
-    EXPECT_EQ(bytes(*record, B::mediaImage), 0);
+    EXPECT_EQ(record->extensionHistogram()[Bucket::mediaImage], 1) << "counts keep the files' own buckets";
+    EXPECT_EQ(bytes(*record, Bucket::app), 125);
+    EXPECT_EQ(bytes(*record, Bucket::mediaImage), 0);
 }
 
 TEST_F(FolderStatReaderTest, AGitWorkingTreeSkipsItsRepositoryAndKeepsItsFilesBytes) {
@@ -135,8 +135,8 @@ TEST_F(FolderStatReaderTest, AGitWorkingTreeSkipsItsRepositoryAndKeepsItsFilesBy
     ASSERT_TRUE(record);
     EXPECT_EQ(record->directFileCount(), 2);
     EXPECT_EQ(record->totalSizeBytes(), 47);
-    EXPECT_EQ(bytes(*record, B::code), 40);
-    EXPECT_EQ(bytes(*record, B::text), 7);
+    EXPECT_EQ(bytes(*record, Bucket::code), 40);
+    EXPECT_EQ(bytes(*record, Bucket::text), 7);
     EXPECT_EQ(record->subdirectoryCount(), 0);
 }
 

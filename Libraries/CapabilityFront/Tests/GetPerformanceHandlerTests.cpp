@@ -31,7 +31,7 @@ struct Listing {
             listIDs(made));
     }
     [[nodiscard]] CapabilityResult operator()(CapabilityArgumentMap arguments, bool withUsage = true) const {
-        return call(handler(withUsage), std::move(arguments));
+        return callPerformanceTool(handler(withUsage), std::move(arguments));
     }
 };
 

@@ -104,7 +104,7 @@ TEST(MacProfileRendering, ShareOfCoveredSize) {
 
 TEST(MacProfileRendering, EmptyWithoutTablesIsFiveLinesAndUncountedMakesSix) {
     const Host host;
-    const auto out = output<ProfileToolOutput>(profileHandler(host, false).answer(emptyProfile(0), {}));
+    const auto out = outputAs<ProfileToolOutput>(profileHandler(host, false).answer(emptyProfile(0), {}));
     EXPECT_EQ(out.text, "Covered: 0 B in 0 files.\n"
                         "This covers the home folder only: no cloud folders, Mail or Messages.\n"
                         "No folder has a prediction yet, so space is by each folder's main file type: no folders.\n"
@@ -140,8 +140,8 @@ TEST(MacProfileHandler, OneLookupForAnAppMetInAGroupADormantFolderAndTheApps) {
     other.owner = Predicted::app("com.example.nameless", 0.5);
     host.reader->overviewValue = overview({old, live, other});
     (*host.appNames)["com.example.app"] = "App";
-    const auto out =
-        output<ProfileToolOutput>(call(profileHandler(host), {{"days", AgentAbilitiesCore::CapabilityJSON(3)}}));
+    const auto out = outputAs<ProfileToolOutput>(
+        callOverviewTool(profileHandler(host), {{"days", AgentAbilitiesCore::CapabilityJSON(3)}}));
     auto lookups = host.lookedUp();
     std::ranges::sort(lookups);
     EXPECT_EQ(lookups, (std::vector<std::string>{"com.example.app", "com.example.nameless"}));

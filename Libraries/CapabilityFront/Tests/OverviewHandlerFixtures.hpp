@@ -75,15 +75,15 @@ inline FolderEngineFixtures::Folder named(std::string id, std::string name, std:
 inline const AgentAbilitiesCore::CleanupToolNames prefixed{"sparrowick_"};
 
 template <typename Handler>
-AgentAbilitiesCore::CapabilityResult call(const Handler& handler,
-                                          AgentAbilitiesCore::CapabilityArgumentMap arguments = {}) {
+AgentAbilitiesCore::CapabilityResult callOverviewTool(const Handler& handler,
+                                                      AgentAbilitiesCore::CapabilityArgumentMap arguments = {}) {
     const AgentAbilitiesCore::CapabilityInvocation invocation{
         Platform::Foundation::UUID::random(), handler.id(), {}, AgentAbilitiesCore::CapabilityCaller::rSkill};
     return handler.handle(invocation, AgentAbilitiesCore::CapabilityArgumentsAccess::make(std::move(arguments)), {});
 }
 
 /// A copy, so that it outlives a temporary result.
-template <typename Output> Output output(const AgentAbilitiesCore::CapabilityResult& result) {
+template <typename Output> Output outputAs(const AgentAbilitiesCore::CapabilityResult& result) {
     const auto* payload = result.payload();
     if (payload == nullptr || !std::holds_alternative<Output>(payload->value())) {
         ADD_FAILURE() << "not the tool's output";
@@ -101,7 +101,7 @@ template <typename Output> std::string rendered(const Output& out) {
 
 template <typename Output>
 void expectGolden(const std::string& name, const AgentAbilitiesCore::CapabilityResult& result) {
-    const std::string actual = rendered(output<Output>(result));
+    const std::string actual = rendered(outputAs<Output>(result));
     EXPECT_EQ(actual, CleanupFixtures::golden(name, actual)) << name;
 }
 
@@ -111,7 +111,7 @@ void expectUnavailable(const Make& make, AgentAbilitiesCore::CapabilityArgumentM
     for (const auto reason : {CapabilityFront::FolderIndexReaderUnavailable::needsMacOS15,
                               CapabilityFront::FolderIndexReaderUnavailable::storageUnavailable}) {
         const Host host;
-        const auto result = call(make(host, std::unexpected(reason)), arguments);
+        const auto result = callOverviewTool(make(host, std::unexpected(reason)), arguments);
         ASSERT_NE(result.failure(), nullptr);
         EXPECT_EQ(result.failure()->code(), "unavailable");
         EXPECT_EQ(result.failure()->message(), "Sparrowick can't answer this on this Mac.");
@@ -124,7 +124,7 @@ void expectUnavailable(const Make& make, AgentAbilitiesCore::CapabilityArgumentM
 template <typename Make> void expectReadFailure(const Make& make) {
     const Host host;
     host.reader->failing = true;
-    const auto result = call(make(host, host.reader));
+    const auto result = callOverviewTool(make(host, host.reader));
     ASSERT_NE(result.failure(), nullptr);
     EXPECT_EQ(result.failure()->code(), "internal_error");
     EXPECT_TRUE(host.lookedUp().empty());

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace PerformanceFixtures;
-using Operation = FakePerformancePort::Operation;
+using PortOperation = FakePerformancePort::Operation;
 using Reason = FakePerformancePort::Reason;
 using Step = ResultSchemaV2::Scan::Step;
 using RunOutcome = ResultSchemaV2::Run::Outcome;
@@ -19,7 +19,7 @@ using Done = ResultSchemaV2::Done;
 const auto oneTwo =
     CapabilityArgumentMap{{"step", CapabilityJSON(std::int64_t{1})}, {"steps", CapabilityJSON(std::int64_t{2})}};
 
-CapabilityArgumentMap with(CapabilityArgumentMap arguments, const CapabilityArgumentMap& more) {
+CapabilityArgumentMap withMore(CapabilityArgumentMap arguments, const CapabilityArgumentMap& more) {
     arguments.insert(more.begin(), more.end());
     return arguments;
 }
@@ -30,12 +30,12 @@ struct Actions {
     CleanupHostProfile host = CleanupHostProfile::rSkill();
 
     [[nodiscard]] CapabilityResult tasks(CapabilityArgumentMap arguments) const {
-        return call(PerformanceActionHandler(CapabilityID::runMaintenanceTasks, port, host, ledger),
-                    std::move(arguments));
+        return callPerformanceTool(PerformanceActionHandler(CapabilityID::runMaintenanceTasks, port, host, ledger),
+                                   std::move(arguments));
     }
     [[nodiscard]] CapabilityResult remove(CapabilityArgumentMap arguments) const {
-        return call(PerformanceActionHandler(CapabilityID::removePerformanceItems, port, host, ledger),
-                    std::move(arguments));
+        return callPerformanceTool(PerformanceActionHandler(CapabilityID::removePerformanceItems, port, host, ledger),
+                                   std::move(arguments));
     }
     /// The step a listing of `scope` recorded.
     void listed(const std::string& scope) const {
@@ -86,12 +86,12 @@ TEST(PerformanceActionHandler, ChecksRunInOrderAndLeaveThePortAlone) {
 TEST(PerformanceActionHandler, TasksGoToThePortAsGivenWithTheProgressSink) {
     Actions actions;
     std::vector<double> fractions;
-    const auto result =
-        call(PerformanceActionHandler(CapabilityID::runMaintenanceTasks, actions.port, actions.host, nullptr),
-             {{"tasks", texts({"flush_dns_cache", "no_such_task", "free_up_ram", "flush_dns_cache"})}},
-             [&](const CapabilityProgress& progress) { fractions.push_back(progress.fraction()); });
+    const auto result = callPerformanceTool(
+        PerformanceActionHandler(CapabilityID::runMaintenanceTasks, actions.port, actions.host, nullptr),
+        {{"tasks", texts({"flush_dns_cache", "no_such_task", "free_up_ram", "flush_dns_cache"})}},
+        [&](const CapabilityProgress& progress) { fractions.push_back(progress.fraction()); });
     ASSERT_EQ(actions.port->calls().size(), 1U);
-    EXPECT_EQ(actions.port->calls()[0].operation, Operation::runMaintenanceTasks);
+    EXPECT_EQ(actions.port->calls()[0].operation, PortOperation::runMaintenanceTasks);
     EXPECT_EQ(actions.port->calls()[0].tasks, (std::vector{Key::flushDNSCache, Key::freeUpRAM, Key::flushDNSCache}));
     EXPECT_EQ(fractions.size(), 3U);
     const auto& output = actionOf(result);
@@ -205,7 +205,7 @@ TEST(PerformanceActionHandler, TheLedgerStepIsReportedAndFinished) {
         actions.listed("login_items");
         testCase.script(*actions.port);
         actions.port->setFreedBytes("login.zoom", 1000);
-        const auto result = actions.remove(with({{"items", texts({"login.slack", "login.zoom"})}}, oneTwo));
+        const auto result = actions.remove(withMore({{"items", texts({"login.slack", "login.zoom"})}}, oneTwo));
         const auto& output = actionOf(result);
         EXPECT_EQ(output.structured.step, (Step{1, 2, "run-1"})) << testCase.name;
         EXPECT_TRUE(output.text.ends_with("\nThis was one step of a request in steps.")) << testCase.name;
@@ -227,14 +227,14 @@ TEST(PerformanceActionHandler, TheLedgerStepIsReportedAndFinished) {
     Actions other;
     other.ledger = countingLedger();
     other.listed("background_items");
-    const auto unrelated = other.remove(with({{"items", texts({"login.slack"})}}, oneTwo));
+    const auto unrelated = other.remove(withMore({{"items", texts({"login.slack"})}}, oneTwo));
     EXPECT_EQ(actionOf(unrelated).structured.step, std::nullopt);
     EXPECT_EQ(actionOf(unrelated).text, "Removed 1 of 1 login items.");
     const auto unstepped = other.remove({{"items", texts({"background.sync"})}});
     EXPECT_EQ(actionOf(unstepped).structured.step, std::nullopt);
     EXPECT_TRUE(other.ledger->run().steps.empty());
     other.listed("maintenance_tasks");
-    const auto tasks = other.tasks(with({{"tasks", texts({"free_up_purgeable_space"})}}, oneTwo));
+    const auto tasks = other.tasks(withMore({{"tasks", texts({"free_up_purgeable_space"})}}, oneTwo));
     // Its step 1 opened a new run.
     EXPECT_EQ(actionOf(tasks).structured.step, (Step{1, 2, "run-2"}));
     EXPECT_EQ(other.ledger->run().steps.at(0).freedBytes, 18'530'897'920);
@@ -242,10 +242,10 @@ TEST(PerformanceActionHandler, TheLedgerStepIsReportedAndFinished) {
                                     "steps.");
 
     Actions chat;
-    chat.host = chatProfile();
+    chat.host = performanceChatProfile();
     chat.ledger = countingLedger();
     chat.listed("login_items");
-    const auto quiet = chat.remove(with({{"items", texts({"login.slack"})}}, oneTwo));
+    const auto quiet = chat.remove(withMore({{"items", texts({"login.slack"})}}, oneTwo));
     EXPECT_EQ(actionOf(quiet).structured.step, (Step{1, 2, "run-1"}));
     EXPECT_EQ(actionOf(quiet).text, "Removed 1 of 1 login items.");
 }
@@ -266,7 +266,7 @@ TEST(PerformanceActionHandler, PortFailuresPassUnchangedAndFailTheStepUnlessCanc
         actions.ledger = countingLedger();
         actions.listed("maintenance_tasks");
         actions.port->failNextRun(testCase.failure);
-        const auto result = actions.tasks(with({{"tasks", texts({"flush_dns_cache"})}}, oneTwo));
+        const auto result = actions.tasks(withMore({{"tasks", texts({"flush_dns_cache"})}}, oneTwo));
         ASSERT_NE(result.failure(), nullptr);
         EXPECT_EQ(*result.failure(), testCase.failure);
         const auto steps = actions.ledger->run().steps;
@@ -324,7 +324,7 @@ TEST(PerformanceActionHandler, HelperLineAsksForTheSameArgumentsOrOnlyTheBlocked
             actions.listed("background_items");
         }
         if (testCase.chat) {
-            actions.host = chatProfile();
+            actions.host = performanceChatProfile();
         }
         actions.port->failOutcome("background.adobe", helper);
         std::vector<std::string> ids{"background.adobe"};
@@ -340,7 +340,7 @@ TEST(PerformanceActionHandler, HelperLineAsksForTheSameArgumentsOrOnlyTheBlocked
         if (testCase.withListID) {
             arguments["list_id"] = CapabilityJSON("perf-1");
         }
-        const auto result = actions.remove(with(arguments, oneTwo));
+        const auto result = actions.remove(withMore(arguments, oneTwo));
         const auto& text = actionOf(result).text;
         const auto helperLine = text.find("These need Sparrowick's helper");
         if (testCase.ending.empty()) {

@@ -32,7 +32,7 @@ using Need = Performance::Need;
 using NotApplicable = Performance::Task::NotApplicable;
 using State = Performance::Item::State;
 using Key = PerformanceTaskKey;
-using Date = Platform::Foundation::Date;
+using Platform::Foundation::Date;
 
 inline const Date listedAt = Date::fromTimeIntervalSince1970(1773481330);
 
@@ -127,7 +127,7 @@ inline std::shared_ptr<FakePerformancePort> mac() {
     return port;
 }
 
-inline const CleanupHostProfile& chatProfile() {
+inline const CleanupHostProfile& performanceChatProfile() {
     static const auto profile = CleanupHostProfile::inAppChat(nullptr, CleanupToolNames{}, nullptr, std::nullopt,
                                                               SizeFormat::sizeText, nullptr);
     return profile;
@@ -153,8 +153,8 @@ inline CapabilityJSON texts(std::vector<std::string> values) {
     return CapabilityJSON(std::move(array));
 }
 
-inline CapabilityResult call(const CapabilityHandling& handler, CapabilityArgumentMap arguments,
-                             const CapabilityHandling::Progress& progress = nullptr) {
+inline CapabilityResult callPerformanceTool(const CapabilityHandling& handler, CapabilityArgumentMap arguments,
+                                            const CapabilityHandling::Progress& progress = nullptr) {
     const CapabilityInvocation invocation{Platform::Foundation::UUID(), handler.id(), arguments,
                                           CapabilityCaller::rSkill};
     return handler.handle(invocation, CapabilityArgumentsAccess::make(std::move(arguments)), progress);

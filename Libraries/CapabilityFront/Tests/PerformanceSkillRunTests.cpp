@@ -7,8 +7,8 @@
 namespace {
 
 using namespace PerformanceFixtures;
-using Step = ResultSchemaV2::Scan::Step;
-using Reason = FakePerformancePort::Reason;
+using ScanStep = ResultSchemaV2::Scan::Step;
+using PortReason = FakePerformancePort::Reason;
 
 CapabilityArgumentMap step(CapabilityArgumentMap arguments, std::int64_t index, std::int64_t count) {
     arguments["step"] = CapabilityJSON(index);
@@ -20,7 +20,7 @@ CapabilityArgumentMap step(CapabilityArgumentMap arguments, std::int64_t index, 
 TEST(PerformanceSkillRun, ListingsAndRemovalsMakeTheRunDocument) {
     auto port = mac();
     port->failOutcome("login.slack",
-                      Reason{.kind = Reason::Kind::appsOpen, .names = std::vector<std::string>{"Slack"}});
+                      PortReason{.kind = PortReason::Kind::appsOpen, .names = std::vector<std::string>{"Slack"}});
     port->setFreedBytes("login.zoom", 1'200);
     port->setFreedBytes("background.sync", 4'096);
     auto ledger = countingLedger();
@@ -32,40 +32,40 @@ TEST(PerformanceSkillRun, ListingsAndRemovalsMakeTheRunDocument) {
     const PerformanceActionHandler remove(CapabilityID::removePerformanceItems, port, host, ledger);
     const FinishRunHandler finish(ledger, host, nullptr);
 
-    const auto first = call(list, step({{"scope", CapabilityJSON("login_items")}}, 1, 2));
+    const auto first = callPerformanceTool(list, step({{"scope", CapabilityJSON("login_items")}}, 1, 2));
     const auto& firstListing = listingOf(first);
-    EXPECT_EQ(firstListing.structured.step, (Step{1, 2, "run-1"}));
+    EXPECT_EQ(firstListing.structured.step, (ScanStep{1, 2, "run-1"}));
     EXPECT_TRUE(
         firstListing.text.starts_with("Performance list perf-1, scope login_items, step 1 of 2: 0 of 4 selected.\n"));
 
     // The card's selection changes: the same stored step, nothing recorded anew.
-    const auto changed = call(list, step({{"scope", CapabilityJSON("login_items")},
-                                          {"list_id", CapabilityJSON("perf-1")},
-                                          {"select", texts({"login.slack", "login.zoom"})}},
-                                         1, 2));
-    EXPECT_EQ(listingOf(changed).structured.step, (Step{1, 2, "run-1"}));
+    const auto changed = callPerformanceTool(list, step({{"scope", CapabilityJSON("login_items")},
+                                                         {"list_id", CapabilityJSON("perf-1")},
+                                                         {"select", texts({"login.slack", "login.zoom"})}},
+                                                        1, 2));
+    EXPECT_EQ(listingOf(changed).structured.step, (ScanStep{1, 2, "run-1"}));
     EXPECT_EQ(listingOf(changed).structured.selectedIDs, (std::vector<std::string>{"login.slack", "login.zoom"}));
 
-    const auto removed = call(
+    const auto removed = callPerformanceTool(
         remove, step({{"items", texts({"login.slack", "login.zoom"})}, {"list_id", CapabilityJSON("perf-1")}}, 1, 2));
     EXPECT_EQ(actionOf(removed).text, "Removed 1 of 2 login items.\n"
                                       "- login.slack \"Slack\": \"Slack\" must be quit first\n"
                                       "Freed 1 KB.\n"
                                       "This was one step of a request in steps.");
-    EXPECT_EQ(actionOf(removed).structured.step, (Step{1, 2, "run-1"}));
+    EXPECT_EQ(actionOf(removed).structured.step, (ScanStep{1, 2, "run-1"}));
 
-    const auto second = call(list, step({{"scope", CapabilityJSON("background_items")}}, 2, 2));
-    EXPECT_EQ(listingOf(second).structured.step, (Step{2, 2, "run-1"}));
-    const auto cleaned = call(remove, step({{"items", texts({"background.sync"})}}, 2, 2));
-    EXPECT_EQ(actionOf(cleaned).structured.step, (Step{2, 2, "run-1"}));
+    const auto second = callPerformanceTool(list, step({{"scope", CapabilityJSON("background_items")}}, 2, 2));
+    EXPECT_EQ(listingOf(second).structured.step, (ScanStep{2, 2, "run-1"}));
+    const auto cleaned = callPerformanceTool(remove, step({{"items", texts({"background.sync"})}}, 2, 2));
+    EXPECT_EQ(actionOf(cleaned).structured.step, (ScanStep{2, 2, "run-1"}));
 
-    const auto summed = call(finish, {});
+    const auto summed = callPerformanceTool(finish, {});
     ASSERT_NE(summed.payload(), nullptr);
     expectGoldenResponse("performance_run", summed);
 
     // finish_run forgot the list keys but left the run open: the card of step 2 has no step now.
-    const auto after =
-        call(list, step({{"scope", CapabilityJSON("background_items")}, {"list_id", CapabilityJSON("perf-3")}}, 2, 2));
+    const auto after = callPerformanceTool(
+        list, step({{"scope", CapabilityJSON("background_items")}, {"list_id", CapabilityJSON("perf-3")}}, 2, 2));
     EXPECT_EQ(listingOf(after).structured.step, std::nullopt);
     EXPECT_EQ(ledger->run().steps.size(), 2U);
     EXPECT_EQ(*made, 2);

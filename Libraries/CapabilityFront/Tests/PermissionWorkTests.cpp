@@ -1,3 +1,5 @@
+#include "CleanupTreeAliases.hpp"
+
 #include <CapabilityFront/Cleanup/CleanupHostProfile.hpp>
 #include <CapabilityFront/Cleanup/PermissionWork.hpp>
 
@@ -13,11 +15,11 @@ using namespace AgentAbilitiesCore;
 
 namespace {
 
-using C = CleanupTreeCategory;
+using CleanupFixtures::C;
 using S = ScanSubtask;
 using Loss = PermissionWork::Loss;
 
-std::vector<std::string> names(const PermissionWork& work) {
+std::vector<std::string> workNames(const PermissionWork& work) {
     std::vector<std::string> result;
     for (const auto& part : work.parts()) {
         result.push_back(part.name);
@@ -103,7 +105,7 @@ TEST(PermissionWork, PartsFollowCategoriesGroupsAndFilters) {
           "app_updates", "span_view"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(names(PermissionWork(c.categories, c.filters, c.cleaning)), c.parts) << c.label;
+        EXPECT_EQ(workNames(PermissionWork(c.categories, c.filters, c.cleaning)), c.parts) << c.label;
     }
 }
 

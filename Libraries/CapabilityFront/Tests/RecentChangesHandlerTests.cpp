@@ -66,7 +66,7 @@ TEST(RecentChangesRendering, BytesWrittenStayOutOfTextAndTable) {
     const Host host;
     const RecentChanges changes(7, {recent(0, std::nullopt, std::nullopt)}, 1, 123'456'789, 2, 1'023'456'789, 0, 0,
                                 std::nullopt, std::nullopt);
-    const auto out = output<RecentChangesToolOutput>(changesHandler(host).answer(changes, {}));
+    const auto out = outputAs<RecentChangesToolOutput>(changesHandler(host).answer(changes, {}));
     for (const std::string& written : {std::string("900.0 MB"), std::string("123.5 MB"), std::string("1.0 GB")}) {
         EXPECT_EQ(out.leadText().find(written), std::string::npos) << written;
     }
@@ -80,7 +80,7 @@ TEST(RecentChangesRendering, BytesWrittenStayOutOfTextAndTable) {
 TEST(RecentChangesRendering, WithoutTablesTheActivityNoteLeads) {
     const Host host;
     const RecentChanges none(7, {}, 0, 0, 0, 0, 0, 0, std::nullopt, std::nullopt);
-    const auto out = output<RecentChangesToolOutput>(changesHandler(host, false).answer(none, {}));
+    const auto out = outputAs<RecentChangesToolOutput>(changesHandler(host, false).answer(none, {}));
     EXPECT_TRUE(out.text.starts_with(AgentAbilitiesCore::GetRecentChangesTool::Texts::activityNote(prefixed) +
                                      "\nCovered: 0 B.\n"))
         << out.text;
@@ -127,7 +127,7 @@ TEST(RecentChangesHandler, WindowPassesUnchanged) {
         if (c.days) {
             arguments.emplace("days", *c.days);
         }
-        const auto out = output<RecentChangesToolOutput>(call(changesHandler(host), arguments));
+        const auto out = outputAs<RecentChangesToolOutput>(callOverviewTool(changesHandler(host), arguments));
         EXPECT_EQ(host.reader->overviewCalls(),
                   (std::vector<FakeFolderIndexReader::OverviewCall>{{c.window, overviewNow}}));
         EXPECT_EQ(out.structured.days, c.window);

@@ -18,8 +18,6 @@ namespace Mapper = ResultSchemaMapper;
 namespace R = AgentAbilitiesCore::ResultSchemaV2;
 using AgentAbilitiesCore::CleanupTreeCategory;
 using AgentAbilitiesCore::UninstallerFilters;
-using C = CleanupTreeCategory;
-using G = CleanupTreeGroup;
 using Apps = CleanupTreeScan::Apps;
 using Strings = std::vector<std::string>;
 

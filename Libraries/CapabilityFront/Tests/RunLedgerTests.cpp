@@ -37,7 +37,7 @@ std::shared_ptr<RunLedger> countingLedger() {
 const CapabilityInvocation invocation{
     Platform::Foundation::UUID(), CapabilityID::finishRun, {}, CapabilityCaller::rSkill};
 
-const CleanupHostProfile& chatProfile() {
+const CleanupHostProfile& ledgerChatProfile() {
     static const auto profile = CleanupHostProfile::inAppChat(nullptr, CleanupToolNames{}, nullptr, std::nullopt,
                                                               SizeFormat::sizeText, nullptr);
     return profile;
@@ -117,7 +117,7 @@ TEST(RunLedgerTests, FinishRun) {
     EXPECT_FALSE(ledger->finish("performance.login", std::nullopt, 0, RunOutcome::failed));
     ledger->finish("s1", Done{ResultSchemaV2::CleanupAction::clean, Done::Kind::app, 4}, 3'000'000'000,
                    RunOutcome::partly);
-    const auto chat = finish(ledger, chatProfile(), port);
+    const auto chat = finish(ledger, ledgerChatProfile(), port);
     EXPECT_EQ(port->reads(), 0) << "the chat never reads the disk";
     const auto skill = finish(ledger, CleanupHostProfile::rSkill(), port);
     EXPECT_EQ(port->reads(), 1);
@@ -218,7 +218,7 @@ TEST_F(MoveFixture, MovesRecordTheirStep) {
                                               Done{ResultSchemaV2::CleanupAction::move, Done::Kind::app, 1}, 0,
                                               RunOutcome::partly}}));
     // The chat profile writes no step fact; a move without ledger names no step.
-    const auto chat = move(arguments({"viewer"}), chatProfile());
+    const auto chat = move(arguments({"viewer"}), ledgerChatProfile());
     EXPECT_EQ(ledgerOutput(chat).outline,
               "Moved 0 of 1.\nNot moved: \"Viewer\" \u2014 " + std::string(CleanupTreeMoveResult::existsReason));
     EXPECT_EQ(ledger->run().steps.back().outcome, RunOutcome::failed);

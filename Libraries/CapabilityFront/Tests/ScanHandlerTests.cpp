@@ -22,7 +22,7 @@ namespace {
 
 using namespace CapabilityFront;
 using namespace AgentAbilitiesCore;
-using C = CleanupTreeCategory;
+using CleanupFixtures::C;
 using Operation = FakeCleaningEngine::Operation;
 using Platform::Foundation::Date;
 using Cleanup = CleanOfferHistory::Cleanup;
@@ -41,12 +41,12 @@ CapabilityArguments arguments(const std::string& json) {
     return CapabilityArgumentsAccess::make(std::move(map));
 }
 
-std::shared_ptr<RunLedger> countingLedger() {
+std::shared_ptr<RunLedger> countingScanLedger() {
     auto counter = std::make_shared<int>(0);
     return std::make_shared<RunLedger>([counter] { return "run-" + std::to_string(++*counter); });
 }
 
-FakeCleaningEngine::Tree junkTree() {
+FakeCleaningEngine::Tree scanJunkTree() {
     return FakeCleaningEngine::TreeBuilder(CleanupTreeKind::junk)
         .category(C::systemJunk, "System Junk")
         .row("caches", "User Caches", {.iconKey = "user_cache_files"})
@@ -64,12 +64,12 @@ struct Fixture {
     /// The engine stamps scans at `start`; the handler's clock reads `clock`.
     std::shared_ptr<FakeCleaningEngine> engine =
         std::make_shared<FakeCleaningEngine>(FakeCleaningEngine::Configuration{.now = [] { return start; }});
-    std::shared_ptr<RunLedger> runLedger = countingLedger();
+    std::shared_ptr<RunLedger> runLedger = countingScanLedger();
     std::shared_ptr<CleanOfferHistory> history = std::make_shared<CleanOfferHistory>();
     std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>>(90);
 
     Fixture() {
-        engine->addTree(junkTree());
+        engine->addTree(scanJunkTree());
         engine->addTree(FakeCleaningEngine::TreeBuilder(CleanupTreeKind::applications)
                             .category(C::appLeftovers, "App Leftovers")
                             .row("figma", "Figma")
@@ -103,12 +103,12 @@ struct Fixture {
     }
 };
 
-const CleanupToolOutput& output(const CapabilityResult& result) {
+const CleanupToolOutput& scanOutput(const CapabilityResult& result) {
     return std::get<CleanupToolOutput>(result.payload()->value());
 }
 
 const Platform::Foundation::JSONObject& document(const CapabilityResult& result) {
-    return *output(result).structured->objectValue();
+    return *scanOutput(result).structured->objectValue();
 }
 
 std::string pretty(const CapabilityJSON& json) {
@@ -120,7 +120,7 @@ TEST(ScanHandlerTests, NoArgumentsScanEveryCategoryOfTheTool) {
     const auto result = fixture.junk("{}");
     ASSERT_NE(result.payload(), nullptr) << result.failure()->message();
     EXPECT_EQ(fixture.engine->calls().front(), (FakeCleaningEngine::Call{Operation::scan, "system_junk"}));
-    const auto& out = output(result);
+    const auto& out = scanOutput(result);
     EXPECT_EQ(out.summary, "Scan scan-1: 1.2 GB found, 1.2 GB selected.");
     const auto& doc = document(result);
     EXPECT_FALSE(doc.contains("step"));
@@ -155,7 +155,7 @@ TEST(ScanHandlerTests, RunStepsComeFirstAndJoinTheRunLedger) {
     EXPECT_EQ(*document(restart).find("step"),
               Platform::Foundation::JSONReader::read(R"({"count":3,"index":1,"run_id":"run-2"})"));
     EXPECT_EQ(fixture.runLedger->step("scan-3")->runID, "run-2");
-    const auto& stepped = *output(restart).structured;
+    const auto& stepped = *scanOutput(restart).structured;
     EXPECT_EQ(pretty(stepped), CleanupFixtures::golden("skill_scan_step.json", pretty(stepped)));
 }
 
@@ -201,10 +201,10 @@ TEST(ScanHandlerTests, FullDiskAccessIsAskedOnceThenNoted) {
     ASSERT_NE(noted.payload(), nullptr);
     const auto note = PermissionWork::noAccessSentence(notices, work.parts()) +
                       " Say so in one short sentence with the result; the user was already asked about it.";
-    EXPECT_NE(output(noted).outline->find("\n" + note), std::string::npos) << *output(noted).outline << "\n--\n"
-                                                                           << note;
+    EXPECT_NE(scanOutput(noted).outline->find("\n" + note), std::string::npos) << *scanOutput(noted).outline << "\n--\n"
+                                                                               << note;
     EXPECT_EQ(document(noted).find("permissions")->arrayValue()->size(), notices.size());
-    const auto& notedDocument = *output(noted).structured;
+    const auto& notedDocument = *scanOutput(noted).structured;
     EXPECT_EQ(pretty(notedDocument), CleanupFixtures::golden("skill_scan_permissions.json", pretty(notedDocument)));
 
     const auto granted =

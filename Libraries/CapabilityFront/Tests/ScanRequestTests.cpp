@@ -1,3 +1,5 @@
+#include "CleanupTreeAliases.hpp"
+
 #include <CapabilityFront/Cleanup/ScanRequest.hpp>
 
 #include <AgentAbilitiesCore/Testing/CapabilityArgumentsAccess.hpp>
@@ -17,8 +19,8 @@ namespace {
 
 using namespace CapabilityFront;
 using namespace AgentAbilitiesCore;
-using C = CleanupTreeCategory;
-using G = CleanupTreeGroup;
+using CleanupFixtures::C;
+using CleanupFixtures::G;
 namespace Categories = CleanupTreeCategories;
 
 CapabilityArguments arguments(const std::string& json) {

@@ -35,7 +35,7 @@ CapabilityJSON solutions(const std::vector<Object>& objects) {
     return CapabilityJSON(std::move(array));
 }
 
-CapabilityResult call(const ShowFolderCardHandler& handler, CapabilityArgumentMap arguments) {
+CapabilityResult callShowFolderCard(const ShowFolderCardHandler& handler, CapabilityArgumentMap arguments) {
     const AgentAbilitiesCore::CapabilityInvocation invocation{Platform::Foundation::UUID::random(),
                                                               AgentAbilitiesCore::CapabilityID::showFolderCard,
                                                               {},
@@ -133,7 +133,7 @@ TEST(ShowFolderCardHandler, ArgumentChecks) {
     };
     for (const Case& c : cases) {
         const auto port = std::make_shared<FakeFolderCardPort>(FolderCardOutcome::notShown());
-        const auto result = call(ShowFolderCardHandler(port), c.arguments);
+        const auto result = callShowFolderCard(ShowFolderCardHandler(port), c.arguments);
         ASSERT_NE(result.failure(), nullptr) << c.label;
         EXPECT_EQ(result.failure()->code(), "invalid_input") << c.label;
         EXPECT_EQ(result.failure()->message(), c.message) << c.label;
@@ -144,16 +144,17 @@ TEST(ShowFolderCardHandler, ArgumentChecks) {
 TEST(ShowFolderCardHandler, AcceptedSolutionsReachThePortTrimmed) {
     const std::string eighty = repeated("\U0001F469\u200D\U0001F4BB", 80);
     const auto port = std::make_shared<FakeFolderCardPort>(FolderCardOutcome::notShown());
-    (void)call(ShowFolderCardHandler(port),
-               {{"card", CapabilityJSON("recommendations")},
-                {"folder_id", CapabilityJSON("ignored")},
-                {"solutions", solutions({{{"request", " Clean Xcode junk\n"},
-                                          {"reason", " old builds "},
-                                          {"action", "remove "},
-                                          {"folder_ids", ",,f_1, f_1 ,f_2,"},
-                                          {"group", "  dev_cache "}},
-                                         {{"request", eighty}, {"reason", repeated("r", 160)}, {"group", "   "}},
-                                         fix("Eleven", "r", "run", "f_1,f_2,f_3,f_4,f_5,f_6,f_7,f_8,f_9,f_10,f_1")})}});
+    (void)callShowFolderCard(
+        ShowFolderCardHandler(port),
+        {{"card", CapabilityJSON("recommendations")},
+         {"folder_id", CapabilityJSON("ignored")},
+         {"solutions", solutions({{{"request", " Clean Xcode junk\n"},
+                                   {"reason", " old builds "},
+                                   {"action", "remove "},
+                                   {"folder_ids", ",,f_1, f_1 ,f_2,"},
+                                   {"group", "  dev_cache "}},
+                                  {{"request", eighty}, {"reason", repeated("r", 160)}, {"group", "   "}},
+                                  fix("Eleven", "r", "run", "f_1,f_2,f_3,f_4,f_5,f_6,f_7,f_8,f_9,f_10,f_1")})}});
     const auto expected = FolderCardRequest::recommendations({
         Solution{"Clean Xcode junk", "old builds", Action::remove, {"f_1", "f_2"}, "dev_cache"},
         Solution{eighty, repeated("r", 160), Action::scan, {}, std::nullopt},
@@ -174,7 +175,7 @@ TEST(ShowFolderCardHandler, FolderCardWithoutFixesAndUntrimmedId) {
         if (!malformed.isNull()) {
             arguments.emplace("solutions", malformed);
         }
-        (void)call(ShowFolderCardHandler(port), arguments);
+        (void)callShowFolderCard(ShowFolderCardHandler(port), arguments);
         EXPECT_EQ(port->requests(), std::vector<FolderCardRequest>{FolderCardRequest::folder(" f_12 ", {})});
     }
 }
@@ -201,9 +202,10 @@ TEST(ShowFolderCardHandler, Answers) {
     for (const Case& c : cases) {
         std::size_t calls = 0;
         for (const std::string card : {"folder", "recommendations"}) {
-            const auto result = call(ShowFolderCardHandler(c.port), {{"card", CapabilityJSON(card)},
-                                                                     {"folder_id", CapabilityJSON("f_1")},
-                                                                     {"solutions", solutions({fix("Clean it")})}});
+            const auto result =
+                callShowFolderCard(ShowFolderCardHandler(c.port), {{"card", CapabilityJSON(card)},
+                                                                   {"folder_id", CapabilityJSON("f_1")},
+                                                                   {"solutions", solutions({fix("Clean it")})}});
             ASSERT_NE(result.payload(), nullptr);
             const auto& output = std::get<AgentAbilitiesCore::FolderCardToolOutput>(result.payload()->value());
             EXPECT_EQ(output.text, c.text);
@@ -221,8 +223,8 @@ TEST(ShowFolderCardHandler, Answers) {
 
     const auto failure = CapabilityFailure::unavailable("The card surface is busy.", true);
     const auto port = std::make_shared<FakeFolderCardPort>(FolderCardOutcome::failure(failure));
-    const auto result =
-        call(ShowFolderCardHandler(port), {{"card", CapabilityJSON("folder")}, {"folder_id", CapabilityJSON("f_1")}});
+    const auto result = callShowFolderCard(ShowFolderCardHandler(port),
+                                           {{"card", CapabilityJSON("folder")}, {"folder_id", CapabilityJSON("f_1")}});
     ASSERT_NE(result.failure(), nullptr);
     EXPECT_EQ(*result.failure(), failure);
 }

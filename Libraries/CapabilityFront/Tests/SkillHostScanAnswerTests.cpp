@@ -21,7 +21,6 @@ namespace {
 using namespace CapabilityFront;
 using namespace CleanupFixtures;
 using namespace AgentAbilitiesCore;
-using C = CleanupTreeCategory;
 using Platform::Foundation::Date;
 namespace Categories = CleanupTreeCategories;
 
@@ -38,7 +37,7 @@ CleanupTreeNode category(std::string id, std::string title, std::vector<CleanupT
     return parent(std::move(id), std::move(title), Level::category, std::move(rows));
 }
 
-CleanupTreeScan scanOf(std::vector<C> scanned, std::vector<CleanupTreeNode> categories) {
+CleanupTreeScan answerScan(std::vector<C> scanned, std::vector<CleanupTreeNode> categories) {
     CleanupTreeScan scan;
     scan.scanID = "4f2c";
     scan.scannedAt = answerTime.addingTimeInterval(-125);
@@ -54,8 +53,8 @@ CleanupTreeScan junkScan() {
     caches.title = "Slack";
     auto logs = row("l1", 2'000'000, Mark::deselected, "user_log_files");
     logs.title = "Logs";
-    return scanOf({C::systemJunk, C::aiClutter}, {category("system_junk", "System Junk", {caches, logs}),
-                                                  category("ai_clutter", "AI Clutter", {models})});
+    return answerScan({C::systemJunk, C::aiClutter}, {category("system_junk", "System Junk", {caches, logs}),
+                                                      category("ai_clutter", "AI Clutter", {models})});
 }
 
 ScanAnswerContext fromScan(std::optional<std::string> version = std::nullopt, std::vector<std::string> openApps = {}) {
@@ -79,7 +78,7 @@ TEST(SkillHostScanAnswerTests, AnswerGoldens) {
 
     auto app = row("a1", 900'000'000, Mark::deselected);
     app.title = "Slack";
-    auto lookOnly = scanOf({C::uninstaller}, {category("uninstaller", "Uninstaller", {app})});
+    auto lookOnly = answerScan({C::uninstaller}, {category("uninstaller", "Uninstaller", {app})});
     lookOnly.filters = CleanupTreeFilters::namedApps({"Slack"}, NamedAppsAction::lookOnly);
     expectAnswerGolden("skill_answer_look_only.txt", scanAnswerText(lookOnly, answerTime, skill, fromScan()));
 
@@ -91,11 +90,11 @@ TEST(SkillHostScanAnswerTests, AnswerGoldens) {
     update.title = "Zoom";
     update.app = ResultSchemaV2::AppFacts{};
     update.app->version = "5.0";
-    const auto updates = scanOf({C::appUpdates}, {category("app_updates", "App Updates", {update})});
+    const auto updates = answerScan({C::appUpdates}, {category("app_updates", "App Updates", {update})});
     expectAnswerGolden("skill_answer_updates_without_versions.txt",
                        scanAnswerText(updates, answerTime, skill, fromScan("v2")));
 
-    auto emptyCard = scanOf({C::trashBins}, {category("trash_bins", "Trash", {})});
+    auto emptyCard = answerScan({C::trashBins}, {category("trash_bins", "Trash", {})});
     auto withNote = fromScan(std::nullopt, {"Finder"});
     withNote.note = "Sparrowick has no Full Disk Access. Say so.";
     const auto noted = scanAnswerText(emptyCard, answerTime, skill, withNote);
@@ -104,7 +103,7 @@ TEST(SkillHostScanAnswerTests, AnswerGoldens) {
 }
 
 TEST(SkillHostScanAnswerTests, LookOnlyNamesTheHostsToolTexts) {
-    auto lookOnly = scanOf({C::uninstaller}, {category("uninstaller", "Uninstaller", {row("a1", 9)})});
+    auto lookOnly = answerScan({C::uninstaller}, {category("uninstaller", "Uninstaller", {row("a1", 9)})});
     lookOnly.filters = CleanupTreeFilters::namedApps({"Slack"}, NamedAppsAction::lookOnly);
     const auto chat = CleanupHostProfile::inAppChat(nullptr, CleanupToolNames::bare, nullptr, std::nullopt,
                                                     SizeFormat::sizeText, nullptr);
@@ -136,7 +135,7 @@ CleanupTreeScan bigScan(int categories, int rowsEach) {
         }
         nodes.push_back(category("c" + std::to_string(c), "Category " + std::to_string(c), std::move(rows)));
     }
-    return scanOf({C::systemJunk}, std::move(nodes));
+    return answerScan({C::systemJunk}, std::move(nodes));
 }
 
 TEST(SkillHostScanAnswerTests, BudgetSearchStaysWithinItsBound) {
@@ -188,15 +187,15 @@ TEST(SkillHostScanAnswerTests, SmallParts) {
     EXPECT_EQ(scanSummaryLine(junkScan(), SizeFormat([](std::int64_t n) { return std::to_string(n); })),
               "Scan 4f2c: 4302000000 found, 4300000000 selected.");
 
-    EXPECT_EQ(foundPartsCount(scanOf({}, {category("a", "A", {}), category("b", "B", {})})), 0);
+    EXPECT_EQ(foundPartsCount(answerScan({}, {category("a", "A", {}), category("b", "B", {})})), 0);
     auto one = category("a", "A", {row("1", 1), row("2", 2), row("3", 3), row("4", 0)});
     one.more = CleanupTreeNode::Rest{7, 70, 0};
-    EXPECT_EQ(foundPartsCount(scanOf({}, {one, category("b", "B", {})})), 10);
-    EXPECT_EQ(foundPartsCount(scanOf({}, {one, one})), 2);
+    EXPECT_EQ(foundPartsCount(answerScan({}, {one, category("b", "B", {})})), 10);
+    EXPECT_EQ(foundPartsCount(answerScan({}, {one, one})), 2);
 
     auto update = row("z", 5);
     update.app = ResultSchemaV2::AppFacts{};
-    auto updates = scanOf({C::appUpdates}, {category("u", "U", {update})});
+    auto updates = answerScan({C::appUpdates}, {category("u", "U", {update})});
     EXPECT_TRUE(lacksUpdateVersions(updates));
     updates.categories[0].children[0].app->updateVersion = "6.0";
     EXPECT_FALSE(lacksUpdateVersions(updates));
@@ -246,7 +245,7 @@ TEST(SkillHostScanAnswerTests, ConfirmationBlockOnlyForAHostThatAsks) {
 namespace {
 
 TEST(SkillHostScanAnswerTests, DocumentsMarkNamedAppsOnlyForAnUninstall) {
-    auto scan = scanOf({C::uninstaller}, {category("uninstaller", "Uninstaller", {row("a1", 9)})});
+    auto scan = answerScan({C::uninstaller}, {category("uninstaller", "Uninstaller", {row("a1", 9)})});
     scan.filters = CleanupTreeFilters::namedApps({"Slack"}, NamedAppsAction::uninstall);
     EXPECT_EQ(scanDocument(scan, answerTime, {}, std::nullopt, std::nullopt).appFilters,
               ResultSchemaV2::AppFilters{.namedApps = true});

@@ -19,7 +19,7 @@ using namespace AgentAbilitiesCore;
 
 const Platform::Foundation::Date now = Platform::Foundation::Date::fromTimeIntervalSince1970(1741083300);
 
-CapabilityResult call(const CapabilityHandling& handler) {
+CapabilityResult callSystemTool(const CapabilityHandling& handler) {
     const CapabilityInvocation invocation{Platform::Foundation::UUID(), handler.id(), {}, CapabilityCaller::rSkill};
     return handler.handle(invocation, *CapabilityInputValidator().validate({}, CapabilitySchema::empty), nullptr);
 }
@@ -44,7 +44,7 @@ TEST(SystemHandlerTests, StatusIsASuccessWhateverTheSwitch) {
     auto enablement = std::make_shared<InMemoryServerEnablement>(false);
     const StatusHandler handler("5.2.1", enablement, ContractVersion{8, 0});
     EXPECT_EQ(handler.id(), CapabilityID::getStatus);
-    const auto off = call(handler);
+    const auto off = callSystemTool(handler);
     ASSERT_NE(off.payload(), nullptr);
     const auto& status = std::get<SparrowickStatus>(off.payload()->value());
     EXPECT_TRUE(status.isRunning);
@@ -52,14 +52,14 @@ TEST(SystemHandlerTests, StatusIsASuccessWhateverTheSwitch) {
     EXPECT_EQ(status.contractVersion, "8.0");
     expectSystemGolden("system_status_off.txt", responses(off));
     enablement->set(true);
-    expectSystemGolden("system_status_on.txt", responses(call(handler)));
+    expectSystemGolden("system_status_on.txt", responses(callSystemTool(handler)));
 }
 
 TEST(SystemHandlerTests, DiskSpacePassesTheRecordOrFails) {
     auto port = std::make_shared<InMemoryDiskSpacePort>();
     const DiskSpaceHandler handler(port);
     EXPECT_EQ(handler.id(), CapabilityID::getDiskSpace);
-    const auto failed = call(handler);
+    const auto failed = callSystemTool(handler);
     ASSERT_NE(failed.failure(), nullptr);
     EXPECT_EQ(*failed.failure(), CapabilityFailure::unavailable("The startup disk's space couldn't be read.", false));
     expectSystemGolden("system_disk_unreadable.txt", responses(failed));
@@ -73,7 +73,7 @@ TEST(SystemHandlerTests, DiskSpacePassesTheRecordOrFails) {
           Case{"system_disk_purgeable.txt", 7'000'000'000}}) {
         const DiskSpace space{"Macintosh HD", 500'000'000'000, 120'000'000'000, 125'000'000'000, testCase.purgeable};
         port->set(space);
-        const auto result = call(handler);
+        const auto result = callSystemTool(handler);
         ASSERT_NE(result.payload(), nullptr);
         EXPECT_EQ(std::get<DiskSpace>(result.payload()->value()), space);
         expectSystemGolden(testCase.golden, responses(result));

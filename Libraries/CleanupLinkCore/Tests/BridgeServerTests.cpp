@@ -28,7 +28,7 @@
 namespace CleanupLinkCore {
 namespace {
 
-using Message = CleanupBridgeMessage;
+using BridgeMessage = CleanupBridgeMessage;
 using Platform::Foundation::JSONObject;
 using Platform::Foundation::UUID;
 using Testing::contains;
@@ -72,7 +72,7 @@ Link socketPairLink() {
 
 /// A server over a link (the in-memory pair unless told), with a raw client that sends messages and records what
 /// comes back.
-struct Fixture {
+struct ServerFixture {
     Recorder log; // events: log lines
     /// Shared with the client's callbacks: the link may deliver the loss that stopping the server causes after
     /// the fixture is gone.
@@ -84,7 +84,7 @@ struct Fixture {
     Link link;
     std::unique_ptr<CleanupBridgeServer> server;
 
-    explicit Fixture(
+    explicit ServerFixture(
         FakeCapabilityBridgePort::Script script = {}, std::shared_ptr<FakeBridgeEnablementProvider> provider = nullptr,
         CleanupBridgeServer::PeerCheck peerCheck = [] { return std::nullopt; },
         CleanupBridgeServer::SenderCheck senderCheck = nullptr, Link link = inMemoryLink())
@@ -94,7 +94,7 @@ struct Fixture {
           server(std::make_unique<CleanupBridgeServer>(
               this->link.server, port, enablement, [this](const std::string& line) { log.event(line); },
               std::move(peerCheck), std::move(senderCheck), clock)) {}
-    ~Fixture() {
+    ~ServerFixture() {
         server.reset();
         // The reader reports the client gone to the log after the server has stopped.
         if (link.ended) {
@@ -110,44 +110,44 @@ struct Fixture {
                         .has_value());
         ASSERT_TRUE(waitForLine("bridge: client connected"));
     }
-    void send(const Message& message) { ASSERT_TRUE(link.client->send(message.encode()).has_value()); }
+    void send(const BridgeMessage& message) { ASSERT_TRUE(link.client->send(message.encode()).has_value()); }
     void sendInvoke(const UUID& id, const std::string& capability = "scan_junk") {
-        send(Message::Request{id, CleanupBridgeCall::invoke(capability, JSONObject{})});
+        send(BridgeMessage::Request{id, CleanupBridgeCall::invoke(capability, JSONObject{})});
     }
     [[nodiscard]] bool waitForLine(const std::string& line) {
         return log.waitUntil([&](const auto&, const auto& lines) { return contains(lines, line); });
     }
-    [[nodiscard]] std::vector<Message> messages(std::size_t count) {
+    [[nodiscard]] std::vector<BridgeMessage> messages(std::size_t count) {
         EXPECT_TRUE(received.waitForFrames(count));
-        std::vector<Message> decoded;
+        std::vector<BridgeMessage> decoded;
         for (const auto& payload : received.frames()) {
-            decoded.push_back(Message::decode(payload));
+            decoded.push_back(BridgeMessage::decode(payload));
         }
         return decoded;
     }
 };
 
-Message served(const UUID& id, const std::string& text) {
-    return Message::InvocationResult{id, BridgeInvocationResult(text, nullptr, false)};
+BridgeMessage served(const UUID& id, const std::string& text) {
+    return BridgeMessage::InvocationResult{id, BridgeInvocationResult(text, nullptr, false)};
 }
 
 TEST(CleanupBridgeServer, AnswersEveryHelloAndServesWithoutOne) {
-    Fixture fixture;
+    ServerFixture fixture;
     fixture.startAndConnect();
     fixture.sendInvoke(first);
-    fixture.send(Message::Hello{3});
-    fixture.send(Message::Hello{4});
+    fixture.send(BridgeMessage::Hello{3});
+    fixture.send(BridgeMessage::Hello{4});
     ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " served"));
     ASSERT_TRUE(fixture.waitForLine("bridge: hello from a client speaking contract 4"));
     EXPECT_TRUE(contains(fixture.log.events(), "bridge: hello from a client speaking contract 3"));
     const auto messages = fixture.messages(3);
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), Message(Message::Hello{4})), 2);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), BridgeMessage(BridgeMessage::Hello{4})), 2);
     EXPECT_TRUE(contains(fixture.received.frames(), served(first, "ok scan_junk").encode()));
 }
 
 TEST(CleanupBridgeServer, ARepeatedIdIsIgnoredWhileItsRequestRuns) {
     Latch release;
-    Fixture fixture([&](const auto& call, const auto&, const auto&) {
+    ServerFixture fixture([&](const auto& call, const auto&, const auto&) {
         release.wait();
         return BridgeInvocationResult("done " + call.capability, nullptr, false);
     });
@@ -157,7 +157,7 @@ TEST(CleanupBridgeServer, ARepeatedIdIsIgnoredWhileItsRequestRuns) {
     fixture.sendInvoke(first, "two");
     ASSERT_TRUE(fixture.waitForLine("bridge: ignored a repeated request id " + firstText));
     release.open();
-    EXPECT_EQ(fixture.messages(1), std::vector<Message>{served(first, "done one")});
+    EXPECT_EQ(fixture.messages(1), std::vector<BridgeMessage>{served(first, "done one")});
     ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " served"));
     fixture.sendInvoke(first, "three");
     EXPECT_EQ(fixture.messages(2)[1], served(first, "done three"));
@@ -183,18 +183,18 @@ TEST(CleanupBridgeServer, RefusedCalls) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        Fixture fixture({}, std::make_shared<FakeBridgeEnablementProvider>(testCase.enabled),
-                        [refusal = testCase.peerRefusal] { return refusal; });
+        ServerFixture fixture({}, std::make_shared<FakeBridgeEnablementProvider>(testCase.enabled),
+                              [refusal = testCase.peerRefusal] { return refusal; });
         fixture.startAndConnect();
         fixture.sendInvoke(first);
-        fixture.send(Message::Hello{4});
+        fixture.send(BridgeMessage::Hello{4});
         const auto messages = fixture.messages(2);
         EXPECT_EQ(messages[0],
-                  Message(Message::InvocationResult{
+                  BridgeMessage(BridgeMessage::InvocationResult{
                       first, BridgeInvocationResult(testCase.message,
                                                     JSONObject{{"code", testCase.code}, {"message", testCase.message}},
                                                     true)}));
-        EXPECT_EQ(messages[1], Message(Message::Hello{4}));
+        EXPECT_EQ(messages[1], BridgeMessage(BridgeMessage::Hello{4}));
         EXPECT_TRUE(fixture.port->calls().empty());
         EXPECT_EQ(fixture.enablement->askedCount(), testCase.enablementAsked);
         const auto lines = fixture.log.events();
@@ -209,20 +209,23 @@ TEST(CleanupBridgeServer, RefusedCalls) {
 // closed behind anything but a hello.
 TEST(CleanupBridgeServer, AFrameFromAnotherSenderLeavesTheConnectionUntrusted) {
     const std::string reason = "the message was sent by pid 9, not by pid 7";
-    const Message refused = Message::InvocationResult{
+    const BridgeMessage refused = BridgeMessage::InvocationResult{
         second, BridgeInvocationResult::failure("untrusted_caller", "This rSkill only serves its declared hosts.")};
     struct Case {
         const char* name;
-        Message frame;
-        std::vector<Message> replies;
+        BridgeMessage frame;
+        std::vector<BridgeMessage> replies;
         bool closes;
     };
     const Case cases[] = {
-        {"hello", Message::Hello{4}, {Message::Hello{4}}, false},
-        {"invoke", Message::Request{second, CleanupBridgeCall::invoke("scan_junk", JSONObject{})}, {refused}, true},
-        {"cancel", Message::Request{second, CleanupBridgeCall::cancel(first)}, {}, true},
-        {"answer", Message::Answer{first, true}, {}, true},
-        {"malformed", Message::Hello{4}, {}, true},
+        {"hello", BridgeMessage::Hello{4}, {BridgeMessage::Hello{4}}, false},
+        {"invoke",
+         BridgeMessage::Request{second, CleanupBridgeCall::invoke("scan_junk", JSONObject{})},
+         {refused},
+         true},
+        {"cancel", BridgeMessage::Request{second, CleanupBridgeCall::cancel(first)}, {}, true},
+        {"answer", BridgeMessage::Answer{first, true}, {}, true},
+        {"malformed", BridgeMessage::Hello{4}, {}, true},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -231,7 +234,7 @@ TEST(CleanupBridgeServer, AFrameFromAnotherSenderLeavesTheConnectionUntrusted) {
         // Shared: the call may return only after the server that cancelled it is gone.
         const auto answers = std::make_shared<Recorder>();
         {
-            Fixture fixture(
+            ServerFixture fixture(
                 [answers, question](const auto& call, const auto&, const auto& ask) {
                     if (call.capability == "asks") {
                         answers->event(ask(question) ? "yes" : "no");
@@ -248,7 +251,7 @@ TEST(CleanupBridgeServer, AFrameFromAnotherSenderLeavesTheConnectionUntrusted) {
                 });
             fixture.startAndConnect();
             fixture.sendInvoke(first, "asks");
-            ASSERT_EQ(fixture.messages(1)[0], Message(Message::Question{first, question}));
+            ASSERT_EQ(fixture.messages(1)[0], BridgeMessage(BridgeMessage::Question{first, question}));
 
             stranger = true;
             if (std::string(testCase.name) == "malformed") {
@@ -268,7 +271,7 @@ TEST(CleanupBridgeServer, AFrameFromAnotherSenderLeavesTheConnectionUntrusted) {
                 replies.push_back(refused); // the connection stays untrusted
             }
             const auto messages = fixture.messages(1 + replies.size());
-            EXPECT_EQ(std::vector<Message>(messages.begin() + 1, messages.end()), replies);
+            EXPECT_EQ(std::vector<BridgeMessage>(messages.begin() + 1, messages.end()), replies);
             EXPECT_EQ(fixture.port->calls().size(), 1U);
             EXPECT_FALSE(
                 contains(fixture.log.events(), "bridge: cancel " + firstText + " requested by " + second.uuidString()));
@@ -280,7 +283,7 @@ TEST(CleanupBridgeServer, AFrameFromAnotherSenderLeavesTheConnectionUntrusted) {
 }
 
 TEST(CleanupBridgeServer, ProgressFractionsAreClamped) {
-    Fixture fixture([](const auto&, const auto& progress, const auto&) {
+    ServerFixture fixture([](const auto&, const auto& progress, const auto&) {
         for (const double fraction : {1.7, -0.2, std::nan(""), std::numeric_limits<double>::infinity(),
                                       -std::numeric_limits<double>::infinity(), 0.35}) {
             progress(fraction, std::nullopt);
@@ -291,11 +294,11 @@ TEST(CleanupBridgeServer, ProgressFractionsAreClamped) {
     fixture.startAndConnect();
     fixture.sendInvoke(first);
     const auto messages = fixture.messages(8);
-    std::vector<Message> expected;
+    std::vector<BridgeMessage> expected;
     for (const double fraction : {1.0, 0.0, 0.0, 0.0, 0.0, 0.35}) {
-        expected.push_back(Message::Progress{first, fraction, std::nullopt});
+        expected.push_back(BridgeMessage::Progress{first, fraction, std::nullopt});
     }
-    expected.push_back(Message::Progress{first, 1, std::string("Done")});
+    expected.push_back(BridgeMessage::Progress{first, 1, std::string("Done")});
     expected.push_back(served(first, "ok"));
     EXPECT_EQ(messages, expected);
 }
@@ -306,7 +309,7 @@ TEST(CleanupBridgeServer, CancelRequests) {
     for (const auto makeLink : {inMemoryLink, socketPairLink}) {
         Link link = makeLink();
         SCOPED_TRACE(link.name);
-        Fixture fixture(
+        ServerFixture fixture(
             [](const auto&, const auto&, const auto&) {
                 Testing::waitUntilCancelled();
                 return BridgeInvocationResult("stopped", nullptr, false);
@@ -314,14 +317,14 @@ TEST(CleanupBridgeServer, CancelRequests) {
             nullptr, [] { return std::nullopt; }, nullptr, std::move(link));
         fixture.startAndConnect();
         const UUID unknown = UUID::random();
-        fixture.send(Message::Request{second, CleanupBridgeCall::cancel(unknown)});
+        fixture.send(BridgeMessage::Request{second, CleanupBridgeCall::cancel(unknown)});
         ASSERT_TRUE(
             fixture.waitForLine("bridge: cancel " + unknown.uuidString() + " requested by " + second.uuidString()));
         fixture.sendInvoke(first);
         ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " started"));
         const UUID canceller = UUID::random();
-        fixture.send(Message::Request{canceller, CleanupBridgeCall::cancel(first)});
-        EXPECT_EQ(fixture.messages(1), std::vector<Message>{served(first, "stopped")});
+        fixture.send(BridgeMessage::Request{canceller, CleanupBridgeCall::cancel(first)});
+        EXPECT_EQ(fixture.messages(1), std::vector<BridgeMessage>{served(first, "stopped")});
         ASSERT_TRUE(fixture.waitForLine("bridge: invoke " + firstText + " served"));
         EXPECT_TRUE(
             contains(fixture.log.events(), "bridge: cancel " + firstText + " requested by " + canceller.uuidString()));
@@ -335,7 +338,7 @@ TEST(CleanupBridgeServer, Questions) {
         Link link = makeLink();
         SCOPED_TRACE(link.name);
         const auto question = BridgeQuestion::quitApps({"Mail"});
-        Fixture fixture(
+        ServerFixture fixture(
             [&](const auto&, const auto&, const auto& ask) {
                 const bool answer = ask(question);
                 return BridgeInvocationResult(answer ? "yes" : "no", nullptr, false);
@@ -345,8 +348,8 @@ TEST(CleanupBridgeServer, Questions) {
 
         // Answered in time.
         fixture.sendInvoke(first, "once");
-        ASSERT_EQ(fixture.messages(1)[0], Message(Message::Question{first, question}));
-        fixture.send(Message::Answer{first, true});
+        ASSERT_EQ(fixture.messages(1)[0], BridgeMessage(BridgeMessage::Question{first, question}));
+        fixture.send(BridgeMessage::Answer{first, true});
         EXPECT_EQ(fixture.messages(2)[1], served(first, "yes"));
         EXPECT_TRUE(contains(fixture.log.events(), "bridge: question for " + firstText));
         EXPECT_TRUE(contains(fixture.log.events(), "bridge: answer yes for " + firstText));
@@ -355,27 +358,27 @@ TEST(CleanupBridgeServer, Questions) {
         // first, so that the sleep waited for below is the second's.
         fixture.clock->waitForSleeperCount(0);
         fixture.sendInvoke(second, "late");
-        ASSERT_EQ(fixture.messages(3)[2], Message(Message::Question{second, question}));
+        ASSERT_EQ(fixture.messages(3)[2], BridgeMessage(BridgeMessage::Question{second, question}));
         fixture.clock->waitForSleepers(1);
         fixture.clock->advance(Platform::Concurrency::Duration::seconds(std::int64_t{300}));
         EXPECT_EQ(fixture.messages(4)[3], served(second, "no"));
-        fixture.send(Message::Answer{second, true});
+        fixture.send(BridgeMessage::Answer{second, true});
         ASSERT_TRUE(fixture.waitForLine("bridge: answer yes for " + second.uuidString()));
-        fixture.send(Message::Hello{4});
-        EXPECT_EQ(fixture.messages(5)[4], Message(Message::Hello{4})); // nothing came for the late answer
+        fixture.send(BridgeMessage::Hello{4});
+        EXPECT_EQ(fixture.messages(5)[4], BridgeMessage(BridgeMessage::Hello{4})); // nothing came for the late answer
     }
 }
 
 TEST(CleanupBridgeServer, ASecondQuestionOfOneRequestIsRefusedAtOnce) {
     const auto question = BridgeQuestion::quitApps({"Mail"});
     Latch firstAsked;
-    Fixture* fixtureRef = nullptr;
-    Fixture fixture([&](const auto&, const auto&, const auto& ask) {
+    ServerFixture* fixtureRef = nullptr;
+    ServerFixture fixture([&](const auto&, const auto&, const auto& ask) {
         std::optional<bool> firstAnswer;
         std::thread asking([&] { firstAnswer = ask(question); });
         firstAsked.wait();
         const bool secondAnswer = ask(question);
-        fixtureRef->send(Message::Answer{first, true});
+        fixtureRef->send(BridgeMessage::Answer{first, true});
         asking.join();
         return BridgeInvocationResult(std::string(secondAnswer ? "second yes" : "second no") +
                                           (*firstAnswer ? ", first yes" : ", first no"),
@@ -384,7 +387,7 @@ TEST(CleanupBridgeServer, ASecondQuestionOfOneRequestIsRefusedAtOnce) {
     fixtureRef = &fixture;
     fixture.startAndConnect();
     fixture.sendInvoke(first);
-    ASSERT_EQ(fixture.messages(1)[0], Message(Message::Question{first, question}));
+    ASSERT_EQ(fixture.messages(1)[0], BridgeMessage(BridgeMessage::Question{first, question}));
     firstAsked.open();
     const auto messages = fixture.messages(2);
     EXPECT_EQ(messages[1], served(first, "second no, first yes"));
@@ -393,7 +396,7 @@ TEST(CleanupBridgeServer, ASecondQuestionOfOneRequestIsRefusedAtOnce) {
 TEST(CleanupBridgeServer, AClientLeavingCancelsWhatRuns) {
     const auto question = BridgeQuestion::quitApps({"Mail"});
     std::atomic<int> askedAnswer = -1;
-    Fixture fixture([&](const auto& call, const auto&, const auto& ask) {
+    ServerFixture fixture([&](const auto& call, const auto&, const auto& ask) {
         if (call.capability == "asks") {
             askedAnswer = ask(question) ? 1 : 0;
         } else {
@@ -407,14 +410,14 @@ TEST(CleanupBridgeServer, AClientLeavingCancelsWhatRuns) {
     ASSERT_TRUE(fixture.link.client->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
     fixture.sendInvoke(first, "waits");
     fixture.sendInvoke(second, "asks");
-    ASSERT_EQ(fixture.messages(1)[0], Message(Message::Question{second, question}));
+    ASSERT_EQ(fixture.messages(1)[0], BridgeMessage(BridgeMessage::Question{second, question}));
     fixture.link.client->disconnect();
     ASSERT_TRUE(fixture.waitForLine("bridge: cancelling 2 running request(s)"));
     ASSERT_TRUE(Testing::eventually([&] { return askedAnswer.load() != -1; }));
     EXPECT_EQ(askedAnswer.load(), 0);
     ASSERT_TRUE(fixture.link.client->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
-    fixture.send(Message::Hello{4});
-    EXPECT_EQ(fixture.messages(2)[1], Message(Message::Hello{4}));
+    fixture.send(BridgeMessage::Hello{4});
+    EXPECT_EQ(fixture.messages(2)[1], BridgeMessage(BridgeMessage::Hello{4}));
     const auto lines = fixture.log.events();
     EXPECT_FALSE(contains(lines, "bridge: invoke " + firstText + " served"));
     EXPECT_FALSE(contains(lines, "bridge: invoke " + second.uuidString() + " served"));
@@ -425,15 +428,15 @@ TEST(CleanupBridgeServer, AClientLeavingCancelsWhatRuns) {
 }
 
 TEST(CleanupBridgeServer, IgnoredMessages) {
-    Fixture fixture;
+    ServerFixture fixture;
     fixture.startAndConnect();
-    fixture.send(Message::Progress{first, 0.5, std::nullopt});
-    fixture.send(Message::Question{first, BridgeQuestion::quitApps({})});
-    fixture.send(Message::InvocationResult{first, BridgeInvocationResult("t", nullptr, false)});
-    fixture.send(Message::Answer{first, false});
+    fixture.send(BridgeMessage::Progress{first, 0.5, std::nullopt});
+    fixture.send(BridgeMessage::Question{first, BridgeQuestion::quitApps({})});
+    fixture.send(BridgeMessage::InvocationResult{first, BridgeInvocationResult("t", nullptr, false)});
+    fixture.send(BridgeMessage::Answer{first, false});
     ASSERT_TRUE(fixture.link.client->send("{\"type\":\"bye\"}").has_value());
-    fixture.send(Message::Hello{4});
-    EXPECT_EQ(fixture.messages(1), std::vector<Message>{Message::Hello{4}});
+    fixture.send(BridgeMessage::Hello{4});
+    EXPECT_EQ(fixture.messages(1), std::vector<BridgeMessage>{BridgeMessage::Hello{4}});
     ASSERT_TRUE(fixture.waitForLine("bridge: hello from a client speaking contract 4"));
     const auto lines = fixture.log.events();
     for (const char* type : {"progress", "question", "invocation_result"}) {
@@ -448,10 +451,10 @@ TEST(CleanupBridgeServer, IgnoredMessages) {
 
 TEST(CleanupBridgeServer, TheEnablementQuestionHoldsBackLaterFrames) {
     Latch answer;
-    Fixture fixture({}, std::make_shared<FakeBridgeEnablementProvider>(true, [&] { answer.wait(); }));
+    ServerFixture fixture({}, std::make_shared<FakeBridgeEnablementProvider>(true, [&] { answer.wait(); }));
     fixture.startAndConnect();
     fixture.sendInvoke(first);
-    fixture.send(Message::Hello{4});
+    fixture.send(BridgeMessage::Hello{4});
     ASSERT_TRUE(Testing::eventually([&] { return fixture.enablement->askedCount() == 1; }));
     EXPECT_TRUE(fixture.received.frames().empty());
     answer.open();
@@ -463,7 +466,7 @@ TEST(CleanupBridgeServer, TheEnablementQuestionHoldsBackLaterFrames) {
 }
 
 TEST(CleanupBridgeServer, StartAndStop) {
-    Fixture fixture;
+    ServerFixture fixture;
     fixture.server->stop();
     EXPECT_TRUE(fixture.log.events().empty());
     fixture.server->start();
@@ -475,8 +478,8 @@ TEST(CleanupBridgeServer, StartAndStop) {
               (std::vector<std::string>{"bridge: listening", "bridge: start ignored, already running",
                                         "bridge: stopped", "bridge: listening"}));
     ASSERT_TRUE(fixture.link.client->connect([&](std::string payload) { fixture.received.frame(payload); }, [] {}));
-    fixture.send(Message::Hello{4});
-    EXPECT_EQ(fixture.messages(1), std::vector<Message>{Message::Hello{4}});
+    fixture.send(BridgeMessage::Hello{4});
+    EXPECT_EQ(fixture.messages(1), std::vector<BridgeMessage>{BridgeMessage::Hello{4}});
 }
 
 TEST(CleanupBridgeServer, NothingLogsOnceTheServerIsGone) {

@@ -42,7 +42,7 @@ constexpr const char* waitVariable = "CLEANUP_LINK_CORE_TESTS_WAIT_ON_STDIN";
 const std::string team = "A1B2C3D4E5";
 const std::string bundle = "com.dravix.Sparrowick";
 
-std::string ownExecutable() {
+std::string checkedExecutable() {
     return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
@@ -160,7 +160,7 @@ TEST(ProcessCodeCheck, RequirementTexts) {
 }
 
 TEST(ProcessCodeCheck, ProcessesRunningOtherFilesOrAsOthersAreRefused) {
-    const auto requirement = Check::CodeRequirement::make(*Check::requirement(bundle, team, true), ownExecutable());
+    const auto requirement = Check::CodeRequirement::make(*Check::requirement(bundle, team, true), checkedExecutable());
     ASSERT_TRUE(requirement.executable);
     EXPECT_EQ(counted([&] { return Check::failure(::getpid(), requirement); }), std::nullopt);
 
@@ -172,7 +172,7 @@ TEST(ProcessCodeCheck, ProcessesRunningOtherFilesOrAsOthersAreRefused) {
     {
         const std::string copy =
             (std::filesystem::temp_directory_path() / ("cleanup-link-copy-" + std::to_string(::getpid()))).string();
-        std::filesystem::copy_file(ownExecutable(), copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(checkedExecutable(), copy, std::filesystem::copy_options::overwrite_existing);
         std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
         {
             Child copied(copy);
@@ -200,22 +200,22 @@ TEST(ProcessCodeCheck, AProcessOfAnotherUserIsRefused) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to start a child as another user";
     }
-    const auto requirement = Check::CodeRequirement::make(*Check::requirement(team), ownExecutable());
-    Child other(ownExecutable(), 65534);
+    const auto requirement = Check::CodeRequirement::make(*Check::requirement(team), checkedExecutable());
+    Child other(checkedExecutable(), 65534);
     EXPECT_EQ(counted([&] { return Check::failure(other.pid(), requirement); }),
               "pid " + std::to_string(other.pid()) + " does not satisfy the requirement (other user)");
 }
 
 TEST(ProcessCodeCheck, OpenedExecutables) {
-    const auto requirement = Check::CodeRequirement::make(*Check::requirement(team), ownExecutable());
-    const int own = ::open(ownExecutable().c_str(), O_RDONLY | O_CLOEXEC);
+    const auto requirement = Check::CodeRequirement::make(*Check::requirement(team), checkedExecutable());
+    const int own = ::open(checkedExecutable().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(own, 0);
     EXPECT_EQ(counted([&] { return Check::failure(Check::Executable{own}, requirement); }), std::nullopt);
     ::close(own);
 
     const std::string copy =
         (std::filesystem::temp_directory_path() / ("cleanup-link-open-" + std::to_string(::getpid()))).string();
-    std::filesystem::copy_file(ownExecutable(), copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(checkedExecutable(), copy, std::filesystem::copy_options::overwrite_existing);
     const int copied = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(copied, 0);
     EXPECT_EQ(counted([&] { return Check::failure(Check::Executable{copied}, requirement); }),
@@ -226,7 +226,7 @@ TEST(ProcessCodeCheck, OpenedExecutables) {
 }
 
 TEST(ProcessCodeCheck, SocketCreators) {
-    const auto requirement = Check::CodeRequirement::make(*Check::requirement(team), ownExecutable());
+    const auto requirement = Check::CodeRequirement::make(*Check::requirement(team), checkedExecutable());
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
     EXPECT_EQ(counted([&] { return Check::failure(Check::CreatorOf{pair[0]}, ::getpid(), requirement); }),
@@ -248,7 +248,7 @@ TEST(ProcessCodeCheck, SocketCreators) {
 
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
-    const int file = ::open(ownExecutable().c_str(), O_RDONLY | O_CLOEXEC);
+    const int file = ::open(checkedExecutable().c_str(), O_RDONLY | O_CLOEXEC);
     for (const int descriptor : {pipeEnds[0], file}) {
         EXPECT_EQ(counted([&] { return Check::failure(Check::CreatorOf{descriptor}, ::getpid(), requirement); }),
                   "the socket has no peer token");

@@ -15,9 +15,9 @@ using Testing::PlatformStub;
 using Testing::RecordingLogSink;
 using Testing::Reply;
 
-constexpr double now1970 = 1709283907; // 2024-03-01 09:05:07 UTC
+constexpr double apiNow1970 = 1709283907; // 2024-03-01 09:05:07 UTC
 
-const PlatformAccessToken token{"tok-1", Date::fromTimeIntervalSince1970(now1970 + 60)};
+const PlatformAccessToken token{"tok-1", Date::fromTimeIntervalSince1970(apiNow1970 + 60)};
 
 std::string text(AgreementAcceptance value) {
     const char* names[] = {"accepted", "inProgress", "agreementsChanged", "emailInUse"};
@@ -41,7 +41,7 @@ std::string outcome(const std::function<std::string()>& operation) {
 
 class PlatformAPITest : public ::testing::Test {
 protected:
-    std::shared_ptr<FixedDate> date = std::make_shared<FixedDate>(now1970);
+    std::shared_ptr<FixedDate> date = std::make_shared<FixedDate>(apiNow1970);
     std::shared_ptr<RecordingLogSink> sink = std::make_shared<RecordingLogSink>();
     PlatformStub stub;
     PlatformAPI api = Testing::makeAPI(stub.host(), date, sink);
@@ -183,7 +183,7 @@ TEST_F(PlatformAPITest, StatusesAndCodesMapAsThePlatformDefinesThem) {
 TEST_F(PlatformAPITest, ExchangeExpiresAtTheAnswerTimePlusItsLifetime) {
     stub.on("account/v1/tokens/dxa/exchange", {{200, R"({"data":{"accessToken":"a","expiresIn":300,"x":1}})"}});
     const auto issued = api.exchange("c");
-    EXPECT_EQ(issued, (PlatformAccessToken{"a", Date::fromTimeIntervalSince1970(now1970 + 300)}));
+    EXPECT_EQ(issued, (PlatformAccessToken{"a", Date::fromTimeIntervalSince1970(apiNow1970 + 300)}));
 }
 
 TEST_F(PlatformAPITest, AgreementEntriesOfNoKnownTypeAreSkippedUnread) {
@@ -253,7 +253,7 @@ TEST_F(PlatformAPITest, BalancesKeepExactAmountsAndOptionalExpiry) {
 }
 
 TEST(PlatformAPIHost, CredentialsGoOnlyToHttpsOrLoopback) {
-    auto date = std::make_shared<FixedDate>(now1970);
+    auto date = std::make_shared<FixedDate>(apiNow1970);
     auto sink = std::make_shared<RecordingLogSink>();
     // Port 9 on a documentation address: a request that went out would fail as a connection error instead.
     for (const std::string host : {"http://192.0.2.1:9/", "ftp://127.0.0.1/", "http://localhost.example:9/"}) {

@@ -8,31 +8,33 @@
 namespace InboxSweepModuleDomain {
 namespace {
 
-using A = CleanupAction;
-using C = MailCategory;
+using Action = CleanupAction;
+using Category = MailCategory;
 using Fixtures::mail;
 const auto recoverable30 = CleanupRunConsequence::uniform(CleanupConsequence::recoverable(30));
 const auto permanent = CleanupRunConsequence::uniform(CleanupConsequence::permanent());
 
 TEST(CleanupAction, RunConsequence) {
     const struct {
-        A action;
-        C category;
+        Action action;
+        Category category;
         std::int64_t permanentCount, mailCount;
         CleanupRunConsequence expected;
     } cases[] = {
-        {A::remove, C::drafts, 0, 10, permanent},
-        {A::unsubscribeAndRemove, C::drafts, 0, 0, permanent},
-        {A::remove, C::spam, 0, 0, recoverable30},
-        {A::unsubscribeAndRemove, C::senders, 3, 10, CleanupRunConsequence::mixed(3, 7, 30)},
-        {A::unsubscribeAndRemove, C::senders, 10, 10, permanent},
-        {A::unsubscribeAndRemove, C::senders, 25, 10, permanent},
-        {A::unsubscribeAndRemove, C::senders, -4, 10, recoverable30},
-        {A::remove, C::smartCleanup, 5, -3, recoverable30},
-        {A::justArchive, C::drafts, 5, 10, CleanupRunConsequence::uniform(CleanupConsequence::reversible())},
-        {A::unsubscribeAndArchive, C::senders, 10, 10,
+        {Action::remove, Category::drafts, 0, 10, permanent},
+        {Action::unsubscribeAndRemove, Category::drafts, 0, 0, permanent},
+        {Action::remove, Category::spam, 0, 0, recoverable30},
+        {Action::unsubscribeAndRemove, Category::senders, 3, 10, CleanupRunConsequence::mixed(3, 7, 30)},
+        {Action::unsubscribeAndRemove, Category::senders, 10, 10, permanent},
+        {Action::unsubscribeAndRemove, Category::senders, 25, 10, permanent},
+        {Action::unsubscribeAndRemove, Category::senders, -4, 10, recoverable30},
+        {Action::remove, Category::smartCleanup, 5, -3, recoverable30},
+        {Action::justArchive, Category::drafts, 5, 10,
          CleanupRunConsequence::uniform(CleanupConsequence::reversible())},
-        {A::justUnsubscribe, C::drafts, 3, 10, CleanupRunConsequence::uniform(CleanupConsequence::unchanged())},
+        {Action::unsubscribeAndArchive, Category::senders, 10, 10,
+         CleanupRunConsequence::uniform(CleanupConsequence::reversible())},
+        {Action::justUnsubscribe, Category::drafts, 3, 10,
+         CleanupRunConsequence::uniform(CleanupConsequence::unchanged())},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.action.runConsequence(c.category, c.permanentCount, c.mailCount), c.expected)
@@ -62,49 +64,52 @@ TEST(CleanupRunConsequence, Flags) {
 
 TEST(CleanupAction, ClassesAndAvailability) {
     const struct {
-        A action;
+        Action action;
         bool removes, archives, unsubscribes;
         std::array<bool, 6> available; // in MailCategory::allCases order
     } rows[] = {
-        {A::remove, true, false, false, {true, true, false, true, true, true}},
-        {A::justUnsubscribe, false, false, true, {true, true, true, false, false, true}},
-        {A::justArchive, false, true, false, {true, true, false, false, false, true}},
-        {A::unsubscribeAndRemove, true, false, true, {true, true, true, false, false, true}},
-        {A::unsubscribeAndArchive, false, true, true, {true, true, true, false, false, true}},
+        {Action::remove, true, false, false, {true, true, false, true, true, true}},
+        {Action::justUnsubscribe, false, false, true, {true, true, true, false, false, true}},
+        {Action::justArchive, false, true, false, {true, true, false, false, false, true}},
+        {Action::unsubscribeAndRemove, true, false, true, {true, true, true, false, false, true}},
+        {Action::unsubscribeAndArchive, false, true, true, {true, true, true, false, false, true}},
     };
     std::size_t index = 0;
     for (const auto& row : rows) {
-        EXPECT_EQ(A::allCases()[index++], row.action);
+        EXPECT_EQ(Action::allCases()[index++], row.action);
         EXPECT_EQ(row.action.removesMail(), row.removes);
         EXPECT_EQ(row.action.archivesMail(), row.archives);
         EXPECT_EQ(row.action.involvesUnsubscribe(), row.unsubscribes);
         for (std::size_t c = 0; c < 6; ++c) {
-            EXPECT_EQ(row.action.availability(C::allCases()[c]), row.available[c]) << int(row.action) << " " << c;
+            EXPECT_EQ(row.action.availability(Category::allCases()[c]), row.available[c])
+                << int(row.action) << " " << c;
         }
     }
-    for (const C category : C::allCases()) {
-        EXPECT_EQ(A::primaryAction(category), category == C::manageSubscriptions ? A::justUnsubscribe : A::remove);
+    for (const Category category : Category::allCases()) {
+        EXPECT_EQ(Action::primaryAction(category),
+                  category == Category::manageSubscriptions ? Action::justUnsubscribe : Action::remove);
     }
-    EXPECT_EQ(A::trashDays, 30);
+    EXPECT_EQ(Action::trashDays, 30);
 }
 
 TEST(CleanupAction, PerMailEffects) {
     const Mail draft = mail("d1").withKinds({MailKind::draft});
     const Mail plain = mail("p");
     const std::vector<Mail> mails{draft, plain, mail("d2").withKinds({MailKind::draft, MailKind::spam})};
-    EXPECT_EQ(A(A::unsubscribeAndArchive).affectedMails(mails), std::vector<Mail>{plain});
-    EXPECT_EQ(A(A::justUnsubscribe).affectedMails(mails), mails);
-    EXPECT_EQ(A(A::remove).permanentlyRemovedMailIDs(mails), (std::unordered_set{MailID("d1"), MailID("d2")}));
-    EXPECT_TRUE(A(A::justArchive).permanentlyRemovedMailIDs(mails).empty());
-    EXPECT_TRUE(A(A::remove).permanentlyRemovedMailIDs({plain}).empty());
+    EXPECT_EQ(Action(Action::unsubscribeAndArchive).affectedMails(mails), std::vector<Mail>{plain});
+    EXPECT_EQ(Action(Action::justUnsubscribe).affectedMails(mails), mails);
+    EXPECT_EQ(Action(Action::remove).permanentlyRemovedMailIDs(mails),
+              (std::unordered_set{MailID("d1"), MailID("d2")}));
+    EXPECT_TRUE(Action(Action::justArchive).permanentlyRemovedMailIDs(mails).empty());
+    EXPECT_TRUE(Action(Action::remove).permanentlyRemovedMailIDs({plain}).empty());
 
-    EXPECT_EQ(A(A::remove).consequence(draft), CleanupConsequence::permanent());
-    EXPECT_EQ(A(A::unsubscribeAndRemove).consequence(plain), CleanupConsequence::recoverable(30));
-    EXPECT_EQ(A(A::justArchive).consequence(draft), CleanupConsequence::reversible());
-    EXPECT_EQ(A(A::justUnsubscribe).consequence(plain), CleanupConsequence::unchanged());
-    EXPECT_FALSE(A(A::justArchive).affects(draft));
-    EXPECT_TRUE(A(A::justArchive).affects(plain));
-    EXPECT_TRUE(A(A::remove).affects(draft));
+    EXPECT_EQ(Action(Action::remove).consequence(draft), CleanupConsequence::permanent());
+    EXPECT_EQ(Action(Action::unsubscribeAndRemove).consequence(plain), CleanupConsequence::recoverable(30));
+    EXPECT_EQ(Action(Action::justArchive).consequence(draft), CleanupConsequence::reversible());
+    EXPECT_EQ(Action(Action::justUnsubscribe).consequence(plain), CleanupConsequence::unchanged());
+    EXPECT_FALSE(Action(Action::justArchive).affects(draft));
+    EXPECT_TRUE(Action(Action::justArchive).affects(plain));
+    EXPECT_TRUE(Action(Action::remove).affects(draft));
 }
 
 TEST(CleanupPlan, ConsequenceIsComputedFromItsSets) {
@@ -116,19 +121,19 @@ TEST(CleanupPlan, ConsequenceIsComputedFromItsSets) {
         }
         permanentIDs.emplace("p" + std::to_string(i));
     }
-    const CleanupPlan plan("plan", A::remove, targets, {}, C::senders, permanentIDs);
+    const CleanupPlan plan("plan", Action::remove, targets, {}, Category::senders, permanentIDs);
     EXPECT_EQ(plan.consequence(), permanent);
-    const CleanupPlan mixed("plan", A::remove, targets, {}, C::senders, {MailID("t0")});
+    const CleanupPlan mixed("plan", Action::remove, targets, {}, Category::senders, {MailID("t0")});
     EXPECT_EQ(mixed.consequence(), CleanupRunConsequence::mixed(1, 4, 30));
     EXPECT_NE(plan, mixed);
-    EXPECT_EQ(plan, CleanupPlan("plan", A::remove, targets, {}, C::senders, permanentIDs));
+    EXPECT_EQ(plan, CleanupPlan("plan", Action::remove, targets, {}, Category::senders, permanentIDs));
 }
 
 TEST(CleanupConfirmation, ComparesStoredFieldsAndComputesItsConsequence) {
-    const CleanupConfirmation confirmation(A::remove, C::senders, 10, 2, 3);
+    const CleanupConfirmation confirmation(Action::remove, Category::senders, 10, 2, 3);
     EXPECT_EQ(confirmation.consequence(), CleanupRunConsequence::mixed(3, 7, 30));
-    EXPECT_NE(confirmation, CleanupConfirmation(A::remove, C::senders, 10, 4, 3));
-    EXPECT_EQ(confirmation, CleanupConfirmation(A::remove, C::senders, 10, 2, 3));
+    EXPECT_NE(confirmation, CleanupConfirmation(Action::remove, Category::senders, 10, 4, 3));
+    EXPECT_EQ(confirmation, CleanupConfirmation(Action::remove, Category::senders, 10, 2, 3));
 }
 
 } // namespace

@@ -17,9 +17,9 @@ using Fixtures::mail;
 using Platform::Foundation::Date;
 using Cursor = MailboxSnapshot::ReadCursor;
 
-const EmailAccount account("me@x.org", Date(0));
+const EmailAccount snapshotAccount("me@x.org", Date(0));
 
-std::vector<std::string> ids(const std::vector<Mail>& mails) {
+std::vector<std::string> mailIDs(const std::vector<Mail>& mails) {
     std::vector<std::string> result;
     for (const auto& m : mails) {
         result.push_back(m.id().rawValue());
@@ -36,7 +36,7 @@ std::vector<Mail> mails(std::initializer_list<const char*> names) {
 }
 
 std::shared_ptr<MailboxSnapshot> snapshotOf(std::initializer_list<const char*> names) {
-    auto snapshot = std::make_shared<MailboxSnapshot>(account, ExcludedSenderDomains({}));
+    auto snapshot = std::make_shared<MailboxSnapshot>(snapshotAccount, ExcludedSenderDomains({}));
     snapshot->append(mails(names));
     return snapshot;
 }
@@ -76,19 +76,19 @@ TEST(ExcludedSenderDomains, MakerDomainsComeFromTheTable) {
 }
 
 TEST(MailboxSnapshot, Append) {
-    MailboxSnapshot snapshot(account, ExcludedSenderDomains({"spam.org"}));
+    MailboxSnapshot snapshot(snapshotAccount, ExcludedSenderDomains({"spam.org"}));
     EXPECT_TRUE(snapshot.append({}).empty());
     EXPECT_TRUE(snapshot.append({mail("x").from("a@spam.org")}).empty());
     EXPECT_EQ(snapshot.count(), 0);
 
     // One id twice in a batch: placed once, the later content, both returned.
     const auto accepted = snapshot.append({mail("a").sized(1), mail("x").from("a@spam.org"), mail("a").sized(2)});
-    EXPECT_EQ(ids(accepted), (std::vector<std::string>{"a", "a"}));
+    EXPECT_EQ(mailIDs(accepted), (std::vector<std::string>{"a", "a"}));
     EXPECT_EQ(snapshot.mails(), std::vector<Mail>{mail("a").sized(2)});
 
     snapshot.append(mails({"b", "c"}));
     snapshot.append({mail("a").sized(3)});
-    EXPECT_EQ(ids(snapshot.mails()), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(mailIDs(snapshot.mails()), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(snapshot.mails().front().size(), 3);
     EXPECT_TRUE(snapshot.holds(MailID("b")));
     EXPECT_FALSE(snapshot.holds(MailID("x")));
@@ -100,7 +100,7 @@ TEST(MailboxSnapshot, Append) {
 }
 
 TEST(MailboxSnapshot, Refresh) {
-    auto snapshot = std::make_unique<MailboxSnapshot>(account, ExcludedSenderDomains({}));
+    auto snapshot = std::make_unique<MailboxSnapshot>(snapshotAccount, ExcludedSenderDomains({}));
     snapshot->append(mails({"a", "b"}));
     EXPECT_TRUE(snapshot->refresh(mails({"a"})).empty());
     EXPECT_TRUE(snapshot->refresh(mails({"z"})).empty());
@@ -118,14 +118,14 @@ TEST(MailboxSnapshot, DropMails) {
     snapshot->dropMails({MailID("z")});
     EXPECT_EQ(snapshot->mails(Cursor{3, 0}).next, (Cursor{3, 0}));
     snapshot->dropMails({MailID("b"), MailID("b"), MailID("z")});
-    EXPECT_EQ(ids(snapshot->mails()), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(mailIDs(snapshot->mails()), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(snapshot->mails(Cursor::start()).next, (Cursor{2, 1}));
 }
 
 TEST(MailboxSnapshot, Cursors) {
     auto snapshot = snapshotOf({"a", "b", "c", "d"});
     const auto first = snapshot->mails(Cursor::start());
-    EXPECT_EQ(ids(first.mails), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(mailIDs(first.mails), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(first.next, (Cursor{4, 0}));
     const auto again = snapshot->mails(first.next);
     EXPECT_TRUE(again.mails.empty());
@@ -133,24 +133,24 @@ TEST(MailboxSnapshot, Cursors) {
 
     snapshot->append(mails({"e"}));
     snapshot->dropMails({MailID("c")});
-    EXPECT_EQ(ids(snapshot->mails(first.next).mails), std::vector<std::string>{"e"});
+    EXPECT_EQ(mailIDs(snapshot->mails(first.next).mails), std::vector<std::string>{"e"});
 
     auto second = snapshotOf({"a", "b"});
     const auto cursor = second->mails(Cursor::start()).next;
     second->append(mails({"c"}));
     second->dropMails({MailID("c")});
     second->append(mails({"d"}));
-    EXPECT_EQ(ids(second->mails(cursor).mails), (std::vector<std::string>{"b", "d"}));
+    EXPECT_EQ(mailIDs(second->mails(cursor).mails), (std::vector<std::string>{"b", "d"}));
 
     // More removals than the cursor's index read from the start.
     auto third = snapshotOf({"a", "b", "c"});
     const auto early = Cursor{1, 0};
     third->dropMails({MailID("a"), MailID("b")});
-    EXPECT_EQ(ids(third->mails(early).mails), std::vector<std::string>{"c"});
+    EXPECT_EQ(mailIDs(third->mails(early).mails), std::vector<std::string>{"c"});
 }
 
 TEST(MailboxSnapshot, ConcurrentWritersAndCursorReaders) {
-    auto snapshot = std::make_shared<MailboxSnapshot>(account, ExcludedSenderDomains({"blocked.org"}));
+    auto snapshot = std::make_shared<MailboxSnapshot>(snapshotAccount, ExcludedSenderDomains({"blocked.org"}));
     constexpr int writers = 4;
     constexpr int perWriter = 300;
     std::latch startLine(writers + 2);

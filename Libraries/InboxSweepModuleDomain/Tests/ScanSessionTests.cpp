@@ -12,10 +12,10 @@ namespace InboxSweepModuleDomain {
 namespace {
 
 using Platform::Foundation::Date;
-using E = EmailCleanupDomainEvent;
-using S = ScanState;
+using Event = EmailCleanupDomainEvent;
+using State = ScanState;
 
-const EmailAccount account("me@x.org", Date(0));
+const EmailAccount scanAccount("me@x.org", Date(0));
 
 std::vector<MailID> listOf(int count) {
     std::vector<MailID> ids;
@@ -60,97 +60,103 @@ TEST(ScanSession, Transitions) {
         std::vector<Step> setup;
         Step operation;
         ScanState state;
-        std::vector<E> events;
+        std::vector<Event> events;
         std::int64_t scanned, total;
     } cases[] = {
-        {"quick estimate", {}, start(quick), S::quickScan(), {}, 0, 100},
-        {"slow estimate", {}, start(slow), S::counting(0, 100), {}, 0, 100},
-        {"listing work", {}, start(listing), S::counting(0, 100), {}, 0, 100},
-        {"cached above total", {}, start({10, 50, 1000.0, false}), S::quickScan(), {}, 0, 10},
-        {"NaN speed", {}, start({10, 0, std::nan(""), false}), S::counting(0, 10), {}, 0, 10},
-        {"second start", {start(slow)}, start(quick), S::counting(0, 100), {}, 0, 100},
-        {"empty list while counting", {start(slow)}, list(0), S::complete(), {E::scanCompleted(account, 0)}, 0, 0},
+        {"quick estimate", {}, start(quick), State::quickScan(), {}, 0, 100},
+        {"slow estimate", {}, start(slow), State::counting(0, 100), {}, 0, 100},
+        {"listing work", {}, start(listing), State::counting(0, 100), {}, 0, 100},
+        {"cached above total", {}, start({10, 50, 1000.0, false}), State::quickScan(), {}, 0, 10},
+        {"NaN speed", {}, start({10, 0, std::nan(""), false}), State::counting(0, 10), {}, 0, 10},
+        {"second start", {start(slow)}, start(quick), State::counting(0, 100), {}, 0, 100},
+        {"empty list while counting",
+         {start(slow)},
+         list(0),
+         State::complete(),
+         {Event::scanCompleted(scanAccount, 0)},
+         0,
+         0},
         {"list after 500 details",
          {start({1000, 0, 1, false}), details(500)},
          list(800),
-         S::partialReviewable(),
-         {E::partialResultsAvailable(account)},
+         State::partialReviewable(),
+         {Event::partialResultsAvailable(scanAccount)},
          500,
          800},
         {"list covered by details",
          {start({1000, 0, 1, false}), details(900)},
          list(800),
-         S::complete(),
-         {E::partialResultsAvailable(account), E::scanCompleted(account, 800)},
+         State::complete(),
+         {Event::partialResultsAvailable(scanAccount), Event::scanCompleted(scanAccount, 800)},
          900,
          800},
-        {"list while quick", {start(quick)}, list(100), S::quickScan(), {}, 0, 100},
-        {"list while estimating", {}, list(3), S::estimating(), {}, 0, 3},
-        {"empty list while estimating", {}, list(0), S::complete(), {E::scanCompleted(account, 0)}, 0, 0},
-        {"details clamp at total", {start(slow)}, details(150), S::counting(100, 100), {}, 100, 100},
+        {"list while quick", {start(quick)}, list(100), State::quickScan(), {}, 0, 100},
+        {"list while estimating", {}, list(3), State::estimating(), {}, 0, 3},
+        {"empty list while estimating", {}, list(0), State::complete(), {Event::scanCompleted(scanAccount, 0)}, 0, 0},
+        {"details clamp at total", {start(slow)}, details(150), State::counting(100, 100), {}, 100, 100},
         {"details before the list never complete",
          {start(slow), details(100)},
          details(1),
-         S::counting(100, 100),
+         State::counting(100, 100),
          {},
          100,
          100},
         {"details complete on the unclamped sum",
          {start(slow), list(10), details(8)},
          details(5),
-         S::complete(),
-         {E::partialResultsAvailable(account), E::scanCompleted(account, 10)},
+         State::complete(),
+         {Event::partialResultsAvailable(scanAccount), Event::scanCompleted(scanAccount, 10)},
          10,
          10},
         {"details while reviewable",
          {start(slow), list(10)},
          details(4),
-         S::partialReviewable(),
-         {E::partialResultsAvailable(account)},
+         State::partialReviewable(),
+         {Event::partialResultsAvailable(scanAccount)},
          4,
          10},
-        {"finished before the list", {start(slow), details(3)}, finished, S::counting(3, 100), {}, 3, 100},
+        {"finished before the list", {start(slow), details(3)}, finished, State::counting(3, 100), {}, 3, 100},
         {"finished after the list",
          {start(slow), list(10), details(4)},
          finished,
-         S::complete(),
-         {E::partialResultsAvailable(account), E::scanCompleted(account, 4)},
+         State::complete(),
+         {Event::partialResultsAvailable(scanAccount), Event::scanCompleted(scanAccount, 4)},
          4,
          4},
-        {"promote without the list", {start(quick), details(2)}, promote, S::counting(2, 100), {}, 2, 100},
+        {"promote without the list", {start(quick), details(2)}, promote, State::counting(2, 100), {}, 2, 100},
         {"promote with the list",
          {start(quick), list(100)},
          promote,
-         S::partialReviewable(),
-         {E::partialResultsAvailable(account)},
+         State::partialReviewable(),
+         {Event::partialResultsAvailable(scanAccount)},
          0,
          100},
-        {"promote while counting", {start(slow)}, promote, S::counting(0, 100), {}, 0, 100},
-        {"stop", {start(slow)}, stop, S::stopped(), {}, 0, 100},
-        {"fail", {start(quick)}, fail, S::failed(), {}, 0, 100},
+        {"promote while counting", {start(slow)}, promote, State::counting(0, 100), {}, 0, 100},
+        {"stop", {start(slow)}, stop, State::stopped(), {}, 0, 100},
+        {"fail", {start(quick)}, fail, State::failed(), {}, 0, 100},
         {"nothing after complete",
          {start(slow), list(0)},
          details(3),
-         S::complete(),
-         {E::scanCompleted(account, 0)},
+         State::complete(),
+         {Event::scanCompleted(scanAccount, 0)},
          0,
          0},
-        {"nothing after stop", {start(slow), stop}, list(5), S::stopped(), {}, 0, 100},
-        {"fail after stop", {start(slow), stop}, fail, S::stopped(), {}, 0, 100},
-        {"resume a quick scan", {start(quick), fail}, resume, S::quickScan(), {}, 0, 100},
+        {"nothing after stop", {start(slow), stop}, list(5), State::stopped(), {}, 0, 100},
+        {"fail after stop", {start(slow), stop}, fail, State::stopped(), {}, 0, 100},
+        {"resume a quick scan", {start(quick), fail}, resume, State::quickScan(), {}, 0, 100},
         {"resume with the list",
          {start(slow), list(10), details(2), fail},
          resume,
-         S::partialReviewable(),
-         {E::partialResultsAvailable(account)},
+         State::partialReviewable(),
+         {Event::partialResultsAvailable(scanAccount)},
          2,
          10},
-        {"resume counting", {start(slow), details(7), fail}, resume, S::counting(7, 100), {}, 7, 100},
-        {"second resume", {start(quick), fail, resume, fail}, resume, S::failed(), {}, 0, 100},
-        {"resume while running", {start(slow)}, resume, S::counting(0, 100), {}, 0, 100},
+        {"resume counting", {start(slow), details(7), fail}, resume, State::counting(7, 100), {}, 7, 100},
+        {"second resume", {start(quick), fail, resume, fail}, resume, State::failed(), {}, 0, 100},
+        {"resume while running", {start(slow)}, resume, State::counting(0, 100), {}, 0, 100},
     };
     for (const auto& c : cases) {
-        ScanSession session(account);
+        ScanSession session(scanAccount);
         for (const auto& step : c.setup) {
             step(session);
         }
@@ -164,8 +170,8 @@ TEST(ScanSession, Transitions) {
 }
 
 TEST(ScanSession, NewSessionsAndRetries) {
-    ScanSession session(account);
-    EXPECT_EQ(session.state(), S::estimating());
+    ScanSession session(scanAccount);
+    EXPECT_EQ(session.state(), State::estimating());
     EXPECT_FALSE(session.canResume());
     EXPECT_TRUE(session.isRunning());
     EXPECT_TRUE(session.pendingEvents().empty());
@@ -173,7 +179,7 @@ TEST(ScanSession, NewSessionsAndRetries) {
     EXPECT_TRUE(session.canResume());
     EXPECT_FALSE(session.isRunning());
 
-    ScanSession retry(account, session);
+    ScanSession retry(scanAccount, session);
     EXPECT_FALSE(session.canResume());
     EXPECT_FALSE(session.resume());
     retry.fail();

@@ -13,89 +13,99 @@ namespace {
 using Fixtures::mail;
 using Platform::Foundation::Calendar;
 using Platform::Foundation::Date;
-using S = SmartSuggestion;
+using Suggestion = SmartSuggestion;
 
-Date utc(const char* text) {
+Date suggestionDate(const char* text) {
     return *Date::fromISO8601(text);
 }
 
 SmartSuggestionContext context(const char* reference = "2024-08-15T10:00:00Z", std::string account = "me@x.org",
                                Calendar calendar = Calendar("UTC")) {
-    return SmartSuggestionContext(utc(reference), std::move(account), {"top@x.org"}, std::move(calendar),
-                                  S::ageBoundaryMonths());
+    return SmartSuggestionContext(suggestionDate(reference), std::move(account), {"top@x.org"}, std::move(calendar),
+                                  Suggestion::ageBoundaryMonths());
 }
 
 TEST(SmartSuggestion, Table) {
     const struct {
-        S suggestion;
+        Suggestion suggestion;
         SmartSuggestionGroup group;
         std::optional<std::int64_t> age;
         InsightDenominator::Case denominator;
     } rows[] = {
-        {S::oldPromotions, SmartSuggestionGroup::inboxClutter, 6, InsightDenominator::receivedMail},
-        {S::automatedEmails, SmartSuggestionGroup::inboxClutter, 1, InsightDenominator::receivedMail},
-        {S::forgottenEmails, SmartSuggestionGroup::inboxClutter, 3, InsightDenominator::unreadMail},
-        {S::archivedEmails, SmartSuggestionGroup::inboxClutter, std::nullopt, InsightDenominator::receivedMail},
-        {S::socialAndForums, SmartSuggestionGroup::inboxClutter, std::nullopt, InsightDenominator::receivedMail},
-        {S::topSenders, SmartSuggestionGroup::bulkReview, std::nullopt, InsightDenominator::receivedMail},
-        {S::largeEmails, SmartSuggestionGroup::bulkReview, std::nullopt, InsightDenominator::receivedMail},
-        {S::notSentDirectlyToYou, SmartSuggestionGroup::bulkReview, std::nullopt, InsightDenominator::receivedMail},
+        {Suggestion::oldPromotions, SmartSuggestionGroup::inboxClutter, 6, InsightDenominator::receivedMail},
+        {Suggestion::automatedEmails, SmartSuggestionGroup::inboxClutter, 1, InsightDenominator::receivedMail},
+        {Suggestion::forgottenEmails, SmartSuggestionGroup::inboxClutter, 3, InsightDenominator::unreadMail},
+        {Suggestion::archivedEmails, SmartSuggestionGroup::inboxClutter, std::nullopt,
+         InsightDenominator::receivedMail},
+        {Suggestion::socialAndForums, SmartSuggestionGroup::inboxClutter, std::nullopt,
+         InsightDenominator::receivedMail},
+        {Suggestion::topSenders, SmartSuggestionGroup::bulkReview, std::nullopt, InsightDenominator::receivedMail},
+        {Suggestion::largeEmails, SmartSuggestionGroup::bulkReview, std::nullopt, InsightDenominator::receivedMail},
+        {Suggestion::notSentDirectlyToYou, SmartSuggestionGroup::bulkReview, std::nullopt,
+         InsightDenominator::receivedMail},
     };
     std::size_t index = 0;
     for (const auto& row : rows) {
-        EXPECT_EQ(S::allCases()[index++], row.suggestion);
+        EXPECT_EQ(Suggestion::allCases()[index++], row.suggestion);
         EXPECT_EQ(row.suggestion.group(), row.group);
         EXPECT_EQ(row.suggestion.ageInMonths(), row.age);
         EXPECT_EQ(row.suggestion.insightDenominator(), row.denominator);
-        EXPECT_EQ(row.suggestion.namesItsTopSender(), row.suggestion == S::topSenders);
-        EXPECT_EQ(row.suggestion.needsTopSenderRanking(), row.suggestion == S::topSenders);
+        EXPECT_EQ(row.suggestion.namesItsTopSender(), row.suggestion == Suggestion::topSenders);
+        EXPECT_EQ(row.suggestion.needsTopSenderRanking(), row.suggestion == Suggestion::topSenders);
     }
-    EXPECT_EQ(S::ageBoundaryMonths(), (std::set<std::int64_t>{1, 3, 6}));
-    EXPECT_EQ(S::offered(SmartSuggestionGroup::bulkReview),
-              (std::vector<S>{S::topSenders, S::largeEmails, S::notSentDirectlyToYou}));
+    EXPECT_EQ(Suggestion::ageBoundaryMonths(), (std::set<std::int64_t>{1, 3, 6}));
+    EXPECT_EQ(
+        Suggestion::offered(SmartSuggestionGroup::bulkReview),
+        (std::vector<Suggestion>{Suggestion::topSenders, Suggestion::largeEmails, Suggestion::notSentDirectlyToYou}));
 }
 
 TEST(SmartSuggestion, Matches) {
     const auto reference = context();
-    const double boundary6 = utc("2024-02-15T10:00:00Z").timeIntervalSinceReferenceDate();
-    const double boundary1 = utc("2024-07-15T10:00:00Z").timeIntervalSinceReferenceDate();
+    const double boundary6 = suggestionDate("2024-02-15T10:00:00Z").timeIntervalSinceReferenceDate();
+    const double boundary1 = suggestionDate("2024-07-15T10:00:00Z").timeIntervalSinceReferenceDate();
     const struct {
         const char* name;
-        S suggestion;
+        Suggestion suggestion;
         Mail mail;
         bool expected;
     } cases[] = {
-        {"promotions at the boundary", S::oldPromotions, mail().withKinds({MailKind::promotions}).at(boundary6), false},
-        {"a second earlier", S::oldPromotions, mail().withKinds({MailKind::promotions}).at(boundary6 - 1), true},
-        {"old but not promotions", S::oldPromotions, mail().withKinds({MailKind::updates}).at(0), false},
-        {"updates before a month", S::automatedEmails, mail().withKinds({MailKind::updates}).at(boundary1 - 1), true},
-        {"unread, 3 months", S::forgottenEmails,
-         mail().withKinds({MailKind::unread}).at(utc("2024-05-15T09:59:59Z").timeIntervalSinceReferenceDate()), true},
-        {"sent mail is archived", S::archivedEmails, mail().withKinds({MailKind::sent}), true},
-        {"inbox mail is not", S::archivedEmails, mail().withKinds({MailKind::inbox}), false},
-        {"forums", S::socialAndForums, mail().withKinds({MailKind::forums}), true},
-        {"social", S::socialAndForums, mail().withKinds({MailKind::social, MailKind::forums}), true},
-        {"top sender", S::topSenders, mail().from("TOP@x.org"), true},
-        {"other sender", S::topSenders, mail(), false},
-        {"2,097,151 bytes", S::largeEmails, mail().sized(2'097'151), false},
-        {"2,097,152 bytes", S::largeEmails, mail().sized(2'097'152), true},
-        {"unknown recipients", S::notSentDirectlyToYou, mail(), false},
-        {"sent to others", S::notSentDirectlyToYou, mail().to("list@x.org"), true},
-        {"sent to me", S::notSentDirectlyToYou, mail().to("Me <ME@x.org>"), false},
+        {"promotions at the boundary", Suggestion::oldPromotions,
+         mail().withKinds({MailKind::promotions}).at(boundary6), false},
+        {"a second earlier", Suggestion::oldPromotions, mail().withKinds({MailKind::promotions}).at(boundary6 - 1),
+         true},
+        {"old but not promotions", Suggestion::oldPromotions, mail().withKinds({MailKind::updates}).at(0), false},
+        {"updates before a month", Suggestion::automatedEmails, mail().withKinds({MailKind::updates}).at(boundary1 - 1),
+         true},
+        {"unread, 3 months", Suggestion::forgottenEmails,
+         mail()
+             .withKinds({MailKind::unread})
+             .at(suggestionDate("2024-05-15T09:59:59Z").timeIntervalSinceReferenceDate()),
+         true},
+        {"sent mail is archived", Suggestion::archivedEmails, mail().withKinds({MailKind::sent}), true},
+        {"inbox mail is not", Suggestion::archivedEmails, mail().withKinds({MailKind::inbox}), false},
+        {"forums", Suggestion::socialAndForums, mail().withKinds({MailKind::forums}), true},
+        {"social", Suggestion::socialAndForums, mail().withKinds({MailKind::social, MailKind::forums}), true},
+        {"top sender", Suggestion::topSenders, mail().from("TOP@x.org"), true},
+        {"other sender", Suggestion::topSenders, mail(), false},
+        {"2,097,151 bytes", Suggestion::largeEmails, mail().sized(2'097'151), false},
+        {"2,097,152 bytes", Suggestion::largeEmails, mail().sized(2'097'152), true},
+        {"unknown recipients", Suggestion::notSentDirectlyToYou, mail(), false},
+        {"sent to others", Suggestion::notSentDirectlyToYou, mail().to("list@x.org"), true},
+        {"sent to me", Suggestion::notSentDirectlyToYou, mail().to("Me <ME@x.org>"), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.suggestion.matches(c.mail, reference), c.expected) << c.name;
     }
     const Mail toOthers = mail().to("list@x.org");
-    EXPECT_FALSE(S(S::notSentDirectlyToYou).matches(toOthers, context("2024-08-15T10:00:00Z", "")));
-    EXPECT_FALSE(
-        S(S::notSentDirectlyToYou).matches(mail().to("me@x.org"), context("2024-08-15T10:00:00Z", "ME@X.ORG")));
+    EXPECT_FALSE(Suggestion(Suggestion::notSentDirectlyToYou).matches(toOthers, context("2024-08-15T10:00:00Z", "")));
+    EXPECT_FALSE(Suggestion(Suggestion::notSentDirectlyToYou)
+                     .matches(mail().to("me@x.org"), context("2024-08-15T10:00:00Z", "ME@X.ORG")));
 }
 
 TEST(SmartSuggestionContext, Boundaries) {
     const auto endOfMarch = context("2024-03-31T18:30:00Z");
-    EXPECT_EQ(endOfMarch.date(1), utc("2024-02-29T18:30:00Z"));
-    EXPECT_EQ(endOfMarch.date(2), utc("2024-01-31T18:30:00Z"));
+    EXPECT_EQ(endOfMarch.date(1), suggestionDate("2024-02-29T18:30:00Z"));
+    EXPECT_EQ(endOfMarch.date(2), suggestionDate("2024-01-31T18:30:00Z"));
     EXPECT_EQ(endOfMarch.with({"a@b.c"}).date(6), endOfMarch.date(6));
     EXPECT_EQ(endOfMarch.with({"a@b.c"}).topSenderAddresses(), SmartSuggestionContext::AddressSet{"a@b.c"});
     EXPECT_NE(endOfMarch.with({"a@b.c"}), endOfMarch);
@@ -103,12 +113,13 @@ TEST(SmartSuggestionContext, Boundaries) {
     const auto failing =
         context("2024-08-15T10:00:00Z", "me@x.org", Platform::Foundation::Testing::FailingCalendar::make());
     EXPECT_EQ(failing.date(1), std::nullopt);
-    for (const S suggestion : {S::oldPromotions, S::automatedEmails, S::forgottenEmails}) {
+    for (const Suggestion suggestion :
+         {Suggestion::oldPromotions, Suggestion::automatedEmails, Suggestion::forgottenEmails}) {
         EXPECT_FALSE(suggestion.matches(
             mail().withKinds({MailKind::promotions, MailKind::updates, MailKind::unread}).at(-1e9), failing));
     }
-    EXPECT_TRUE(S(S::archivedEmails).matches(mail().withKinds({}), failing));
-    EXPECT_TRUE(S(S::largeEmails).predicate(failing)(mail().sized(3'000'000)));
+    EXPECT_TRUE(Suggestion(Suggestion::archivedEmails).matches(mail().withKinds({}), failing));
+    EXPECT_TRUE(Suggestion(Suggestion::largeEmails).predicate(failing)(mail().sized(3'000'000)));
 }
 
 TEST(SmartSuggestionThresholdAndState, Tables) {
@@ -179,7 +190,7 @@ TEST(SmartSuggestionInsight, Figures) {
         // Ten of the unread mails are old enough to be forgotten.
         received.push_back(mail(std::to_string(i)).withKinds(kinds).at(i < 10 ? 0 : 1e9).sized(1'048'576));
     }
-    const SmartSuggestionInsight forgotten(S::forgottenEmails, received, reference);
+    const SmartSuggestionInsight forgotten(Suggestion::forgottenEmails, received, reference);
     EXPECT_EQ(forgotten.mailCount(), 10);
     EXPECT_EQ(forgotten.share().percent, 25.0);
     EXPECT_EQ(forgotten.storage(), StorageFigure(10 * 1'048'576));
@@ -189,10 +200,10 @@ TEST(SmartSuggestionInsight, Figures) {
     const auto tops = reference.with({"a@x.org", "b@x.org"});
     const std::vector<Mail> fromTops{mail("1").from("b@x.org"), mail("2").from("a@x.org"), mail("3").from("b@x.org"),
                                      mail("4").from("a@x.org"), mail("5").from("c@x.org")};
-    const SmartSuggestionInsight top(S::topSenders, fromTops, tops);
+    const SmartSuggestionInsight top(Suggestion::topSenders, fromTops, tops);
     EXPECT_EQ(top.mailCount(), 4);
     EXPECT_EQ(top.mostFrequentSenderAddress(), "a@x.org");
-    const SmartSuggestionInsight none(S::topSenders, {}, tops);
+    const SmartSuggestionInsight none(Suggestion::topSenders, {}, tops);
     EXPECT_EQ(none.mostFrequentSenderAddress(), std::nullopt);
     EXPECT_FALSE(none.statesFigures());
 

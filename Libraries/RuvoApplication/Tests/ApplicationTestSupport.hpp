@@ -1,8 +1,10 @@
 #pragma once
 
 #include <RuvoApplication/Store/AssistantStore.hpp>
+#include <RuvoApplication/Testing/RecordingChatApplicationService.hpp>
 
 #include <RuvoDomain/Contracts/ChatUsecaseFactoryType.hpp>
+#include <RuvoDomain/Telemetry/AgentTelemetryReporting.hpp>
 #include <RuvoDomain/Testing/InMemoryAppStorage.hpp>
 #include <RuvoDomain/Testing/ScriptedChatUsecase.hpp>
 #include <RuvoDomain/Tests/ChatTestSupport.hpp>
@@ -29,6 +31,25 @@ namespace RuvoApplication::Testing {
 
 using RuvoDomain::Chat;
 using RuvoDomain::TurnEvent;
+using Kind = TurnEvent::Kind;
+using Operation = RecordingChatApplicationService::Operation;
+
+/// The telemetry records reported, in order.
+class RecordingReporter final : public RuvoDomain::AgentTelemetryReporting {
+public:
+    void report(RuvoDomain::AgentTelemetryRecord record) noexcept override {
+        const std::lock_guard lock(mutex_);
+        records_.push_back(std::move(record));
+    }
+    [[nodiscard]] std::vector<RuvoDomain::AgentTelemetryRecord> records() const {
+        const std::lock_guard lock(mutex_);
+        return records_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<RuvoDomain::AgentTelemetryRecord> records_; // guarded by mutex_
+};
 
 /// The lines logged while a test runs.
 class LogRecorder final : public RuvoLoggingCore::LoggerDestination {

@@ -19,10 +19,10 @@ namespace RuvoApplication {
 namespace {
 
 using namespace RuvoDomain;
-using RuvoDomain::Testing::ChatScript;
-using Testing::Operation;
-using Kind = TurnEvent::Kind;
 using Platform::Foundation::URL;
+using RuvoDomain::Testing::ChatScript;
+using Testing::Kind;
+using Testing::Operation;
 
 /// Marks the order in which the chain reaches it and runs its case handlers.
 class Probe final : public DXRedux::CaseMiddleware<AssistantState> {

@@ -14,8 +14,8 @@ namespace {
 
 using namespace RuvoDomain;
 using Testing::FailingStorage;
+using Testing::Kind;
 using Testing::StreamReader;
-using Kind = TurnEvent::Kind;
 
 const Platform::Foundation::Date fixedNow(1000);
 

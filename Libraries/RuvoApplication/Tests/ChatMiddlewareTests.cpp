@@ -11,8 +11,8 @@ namespace {
 
 using namespace RuvoDomain;
 using RuvoDomain::Testing::ChatScript;
+using Testing::Kind;
 using Testing::Operation;
-using Kind = TurnEvent::Kind;
 
 class ChatMiddlewareTest : public Testing::StoreTest {};
 

@@ -1,3 +1,5 @@
+#include "ApplicationTestSupport.hpp"
+
 #include <RuvoApplication/Store/ChatActions.hpp>
 #include <RuvoApplication/Store/ChatReducer.hpp>
 #include <RuvoApplication/Store/ChatStateProjection.hpp>
@@ -13,9 +15,9 @@ namespace {
 
 using namespace RuvoDomain;
 using RuvoDomain::Testing::ChatScript;
-using Kind = TurnEvent::Kind;
+using Testing::Kind;
 
-const Platform::Foundation::Date fixedNow(5000);
+const Platform::Foundation::Date reducerNow(5000);
 
 class ChatReducerTest : public ::testing::Test {
 protected:
@@ -34,7 +36,7 @@ protected:
         return {chat, UserInputFields{std::move(text), {}, std::nullopt, ChatRequestSource::typed}};
     }
 
-    DXRedux::Reducer<AssistantState> reducer = chatReducer([] { return fixedNow; });
+    DXRedux::Reducer<AssistantState> reducer = chatReducer([] { return reducerNow; });
     ChatScript script;
     TurnID turn{UUID::random()};
     Phantom<ConfirmationCard, UUID> card{UUID::random()};
@@ -76,7 +78,7 @@ TEST_F(ChatReducerTest, SubmitQueryQueuesOnlyBehindACleaningWithoutQueuedRequest
 
     auto state = reduce(cleaning, submit(script.chat(), "then empty the bin"));
     Chat expected = cleaning.chatStates.at(script.chat());
-    expected.apply(TurnEvent(turn, script.chat(), Kind::requestQueued("then empty the bin"), fixedNow));
+    expected.apply(TurnEvent(turn, script.chat(), Kind::requestQueued("then empty the bin"), reducerNow));
     EXPECT_EQ(state.chatStates.at(script.chat()), expected);
     EXPECT_EQ(state.chatStates.at(script.chat()).currentTurn()->queuedRequest, "then empty the bin");
 

@@ -10,9 +10,9 @@ namespace {
 
 using namespace RuvoDomain;
 using RuvoDomain::Testing::ChatScript;
+using Testing::Kind;
 using Testing::Operation;
-using Kind = TurnEvent::Kind;
-using Answer = ConfirmationCardService::Answer;
+using ServiceAnswer = ConfirmationCardService::Answer;
 
 class CardRecorder final : public AgentTelemetryReporting {
 public:
@@ -98,12 +98,12 @@ TEST_F(CardMiddlewareTest, TextWhileACardWaitsReplacesItAndCancelsTheTurn) {
     const TurnID turn(UUID::random());
     both(chat.user(turn, "clean up"));
     const auto card = ChatScript::card(CardID(UUID::random()), ConfirmationCard::State::pending());
-    Platform::Concurrency::Task<Answer> asking([&] { return cards->ask(card, nullptr); });
+    Platform::Concurrency::Task<ServiceAnswer> asking([&] { return cards->ask(card, nullptr); });
     service->waitForCalls(Operation::publish, 1);
     both(chat.cardMessage(turn, card.identifier(), ConfirmationCard::State::pending()));
 
     submit("do something else");
-    EXPECT_EQ(asking.value(), Answer::replaced);
+    EXPECT_EQ(asking.value(), ServiceAnswer::replaced);
     service->waitForCalls(Operation::cancelTurn, 1);
     EXPECT_EQ(calls(Operation::cancelTurn).at(0).chat, initial);
     both(chat.event(turn, Kind::turnCompleted()));
@@ -115,13 +115,13 @@ TEST_F(CardMiddlewareTest, ACancelledTurnMarksItsWaitingCardStopped) {
     const TurnID turn(UUID::random());
     both(chat.user(turn, "clean up"));
     const auto card = ChatScript::card(CardID(UUID::random()), ConfirmationCard::State::pending());
-    Platform::Concurrency::Task<Answer> asking([&] { return cards->ask(card, nullptr); });
+    Platform::Concurrency::Task<ServiceAnswer> asking([&] { return cards->ask(card, nullptr); });
     service->waitForCalls(Operation::publish, 1);
     store->dispatch(UserInputAction::CancelTurn(initial));
     service->waitForCalls(Operation::cancelTurn, 1);
     barrier();
     cards->track(chat.event(turn, Kind::turnCompleted()));
-    EXPECT_EQ(asking.value(), Answer::declined);
+    EXPECT_EQ(asking.value(), ServiceAnswer::declined);
     const auto records = recorder->records();
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(std::get<AgentTelemetryRecord::CardAnswered>(records[0].value()).answer, CardAnswer::stopped);
@@ -138,11 +138,11 @@ TEST_F(CardMiddlewareTest, TheFirstTextDuringACleaningIsQueued) {
     const TurnID turn(UUID::random());
     both(chat.user(turn, "clean up"));
     const auto card = ChatScript::card(CardID(UUID::random()), ConfirmationCard::State::pending());
-    Platform::Concurrency::Task<Answer> asking([&] { return cards->ask(card, nullptr); });
+    Platform::Concurrency::Task<ServiceAnswer> asking([&] { return cards->ask(card, nullptr); });
     service->waitForCalls(Operation::publish, 1);
     both(chat.cardMessage(turn, card.identifier(), ConfirmationCard::State::pending()));
     store->dispatch(ConfirmationCardAction::Answer(card.identifier(), true));
-    EXPECT_EQ(asking.value(), Answer::confirmed);
+    EXPECT_EQ(asking.value(), ServiceAnswer::confirmed);
     both(chat.cardMessage(turn, card.identifier(), ConfirmationCard::State::confirmed()));
 
     submit("then the bin");

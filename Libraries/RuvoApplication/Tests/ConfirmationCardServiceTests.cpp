@@ -15,26 +15,11 @@ namespace {
 
 using namespace RuvoDomain;
 using RuvoDomain::Testing::ChatScript;
-using Operation = Testing::RecordingChatApplicationService::Operation;
+using Testing::Operation;
 using Answer = ConfirmationCardService::Answer;
 using Outcome = ConfirmationCardService::Outcome;
-using Kind = TurnEvent::Kind;
-
-class RecordingReporter final : public AgentTelemetryReporting {
-public:
-    void report(AgentTelemetryRecord record) noexcept override {
-        const std::lock_guard lock(mutex_);
-        records_.push_back(std::move(record));
-    }
-    [[nodiscard]] std::vector<AgentTelemetryRecord> records() const {
-        const std::lock_guard lock(mutex_);
-        return records_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<AgentTelemetryRecord> records_; // guarded by mutex_
-};
+using Testing::Kind;
+using Testing::RecordingReporter;
 
 class ConfirmationCardServiceTest : public Testing::LoggingTest {
 protected:

@@ -12,30 +12,16 @@ namespace {
 using namespace RuvoDomain;
 using Testing::FailingStorage;
 
-const Platform::Foundation::Date fixedNow(7000);
+const Platform::Foundation::Date feedbackNow(7000);
 
-class RecordingReporter final : public AgentTelemetryReporting {
-public:
-    void report(AgentTelemetryRecord record) noexcept override {
-        const std::lock_guard lock(mutex_);
-        records_.push_back(std::move(record));
-    }
-    [[nodiscard]] std::vector<AgentTelemetryRecord> records() const {
-        const std::lock_guard lock(mutex_);
-        return records_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<AgentTelemetryRecord> records_; // guarded by mutex_
-};
+using Testing::RecordingReporter;
 
 class ReplyFeedbackServiceTest : public Testing::LoggingTest {
 protected:
     std::shared_ptr<ReplyFeedbackService> makeService(std::shared_ptr<AgentTelemetryReporting> telemetry) const {
         return std::make_shared<ReplyFeedbackService>(
             storage, [session = session](const ChatID&) { return session; }, std::move(telemetry),
-            [] { return fixedNow; });
+            [] { return feedbackNow; });
     }
     std::vector<std::string> errorLines() const {
         std::vector<std::string> lines;
@@ -71,7 +57,7 @@ TEST_F(ReplyFeedbackServiceTest, RatingsAreReportedUnchangedAndStoredAsVotes) {
     for (const auto& [name, feedback, stored] : cases) {
         SCOPED_TRACE(name);
         service->rate(feedback, turn, chat);
-        expected.emplace_back(AgentTelemetryRecord::ReplyRated{session, turn, fixedNow, feedback});
+        expected.emplace_back(AgentTelemetryRecord::ReplyRated{session, turn, feedbackNow, feedback});
         // Reported before `rate` returns; the vote is read after the pending write.
         EXPECT_EQ(reporter->records(), expected);
         const auto votes = service->votes(chat);

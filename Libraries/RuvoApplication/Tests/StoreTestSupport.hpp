@@ -14,8 +14,6 @@
 
 namespace RuvoApplication::Testing {
 
-using Operation = RecordingChatApplicationService::Operation;
-
 /// A real assistant store over the recording service. `start` builds it and waits until its start-up has created,
 /// activated and started the chat `initial`.
 class StoreTest : public ::testing::Test {

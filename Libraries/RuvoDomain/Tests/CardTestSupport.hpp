@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodingTestSupport.hpp"
+
 #include <Platform/Foundation/JSONCoding.hpp>
 
 #include <gtest/gtest.h>
@@ -13,7 +15,11 @@ namespace CardTestSupport {
 
 namespace Foundation = Platform::Foundation;
 
-inline std::string golden(const std::string& name) {
+using RuvoDomain::Testing::decoded;
+using RuvoDomain::Testing::encoded;
+using RuvoDomain::Testing::Kind;
+
+inline std::string cardGolden(const std::string& name) {
     std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/" + name);
     EXPECT_TRUE(file.good()) << name;
     std::stringstream text;
@@ -23,14 +29,6 @@ inline std::string golden(const std::string& name) {
         content.pop_back();
     }
     return content;
-}
-
-template <typename T> std::string encoded(const T& value) {
-    return Foundation::JSONEncoder({.escapesSlashes = false}).encode(value);
-}
-
-template <typename T> T decoded(const std::string& json) {
-    return Foundation::JSONDecoder().decode<T>(json);
 }
 
 /// What reading a document should give: nothing means success, else the error's kind, coding path and, when given,

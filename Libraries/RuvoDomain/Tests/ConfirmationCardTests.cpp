@@ -12,11 +12,10 @@
 using namespace RuvoDomain;
 using namespace CardTestSupport;
 using Card = ConfirmationCard;
-using Kind = Foundation::DecodingError::Kind;
 
 namespace {
 
-const auto cardID = Phantom<Card, UUID>(*UUID::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
+const auto confirmationCardID = Phantom<Card, UUID>(*UUID::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
 
 Card::Row row(std::string nodeID, std::optional<std::string> freedSize = std::nullopt) {
     return {std::move(nodeID),
@@ -63,28 +62,28 @@ Card::Alert alert(std::vector<std::string> unticks = {}) {
 }
 
 Card minimalCard(Card::State state = Card::State::pending(), Card::Kind kind = Card::Kind::cleanup) {
-    return Card(cardID, "12 MB", "", std::move(state), {}, {}, true, std::nullopt, std::nullopt, 0, kind, true,
-                std::nullopt, {}, {});
+    return Card(confirmationCardID, "12 MB", "", std::move(state), {}, {}, true, std::nullopt, std::nullopt, 0, kind,
+                true, std::nullopt, {}, {});
 }
 
-Card fullCard() {
-    return Card(cardID, "12 MB", "caches", Card::State::partlyCleaned("10 MB", {"node-2"}), {fullRow(), row("node-2")},
-                {row("node-0", "1 MB")}, false, 0.5, presentation(), 0, Card::Kind::options, true, "Some were in use",
-                {"node-3"}, {});
+Card fullConfirmationCard() {
+    return Card(confirmationCardID, "12 MB", "caches", Card::State::partlyCleaned("10 MB", {"node-2"}),
+                {fullRow(), row("node-2")}, {row("node-0", "1 MB")}, false, 0.5, presentation(), 0, Card::Kind::options,
+                true, "Some were in use", {"node-3"}, {});
 }
 
 TEST(ConfirmationCardCoding, WritesTheGoldenForms) {
-    EXPECT_EQ(encoded(fullCard()), golden("ConfirmationCardFull.json"));
-    EXPECT_EQ(encoded(minimalCard()), golden("ConfirmationCardMinimal.json"));
-    EXPECT_EQ(decoded<Card>(golden("ConfirmationCardFull.json")), fullCard());
-    EXPECT_EQ(decoded<Card>(golden("ConfirmationCardMinimal.json")), minimalCard());
+    EXPECT_EQ(encoded(fullConfirmationCard()), cardGolden("ConfirmationCardFull.json"));
+    EXPECT_EQ(encoded(minimalCard()), cardGolden("ConfirmationCardMinimal.json"));
+    EXPECT_EQ(decoded<Card>(cardGolden("ConfirmationCardFull.json")), fullConfirmationCard());
+    EXPECT_EQ(decoded<Card>(cardGolden("ConfirmationCardMinimal.json")), minimalCard());
     EXPECT_EQ(encoded(alert()), R"({"title":"Apps are open","message":"Quit them first","confirm":"Quit",)"
                                 R"("cancel":"Skip","declineUnticks":[]})");
 }
 
 TEST(ConfirmationCardCoding, FieldsOutsideTheJSONAreResetOnReading) {
-    const auto card = Card(cardID, "1 MB", "", Card::State::pending(), {}, {}, true, std::nullopt, std::nullopt, 5,
-                           Card::Kind::cleanup, false, std::nullopt, {}, {alert(), alert({"a"})});
+    const auto card = Card(confirmationCardID, "1 MB", "", Card::State::pending(), {}, {}, true, std::nullopt,
+                           std::nullopt, 5, Card::Kind::cleanup, false, std::nullopt, {}, {alert(), alert({"a"})});
     const auto back = decoded<Card>(encoded(card));
     EXPECT_EQ(back.revision(), 0);
     EXPECT_TRUE(back.canReview());
@@ -122,7 +121,7 @@ TEST(ConfirmationCardCoding, StatesUseTheOneKeyForm) {
     EXPECT_EQ(decoded<Card::State>(R"({"cancelled":{},"Pending":{}})"), Card::State::cancelled());
 }
 
-std::string cardWith(const std::string& members) {
+std::string confirmationCardWith(const std::string& members) {
     return R"({"identifier":{"value":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"},"totalSize":"1 MB","list":"",)"
            R"("state":{"pending":{}})" +
            members + "}";
@@ -137,38 +136,39 @@ TEST(ConfirmationCardCoding, ReadsLenientlyAtCardLevel) {
         std::string json;
         Card expected;
     };
-    const auto base = Card(cardID, "1 MB", "", Card::State::pending(), {}, {}, true, std::nullopt, std::nullopt, 0,
-                           Card::Kind::cleanup, true, std::nullopt, {}, {});
+    const auto base = Card(confirmationCardID, "1 MB", "", Card::State::pending(), {}, {}, true, std::nullopt,
+                           std::nullopt, 0, Card::Kind::cleanup, true, std::nullopt, {}, {});
     auto kindOf = [&](Card::Kind kind) {
-        return Card(cardID, "1 MB", "", Card::State::pending(), {}, {}, true, std::nullopt, std::nullopt, 0, kind, true,
-                    std::nullopt, {}, {});
+        return Card(confirmationCardID, "1 MB", "", Card::State::pending(), {}, {}, true, std::nullopt, std::nullopt, 0,
+                    kind, true, std::nullopt, {}, {});
     };
     const auto row = Card::Row{
         "n",          1,           "t", Card::Mark::selected, "1 MB", true, std::nullopt, std::nullopt, std::nullopt,
         std::nullopt, std::nullopt};
     const Case cases[] = {
-        {"nothing optional", cardWith(""), base},
+        {"nothing optional", confirmationCardWith(""), base},
         {"nulls everywhere",
-         cardWith(R"(,"rows":null,"finishedRows":null,"canConfirm":null,"progress":null,"presentation":null,)"
-                  R"("kind":null,"failureDetails":null,"stoppedNodeIDs":null)"),
+         confirmationCardWith(
+             R"(,"rows":null,"finishedRows":null,"canConfirm":null,"progress":null,"presentation":null,)"
+             R"("kind":null,"failureDetails":null,"stoppedNodeIDs":null)"),
          base},
-        {"unknown kind", cardWith(R"(,"kind":"Options")"), base},
-        {"options", cardWith(R"(,"kind":"options")"), kindOf(Card::Kind::options)},
-        {"full disk access", cardWith(R"(,"kind":"fullDiskAccess")"), kindOf(Card::Kind::fullDiskAccess)},
-        {"canConfirm false", cardWith(R"(,"canConfirm":false)"),
-         Card(cardID, "1 MB", "", Card::State::pending(), {}, {}, false, std::nullopt, std::nullopt, 0,
+        {"unknown kind", confirmationCardWith(R"(,"kind":"Options")"), base},
+        {"options", confirmationCardWith(R"(,"kind":"options")"), kindOf(Card::Kind::options)},
+        {"full disk access", confirmationCardWith(R"(,"kind":"fullDiskAccess")"), kindOf(Card::Kind::fullDiskAccess)},
+        {"canConfirm false", confirmationCardWith(R"(,"canConfirm":false)"),
+         Card(confirmationCardID, "1 MB", "", Card::State::pending(), {}, {}, false, std::nullopt, std::nullopt, 0,
               Card::Kind::cleanup, true, std::nullopt, {}, {})},
-        {"ignored keys", cardWith(R"(,"revision":7,"canReview":false,"alerts":[1],"extra":true)"), base},
+        {"ignored keys", confirmationCardWith(R"(,"revision":7,"canReview":false,"alerts":[1],"extra":true)"), base},
         {"row with nulls",
-         cardWith(R"(,"rows":[)" + rowJSON +
-                  R"(,"location":null,"copies":null,"icon":null,"action":null,"freedSize":null}])"),
-         Card(cardID, "1 MB", "", Card::State::pending(), {row}, {}, true, std::nullopt, std::nullopt, 0,
+         confirmationCardWith(R"(,"rows":[)" + rowJSON +
+                              R"(,"location":null,"copies":null,"icon":null,"action":null,"freedSize":null}])"),
+         Card(confirmationCardID, "1 MB", "", Card::State::pending(), {row}, {}, true, std::nullopt, std::nullopt, 0,
               Card::Kind::cleanup, true, std::nullopt, {}, {})},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(decoded<Card>(c.json), c.expected) << c.name;
     }
-    auto action = decoded<Card>(cardWith(R"(,"rows":[)" + rowJSON + R"(,"action":"clean_up"}])"));
+    auto action = decoded<Card>(confirmationCardWith(R"(,"rows":[)" + rowJSON + R"(,"action":"clean_up"}])"));
     EXPECT_EQ(action.rows().at(0).action, Card::Row::Action::cleanUp);
     EXPECT_EQ(decoded<Card::Alert>(R"({"title":"a","message":"b","confirm":"c","cancel":"d"})"),
               (Card::Alert{"a", "b", "c", "d", {}}));
@@ -183,7 +183,7 @@ TEST(ConfirmationCardCoding, NestedRecordsAreStrict) {
     const std::string presentationStart = R"(,"presentation":{"module":"m","label":"l","title":"t","subtitle":"s",)"
                                           R"("runningTitle":"r","doneTitle":"d")";
     const Case cases[] = {
-        {"kind is a number", cardWith(R"(,"kind":2)"), {Kind::typeMismatch, "kind"}},
+        {"kind is a number", confirmationCardWith(R"(,"kind":2)"), {Kind::typeMismatch, "kind"}},
         {"missing identifier",
          R"({"totalSize":"1 MB","list":"","state":{"pending":{}}})",
          {Kind::keyNotFound, "identifier"}},
@@ -208,30 +208,31 @@ TEST(ConfirmationCardCoding, NestedRecordsAreStrict) {
          R"("state":{"partlyCleaned":{"freedSize":"1 MB"}}})",
          {Kind::keyNotFound, "state.partlyCleaned.failedNodeIDs"}},
         {"action by case name",
-         cardWith(R"(,"rows":[)" + rowJSON + R"(,"action":"cleanUp"}])"),
+         confirmationCardWith(R"(,"rows":[)" + rowJSON + R"(,"action":"cleanUp"}])"),
          {Kind::dataCorrupted, "rows.0.action"}},
         {"mark outside its table",
-         cardWith(R"(,"rows":[{"nodeID":"n","indent":1,"title":"t","mark":"Selected",)"
-                  R"("size":"1 MB","canBeSelected":true}])"),
+         confirmationCardWith(R"(,"rows":[{"nodeID":"n","indent":1,"title":"t","mark":"Selected",)"
+                              R"("size":"1 MB","canBeSelected":true}])"),
          {Kind::dataCorrupted, "rows.0.mark"}},
         {"row without size",
-         cardWith(R"(,"rows":[{"nodeID":"n","indent":1,"title":"t","mark":"mixed",)"
-                  R"("canBeSelected":true}])"),
+         confirmationCardWith(R"(,"rows":[{"nodeID":"n","indent":1,"title":"t","mark":"mixed",)"
+                              R"("canBeSelected":true}])"),
          {Kind::keyNotFound, "rows.0.size"}},
         {"copies without total",
-         cardWith(R"(,"finishedRows":[)" + rowJSON + R"(,"copies":{"selected":1}}])"),
+         confirmationCardWith(R"(,"finishedRows":[)" + rowJSON + R"(,"copies":{"selected":1}}])"),
          {Kind::keyNotFound, "finishedRows.0.copies.total"}},
         {"presentation without confirm",
-         cardWith(presentationStart + "}"),
+         confirmationCardWith(presentationStart + "}"),
          {Kind::keyNotFound, "presentation.confirm"}},
         {"outcome without stoppedDetails",
-         cardWith(presentationStart + R"(,"confirm":"c","outcome":{"cleaned":"a","failed":"b","viewLog":"c",)"
-                                      R"("stopped":"d"}})"),
+         confirmationCardWith(presentationStart +
+                              R"(,"confirm":"c","outcome":{"cleaned":"a","failed":"b","viewLog":"c",)"
+                              R"("stopped":"d"}})"),
          {Kind::keyNotFound, "presentation.outcome.stoppedDetails"}},
         {"icon is not Base64",
-         cardWith(R"(,"rows":[)" + rowJSON + R"(,"icon":"*"}])"),
+         confirmationCardWith(R"(,"rows":[)" + rowJSON + R"(,"icon":"*"}])"),
          {Kind::dataCorrupted, "rows.0.icon"}},
-        {"first failure wins", cardWith(R"(,"rows":5,"kind":2)"), {Kind::typeMismatch, "rows"}},
+        {"first failure wins", confirmationCardWith(R"(,"rows":5,"kind":2)"), {Kind::typeMismatch, "rows"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,51 +243,51 @@ TEST(ConfirmationCardCoding, NestedRecordsAreStrict) {
 }
 
 TEST(ConfirmationCardCoding, RequiredAndOptionalMembersOfTheGolden) {
-    expectMembers<Card>(golden("ConfirmationCardFull.json"), {
-                                                                 {"", "identifier", true},
-                                                                 {"identifier", "value", true},
-                                                                 {"", "totalSize", true},
-                                                                 {"", "list", true},
-                                                                 {"", "state", true},
-                                                                 {"state.partlyCleaned", "freedSize", true},
-                                                                 {"state.partlyCleaned", "failedNodeIDs", true},
-                                                                 {"", "rows", false},
-                                                                 {"", "finishedRows", false},
-                                                                 {"", "canConfirm", false},
-                                                                 {"", "progress", false},
-                                                                 {"", "presentation", false},
-                                                                 {"", "kind", false},
-                                                                 {"", "failureDetails", false},
-                                                                 {"", "stoppedNodeIDs", false},
-                                                                 {"rows.0", "nodeID", true},
-                                                                 {"rows.0", "indent", true},
-                                                                 {"rows.0", "title", true},
-                                                                 {"rows.0", "mark", true},
-                                                                 {"rows.0", "size", true},
-                                                                 {"rows.0", "canBeSelected", true},
-                                                                 {"rows.0", "location", false},
-                                                                 {"rows.0", "copies", false},
-                                                                 {"rows.0", "icon", false},
-                                                                 {"rows.0", "action", false},
-                                                                 {"rows.0", "freedSize", false},
-                                                                 {"rows.0.copies", "selected", true},
-                                                                 {"rows.0.copies", "total", true},
-                                                                 {"finishedRows.0", "canBeSelected", true},
-                                                                 {"presentation", "module", true},
-                                                                 {"presentation", "label", true},
-                                                                 {"presentation", "title", true},
-                                                                 {"presentation", "subtitle", true},
-                                                                 {"presentation", "runningTitle", true},
-                                                                 {"presentation", "doneTitle", true},
-                                                                 {"presentation", "confirm", true},
-                                                                 {"presentation", "outcome", false},
-                                                                 {"presentation", "isGuidedStep", false},
-                                                                 {"presentation.outcome", "cleaned", true},
-                                                                 {"presentation.outcome", "failed", true},
-                                                                 {"presentation.outcome", "viewLog", true},
-                                                                 {"presentation.outcome", "stopped", true},
-                                                                 {"presentation.outcome", "stoppedDetails", true},
-                                                             });
+    expectMembers<Card>(cardGolden("ConfirmationCardFull.json"), {
+                                                                     {"", "identifier", true},
+                                                                     {"identifier", "value", true},
+                                                                     {"", "totalSize", true},
+                                                                     {"", "list", true},
+                                                                     {"", "state", true},
+                                                                     {"state.partlyCleaned", "freedSize", true},
+                                                                     {"state.partlyCleaned", "failedNodeIDs", true},
+                                                                     {"", "rows", false},
+                                                                     {"", "finishedRows", false},
+                                                                     {"", "canConfirm", false},
+                                                                     {"", "progress", false},
+                                                                     {"", "presentation", false},
+                                                                     {"", "kind", false},
+                                                                     {"", "failureDetails", false},
+                                                                     {"", "stoppedNodeIDs", false},
+                                                                     {"rows.0", "nodeID", true},
+                                                                     {"rows.0", "indent", true},
+                                                                     {"rows.0", "title", true},
+                                                                     {"rows.0", "mark", true},
+                                                                     {"rows.0", "size", true},
+                                                                     {"rows.0", "canBeSelected", true},
+                                                                     {"rows.0", "location", false},
+                                                                     {"rows.0", "copies", false},
+                                                                     {"rows.0", "icon", false},
+                                                                     {"rows.0", "action", false},
+                                                                     {"rows.0", "freedSize", false},
+                                                                     {"rows.0.copies", "selected", true},
+                                                                     {"rows.0.copies", "total", true},
+                                                                     {"finishedRows.0", "canBeSelected", true},
+                                                                     {"presentation", "module", true},
+                                                                     {"presentation", "label", true},
+                                                                     {"presentation", "title", true},
+                                                                     {"presentation", "subtitle", true},
+                                                                     {"presentation", "runningTitle", true},
+                                                                     {"presentation", "doneTitle", true},
+                                                                     {"presentation", "confirm", true},
+                                                                     {"presentation", "outcome", false},
+                                                                     {"presentation", "isGuidedStep", false},
+                                                                     {"presentation.outcome", "cleaned", true},
+                                                                     {"presentation.outcome", "failed", true},
+                                                                     {"presentation.outcome", "viewLog", true},
+                                                                     {"presentation.outcome", "stopped", true},
+                                                                     {"presentation.outcome", "stoppedDetails", true},
+                                                                 });
 }
 
 TEST(ConfirmationCardCoding, NonFiniteProgressFailsToEncode) {
@@ -297,19 +298,19 @@ TEST(ConfirmationCardCoding, NonFiniteProgressFailsToEncode) {
 
 TEST(ConfirmationCard, EqualityAndHashCoverEveryField) {
     const std::hash<Card> hash;
-    const auto card = fullCard();
-    EXPECT_EQ(card, fullCard());
-    EXPECT_EQ(hash(card), hash(fullCard()));
+    const auto card = fullConfirmationCard();
+    EXPECT_EQ(card, fullConfirmationCard());
+    EXPECT_EQ(hash(card), hash(fullConfirmationCard()));
     const Card variants[] = {
         card.redrawn(),
         card.with(Card::State::pending()),
         card.withProgress(0.25),
-        Card(cardID, "12 MB", "caches", card.state(), card.rows(), card.finishedRows(), false, 0.5, card.presentation(),
-             0, Card::Kind::options, false, "Some were in use", {"node-3"}, {}),
-        Card(cardID, "12 MB", "caches", card.state(), card.rows(), card.finishedRows(), false, 0.5, card.presentation(),
-             0, Card::Kind::options, true, "Some were in use", {"node-3"}, {alert()}),
-        Card(cardID, "12 MB", "caches", card.state(), card.rows(), card.finishedRows(), false, 0.5, card.presentation(),
-             0, Card::Kind::cleanup, true, "Some were in use", {"node-3"}, {}),
+        Card(confirmationCardID, "12 MB", "caches", card.state(), card.rows(), card.finishedRows(), false, 0.5,
+             card.presentation(), 0, Card::Kind::options, false, "Some were in use", {"node-3"}, {}),
+        Card(confirmationCardID, "12 MB", "caches", card.state(), card.rows(), card.finishedRows(), false, 0.5,
+             card.presentation(), 0, Card::Kind::options, true, "Some were in use", {"node-3"}, {alert()}),
+        Card(confirmationCardID, "12 MB", "caches", card.state(), card.rows(), card.finishedRows(), false, 0.5,
+             card.presentation(), 0, Card::Kind::cleanup, true, "Some were in use", {"node-3"}, {}),
     };
     for (const auto& variant : variants) {
         EXPECT_NE(variant, card);
@@ -327,7 +328,7 @@ TEST(ConfirmationCard, EqualityAndHashCoverEveryField) {
 }
 
 TEST(ConfirmationCardTransitions, WithStateKeepsEverythingElse) {
-    const auto card = fullCard().with(Card::State::confirmed()).redrawn().redrawn().redrawn();
+    const auto card = fullConfirmationCard().with(Card::State::confirmed()).redrawn().redrawn().redrawn();
     const auto changed = card.with(Card::State::cancelled());
     EXPECT_EQ(changed.state(), Card::State::cancelled());
     EXPECT_EQ(changed.progress(), 0.5);
@@ -338,14 +339,15 @@ TEST(ConfirmationCardTransitions, WithStateKeepsEverythingElse) {
     const auto fresh = minimalCard();
     EXPECT_EQ(fresh.redrawn().redrawn().revision(), 2);
     EXPECT_EQ(fresh.redrawn().redrawn().state(), fresh.state());
-    const auto atMax = Card(cardID, "", "", Card::State::pending(), {}, {}, true, std::nullopt, std::nullopt,
-                            std::numeric_limits<std::int64_t>::max(), Card::Kind::cleanup, true, std::nullopt, {}, {});
+    const auto atMax =
+        Card(confirmationCardID, "", "", Card::State::pending(), {}, {}, true, std::nullopt, std::nullopt,
+             std::numeric_limits<std::int64_t>::max(), Card::Kind::cleanup, true, std::nullopt, {}, {});
     EXPECT_EQ(atMax.redrawn().revision(), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(fresh.withProgress(-2).progress(), -2);
 }
 
 TEST(ConfirmationCardTransitions, FinishingCall) {
-    const auto card = fullCard();
+    const auto card = fullConfirmationCard();
     const auto cleaned = card.with(Card::State::cleaned("12 MB"), std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(cleaned.state(), Card::State::cleaned("12 MB"));
     EXPECT_EQ(cleaned.failureDetails(), std::nullopt);
@@ -365,9 +367,9 @@ TEST(ConfirmationCardTransitions, FinishingCall) {
 }
 
 TEST(ConfirmationCardTransitions, FreedSizesReplaceEveryRowsSize) {
-    const auto card = Card(cardID, "", "", Card::State::confirmed(), {row("A", "old"), row("B", "old"), row("A")},
-                           {row("B", "old"), row("A")}, true, std::nullopt, std::nullopt, 0, Card::Kind::cleanup, true,
-                           std::nullopt, {}, {});
+    const auto card = Card(confirmationCardID, "", "", Card::State::confirmed(),
+                           {row("A", "old"), row("B", "old"), row("A")}, {row("B", "old"), row("A")}, true,
+                           std::nullopt, std::nullopt, 0, Card::Kind::cleanup, true, std::nullopt, {}, {});
     EXPECT_EQ(card.with(Card::FreedSizes{}), card);
 
     const auto updated = card.with(Card::FreedSizes{{"A", "5 MB"}, {"Z", "9 MB"}});
@@ -375,8 +377,9 @@ TEST(ConfirmationCardTransitions, FreedSizesReplaceEveryRowsSize) {
     EXPECT_EQ(updated.finishedRows(), (std::vector{row("B"), row("A", "5 MB")}));
     EXPECT_EQ(updated.state(), card.state());
 
-    const auto equivalentKey = Card(cardID, "", "", Card::State::confirmed(), {row("caf\xC3\xA9")}, {}, true,
-                                    std::nullopt, std::nullopt, 0, Card::Kind::cleanup, true, std::nullopt, {}, {});
+    const auto equivalentKey =
+        Card(confirmationCardID, "", "", Card::State::confirmed(), {row("caf\xC3\xA9")}, {}, true, std::nullopt,
+             std::nullopt, 0, Card::Kind::cleanup, true, std::nullopt, {}, {});
     EXPECT_EQ(equivalentKey.with(Card::FreedSizes{{"cafe\xCC\x81", "1 MB"}}).rows().at(0).freedSize, "1 MB");
 }
 

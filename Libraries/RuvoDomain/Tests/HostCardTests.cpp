@@ -10,21 +10,20 @@
 using namespace RuvoDomain;
 using namespace CardTestSupport;
 using Content = SystemMessageContent;
-using Kind = Foundation::DecodingError::Kind;
 
 namespace {
 
-const auto uuid = *UUID::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+const auto hostCardUUID = *UUID::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
 
 ConfirmationCard confirmationCard(std::string totalSize = "12 MB") {
-    return ConfirmationCard(Phantom<ConfirmationCard, UUID>(uuid), std::move(totalSize), "",
+    return ConfirmationCard(Phantom<ConfirmationCard, UUID>(hostCardUUID), std::move(totalSize), "",
                             ConfirmationCard::State::pending(), {}, {}, true, std::nullopt, std::nullopt, 0,
                             ConfirmationCard::Kind::cleanup, true, std::nullopt, {}, {});
 }
 
 FolderCard folderCard(std::string title = "Downloads") {
-    return FolderCard(Phantom<FolderCard, UUID>(uuid), FolderCard::Kind::folder, std::move(title), "", {}, std::nullopt,
-                      std::nullopt);
+    return FolderCard(Phantom<FolderCard, UUID>(hostCardUUID), FolderCard::Kind::folder, std::move(title), "", {},
+                      std::nullopt, std::nullopt);
 }
 
 const std::string confirmationJSON =
@@ -58,7 +57,7 @@ TEST(HostCard, CodingUsesItsOwnCaseKeys) {
 TEST(HostCard, MessageIdentityAndContent) {
     const auto confirmation = HostCard::confirmation(confirmationCard());
     const auto folder = HostCard::folderCard(folderCard());
-    EXPECT_EQ(confirmation.messageID().value(), uuid);
+    EXPECT_EQ(confirmation.messageID().value(), hostCardUUID);
     EXPECT_EQ(folder.messageID(), HostCard::folderCard(folderCard("Other")).messageID());
     EXPECT_EQ(confirmation.messageContent(), Content(Content::Kind::confirmationCard(confirmationCard())));
     EXPECT_EQ(folder.messageContent(), Content(Content::Kind::folderCard(folderCard())));

@@ -24,7 +24,7 @@ namespace Foundation = Platform::Foundation;
 namespace {
 
 using Value = ToolParameterValue;
-using ToolCallID = Phantom<ToolCall, std::string>;
+using CallID = Phantom<ToolCall, std::string>;
 
 Value integer(std::int64_t v) {
     return Value(v);
@@ -32,12 +32,12 @@ Value integer(std::int64_t v) {
 Value text(const char* v) {
     return Value(std::string(v));
 }
-Foundation::URL url(const char* text) {
+Foundation::URL toolURL(const char* text) {
     return *Foundation::URL::parse(text);
 }
 
 ToolCall sampleCall(ToolParameters parameters = {{"limit", integer(20)}}) {
-    return ToolCall(ToolCallID("toolu_01"), RuvoToolID("chat", "scan_junk"), std::move(parameters));
+    return ToolCall(CallID("toolu_01"), RuvoToolID("chat", "scan_junk"), std::move(parameters));
 }
 
 TEST(ToolParameterValue, WritesEachCaseUnderItsName) {
@@ -53,7 +53,7 @@ TEST(ToolParameterValue, WritesEachCaseUnderItsName) {
         {integer(std::numeric_limits<std::int64_t>::min()), R"({"int":{"_0":-9223372036854775808}})"},
         {Value(true), R"({"bool":{"_0":true}})"},
         {text("a/b"), R"({"string":{"_0":"a/b"}})"},
-        {Value(url("file:///tmp/a%20b.txt")), R"({"url":{"_0":"file:///tmp/a%20b.txt"}})"},
+        {Value(toolURL("file:///tmp/a%20b.txt")), R"({"url":{"_0":"file:///tmp/a%20b.txt"}})"},
         {Value(Foundation::Date(86400.5)), R"({"date":{"_0":86400.5}})"},
         {Value(Value::Array{integer(1), Value(false)}), R"({"array":{"_0":[{"int":{"_0":1}},{"bool":{"_0":false}}]}})"},
         {Value(Value::Array{Value(Value::Array{})}), R"({"array":{"_0":[{"array":{"_0":[]}}]}})"},
@@ -106,7 +106,7 @@ TEST(ToolParameterValue, EqualityAndHashFollowTheCaseAndPayload) {
     const Value nan(std::numeric_limits<float>::quiet_NaN());
     EXPECT_NE(nan, nan);
     EXPECT_NE(integer(1), Value(1.0f));
-    EXPECT_NE(Value(url("file:///tmp/a")), Value(url("file:///tmp/a/")));
+    EXPECT_NE(Value(toolURL("file:///tmp/a")), Value(toolURL("file:///tmp/a/")));
     EXPECT_EQ(text("caf\xC3\xA9"), text("cafe\xCC\x81"));
     EXPECT_EQ(hash(text("caf\xC3\xA9")), hash(text("cafe\xCC\x81")));
     EXPECT_NE(Value(Value::Array{integer(1), integer(2)}), Value(Value::Array{integer(2), integer(1)}));
@@ -135,8 +135,7 @@ TEST(ToolCall, ExactFormsOfCallsProgressAndReplies) {
         R"("parameters":{"limit":{"int":{"_0":20}}}})";
     EXPECT_EQ(expectRoundTrip(call), callJSON);
 
-    const ToolCallResult plain{
-        ToolCallID("toolu_01"), ToolCallResult::ExecutionStatus::success, "done", {}, {}, {}, {}};
+    const ToolCallResult plain{CallID("toolu_01"), ToolCallResult::ExecutionStatus::success, "done", {}, {}, {}, {}};
     const std::string plainJSON =
         R"({"toolCallID":{"value":"toolu_01"},"status":"success","rawOutput":"done","usedParameters":{},"attachments":[]})";
     EXPECT_EQ(expectRoundTrip(plain), plainJSON);
@@ -145,12 +144,12 @@ TEST(ToolCall, ExactFormsOfCallsProgressAndReplies) {
     EXPECT_EQ(expectRoundTrip(ToolCallExecutionState::executing()), R"({"executing":{}})");
     EXPECT_EQ(expectRoundTrip(ToolCallExecutionState::cancelled()), R"({"cancelled":{}})");
 
-    const ToolCallResult full{ToolCallID("toolu_01"),
+    const ToolCallResult full{CallID("toolu_01"),
                               ToolCallResult::ExecutionStatus::failure,
                               "line 1\nline 2",
                               call.parameters(),
                               DirectToolCall{"Scan", RuvoToolID("chat", "scan"), "caches", {}},
-                              {FileSystemItem{url("file:///Users/me/Library/Caches/")}},
+                              {FileSystemItem{toolURL("file:///Users/me/Library/Caches/")}},
                               "Could not scan"};
     const ToolCallProgress progress{call, ToolCallExecutionState::finished(full), "Scanning"};
     EXPECT_EQ(expectRoundTrip(progress), golden("ToolCallProgress.json"));
@@ -197,14 +196,14 @@ TEST(ToolCall, ReadingErrors) {
 
 TEST(ToolCallResult, CancellationAndFailureResults) {
     const auto cancelled = ToolCallResult::cancellationResult(sampleCall());
-    EXPECT_EQ(cancelled, (ToolCallResult{ToolCallID("toolu_01"),
+    EXPECT_EQ(cancelled, (ToolCallResult{CallID("toolu_01"),
                                          ToolCallResult::ExecutionStatus::cancelled,
                                          "Execution was cancelled for tool chat.scan_junk",
                                          sampleCall().parameters(),
                                          {},
                                          {},
                                          {}}));
-    const auto unnamedManifest = ToolCall(ToolCallID("t"), RuvoToolID("", "scan"), {});
+    const auto unnamedManifest = ToolCall(CallID("t"), RuvoToolID("", "scan"), {});
     EXPECT_EQ(ToolCallResult::cancellationResult(unnamedManifest).rawOutput, "Execution was cancelled for tool .scan");
 
     struct Failure : Platform::Core::Error {
@@ -213,7 +212,7 @@ TEST(ToolCallResult, CancellationAndFailureResults) {
     const auto failed = ToolCallResult::failureResult(unnamedManifest, std::make_exception_ptr(Failure()));
     EXPECT_EQ(failed.status, ToolCallResult::ExecutionStatus::failure);
     EXPECT_EQ(failed.rawOutput, "The disk is gone.");
-    EXPECT_EQ(failed.toolCallID, ToolCallID("t"));
+    EXPECT_EQ(failed.toolCallID, CallID("t"));
     EXPECT_TRUE(failed.usedParameters.empty());
     EXPECT_EQ(
         encoded(failed),

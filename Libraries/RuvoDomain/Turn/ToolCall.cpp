@@ -11,7 +11,7 @@
 namespace RuvoDomain {
 
 namespace Foundation = Platform::Foundation;
-using Foundation::Unicode::equivalent;
+using Platform::Foundation::Unicode::equivalent;
 
 bool operator==(const ToolCall& a, const ToolCall& b) {
     return a.identifier_ == b.identifier_ && a.toolID_ == b.toolID_ && equivalent(a.parameters_, b.parameters_);

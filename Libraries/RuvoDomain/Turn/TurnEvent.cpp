@@ -7,14 +7,14 @@ namespace RuvoDomain {
 namespace Foundation = Platform::Foundation;
 
 namespace {
-constexpr std::string_view caseNames[] = {
+constexpr std::string_view eventCaseNames[] = {
     "turnStarted",    "message",       "memorySaved",   "toolCallProgress", "assistantTextStreamed",
     "replySuggested", "requestQueued", "turnCompleted", "turnFailed",
 };
 } // namespace
 
 void TurnEvent::Kind::encode(Foundation::Encoder& encoder) const {
-    const auto name = caseNames[value_.index()];
+    const auto name = eventCaseNames[value_.index()];
     std::visit(
         [&](const auto& payload) {
             using T = std::decay_t<decltype(payload)>;
@@ -30,7 +30,7 @@ void TurnEvent::Kind::encode(Foundation::Encoder& encoder) const {
 }
 
 TurnEvent::Kind TurnEvent::Kind::decode(const Foundation::Decoder& decoder) {
-    const auto unionCase = Foundation::decodeUnionCase(decoder, caseNames, "Kind");
+    const auto unionCase = Foundation::decodeUnionCase(decoder, eventCaseNames, "Kind");
     switch (unionCase.index) {
     case 0:
         return turnStarted();

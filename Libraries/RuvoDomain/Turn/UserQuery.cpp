@@ -5,7 +5,7 @@
 namespace RuvoDomain {
 
 namespace Foundation = Platform::Foundation;
-using Foundation::Unicode::equivalent;
+using Platform::Foundation::Unicode::equivalent;
 
 void ChatInputQuery::encode(Foundation::Encoder& encoder) const {
     if (const auto* query = userQuery()) {

@@ -30,12 +30,12 @@ std::error_code lastError() {
 }
 
 /// Closes the descriptor when it goes.
-struct FileDescriptor {
+struct SessionFileDescriptor {
     int fd;
-    explicit FileDescriptor(int fd) : fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
+    explicit SessionFileDescriptor(int fd) : fd(fd) {}
+    SessionFileDescriptor(const SessionFileDescriptor&) = delete;
+    SessionFileDescriptor& operator=(const SessionFileDescriptor&) = delete;
+    ~SessionFileDescriptor() {
         if (fd >= 0) {
             ::close(fd);
         }
@@ -44,7 +44,7 @@ struct FileDescriptor {
 
 /// The whole file, or the error that stopped the read.
 std::string readWholeFile(const fs::path& path, std::error_code& error) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const SessionFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.fd < 0) {
         error = lastError();
         return {};

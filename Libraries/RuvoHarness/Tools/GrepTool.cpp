@@ -59,7 +59,7 @@ namespace fs = std::filesystem;
 
 enum class Mode { content, filesWithMatches, count };
 
-struct UTextCloser {
+struct GrepTextCloser {
     void operator()(UText* text) const { utext_close(text); }
 };
 
@@ -482,7 +482,7 @@ private:
     /// The pattern is `literal_` itself, so a line holding it needs no expression match.
     bool literalIsWhole_ = false;
     bool countsLines_ = true;
-    std::unique_ptr<UText, UTextCloser> text_;
+    std::unique_ptr<UText, GrepTextCloser> text_;
     std::u16string wide_;
     std::unique_ptr<icu::RegexPattern> linePattern_;
     std::unique_ptr<icu::RegexMatcher> line_;

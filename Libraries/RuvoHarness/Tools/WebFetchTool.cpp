@@ -27,7 +27,7 @@ using Platform::HTTP::URLError;
 
 namespace {
 
-std::string lowercasedASCII(std::string text) {
+std::string lowercasedFetchASCII(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return text;
@@ -171,7 +171,7 @@ ToolOutcome WebFetchTool::execute(const JSONValue::Object& arguments, const Tool
     const std::int64_t maxChars =
         std::max(optionalInt(arguments, "max_chars").value_or(defaultMaxChars), minimumMaxChars);
     const auto url = URL::parse(argument);
-    if (!url || lowercasedASCII(url->scheme()) != "https") {
+    if (!url || lowercasedFetchASCII(url->scheme()) != "https") {
         return ToolSchemaParts::recoverableFailure(ToolResultFailure::Kind::validationFailure,
                                                    "Invalid URL (expected https): " + argument);
     }
@@ -202,10 +202,10 @@ ToolOutcome WebFetchTool::execute(const JSONValue::Object& arguments, const Tool
         return serviceFailure("HTTP " + std::to_string(response.statusCode) + ": " + url->absoluteString());
     }
 
-    const std::string contentType = lowercasedASCII(response.value("Content-Type").value_or(""));
+    const std::string contentType = lowercasedFetchASCII(response.value("Content-Type").value_or(""));
     std::string text = decodedBody(std::move(bytes));
-    const bool isHTML =
-        contentType.find("text/html") != std::string::npos || lowercasedASCII(text).find("<html") != std::string::npos;
+    const bool isHTML = contentType.find("text/html") != std::string::npos ||
+                        lowercasedFetchASCII(text).find("<html") != std::string::npos;
     if (isHTML) {
         text = htmlToText(text);
     }

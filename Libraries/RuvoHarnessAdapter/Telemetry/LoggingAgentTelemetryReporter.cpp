@@ -12,7 +12,7 @@
 
 namespace RuvoHarnessAdapter {
 
-using Record = RuvoDomain::AgentTelemetryRecord;
+using LoggedRecord = RuvoDomain::AgentTelemetryRecord;
 
 namespace {
 
@@ -48,7 +48,7 @@ struct Line {
     }
 };
 
-std::string line(const Record::Turn& turn) {
+std::string line(const LoggedRecord::Turn& turn) {
     Line line;
     line.add("turn index=", turn.index).raw(" outcome=", turn.outcome).add(" error=");
     line.add(turn.errorClass ? Platform::Foundation::rawValue(*turn.errorClass) : std::string_view("-"));
@@ -65,7 +65,7 @@ std::string line(const Record::Turn& turn) {
     return std::move(line.text);
 }
 
-std::string line(const Record::ModelCall& call) {
+std::string line(const LoggedRecord::ModelCall& call) {
     Line line;
     line.word("model_call model=", call.requestedModel)
         .word(" finish=", call.finishReason)
@@ -81,7 +81,7 @@ std::string line(const Record::ModelCall& call) {
     return std::move(line.text);
 }
 
-std::string line(const Record::ToolCall& call) {
+std::string line(const LoggedRecord::ToolCall& call) {
     Line line;
     line.add("tool_call tool=");
     switch (call.tool.kind()) {
@@ -111,7 +111,7 @@ std::string line(const Record::ToolCall& call) {
     return std::move(line.text);
 }
 
-std::string line(const Record::Compaction& compaction) {
+std::string line(const LoggedRecord::Compaction& compaction) {
     Line line;
     line.raw("compaction method=", compaction.method)
         .add(" tokens=", compaction.tokensBefore)
@@ -120,13 +120,13 @@ std::string line(const Record::Compaction& compaction) {
     return std::move(line.text);
 }
 
-std::string line(const Record::CardAnswered& answered) {
+std::string line(const LoggedRecord::CardAnswered& answered) {
     Line line;
     line.raw("card_answered card=", answered.card).raw(" answer=", answered.answer).seconds(" wait=", answered.wait);
     return std::move(line.text);
 }
 
-std::string line(const Record::CleanFinished& finished) {
+std::string line(const LoggedRecord::CleanFinished& finished) {
     Line line;
     line.raw("clean_finished result=", finished.result)
         .raw(" module=", finished.module)
@@ -137,7 +137,7 @@ std::string line(const Record::CleanFinished& finished) {
     return std::move(line.text);
 }
 
-std::string line(const Record::ReplyRated& rated) {
+std::string line(const LoggedRecord::ReplyRated& rated) {
     Line line;
     line.add("reply_rated feedback=");
     std::visit(
@@ -155,10 +155,10 @@ std::string line(const Record::ReplyRated& rated) {
     return std::move(line.text);
 }
 
-std::optional<Record::TurnID> turnOf(const Record& record) {
+std::optional<LoggedRecord::TurnID> turnOf(const LoggedRecord& record) {
     return std::visit(
-        []<typename Value>(const Value& value) -> std::optional<Record::TurnID> {
-            if constexpr (std::is_same_v<Value, Record::Turn>) {
+        []<typename Value>(const Value& value) -> std::optional<LoggedRecord::TurnID> {
+            if constexpr (std::is_same_v<Value, LoggedRecord::Turn>) {
                 return value.scope.turn;
             } else if constexpr (requires { value.scope->turn; }) {
                 return value.scope ? std::optional(value.scope->turn) : std::nullopt;
@@ -171,11 +171,11 @@ std::optional<Record::TurnID> turnOf(const Record& record) {
 
 } // namespace
 
-std::string agentTelemetryLine(const Record& record) {
+std::string agentTelemetryLine(const LoggedRecord& record) {
     return std::visit([](const auto& value) { return line(value); }, record.value());
 }
 
-void LoggingAgentTelemetryReporter::report(Record record) noexcept {
+void LoggingAgentTelemetryReporter::report(LoggedRecord record) noexcept {
     try {
         const auto text = agentTelemetryLine(record);
         const auto& logger = agentTelemetryLogger();

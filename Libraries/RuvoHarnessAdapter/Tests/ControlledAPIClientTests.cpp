@@ -39,13 +39,9 @@ using RuvoHarness::UsageSnapshot;
 using RuvoHarnessAdapterTests::toolContext;
 using Stream = AsyncThrowingStream<APIStreamEvent>;
 
-constexpr const char* cardTool = "mcp_sparrowick_clean_up";
+using RuvoHarnessAdapterTests::cardTool;
 
-void waitUntil(const std::function<bool()>& ready) {
-    while (!ready()) {
-        std::this_thread::yield();
-    }
-}
+using RuvoHarnessAdapterTests::waitUntil;
 
 /// Fixed identity and time, so equal words give equal messages.
 ConversationMessage text(std::string words) {

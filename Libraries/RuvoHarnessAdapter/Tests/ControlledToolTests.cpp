@@ -45,28 +45,24 @@ using RuvoHarnessAdapterTests::toolContext;
 using Texts = AgentAbilitiesCore::CleanUpTool::Texts;
 using ScanTexts = AgentAbilitiesCore::ScanTool::Texts;
 
-JSONValue::Object object(std::string_view text) {
+JSONValue::Object jsonObject(std::string_view text) {
     return *RuvoHarness::defaultJSONDecoder().decode<JSONValue>(text).ifObject();
 }
 
-TurnPolicy policy(bool holdsCardForText, bool holdsCardForSelection,
-                  std::optional<Duration> readOnlyLimit = std::nullopt) {
+TurnPolicy toolPolicy(bool holdsCardForText, bool holdsCardForSelection,
+                      std::optional<Duration> readOnlyLimit = std::nullopt) {
     return TurnPolicy(8, std::nullopt, std::nullopt, readOnlyLimit, holdsCardForText, holdsCardForSelection);
 }
 
-std::shared_ptr<TurnController> started(TurnPolicy turnPolicy,
-                                        std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr) {
+std::shared_ptr<TurnController> startedController(TurnPolicy turnPolicy,
+                                                  std::shared_ptr<const Platform::Concurrency::Clock> clock = nullptr) {
     auto controller = TurnController::make(std::move(turnPolicy), "guided-cleanup",
                                            TurnController::defaultSelectionWaitLimit, std::move(clock));
     controller->beginTurn(std::nullopt);
     return controller;
 }
 
-void waitUntil(const std::function<bool()>& ready) {
-    while (!ready()) {
-        std::this_thread::yield();
-    }
-}
+using RuvoHarnessAdapterTests::waitUntil;
 
 /// A tool with traits whose calls run `answer`, counted.
 class FakeTool : public RuvoHarness::BaseTool, public ToolTraitCarrying {
@@ -79,7 +75,7 @@ public:
     std::string name() const override { return name_; }
     std::string description() const override { return "A tool."; }
     JSONValue inputSchema() const override {
-        return object(R"({"type":"object","properties":{"scan_id":{"type":"string"},"filter":{}}})");
+        return jsonObject(R"({"type":"object","properties":{"scan_id":{"type":"string"},"filter":{}}})");
     }
     bool isReadOnly(const JSONValue::Object&) const override { return readOnly_; }
     ToolOutcome execute(const JSONValue::Object&, const RuvoHarness::ToolExecutionContext&) const override {
@@ -115,7 +111,7 @@ private:
 ToolOutcome refusal(std::string_view message, std::string_view code) {
     return ToolOutcome::failure(
         ToolResultFailure::Kind::validationFailure, std::string(message), true,
-        object(R"({"sparrowick_argument_keys":["scan_id"],"sparrowick_code":")" + std::string(code) + R"("})"));
+        jsonObject(R"({"sparrowick_argument_keys":["scan_id"],"sparrowick_code":")" + std::string(code) + R"("})"));
 }
 
 TEST(ControlledTools, CardCallsAreRefusedOnlyForWantOfASelectionOrOfText) {
@@ -141,12 +137,12 @@ TEST(ControlledTools, CardCallsAreRefusedOnlyForWantOfASelectionOrOfText) {
          refusal(Texts::textBeforeCardBlock, "text_before_card"), 0},
         {"no text yet and no scan", true, R"({})", true, unselected,
          ToolOutcome::failure(ToolResultFailure::Kind::validationFailure, std::string(Texts::textBeforeCardBlock), true,
-                              object(R"({"sparrowick_argument_keys":[],"sparrowick_code":"text_before_card"})")),
+                              jsonObject(R"({"sparrowick_argument_keys":[],"sparrowick_code":"text_before_card"})")),
          0},
     };
     for (const auto& c : cases) {
         // Holding for text answers `needsSelectionBeforeCard` only when the policy holds for selections too.
-        const auto controller = started(policy(c.holdsForText, !c.holdsForText));
+        const auto controller = startedController(toolPolicy(c.holdsForText, !c.holdsForText));
         std::shared_ptr<FakeTool> base;
         std::shared_ptr<ReadingTool> reading;
         if (c.reader) {
@@ -156,7 +152,7 @@ TEST(ControlledTools, CardCallsAreRefusedOnlyForWantOfASelectionOrOfText) {
                                               std::unordered_set<ToolTrait>{ToolTrait::showsConfirmationCard});
         }
         const ControlledTool tool(base, controller, true);
-        const auto outcome = tool.execute(object(c.arguments), toolContext());
+        const auto outcome = tool.execute(jsonObject(c.arguments), toolContext());
         if (c.refused) {
             EXPECT_EQ(outcome, *c.refused) << c.name;
             EXPECT_EQ(base->runs, 0) << c.name;
@@ -169,11 +165,11 @@ TEST(ControlledTools, CardCallsAreRefusedOnlyForWantOfASelectionOrOfText) {
         }
     }
     // A selection refusal happens once per scan and turn; the second call goes on.
-    const auto controller = started(policy(false, true));
+    const auto controller = startedController(toolPolicy(false, true));
     const ControlledTool tool(std::make_shared<ReadingTool>(CardSelectionState{true, true}), controller, true);
-    EXPECT_EQ(tool.execute(object(R"({"scan_id":"junk"})"), toolContext()).status.kind(),
+    EXPECT_EQ(tool.execute(jsonObject(R"({"scan_id":"junk"})"), toolContext()).status.kind(),
               ToolOutcome::Status::Case::failure);
-    EXPECT_EQ(tool.execute(object(R"({"scan_id":"junk"})"), toolContext()).status, ToolOutcome::Status::success());
+    EXPECT_EQ(tool.execute(jsonObject(R"({"scan_id":"junk"})"), toolContext()).status, ToolOutcome::Status::success());
     EXPECT_EQ(heldCardCodes(), (std::unordered_set<std::string>{"text_before_card", "select_before_card"}));
 }
 
@@ -216,7 +212,7 @@ TEST(ControlledTools, CardResultsGetTheReminderThatFitsTheirCard) {
          TurnController::CardReply::awaited},
     };
     for (const auto& c : cases) {
-        const auto controller = started(policy(true, false));
+        const auto controller = startedController(toolPolicy(true, false));
         controller->noteModelReply(
             ConversationMessage(ConversationMessage::Role::assistant, {RuvoHarness::TextBlock{"Scanning now."}}), 1);
         ASSERT_EQ(controller->cardReply(), TurnController::CardReply::said);
@@ -227,14 +223,14 @@ TEST(ControlledTools, CardResultsGetTheReminderThatFitsTheirCard) {
         }
         HarnessControl::wrapTools(registry, controller);
         const auto outcome =
-            registry.get("mcp_sparrowick_scan_junk")->execute(object(R"({"scan_id":"junk"})"), toolContext());
+            registry.get("mcp_sparrowick_scan_junk")->execute(jsonObject(R"({"scan_id":"junk"})"), toolContext());
         EXPECT_EQ(outcome.blocks, c.expectedBlocks) << c.name;
         EXPECT_EQ(controller->cardReply(), c.expectedReply) << c.name;
     }
 }
 
 TEST(ControlledTools, WrappingTwiceChangesNothing) {
-    const auto controller = started(policy(false, false));
+    const auto controller = startedController(toolPolicy(false, false));
     RuvoHarness::ToolRegistry registry;
     registry.registerTool(std::make_shared<FakeTool>("Read", std::unordered_set<ToolTrait>{}, true));
     registry.registerTool(std::make_shared<ReadingTool>(std::nullopt));
@@ -271,25 +267,25 @@ TEST(ControlledTools, SelectionChangesKeepTheBookkeepingForEveryEnding) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto controller = started(policy(false, true));
+        const auto controller = startedController(toolPolicy(false, true));
         const auto select =
             std::make_shared<FakeTool>("mcp_sparrowick_select_items",
                                        std::unordered_set<ToolTrait>{ToolTrait::changesCardSelection}, false, c.answer);
         RuvoHarness::ToolRegistry registry;
         registry.registerTool(select);
         HarnessControl::wrapTools(registry, controller);
-        controller->noteModelReply(
-            ConversationMessage(ConversationMessage::Role::assistant,
-                                {ToolUseBlock{"t1", object(R"({"scan_id":"junk"})"), "mcp_sparrowick_select_items"}}),
-            1);
+        controller->noteModelReply(ConversationMessage(ConversationMessage::Role::assistant,
+                                                       {ToolUseBlock{"t1", jsonObject(R"({"scan_id":"junk"})"),
+                                                                     "mcp_sparrowick_select_items"}}),
+                                   1);
         Task<void> waiter([controller] { controller->awaitSelections("junk", 1); });
         waitUntil([&] { return controller->selectionWaiterCount() == 1; });
 
         const auto tool = registry.get("mcp_sparrowick_select_items");
         if (c.throws) {
-            EXPECT_THROW((void)tool->execute(object(R"({"scan_id":"junk"})"), toolContext()), std::runtime_error);
+            EXPECT_THROW((void)tool->execute(jsonObject(R"({"scan_id":"junk"})"), toolContext()), std::runtime_error);
         } else {
-            (void)tool->execute(object(R"({"scan_id":"junk"})"), toolContext());
+            (void)tool->execute(jsonObject(R"({"scan_id":"junk"})"), toolContext());
         }
         waiter.value();
         EXPECT_EQ(controller->needsSelectionBeforeCard("junk", 1), !c.stillSelected);
@@ -299,11 +295,11 @@ TEST(ControlledTools, SelectionChangesKeepTheBookkeepingForEveryEnding) {
     }
 
     // A success without a scan still counts: a reply that spoke of the card awaits text again.
-    const auto controller = started(policy(true, false));
+    const auto controller = startedController(toolPolicy(true, false));
     controller->noteModelReply(
         ConversationMessage(ConversationMessage::Role::assistant,
                             {RuvoHarness::TextBlock{"These are caches."},
-                             ToolUseBlock{"c1", object(R"({"scan_id":"junk"})"), "mcp_sparrowick_clean_up"}}),
+                             ToolUseBlock{"c1", jsonObject(R"({"scan_id":"junk"})"), "mcp_sparrowick_clean_up"}}),
         1);
     controller->registerTraits({{"mcp_sparrowick_clean_up", {ToolTrait::showsConfirmationCard}}});
     ASSERT_EQ(controller->cardReply(), TurnController::CardReply::said);
@@ -344,10 +340,11 @@ TEST(ControlledTools, ReadOnlyCallsRunWithinTheTimeLimit) {
     };
     for (const auto& c : cases) {
         const auto clock = std::make_shared<ManualClock>();
-        const auto controller = started(policy(false, false, Duration::seconds(std::int64_t{30})), clock);
+        const auto controller = startedController(toolPolicy(false, false, Duration::seconds(std::int64_t{30})), clock);
         const auto blocked = std::make_shared<Blocked>();
         const auto tool = std::make_shared<ControlledTool>(blockedTool(c.tool, blocked), controller, true);
-        Task<ToolOutcome> call([tool] { return tool->execute(object(R"({"scan_id":"junk","x":1})"), toolContext()); });
+        Task<ToolOutcome> call(
+            [tool] { return tool->execute(jsonObject(R"({"scan_id":"junk","x":1})"), toolContext()); });
         blocked->entered.wait();
         clock->waitForSleepers(1);
         clock->advance(Duration::seconds(std::int64_t{30}));
@@ -355,7 +352,7 @@ TEST(ControlledTools, ReadOnlyCallsRunWithinTheTimeLimit) {
                   ToolOutcome::failure(ToolResultFailure::Kind::timeout,
                                        c.tool + " did not finish within 30 seconds, so it was cancelled. It has no "
                                                 "result.",
-                                       true, object(c.expectedMetadata)));
+                                       true, jsonObject(c.expectedMetadata)));
         blocked->release.release();
         blocked->finished.wait();
     }
@@ -375,7 +372,7 @@ TEST(ControlledTools, TheTimeLimitIsWrittenInWholeSecondsOrMilliseconds) {
 
 TEST(ControlledTools, AnAnswerWithinTheLimitPassesAndAskUserIsNeverLimited) {
     const auto clock = std::make_shared<ManualClock>();
-    const auto controller = started(policy(false, false, Duration::seconds(std::int64_t{30})), clock);
+    const auto controller = startedController(toolPolicy(false, false, Duration::seconds(std::int64_t{30})), clock);
     const ControlledTool read(std::make_shared<FakeTool>("Read", std::unordered_set<ToolTrait>{}, true), controller,
                               true);
     EXPECT_EQ(read.execute({}, toolContext()), ToolOutcome::success("Done.", std::nullopt));
@@ -394,7 +391,7 @@ TEST(ControlledTools, AnAnswerWithinTheLimitPassesAndAskUserIsNeverLimited) {
 
 TEST(ControlledTools, CancellingALimitedCallReturnsAtOnce) {
     const auto clock = std::make_shared<ManualClock>();
-    const auto controller = started(policy(false, false, Duration::seconds(std::int64_t{30})), clock);
+    const auto controller = startedController(toolPolicy(false, false, Duration::seconds(std::int64_t{30})), clock);
     const auto blocked = std::make_shared<Blocked>();
     const auto tool = std::make_shared<ControlledTool>(blockedTool("Read", blocked), controller, true);
     Task<ToolOutcome> call([tool] { return tool->execute({}, toolContext()); });
@@ -406,7 +403,7 @@ TEST(ControlledTools, CancellingALimitedCallReturnsAtOnce) {
 }
 
 TEST(ControlledTools, MutatingCallsPassTheGateInArrivalOrderBesideReadOnlyOnes) {
-    const auto controller = started(policy(false, false));
+    const auto controller = startedController(toolPolicy(false, false));
     std::mutex mutex;
     std::vector<std::string> order;
     const auto first = std::make_shared<Blocked>();
@@ -463,7 +460,7 @@ TEST(ControlledTools, TheChatGateAllowsEveryCall) {
     ChatToolPermissionGate gate;
     const RuvoHarness::ToolInvocation invocation{
         std::make_shared<FakeTool>("mcp_sparrowick_clean_up", std::unordered_set<ToolTrait>{}),
-        object(R"({"scan_id":"junk"})")};
+        jsonObject(R"({"scan_id":"junk"})")};
     const auto decision = gate.decide(invocation, toolContext());
     EXPECT_EQ(decision.outcome, RuvoHarness::PermissionDecision::Outcome::allow);
     EXPECT_EQ(decision.reason.rawValue, "Tool is on the allowed tools list");

@@ -25,9 +25,9 @@ using RuvoHarnessAdapter::retrying;
 using RuvoHarnessAdapter::SessionBackendError;
 using RuvoLoggingCore::LogLevel;
 
-class StorageFailure final : public Platform::Core::Error {
+class DiskBusy final : public Platform::Core::Error {
 public:
-    explicit StorageFailure(int attempt) : attempt_(attempt) {}
+    explicit DiskBusy(int attempt) : attempt_(attempt) {}
     [[nodiscard]] std::string description() const override { return "disk busy " + std::to_string(attempt_); }
 
 private:
@@ -86,7 +86,7 @@ TEST(OperationRetry, RetriesStorageFailuresTwiceAndNeverABackendError) {
                     case Outcome::success:
                         return;
                     case Outcome::storageFailure:
-                        throw StorageFailure(attempts);
+                        throw DiskBusy(attempts);
                     case Outcome::backendError:
                         throw SessionBackendError::invalidData();
                     }
@@ -117,7 +117,7 @@ TEST(OperationRetry, CallerGetsTheLastAttemptsOwnErrorObject) {
             "label",
             [&] {
                 if (++attempts < 3) {
-                    throw StorageFailure(attempts);
+                    throw DiskBusy(attempts);
                 }
                 throw std::runtime_error("standard failure");
             },
@@ -139,8 +139,8 @@ TEST(OperationRetry, ACancelledTaskStillRunsEveryAttemptWithoutPausing) {
         int attempts = 0;
         try {
             retrying(
-                "session append", [&] { throw StorageFailure(++attempts); }, clock);
-        } catch (const StorageFailure&) {
+                "session append", [&] { throw DiskBusy(++attempts); }, clock);
+        } catch (const DiskBusy&) {
         }
         return attempts;
     });

@@ -183,7 +183,7 @@ struct Clock {
     }
 };
 
-ConversationMessage message(std::vector<RuvoHarness::ContentBlock> content) {
+ConversationMessage contentMessage(std::vector<RuvoHarness::ContentBlock> content) {
     return ConversationMessage(ConversationMessage::Role::assistant, std::move(content));
 }
 
@@ -206,7 +206,7 @@ TEST(TurnMeasure, TalliesTheTurnAndItsEnding) {
         std::int64_t modelCalls;
     };
     const auto note = [](std::vector<RuvoHarness::ContentBlock> content) -> Step {
-        return [content](TurnMeasure& measure, Clock&) { measure.noteMessage(message(content)); };
+        return [content](TurnMeasure& measure, Clock&) { measure.noteMessage(contentMessage(content)); };
     };
     const RuvoHarness::TextBlock text{"Done."};
     const std::vector<Case> cases = {

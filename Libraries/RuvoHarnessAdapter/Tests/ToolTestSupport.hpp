@@ -10,9 +10,20 @@
 
 #include <Platform/Foundation/URL.hpp>
 
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace RuvoHarnessAdapterTests {
+
+/// The tool name the tests give the confirmation card.
+inline constexpr const char* cardTool = "mcp_sparrowick_clean_up";
+
+inline void waitUntil(const std::function<bool()>& ready) {
+    while (!ready()) {
+        std::this_thread::yield();
+    }
+}
 
 /// A batch context over an empty registry; the tools under test never read it.
 inline RuvoHarness::ToolExecutionContext toolContext() {

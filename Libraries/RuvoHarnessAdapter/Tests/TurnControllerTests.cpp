@@ -1,3 +1,5 @@
+#include "ToolTestSupport.hpp"
+
 #include <RuvoHarnessAdapter/Control/TurnController.hpp>
 #include <RuvoHarnessAdapter/Control/TurnLimitReached.hpp>
 
@@ -36,7 +38,7 @@ using CardReply = TurnController::CardReply;
 
 constexpr const char* scanTool = "mcp_sparrowick_scan_junk";
 constexpr const char* untickedScanTool = "mcp_sparrowick_scan_apps";
-constexpr const char* cardTool = "mcp_sparrowick_clean_up";
+using RuvoHarnessAdapterTests::cardTool;
 constexpr const char* selectTool = "mcp_sparrowick_select_items";
 constexpr const char* readTool = "Read";
 
@@ -86,11 +88,7 @@ std::shared_ptr<TurnController> makeController(TurnPolicy turnPolicy,
 }
 
 /// Spins until `ready` holds; the other side is a thread that is about to get there.
-void waitUntil(const std::function<bool()>& ready) {
-    while (!ready()) {
-        std::this_thread::yield();
-    }
-}
+using RuvoHarnessAdapterTests::waitUntil;
 
 TEST(TurnController, StartsAtTurnZeroAndEachTurnGetsAFreshTaskID) {
     const auto controller = makeController(policy(true, true));

@@ -16,11 +16,11 @@ namespace RuvoHarnessAdapter {
 
 namespace Catalog = AgentAbilitiesCore::SparrowickCapabilityCatalog;
 using AgentAbilitiesCore::CapabilityJSON;
-using Platform::Foundation::JSONValue;
+using FoundationJSONValue = Platform::Foundation::JSONValue;
 
 namespace {
 
-const JSONValue* member(const JSONValue* object, std::string_view key) {
+const FoundationJSONValue* member(const FoundationJSONValue* object, std::string_view key) {
     if (object == nullptr || object->objectValue() == nullptr) {
         return nullptr;
     }
@@ -56,14 +56,14 @@ std::optional<CardSelectionState> CardSelectionRead::read(const RuvoHarness::JSO
     if (cleanup == nullptr || cleanup->result.objectValue() == nullptr) {
         return std::nullopt;
     }
-    const JSONValue* document = &cleanup->result;
-    const JSONValue* version = member(document, "selection_version");
-    const JSONValue* count = member(member(member(document, "totals"), "standard"), "count");
-    if (version == nullptr || count == nullptr || count->kind() != JSONValue::Kind::integer) {
+    const FoundationJSONValue* document = &cleanup->result;
+    const FoundationJSONValue* version = member(document, "selection_version");
+    const FoundationJSONValue* count = member(member(member(document, "totals"), "standard"), "count");
+    if (version == nullptr || count == nullptr || count->kind() != FoundationJSONValue::Kind::integer) {
         return std::nullopt;
     }
     CardSelectionState state;
-    if (version->kind() == JSONValue::Kind::string) {
+    if (version->kind() == FoundationJSONValue::Kind::string) {
         state.noSelectionVersion = false;
     } else if (version->isNull()) {
         state.noSelectionVersion = true;

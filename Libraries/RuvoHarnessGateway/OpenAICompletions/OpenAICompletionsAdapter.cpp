@@ -12,7 +12,7 @@
 namespace RuvoHarnessGateway {
 
 using RuvoHarness::APIStreamEvent;
-using Stream = Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>;
+using CompletionsStream = Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>;
 
 std::string OpenAICompletionsAdapter::telemetrySystemName() const {
     return std::string(RuvoHarness::GenAiSystem::openai);
@@ -31,7 +31,7 @@ Platform::HTTP::URLRequest OpenAICompletionsAdapter::buildRequest(const RuvoHarn
     return urlRequest;
 }
 
-Stream OpenAICompletionsAdapter::decode(SSEStream stream, const RuvoHarness::Model& model) const {
+CompletionsStream OpenAICompletionsAdapter::decode(SSEStream stream, const RuvoHarness::Model& model) const {
     auto aggregator = std::make_shared<OpenAIStreamAggregator>(model, stream.requestID);
     return decodedStream(
         std::move(stream),

@@ -1,3 +1,5 @@
+#include "WireFixtures.hpp"
+
 #include <Platform/HTTP/Tests/LoopbackServer.hpp>
 
 #include <RuvoHarness/Tests/EngineTestSupport.hpp>
@@ -21,15 +23,10 @@
 namespace RuvoHarnessGateway {
 namespace {
 
+using namespace WireFixtures;
+
 using namespace RuvoHarness;
 using namespace RuvoHarness::Testing;
-
-std::string fixture(const std::string& name) {
-    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Fixtures/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 /// A headless turn of the query engine over the Anthropic wire: the provider on loopback replays a recorded
 /// conversation in which the model calls a tool, gets its result and answers.

@@ -1,3 +1,5 @@
+#include "WireFixtures.hpp"
+
 #include <Platform/HTTP/Tests/LoopbackServer.hpp>
 
 #include <RuvoHarnessGateway/Anthropic/AnthropicMessagesAdapter.hpp>
@@ -22,6 +24,8 @@
 namespace RuvoHarnessGateway {
 namespace {
 
+using namespace WireFixtures;
+
 using Platform::HTTP::Testing::LoopbackServer;
 using RuvoHarness::APIMessageRequest;
 using RuvoHarness::APIStreamEvent;
@@ -30,15 +34,7 @@ using RuvoHarness::ConversationMessage;
 using RuvoHarness::JSONValue;
 using RuvoHarness::TextBlock;
 using RuvoHarness::ToolChoice;
-using Role = ConversationMessage::Role;
 using EventStream = Platform::Concurrency::AsyncThrowingStream<SSEEvent>;
-
-std::string fixture(const std::string& name) {
-    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Fixtures/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 Platform::Foundation::URL webURL(const std::string& text) {
     return *Platform::Foundation::URL::parse(text);
@@ -46,7 +42,7 @@ Platform::Foundation::URL webURL(const std::string& text) {
 
 const RuvoHarness::Model sonnet("Anthropic", RuvoHarness::WireModelID("claude-sonnet-4-5-20250929"), 200000);
 
-APIMessageRequest request(std::vector<ConversationMessage> messages) {
+APIMessageRequest adapterRequest(std::vector<ConversationMessage> messages) {
     return APIMessageRequest{sonnet, std::move(messages), "Be brief.", 1024, {}, ToolChoice::auto_()};
 }
 
@@ -56,13 +52,13 @@ std::shared_ptr<const AnthropicMessagesAdapter> adapter() {
                                                             "2023-06-01");
 }
 
-struct Outcome {
+struct MessagesOutcome {
     std::vector<APIStreamEvent> events;
     std::string error; // the description of the error the stream ended with
 };
 
-Outcome drain(const Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>& stream) {
-    Outcome outcome;
+MessagesOutcome drain(const Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>& stream) {
+    MessagesOutcome outcome;
     try {
         auto iterator = stream.makeIterator();
         while (auto event = iterator.next()) {
@@ -75,9 +71,9 @@ Outcome drain(const Platform::Concurrency::AsyncThrowingStream<APIStreamEvent>& 
 }
 
 /// A loopback provider that records each request and answers with the next scripted event-stream body.
-class Provider {
+class MessagesProvider {
 public:
-    explicit Provider(std::vector<std::string> bodies) : bodies_(std::move(bodies)) {
+    explicit MessagesProvider(std::vector<std::string> bodies) : bodies_(std::move(bodies)) {
         loopback_.server().Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             requests_.push_back(request);
@@ -120,9 +116,9 @@ TEST(AnthropicAdapter, BuildsThePostWithVersionAndCredential) {
     };
     const APICredentials key{"sk-1", APICredentials::Header{"x-api-key"}};
     for (const auto& c : urls) {
-        EXPECT_EQ(wire->buildRequest(request({}), webURL(c.base), key).url, c.url);
+        EXPECT_EQ(wire->buildRequest(adapterRequest({}), webURL(c.base), key).url, c.url);
     }
-    const auto built = wire->buildRequest(request({}), webURL("https://a.test"), key);
+    const auto built = wire->buildRequest(adapterRequest({}), webURL("https://a.test"), key);
     EXPECT_EQ(built.method, "POST");
     EXPECT_EQ(built.value("Content-Type"), "application/json");
     EXPECT_EQ(built.value("anthropic-version"), "2023-06-01");
@@ -130,14 +126,14 @@ TEST(AnthropicAdapter, BuildsThePostWithVersionAndCredential) {
     EXPECT_EQ(built.value("Authorization"), std::nullopt);
     EXPECT_EQ(built.value("Accept"), std::nullopt);
     EXPECT_EQ(built.body,
-              AnthropicRequestEncoder(PromptCachingMode::disabled, ReasoningMode::auto_()).encode(request({})));
+              AnthropicRequestEncoder(PromptCachingMode::disabled, ReasoningMode::auto_()).encode(adapterRequest({})));
 
-    const auto bearer =
-        wire->buildRequest(request({}), webURL("https://a.test"), APICredentials{"tok", APICredentials::Bearer{}});
+    const auto bearer = wire->buildRequest(adapterRequest({}), webURL("https://a.test"),
+                                           APICredentials{"tok", APICredentials::Bearer{}});
     EXPECT_EQ(bearer.value("Authorization"), "Bearer tok");
     EXPECT_EQ(bearer.value("x-api-key"), std::nullopt);
 
-    auto failing = request({ConversationMessage(
+    auto failing = adapterRequest({ConversationMessage(
         Role::assistant, {RuvoHarness::ToolUseBlock{"t", JSONValue::Object{{"x", std::nan("")}}, "run"}})});
     EXPECT_ANY_THROW((void)wire->buildRequest(failing, webURL("https://a.test"), key));
     EXPECT_EQ(wire->telemetrySystemName(), "anthropic");
@@ -146,10 +142,10 @@ TEST(AnthropicAdapter, BuildsThePostWithVersionAndCredential) {
 
 TEST(AnthropicAdapter, StreamsARecordedReplyOverLoopback) {
     for (const char* base : {"", "/"}) {
-        Provider provider({fixture("messages-stream.sse")});
+        MessagesProvider provider({fixture("messages-stream.sse")});
         auto client = provider.client(base, APICredentials{"sk-1", APICredentials::Header{"x-api-key"}});
-        const Outcome outcome =
-            drain(client.streamMessage(request({ConversationMessage(Role::user, {TextBlock{"Hi"}})})));
+        const MessagesOutcome outcome =
+            drain(client.streamMessage(adapterRequest({ConversationMessage(Role::user, {TextBlock{"Hi"}})})));
         ASSERT_EQ(outcome.error, "") << base;
         ASSERT_EQ(outcome.events.size(), 3u);
         EXPECT_EQ(outcome.events[0], APIStreamEvent::textDelta("Grüße, "));
@@ -173,11 +169,11 @@ TEST(AnthropicAdapter, StreamsARecordedReplyOverLoopback) {
         EXPECT_EQ(requests[0].get_header_value("anthropic-version"), "2023-06-01");
         EXPECT_EQ(requests[0].get_header_value("x-api-key"), "sk-1");
         EXPECT_EQ(requests[0].body,
-                  adapter()->encoder().encode(request({ConversationMessage(Role::user, {TextBlock{"Hi"}})})));
+                  adapter()->encoder().encode(adapterRequest({ConversationMessage(Role::user, {TextBlock{"Hi"}})})));
     }
 }
 
-std::string sse(const std::vector<std::string>& data) {
+std::string messagesSSE(const std::vector<std::string>& data) {
     std::string body;
     for (const std::string& d : data) {
         body += "data: " + d + "\n\n";
@@ -198,18 +194,18 @@ TEST(AnthropicAdapter, EndingsOfADecodedStream) {
         std::size_t events;
         std::string error;
     } cases[] = {
-        {"no message_stop", sse({start, text}), 1, ""},
-        {"server error", sse({start, text, R"({"type":"error","error":{}})"}), 1,
+        {"no message_stop", messagesSSE({start, text}), 1, ""},
+        {"server error", messagesSSE({start, text, R"({"type":"error","error":{}})"}), 1,
          "Request failed: Anthropic API error: Unknown server error"},
-        {"truncated tool input", sse({start, tool, cut, R"({"type":"message_stop"})"}), 0,
+        {"truncated tool input", messagesSSE({start, tool, cut, R"({"type":"message_stop"})"}), 0,
          "Request failed: Invalid JSON: {\"x"},
-        {"not JSON", sse({start, "{oops"}), 0, "Request failed: "},
+        {"not JSON", messagesSSE({start, "{oops"}), 0, "Request failed: "},
     };
     for (const auto& c : cases) {
-        Provider provider({c.body});
+        MessagesProvider provider({c.body});
         // A key that no provider text contains: the client redacts the key it sent from every error.
         auto client = provider.client("", APICredentials{"sk-test-key", APICredentials::Bearer{}});
-        const Outcome outcome = drain(client.streamMessage(request({})));
+        const MessagesOutcome outcome = drain(client.streamMessage(adapterRequest({})));
         EXPECT_EQ(outcome.events.size(), c.events) << c.name;
         EXPECT_EQ(outcome.error.substr(0, c.error.size()), c.error) << c.name;
         EXPECT_EQ(outcome.error.empty(), c.error.empty()) << c.name;
@@ -245,7 +241,7 @@ TEST(AnthropicAdapter, TransportErrorsPassAsTheyAreAndCancellationEndsQuietly) {
             return drain(wire->decode(readInPlace ? inPlace(events) : SSEStream{"req", events}, sonnet));
         };
         SCOPED_TRACE(readInPlace ? "read in place" : "read as values");
-        Outcome outcome = decodeEndingWith(std::make_exception_ptr(RuvoHarness::APIError::network("reset")));
+        MessagesOutcome outcome = decodeEndingWith(std::make_exception_ptr(RuvoHarness::APIError::network("reset")));
         EXPECT_EQ(outcome.events.size(), 1u);
         EXPECT_EQ(outcome.error, "Network error: reset");
         outcome = decodeEndingWith(std::make_exception_ptr(std::runtime_error("socket")));
@@ -318,15 +314,15 @@ TEST(AnthropicAdapter, RecognisesARefusalOfReplayedReasoning) {
 
 /// A recorded two-round turn: the model calls a tool, the caller answers with the result, the model replies.
 TEST(AnthropicAdapter, ATwoRoundToolTurnOverLoopback) {
-    Provider provider({fixture("anthropic-tool-round.sse"), fixture("anthropic-answer-round.sse")});
+    MessagesProvider provider({fixture("anthropic-tool-round.sse"), fixture("anthropic-answer-round.sse")});
     auto client = provider.client("", APICredentials{"sk-1", APICredentials::Header{"x-api-key"}});
 
     std::vector<ConversationMessage> transcript{ConversationMessage(Role::user, {TextBlock{"Where is the cache?"}})};
-    auto withTool = request(transcript);
+    auto withTool = adapterRequest(transcript);
     withTool.tools = {JSONValue::Object{{"description", "Finds files"},
                                         {"input_schema", JSONValue::Object{{"type", "object"}}},
                                         {"name", "find_files"}}};
-    Outcome first = drain(client.streamMessage(withTool));
+    MessagesOutcome first = drain(client.streamMessage(withTool));
     ASSERT_EQ(first.error, "");
     ASSERT_EQ(first.events.size(), 2u);
     EXPECT_EQ(first.events[0], APIStreamEvent::textDelta("Looking."));
@@ -345,7 +341,7 @@ TEST(AnthropicAdapter, ATwoRoundToolTurnOverLoopback) {
                                       {RuvoHarness::ToolResult::text("/Users/a/Library/Caches/x")}, std::nullopt)}));
     auto second = withTool;
     second.messages = transcript;
-    Outcome answer = drain(client.streamMessage(second));
+    MessagesOutcome answer = drain(client.streamMessage(second));
     ASSERT_EQ(answer.error, "");
     ASSERT_EQ(answer.events.size(), 2u);
     const auto* done = answer.events[1].ifMessageComplete();

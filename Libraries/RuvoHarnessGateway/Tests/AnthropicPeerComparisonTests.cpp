@@ -1,3 +1,5 @@
+#include "WireFixtures.hpp"
+
 #include <Platform/HTTP/Tests/LoopbackServer.hpp>
 
 #include <RuvoHarnessGateway/Anthropic/AnthropicStreamAggregator.hpp>
@@ -18,30 +20,9 @@
 namespace RuvoHarnessGateway {
 namespace {
 
+using namespace WireFixtures;
+
 using RuvoHarness::JSONValue;
-using Object = JSONValue::Object;
-
-const std::string peers = std::string(RUVO_TEST_DIR) + "/Peers";
-
-std::string fixture(const std::string& name) {
-    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Fixtures/" + name + ".sse", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::optional<std::string> run(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return std::nullopt;
-    }
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, read);
-    }
-    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
-}
 
 /// Our final message in the shape the peer script prints.
 JSONValue ours(const std::string& body) {
@@ -93,7 +74,7 @@ TEST(AnthropicPeerComparison, TheOfficialSDKReadsTheSameFinalMessages) {
     Platform::HTTP::Testing::LoopbackServer loopback;
     for (const std::string& name : names) {
         loopback.server().Post("/" + name + "/v1/messages",
-                               [body = fixture(name)](const httplib::Request&, httplib::Response& response) {
+                               [body = sseFixture(name)](const httplib::Request&, httplib::Response& response) {
                                    response.set_content(body, "text/event-stream");
                                });
     }
@@ -108,8 +89,8 @@ TEST(AnthropicPeerComparison, TheOfficialSDKReadsTheSameFinalMessages) {
     const auto theirs = RuvoHarness::defaultJSONDecoder().decode<JSONValue::Object>(*printed);
     for (const std::string& name : names) {
         ASSERT_TRUE(theirs.contains(name)) << name;
-        EXPECT_EQ(ours(fixture(name)), theirs.at(name))
-            << name << "\nours:   " << RuvoHarness::defaultJSONEncoder().encode(ours(fixture(name)))
+        EXPECT_EQ(ours(sseFixture(name)), theirs.at(name))
+            << name << "\nours:   " << RuvoHarness::defaultJSONEncoder().encode(ours(sseFixture(name)))
             << "\ntheirs: " << RuvoHarness::defaultJSONEncoder().encode(theirs.at(name));
     }
 }

@@ -1,3 +1,5 @@
+#include "WireFixtures.hpp"
+
 #include <RuvoHarnessGateway/Anthropic/AnthropicMessagesCompat.hpp>
 #include <RuvoHarnessGateway/Anthropic/AnthropicRequestEncoder.hpp>
 
@@ -18,6 +20,8 @@
 namespace RuvoHarnessGateway {
 namespace {
 
+using namespace WireFixtures;
+
 using RuvoHarness::APIMessageRequest;
 using RuvoHarness::ContentBlock;
 using RuvoHarness::ConversationMessage;
@@ -28,36 +32,15 @@ using RuvoHarness::ToolChoice;
 using RuvoHarness::ToolResult;
 using RuvoHarness::ToolResultBlock;
 using RuvoHarness::ToolUseBlock;
-using Role = ConversationMessage::Role;
-using Object = JSONValue::Object;
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string fixturePath(const std::string& name) {
-    return std::string(RUVO_TEST_DIR) + "/Fixtures/" + name;
-}
-
-APIMessageRequest request(std::vector<ConversationMessage> messages, std::string modelID = "m",
-                          std::int64_t maxTokens = 1024) {
+APIMessageRequest messagesRequest(std::vector<ConversationMessage> messages, std::string modelID = "m",
+                                  std::int64_t maxTokens = 1024) {
     return APIMessageRequest{RuvoHarness::Model("Anthropic", RuvoHarness::WireModelID(std::move(modelID)), 200000),
                              std::move(messages),
                              std::nullopt,
                              maxTokens,
                              {},
                              ToolChoice::auto_()};
-}
-
-ConversationMessage message(Role role, std::vector<ContentBlock> content) {
-    return ConversationMessage(role, std::move(content));
-}
-
-ContentBlock text(std::string value) {
-    return TextBlock{std::move(value)};
 }
 
 ContentBlock thinking(std::string signature, std::string wireFormat = "anthropic.messages") {
@@ -72,8 +55,8 @@ JSONValue tool(const std::string& name) {
                   {"name", name}};
 }
 
-std::string encode(const APIMessageRequest& request, PromptCachingMode caching = PromptCachingMode::disabled,
-                   ReasoningMode reasoning = ReasoningMode::auto_()) {
+std::string encodeAnthropic(const APIMessageRequest& request, PromptCachingMode caching = PromptCachingMode::disabled,
+                            ReasoningMode reasoning = ReasoningMode::auto_()) {
     return AnthropicRequestEncoder(caching, std::move(reasoning)).encode(request);
 }
 
@@ -86,29 +69,29 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(AnthropicRequestBody, AlwaysCarriesModelLimitAndStream) {
-    EXPECT_EQ(encode(request({})), R"({"max_tokens":1024,"messages":[],"model":"m","stream":true})");
+    EXPECT_EQ(encodeAnthropic(messagesRequest({})), R"({"max_tokens":1024,"messages":[],"model":"m","stream":true})");
 
-    auto blank = request({});
+    auto blank = messagesRequest({});
     blank.systemPrompt = "";
-    EXPECT_EQ(encode(blank), R"({"max_tokens":1024,"messages":[],"model":"m","stream":true})");
+    EXPECT_EQ(encodeAnthropic(blank), R"({"max_tokens":1024,"messages":[],"model":"m","stream":true})");
     blank.systemPrompt = " ";
-    EXPECT_EQ(encode(blank),
+    EXPECT_EQ(encodeAnthropic(blank),
               R"({"max_tokens":1024,"messages":[],"model":"m","stream":true,"system":[{"text":" ","type":"text"}]})");
 }
 
 TEST(AnthropicRequestBody, CachingMarksSystemLastToolAndLastMessage) {
-    auto cached = request({message(Role::user, {text("Hi")}), message(Role::assistant, {text("Hello")}),
-                           message(Role::user, {text("Use a/b")})},
-                          "claude-sonnet-4-5-20250929");
+    auto cached = messagesRequest({message(Role::user, {text("Hi")}), message(Role::assistant, {text("Hello")}),
+                                   message(Role::user, {text("Use a/b")})},
+                                  "claude-sonnet-4-5-20250929");
     cached.systemPrompt = "Be brief.";
     cached.tools = {tool("a"), tool("b")};
 
     const std::string golden = readFile(std::string(RUVO_TEST_DIR) + "/Golden/anthropic-cached-request.json");
-    EXPECT_EQ(encode(cached, PromptCachingMode::enabled), golden);
-    EXPECT_EQ(encode(cached, PromptCachingMode::inferFromModel), golden);
+    EXPECT_EQ(encodeAnthropic(cached, PromptCachingMode::enabled), golden);
+    EXPECT_EQ(encodeAnthropic(cached, PromptCachingMode::inferFromModel), golden);
     EXPECT_EQ(occurrences(golden, "cache_control"), 3u);
 
-    const std::string plain = encode(cached, PromptCachingMode::disabled);
+    const std::string plain = encodeAnthropic(cached, PromptCachingMode::disabled);
     EXPECT_EQ(occurrences(plain, "cache_control"), 0u);
     EXPECT_NE(plain.find(R"("text":"Use a\/b")"), plain.npos);
 }
@@ -134,8 +117,8 @@ TEST(AnthropicRequestBody, TheLastMessageMarksItsLastQualifyingBlock) {
     };
     for (const auto& c : cases) {
         const std::string body =
-            encode(request({message(Role::user, {text("q")}), message(Role::assistant, c.content)}),
-                   PromptCachingMode::enabled);
+            encodeAnthropic(messagesRequest({message(Role::user, {text("q")}), message(Role::assistant, c.content)}),
+                            PromptCachingMode::enabled);
         EXPECT_EQ(body, std::string(R"({"max_tokens":1024,"messages":[{"content":[{"text":"q","type":"text"}],)") +
                             R"("role":"user"},{"content":)" + c.expected +
                             R"(,"role":"assistant"}],"model":"m","stream":true})")
@@ -151,15 +134,15 @@ TEST(AnthropicRequestBody, ToolChoiceIsWrittenOnlyWithTools) {
         {ToolChoice::tool("a"), R"({"name":"a","type":"tool"})"},
     };
     for (const auto& [choice, expected] : cases) {
-        auto withTools = request({});
+        auto withTools = messagesRequest({});
         withTools.tools = {tool("a")};
         withTools.toolChoice = choice;
-        EXPECT_EQ(encode(withTools),
+        EXPECT_EQ(encodeAnthropic(withTools),
                   std::string(R"({"max_tokens":1024,"messages":[],"model":"m","stream":true,)") + R"("tool_choice":)" +
                       expected + R"(,"tools":[{"description":"A","input_schema":{"type":"object"},"name":"a"}]})");
-        auto without = request({});
+        auto without = messagesRequest({});
         without.toolChoice = choice;
-        EXPECT_EQ(encode(without), R"({"max_tokens":1024,"messages":[],"model":"m","stream":true})");
+        EXPECT_EQ(encodeAnthropic(without), R"({"max_tokens":1024,"messages":[],"model":"m","stream":true})");
     }
 }
 
@@ -205,7 +188,8 @@ TEST(AnthropicRequestBody, ThinkingFollowsTheModelFamilyAndVersion) {
         // Members that sort before "stream" carry their own "stream":true.
         expected += members.find(R"("stream")") != members.npos ? members : R"(,"stream":true)" + members;
         expected += "}";
-        EXPECT_EQ(encode(request({}, c.model, c.maxTokens), PromptCachingMode::disabled, c.reasoning), expected)
+        EXPECT_EQ(encodeAnthropic(messagesRequest({}, c.model, c.maxTokens), PromptCachingMode::disabled, c.reasoning),
+                  expected)
             << c.model << " " << c.maxTokens;
     }
 }
@@ -272,9 +256,9 @@ TEST(AnthropicReplayFilter, OnlyTheLatestReplyOfTheSameModelKeepsItsReasoning) {
 TEST(AnthropicReplayFilter, OnlyOwnObjectReasoningIsSentAndAnEmptyMessageGetsAPlaceholder) {
     const ContentBlock notAnObject = ReasoningBlock{"t", "anthropic.messages", JSONValue("raw")};
     const ContentBlock noRaw = ReasoningBlock{"t", "anthropic.messages", std::nullopt};
-    const std::string body = encode(request({message(Role::assistant, {thinking("s", "openai.responses")}),
-                                             message(Role::assistant, {notAnObject, noRaw}),
-                                             message(Role::user, {RuvoHarness::UnknownBlock{"kind", "{}"}})}));
+    const std::string body = encodeAnthropic(messagesRequest(
+        {message(Role::assistant, {thinking("s", "openai.responses")}), message(Role::assistant, {notAnObject, noRaw}),
+         message(Role::user, {RuvoHarness::UnknownBlock{"kind", "{}"}})}));
     EXPECT_EQ(body, R"({"max_tokens":1024,"messages":[)"
                     R"({"content":[{"text":"[no content for this wire]","type":"text"}],"role":"assistant"},)"
                     R"({"content":[{"text":"[no content for this wire]","type":"text"}],"role":"assistant"},)"
@@ -306,14 +290,14 @@ TEST(AnthropicRequestBody, ImagesAreReadFromTheirFilesByTheirSignature) {
         {"image.webp", "image\\/webp"},
     };
     for (const auto& [file, mediaType] : cases) {
-        EXPECT_EQ(encode(request({message(Role::user, {image(file)})})),
+        EXPECT_EQ(encodeAnthropic(messagesRequest({message(Role::user, {image(file)})})),
                   std::string(R"({"max_tokens":1024,"messages":[{"content":[{"source":{"data":")") + base64Of(file) +
                       R"(","media_type":")" + mediaType +
                       R"(","type":"base64"},"type":"image"}],"role":"user"}],"model":"m","stream":true})")
             << file;
     }
     for (const char* file : {"document.pdf", "missing.png"}) {
-        EXPECT_EQ(encode(request({message(Role::user, {image(file)})})),
+        EXPECT_EQ(encodeAnthropic(messagesRequest({message(Role::user, {image(file)})})),
                   R"({"max_tokens":1024,"messages":[{"content":[{"text":"[image]","type":"text"}],"role":"user"}],)"
                   R"("model":"m","stream":true})")
             << file;
@@ -321,8 +305,8 @@ TEST(AnthropicRequestBody, ImagesAreReadFromTheirFilesByTheirSignature) {
 }
 
 std::string toolResultBody(ToolResultBlock::Status status, std::vector<ToolResult> parts) {
-    return encode(
-        request({message(Role::user, {ToolResultBlock("call/1", std::move(status), std::move(parts), std::nullopt)})}));
+    return encodeAnthropic(messagesRequest(
+        {message(Role::user, {ToolResultBlock("call/1", std::move(status), std::move(parts), std::nullopt)})}));
 }
 
 TEST(AnthropicRequestBody, ToolResultsAreTextUnlessAPartIsAnImage) {
@@ -352,8 +336,8 @@ TEST(AnthropicRequestBody, ToolResultsAreTextUnlessAPartIsAnImage) {
 }
 
 TEST(AnthropicRequestBody, ANumberThatIsNotFiniteFailsTheEncoding) {
-    auto failing = request({message(Role::assistant, {ToolUseBlock{"t", Object{{"x", std::nan("")}}, "run"}})});
-    EXPECT_ANY_THROW((void)encode(failing));
+    auto failing = messagesRequest({message(Role::assistant, {ToolUseBlock{"t", Object{{"x", std::nan("")}}, "run"}})});
+    EXPECT_ANY_THROW((void)encodeAnthropic(failing));
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "WireFixtures.hpp"
+
 #include <Platform/HTTP/Tests/LoopbackServer.hpp>
 
 #include <RuvoHarnessGateway/OpenAIAPIErrorMapper.hpp>
@@ -21,6 +23,8 @@
 namespace RuvoHarnessGateway {
 namespace {
 
+using namespace WireFixtures;
+
 using RuvoHarness::APIMessageRequest;
 using RuvoHarness::APIStreamEvent;
 using RuvoHarness::ContentBlock;
@@ -31,19 +35,6 @@ using RuvoHarness::ToolChoice;
 using RuvoHarness::ToolResult;
 using RuvoHarness::ToolResultBlock;
 using RuvoHarness::ToolUseBlock;
-using Role = ConversationMessage::Role;
-using Object = JSONValue::Object;
-
-std::string fixturePath(const std::string& name) {
-    return std::string(RUVO_TEST_DIR) + "/Fixtures/" + name;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 /// The file's base64 as the body writes it, "/" escaped.
 std::string escapedBase64(const std::string& name) {
@@ -56,7 +47,8 @@ std::string escapedBase64(const std::string& name) {
     return escaped;
 }
 
-APIMessageRequest request(std::vector<ConversationMessage> messages, RuvoHarness::ModelVendor vendor = "OpenAI") {
+APIMessageRequest completionsRequest(std::vector<ConversationMessage> messages,
+                                     RuvoHarness::ModelVendor vendor = "OpenAI") {
     return APIMessageRequest{RuvoHarness::Model(std::move(vendor), RuvoHarness::WireModelID("gpt-x"), 128000),
                              std::move(messages),
                              std::nullopt,
@@ -65,44 +57,37 @@ APIMessageRequest request(std::vector<ConversationMessage> messages, RuvoHarness
                              ToolChoice::auto_()};
 }
 
-ConversationMessage message(Role role, std::vector<ContentBlock> content) {
-    return ConversationMessage(role, std::move(content));
-}
-
-ContentBlock text(std::string value) {
-    return TextBlock{std::move(value)};
-}
-
 RuvoHarness::BinaryReferenceBlock imageFile(const std::string& name) {
     return {std::nullopt, RuvoHarness::FileURLRef(Platform::Foundation::URL::fileURL(fixturePath(name))), std::nullopt};
 }
 
-std::string encode(const APIMessageRequest& request, PromptCachingMode caching = PromptCachingMode::disabled,
-                   bool usage = false, ReasoningMode reasoning = ReasoningMode::auto_()) {
+std::string encodeCompletions(const APIMessageRequest& request, PromptCachingMode caching = PromptCachingMode::disabled,
+                              bool usage = false, ReasoningMode reasoning = ReasoningMode::auto_()) {
     return OpenAIRequestEncoder(caching, usage, std::move(reasoning)).encode(request);
 }
 
-const std::string head = R"({"max_completion_tokens":512,"messages":[)";
-const std::string tail = R"(],"model":"gpt-x","stream":true})";
+const std::string completionsHead = R"({"max_completion_tokens":512,"messages":[)";
+const std::string completionsTail = R"(],"model":"gpt-x","stream":true})";
 
 TEST(OpenAICompletionsBody, TopLevelMembersAppearOnlyWhenAsked) {
-    EXPECT_EQ(encode(request({})), head + tail);
+    EXPECT_EQ(encodeCompletions(completionsRequest({})), completionsHead + completionsTail);
 
-    auto withOptions = request({});
+    auto withOptions = completionsRequest({});
     withOptions.systemPrompt = "Sys a/b";
     withOptions.tools = {JSONValue("not a tool"), 3};
     withOptions.toolChoice = ToolChoice::tool("t");
-    EXPECT_EQ(encode(withOptions, PromptCachingMode::disabled, true, ReasoningMode::effort(ReasoningEffort::high)),
-              head + R"({"content":[{"text":"Sys a\/b","type":"text"}],"role":"system"}],"model":"gpt-x",)" +
-                  R"("reasoning_effort":"high","stream":true,"stream_options":{"include_usage":true},)" +
-                  R"("tool_choice":{"function":{"name":"t"},"type":"function"},"tools":[]})");
+    EXPECT_EQ(
+        encodeCompletions(withOptions, PromptCachingMode::disabled, true, ReasoningMode::effort(ReasoningEffort::high)),
+        completionsHead + R"({"content":[{"text":"Sys a\/b","type":"text"}],"role":"system"}],"model":"gpt-x",)" +
+            R"("reasoning_effort":"high","stream":true,"stream_options":{"include_usage":true},)" +
+            R"("tool_choice":{"function":{"name":"t"},"type":"function"},"tools":[]})");
 
-    auto tools = request({});
+    auto tools = completionsRequest({});
     tools.tools = {Object{{"name", "grep"}, {"input_schema", Object{{"type", "object"}}}, {"extra", 1}},
                    Object{{"description", 7}}};
     tools.toolChoice = ToolChoice::required();
-    EXPECT_EQ(encode(tools, PromptCachingMode::disabled, false, ReasoningMode::off()),
-              head + R"(],"model":"gpt-x","stream":true,"tool_choice":"required","tools":[)" +
+    EXPECT_EQ(encodeCompletions(tools, PromptCachingMode::disabled, false, ReasoningMode::off()),
+              completionsHead + R"(],"model":"gpt-x","stream":true,"tool_choice":"required","tools":[)" +
                   R"({"function":{"description":"","name":"grep","parameters":{"type":"object"}},"type":"function"},)" +
                   R"({"function":{"description":7,"name":"","parameters":{}},"type":"function"}]})");
 }
@@ -110,13 +95,14 @@ TEST(OpenAICompletionsBody, TopLevelMembersAppearOnlyWhenAsked) {
 TEST(OpenAICompletionsBody, AssistantMessagesJoinTextsAndCarryToolCalls) {
     const ContentBlock reasoning = RuvoHarness::ReasoningBlock{"hm", "openai.completions", std::nullopt};
     const ContentBlock call = ToolUseBlock{"c1", Object{{"path", "a/b"}, {"deep", true}}, "scan"};
-    EXPECT_EQ(encode(request({message(Role::assistant, {reasoning})})),
-              head + R"({"content":"[no content for this wire]","role":"assistant"})" + tail);
-    EXPECT_EQ(encode(request({message(Role::assistant, {reasoning, call})})),
-              head + R"({"content":null,"role":"assistant","tool_calls":[{"function":{"arguments":)" +
-                  R"("{\"deep\":true,\"path\":\"a\\\/b\"}","name":"scan"},"id":"c1","type":"function"}]})" + tail);
-    EXPECT_EQ(encode(request({message(Role::assistant, {text("Hi"), text(" there")})})),
-              head + R"({"content":"Hi there","role":"assistant"})" + tail);
+    EXPECT_EQ(encodeCompletions(completionsRequest({message(Role::assistant, {reasoning})})),
+              completionsHead + R"({"content":"[no content for this wire]","role":"assistant"})" + completionsTail);
+    EXPECT_EQ(encodeCompletions(completionsRequest({message(Role::assistant, {reasoning, call})})),
+              completionsHead + R"({"content":null,"role":"assistant","tool_calls":[{"function":{"arguments":)" +
+                  R"("{\"deep\":true,\"path\":\"a\\\/b\"}","name":"scan"},"id":"c1","type":"function"}]})" +
+                  completionsTail);
+    EXPECT_EQ(encodeCompletions(completionsRequest({message(Role::assistant, {text("Hi"), text(" there")})})),
+              completionsHead + R"({"content":"Hi there","role":"assistant"})" + completionsTail);
 }
 
 TEST(OpenAICompletionsBody, UserMessagesSplitIntoToolImageAndUserMessages) {
@@ -125,36 +111,38 @@ TEST(OpenAICompletionsBody, UserMessagesSplitIntoToolImageAndUserMessages) {
                         {ToolResult::json(Object{{"p", "a/b"}}), ToolResult::image(imageFile("image.png")),
                          ToolResult::image(imageFile("document.pdf"))},
                         std::nullopt);
-    const std::string body = encode(request({message(
+    const std::string body = encodeCompletions(completionsRequest({message(
         Role::user, {text("look"), result, imageFile("image.gif"), text(""), imageFile("missing.png"), text("!")})}));
-    EXPECT_EQ(body, head + R"({"content":"{\"p\":\"a\/b\"}\n[image]\n[image]","role":"tool","tool_call_id":"c1"},)" +
+    EXPECT_EQ(body, completionsHead +
+                        R"({"content":"{\"p\":\"a\/b\"}\n[image]\n[image]","role":"tool","tool_call_id":"c1"},)" +
                         R"({"content":[{"text":"Image output from tool call c1:","type":"text"},)" +
                         R"({"image_url":{"url":"data:image\/png;base64,)" + escapedBase64("image.png") +
                         R"("},"type":"image_url"}],"role":"user"},)" +
                         R"({"content":[{"text":"look","type":"text"},{"image_url":{"url":"data:image\/gif;base64,)" +
                         escapedBase64("image.gif") +
                         R"("},"type":"image_url"},{"text":"[image]","type":"text"},{"text":"!","type":"text"}],)" +
-                        R"("role":"user"})" + tail);
+                        R"("role":"user"})" + completionsTail);
 
     const ContentBlock seal = RuvoHarness::TurnSealBlock::cancelled(false);
-    const std::string joined = encode(request({message(Role::user, {text("a"), text(""), text("b")}),
-                                               message(Role::user, {seal}), message(Role::user, {result})}));
-    EXPECT_TRUE(joined.starts_with(head + R"({"content":"ab","role":"user"},{"content":"","role":"user"},)" +
+    const std::string joined =
+        encodeCompletions(completionsRequest({message(Role::user, {text("a"), text(""), text("b")}),
+                                              message(Role::user, {seal}), message(Role::user, {result})}));
+    EXPECT_TRUE(joined.starts_with(completionsHead + R"({"content":"ab","role":"user"},{"content":"","role":"user"},)" +
                                    R"({"content":"{\"p\")"))
         << joined;
 }
 
 TEST(OpenAICompletionsBody, CacheMarkersFollowTheModeAndTheVendor) {
-    auto cached = request({message(Role::user, {text("go")})}, "Anthropic");
+    auto cached = completionsRequest({message(Role::user, {text("go")})}, "Anthropic");
     cached.systemPrompt = "S";
     cached.tools = {Object{{"name", "a"}}, Object{{"name", "b"}}};
-    const std::string marked = encode(cached, PromptCachingMode::inferFromModel);
-    EXPECT_TRUE(
-        marked.starts_with(head + R"({"content":[{"cache_control":{"type":"ephemeral"},"text":"S","type":"text"}],)" +
-                           R"("role":"system"},{"content":[{"cache_control":{"type":"ephemeral"},"text":"go",)" +
-                           R"("type":"text"}],"role":"user"}],"model")"))
+    const std::string marked = encodeCompletions(cached, PromptCachingMode::inferFromModel);
+    EXPECT_TRUE(marked.starts_with(
+        completionsHead + R"({"content":[{"cache_control":{"type":"ephemeral"},"text":"S","type":"text"}],)" +
+        R"("role":"system"},{"content":[{"cache_control":{"type":"ephemeral"},"text":"go",)" +
+        R"("type":"text"}],"role":"user"}],"model")"))
         << marked;
-    EXPECT_NE(encode(cached, PromptCachingMode::inferFromModel)
+    EXPECT_NE(encodeCompletions(cached, PromptCachingMode::inferFromModel)
                   .find(R"({"function":{"cache_control":{"type":"ephemeral"},"description":"","name":"b")"),
               std::string::npos);
 
@@ -167,19 +155,24 @@ TEST(OpenAICompletionsBody, CacheMarkersFollowTheModeAndTheVendor) {
     };
     auto lower = cached;
     lower.model = RuvoHarness::Model("anthropic", RuvoHarness::WireModelID("gpt-x"), 1);
-    EXPECT_EQ(markers(encode(lower, PromptCachingMode::inferFromModel)), 0u);
-    EXPECT_EQ(markers(encode(lower, PromptCachingMode::enabled)), 3u);
-    EXPECT_EQ(markers(encode(cached, PromptCachingMode::disabled)), 0u);
+    EXPECT_EQ(markers(encodeCompletions(lower, PromptCachingMode::inferFromModel)), 0u);
+    EXPECT_EQ(markers(encodeCompletions(lower, PromptCachingMode::enabled)), 3u);
+    EXPECT_EQ(markers(encodeCompletions(cached, PromptCachingMode::disabled)), 0u);
 
     // A final tool message is marked on the message itself; so is an assistant's text.
     const ContentBlock result = ToolResultBlock("c1", ToolResultBlock::Status::success(), {}, std::nullopt);
-    EXPECT_EQ(encode(request({message(Role::user, {result})}), PromptCachingMode::enabled),
-              head + R"({"cache_control":{"type":"ephemeral"},"content":"","role":"tool","tool_call_id":"c1"})" + tail);
-    EXPECT_EQ(encode(request({message(Role::assistant, {text("ok")})}), PromptCachingMode::enabled),
-              head + R"({"cache_control":{"type":"ephemeral"},"content":"ok","role":"assistant"})" + tail);
+    EXPECT_EQ(encodeCompletions(completionsRequest({message(Role::user, {result})}), PromptCachingMode::enabled),
+              completionsHead +
+                  R"({"cache_control":{"type":"ephemeral"},"content":"","role":"tool","tool_call_id":"c1"})" +
+                  completionsTail);
+    EXPECT_EQ(
+        encodeCompletions(completionsRequest({message(Role::assistant, {text("ok")})}), PromptCachingMode::enabled),
+        completionsHead + R"({"cache_control":{"type":"ephemeral"},"content":"ok","role":"assistant"})" +
+            completionsTail);
 }
 
-std::vector<APIStreamEvent> feed(OpenAIStreamAggregator& aggregator, const std::vector<std::string>& chunks) {
+std::vector<APIStreamEvent> feedCompletions(OpenAIStreamAggregator& aggregator,
+                                            const std::vector<std::string>& chunks) {
     std::vector<APIStreamEvent> events;
     for (const std::string& chunk : chunks) {
         for (auto& event : aggregator.handle(chunk)) {
@@ -197,22 +190,22 @@ std::string delta(const std::string& json) {
 
 TEST(OpenAICompletionsAggregation, TextReasoningAndToolCallsFoldIntoOneMessage) {
     OpenAIStreamAggregator aggregator(gpt, "req_1");
-    const auto events =
-        feed(aggregator,
-             {
-                 R"({"model":"gpt-x-2025","choices":[{"delta":{"role":"assistant","content":""}}]})",
-                 delta(R"({"reasoning_content":"Think. "})"),
-                 delta(R"({"content":"He"})"),
-                 delta(R"({"content":"llo"})"),
-                 delta(R"({"tool_calls":[{"index":1,"id":"c2","function":{"name":"second","arguments":""}}]})"),
-                 delta(R"({"tool_calls":[{"index":0,"id":"c1","function":{"name":"first","arguments":"{\"a\":"}}]})"),
-                 delta(R"({"tool_calls":[{"index":0,"id":"","function":{"name":"","arguments":" 1}"}}]})"),
-                 delta(R"({"tool_calls":[{"function":{"arguments":""}}, {"index":2,"function":{"arguments":"{}"}}]})"),
-                 R"({"choices":[{"delta":{},"finish_reason":"tool_calls"}]})",
-                 R"({"choices":[{"delta":{},"finish_reason":null}]})",
-                 "  [DONE] \t",
-                 "[DONE]",
-             });
+    const auto events = feedCompletions(
+        aggregator,
+        {
+            R"({"model":"gpt-x-2025","choices":[{"delta":{"role":"assistant","content":""}}]})",
+            delta(R"({"reasoning_content":"Think. "})"),
+            delta(R"({"content":"He"})"),
+            delta(R"({"content":"llo"})"),
+            delta(R"({"tool_calls":[{"index":1,"id":"c2","function":{"name":"second","arguments":""}}]})"),
+            delta(R"({"tool_calls":[{"index":0,"id":"c1","function":{"name":"first","arguments":"{\"a\":"}}]})"),
+            delta(R"({"tool_calls":[{"index":0,"id":"","function":{"name":"","arguments":" 1}"}}]})"),
+            delta(R"({"tool_calls":[{"function":{"arguments":""}}, {"index":2,"function":{"arguments":"{}"}}]})"),
+            R"({"choices":[{"delta":{},"finish_reason":"tool_calls"}]})",
+            R"({"choices":[{"delta":{},"finish_reason":null}]})",
+            "  [DONE] \t",
+            "[DONE]",
+        });
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0], APIStreamEvent::textDelta("He"));
     EXPECT_EQ(events[1], APIStreamEvent::textDelta("llo"));
@@ -246,7 +239,7 @@ TEST(OpenAICompletionsAggregation, UsagePrefersTopLevelCacheCountsAndNeverGoesNe
     };
     for (const auto& [usage, expected] : cases) {
         OpenAIStreamAggregator aggregator(gpt, std::nullopt);
-        const auto events = feed(aggregator, {R"({"choices":[],"usage":)" + usage + "}", "[DONE]"});
+        const auto events = feedCompletions(aggregator, {R"({"choices":[],"usage":)" + usage + "}", "[DONE]"});
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].ifMessageComplete()->usage, expected) << usage;
         EXPECT_TRUE(events[0].ifMessageComplete()->message.content.empty());
@@ -270,7 +263,7 @@ TEST(OpenAICompletionsAggregation, UnusableArgumentsFailUnlessTheReplyWasCut) {
         }
         chunks.push_back("[DONE]");
         try {
-            const auto events = feed(aggregator, chunks);
+            const auto events = feedCompletions(aggregator, chunks);
             EXPECT_EQ(error, "");
             ASSERT_EQ(events.size(), 1u);
             EXPECT_TRUE(events[0].ifMessageComplete()->message.content.empty());
@@ -282,10 +275,11 @@ TEST(OpenAICompletionsAggregation, UnusableArgumentsFailUnlessTheReplyWasCut) {
 
 TEST(OpenAICompletionsAggregation, ErrorsAndSkippedChunks) {
     OpenAIStreamAggregator aggregator(gpt, std::nullopt);
-    EXPECT_TRUE(feed(aggregator, {"[DONE]\n", "not json", "[1]", R"({"choices":[1]})", R"({"choices":"x"})"}).empty());
+    EXPECT_TRUE(feedCompletions(aggregator, {"[DONE]\n", "not json", "[1]", R"({"choices":[1]})", R"({"choices":"x"})"})
+                    .empty());
     EXPECT_FALSE(aggregator.done());
     // An "error" that is not an object is not an error chunk.
-    EXPECT_EQ(feed(aggregator, {R"({"error":"text","choices":[{"delta":{"content":"a"}}]})"}),
+    EXPECT_EQ(feedCompletions(aggregator, {R"({"error":"text","choices":[{"delta":{"content":"a"}}]})"}),
               std::vector{APIStreamEvent::textDelta("a")});
     try {
         (void)aggregator.handle(R"({"error":{"type":"x"},"choices":[{"delta":{"content":"b"}}]})");
@@ -297,9 +291,9 @@ TEST(OpenAICompletionsAggregation, ErrorsAndSkippedChunks) {
 }
 
 /// A loopback provider answering every POST with one body.
-class Provider {
+class CompletionsProvider {
 public:
-    explicit Provider(std::string body) : body_(std::move(body)) {
+    explicit CompletionsProvider(std::string body) : body_(std::move(body)) {
         loopback_.server().Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
             {
                 std::lock_guard lock(mutex_);
@@ -323,12 +317,12 @@ private:
     Platform::HTTP::Testing::LoopbackServer loopback_;
 };
 
-struct Outcome {
+struct CompletionsOutcome {
     std::vector<APIStreamEvent> events;
     std::string error;
 };
 
-Outcome stream(Provider& provider, const APIMessageRequest& request) {
+CompletionsOutcome stream(CompletionsProvider& provider, const APIMessageRequest& request) {
     StreamingAPIClient client(
         HTTPClientConfiguration{*Platform::Foundation::URL::parse(provider.url("/v1")), {}, RetryPolicy{0, 1.0, 30.0}},
         std::make_shared<const OpenAICompletionsAdapter>(PromptCachingMode::disabled,
@@ -336,7 +330,7 @@ Outcome stream(Provider& provider, const APIMessageRequest& request) {
                                                          true, ReasoningMode::auto_()),
         std::make_shared<StaticAPIKeyProvider>("sk-o", APICredentials::Bearer{}), nullptr,
         std::make_shared<OpenAIAPIErrorMapper>());
-    Outcome outcome;
+    CompletionsOutcome outcome;
     try {
         auto iterator = client.streamMessage(request).makeIterator();
         while (auto event = iterator.next()) {
@@ -348,7 +342,7 @@ Outcome stream(Provider& provider, const APIMessageRequest& request) {
     return outcome;
 }
 
-std::string sse(const std::vector<std::string>& data) {
+std::string completionsSSE(const std::vector<std::string>& data) {
     std::string body;
     for (const std::string& d : data) {
         body += "data: " + d + "\n\n";
@@ -357,8 +351,8 @@ std::string sse(const std::vector<std::string>& data) {
 }
 
 TEST(OpenAICompletionsAdapterOverLoopback, StreamsARecordedReply) {
-    Provider provider(readFile(fixturePath("openai-completions-stream.sse")));
-    const Outcome outcome = stream(provider, request({message(Role::user, {text("Hi")})}));
+    CompletionsProvider provider(readFile(fixturePath("openai-completions-stream.sse")));
+    const CompletionsOutcome outcome = stream(provider, completionsRequest({message(Role::user, {text("Hi")})}));
     ASSERT_EQ(outcome.error, "");
     ASSERT_EQ(outcome.events.size(), 3u);
     EXPECT_EQ(outcome.events[0], APIStreamEvent::textDelta("Clean"));
@@ -386,14 +380,15 @@ TEST(OpenAICompletionsAdapterOverLoopback, AStreamCutBeforeItsFinishReasonIsNoRe
         std::size_t events;
         std::string error;
     } cases[] = {
-        {"cut before a finish reason", sse({text}), 1, ""},
-        {"finish reason without [DONE]", sse({text, R"({"choices":[{"delta":{},"finish_reason":"stop"}]})"}), 2, ""},
-        {"error chunk", sse({text, R"({"error":{"message":"overloaded"}})"}), 1,
+        {"cut before a finish reason", completionsSSE({text}), 1, ""},
+        {"finish reason without [DONE]", completionsSSE({text, R"({"choices":[{"delta":{},"finish_reason":"stop"}]})"}),
+         2, ""},
+        {"error chunk", completionsSSE({text, R"({"error":{"message":"overloaded"}})"}), 1,
          "Request failed: OpenAI API error: overloaded"},
     };
     for (const auto& c : cases) {
-        Provider provider(c.body);
-        const Outcome outcome = stream(provider, request({}));
+        CompletionsProvider provider(c.body);
+        const CompletionsOutcome outcome = stream(provider, completionsRequest({}));
         EXPECT_EQ(outcome.events.size(), c.events) << c.name;
         EXPECT_EQ(outcome.error, c.error) << c.name;
     }

@@ -1,3 +1,5 @@
+#include "WireFixtures.hpp"
+
 #include <Platform/HTTP/Tests/LoopbackServer.hpp>
 
 #include <RuvoHarnessGateway/OpenAICompletions/OpenAIStreamAggregator.hpp>
@@ -18,31 +20,10 @@
 namespace RuvoHarnessGateway {
 namespace {
 
+using namespace WireFixtures;
+
 using RuvoHarness::APIStreamEvent;
 using RuvoHarness::JSONValue;
-using Object = JSONValue::Object;
-
-const std::string peers = std::string(RUVO_TEST_DIR) + "/Peers";
-
-std::string fixture(const std::string& name) {
-    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Fixtures/" + name + ".sse", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::optional<std::string> run(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return std::nullopt;
-    }
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, read);
-    }
-    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
-}
 
 /// Feeds the fixture's events to an aggregator until it is done, as the adapters do.
 template <typename Aggregator> std::optional<APIStreamEvent::MessageComplete> fold(const std::string& body) {
@@ -94,7 +75,7 @@ TEST(OpenAIPeerComparison, TheOfficialSDKReadsTheSameFinalReplies) {
     Platform::HTTP::Testing::LoopbackServer loopback;
     for (const auto& [wire, name] : streams) {
         const std::string path = "/" + name + (wire == "completions" ? "/chat/completions" : "/responses");
-        loopback.server().Post(path, [body = fixture(name)](const httplib::Request&, httplib::Response& response) {
+        loopback.server().Post(path, [body = sseFixture(name)](const httplib::Request&, httplib::Response& response) {
             response.set_content(body, "text/event-stream");
         });
     }
@@ -108,8 +89,8 @@ TEST(OpenAIPeerComparison, TheOfficialSDKReadsTheSameFinalReplies) {
     ASSERT_TRUE(printed) << command;
     const auto theirs = RuvoHarness::defaultJSONDecoder().decode<JSONValue::Object>(*printed);
     for (const auto& [wire, name] : streams) {
-        const auto done = wire == "completions" ? fold<OpenAIStreamAggregator>(fixture(name))
-                                                : fold<OpenAIResponsesStreamAggregator>(fixture(name));
+        const auto done = wire == "completions" ? fold<OpenAIStreamAggregator>(sseFixture(name))
+                                                : fold<OpenAIResponsesStreamAggregator>(sseFixture(name));
         ASSERT_TRUE(done) << name;
         ASSERT_TRUE(theirs.contains(name)) << name;
         EXPECT_EQ(shaped(*done), theirs.at(name))

@@ -1,3 +1,5 @@
+#include "WireFixtures.hpp"
+
 #include <Platform/HTTP/Tests/LoopbackServer.hpp>
 
 #include <RuvoHarnessGateway/OpenAIAPIErrorMapper.hpp>
@@ -23,6 +25,8 @@
 namespace RuvoHarnessGateway {
 namespace {
 
+using namespace WireFixtures;
+
 using RuvoHarness::APIMessageRequest;
 using RuvoHarness::APIStreamEvent;
 using RuvoHarness::ContentBlock;
@@ -34,34 +38,13 @@ using RuvoHarness::ToolChoice;
 using RuvoHarness::ToolResult;
 using RuvoHarness::ToolResultBlock;
 using RuvoHarness::ToolUseBlock;
-using Role = ConversationMessage::Role;
-using Object = JSONValue::Object;
-
-std::string fixturePath(const std::string& name) {
-    return std::string(RUVO_TEST_DIR) + "/Fixtures/" + name;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 RuvoHarness::Model model(const std::string& id) {
     return RuvoHarness::Model("OpenAI", RuvoHarness::WireModelID(id), 1);
 }
 
-APIMessageRequest request(std::vector<ConversationMessage> messages, const std::string& id = "gpt-5") {
+APIMessageRequest responsesRequest(std::vector<ConversationMessage> messages, const std::string& id = "gpt-5") {
     return APIMessageRequest{model(id), std::move(messages), std::nullopt, 256, {}, ToolChoice::auto_()};
-}
-
-ConversationMessage message(Role role, std::vector<ContentBlock> content) {
-    return ConversationMessage(role, std::move(content));
-}
-
-ContentBlock text(std::string value) {
-    return TextBlock{std::move(value)};
 }
 
 ContentBlock encrypted(std::string id) {
@@ -72,29 +55,30 @@ ContentBlock encrypted(std::string id) {
                                            {"type", "reasoning"}})};
 }
 
-std::string encode(const APIMessageRequest& request, PromptCachingMode caching = PromptCachingMode::disabled,
-                   ReasoningMode reasoning = ReasoningMode::auto_(), std::optional<std::string> key = std::nullopt) {
+std::string encodeResponses(const APIMessageRequest& request, PromptCachingMode caching = PromptCachingMode::disabled,
+                            ReasoningMode reasoning = ReasoningMode::auto_(),
+                            std::optional<std::string> key = std::nullopt) {
     return OpenAIResponsesRequestEncoder(caching, std::move(reasoning), std::move(key)).encode(request);
 }
 
-const std::string head = R"({"include":["reasoning.encrypted_content"],"input":[)";
-const std::string tail = R"(],"max_output_tokens":256,"model":"gpt-5","store":false,"stream":true})";
+const std::string responsesHead = R"({"include":["reasoning.encrypted_content"],"input":[)";
+const std::string responsesTail = R"(],"max_output_tokens":256,"model":"gpt-5","store":false,"stream":true})";
 
 TEST(OpenAIResponsesBody, FixedMembersToolsAndReasoning) {
-    EXPECT_EQ(encode(request({})), head + tail);
+    EXPECT_EQ(encodeResponses(responsesRequest({})), responsesHead + responsesTail);
 
-    auto full = request({});
+    auto full = responsesRequest({});
     full.systemPrompt = "Sys";
     full.tools = {Object{{"name", "scan"}, {"input_schema", Object{{"type", "object"}}}}, JSONValue("skip")};
     full.toolChoice = ToolChoice::tool("scan");
-    EXPECT_EQ(encode(full, PromptCachingMode::disabled, ReasoningMode::effort(ReasoningEffort::high), "key"),
-              head + R"(],"instructions":"Sys","max_output_tokens":256,"model":"gpt-5",)" +
+    EXPECT_EQ(encodeResponses(full, PromptCachingMode::disabled, ReasoningMode::effort(ReasoningEffort::high), "key"),
+              responsesHead + R"(],"instructions":"Sys","max_output_tokens":256,"model":"gpt-5",)" +
                   R"("reasoning":{"effort":"high","summary":"auto"},"store":false,"stream":true,)" +
                   R"("tool_choice":{"name":"scan","type":"function"},)" +
                   R"("tools":[{"description":"","name":"scan","parameters":{"type":"object"},"type":"function"}]})");
     full.systemPrompt = "";
     full.tools = {};
-    EXPECT_EQ(encode(full, PromptCachingMode::disabled, ReasoningMode::off()), head + tail);
+    EXPECT_EQ(encodeResponses(full, PromptCachingMode::disabled, ReasoningMode::off()), responsesHead + responsesTail);
 }
 
 TEST(OpenAIResponsesBody, ItemsFollowTheirMessagesInOrder) {
@@ -108,7 +92,7 @@ TEST(OpenAIResponsesBody, ItemsFollowTheirMessagesInOrder) {
     const ContentBlock foreign =
         ReasoningBlock{"x", "openai.completions", JSONValue(Object{{"encrypted_content", "e"}})};
     const ContentBlock plain = ReasoningBlock{"x", "openai.responses", JSONValue(Object{{"id", "rs_0"}})};
-    const std::string body = encode(request({
+    const std::string body = encodeResponses(responsesRequest({
         message(Role::user, {text(""), result, text("q")}),
         message(Role::assistant, {encrypted("rs_1"), foreign, plain, text("Calling."),
                                   ToolUseBlock{"c2", Object{{"p", "a/b"}}, "scan"}}),
@@ -116,17 +100,17 @@ TEST(OpenAIResponsesBody, ItemsFollowTheirMessagesInOrder) {
         message(Role::user, {}),
     }));
     EXPECT_EQ(body,
-              head + R"({"call_id":"c1","output":"out a\/b\n[image]","type":"function_call_output"},)" +
+              responsesHead + R"({"call_id":"c1","output":"out a\/b\n[image]","type":"function_call_output"},)" +
                   R"({"content":[{"text":"","type":"input_text"},{"text":"q","type":"input_text"}],)" +
                   R"("role":"user","type":"message"},)" +
                   R"({"content":[{"text":"Calling.","type":"output_text"}],"role":"assistant","type":"message"},)" +
                   R"({"arguments":"{\"p\":\"a\\\/b\"}","call_id":"c2","name":"scan","type":"function_call"},)" +
-                  R"({"content":[{"text":"","type":"input_text"}],"role":"user","type":"message"})" + tail);
+                  R"({"content":[{"text":"","type":"input_text"}],"role":"user","type":"message"})" + responsesTail);
 
     // Only the latest reply replays its encrypted reasoning, first among its items.
-    const std::string replayed =
-        encode(request({message(Role::user, {text("q")}), message(Role::assistant, {text("a"), encrypted("rs_9")})}),
-               PromptCachingMode::disabled, ReasoningMode::effort(ReasoningEffort::low));
+    const std::string replayed = encodeResponses(
+        responsesRequest({message(Role::user, {text("q")}), message(Role::assistant, {text("a"), encrypted("rs_9")})}),
+        PromptCachingMode::disabled, ReasoningMode::effort(ReasoningEffort::low));
     EXPECT_NE(replayed.find(
                   R"({"encrypted_content":"enc","id":"rs_9","summary":[],"type":"reasoning"},{"content":[{"text":"a")"),
               std::string::npos);
@@ -156,15 +140,16 @@ TEST(OpenAIResponsesBody, ExplicitCachingByModelWithItsSpanAttributes) {
         const auto span = RuvoHarness::RHTracer::startSpan("message", nullptr, std::nullopt);
         std::string body;
         RuvoHarness::RHTracer::currentSpan.withValue(
-            span, [&] { body = encode(r, mode, ReasoningMode::auto_(), "ruvo-v1:chat-1"); });
+            span, [&] { body = encodeResponses(r, mode, ReasoningMode::auto_(), "ruvo-v1:chat-1"); });
         span->endOk();
         std::lock_guard lock(spans->mutex);
         return std::pair{body, spans->ended.back().attributes};
     };
     const auto history = [](const std::string& id) {
-        return request({message(Role::user, {text("first")}), message(Role::assistant, {text("a"), encrypted("rs_1")}),
-                        message(Role::user, {text("second"), text("third")})},
-                       id);
+        return responsesRequest({message(Role::user, {text("first")}),
+                                 message(Role::assistant, {text("a"), encrypted("rs_1")}),
+                                 message(Role::user, {text("second"), text("third")})},
+                                id);
     };
     using Platform::Tracing::AttributeValue;
 
@@ -191,8 +176,9 @@ TEST(OpenAIResponsesBody, ExplicitCachingByModelWithItsSpanAttributes) {
     EXPECT_EQ(none.find("prompt_cache.explicit_requested"), nullptr);
 
     // A reasoning item first leaves nothing to mark; the options still go.
-    auto [first, ignored] = encodeTraced(request({message(Role::assistant, {text("a"), encrypted("rs_1")})}, "gpt-6"),
-                                         PromptCachingMode::enabled);
+    auto [first, ignored] =
+        encodeTraced(responsesRequest({message(Role::assistant, {text("a"), encrypted("rs_1")})}, "gpt-6"),
+                     PromptCachingMode::enabled);
     EXPECT_NE(first.find("prompt_cache_options"), std::string::npos);
     EXPECT_EQ(first.find("prompt_cache_breakpoint"), std::string::npos);
     Platform::Tracing::TracerProvider::registerGlobal(nullptr);
@@ -240,7 +226,8 @@ TEST(OpenAIResponsesAdapterRefusals, RecognisesARefusalOfReplayedReasoning) {
     }
 }
 
-std::vector<APIStreamEvent> feed(OpenAIResponsesStreamAggregator& aggregator, const std::vector<std::string>& events) {
+std::vector<APIStreamEvent> feedResponses(OpenAIResponsesStreamAggregator& aggregator,
+                                          const std::vector<std::string>& events) {
     std::vector<APIStreamEvent> out;
     for (const std::string& event : events) {
         for (auto& e : aggregator.handle(event)) {
@@ -252,7 +239,7 @@ std::vector<APIStreamEvent> feed(OpenAIResponsesStreamAggregator& aggregator, co
 
 TEST(OpenAIResponsesAggregation, ItemsAreReconciledWithTheCompletedResponse) {
     OpenAIResponsesStreamAggregator aggregator(model("gpt-5"), "req_r");
-    const auto events = feed(
+    const auto events = feedResponses(
         aggregator,
         {
             R"({"type":"response.output_item.added","output_index":0,"item":{"id":"rs_1","type":"reasoning"}})",
@@ -299,8 +286,9 @@ TEST(OpenAIResponsesAggregation, ItemsAreReconciledWithTheCompletedResponse) {
 TEST(OpenAIResponsesAggregation, StopReasonsUsageAndFailures) {
     const auto complete = [](const std::string& type, const std::string& response) {
         OpenAIResponsesStreamAggregator aggregator(model("gpt-5"), std::nullopt);
-        return feed(aggregator, {R"({"type":"response.output_text.delta","item_id":"m","output_index":3,"delta":"a"})",
-                                 R"({"type":")" + type + R"(","response":)" + response + "}"});
+        return feedResponses(aggregator,
+                             {R"({"type":"response.output_text.delta","item_id":"m","output_index":3,"delta":"a"})",
+                              R"({"type":")" + type + R"(","response":)" + response + "}"});
     };
     auto events = complete("response.completed", R"({"status":"completed","usage":{"input_tokens":100,)"
                                                  R"("output_tokens":5,"input_tokens_details":{"cached_tokens":30,)"
@@ -317,7 +305,7 @@ TEST(OpenAIResponsesAggregation, StopReasonsUsageAndFailures) {
     const auto failure = [](const std::vector<std::string>& data) {
         OpenAIResponsesStreamAggregator aggregator(model("gpt-5"), std::nullopt);
         try {
-            (void)feed(aggregator, data);
+            (void)feedResponses(aggregator, data);
         } catch (const OpenAIResponsesAggregatorError& error) {
             return error.description();
         }
@@ -340,9 +328,9 @@ TEST(OpenAIResponsesAggregation, StopReasonsUsageAndFailures) {
 }
 
 /// A loopback provider answering every POST with one body.
-class Provider {
+class ResponsesProvider {
 public:
-    explicit Provider(std::string body) : body_(std::move(body)) {
+    explicit ResponsesProvider(std::string body) : body_(std::move(body)) {
         loopback_.server().Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
             {
                 std::lock_guard lock(mutex_);
@@ -376,7 +364,7 @@ TEST(OpenAIResponsesAdapterOverLoopback, StreamsARecordedReplyAndACutStreamIsNoR
         {"cut before completion", recorded.substr(0, recorded.find("event: response.completed")), 2},
     };
     for (const auto& c : cases) {
-        Provider provider(c.body);
+        ResponsesProvider provider(c.body);
         StreamingAPIClient client(
             HTTPClientConfiguration{
                 *Platform::Foundation::URL::parse(provider.url("/v1/")), {}, RetryPolicy{0, 1.0, 30.0}},
@@ -388,7 +376,7 @@ TEST(OpenAIResponsesAdapterOverLoopback, StreamsARecordedReplyAndACutStreamIsNoR
         std::vector<APIStreamEvent> events;
         std::string error;
         try {
-            auto iterator = client.streamMessage(request({message(Role::user, {text("Hi")})})).makeIterator();
+            auto iterator = client.streamMessage(responsesRequest({message(Role::user, {text("Hi")})})).makeIterator();
             while (auto event = iterator.next()) {
                 events.push_back(std::move(*event));
             }

@@ -208,7 +208,7 @@ private:
     bool failing_;
 };
 
-struct Outcome {
+struct StreamOutcome {
     std::vector<APIStreamEvent> events;
     std::exception_ptr error;
 
@@ -257,8 +257,8 @@ protected:
     }
 
     /// Reads the whole stream, moving the clock by each announced wait once the client sleeps.
-    Outcome run(StreamingAPIClient& client) {
-        Outcome outcome;
+    StreamOutcome run(StreamingAPIClient& client) {
+        StreamOutcome outcome;
         try {
             for (const APIStreamEvent& event : client.streamMessage(request())) {
                 outcome.events.push_back(event);
@@ -291,7 +291,7 @@ std::optional<std::int64_t> integer(const SpanData& span, std::string_view key) 
                                                                  : std::nullopt;
 }
 
-std::optional<std::string> text(const SpanData& span, std::string_view key) {
+std::optional<std::string> spanText(const SpanData& span, std::string_view key) {
     const auto* value = span.attributes.find(key);
     return value && std::holds_alternative<std::string>(*value) ? std::optional(std::get<std::string>(*value))
                                                                 : std::nullopt;
@@ -305,7 +305,7 @@ bool flag(const SpanData& span, std::string_view key) {
 TEST_F(StreamingClient, ForwardsTheAdapterEventsAndTracesTheCall) {
     auto streaming = client({Attempt::reply()});
     std::shared_ptr<const RuvoHarness::SpanHandle> caller = RuvoHarness::RHTracer::startSpan("caller", nullptr, "s1");
-    Outcome outcome;
+    StreamOutcome outcome;
     RuvoHarness::RHTracer::currentSpan.withValue(caller, [&] { outcome = run(streaming); });
     caller->end();
 
@@ -318,14 +318,14 @@ TEST_F(StreamingClient, ForwardsTheAdapterEventsAndTracesTheCall) {
     const SpanData message = spans->waitFor("api.stream_message");
     EXPECT_EQ(message.parentSpanID, caller->span()->context().spanID);
     EXPECT_EQ(message.status.code, StatusCode::ok);
-    EXPECT_EQ(text(message, "gen_ai.conversation.id"), "s1");
-    EXPECT_EQ(text(message, "gen_ai.system"), "anthropic");
-    EXPECT_EQ(text(message, "gen_ai.request.model"), "claude-test");
+    EXPECT_EQ(spanText(message, "gen_ai.conversation.id"), "s1");
+    EXPECT_EQ(spanText(message, "gen_ai.system"), "anthropic");
+    EXPECT_EQ(spanText(message, "gen_ai.request.model"), "claude-test");
     EXPECT_EQ(integer(message, "gen_ai.request.max_tokens"), 1024);
-    EXPECT_EQ(text(message, "api.endpoint_path"), "/v1/messages");
+    EXPECT_EQ(spanText(message, "api.endpoint_path"), "/v1/messages");
     EXPECT_EQ(integer(message, "gen_ai.usage.input_tokens"), 10);
     EXPECT_EQ(integer(message, "gen_ai.usage.cache_read_input_tokens"), 2);
-    EXPECT_EQ(text(message, "gen_ai.response.finish_reasons"), "end_turn");
+    EXPECT_EQ(spanText(message, "gen_ai.response.finish_reasons"), "end_turn");
     ASSERT_EQ(message.events.size(), 1u);
     EXPECT_EQ(message.events[0].name, "gen_ai.client.inference.operation.details");
     EXPECT_EQ(message.events[0].attributes.size(), 3u); // input, output, system instructions
@@ -348,7 +348,7 @@ TEST_F(StreamingClient, ForwardsTheAdapterEventsAndTracesTheCall) {
 
 TEST_F(StreamingClient, RetriesAClassifiedFailureWithBackOffUntilTheAttemptsRunOut) {
     auto streaming = client({Attempt::http(503), Attempt::http(503), Attempt::http(503), Attempt::http(503)});
-    const Outcome outcome = run(streaming);
+    const StreamOutcome outcome = run(streaming);
     const auto retries = outcome.retries();
     ASSERT_EQ(retries.size(), 3u);
     const std::pair<double, double> ranges[] = {{1, 1.25}, {2, 2.5}, {4, 5}};
@@ -374,7 +374,7 @@ TEST_F(StreamingClient, RetriesAClassifiedFailureWithBackOffUntilTheAttemptsRunO
 TEST_F(StreamingClient, AServerWaitIsTakenExactlyAndCapped) {
     for (const auto& [retryAfter, wait] : {std::pair{"2", 2.0}, std::pair{"120", 30.0}}) {
         auto streaming = client({Attempt::http(429, "slow", {{"Retry-After", retryAfter}}), Attempt::reply()});
-        const Outcome outcome = run(streaming);
+        const StreamOutcome outcome = run(streaming);
         ASSERT_EQ(outcome.retries().size(), 1u) << retryAfter;
         EXPECT_EQ(outcome.retries()[0].delaySeconds, wait);
         EXPECT_EQ(outcome.retries()[0].message, "Rate limited: slow");
@@ -389,7 +389,7 @@ TEST_F(StreamingClient, AServerWaitIsTakenExactlyAndCapped) {
 TEST_F(StreamingClient, RenewedCredentialsRepeatAtOnceAndOnlyOnce) {
     authenticator = std::make_shared<FakeAuthenticator>(std::set<int>{401});
     auto streaming = client({Attempt::http(401, "expired"), Attempt::http(401, "still expired")});
-    const Outcome outcome = run(streaming);
+    const StreamOutcome outcome = run(streaming);
     EXPECT_TRUE(outcome.retries().empty());
     EXPECT_EQ(outcome.errorText(), "Authentication failed: still expired");
     EXPECT_EQ(authenticator->refreshes, 1);
@@ -410,7 +410,7 @@ TEST_F(StreamingClient, EchoedCredentialsAreRedacted) {
     authenticator = std::make_shared<FakeAuthenticator>(std::set<int>{401});
     auto streaming = client({Attempt::http(429, "slow for first"), Attempt::http(401, "first expired"),
                              Attempt::http(401, "neither renewed nor first")});
-    const Outcome outcome = run(streaming);
+    const StreamOutcome outcome = run(streaming);
     ASSERT_EQ(outcome.retries().size(), 1u);
     EXPECT_EQ(outcome.retries()[0].message, "Rate limited: slow for [redacted]");
     EXPECT_EQ(outcome.errorText(), "Authentication failed: neither [redacted] nor [redacted]");
@@ -448,7 +448,7 @@ TEST_F(StreamingClient, CredentialsTravelOnlyOverHTTPSOrToALoopbackHost) {
         StreamingAPIClient streaming(
             HTTPClientConfiguration{*Platform::Foundation::URL::parse(testCase.url), {}, RetryPolicy::standard()},
             adapter, authenticator, transport, std::make_shared<DefaultAPIErrorMapper>(), clock);
-        const Outcome outcome = run(streaming);
+        const StreamOutcome outcome = run(streaming);
         if (testCase.refusal) {
             EXPECT_EQ(outcome.errorText(),
                       "Request failed: credentials are sent only over https or to a loopback host, " +
@@ -467,7 +467,7 @@ TEST_F(StreamingClient, CredentialsTravelOnlyOverHTTPSOrToALoopbackHost) {
 TEST_F(StreamingClient, RenewalAndRetriesKeepTheRenewedFlagOnEveryLaterAttempt) {
     authenticator = std::make_shared<FakeAuthenticator>(std::set<int>{401});
     auto streaming = client({Attempt::http(500), Attempt::http(401), Attempt::http(500), Attempt::reply()});
-    const Outcome outcome = run(streaming);
+    const StreamOutcome outcome = run(streaming);
     EXPECT_FALSE(outcome.error) << outcome.errorText();
     EXPECT_EQ(authenticator->refreshes, 2); // asked after the 500 (nil), renewed after the 401, then never again
     ASSERT_EQ(attempts().size(), 4u);
@@ -480,7 +480,7 @@ TEST_F(StreamingClient, RenewalAndRetriesKeepTheRenewedFlagOnEveryLaterAttempt) 
 
 TEST_F(StreamingClient, ReasoningIsStrippedOnceAfterARejection) {
     auto streaming = client({Attempt::http(400, "bad reasoning"), Attempt::http(400, "bad reasoning")});
-    const Outcome outcome = run(streaming);
+    const StreamOutcome outcome = run(streaming);
     EXPECT_TRUE(outcome.retries().empty());
     EXPECT_EQ(outcome.errorText(), "Unhandled response: HTTP 400: bad reasoning");
     const auto sent = transport->requests();
@@ -495,7 +495,7 @@ TEST_F(StreamingClient, ReasoningIsStrippedOnceAfterARejection) {
 TEST_F(StreamingClient, AFailureThatGotRenewedCredentialsIsNotTestedForReasoning) {
     authenticator = std::make_shared<FakeAuthenticator>(std::set<int>{400});
     auto streaming = client({Attempt::http(400, "bad reasoning"), Attempt::reply()});
-    const Outcome outcome = run(streaming);
+    const StreamOutcome outcome = run(streaming);
     EXPECT_FALSE(outcome.error) << outcome.errorText();
     EXPECT_EQ(adapter->replayChecks, 0);
     EXPECT_EQ(transport->requests().at(1).body, "with reasoning");
@@ -541,7 +541,7 @@ TEST_F(StreamingClient, FailuresThatEndTheCallAtOnce) {
     };
     for (Case& c : cases) {
         auto streaming = client(c.script, c.retry);
-        const Outcome outcome = run(streaming);
+        const StreamOutcome outcome = run(streaming);
         EXPECT_EQ(outcome.errorText(), c.error) << c.name;
         EXPECT_EQ(outcome.retries().size(), c.attempts - 1) << c.name;
         EXPECT_EQ(attempts().size(), c.attempts) << c.name;
@@ -555,7 +555,7 @@ TEST_F(StreamingClient, AStreamCutByATransientErrorIsRetriedAfterItsDeltas) {
                                      {{std::nullopt, "a"}, {std::nullopt, "b"}},
                                      std::make_exception_ptr(URLError(URLError::Code::networkConnectionLost))},
                              Attempt::reply()});
-    const Outcome outcome = run(streaming);
+    const StreamOutcome outcome = run(streaming);
     EXPECT_FALSE(outcome.error) << outcome.errorText();
     ASSERT_EQ(outcome.events.size(), 6u);
     EXPECT_EQ(outcome.events[1], APIStreamEvent::textDelta("b"));
@@ -566,7 +566,7 @@ TEST_F(StreamingClient, AStreamCutByATransientErrorIsRetriedAfterItsDeltas) {
 TEST_F(StreamingClient, FailingCredentialsOpenNoAttempt) {
     authenticator = std::make_shared<FakeAuthenticator>(std::set<int>{}, true);
     auto streaming = client({Attempt::reply()});
-    const Outcome outcome = run(streaming);
+    const StreamOutcome outcome = run(streaming);
     EXPECT_EQ(outcome.errorText(), "keychain locked");
     EXPECT_TRUE(attempts().empty());
     EXPECT_TRUE(transport->requests().empty());

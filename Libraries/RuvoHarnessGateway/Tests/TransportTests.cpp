@@ -1,3 +1,5 @@
+#include "WireFixtures.hpp"
+
 #include <Platform/HTTP/Tests/LoopbackServer.hpp>
 
 #include <RuvoHarnessGateway/HTTPResponseFailure.hpp>
@@ -14,17 +16,12 @@
 namespace RuvoHarnessGateway {
 namespace {
 
+using namespace WireFixtures;
+
 using Platform::HTTP::URLError;
 using Platform::HTTP::URLRequest;
 using Platform::HTTP::Testing::LoopbackServer;
 using Platform::HTTP::Testing::Signal;
-
-std::string fixture(const std::string& name) {
-    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Fixtures/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<SSEEvent> collect(SSEStream& stream) {
     std::vector<SSEEvent> events;

@@ -20,7 +20,7 @@ constexpr auto stopWords = std::to_array<std::string_view>({
 });
 
 /// A single scalar with the Uppercase property, or a cased character equal to its own upper-case form.
-bool startsUpperCase(std::string_view word) {
+bool wordStartsUpperCase(std::string_view word) {
     const std::string_view first = Unicode::graphemePrefix(word, 1);
     if (first.empty()) {
         return false;
@@ -53,7 +53,7 @@ std::vector<PIIMatch> NERDetector::detect(std::string_view text) const {
         }
         const std::string_view word = scanned.slice(token.range);
         // Fewer than two characters: the first is all of it.
-        if (Unicode::graphemePrefix(word, 1).size() == word.size() || !startsUpperCase(word)) {
+        if (Unicode::graphemePrefix(word, 1).size() == word.size() || !wordStartsUpperCase(word)) {
             continue;
         }
         // A stop word has at most three bytes, and lower-casing maps a scalar of at most four bytes to at least one.

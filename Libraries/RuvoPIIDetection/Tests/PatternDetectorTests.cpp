@@ -19,12 +19,12 @@ using namespace RuvoPIIDetection;
 using Testing::Hit;
 using Testing::hitsOf;
 
-struct Case {
+struct PatternCase {
     std::string text;
     std::vector<Hit> hits;
 };
 
-void expectHits(const PIIDetector& detector, const std::vector<Case>& cases) {
+void expectHits(const PIIDetector& detector, const std::vector<PatternCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(hitsOf(detector, c.text), c.hits);

@@ -36,7 +36,7 @@ using StepStatus = TurnActivity::Step::Status;
 constexpr std::string_view openMarker = "<display>";
 constexpr std::string_view closeMarker = "</display>";
 
-bool isBlank(char32_t scalar) {
+bool isBlankScalar(char32_t scalar) {
     return Unicode::isWhitespace(scalar);
 }
 
@@ -183,7 +183,7 @@ std::string ChatMessagesConverter::cleanedText(std::string_view text) {
             changed = true;
         }
         line.append(original.substr(copied));
-        if (!changed || !Unicode::trimming(line, isBlank).empty()) {
+        if (!changed || !Unicode::trimming(line, isBlankScalar).empty()) {
             if (!first) {
                 result.push_back('\n');
             }

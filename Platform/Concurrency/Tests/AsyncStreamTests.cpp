@@ -17,11 +17,11 @@
 namespace Platform::Concurrency {
 namespace {
 
-struct Boom : Core::Error {
+struct StreamBoom : Core::Error {
     std::string description() const override { return "boom"; }
 };
 
-std::vector<int> drain(AsyncStream<int>::Iterator& iterator) {
+std::vector<int> drainStream(AsyncStream<int>::Iterator& iterator) {
     std::vector<int> values;
     while (auto value = iterator.next()) {
         values.push_back(*value);
@@ -65,7 +65,7 @@ TEST(AsyncStreamTests, BufferingPoliciesKeepAndDropAsTheyName) {
         }
         continuation.finish();
         auto iterator = stream.makeIterator();
-        EXPECT_EQ(drain(iterator), c.delivered) << c.name;
+        EXPECT_EQ(drainStream(iterator), c.delivered) << c.name;
     }
 }
 
@@ -184,7 +184,7 @@ TEST(AsyncThrowingStreamTests, AnUnboundedStreamCrossesThreadsInOrderThenFails) 
         for (int i = 0; i < 20000; ++i) {
             continuation.yield(i);
         }
-        continuation.finish(Boom());
+        continuation.finish(StreamBoom());
     });
     int expected = 0;
     auto iterator = stream.makeIterator();
@@ -193,7 +193,7 @@ TEST(AsyncThrowingStreamTests, AnUnboundedStreamCrossesThreadsInOrderThenFails) 
             EXPECT_EQ(*value, expected++);
         }
         ADD_FAILURE() << "ended without the error";
-    } catch (const Boom&) {
+    } catch (const StreamBoom&) {
     }
     EXPECT_EQ(expected, 20000);
     EXPECT_EQ(iterator.next(), std::nullopt);
@@ -216,7 +216,7 @@ TEST(AsyncStreamTests, BurstsWithPausesBetweenThemArriveWholeAndInOrder) {
         return next;
     });
     auto iterator = stream.makeIterator();
-    const std::vector<int> values = drain(iterator);
+    const std::vector<int> values = drainStream(iterator);
     const int produced = producer.value();
     ASSERT_EQ(values.size(), static_cast<std::size_t>(produced));
     for (int i = 0; i < produced; ++i) {
@@ -227,18 +227,18 @@ TEST(AsyncStreamTests, BurstsWithPausesBetweenThemArriveWholeAndInOrder) {
 TEST(AsyncThrowingStreamTests, ErrorFollowsTheBufferedElementsOnce) {
     auto [stream, continuation] = AsyncThrowingStream<int>::makeStream();
     continuation.yield(1);
-    continuation.finish(Boom());
+    continuation.finish(StreamBoom());
     continuation.finish(); // no effect
     auto iterator = stream.makeIterator();
     EXPECT_EQ(iterator.next(), 1);
-    EXPECT_THROW(iterator.next(), Boom);
+    EXPECT_THROW(iterator.next(), StreamBoom);
     EXPECT_EQ(iterator.next(), std::nullopt);
 }
 
 TEST(AsyncThrowingStreamTests, RangeForRethrowsTheError) {
     AsyncThrowingStream<int> stream([](auto continuation) {
         continuation.yield(1);
-        continuation.finish(std::make_exception_ptr(Boom()));
+        continuation.finish(std::make_exception_ptr(StreamBoom()));
     });
     std::vector<int> values;
     auto consume = [&] {
@@ -246,7 +246,7 @@ TEST(AsyncThrowingStreamTests, RangeForRethrowsTheError) {
             values.push_back(value);
         }
     };
-    EXPECT_THROW(consume(), Boom);
+    EXPECT_THROW(consume(), StreamBoom);
     EXPECT_EQ(values, std::vector<int>{1});
 }
 

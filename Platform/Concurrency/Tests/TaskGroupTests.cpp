@@ -17,7 +17,7 @@ namespace {
 
 using Testing::waitForCancellation;
 
-struct Boom : Core::Error {
+struct GroupBoom : Core::Error {
     std::string description() const override { return "boom"; }
 };
 
@@ -97,25 +97,25 @@ TEST(TaskGroupTests, LeavingByAnErrorCancelsTheChildrenAndPassesTheErrorOn) {
                          }
                      });
                      started.wait();
-                     throw Boom();
+                     throw GroupBoom();
                  }),
-                 Boom);
+                 GroupBoom);
     EXPECT_TRUE(childCancelled);
 }
 
 TEST(TaskGroupTests, ChildErrorsAreRethrownByNextAndWaitForAll) {
     withTaskGroup<int>([](TaskGroup<int>& group) {
-        group.addTask([]() -> int { throw Boom(); });
-        EXPECT_THROW(group.next(), Boom);
+        group.addTask([]() -> int { throw GroupBoom(); });
+        EXPECT_THROW(group.next(), GroupBoom);
         EXPECT_FALSE(group.next().has_value());
         EXPECT_TRUE(group.isEmpty());
     });
     EXPECT_THROW(withTaskGroup<void>([](TaskGroup<void>& group) {
                      group.addTask([] {});
-                     group.addTask([] { throw Boom(); });
+                     group.addTask([] { throw GroupBoom(); });
                      group.waitForAll();
                  }),
-                 Boom);
+                 GroupBoom);
 }
 
 TEST(TaskGroupTests, WidthBoundsHowManyChildrenRunAtOnce) {

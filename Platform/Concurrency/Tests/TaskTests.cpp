@@ -24,7 +24,7 @@ using Testing::waitForCancellation;
 
 const TaskLocal<std::string> turn{"none"};
 
-struct Boom : Core::Error {
+struct TaskBoom : Core::Error {
     std::string description() const override { return "boom"; }
 };
 
@@ -83,7 +83,7 @@ TEST(TaskTests, FinishedTasksLendTheirThreadsAndTasksWaitingOnOneAnotherStillAll
 TEST(TaskTests, InnerBindingShadowsAndEndsWithItsBody) {
     turn.withValue("outer", [] {
         EXPECT_EQ(turn.get(), "outer");
-        EXPECT_THROW(turn.withValue("inner", []() -> int { throw Boom(); }), Boom);
+        EXPECT_THROW(turn.withValue("inner", []() -> int { throw TaskBoom(); }), TaskBoom);
         EXPECT_EQ(turn.get(), "outer");
         turn.withValue("inner", [] { EXPECT_EQ(Task([] { return turn.get(); }).value(), "inner"); });
     });
@@ -135,11 +135,11 @@ TEST(TaskTests, ValueAndErrorComeBackThroughTheHandle) {
     EXPECT_EQ(ok.value(), 42);
     EXPECT_TRUE(ok.isFinished());
 
-    Task failing([]() -> int { throw Boom(); });
-    EXPECT_THROW((void)failing.value(), Boom);
+    Task failing([]() -> int { throw TaskBoom(); });
+    EXPECT_THROW((void)failing.value(), TaskBoom);
     auto result = failing.result();
     ASSERT_FALSE(result.has_value());
-    EXPECT_TRUE(Core::holds<Boom>(result.error()));
+    EXPECT_TRUE(Core::holds<TaskBoom>(result.error()));
 }
 
 TEST(TaskTests, CapturesAreReleasedBeforeTheValueIsSeen) {
@@ -184,8 +184,8 @@ TEST(TaskTests, WaitingIgnoringCancellationLastsToTheTasksEndAndBringsItsValueOr
     EXPECT_EQ(waiter.value(), 7);
     EXPECT_FALSE(slow.isCancelled());
 
-    Task failing([]() -> int { throw Boom(); });
-    EXPECT_THROW((void)failing.valueIgnoringCancellation(), Boom);
+    Task failing([]() -> int { throw TaskBoom(); });
+    EXPECT_THROW((void)failing.valueIgnoringCancellation(), TaskBoom);
 }
 
 TEST(TaskTests, CancellationHandlerRunsAtInstallationWhenAlreadyCancelled) {

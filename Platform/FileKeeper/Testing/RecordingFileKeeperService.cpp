@@ -28,7 +28,7 @@ bool isInside(const std::string& path, const std::string& folder) {
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
-void fail(std::exception_ptr* error, const char* operation, const std::string& path, int code) {
+void failRecorded(std::exception_ptr* error, const char* operation, const std::string& path, int code) {
     if (error != nullptr) {
         *error = std::make_exception_ptr(FileKeeperError(operation, path, code));
     }
@@ -102,7 +102,7 @@ RecordingFileKeeperService::contentsOfDirectoryAtPath(const std::string& path, s
     record("contentsOfDirectoryAtPath " + path);
     const Node* node = resolve(path);
     if (node == nullptr || node->type != FileType::directory) {
-        fail(error, "list folder", path, node == nullptr ? ENOENT : ENOTDIR);
+        failRecorded(error, "list folder", path, node == nullptr ? ENOENT : ENOTDIR);
         return std::nullopt;
     }
     const std::string key = normal(path);
@@ -166,7 +166,7 @@ std::optional<FileAttributes> RecordingFileKeeperService::attributesOfItemAtPath
     record("attributesOfItemAtPath " + path);
     const auto found = nodes_.find(normal(path));
     if (found == nodes_.end()) {
-        fail(error, "read attributes of", path, ENOENT);
+        failRecorded(error, "read attributes of", path, ENOENT);
         return std::nullopt;
     }
     const Node& node = found->second;
@@ -183,18 +183,18 @@ bool RecordingFileKeeperService::createDirectoryAt(const Foundation::URL& url, b
         if (withIntermediateDirectories && existing->type == FileType::directory) {
             return true;
         }
-        fail(error, "create folder", key, EEXIST);
+        failRecorded(error, "create folder", key, EEXIST);
         return false;
     }
     const Node* parent = resolve(parentOf(key));
     if (parent == nullptr && !withIntermediateDirectories) {
-        fail(error, "create folder", key, ENOENT);
+        failRecorded(error, "create folder", key, ENOENT);
         return false;
     }
     for (std::string folder = parentOf(key); folder != "/"; folder = parentOf(folder)) {
         const Node* node = resolve(folder);
         if (node != nullptr && node->type != FileType::directory) {
-            fail(error, "create folder", key, ENOTDIR);
+            failRecorded(error, "create folder", key, ENOTDIR);
             return false;
         }
     }
@@ -210,7 +210,7 @@ std::optional<Foundation::Data> RecordingFileKeeperService::dataAt(const Foundat
     record("dataAt " + key);
     const Node* node = resolve(key);
     if (node == nullptr || node->type != FileType::regular) {
-        fail(error, "read", key, node == nullptr ? ENOENT : EISDIR);
+        failRecorded(error, "read", key, node == nullptr ? ENOENT : EISDIR);
         return std::nullopt;
     }
     return Foundation::Data::fromString(node->contents);
@@ -221,7 +221,7 @@ bool RecordingFileKeeperService::removeItemAt(const Foundation::URL& url, std::e
     const std::string key = normal(url.path());
     record("removeItemAt " + key);
     if (key == "/" || !nodes_.contains(key)) {
-        fail(error, "remove", key, key == "/" ? EBUSY : ENOENT);
+        failRecorded(error, "remove", key, key == "/" ? EBUSY : ENOENT);
         return false;
     }
     std::erase_if(nodes_, [&](const auto& entry) { return entry.first == key || isInside(entry.first, key); });
@@ -246,7 +246,7 @@ bool RecordingFileKeeperService::moveItemAt(const Foundation::URL& source, const
         code = EINVAL;
     }
     if (code != 0) {
-        fail(error, "move", from, code);
+        failRecorded(error, "move", from, code);
         return false;
     }
     std::map<std::string, Node> moved;
@@ -286,7 +286,7 @@ std::optional<Foundation::URL> RecordingFileKeeperService::realHomeDirectory(std
     std::lock_guard lock(mutex_);
     record("realHomeDirectory");
     if (!home_) {
-        fail(error, "look up the home folder of user", "", ENOENT);
+        failRecorded(error, "look up the home folder of user", "", ENOENT);
         return std::nullopt;
     }
     return Foundation::URL::fileURL(*home_, true);

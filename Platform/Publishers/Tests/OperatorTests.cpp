@@ -12,9 +12,9 @@ namespace {
 
 using Testing::Recorder;
 
-struct TestError {
+struct OperatorError {
     int code;
-    friend bool operator==(const TestError&, const TestError&) = default;
+    friend bool operator==(const OperatorError&, const OperatorError&) = default;
 };
 
 AnyPublisher<int> numbers(std::vector<int> values) {
@@ -51,7 +51,7 @@ TEST(Operators, ValueOperatorsOverASequence) {
         {"replaceEmpty when empty", [](auto p) { return p.replaceEmpty(9); }, {}, {9}},
         {"replaceEmpty with values", [](auto p) { return p.replaceEmpty(9); }, {1}, {1}},
         {"setFailureType and back",
-         [](auto p) { return p.template setFailureType<TestError>().replaceError(0); },
+         [](auto p) { return p.template setFailureType<OperatorError>().replaceError(0); },
          {1, 2},
          {1, 2}},
     };
@@ -64,10 +64,10 @@ TEST(Operators, ValueOperatorsOverASequence) {
 }
 
 TEST(Operators, FailureOperators) {
-    PassthroughSubject<int, TestError> subject;
+    PassthroughSubject<int, OperatorError> subject;
     Recorder replaced(subject.replaceError(-1));
-    Recorder mapped(subject.mapError([](const TestError& e) { return std::to_string(e.code); }));
-    Recorder caught(subject.catchError([](const TestError& e) { return Just<int, std::string>(e.code * 100); }));
+    Recorder mapped(subject.mapError([](const OperatorError& e) { return std::to_string(e.code); }));
+    Recorder caught(subject.catchError([](const OperatorError& e) { return Just<int, std::string>(e.code * 100); }));
     Recorder thrown(subject.tryMap([](int v) {
         if (v > 1) {
             throw std::runtime_error("too big");
@@ -75,7 +75,7 @@ TEST(Operators, FailureOperators) {
         return v;
     }));
     subject.send(1);
-    subject.send(Completion<TestError>::failure(TestError{4}));
+    subject.send(Completion<OperatorError>::failure(OperatorError{4}));
 
     EXPECT_EQ(replaced.values, (std::vector<int>{1, -1}));
     EXPECT_TRUE(replaced.finished());
@@ -85,7 +85,7 @@ TEST(Operators, FailureOperators) {
     EXPECT_TRUE(caught.finished());
     EXPECT_EQ(thrown.values, std::vector<int>{1});
     ASSERT_TRUE(thrown.failed());
-    EXPECT_THROW(std::rethrow_exception(thrown.completion->error()), TestError);
+    EXPECT_THROW(std::rethrow_exception(thrown.completion->error()), OperatorError);
 }
 
 TEST(Operators, TryMapErrorCancelsTheUpstream) {
@@ -136,11 +136,11 @@ TEST(Operators, FirstCancelsItsUpstreamOnTheFirstValue) {
 }
 
 TEST(Operators, LastAndReplaceEmptyPassAFailureOn) {
-    PassthroughSubject<int, TestError> subject;
+    PassthroughSubject<int, OperatorError> subject;
     Recorder last(subject.last());
     Recorder replaced(subject.replaceEmpty(1));
     subject.send(3);
-    subject.send(Completion<TestError>::failure(TestError{1}));
+    subject.send(Completion<OperatorError>::failure(OperatorError{1}));
     EXPECT_TRUE(last.values.empty());
     EXPECT_TRUE(last.failed());
     EXPECT_EQ(replaced.values, std::vector<int>{3});

@@ -10,9 +10,9 @@ namespace {
 
 using Testing::Recorder;
 
-struct TestError {
+struct SourceError {
     int code;
-    friend bool operator==(const TestError&, const TestError&) = default;
+    friend bool operator==(const SourceError&, const SourceError&) = default;
 };
 
 TEST(Sources, SimpleSourcesSendWhatTheyHold) {
@@ -27,7 +27,7 @@ TEST(Sources, SimpleSourcesSendWhatTheyHold) {
     Recorder never(Empty<int>(false));
     EXPECT_FALSE(never.completion);
 
-    Recorder fail(Fail<int, TestError>(TestError{7}));
+    Recorder fail(Fail<int, SourceError>(SourceError{7}));
     ASSERT_TRUE(fail.failed());
     EXPECT_EQ(fail.completion->error().code, 7);
 
@@ -66,7 +66,7 @@ TEST(Sources, FutureStartsOnceAndReplaysToLateSubscribers) {
 }
 
 TEST(Sources, FutureResolvedBeforeItsFirstSubscriberStillDelivers) {
-    Future<int, TestError> failed([](auto promise) { promise(std::unexpected(TestError{3})); });
+    Future<int, SourceError> failed([](auto promise) { promise(std::unexpected(SourceError{3})); });
     Recorder first(failed);
     Recorder second(failed);
     ASSERT_TRUE(first.failed());

@@ -13,7 +13,7 @@ using Testing::at;
 using Testing::ms;
 using Testing::Recorder;
 
-struct TestError {
+struct TimingError {
     int code;
 };
 
@@ -133,11 +133,11 @@ TEST(TimedOperators, TimeoutCountsFromSubscriptionAndRestartsAfterEachValue) {
     for (const Case& c : {Case{"finishing", false}, Case{"failing", true}}) {
         SCOPED_TRACE(c.name);
         auto scheduler = std::make_shared<TestScheduler>();
-        PassthroughSubject<int, TestError> subject;
+        PassthroughSubject<int, TimingError> subject;
         CancellableSet timers;
-        std::function<TestError()> error;
+        std::function<TimingError()> error;
         if (c.withError) {
-            error = [] { return TestError{8}; };
+            error = [] { return TimingError{8}; };
         }
         std::optional<Scheduler::Instant> endedAt;
         auto timedOut = subject.timeout(ms(100), scheduler, error).handleEvents({.receiveCompletion = [&](auto&) {

@@ -10,7 +10,7 @@ namespace {
 using Platform::RichText::Paragraph;
 using Platform::RichText::paragraphRange;
 using Platform::RichText::paragraphs;
-using Range = Platform::RichText::AttributedString::Range;
+using TextRange = Platform::RichText::AttributedString::Range;
 
 TEST(Paragraphs, EveryTerminatorEndsAParagraphAndNoEmptyOneFollowsTheLast) {
     struct Case {
@@ -30,14 +30,14 @@ TEST(Paragraphs, EveryTerminatorEndsAParagraphAndNoEmptyOneFollowsTheLast) {
     for (const auto& c : cases) {
         EXPECT_EQ(paragraphs(c.text), c.expected) << c.text;
     }
-    EXPECT_EQ(paragraphs("a\nbc\nd", Range{2, 3}), (std::vector<Paragraph>{{{2, 2}, {2, 3}}}));
+    EXPECT_EQ(paragraphs("a\nbc\nd", TextRange{2, 3}), (std::vector<Paragraph>{{{2, 2}, {2, 3}}}));
 }
 
 TEST(Paragraphs, ParagraphRangeCoversTheWholeParagraphsOfARange) {
     struct Case {
         std::string text;
-        Range range;
-        Range expected;
+        TextRange range;
+        TextRange expected;
     };
     const std::vector<Case> cases = {
         {"ab\ncd\nef", {4, 0}, {3, 3}},

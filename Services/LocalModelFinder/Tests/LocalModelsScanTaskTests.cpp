@@ -54,7 +54,7 @@ private:
     Body body_;
 };
 
-LocalModel model(LocalModelStore store, const std::string& path, std::vector<URL> blobs = {}) {
+LocalModel scannedModel(LocalModelStore store, const std::string& path, std::vector<URL> blobs = {}) {
     return LocalModel{.id = modelID(store, path),
                       .store = store,
                       .format = LocalModelFormat::gguf,
@@ -81,7 +81,7 @@ struct Stores {
             ollamaBody = [](const Checkpoint& checkpoint) {
                 checkpoint();
                 return LocalModelStoreScanResult{
-                    {model(LocalModelStore::ollama, "/h/.ollama/models/manifests/m", {weights, layer})},
+                    {scannedModel(LocalModelStore::ollama, "/h/.ollama/models/manifests/m", {weights, layer})},
                     {{weights, 1}, {layer, 1}}};
             };
         }
@@ -89,8 +89,8 @@ struct Stores {
             // The layer blob is counted by a manifest of this store too, so the two tables are added up.
             lmStudioBody = [](const Checkpoint& checkpoint) {
                 checkpoint();
-                return LocalModelStoreScanResult{{model(LocalModelStore::lmStudio, "/h/.lmstudio/models/p/m/a.gguf")},
-                                                 {{layer, 1}}};
+                return LocalModelStoreScanResult{
+                    {scannedModel(LocalModelStore::lmStudio, "/h/.lmstudio/models/p/m/a.gguf")}, {{layer, 1}}};
             };
         }
         ollama = std::make_shared<FakeStore>("/h/.ollama", std::move(ollamaBody));
@@ -117,8 +117,8 @@ TEST(LocalModelsScanTask, AFullRunScansOllamaThenLMStudio) {
         [&](const LocalModelsScanTaskProgress& progress) { paths.push_back(progress.activePath); });
 
     const LocalModelInventory inventory = task->execute();
-    const std::vector models{model(LocalModelStore::ollama, "/h/.ollama/models/manifests/m", {weights, layer}),
-                             model(LocalModelStore::lmStudio, "/h/.lmstudio/models/p/m/a.gguf")};
+    const std::vector models{scannedModel(LocalModelStore::ollama, "/h/.ollama/models/manifests/m", {weights, layer}),
+                             scannedModel(LocalModelStore::lmStudio, "/h/.lmstudio/models/p/m/a.gguf")};
     EXPECT_EQ(inventory.models, models);
     // The layer blob, named twice in the added tables, stays out of the Ollama row.
     EXPECT_EQ(inventory.removalRows,
@@ -169,7 +169,8 @@ TEST(LocalModelsScanTask, ACancelWhilePausedIsSeenOnceThePauseClears) {
     task->cancel();
     task->pause();
     std::atomic<bool> finished = false;
-    LocalModelInventory inventory{.models = {model(LocalModelStore::lmStudio, "/placeholder")}, .removalRows = {}};
+    LocalModelInventory inventory{.models = {scannedModel(LocalModelStore::lmStudio, "/placeholder")},
+                                  .removalRows = {}};
     std::thread run([&] {
         inventory = task->execute();
         finished = true;

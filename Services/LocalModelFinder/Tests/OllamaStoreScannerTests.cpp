@@ -16,9 +16,9 @@ using Testing::CountingCheckpoint;
 using Testing::FixtureHome;
 using Testing::ggufBytes;
 
-constexpr const char* model = "application/vnd.ollama.image.model";
+constexpr const char* modelMediaType = "application/vnd.ollama.image.model";
 constexpr const char* params = "application/vnd.ollama.image.params";
-const Checkpoint noCheckpoint = [] {};
+const Checkpoint noOllamaCheckpoint = [] {};
 
 OllamaStoreScanner scanner(const FixtureHome& home) {
     return OllamaStoreScanner(Testing::linuxFileManager(), home.url(), readFilePrefix);
@@ -31,7 +31,7 @@ URL manifestURL(const FixtureHome& home, const std::string& relative) {
 /// The error `scan` throws, which must be an `OllamaStoreError`.
 std::optional<OllamaStoreError> storeError(const FixtureHome& home) {
     try {
-        (void)scanner(home).scan(noCheckpoint);
+        (void)scanner(home).scan(noOllamaCheckpoint);
     } catch (const OllamaStoreError& error) {
         return error;
     }
@@ -51,23 +51,24 @@ TEST(OllamaStoreScanner, AMissingOrEmptyManifestTreeGivesNothing) {
 TEST(OllamaStoreScanner, ManifestsBecomeModelsAndCountTheirBlobs) {
     FixtureHome home;
     // Two tags whose model layers name one weights blob.
-    home.manifest("registry.ollama.ai/library/llama/latest", {{model, "sha256:aa"}, {params, "sha256:bb"}});
-    home.manifest("registry.ollama.ai/library/llama/8b", {{model, "sha256:aa"}});
+    home.manifest("registry.ollama.ai/library/llama/latest", {{modelMediaType, "sha256:aa"}, {params, "sha256:bb"}});
+    home.manifest("registry.ollama.ai/library/llama/8b", {{modelMediaType, "sha256:aa"}});
     home.blob("aa", ggufBytes(3), 5000);
     // No ".model" layer, and a GGUF version 1 weights blob: no model, their blobs still counted.
     home.manifest("registry.ollama.ai/library/nomodel/latest", {{params, "sha256:bb"}}, "sha256:c1");
-    home.manifest("registry.ollama.ai/library/old/latest", {{model, "sha256:01"}});
+    home.manifest("registry.ollama.ai/library/old/latest", {{modelMediaType, "sha256:01"}});
     home.blob("01", ggufBytes(1));
     // The config digest also listed as a layer; an upper-case digest; a digest of another algorithm.
-    home.manifest("hub/ada/twice/v1", {{model, "sha256:ABCD"}, {params, "sha512:ff"}, {"x", "sha256:c2"}}, "sha256:c2");
+    home.manifest("hub/ada/twice/v1", {{modelMediaType, "sha256:ABCD"}, {params, "sha512:ff"}, {"x", "sha256:c2"}},
+                  "sha256:c2");
     home.blob("ABCD", ggufBytes(2), 12);
     // A missing weights blob: no model.
-    home.manifest("hub/ada/gone/v1", {{model, "sha256:dead"}});
+    home.manifest("hub/ada/gone/v1", {{modelMediaType, "sha256:dead"}});
     // Hidden files and folders are never read.
     home.write(std::string(FixtureHome::manifests) + "hub/.DS_Store", "not json");
     home.write(std::string(FixtureHome::manifests) + ".hidden/x/y", "not json");
 
-    const auto result = scanner(home).scan(noCheckpoint);
+    const auto result = scanner(home).scan(noOllamaCheckpoint);
     ASSERT_EQ(result.models.size(), 3U);
     const URL latest = manifestURL(home, "registry.ollama.ai/library/llama/latest");
     const URL eightB = manifestURL(home, "registry.ollama.ai/library/llama/8b");
@@ -126,7 +127,7 @@ TEST(OllamaStoreScanner, DigestsMapToBlobNames) {
 }
 
 TEST(OllamaStoreScanner, AnyFileThatIsNoManifestFailsTheWholeStore) {
-    const std::string valid = FixtureHome::manifestJSON({{model, "sha256:aa"}});
+    const std::string valid = FixtureHome::manifestJSON({{modelMediaType, "sha256:aa"}});
     const struct Case {
         const char* name;
         std::string contents;
@@ -142,7 +143,7 @@ TEST(OllamaStoreScanner, AnyFileThatIsNoManifestFailsTheWholeStore) {
     };
     for (const Case& c : cases) {
         FixtureHome home;
-        home.manifest("hub/a/b/1", {{model, "sha256:aa"}});
+        home.manifest("hub/a/b/1", {{modelMediaType, "sha256:aa"}});
         home.write(std::string(FixtureHome::manifests) + "hub/a/b/2", c.contents);
         home.blob("aa", ggufBytes(3));
         const auto error = storeError(home);
@@ -159,7 +160,7 @@ TEST(OllamaStoreScanner, ManifestsAreReadUpToOneMebibyte) {
     };
     FixtureHome home;
     home.write(std::string(FixtureHome::manifests) + "hub/a/b/exact", padded(1048576));
-    const auto result = scanner(home).scan(noCheckpoint);
+    const auto result = scanner(home).scan(noOllamaCheckpoint);
     EXPECT_EQ(result.blobReferences.at(home.blobURL("c0")), 1);
 
     home.write(std::string(FixtureHome::manifests) + "hub/a/b/over", padded(1048577));
@@ -168,16 +169,16 @@ TEST(OllamaStoreScanner, ManifestsAreReadUpToOneMebibyte) {
 
 TEST(OllamaStoreScanner, LinksCountOnlyWhenTheyResolveInsideTheTree) {
     FixtureHome home;
-    home.manifest("hub/a/m/real", {{model, "sha256:aa"}});
+    home.manifest("hub/a/m/real", {{modelMediaType, "sha256:aa"}});
     home.blob("aa", ggufBytes(3));
     home.link(std::string(FixtureHome::manifests) + "hub/a/m/alias",
               home.at(std::string(FixtureHome::manifests) + "hub/a/m/real"));
     // Outside the tree: a manifest file, and a folder of manifests.
-    home.write("elsewhere/m/outside", FixtureHome::manifestJSON({{model, "sha256:aa"}}));
+    home.write("elsewhere/m/outside", FixtureHome::manifestJSON({{modelMediaType, "sha256:aa"}}));
     home.link(std::string(FixtureHome::manifests) + "hub/a/m/outside", home.at("elsewhere/m/outside"));
     home.link(std::string(FixtureHome::manifests) + "hub/b", home.at("elsewhere"));
 
-    const auto result = scanner(home).scan(noCheckpoint);
+    const auto result = scanner(home).scan(noOllamaCheckpoint);
     ASSERT_EQ(result.models.size(), 2U);
     EXPECT_EQ(result.models[0].ollama->manifestURL, manifestURL(home, "hub/a/m/alias"));
     EXPECT_EQ(result.models[0].displayName, "m:alias");
@@ -187,10 +188,10 @@ TEST(OllamaStoreScanner, LinksCountOnlyWhenTheyResolveInsideTheTree) {
 
 TEST(OllamaStoreScanner, TheManifestTreeIsReadEightLevelsDeep) {
     FixtureHome home;
-    home.manifest("1/2/3/4/5/6/7/eight", {{model, "sha256:aa"}});
-    home.manifest("1/2/3/4/5/6/7/8/nine", {{model, "sha256:aa"}});
+    home.manifest("1/2/3/4/5/6/7/eight", {{modelMediaType, "sha256:aa"}});
+    home.manifest("1/2/3/4/5/6/7/8/nine", {{modelMediaType, "sha256:aa"}});
     home.blob("aa", ggufBytes(3));
-    const auto result = scanner(home).scan(noCheckpoint);
+    const auto result = scanner(home).scan(noOllamaCheckpoint);
     ASSERT_EQ(result.models.size(), 1U);
     EXPECT_EQ(result.models[0].ollama->manifestURL, manifestURL(home, "1/2/3/4/5/6/7/eight"));
 }
@@ -198,7 +199,7 @@ TEST(OllamaStoreScanner, TheManifestTreeIsReadEightLevelsDeep) {
 TEST(OllamaStoreScanner, ACheckpointErrorEndsTheScan) {
     FixtureHome home;
     for (const char* tag : {"a", "b", "c", "d"}) {
-        home.manifest(std::string("hub/x/m/") + tag, {{model, "sha256:aa"}});
+        home.manifest(std::string("hub/x/m/") + tag, {{modelMediaType, "sha256:aa"}});
     }
     home.blob("aa", ggufBytes(3));
     CountingCheckpoint checkpoint{.stopAt = 3};

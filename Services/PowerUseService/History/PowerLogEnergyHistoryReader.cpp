@@ -22,7 +22,7 @@ namespace PowerUseService {
 using Platform::Foundation::Date;
 using Reason = EnergyHistory::UnavailableReason;
 using Row = ReadOnlyDatabase::Row;
-using Value = ReadOnlyDatabase::Value;
+using ColumnValue = ReadOnlyDatabase::Value;
 using Parameter = ReadOnlyDatabase::Parameter;
 
 namespace {
@@ -61,7 +61,7 @@ std::optional<Reason> mainTableProblem(ReadOnlyDatabase& database, PowerLogTable
     return std::nullopt;
 }
 
-std::optional<double> number(const Value& value) {
+std::optional<double> number(const ColumnValue& value) {
     if (const auto* integer = value.integerValue()) {
         return static_cast<double>(*integer);
     }
@@ -84,7 +84,7 @@ Date wallClockDate(double logTime, double offset) {
 }
 
 /// The energy of one grouped row. Reals beyond the 64-bit range are held at its ends.
-std::int64_t amount(const Value& value) {
+std::int64_t amount(const ColumnValue& value) {
     std::int64_t result = 0;
     if (const auto* integer = value.integerValue()) {
         result = *integer;
@@ -238,7 +238,7 @@ EnergyHistory readHistory(const EnergyWindow& window, ReadOnlyDatabase& database
 }
 
 /// A level in whole percent, halves away from zero, held to 0...100.
-std::optional<std::int64_t> charge(const std::optional<Value>& level) {
+std::optional<std::int64_t> charge(const std::optional<ColumnValue>& level) {
     const std::optional<double> value = level ? number(*level) : std::nullopt;
     if (!value || std::isnan(*value)) {
         return std::nullopt;
@@ -272,7 +272,7 @@ ChargeHistory readLastOnBattery(ReadOnlyDatabase& database) {
     if (!startTime) {
         return ChargeHistory::notFound();
     }
-    const Value startLevel = startRows.front()[1];
+    const ColumnValue startLevel = startRows.front()[1];
 
     const std::optional<double> endTime =
         firstNumber(database.rows("SELECT timestamp FROM PLBatteryAgent_EventBackward_Battery "
@@ -281,7 +281,7 @@ ChargeHistory readLastOnBattery(ReadOnlyDatabase& database) {
     const std::vector<Row> endRows =
         database.rows("SELECT Level FROM PLBatteryAgent_EventBackward_Battery WHERE timestamp = ? LIMIT 1",
                       {Parameter::real(*lastOnBatteryTime)});
-    std::optional<Value> endLevel;
+    std::optional<ColumnValue> endLevel;
     if (!endRows.empty() && !endRows.front().empty()) {
         endLevel = endRows.front().front();
     }

@@ -17,7 +17,7 @@ namespace RuvoDesignKit {
 using Platform::RichText::AttributedString;
 using Platform::RichText::Attributes;
 using Platform::RichText::PresentationIntent;
-using Kind = PresentationIntent::Kind;
+using IntentKind = PresentationIntent::Kind;
 using Components = MarkdownBlockWriting::Components;
 
 namespace {
@@ -33,11 +33,11 @@ bool sameKey(const Components& components, const std::vector<int>& key) {
                       [](const auto& component, int identity) { return component.identity == identity; });
 }
 
-bool contains(const Components& components, Kind kind) {
+bool contains(const Components& components, IntentKind kind) {
     return std::ranges::any_of(components, [kind](const auto& component) { return component.kind == kind; });
 }
 
-const PresentationIntent::IntentType* find(const Components& components, Kind kind) {
+const PresentationIntent::IntentType* find(const Components& components, IntentKind kind) {
     const auto found = std::ranges::find(components, kind, &PresentationIntent::IntentType::kind);
     return found == components.end() ? nullptr : &*found;
 }
@@ -84,8 +84,8 @@ private:
             return;
         }
         const Components& components = componentsOf(pending_.front().run.attributes);
-        if (const auto* cell = find(components, Kind::tableCell)) {
-            const auto* table = find(components, Kind::table);
+        if (const auto* cell = find(components, IntentKind::tableCell)) {
+            const auto* table = find(components, IntentKind::table);
             const auto identity = table ? std::optional(table->identity) : std::nullopt;
             // A cell without a table ends the collection, writing nothing when none was going on.
             if (table ? tableIdentity_ != identity : tableIdentity_.has_value()) {
@@ -110,19 +110,19 @@ private:
 
     void dispatch(const Components& components) {
         for (const auto& component : components) {
-            if (component.kind == Kind::codeBlock) {
+            if (component.kind == IntentKind::codeBlock) {
                 writers_.writeCodeBlock(pending_, component.languageHint, context_);
                 context_.precedingBlock = MarkdownPrecedingBlock::other;
                 return;
             }
-            if (component.kind == Kind::thematicBreak) {
+            if (component.kind == IntentKind::thematicBreak) {
                 writers_.writeThematicBreak(context_);
                 context_.precedingBlock = MarkdownPrecedingBlock::other;
                 return;
             }
         }
-        const bool onlyParagraphs =
-            std::ranges::all_of(components, [](const auto& component) { return component.kind == Kind::paragraph; });
+        const bool onlyParagraphs = std::ranges::all_of(
+            components, [](const auto& component) { return component.kind == IntentKind::paragraph; });
         if (onlyParagraphs) {
             const auto leading = MarkdownPlaceholder::leadingPlaceholder(pending_.front().text);
             if (leading && leading->placeholder.kind() == MarkdownPlaceholder::Kind::footnoteDefinition) {
@@ -131,8 +131,8 @@ private:
             }
         }
         writers_.writeGeneralBlock(pending_, components, context_);
-        context_.precedingBlock =
-            contains(components, Kind::listItem) ? MarkdownPrecedingBlock::listItem : MarkdownPrecedingBlock::paragraph;
+        context_.precedingBlock = contains(components, IntentKind::listItem) ? MarkdownPrecedingBlock::listItem
+                                                                             : MarkdownPrecedingBlock::paragraph;
     }
 
     MarkdownRenderContext& context_;

@@ -10,9 +10,9 @@ namespace RuvoDesignKit::MarkdownStreamSplit {
 namespace {
 
 namespace Characters = MarkdownCharacters;
-constexpr auto npos = std::string_view::npos;
+constexpr auto notFound = std::string_view::npos;
 
-std::size_t runLength(std::string_view text, std::size_t offset, char c) {
+std::size_t splitRunLength(std::string_view text, std::size_t offset, char c) {
     std::size_t end = offset;
     while (Characters::isCharacter(text, end, c)) {
         ++end;
@@ -64,12 +64,12 @@ std::string hideLink(std::string_view text) {
     // An opener before the last line feed has that line feed in its destination, which leaves the text unchanged;
     // so only the last line is searched.
     const std::size_t lastFeed = Characters::findLast(text, '\n', text.size());
-    const std::size_t lastLine = lastFeed == npos ? 0 : lastFeed + 1;
+    const std::size_t lastLine = lastFeed == notFound ? 0 : lastFeed + 1;
     const std::string_view line = text.substr(lastLine);
-    std::size_t opener = npos;
+    std::size_t opener = notFound;
     for (std::size_t end = line.size(); end > 0;) {
         const std::size_t inLine = line.rfind("](", end - 1);
-        if (inLine == npos) {
+        if (inLine == notFound) {
             break;
         }
         const std::size_t found = lastLine + inLine;
@@ -79,7 +79,7 @@ std::string hideLink(std::string_view text) {
         }
         end = inLine;
     }
-    if (opener == npos) {
+    if (opener == notFound) {
         return std::string(text);
     }
     const std::string_view destination = text.substr(opener + 2);
@@ -89,7 +89,7 @@ std::string hideLink(std::string_view text) {
         }
     }
     const std::size_t bracket = Characters::findLast(text, '[', opener);
-    if (bracket == npos || Characters::contains(text.substr(bracket), '`')) {
+    if (bracket == notFound || Characters::contains(text.substr(bracket), '`')) {
         return std::string(text);
     }
     const std::size_t cut = bracket > 0 && Characters::isCharacter(text, bracket - 1, '!') ? bracket - 1 : bracket;
@@ -101,8 +101,8 @@ std::string hideLink(std::string_view text) {
 /// The occurrences of `pair` in `line`, counted without overlap from the start, and where the last one stands.
 std::pair<std::size_t, std::size_t> countPairs(std::string_view line, std::string_view pair) {
     std::size_t count = 0;
-    std::size_t last = npos;
-    for (std::size_t found = Characters::findPair(line, pair); found != npos;
+    std::size_t last = notFound;
+    for (std::size_t found = Characters::findPair(line, pair); found != notFound;
          found = Characters::findPair(line, pair, found + 2)) {
         ++count;
         last = found;
@@ -123,8 +123,8 @@ std::optional<std::string_view> closer(std::string_view line) {
         return "__";
     }
     std::size_t stars = 0;
-    std::size_t lastStar = npos;
-    for (std::size_t found = Characters::find(line, '*'); found != npos;
+    std::size_t lastStar = notFound;
+    for (std::size_t found = Characters::find(line, '*'); found != notFound;
          found = Characters::find(line, '*', found + 1)) {
         ++stars;
         lastStar = found;
@@ -139,7 +139,7 @@ std::optional<std::string_view> closer(std::string_view line) {
 
 std::string closeEmphasis(std::string text) {
     const std::size_t lastFeed = Characters::findLast(text, '\n', text.size());
-    const std::size_t lineStart = lastFeed == npos ? 0 : lastFeed + 1;
+    const std::size_t lineStart = lastFeed == notFound ? 0 : lastFeed + 1;
     const std::string_view line = std::string_view(text).substr(lineStart);
     if (line.empty() || Characters::contains(line, '`')) {
         return text;
@@ -191,7 +191,7 @@ std::optional<std::size_t> tableStart(std::string_view text) {
 LineKind FenceTracker::consume(std::string_view line) {
     const std::size_t runStart = Characters::skipBlanks(line);
     for (const char fenceCharacter : {'`', '~'}) {
-        const std::size_t run = runLength(line, runStart, fenceCharacter);
+        const std::size_t run = splitRunLength(line, runStart, fenceCharacter);
         if (run == 0) {
             continue;
         }
@@ -244,7 +244,7 @@ struct PendingLines {
 /// character that is not white space, `pendingLines` what is known of its lines; `reusedTail` is the text from
 /// `reusedTailStart` to some earlier end of `text`, moved in so that the new tail is extended rather than copied.
 Segmentation scanLines(std::string_view text, std::size_t from, ScanState state, bool pendingHasContent,
-                       PendingLines pendingLines, std::string reusedTail = {}, std::size_t reusedTailStart = npos) {
+                       PendingLines pendingLines, std::string reusedTail = {}, std::size_t reusedTailStart = notFound) {
     auto close = [&](std::size_t end) {
         const std::string_view pending = text.substr(state.segmentStart, end - state.segmentStart);
         state.settledLength += Characters::count(pending);
@@ -332,8 +332,8 @@ Segmentation scanLines(std::string_view text, std::size_t from, ScanState state,
 
     Segmentation result;
     result.segments = std::move(state.segments);
-    const std::size_t reusedEnd = reusedTailStart == npos ? npos : reusedTailStart + reusedTail.size();
-    if (reusedTailStart != npos && state.segmentStart >= reusedTailStart && state.segmentStart < reusedEnd &&
+    const std::size_t reusedEnd = reusedTailStart == notFound ? notFound : reusedTailStart + reusedTail.size();
+    if (reusedTailStart != notFound && state.segmentStart >= reusedTailStart && state.segmentStart < reusedEnd &&
         reusedEnd <= text.size()) {
         result.tail = std::move(reusedTail);
         result.tail.erase(0, state.segmentStart - reusedTailStart);
@@ -411,7 +411,7 @@ std::optional<std::string> stabilizedTail(std::string_view tail) {
             }
             return shown + result;
         }
-        std::size_t end = npos;
+        std::size_t end = notFound;
         forEachLine(text, *start, [&](std::size_t lineStart, std::size_t lineEnd) {
             const std::string_view lineRest = rest(text.substr(lineStart, lineEnd - lineStart));
             if (!Characters::contains(lineRest, '|') && !isDelimiterRow(lineRest)) {
@@ -420,13 +420,13 @@ std::optional<std::string> stabilizedTail(std::string_view tail) {
             }
             return true;
         });
-        if (end != npos) {
+        if (end != notFound) {
             shown.append(text.substr(0, end));
             text = text.substr(end);
             continue;
         }
         const std::size_t lastFeed = Characters::findLast(text, '\n', text.size());
-        if (lastFeed != npos && lastFeed >= *start) {
+        if (lastFeed != notFound && lastFeed >= *start) {
             const std::size_t firstEnd = Characters::lineEnd(text, *start);
             const std::string_view firstLine = text.substr(*start, firstEnd - *start);
             if (firstEnd < lastFeed && Characters::contains(firstLine, '|')) {

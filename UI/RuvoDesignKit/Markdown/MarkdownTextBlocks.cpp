@@ -19,7 +19,7 @@ using Platform::RichText::Attributes;
 using Platform::RichText::FontTraits;
 using Platform::RichText::InlinePresentationIntent;
 using Platform::RichText::ParagraphStyle;
-using Kind = Platform::RichText::PresentationIntent::Kind;
+using BlockKind = Platform::RichText::PresentationIntent::Kind;
 namespace Unicode = Platform::Foundation::Unicode;
 
 namespace {
@@ -95,11 +95,11 @@ AttributedString listMarker(const MarkdownStyle& style, const MarkdownBlockWriti
                             std::size_t itemIndex, const MarkdownFont& font, int ordinal) {
     std::string marker = "\t\u2022\t";
     for (std::size_t index = itemIndex + 1; index < components.size(); ++index) {
-        if (components[index].kind == Kind::orderedList) {
+        if (components[index].kind == BlockKind::orderedList) {
             marker = "\t" + std::to_string(ordinal) + ".\t";
             break;
         }
-        if (components[index].kind == Kind::unorderedList) {
+        if (components[index].kind == BlockKind::unorderedList) {
             break;
         }
     }
@@ -117,7 +117,7 @@ MarkdownBlockSetup blockSetup(const MarkdownStyle& style, const MarkdownBlockWri
     for (std::size_t index = 0; index < components.size(); ++index) {
         const auto& component = components[index];
         switch (component.kind) {
-        case Kind::header: {
+        case BlockKind::header: {
             const auto& sizes = style.headingSizes();
             if (sizes.empty()) {
                 setup.font = MarkdownBoldFontCache::shared().font(style.baseFont()->pointSize());
@@ -128,17 +128,17 @@ MarkdownBlockSetup blockSetup(const MarkdownStyle& style, const MarkdownBlockWri
             paragraph.lineSpacing = 0;
             break;
         }
-        case Kind::listItem:
+        case BlockKind::listItem:
             if (!itemSeen) {
                 itemSeen = true;
                 setup.list.markerPrefix = listMarker(style, components, index, setup.font, component.ordinal);
             }
             break;
-        case Kind::orderedList:
-        case Kind::unorderedList:
+        case BlockKind::orderedList:
+        case BlockKind::unorderedList:
             ++setup.list.depth;
             break;
-        case Kind::blockQuote:
+        case BlockKind::blockQuote:
             setup.quoteID = component.identity;
             setup.font =
                 markdownFontSystem().systemFont(style.blockQuoteFontSize(), Platform::RichText::FontWeight::regular);

@@ -40,8 +40,8 @@ AttributedString rendered(std::string_view markdown, const MarkdownStyle& style 
     return RuvoDesignKit::renderMarkdown(markdown, style, 600, fixedMeasurer);
 }
 
-RuvoDesignKit::MarkdownBlockRun run(std::string text, std::vector<IntentType> components,
-                                    std::optional<InlinePresentationIntent> intent = std::nullopt) {
+RuvoDesignKit::MarkdownBlockRun blockRun(std::string text, std::vector<IntentType> components,
+                                         std::optional<InlinePresentationIntent> intent = std::nullopt) {
     Attributes attributes;
     attributes.presentationIntent = std::make_shared<const PresentationIntent>(std::move(components));
     attributes.inlinePresentationIntent = intent;
@@ -51,7 +51,7 @@ RuvoDesignKit::MarkdownBlockRun run(std::string text, std::vector<IntentType> co
 /// One block rendered by the text-block writer, after whatever `before` wrote.
 AttributedString textBlock(std::vector<IntentType> components, std::string text) {
     MarkdownRenderContext context(MarkdownStyle::defaultStyle(), 600);
-    RuvoDesignKit::renderTextBlock(context, {run(std::move(text), components)}, components);
+    RuvoDesignKit::renderTextBlock(context, {blockRun(std::move(text), components)}, components);
     return std::move(context.output);
 }
 
@@ -61,7 +61,7 @@ AttributedString codeBlock(const std::vector<std::string>& texts) {
     const std::vector<IntentType> code{IntentType::codeBlock("js", 1)};
     RuvoDesignKit::MarkdownRuns runs;
     for (const auto& text : texts) {
-        runs.push_back(run(text, code));
+        runs.push_back(blockRun(text, code));
     }
     RuvoDesignKit::renderCodeBlock(context, runs, "js");
     return std::move(context.output);
@@ -217,7 +217,7 @@ TEST(MarkdownBlockWriters, AlertDetection) {
         SCOPED_TRACE(c.texts.empty() ? "(none)" : c.texts.front());
         RuvoDesignKit::MarkdownRuns runs;
         for (const auto& text : c.texts) {
-            runs.push_back(run(text, quote));
+            runs.push_back(blockRun(text, quote));
         }
         const auto alert = RuvoDesignKit::detectAlert(runs);
         ASSERT_EQ(alert.has_value(), c.kind.has_value());
@@ -232,8 +232,9 @@ TEST(MarkdownBlockWriters, AlertDetection) {
         EXPECT_EQ(remaining, c.remaining);
     }
     // An empty rest drops a following soft break, but not other runs.
-    const auto soft = RuvoDesignKit::detectAlert(
-        {run("[!TIP]", quote), run(" ", quote, InlinePresentationIntent::softBreak), run("body", quote)});
+    const auto soft = RuvoDesignKit::detectAlert({blockRun("[!TIP]", quote),
+                                                  blockRun(" ", quote, InlinePresentationIntent::softBreak),
+                                                  blockRun("body", quote)});
     ASSERT_TRUE(soft);
     ASSERT_EQ(soft->remaining.size(), 1U);
     EXPECT_EQ(soft->remaining.front().text, "body");
@@ -256,7 +257,7 @@ TEST(MarkdownBlockWriters, HeadingSizesFallBackToTheBaseSizeWhenEmpty) {
     const auto style = MarkdownStyle::defaultStyle().with([](auto& c) { c.fonts.headingSizes.clear(); });
     MarkdownRenderContext context(style, 600);
     const std::vector<IntentType> heading{IntentType::header(3, 1)};
-    RuvoDesignKit::renderTextBlock(context, {run("Title", heading)}, heading);
+    RuvoDesignKit::renderTextBlock(context, {blockRun("Title", heading)}, heading);
     EXPECT_EQ(context.output.attributes(0).font->pointSize(), style.baseFont()->pointSize());
     EXPECT_TRUE(context.output.attributes(0).font->traits().bold);
 }
@@ -274,9 +275,9 @@ TEST(MarkdownBlockWriters, LinkFontKeepsItalicAndMonospaceNeverBold) {
 
 TEST(MarkdownBlockWriters, AFootnoteReferenceCarriesTheRunsLinkAndLineStyles) {
     const std::vector<IntentType> paragraph{IntentType::paragraph(1)};
-    auto reference = run("x" + RuvoDesignKit::MarkdownPlaceholder::footnoteReference(3).token() +
-                             RuvoDesignKit::MarkdownPlaceholder::footnoteDefinition(4).token(),
-                         paragraph, InlinePresentationIntent::strikethrough);
+    auto reference = blockRun("x" + RuvoDesignKit::MarkdownPlaceholder::footnoteReference(3).token() +
+                                  RuvoDesignKit::MarkdownPlaceholder::footnoteDefinition(4).token(),
+                              paragraph, InlinePresentationIntent::strikethrough);
     reference.run.attributes.link = Platform::Foundation::URL::parse("https://example.com");
     AttributedString text;
     const auto font = MarkdownStyle::defaultStyle().baseFont();

@@ -20,7 +20,7 @@ using Platform::Foundation::JSONValue;
 
 const std::string peers = std::string(RUVO_TEST_DIR) + "/Peers";
 
-std::optional<std::string> run(const std::string& command) {
+std::optional<std::string> runPeer(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return std::nullopt;
@@ -86,7 +86,7 @@ std::vector<std::string> structure(const JSONValue& blocks, bool asTheEditorKeep
 }
 
 TEST(MarkdownConverterPeer, TheWrittenMarkdownHasTheInputsStructureForCommonMark) {
-    if (!run("command -v node >/dev/null 2>&1 && echo yes") ||
+    if (!runPeer("command -v node >/dev/null 2>&1 && echo yes") ||
         !std::filesystem::exists(peers + "/node_modules/commonmark")) {
         GTEST_SKIP() << "Node.js or the peer packages are missing (npm ci --prefix " << peers << ")";
     }
@@ -121,7 +121,7 @@ TEST(MarkdownConverterPeer, TheWrittenMarkdownHasTheInputsStructureForCommonMark
         }
         out << "]";
     }
-    const auto printed = run("cd '" + peers + "' && node block-structure.mjs < '" + file.string() + "'");
+    const auto printed = runPeer("cd '" + peers + "' && node block-structure.mjs < '" + file.string() + "'");
     std::filesystem::remove(file);
     ASSERT_TRUE(printed);
     const auto parsed = Platform::Foundation::JSONReader::read(*printed);

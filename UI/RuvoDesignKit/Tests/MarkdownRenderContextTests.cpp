@@ -24,7 +24,7 @@ using RuvoDesignKit::MarkdownRenderContext;
 using RuvoDesignKit::MarkdownStyle;
 using RuvoDesignKitTests::RecordingWriters;
 
-std::string readFile(const std::filesystem::path& path) {
+std::string fileContents(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
@@ -58,10 +58,10 @@ AttributedString render(std::string_view markdown, RecordingWriters& writers) {
 TEST(MarkdownRenderContext, SampleTextsGiveTheWriterCallsOfTheirGoldenFiles) {
     const auto folder = std::filesystem::path(RUVO_TEST_DIR) / "Golden" / "Render";
     for (const char* name : {"two-paragraphs", "nested-list", "two-tables", "blocks"}) {
-        const auto expected = readFile(folder / (std::string(name) + ".calls"));
+        const auto expected = fileContents(folder / (std::string(name) + ".calls"));
         ASSERT_FALSE(expected.empty()) << name;
         RecordingWriters writers;
-        (void)render(withTokens(readFile(folder / (std::string(name) + ".md"))), writers);
+        (void)render(withTokens(fileContents(folder / (std::string(name) + ".md"))), writers);
         EXPECT_EQ(joined(writers.calls), expected) << name;
     }
 }

@@ -16,15 +16,16 @@ using Platform::Concurrency::Duration;
 using Platform::Concurrency::MainRunLoop;
 using Platform::Concurrency::ManualClock;
 
-struct Fixture {
+struct VisibilityFixture {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     QuickActionsVisibility visibility;
     int changes = 0;
 
-    Fixture(bool showOnHover, bool debounce, bool forceShow) : visibility(showOnHover, debounce, forceShow, clock) {
+    VisibilityFixture(bool showOnHover, bool debounce, bool forceShow)
+        : visibility(showOnHover, debounce, forceShow, clock) {
         visibility.setOnChange([this] { ++changes; });
     }
-    ~Fixture() { MainRunLoop::main().runUntilIdle(); }
+    ~VisibilityFixture() { MainRunLoop::main().runUntilIdle(); }
 
     /// A hover change whose wait has started.
     void hover(bool hovering) {
@@ -57,7 +58,7 @@ TEST(QuickActionsVisibility, FlagsDecideWhatHoverCanDo) {
          {Case{"neither: present but hidden, hover changes nothing", false, false, false, false},
           Case{"hover only", true, false, false, true}, Case{"forced without hover tracking", false, true, true, true},
           Case{"forced and hover", true, true, true, true}}) {
-        Fixture fixture(c.showOnHover, false, c.forceShow);
+        VisibilityFixture fixture(c.showOnHover, false, c.forceShow);
         EXPECT_EQ(fixture.visibility.isVisible(), c.visibleAtRest) << c.name;
         fixture.visibility.hoverChanged(true);
         EXPECT_EQ(fixture.visibility.isVisible(), c.visibleWhileHovered) << c.name << ": at once without debouncing";
@@ -67,7 +68,7 @@ TEST(QuickActionsVisibility, FlagsDecideWhatHoverCanDo) {
 }
 
 TEST(QuickActionsVisibility, ALaterForceShowPinsTheRowAndTellsOnlyRealChanges) {
-    Fixture fixture(true, false, false);
+    VisibilityFixture fixture(true, false, false);
     fixture.visibility.setForceShow(false);
     EXPECT_EQ(fixture.changes, 0);
     fixture.visibility.setForceShow(true);
@@ -81,7 +82,7 @@ TEST(QuickActionsVisibility, ALaterForceShowPinsTheRowAndTellsOnlyRealChanges) {
 }
 
 TEST(QuickActionsVisibility, AHiddenRowNeedsNineTenthsOfASecondAndAShownOneLeavesInATenth) {
-    Fixture fixture(true, true, false);
+    VisibilityFixture fixture(true, true, false);
     EXPECT_EQ(fixture.visibility.currentDelay(), QuickActionsVisibility::hiddenDelay);
 
     // A 0.5 s pass never reveals it.
@@ -111,7 +112,7 @@ TEST(QuickActionsVisibility, AHiddenRowNeedsNineTenthsOfASecondAndAShownOneLeave
 }
 
 TEST(QuickActionsVisibility, EveryChangeRestartsTheWaitAcrossBothDelays) {
-    Fixture fixture(true, true, false);
+    VisibilityFixture fixture(true, true, false);
     fixture.hover(true);
     fixture.advance(800);
     fixture.hover(true);
@@ -130,7 +131,7 @@ TEST(QuickActionsVisibility, EveryChangeRestartsTheWaitAcrossBothDelays) {
 }
 
 TEST(QuickActionsVisibility, AForcedRowIsVisibleAtOnceAndHoverTakesATenth) {
-    Fixture fixture(true, true, true);
+    VisibilityFixture fixture(true, true, true);
     EXPECT_TRUE(fixture.visibility.isVisible());
     EXPECT_EQ(fixture.visibility.currentDelay(), QuickActionsVisibility::visibleDelay);
     fixture.hover(true);

@@ -76,7 +76,7 @@ SwipeListAction action(bool closesOnSuccess, SwipeListAction::Action work) {
             closesOnSuccess, false,         std::move(work)};
 }
 
-struct Fixture {
+struct SwipeButtonFixture {
     ManualMainExecutor main;
     std::shared_ptr<CountingSystemBeep> beep = std::make_shared<CountingSystemBeep>();
     RecordingState state;
@@ -90,7 +90,7 @@ struct Fixture {
 
 TEST(SwipeActionButtonModel, AnActionWithoutWorkSucceedsAndClosesOnlyWhenItSaysSo) {
     for (const bool closes : {true, false}) {
-        Fixture fixture;
+        SwipeButtonFixture fixture;
         SwipeActionButtonModel model(action(closes, {}), fixture.beep, fixture.main);
         model.setContext(fixture.state.context());
         std::vector<bool> loading;
@@ -108,7 +108,7 @@ TEST(SwipeActionButtonModel, AnActionWithoutWorkSucceedsAndClosesOnlyWhenItSaysS
 
 TEST(SwipeActionButtonModel, AFailureClosesAndBeepsUnlessTheEnvironmentSaysNo) {
     for (const bool beeps : {true, false}) {
-        Fixture fixture;
+        SwipeButtonFixture fixture;
         SwipeActionButtonModel model(action(false, [] { return false; }), fixture.beep, fixture.main);
         model.setContext(fixture.state.context());
         model.setBeepOnFailure(beeps);
@@ -138,7 +138,7 @@ TEST(SwipeActionButtonModel, OnlyAMarkedButtonFollowsTheStateAndNeverOnItsFirstR
         {"expanded and none rest", true, triggering, {expanded, triggering, std::nullopt}, {false, true, false}, 0},
     };
     for (const Case& c : cases) {
-        Fixture fixture;
+        SwipeButtonFixture fixture;
         int runs = 0;
         SwipeActionButtonModel model(action(true,
                                             [&runs] {
@@ -165,7 +165,7 @@ TEST(SwipeActionButtonModel, OnlyAMarkedButtonFollowsTheStateAndNeverOnItsFirstR
 }
 
 TEST(SwipeActionButtonModel, AClickRunsEvenAnUnmarkedButton) {
-    Fixture fixture;
+    SwipeButtonFixture fixture;
     int runs = 0;
     SwipeActionButtonModel model(action(true,
                                         [&runs] {
@@ -182,7 +182,7 @@ TEST(SwipeActionButtonModel, AClickRunsEvenAnUnmarkedButton) {
 }
 
 TEST(SwipeActionButtonModel, OverlappingRunsEachEndLoadingAndApplyTheirOwnRule) {
-    Fixture fixture;
+    SwipeButtonFixture fixture;
     Answers answers;
     SwipeActionButtonModel model(action(false, answers.action()), fixture.beep, fixture.main);
     model.setContext(fixture.state.context());
@@ -205,7 +205,7 @@ TEST(SwipeActionButtonModel, OverlappingRunsEachEndLoadingAndApplyTheirOwnRule) 
 }
 
 TEST(SwipeActionButtonModel, ARunOutlivesItsButton) {
-    Fixture fixture;
+    SwipeButtonFixture fixture;
     Answers answers;
     {
         SwipeActionButtonModel model(action(false, answers.action()), fixture.beep, fixture.main);
@@ -235,7 +235,7 @@ TEST(SwipeActionButtonModel, TheIconRidesOnTheEdgeNextToTheContentWhileTriggered
         {false, SwipeSide::leading, SwipeState::triggering, Alignment::trailing, 0},
     };
     for (const Case& c : cases) {
-        Fixture fixture;
+        SwipeButtonFixture fixture;
         SwipeActionButtonModel model(action(true, {}), fixture.beep, fixture.main);
         model.setAllowSwipeToTrigger(c.mark);
         model.setContext(fixture.state.context(c.side));

@@ -44,7 +44,7 @@ struct FakeWindow {
     std::vector<Clock::Instant> computations;
 };
 
-struct Fixture {
+struct ReaderFixture {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     FakeWindow window;
     Place<Rect> frame;
@@ -76,7 +76,7 @@ struct Fixture {
 };
 
 TEST(ScreenFrameReader, ABurstGivesOneComputationAfterTheLastRequest) {
-    Fixture f;
+    ReaderFixture f;
     f.window.placement = ScreenPlacement{{10, 20, 300, 40}, left};
     f.reader->windowChanged();
     ASSERT_EQ(f.window.computations.size(), 1u) << "the first delivery is immediate";
@@ -109,7 +109,7 @@ TEST(ScreenFrameReader, ABurstGivesOneComputationAfterTheLastRequest) {
 }
 
 TEST(ScreenFrameReader, WithoutAWindowNothingIsDelivered) {
-    Fixture f;
+    ReaderFixture f;
     f.frame.value = {1, 2, 3, 4};
     f.reader->requestUpdate(); // before any window: dropped
     f.reader->windowChanged();
@@ -127,7 +127,7 @@ TEST(ScreenFrameReader, WithoutAWindowNothingIsDelivered) {
 }
 
 TEST(ScreenFrameReader, AnotherDisplayWritesTheScreenOnceAMoveWithinOneOnlyTheFrame) {
-    Fixture f;
+    ReaderFixture f;
     f.window.placement = ScreenPlacement{{100, 100, 20, 20}, left};
     f.reader->windowChanged();
     ASSERT_EQ(f.screen.writes, 1);
@@ -179,7 +179,7 @@ TEST(ScreenFrameReader, TheScreenRuleComparesScreenIDs) {
 }
 
 TEST(ScreenFrameReader, NothingRunsOnceTheReaderIsGone) {
-    Fixture f;
+    ReaderFixture f;
     f.window.placement = ScreenPlacement{{0, 0, 10, 10}, left};
     f.reader->windowChanged();
     f.window.placement->frame = {9, 9, 10, 10};

@@ -22,7 +22,7 @@ using CleanupLinkCore::BridgeInvocationOutcome;
 using CleanupLinkCore::BridgeInvocationResult;
 using CleanupLinkCore::BridgeUnservedReason;
 using Outcome = Platform::SkillServer::ToolCallOutcome;
-using Texts = AgentAbilitiesCore::CleanUpTool::Texts;
+using CleanUpTexts = AgentAbilitiesCore::CleanUpTool::Texts;
 
 const std::string failureDocument =
     R"({"code":"busy","error":{"code":"busy","message":"Busy now."},"kind":"error","message":"Busy now.","schema_version":2})";
@@ -80,17 +80,18 @@ TEST(ToolCallOutcome, RefusalFacts) {
     for (const auto& [refusal, arguments, fact] : std::vector<Case>{
              {Refusal::run, R"({"tasks":[]})",
               std::string(AgentAbilitiesCore::RunMaintenanceTasksTool::Texts::runRefusedFact)},
-             {Refusal::run, R"({"step":null})", std::string(Texts::steppedDeniedFact)},
+             {Refusal::run, R"({"step":null})", std::string(CleanUpTexts::steppedDeniedFact)},
              {Refusal::removal, R"({"items":[]})",
               std::string(AgentAbilitiesCore::RemovePerformanceItemsTool::Texts::removeRefusedFact)},
-             {Refusal::removal, R"({"step":"x"})", std::string(Texts::steppedDeniedFact)},
+             {Refusal::removal, R"({"step":"x"})", std::string(CleanUpTexts::steppedDeniedFact)},
              {Refusal::move, R"({"scan_id":"s1"})",
               std::string(AgentAbilitiesCore::MoveItemsTool::Texts::moveRefusedFact)},
-             {Refusal::move, R"({"scan_id":"stepped"})", std::string(Texts::steppedDeniedFact)},
+             {Refusal::move, R"({"scan_id":"stepped"})", std::string(CleanUpTexts::steppedDeniedFact)},
              {Refusal::clean, R"({"scan_id":"s1","selection_version":"v1"})",
-              std::string(Texts::cleanRefusedFact) + " " + std::string(Texts::smallerSelectionFact)},
-             {Refusal::clean, R"({"scan_id":"s1","selection_version":"v0"})", std::string(Texts::cleanRefusedFact)},
-             {Refusal::clean, R"({"scan_id":"stepped"})", std::string(Texts::steppedDeniedFact)},
+              std::string(CleanUpTexts::cleanRefusedFact) + " " + std::string(CleanUpTexts::smallerSelectionFact)},
+             {Refusal::clean, R"({"scan_id":"s1","selection_version":"v0"})",
+              std::string(CleanUpTexts::cleanRefusedFact)},
+             {Refusal::clean, R"({"scan_id":"stepped"})", std::string(CleanUpTexts::steppedDeniedFact)},
          }) {
         const auto answer = outcomes.refusalOutcome(refusal, json(arguments));
         EXPECT_EQ(answer.text, "[cancelled] " + fact) << arguments;

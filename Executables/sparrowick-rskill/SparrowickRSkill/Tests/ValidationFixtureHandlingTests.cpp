@@ -24,10 +24,10 @@ using Kind = AgentAbilitiesCore::ResultSchemaV2::Kind;
 
 namespace {
 
-struct RecordingReporter final : RSkillProgressReporter {
+struct ValidationReporter final : RSkillProgressReporter {
     struct Recorded final : Step {
-        RecordingReporter* owner;
-        explicit Recorded(RecordingReporter* owner) : owner(owner) {}
+        ValidationReporter* owner;
+        explicit Recorded(ValidationReporter* owner) : owner(owner) {}
         void update(double fraction) override { owner->events.push_back("update " + std::to_string(fraction)); }
         void activity(const std::string& text) override { owner->events.push_back("activity " + text); }
     };
@@ -91,13 +91,13 @@ TEST(ValidationFixtureHandlingTests, AnswersExampleBytesAndTextWhateverTheArgume
 
 TEST(ValidationFixtureHandlingTests, ScanToolsJumpToCompleteOnlyWithAReporter) {
     const ValidationFixtureHandling handling;
-    auto reporter = std::make_shared<RecordingReporter>();
+    auto reporter = std::make_shared<ValidationReporter>();
     const auto outcome = handling.handle("scan_junk", "{}", ToolCallContext{reporter, {}});
     EXPECT_EQ(outcome.text, "Example scan result. Nothing was scanned on this Mac.");
     EXPECT_EQ(reporter->events, (std::vector<std::string>{"begin scan_junk", "update 1.000000"}));
     EXPECT_FALSE(handling.handle("scan_junk", "{}", {}).isError);
 
-    auto other = std::make_shared<RecordingReporter>();
+    auto other = std::make_shared<ValidationReporter>();
     EXPECT_FALSE(handling.handle("get_status", "{}", ToolCallContext{other, {}}).isError);
     EXPECT_TRUE(other->events.empty());
 }

@@ -14,13 +14,13 @@
 namespace DXRedux {
 namespace {
 
-struct Counter {
+struct MiddlewareCounter {
     int value = 0;
-    bool operator==(const Counter&) const = default;
+    bool operator==(const MiddlewareCounter&) const = default;
 };
 
-struct Add : ActionType {
-    explicit Add(int amount) : amount(amount) {}
+struct AddThroughMiddleware : ActionType {
+    explicit AddThroughMiddleware(int amount) : amount(amount) {}
     int amount;
 };
 struct Reset : ActionType {};
@@ -34,9 +34,9 @@ struct Tagged : ActionType {
 
 using Testing::Events;
 
-Reducer<Counter> counterReducer(Events& events) {
-    return [&events](Counter state, const ActionType& action) {
-        if (const auto* add = actionAs<Add>(action)) {
+Reducer<MiddlewareCounter> counterReducer(Events& events) {
+    return [&events](MiddlewareCounter state, const ActionType& action) {
+        if (const auto* add = actionAs<AddThroughMiddleware>(action)) {
             events.add("reduce add " + std::to_string(add->amount));
             state.value += add->amount;
         } else if (actionAs<Reset>(action)) {
@@ -49,24 +49,25 @@ Reducer<Counter> counterReducer(Events& events) {
     };
 }
 
-std::string states(const Counter& before, const Counter& after) {
+std::string states(const MiddlewareCounter& before, const MiddlewareCounter& after) {
     return std::to_string(before.value) + "->" + std::to_string(after.value);
 }
 
 TEST(CaseMiddlewareTests, HandlersRunAfterTheReductionInRegistrationOrderForTheirTypeOnly) {
     Events events;
-    auto middleware = std::make_shared<CaseMiddleware<Counter>>();
-    middleware->addCase<Add>([&](const Add& add, const Counter& before, const Counter& after, const ActionSink&) {
+    auto middleware = std::make_shared<CaseMiddleware<MiddlewareCounter>>();
+    middleware->addCase<AddThroughMiddleware>([&](const AddThroughMiddleware& add, const MiddlewareCounter& before,
+                                                  const MiddlewareCounter& after, const ActionSink&) {
         events.add("first add " + std::to_string(add.amount) + " " + states(before, after));
     });
-    middleware->addCase<Reset>([&](const Reset&, const Counter& before, const Counter& after, const ActionSink&) {
-        events.add("reset " + states(before, after));
-    });
-    middleware->addCase<Add>([&](const Add& add, const Counter& before, const Counter& after, const ActionSink&) {
+    middleware->addCase<Reset>([&](const Reset&, const MiddlewareCounter& before, const MiddlewareCounter& after,
+                                   const ActionSink&) { events.add("reset " + states(before, after)); });
+    middleware->addCase<AddThroughMiddleware>([&](const AddThroughMiddleware& add, const MiddlewareCounter& before,
+                                                  const MiddlewareCounter& after, const ActionSink&) {
         events.add("second add " + std::to_string(add.amount) + " " + states(before, after));
     });
-    Store<Counter> store(Counter{.value = 1}, [&] { return counterReducer(events); }, {middleware});
-    store.dispatch(Add(2));
+    Store<MiddlewareCounter> store(MiddlewareCounter{.value = 1}, [&] { return counterReducer(events); }, {middleware});
+    store.dispatch(AddThroughMiddleware(2));
     store.dispatch(Tagged(0, ""));
     store.dispatch(Reset());
     EXPECT_EQ(store.getState().value, 0);
@@ -76,10 +77,10 @@ TEST(CaseMiddlewareTests, HandlersRunAfterTheReductionInRegistrationOrderForThei
 
 TEST(CaseMiddlewareTests, ValueCasesMatchByEqualityAndReceiveTheKeptValue) {
     Events events;
-    auto middleware = std::make_shared<CaseMiddleware<Counter>>();
-    middleware->addCase(Tagged(1, "kept"), [&](const Tagged& tagged, const Counter&, const Counter&,
+    auto middleware = std::make_shared<CaseMiddleware<MiddlewareCounter>>();
+    middleware->addCase(Tagged(1, "kept"), [&](const Tagged& tagged, const MiddlewareCounter&, const MiddlewareCounter&,
                                                const ActionSink&) { events.add("handled " + tagged.note); });
-    Store<Counter> store(Counter{}, [&] { return counterReducer(events); }, {middleware});
+    Store<MiddlewareCounter> store(MiddlewareCounter{}, [&] { return counterReducer(events); }, {middleware});
     store.dispatch(Tagged(2, "unequal"));
     store.dispatch(Tagged(1, "dispatched"));
     static_cast<void>(store.getState());
@@ -88,18 +89,18 @@ TEST(CaseMiddlewareTests, ValueCasesMatchByEqualityAndReceiveTheKeptValue) {
 
 TEST(CaseMiddlewareTests, AnActionAHandlerDispatchesRunsAfterTheCurrentOneWithItsResult) {
     Events events;
-    auto middleware = std::make_shared<CaseMiddleware<Counter>>();
-    middleware->addCase<Add>(
-        [&](const Add& add, const Counter& before, const Counter& after, const ActionSink& dispatch) {
-            events.add("handler add " + std::to_string(add.amount) + " " + states(before, after));
-            if (add.amount == 1) {
-                dispatch(makeAction(Add(10)));
-                events.add("handler dispatched");
-            }
-        });
-    Store<Counter> store(Counter{}, [&] { return counterReducer(events); }, {middleware});
+    auto middleware = std::make_shared<CaseMiddleware<MiddlewareCounter>>();
+    middleware->addCase<AddThroughMiddleware>([&](const AddThroughMiddleware& add, const MiddlewareCounter& before,
+                                                  const MiddlewareCounter& after, const ActionSink& dispatch) {
+        events.add("handler add " + std::to_string(add.amount) + " " + states(before, after));
+        if (add.amount == 1) {
+            dispatch(makeAction(AddThroughMiddleware(10)));
+            events.add("handler dispatched");
+        }
+    });
+    Store<MiddlewareCounter> store(MiddlewareCounter{}, [&] { return counterReducer(events); }, {middleware});
     auto stream = store.state();
-    store.dispatch(Add(1));
+    store.dispatch(AddThroughMiddleware(1));
     auto it = stream.makeIterator();
     while (auto state = it.next()) {
         if (state->value == 11) {
@@ -112,11 +113,12 @@ TEST(CaseMiddlewareTests, AnActionAHandlerDispatchesRunsAfterTheCurrentOneWithIt
 }
 
 /// Stops every `Add` of an odd amount; lets even ones through after recording them.
-class EvenAdds final : public TypedMiddleware<Counter, Add> {
+class EvenAdds final : public TypedMiddleware<MiddlewareCounter, AddThroughMiddleware> {
 public:
     explicit EvenAdds(Events& events) : events_(events) {}
-    void onTypedAction(const std::shared_ptr<const Add>& action, const StateReader<Counter>& state,
-                       const ActionSink& next, const ActionSink& dispatch) override {
+    void onTypedAction(const std::shared_ptr<const AddThroughMiddleware>& action,
+                       const StateReader<MiddlewareCounter>& state, const ActionSink& next,
+                       const ActionSink& dispatch) override {
         static_cast<void>(dispatch);
         events_.add("typed add " + std::to_string(action->amount) + " at " + std::to_string(state().value));
         if (action->amount % 2 == 0) {
@@ -130,12 +132,13 @@ private:
 
 TEST(TypedMiddlewareTests, SeesOnlyItsTypeAndCanStopIt) {
     Events events;
-    Store<Counter> store(Counter{}, [&] { return counterReducer(events); },
-                         {std::make_shared<EvenAdds>(events), std::make_shared<TypedMiddleware<Counter, Reset>>()});
-    store.dispatch(Add(2));
-    store.dispatch(Add(3));
+    Store<MiddlewareCounter> store(
+        MiddlewareCounter{}, [&] { return counterReducer(events); },
+        {std::make_shared<EvenAdds>(events), std::make_shared<TypedMiddleware<MiddlewareCounter, Reset>>()});
+    store.dispatch(AddThroughMiddleware(2));
+    store.dispatch(AddThroughMiddleware(3));
     store.dispatch(Reset());
-    store.dispatch(Add(4));
+    store.dispatch(AddThroughMiddleware(4));
     EXPECT_EQ(store.getState().value, 4);
     EXPECT_EQ(events.list(), (std::vector<std::string>{"typed add 2 at 0", "reduce add 2", "typed add 3 at 2",
                                                        "reduce reset", "typed add 4 at 0", "reduce add 4"}));
@@ -143,9 +146,10 @@ TEST(TypedMiddlewareTests, SeesOnlyItsTypeAndCanStopIt) {
 
 TEST(MiddlewareTests, BaseAndEmptyCaseMiddlewaresPassEverythingOn) {
     Events events;
-    Store<Counter> store(Counter{}, [&] { return counterReducer(events); },
-                         {std::make_shared<BaseMiddleware<Counter>>(), std::make_shared<CaseMiddleware<Counter>>()});
-    store.dispatch(Add(1));
+    Store<MiddlewareCounter> store(
+        MiddlewareCounter{}, [&] { return counterReducer(events); },
+        {std::make_shared<BaseMiddleware<MiddlewareCounter>>(), std::make_shared<CaseMiddleware<MiddlewareCounter>>()});
+    store.dispatch(AddThroughMiddleware(1));
     store.dispatch(Reset());
     store.dispatch(Tagged(0, ""));
     static_cast<void>(store.getState());

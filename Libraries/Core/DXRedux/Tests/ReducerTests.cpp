@@ -17,31 +17,31 @@ struct Rename : ActionType {
     std::string name{};
 };
 
-struct Counter {
+struct ReducedCounter {
     int value = 0;
     std::string name{};
     std::vector<std::string> seen{};
-    bool operator==(const Counter&) const = default;
+    bool operator==(const ReducedCounter&) const = default;
 };
 
-using Builder = ReducerBuilder<Counter>;
+using Builder = ReducerBuilder<ReducedCounter>;
 
-Counter increment(const Counter& state, const Increment&) {
+ReducedCounter increment(const ReducedCounter& state, const Increment&) {
     auto next = state;
     next.value += 1;
     return next;
 }
 
-const auto doubled = [](Counter state, const Double&) {
+const auto doubled = [](ReducedCounter state, const Double&) {
     state.value *= 2;
     return state;
 };
 
-const auto plainIncrement = [](Counter state, const ActionType&) {
+const auto plainIncrement = [](ReducedCounter state, const ActionType&) {
     state.value += 1;
     return state;
 };
-const auto plainDouble = [](Counter state, const ActionType&) {
+const auto plainDouble = [](ReducedCounter state, const ActionType&) {
     state.value *= 2;
     return state;
 };
@@ -49,29 +49,29 @@ const auto plainDouble = [](Counter state, const ActionType&) {
 TEST(ReducerBuilderTests, BlockRunsItsReducersInOrderOnEachOthersResult) {
     struct Case {
         std::string label;
-        Reducer<Counter> reducer;
+        Reducer<ReducedCounter> reducer;
         int expected;
     };
     const Case cases[] = {
         {"increment then double", Builder::buildBlock(plainIncrement, plainDouble), 4},
         {"double then increment", Builder::buildBlock(plainDouble, plainIncrement), 3},
         {"nested blocks", Builder::buildBlock(Builder::buildBlock(plainIncrement, plainIncrement), plainDouble), 6},
-        {"empty block", Builder::buildBlock(std::vector<Reducer<Counter>>{}), 1},
+        {"empty block", Builder::buildBlock(std::vector<Reducer<ReducedCounter>>{}), 1},
         {"optional none", Builder::buildOptional(std::nullopt), 1},
         {"optional some", Builder::buildOptional(Builder::buildExpression(plainDouble)), 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.reducer(Counter{.value = 1}, Increment{}).value, c.expected) << c.label;
+        EXPECT_EQ(c.reducer(ReducedCounter{.value = 1}, Increment{}).value, c.expected) << c.label;
     }
 }
 
 TEST(ReducerBuilderTests, TypedAndInPlaceComponentsApplyOnlyToTheirActionType) {
-    const auto reducer = Builder::buildBlock(&increment, doubled,
-                                             [](Counter& state, const Rename& action) { state.name = action.name; });
+    const auto reducer = Builder::buildBlock(
+        &increment, doubled, [](ReducedCounter& state, const Rename& action) { state.name = action.name; });
     struct Case {
         std::string label;
         Action action;
-        Counter expected;
+        ReducedCounter expected;
     };
     const Case cases[] = {
         {"increment", makeAction(Increment{}), {.value = 4, .name = "a"}},
@@ -80,7 +80,7 @@ TEST(ReducerBuilderTests, TypedAndInPlaceComponentsApplyOnlyToTheirActionType) {
         {"another type", std::make_shared<const ActionType>(), {.value = 3, .name = "a"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(reducer(Counter{.value = 3, .name = "a"}, *c.action), c.expected) << c.label;
+        EXPECT_EQ(reducer(ReducedCounter{.value = 3, .name = "a"}, *c.action), c.expected) << c.label;
     }
 }
 
@@ -90,13 +90,13 @@ TEST(ReducerBuilderTests, CombineCallsTheBlockOnce) {
         ++calls;
         return Builder::buildBlock(&increment, doubled);
     });
-    EXPECT_EQ(reducer(Counter{.value = 1}, Increment{}).value, 2);
-    EXPECT_EQ(reducer(Counter{.value = 1}, Double{}).value, 2);
+    EXPECT_EQ(reducer(ReducedCounter{.value = 1}, Increment{}).value, 2);
+    EXPECT_EQ(reducer(ReducedCounter{.value = 1}, Double{}).value, 2);
     EXPECT_EQ(calls, 1);
 }
 
 struct Parent {
-    Counter counter{};
+    ReducedCounter counter{};
     int untouched = 7;
     std::string label = "kept";
     bool operator==(const Parent&) const = default;
@@ -104,32 +104,34 @@ struct Parent {
 
 TEST(SliceTests, EachFormChangesOnlyItsField) {
     int blockCalls = 0;
-    const auto recordingReducer = [](Counter sub, const ActionType& action) {
+    const auto recordingReducer = [](ReducedCounter sub, const ActionType& action) {
         sub.seen.push_back(actionAs<Increment>(action) ? "increment" : "other");
         return sub;
     };
     struct Case {
         std::string label;
-        Slice<Parent, Counter> slice;
-        Counter afterIncrement;
-        Counter afterOther;
+        Slice<Parent, ReducedCounter> slice;
+        ReducedCounter afterIncrement;
+        ReducedCounter afterOther;
     };
     const Case cases[] = {
         {"plain reducer sees every action",
-         Slice<Parent, Counter>(&Parent::counter, recordingReducer),
+         Slice<Parent, ReducedCounter>(&Parent::counter, recordingReducer),
          {.value = 5, .seen = {"increment"}},
          {.value = 5, .seen = {"other"}}},
         {"builder block",
-         Slice<Parent, Counter>(&Parent::counter,
-                                [&] {
-                                    ++blockCalls;
-                                    return ReducerBuilder<Counter>::buildBlock(&increment, recordingReducer);
-                                }),
+         Slice<Parent, ReducedCounter>(&Parent::counter,
+                                       [&] {
+                                           ++blockCalls;
+                                           return ReducerBuilder<ReducedCounter>::buildBlock(&increment,
+                                                                                             recordingReducer);
+                                       }),
          {.value = 6, .seen = {"increment"}},
          {.value = 5, .seen = {"other"}}},
-        {"typed function", Slice<Parent, Counter>(&Parent::counter, &increment), {.value = 6}, {.value = 5}},
+        {"typed function", Slice<Parent, ReducedCounter>(&Parent::counter, &increment), {.value = 6}, {.value = 5}},
         {"in-place function",
-         Slice<Parent, Counter>(&Parent::counter, [](Counter& sub, const Increment&) { sub.value *= 10; }),
+         Slice<Parent, ReducedCounter>(&Parent::counter,
+                                       [](ReducedCounter& sub, const Increment&) { sub.value *= 10; }),
          {.value = 50},
          {.value = 5}},
     };

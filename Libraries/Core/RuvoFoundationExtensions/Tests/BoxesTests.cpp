@@ -1,3 +1,5 @@
+#include "SequenceTestSupport.hpp"
+
 #include <RuvoFoundationExtensions/Atomic.hpp>
 #include <RuvoFoundationExtensions/OptionalGet.hpp>
 #include <RuvoFoundationExtensions/ResultOperations.hpp>
@@ -23,14 +25,8 @@ namespace {
 using Platform::Concurrency::CancellationError;
 using Platform::Concurrency::Task;
 
-struct Boom : Platform::Core::Error {
-    std::string description() const override { return "boom"; }
-};
-
-void waitForCancellation() {
-    static const Platform::Concurrency::ManualClock frozen;
-    frozen.sleepFor(Platform::Concurrency::Duration::seconds(std::int64_t(3600)));
-}
+using Testing::Boom;
+using Testing::waitForCancellation;
 
 TEST(AtomicTests, MutateReturnsTheChangedValueAndKeepsAPartialChangeOnError) {
     Atomic<std::vector<int>> list({1});

@@ -358,8 +358,8 @@ std::string describe(const RuvoAnalyticsEvent& event) {
 }
 
 /// One screen over the fake, with every analytics event, navigation action and platform call in one log.
-struct Screen {
-    explicit Screen(
+struct AgreementsScreen {
+    explicit AgreementsScreen(
         bool sharing = false,
         AgreementsScreenActions::BackgroundRunner runner = [](std::function<void()> job) { job(); })
         : isSharing(sharing), platform(std::make_shared<FakeAgreements>(log)) {
@@ -399,13 +399,13 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
         const char* name;
         bool sharing;
         std::vector<AcceptanceOutcome> outcomes;
-        std::function<void(Screen&)> steps;
+        std::function<void(AgreementsScreen&)> steps;
         std::vector<std::string> log;
     } rows[] = {
         {"on screen in loading, then pending, accepting, acceptFailed: one termsShown",
          false,
          {},
-         [&](Screen& s) {
+         [&](AgreementsScreen& s) {
              s.show();
              s.set(PlatformAccess::pending(list));
              s.set(PlatformAccess::accepting(list));
@@ -415,7 +415,7 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
         {"leaving and coming back while pending: termsShown again",
          false,
          {},
-         [&](Screen& s) {
+         [&](AgreementsScreen& s) {
              s.set(PlatformAccess::pending(list));
              s.show();
              s.hide();
@@ -425,7 +425,7 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
         {"accept in pending with sharing on, then success",
          true,
          {AcceptanceOutcome{}},
-         [&](Screen& s) {
+         [&](AgreementsScreen& s) {
              s.set(PlatformAccess::pending(list));
              s.show();
              s.tap("Ruvo.Terms.agree");
@@ -435,7 +435,7 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
         {"unexpected failure, then try again",
          false,
          {AcceptanceOutcome::failedWith(AgreementsFailure::unexpected), AcceptanceOutcome{}},
-         [&](Screen& s) {
+         [&](AgreementsScreen& s) {
              s.set(PlatformAccess::pending(list));
              s.show();
              s.tap("Ruvo.Terms.agree");
@@ -447,7 +447,7 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
         {"try again after no connection",
          false,
          {AcceptanceOutcome::failedWith(AgreementsFailure::noConnection)},
-         [&](Screen& s) {
+         [&](AgreementsScreen& s) {
              s.set(PlatformAccess::acceptFailed(list, AgreementsFailure::noConnection));
              s.show();
              s.tap("Ruvo.Terms.agree");
@@ -457,7 +457,7 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
         {"changed agreements send no activated and show unchecked",
          false,
          {AcceptanceOutcome{AcceptanceOutcome::Case::agreementsChanged, std::nullopt}},
-         [&](Screen& s) {
+         [&](AgreementsScreen& s) {
              s.set(PlatformAccess::pending(list));
              s.show();
              s.tap("Ruvo.Terms.agree");
@@ -469,7 +469,7 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
         {"retry after a failed load: no event, back to loading",
          false,
          {},
-         [&](Screen& s) {
+         [&](AgreementsScreen& s) {
              s.set(PlatformAccess::failed(AgreementsFailure::unexpected));
              s.show();
              s.tap("Ruvo.Terms.retry");
@@ -480,7 +480,7 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
         {"contact support: the event before the host's action",
          false,
          {},
-         [&](Screen& s) {
+         [&](AgreementsScreen& s) {
              s.set(PlatformAccess::acceptFailed(list, AgreementsFailure::emailInUse));
              s.show();
              s.tap("Ruvo.Terms.contactSupport");
@@ -489,7 +489,7 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
         {"links call the navigation and send nothing",
          false,
          {},
-         [&](Screen& s) {
+         [&](AgreementsScreen& s) {
              s.set(PlatformAccess::pending(list));
              s.show();
              s.link("ruvo-agreement://settings");
@@ -501,7 +501,7 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
         {"the checkbox reports both ways",
          false,
          {},
-         [&](Screen& s) {
+         [&](AgreementsScreen& s) {
              s.set(PlatformAccess::pending(list));
              s.tap("Ruvo.Terms.agree");
              s.tap("Ruvo.Terms.agree");
@@ -510,7 +510,7 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Screen screen(row.sharing);
+        AgreementsScreen screen(row.sharing);
         screen.platform->outcomes.assign(row.outcomes.begin(), row.outcomes.end());
         row.steps(screen);
         EXPECT_EQ(screen.log, row.log);
@@ -522,7 +522,7 @@ TEST(RuvoAgreementsViewController, TurnsEventsIntoAcceptanceNavigationAndAnalyti
 TEST(AgreementsScreenActions, PressesWithoutAPossibleAcceptanceSendNoAnalytics) {
     for (const auto& access : {PlatformAccess::accepting(agreements({"a"})), PlatformAccess::loading(),
                                PlatformAccess::failed(AgreementsFailure::unexpected), PlatformAccess::accepted()}) {
-        Screen screen(true);
+        AgreementsScreen screen(true);
         screen.platform->outcomes.push_back(AcceptanceOutcome{});
         screen.platform->set(access);
         AgreementsScreenActions actions(
@@ -539,7 +539,7 @@ TEST(AgreementsScreenActions, PressesWithoutAPossibleAcceptanceSendNoAnalytics) 
 }
 
 TEST(RuvoAgreementsViewController, ShowsEveryChangeInANewView) {
-    Screen screen;
+    AgreementsScreen screen;
     auto* first = screen.controller->termsView();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->access(), PlatformAccess::loading());
@@ -552,7 +552,7 @@ TEST(RuvoAgreementsViewController, ShowsEveryChangeInANewView) {
 
 TEST(RuvoAgreementsViewController, TheAcceptanceOutlivesTheScreenButEventsDoNot) {
     std::vector<std::function<void()>> jobs;
-    Screen screen(false, [&](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    AgreementsScreen screen(false, [&](std::function<void()> job) { jobs.push_back(std::move(job)); });
     screen.set(PlatformAccess::pending(agreements({"a"})));
     screen.tap("Ruvo.Terms.agree");
     screen.tap("Ruvo.Terms.accept");

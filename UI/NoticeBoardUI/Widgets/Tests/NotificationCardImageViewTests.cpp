@@ -24,7 +24,7 @@ using Platform::Foundation::URL;
 using Platform::NetworkPath::PathStatus;
 using Platform::ViewKit::NiblessView;
 using Platform::Views::OffscreenApplication;
-using Images = NoticeBoardUIAsset::Assets::Images;
+using CardImages = NoticeBoardUIAsset::Assets::Images;
 
 class ScriptedPathMonitor final : public ImagePathMonitoring {
 public:
@@ -143,12 +143,12 @@ protected:
 TEST_F(NotificationCardImageViewTest, PredefinedIconsShowTheirAssetAtOnceAndReadOnesAreDimmed) {
     view->configure(predefined(NotificationImageInternalReference::sale), false, loader);
     EXPECT_TRUE(view->isImageVisible());
-    EXPECT_EQ(view->shownImage(), qImage(Images::sale));
+    EXPECT_EQ(view->shownImage(), qImage(CardImages::sale));
     EXPECT_TRUE(view->spinner().isHidden());
     EXPECT_DOUBLE_EQ(view->alpha(), 1.0);
 
     view->configure(predefined(NotificationImageInternalReference::messageCloudHeart), true, loader);
-    EXPECT_EQ(view->shownImage(), qImage(Images::messageCloudHeart));
+    EXPECT_EQ(view->shownImage(), qImage(CardImages::messageCloudHeart));
     EXPECT_DOUBLE_EQ(view->alpha(), 0.6);
     view->configure(custom("/red.png"), true, loader);
     EXPECT_DOUBLE_EQ(view->alpha(), 0.6);
@@ -187,7 +187,7 @@ TEST_F(NotificationCardImageViewTest, TheSameURLAgainKeepsTheSubscriptionAndShow
 TEST_F(NotificationCardImageViewTest, AFailureShowsTheFallbackAndTheSameURLLoadsAgain) {
     view->configure(custom("/404.png"), false, loader);
     ASSERT_TRUE(waitFor([&] { return view->isImageVisible(); }));
-    EXPECT_EQ(view->shownImage(), qImage(Images::fallback));
+    EXPECT_EQ(view->shownImage(), qImage(CardImages::fallback));
     EXPECT_EQ(view->lastCustomURL(), std::nullopt);
     view->configure(custom("/404.png"), false, loader);
     EXPECT_FALSE(view->isImageVisible());
@@ -199,7 +199,7 @@ TEST_F(NotificationCardImageViewTest, AReTryAfterTheNetworkReturnsReachesTheView
     offline = true;
     view->configure(custom("/flaky.png"), false, loader);
     ASSERT_TRUE(waitFor([&] { return view->isImageVisible(); }));
-    EXPECT_EQ(view->shownImage(), qImage(Images::fallback));
+    EXPECT_EQ(view->shownImage(), qImage(CardImages::fallback));
     ASSERT_NE(monitor, nullptr);
 
     offline = false;

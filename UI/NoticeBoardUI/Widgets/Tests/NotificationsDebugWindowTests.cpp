@@ -37,11 +37,11 @@ using namespace NoticeBoardUI;
 using Platform::Views::OffscreenApplication;
 using Testing::debugNotification;
 
-std::string text(const QLabel& label) {
+std::string labelText(const QLabel& label) {
     return label.text().toStdString();
 }
 
-QColor textColor(const QWidget& widget) {
+QColor widgetTextColor(const QWidget& widget) {
     return widget.palette().color(widget.foregroundRole());
 }
 
@@ -154,33 +154,33 @@ TEST(LiveTab, ListsTheSectionsWithCountsEmptyTextsAndRows) {
     auto& live = window.live();
     ASSERT_EQ(live.sections().size(), 1U);
     const auto& empty = live.sections()[0];
-    EXPECT_EQ(text(*empty.title), "Published");
-    EXPECT_EQ(text(*empty.count), "(0)");
-    EXPECT_EQ(text(*empty.subtitle), "validated and non-expired — what the app's UI actually sees");
+    EXPECT_EQ(labelText(*empty.title), "Published");
+    EXPECT_EQ(labelText(*empty.count), "(0)");
+    EXPECT_EQ(labelText(*empty.subtitle), "validated and non-expired — what the app's UI actually sees");
     ASSERT_NE(empty.emptyText, nullptr);
-    EXPECT_EQ(text(*empty.emptyText), "No active notifications — trigger Force Refresh to fetch from backend.");
+    EXPECT_EQ(labelText(*empty.emptyText), "No active notifications — trigger Force Refresh to fetch from backend.");
 
     // Ticking shows the Expired section empty until the next publication brings expired notifications in.
     window.model().setShowExpiredNotifications(true);
     OffscreenApplication::drain();
     ASSERT_EQ(live.sections().size(), 2U);
-    EXPECT_EQ(text(*live.sections()[1].title), "Expired");
-    EXPECT_EQ(text(*live.sections()[1].count), "(0)");
-    EXPECT_EQ(text(*live.sections()[1].subtitle), "all notifs whose expiration date has passed");
+    EXPECT_EQ(labelText(*live.sections()[1].title), "Expired");
+    EXPECT_EQ(labelText(*live.sections()[1].count), "(0)");
+    EXPECT_EQ(labelText(*live.sections()[1].subtitle), "all notifs whose expiration date has passed");
     ASSERT_NE(live.sections()[1].emptyText, nullptr);
-    EXPECT_EQ(text(*live.sections()[1].emptyText), "No expired notifs we are good to go.");
+    EXPECT_EQ(labelText(*live.sections()[1].emptyText), "No expired notifs we are good to go.");
 
     window.publish({debugNotification("b", "Second", "Message b", false, false, "Open"),
                     debugNotification("a", "First", "Message a", false, true),
                     debugNotification("x", "Gone", "Message x", true, true)});
     ASSERT_EQ(live.sections().size(), 2U);
     const auto& published = live.sections()[0];
-    EXPECT_EQ(text(*published.count), "(2)");
+    EXPECT_EQ(labelText(*published.count), "(2)");
     EXPECT_EQ(published.emptyText, nullptr);
     ASSERT_EQ(published.rows.size(), 2U);
     EXPECT_EQ(published.rows[0]->content().id, "b");
     EXPECT_EQ(published.rows[1]->content().id, "a");
-    EXPECT_EQ(text(*live.sections()[1].count), "(1)");
+    EXPECT_EQ(labelText(*live.sections()[1].count), "(1)");
     ASSERT_EQ(live.sections()[1].rows.size(), 1U);
     EXPECT_EQ(live.sections()[1].rows[0]->content().id, "x");
 }
@@ -197,10 +197,10 @@ TEST(NotificationRow, ShowsThreeOrFourLinesAndTheBadgesInOrder) {
     ASSERT_EQ(rows.size(), 2U);
     EXPECT_EQ(rows[0]->lineCount(), 4);
     EXPECT_TRUE(rows[0]->actionLabel().isVisible());
-    EXPECT_EQ(text(rows[0]->actionLabel()), "Open");
+    EXPECT_EQ(labelText(rows[0]->actionLabel()), "Open");
     EXPECT_EQ(rows[1]->lineCount(), 3);
     EXPECT_FALSE(rows[1]->actionLabel().isVisible());
-    EXPECT_EQ(text(rows[1]->idLabel()), "plain");
+    EXPECT_EQ(labelText(rows[1]->idLabel()), "plain");
     EXPECT_EQ(QFontInfo(rows[1]->idLabel().font()).family(), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(rows[1]->titleLabel().font().weight(), QFont::Bold);
     ASSERT_EQ(rows[1]->badges().size(), 1U);
@@ -215,7 +215,7 @@ TEST(NotificationRow, ShowsThreeOrFourLinesAndTheBadgesInOrder) {
     EXPECT_LT(badges[0]->x(), badges[1]->x());
     // A capsule of the badge's colour at 15 %, padded 6 by 2 around its bold caption.
     const QColor red = debugColor(DebugColor::red, *badges[0]);
-    EXPECT_EQ(textColor(*badges[0]), red);
+    EXPECT_EQ(widgetTextColor(*badges[0]), red);
     EXPECT_NEAR(badges[0]->backgroundColor().alphaF(), red.alphaF() * 0.15, 0.01);
     EXPECT_EQ(badges[0]->contentsMargins(), QMargins(6, 2, 6, 2));
     EXPECT_EQ(badges[0]->font().weight(), QFont::Bold);
@@ -233,14 +233,14 @@ TEST(LiveTab, TheRefreshButtonsReportInTheStatusLineThatTakesNoSpaceWithoutAMess
               std::vector<NotificationsRefreshMode>{NotificationsRefreshMode::remote});
     finish(bar);
     EXPECT_TRUE(bar.isVisible());
-    EXPECT_EQ(text(bar.label()), "Refresh triggered…");
-    EXPECT_EQ(textColor(bar.label()), bar.palette().color(QPalette::PlaceholderText));
+    EXPECT_EQ(labelText(bar.label()), "Refresh triggered…");
+    EXPECT_EQ(widgetTextColor(bar.label()), bar.palette().color(QPalette::PlaceholderText));
     EXPECT_LT(window.live().list().height(), listHeight);
 
     OffscreenApplication::click(window.live().persistedRefreshButton());
     OffscreenApplication::drain();
     EXPECT_EQ(window.harness.core->refreshes().back(), NotificationsRefreshMode::local);
-    EXPECT_EQ(text(bar.label()), "Local Refresh triggered…");
+    EXPECT_EQ(labelText(bar.label()), "Local Refresh triggered…");
 
     window.model().setStatusMessage(std::nullopt);
     OffscreenApplication::drain();
@@ -258,7 +258,7 @@ TEST(LiveTab, AMessageSetBeforeTheWindowShowsStandsWithoutFading) {
     OffscreenApplication::show(live);
     EXPECT_TRUE(live.statusBar().isVisible());
     EXPECT_EQ(live.statusBar().runningFade(), nullptr);
-    EXPECT_EQ(text(live.statusBar().label()), "Saved");
+    EXPECT_EQ(labelText(live.statusBar().label()), "Saved");
 }
 
 TEST(LiveTab, ThePauseCaptionAndItsColourFollowTheMirrorWhoeverChangesIt) {
@@ -269,22 +269,22 @@ TEST(LiveTab, ThePauseCaptionAndItsColourFollowTheMirrorWhoeverChangesIt) {
         "On — automatic refreshes are skipped, so a staged payload survives a relaunch. Force Refresh still fetches.";
     EXPECT_EQ(live.pauseCheckBox().text(), QStringLiteral("Pause remote fetching"));
     EXPECT_FALSE(live.pauseCheckBox().isChecked());
-    EXPECT_EQ(text(live.pauseCaption()), off);
-    EXPECT_EQ(textColor(live.pauseCaption()), live.palette().color(QPalette::PlaceholderText));
+    EXPECT_EQ(labelText(live.pauseCaption()), off);
+    EXPECT_EQ(widgetTextColor(live.pauseCaption()), live.palette().color(QPalette::PlaceholderText));
 
     OffscreenApplication::click(live.pauseCheckBox());
     OffscreenApplication::drain();
     EXPECT_TRUE(window.model().isRemoteFetchPaused().get());
     EXPECT_TRUE(live.pauseCheckBox().isChecked());
-    EXPECT_EQ(text(live.pauseCaption()), on);
-    EXPECT_EQ(textColor(live.pauseCaption()), debugColor(DebugColor::orange, live.pauseCaption()));
-    EXPECT_NE(textColor(live.pauseCaption()), live.palette().color(QPalette::PlaceholderText));
+    EXPECT_EQ(labelText(live.pauseCaption()), on);
+    EXPECT_EQ(widgetTextColor(live.pauseCaption()), debugColor(DebugColor::orange, live.pauseCaption()));
+    EXPECT_NE(widgetTextColor(live.pauseCaption()), live.palette().color(QPalette::PlaceholderText));
 
     window.model().setRemoteFetchPaused(false);
     OffscreenApplication::drain();
     EXPECT_FALSE(live.pauseCheckBox().isChecked());
-    EXPECT_EQ(text(live.pauseCaption()), off);
-    EXPECT_EQ(textColor(live.pauseCaption()), live.palette().color(QPalette::PlaceholderText));
+    EXPECT_EQ(labelText(live.pauseCaption()), off);
+    EXPECT_EQ(widgetTextColor(live.pauseCaption()), live.palette().color(QPalette::PlaceholderText));
 }
 
 TEST(LiveTab, APauseTheGateKeepsOutLeavesTheBoxUnticked) {
@@ -307,14 +307,14 @@ TEST(PlaceholderTab, ShowsTheMockServerTextsUnderItsSymbol) {
     ASSERT_NE(tab.symbolView(), nullptr);
     EXPECT_EQ(tab.symbolView()->symbol(), DebugSymbol::serverRack);
     EXPECT_EQ(tab.symbolView()->sizeHint(), QSize(52, 52));
-    EXPECT_EQ(text(tab.titleLabel()), "Mock Server");
-    EXPECT_EQ(text(tab.descriptionLabel()),
+    EXPECT_EQ(labelText(tab.titleLabel()), "Mock Server");
+    EXPECT_EQ(labelText(tab.descriptionLabel()),
               "A local HTTP server serving a custom notifications payload will live here, so the whole fetch path "
               "can be exercised without a real backend.");
     EXPECT_LE(tab.descriptionLabel().width(), 380);
     EXPECT_GE(tab.descriptionLabel().height(), tab.descriptionLabel().heightForWidth(tab.descriptionLabel().width()))
         << "the description is cut";
-    EXPECT_EQ(text(tab.notBuiltLabel()), "Not built yet");
+    EXPECT_EQ(labelText(tab.notBuiltLabel()), "Not built yet");
     EXPECT_LT(tab.symbolView()->y(), tab.titleLabel().y());
     EXPECT_LT(tab.titleLabel().y(), tab.descriptionLabel().y());
     EXPECT_LT(tab.descriptionLabel().y(), tab.notBuiltLabel().y());

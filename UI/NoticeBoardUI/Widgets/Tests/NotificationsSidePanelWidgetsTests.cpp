@@ -26,7 +26,7 @@ using Platform::Foundation::Date;
 using Platform::Foundation::URL;
 using Platform::ViewKit::NiblessView;
 using Platform::Views::OffscreenApplication;
-using Tracker = NoticeBoardUI::Testing::RecordingNotificationsAnalyticsTracker;
+using PanelTracker = NoticeBoardUI::Testing::RecordingNotificationsAnalyticsTracker;
 
 class RecordingOpener final : public NotificationLinkOpenerType {
 public:
@@ -41,7 +41,7 @@ private:
     std::vector<std::string>& log_;
 };
 
-Notification notice(const std::string& id, bool isRead = false) {
+Notification panelNotice(const std::string& id, bool isRead = false) {
     const NotificationImageReference image{
         NotificationImageReference::ImageKind::predefined(NotificationImageInternalReference::promo)};
     DXNotification record{.id = id,
@@ -74,7 +74,7 @@ void expectColor(const QColor& color, int red, int green, int blue, double alpha
 }
 
 /// Runs every running animation below `roots` to its end; completions may start new ones.
-void finishAnimations(std::initializer_list<QObject*> roots) {
+void finishPanelAnimations(std::initializer_list<QObject*> roots) {
     for (int round = 0; round < 10; ++round) {
         bool any = false;
         for (QObject* root : roots) {
@@ -106,7 +106,7 @@ struct CardInWindow {
     }
 
     Notification withLink(const std::string& id) {
-        auto n = notice(id);
+        auto n = panelNotice(id);
         n.actionButtonTitle = "Read more";
         n.action =
             NotificationAction(NotificationActionReference{{}, URL::parse("https://example.com/" + id), {}}, files,
@@ -122,7 +122,7 @@ struct CardInWindow {
 TEST(NotificationCardView, ShowsTextsOnceAndTheReadLookWhenTheFlagFlips) {
     CardInWindow fixture;
     auto& card = *fixture.card;
-    card.configure(notice("a"));
+    card.configure(panelNotice("a"));
     EXPECT_EQ(card.titleLabel().stringValue(), "Title a");
     EXPECT_EQ(card.descriptionLabel().stringValue(), "Message a");
     EXPECT_EQ(card.timestampLabel().stringValue(), "Today");
@@ -130,17 +130,17 @@ TEST(NotificationCardView, ShowsTextsOnceAndTheReadLookWhenTheFlagFlips) {
     expectColor(card.backgroundColors()[0], 255, 255, 255, 0.12);
     EXPECT_TRUE(card.actionButton().isHidden());
 
-    auto renamed = notice("a");
+    auto renamed = panelNotice("a");
     renamed.title = "Renamed";
     card.configure(renamed);
     EXPECT_EQ(card.titleLabel().stringValue(), "Title a");
 
-    card.configure(notice("a", true));
+    card.configure(panelNotice("a", true));
     EXPECT_EQ(card.titleLabel().stringValue(), "Title a");
     EXPECT_DOUBLE_EQ(card.iconView().alpha(), 0.6);
     expectColor(card.backgroundColors()[0], 0, 0, 0, 0.08);
 
-    card.configure(notice("b"));
+    card.configure(panelNotice("b"));
     EXPECT_EQ(card.titleLabel().stringValue(), "Title b");
     EXPECT_DOUBLE_EQ(card.iconView().alpha(), 1);
     card.showAsRead();
@@ -156,7 +156,7 @@ TEST(NotificationCardView, TheActionButtonFollowsTheKindAndTheModalStatus) {
     EXPECT_EQ(card.actionButton().title(), "Read more");
     EXPECT_TRUE(card.actionButton().image().has_value());
 
-    auto modal = notice("m");
+    auto modal = panelNotice("m");
     modal.actionButtonTitle = "Watch";
     modal.action = NotificationAction(
         NotificationActionReference{{}, std::nullopt, URL::parse("https://example.com/m.zip")}, fixture.files,
@@ -174,7 +174,7 @@ TEST(NotificationCardView, TheActionButtonFollowsTheKindAndTheModalStatus) {
     EXPECT_TRUE(card.actionButton().isBusy());
     EXPECT_TRUE(card.actionButton().isEnabled());
 
-    card.configure(notice("n"));
+    card.configure(panelNotice("n"));
     EXPECT_TRUE(card.actionButton().isHidden());
 }
 
@@ -195,12 +195,12 @@ TEST(NotificationCardView, ActionMarksReadBeforeTellingThePanelAndDismissalTells
 TEST(NotificationCardView, HoverReachesOntoTheOverhangingCloseButtonAndEndsWhenHidden) {
     CardInWindow fixture;
     auto& card = *fixture.card;
-    card.configure(notice("a"));
+    card.configure(panelNotice("a"));
     EXPECT_DOUBLE_EQ(card.closeButtonView().opacity(), 0);
 
     OffscreenApplication::hoverEnter(card, card.cardFrame().center());
     EXPECT_TRUE(card.isHovered());
-    finishAnimations({&card.animationDriver()});
+    finishPanelAnimations({&card.animationDriver()});
     EXPECT_DOUBLE_EQ(card.closeButtonView().opacity(), 1);
     expectColor(card.backgroundColors()[0], 255, 255, 255, 0.18);
 
@@ -214,7 +214,7 @@ TEST(NotificationCardView, HoverReachesOntoTheOverhangingCloseButtonAndEndsWhenH
     QCursor::setPos(card.mapToGlobal(QPoint(-40, 200)));
     OffscreenApplication::hoverLeave(card);
     EXPECT_FALSE(card.isHovered());
-    finishAnimations({&card.animationDriver()});
+    finishPanelAnimations({&card.animationDriver()});
     EXPECT_DOUBLE_EQ(card.closeButtonView().opacity(), 0);
 
     OffscreenApplication::hoverEnter(card, card.cardFrame().center());
@@ -236,7 +236,7 @@ TEST(NotificationCardView, CarriesItsAccessibilityIdentifiers) {
 struct PanelInWindow {
     Platform::FileKeeper::Testing::RecordingFileKeeperService files;
     std::vector<std::string> log;
-    std::shared_ptr<Tracker> tracker = std::make_shared<Tracker>();
+    std::shared_ptr<PanelTracker> tracker = std::make_shared<PanelTracker>();
     Platform::Publishers::PassthroughSubject<std::vector<Notification>> lists;
     QWidget window;
     QWidget* ignored;
@@ -253,7 +253,7 @@ struct PanelInWindow {
     }
 
     NotificationsSidePanelView& panel() { return controller->sidePanelView(); }
-    void finish() { finishAnimations({&controller->animationDriver(), &panel().animationDriver()}); }
+    void finish() { finishPanelAnimations({&controller->animationDriver(), &panel().animationDriver()}); }
     [[nodiscard]] std::vector<std::string> section(QVBoxLayout& layout) const {
         std::vector<std::string> ids;
         for (int i = 0; i < layout.count(); ++i) {
@@ -285,7 +285,7 @@ TEST(NotificationsSidePanelView, StartsWithOnlyItsTitleAndShowsTheEmptyViewForAn
     EXPECT_EQ(panel.height(), 296);
     EXPECT_EQ(panel.scrollView().fadeoutMap(), NotificationsSidePanelView::noFadeoutMap());
 
-    fixture.lists.send({notice("a")});
+    fixture.lists.send({panelNotice("a")});
     fixture.finish();
     EXPECT_EQ(panel.height(), 800 - 56 - 12);
     EXPECT_EQ(fixture.controller->view().geometry(), QRect(0, 56, 1000, 800 - 56));
@@ -296,14 +296,14 @@ TEST(NotificationsSidePanelView, StartsWithOnlyItsTitleAndShowsTheEmptyViewForAn
 TEST(NotificationsSidePanelView, AllReadAndMixedListsPlaceTheReadHeadingOnTheirAnchor) {
     PanelInWindow fixture;
     auto& panel = fixture.panel();
-    fixture.lists.send({notice("a", true), notice("b", true)});
+    fixture.lists.send({panelNotice("a", true), panelNotice("b", true)});
     fixture.open();
     EXPECT_TRUE(panel.unreadSectionView().isHidden());
     EXPECT_FALSE(panel.readSectionEmptyView().isHidden());
     EXPECT_EQ(panel.readSectionTitle().geometry().top(), panel.readSectionEmptyView().geometry().bottom() + 1 + 8);
     EXPECT_EQ(fixture.section(panel.readSection()), (std::vector<std::string>{"a", "b"}));
 
-    fixture.lists.send({notice("c"), notice("a", true), notice("b")});
+    fixture.lists.send({panelNotice("c"), panelNotice("a", true), panelNotice("b")});
     fixture.finish();
     EXPECT_TRUE(panel.readSectionEmptyView().isHidden());
     EXPECT_EQ(fixture.section(panel.unreadSection()), (std::vector<std::string>{"c", "b"}));
@@ -322,7 +322,7 @@ TEST(NotificationsSidePanelView, AllReadAndMixedListsPlaceTheReadHeadingOnTheirA
 TEST(NotificationsSidePanelView, TheCardOfAnActionFadesToTheTopOfTheReadSection) {
     PanelInWindow fixture;
     auto& panel = fixture.panel();
-    fixture.lists.send({notice("a"), notice("b"), notice("r", true)});
+    fixture.lists.send({panelNotice("a"), panelNotice("b"), panelNotice("r", true)});
     fixture.open();
     auto* card = static_cast<NotificationCardView*>(panel.unreadSection().itemAt(1)->widget());
     card->actionButton().show();
@@ -352,7 +352,7 @@ TEST(NotificationsSidePanelView, TheCardOfAnActionFadesToTheTopOfTheReadSection)
 
 TEST(NotificationsSidePanelViewController, OutsideClicksCloseOnlyInThePanelsWindowOutsideIgnoredViews) {
     PanelInWindow fixture;
-    fixture.lists.send({notice("a")});
+    fixture.lists.send({panelNotice("a")});
     fixture.open();
     ASSERT_TRUE(fixture.controller->isSidePanelOpen());
     EXPECT_TRUE(fixture.controller->isOutsideClickMonitorInstalled());
@@ -372,13 +372,13 @@ TEST(NotificationsSidePanelViewController, OutsideClicksCloseOnlyInThePanelsWind
     fixture.finish();
     EXPECT_TRUE(fixture.controller->view().isHidden());
     const auto opens =
-        std::ranges::count(fixture.tracker->calls, Tracker::Operation::trackOpen, &Tracker::Call::operation);
+        std::ranges::count(fixture.tracker->calls, PanelTracker::Operation::trackOpen, &PanelTracker::Call::operation);
     EXPECT_EQ(opens, 1);
 }
 
 TEST(NotificationsSidePanelViewController, ClosingThenAtOnceReopeningLeavesThePanelShown) {
     PanelInWindow fixture;
-    fixture.lists.send({notice("a")});
+    fixture.lists.send({panelNotice("a")});
     fixture.open();
     EXPECT_DOUBLE_EQ(fixture.controller->panelTranslation(), 0);
     fixture.controller->togglePanelVisibility();

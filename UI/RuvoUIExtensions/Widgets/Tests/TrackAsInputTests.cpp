@@ -28,7 +28,7 @@ using Platform::Views::Binding;
 using Platform::Views::OffscreenApplication;
 using Platform::Views::Rect;
 
-void processUntil(const std::function<bool()>& done) {
+void processEventsUntil(const std::function<bool()>& done) {
     while (!done()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -107,7 +107,7 @@ TEST(TrackAsInput, ReportsAppearanceFocusValuesAndDisappearanceWithOneIdentifier
 
     // A value change while unfocused is still reported.
     form.edits.send({});
-    processUntil([&] { return !tracker->reports.empty(); });
+    processEventsUntil([&] { return !tracker->reports.empty(); });
     EXPECT_EQ(tracker->reports, (std::vector<Report>{{"value", "query", false, shownFrame}}));
     tracker->reports.clear();
 

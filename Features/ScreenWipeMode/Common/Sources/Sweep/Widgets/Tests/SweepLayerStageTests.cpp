@@ -15,21 +15,21 @@ using namespace ScreenWipeMode;
 using Platform::Views::Point;
 
 /// A view with a stage over it and a text block, on a clock the test sets.
-struct Fixture {
+struct StageFixture {
     std::shared_ptr<double> now = std::make_shared<double>(50);
     QWidget view;
     SweepLayerStage* stage = new SweepLayerStage(
         SweepAnimationSpec::defaultValue(), [now = now] { return *now; }, &view);
     QWidget* text = new QWidget(&view);
 
-    Fixture() {
+    StageFixture() {
         view.resize(1440, 900);
         text->setGeometry(440, 400, 560, 100);
     }
 };
 
 TEST(SweepLayerStage, BuildCoversTheViewAndAddsThirteenOrFifteenAnimations) {
-    Fixture f;
+    StageFixture f;
     EXPECT_FALSE(f.stage->stateAt(50));
     f.stage->build(f.view.rect(), 2);
     EXPECT_EQ(f.stage->geometry(), f.view.rect());
@@ -46,7 +46,7 @@ TEST(SweepLayerStage, BuildCoversTheViewAndAddsThirteenOrFifteenAnimations) {
 }
 
 TEST(SweepLayerStage, StateAtChosenInstants) {
-    Fixture f;
+    StageFixture f;
     f.stage->build(f.view.rect(), 1, f.text, f.text->pos());
     const auto& spec = f.stage->spec();
     const auto& geometry = *f.stage->geometryInUse();
@@ -84,7 +84,7 @@ TEST(SweepLayerStage, StateAtChosenInstants) {
 }
 
 TEST(SweepLayerStage, TextMaskRevealsTheTextDuringTheReturnSweep) {
-    Fixture f;
+    StageFixture f;
     f.stage->build(f.view.rect(), 1, f.text, f.text->pos());
     const QRectF text(QPointF(0, 0), QSizeF(f.text->size()));
     const auto shown = [&](double at) {
@@ -98,7 +98,7 @@ TEST(SweepLayerStage, TextMaskRevealsTheTextDuringTheReturnSweep) {
 }
 
 TEST(SweepLayerStage, ResetDropsEveryAnimationAndTheMask) {
-    Fixture f;
+    StageFixture f;
     f.stage->build(f.view.rect(), 1, f.text, f.text->pos());
     ASSERT_FALSE(f.text->mask().isEmpty());
     f.stage->reset();
@@ -114,7 +114,7 @@ TEST(SweepLayerStage, ResetDropsEveryAnimationAndTheMask) {
 }
 
 TEST(SweepLayerStage, PaintsEveryInstantOffscreen) {
-    Fixture f;
+    StageFixture f;
     f.stage->build(f.view.rect(), 1, f.text, f.text->pos());
     for (const double at : {50.0, 50.6, 51.2, 52.2, 54.3, 60.0}) {
         *f.now = at;

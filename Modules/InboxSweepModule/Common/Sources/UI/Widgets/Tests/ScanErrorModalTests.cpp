@@ -19,10 +19,10 @@ namespace {
 
 using namespace InboxSweepModule;
 using Platform::Views::OffscreenApplication;
-using Strings = InboxSweepModuleStrings;
+using ModalStrings = InboxSweepModuleStrings;
 
-QString qt(Strings::Plain text) {
-    return QString::fromStdString(Strings::text(text));
+QString qt(ModalStrings::Plain text) {
+    return QString::fromStdString(ModalStrings::text(text));
 }
 
 struct ModalFixture {
@@ -52,24 +52,24 @@ TEST(ScanErrorModal, ShowsTheTextsAndIdentifiersOfTheFailure) {
     using Surface = ScanErrorState::Surface;
     struct Case {
         ScanErrorState failure;
-        Strings::Plain title, message, primary;
+        ModalStrings::Plain title, message, primary;
         const char* primaryIdentifier;
     };
     for (const auto& c : std::vector<Case>{
              {{2, 40, true, Surface::scanScreen},
-              Strings::emailCleanupScanErrorFirstTitle,
-              Strings::emailCleanupScanErrorFirstMessage,
-              Strings::emailCleanupScanErrorRetry,
+              ModalStrings::emailCleanupScanErrorFirstTitle,
+              ModalStrings::emailCleanupScanErrorFirstMessage,
+              ModalStrings::emailCleanupScanErrorRetry,
               "EmailCleanupScanError.retryButton"},
              {{2, 40, false, Surface::dataManager},
-              Strings::emailCleanupScanErrorFinalTitle,
-              Strings::emailCleanupScanErrorFinalManagerMessage,
-              Strings::emailCleanupScanErrorClose,
+              ModalStrings::emailCleanupScanErrorFinalTitle,
+              ModalStrings::emailCleanupScanErrorFinalManagerMessage,
+              ModalStrings::emailCleanupScanErrorClose,
               "EmailCleanupScanError.closeButton"},
              {{2, 40, false, Surface::scanScreen},
-              Strings::emailCleanupScanErrorFinalTitle,
-              Strings::emailCleanupScanErrorFinalScanMessage,
-              Strings::emailCleanupScanErrorClose,
+              ModalStrings::emailCleanupScanErrorFinalTitle,
+              ModalStrings::emailCleanupScanErrorFinalScanMessage,
+              ModalStrings::emailCleanupScanErrorClose,
               "EmailCleanupScanError.closeButton"},
          }) {
         ModalFixture f;
@@ -93,7 +93,7 @@ TEST(ScanErrorModal, ShowsTheTextsAndIdentifiersOfTheFailure) {
         EXPECT_EQ(view->primaryButton->geometry().right() + 1, 548 - 16);
         EXPECT_EQ(view->primaryButton->geometry().bottom() + 1, 380 - 16);
         EXPECT_EQ(view->reportButton->objectName(), "EmailCleanupScanError.reportIssueButton");
-        EXPECT_EQ(view->reportButton->title(), qt(Strings::emailCleanupScanErrorReport));
+        EXPECT_EQ(view->reportButton->title(), qt(ModalStrings::emailCleanupScanErrorReport));
         EXPECT_EQ(view->reportButton->geometry().right() + 1 + 12, view->primaryButton->x());
         EXPECT_EQ(view->reportButton->geometry().center().y(), view->primaryButton->geometry().center().y());
         EXPECT_TRUE(f.choices.empty());
