@@ -59,7 +59,14 @@ run_suite() {
     local retried
     retried=$(grep -E '^ *([0-9]+/[0-9]+ )?Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)' "$dir/ctest.log" |
         sed -E 's/^.*Test +#[0-9]+: ([^ ]+) .*$/\1/' | sort -u | paste -sd ' ' || true)
-    phase_done "$name tests" "$(grep -E 'tests passed' "$dir/ctest.log")${retried:+; passed when run again: $retried}"
+    # Most CTest tests run a group of cases in one process (cmake/test_groups.py); GoogleTest's own lines in the
+    # full log count the cases and name the skipped ones, which a passing group does not report to CTest.
+    local log="$dir/Testing/Temporary/LastTest.log" cases skipped
+    cases=$(grep -cE '^\[ +(OK|SKIPPED) +\] [^ ]+ \([0-9]+ ms\)$' "$log" || true)
+    skipped=$(grep -E '^\[  SKIPPED \] [^ ]+ \([0-9]+ ms\)$' "$log" | sed -E 's/^\[  SKIPPED \] ([^ ]+) .*$/\1/' |
+        sort -u | paste -sd ' ' || true)
+    phase_done "$name tests" "$(grep -E 'tests passed' "$dir/ctest.log"), $cases test cases${skipped:+; skipped: \
+$skipped}${retried:+; passed when run again: $retried}"
 }
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

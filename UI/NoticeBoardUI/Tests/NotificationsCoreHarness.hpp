@@ -97,7 +97,7 @@ inline std::vector<std::string> recordIDs(const std::vector<StorageRecord>& reco
     return result;
 }
 
-/// Configures the process-wide preferences (each test runs in a process of its own).
+/// Configures the process-wide preferences (a later call in the same process replaces the store).
 inline std::shared_ptr<Platform::Preferences::InMemoryPreferenceStorage> configurePreferences(bool showDebugMenu) {
     auto preferences = std::make_shared<Platform::Preferences::InMemoryPreferenceStorage>();
     Platform::Preferences::SettingsStorageProvider::shared().configure(preferences);

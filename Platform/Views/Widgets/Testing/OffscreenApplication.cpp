@@ -132,6 +132,8 @@ void OffscreenApplication::TearDown() {
         return;
     }
     state_->executor->runPendingJobs();
+    // Objects a last test handed to deleteLater would otherwise outlive the application and show as leaks.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state_->application.reset();
     qInstallMessageHandler(previousHandler);
     std::error_code ignored;

@@ -38,6 +38,11 @@ struct Row {
         OffscreenApplication::show(window);
         OffscreenApplication::drain();
     }
+    // The view reports each layout pass later, from the run loop, to handlers that write into this row: they run
+    // while it still stands, not in a later test of the same process.
+    ~Row() { OffscreenApplication::drain(); }
+    Row(const Row&) = delete;
+    Row& operator=(const Row&) = delete;
 
     [[nodiscard]] static bool hidden(const QWidget& chip) { return chip.geometry() == QRect(0, -2000, 0, 0); }
 
