@@ -49,7 +49,8 @@ inline bool runMainUntil(const std::function<bool()>& done) {
 
 /// A builder over the mail library's fake factory and recording host kits, in English. Events it sends are kept as
 /// their case names ("activeAccountChanged b@x.org" for the account ones). Scan errors are presented through a
-/// recording presentation that answers `scanErrorChoice`.
+/// recording presentation that answers `scanErrorChoice`, and the one installed before (the widgets' modal in a
+/// program that links them) comes back when the fixture goes.
 struct BuilderFixture {
     BuilderFixture() {
         ::setenv("LANG", "en_US.UTF-8", 1);
@@ -58,7 +59,11 @@ struct BuilderFixture {
             done(scanErrorChoice);
         });
     }
-    ~BuilderFixture() { setScanErrorPresentation(nullptr); }
+    ~BuilderFixture() { setScanErrorPresentation(std::move(previousPresentation)); }
+    BuilderFixture(const BuilderFixture&) = delete;
+    BuilderFixture& operator=(const BuilderFixture&) = delete;
+
+    ScanErrorPresentation previousPresentation = scanErrorPresentation();
 
     std::shared_ptr<MailboxGateway::Testing::FakeMessagesStorage> store =
         std::make_shared<MailboxGateway::Testing::FakeMessagesStorage>();

@@ -66,6 +66,7 @@ InboxSweepModuleConfig moduleConfig(std::shared_ptr<MailboxGateway::MailboxGatew
 }
 
 TEST(InboxSweepModuleConfig, ScanErrorAsksThePresenterAtEachCallAndDismissesWithoutOne) {
+    const ScanErrorPresentation previous = scanErrorPresentation();
     const auto owner = std::make_shared<int>(0);
     struct Case {
         const char* name;
@@ -106,7 +107,7 @@ TEST(InboxSweepModuleConfig, ScanErrorAsksThePresenterAtEachCallAndDismissesWith
             EXPECT_EQ(presentedStates[0], state);
         }
     }
-    setScanErrorPresentation(nullptr);
+    setScanErrorPresentation(previous);
 }
 
 TEST(InboxSweepModuleConfig, FlowIdentifierIsMadeOnce) {

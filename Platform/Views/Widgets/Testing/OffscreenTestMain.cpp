@@ -6,9 +6,14 @@
 
 namespace {
 
-/// Deletes what a test handed to deleteLater once it ends, so that nothing of it reaches the next test of the
-/// same process.
-class DeferredDeletes final : public testing::EmptyTestEventListener {
+/// Several tests share a process: each starts in the light scheme the application starts in, and what it handed to
+/// deleteLater is deleted once it ends, so that nothing of one reaches the next.
+class EachTestAfresh final : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        if (QCoreApplication::instance()) {
+            Platform::Views::OffscreenApplication::setColorScheme(Platform::Views::ColorScheme::light);
+        }
+    }
     void OnTestEnd(const testing::TestInfo&) override {
         if (QCoreApplication::instance()) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -22,6 +27,6 @@ int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     // GoogleTest owns the environment and the listener.
     testing::AddGlobalTestEnvironment(new Platform::Views::OffscreenApplication(argc, argv));
-    testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes);
+    testing::UnitTest::GetInstance()->listeners().Append(new EachTestAfresh);
     return RUN_ALL_TESTS();
 }
