@@ -8,7 +8,6 @@ for a listing runs what it names.
 
 import fnmatch
 import importlib.util
-import os
 import random
 import stat
 import subprocess

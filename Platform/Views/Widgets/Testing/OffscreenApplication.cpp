@@ -132,7 +132,8 @@ void OffscreenApplication::TearDown() {
         return;
     }
     state_->executor->runPendingJobs();
-    // Objects a last test handed to deleteLater would otherwise outlive the application and show as leaks.
+    // Objects handed to deleteLater since the last test (by those jobs, or with no test listener to delete them)
+    // would otherwise outlive the application and show as leaks.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state_->application.reset();
     qInstallMessageHandler(previousHandler);
