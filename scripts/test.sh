@@ -83,6 +83,9 @@ later_builds() {
 }
 
 if [ "${1:-}" = --later-builds ]; then
+    # A new session is a scheduling group of its own, which the kernel would give an equal share of the processors
+    # whatever its processes' nice value: the group itself takes the lowest priority.
+    { [ -w /proc/self/autogroup ] && echo 19 >/proc/self/autogroup; } 2>/dev/null || true
     later_started=$SECONDS
     later_builds
     exit 0
