@@ -72,8 +72,8 @@ steps_of() {
 }
 
 # The builds after the first, with GCC: the heap-check build (the desktop program's end-to-end tests, the chat
-# components' widget tests and every benchmark, without sanitizers) and the ThreadSanitizer build. Each writes
-# build/<name>/built (its seconds) when done.
+# components' widget tests, every library, program and benchmark, without sanitizers) and the ThreadSanitizer build.
+# Each writes build/<name>/built (its seconds) when done.
 later_builds() {
     build_suite heapcheck "" "SparrowickDemoHostDesktopTests RuvoComponentsWidgetsTests all-benchmarks all-but-tests" \
         -DRUVO_BUILD_BENCH=ON
