@@ -107,7 +107,8 @@ function(ruvo_write_units target kind pool candidates size)
             endif()
             # GCC warns of a class whose member has a file-local type only outside the main file, as in a unit.
             set_property(SOURCE ${output} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
-                         -fmacro-prefix-map=${unit_folder}/${up}=${root} -Wno-subobject-linkage)
+                         -fmacro-prefix-map=${unit_folder}/${up}=${root}
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         endif()
         list(APPEND written ${output})
     endforeach()

@@ -3,41 +3,41 @@
 # default clang 14 cannot build C++23 over its standard library) and runs all of them at once for the given seconds
 # (default 60), each from its seeds, kept findings and the corpus of earlier runs. Prints one line per target; a
 # target that finds anything fails the run, with its input under build/fuzz/findings/<Name>/.
-# Build jobs: RUVO_JOBS, default all processors.
+# `--build` only builds; `--run [seconds]` only runs what an earlier build made. Build jobs: RUVO_JOBS, default all
+# processors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=yes
+run=yes
+case "${1:-}" in
+--build) run=no; shift ;;
+--run) build=no; shift ;;
+esac
 seconds=${1:-60}
 jobs=${RUVO_JOBS:-$(nproc)}
-dir="$root/build/fuzz"
+dir=${RUVO_FUZZ_DIR:-$root/build/fuzz}
 
-"$root/scripts/install-deps.sh"
-missing=()
-for pkg in clang-19 libclang-rt-19-dev; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+if [ "$build" = yes ]; then
+    "$root/scripts/install-deps.sh" --clang
 
-mkdir -p "$dir"
-# Line tables only: a finding's stack trace keeps its files and lines. -O1, as fuzzing builds usually are: it runs
-# nearly as fast as -O2 and compiles faster. ccache and mold come from the CMake files.
-if ! cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-19 \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DRUVO_FUZZ=ON -DRUVO_SANITIZE=address \
-    -DRUVO_BUILD_TESTS=OFF -DRUVO_BUILD_BENCH=OFF >"$dir/configure.log" 2>&1; then
-    tail -n 50 "$dir/configure.log"
-    exit 1
+    mkdir -p "$dir"
+    # Line tables only: a finding's stack trace keeps its files and lines. -O1, as fuzzing builds usually are: it runs
+    # nearly as fast as -O2 and compiles faster. ccache and mold come from the CMake files.
+    if ! cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-19 \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DRUVO_FUZZ=ON -DRUVO_SANITIZE=address \
+        -DRUVO_BUILD_TESTS=OFF -DRUVO_BUILD_BENCH=OFF >"$dir/configure.log" 2>&1; then
+        tail -n 50 "$dir/configure.log"
+        exit 1
+    fi
+    if ! cmake --build "$dir" --parallel "$jobs" --target fuzz >"$dir/build.log" 2>&1; then
+        tail -n 100 "$dir/build.log"
+        exit 1
+    fi
 fi
-if ! cmake --build "$dir" --parallel "$jobs" --target fuzz >"$dir/build.log" 2>&1; then
-    tail -n 100 "$dir/build.log"
-    exit 1
-fi
+[ "$run" = yes ] || exit 0
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-19/bin/llvm-symbolizer
 # The same suppressions as the tests: system libraries' own once-per-process blocks (fontconfig, libcrypto).
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

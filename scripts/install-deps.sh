@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those still missing.
+# Installs the Debian packages the build needs, only those still missing; with --clang also clang 19, its
+# sanitizer runtimes and its symbolizer, which the sanitized test build and the fuzz targets use (Debian 12's default
+# clang 14 cannot build C++23 over its standard library).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 missing=()
+extra=()
+[ "${1:-}" = --clang ] && extra=(clang-19 libclang-rt-19-dev llvm-19)
 while read -r pkg; do
     [ -n "$pkg" ] || continue
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done < "$here/packages.txt"
+done < <(cat "$here/packages.txt"; printf '%s\n' "${extra[@]}")
 # The peer tests drive the official TypeScript clients; a Node.js that is already there, with its npm, stays.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
     missing+=(nodejs npm)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds with AddressSanitizer and UBSan and runs every test; builds the desktop
-# program's end-to-end tests and the chat components' widget tests without sanitizers and runs them under glibc's
-# heap checks (the sanitizers' allocator hides heap corruption inside Qt, which is not instrumented), compiling every
-# benchmark in the same build; builds the concurrency-heavy tests with ThreadSanitizer and runs them; then runs every
-# fuzz target for a short time. Prints one line per phase with its wall time; prints the log of a failing step.
+# Installs what the build needs, builds with AddressSanitizer and UBSan (Clang) and runs every test; builds the
+# desktop program's end-to-end tests and the chat components' widget tests without sanitizers and runs them under
+# glibc's heap checks (the sanitizers' allocator hides heap corruption inside Qt, which is not instrumented),
+# compiling every library and benchmark in the same build; builds the concurrency-heavy tests with ThreadSanitizer
+# and runs them (both with GCC, the project's compiler, warnings as errors); then runs every fuzz target of the
+# first build for a short time. Prints one line per phase with its wall time; prints the log of a failing step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-"$root/scripts/install-deps.sh"
+started=$SECONDS
+phase_started=$SECONDS
 
 step() {
     local log=$1
@@ -19,8 +21,6 @@ step() {
     fi
 }
 
-started=$SECONDS
-phase_started=$SECONDS
 # "<phase>: <what>, <m>m<s>s" for the phase that began at the last call.
 phase_done() {
     local seconds=$((SECONDS - phase_started))
@@ -28,30 +28,28 @@ phase_done() {
     phase_started=$SECONDS
 }
 
-# run_suite <name> <sanitize> <ctest arguments...> -- <cmake arguments...>
-run_suite() {
-    local name=$1 sanitize=$2
-    shift 2
-    local ctest_extra=()
-    while [ "$1" != -- ]; do
-        ctest_extra+=("$1")
-        shift
-    done
-    shift
+# build_suite <name> <sanitize> <targets or ""> <cmake arguments...>: configures and builds build/<name>.
+build_suite() {
+    local name=$1 sanitize=$2 targets=()
+    [ -n "$3" ] && read -r -a targets <<<"--target $3"
+    shift 3
     local dir="$root/build/$name"
     mkdir -p "$dir"
     # Line tables only: stack traces keep their files and lines, at a fraction of the full debug information.
     step "$dir/configure.log" cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DRUVO_SANITIZE="$sanitize" -DRUVO_WERROR=ON "$@"
-    local targets=()
-    [ -n "${RUVO_SUITE_TARGETS:-}" ] && read -r -a targets <<<"$RUVO_SUITE_TARGETS"
-    [ ${#targets[@]} -gt 0 ] && targets=(--target "${targets[@]}")
     step "$dir/build.log" cmake --build "$dir" --parallel "$jobs" "${targets[@]}"
-    phase_done "$name build" "$(grep -cE '^\[[0-9]+/[0-9]+\]' "$dir/build.log" || true) steps"
+}
+
+# test_suite <name> <ctest arguments...>: runs the tests of build/<name>.
+test_suite() {
+    local name=$1
+    shift
+    local dir="$root/build/$name"
     # A test that fails runs once more: one that then passes is named in the phase line and its failing output stays
     # in the log, so a rare fault shows without failing the run; one that fails twice fails it.
     local ctest_args=(--test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 300
-        --repeat until-pass:2 "${ctest_extra[@]}")
+        --repeat until-pass:2 "$@")
     if ! env ${RUVO_SUITE_TEST_ENV:-} ctest "${ctest_args[@]}" >"$dir/ctest.log" 2>&1; then
         grep -v -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' "$dir/ctest.log" | tail -n 300
         exit 1
@@ -69,7 +67,55 @@ run_suite() {
 $skipped}${retried:+; passed when run again: $retried}"
 }
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+steps_of() {
+    grep -cE '^\[[0-9]+/[0-9]+\]' "$root/build/$1/build.log" || true
+}
+
+# The builds after the first, with GCC: the heap-check build (the desktop program's end-to-end tests, the chat
+# components' widget tests, every library, program and benchmark, without sanitizers) and the ThreadSanitizer build.
+# Each writes build/<name>/built (its seconds) when done.
+later_builds() {
+    build_suite heapcheck "" "SparrowickDemoHostDesktopTests RuvoComponentsWidgetsTests all-benchmarks all-but-tests" \
+        -DRUVO_BUILD_BENCH=ON
+    echo $((SECONDS - later_started)) >"$root/build/heapcheck/built"
+    build_suite tsan thread all-tests -DRUVO_TSAN_ONLY=ON -DRUVO_BUILD_BENCH=OFF
+    echo $((SECONDS - later_started)) >"$root/build/tsan/built"
+}
+
+if [ "${1:-}" = --later-builds ]; then
+    # A new session is a scheduling group of its own, which the kernel would give an equal share of the processors
+    # whatever its processes' nice value: the group itself takes the lowest priority.
+    { [ -w /proc/self/autogroup ] && echo 19 >/proc/self/autogroup; } 2>/dev/null || true
+    later_started=$SECONDS
+    later_builds
+    exit 0
+fi
+"$root/scripts/install-deps.sh" --clang
+
+# await_build <name>: waits for a build of the background run; fails with its log if the run ended without it.
+await_build() {
+    local marker="$root/build/$1/built"
+    while [ ! -f "$marker" ]; do
+        if ! kill -0 "$later_pid" 2>/dev/null; then
+            [ -f "$marker" ] && break
+            cat "$root/build/later-builds.log"
+            echo "failed: the $1 build"
+            exit 1
+        fi
+        sleep 1
+    done
+    phase_done "$1 build" "$(steps_of "$1") steps beside the earlier phases, ready $(minutes "$(cat "$marker")") after \
+setup"
+}
+
+minutes() {
+    printf '%dm%02ds' $(($1 / 60)) $(($1 % 60))
+}
+
+# Clang's AddressSanitizer also reports a global registered twice at one address (a library's data seen again through
+# a plug-in that links it), which GCC's does not; one defined twice with different sizes is still reported.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_odr_violation=1
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-19/bin/llvm-symbolizer
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # No test plays a sound, whatever sound server the machine has.
@@ -89,14 +135,25 @@ if command -v npm >/dev/null 2>&1; then
 fi
 phase_done setup "packages and test peers"
 
-run_suite asan address -- -DRUVO_BUILD_BENCH=OFF
+# The later builds run beside the first one and its tests at the lowest priority: they take the processors the
+# first build's links and the tests leave idle, and otherwise wait. Their own process group ends with this script.
+rm -f "$root/build/heapcheck/built" "$root/build/tsan/built"
+setsid nice -n 19 "$BASH" "$root/scripts/test.sh" --later-builds >"$root/build/later-builds.log" 2>&1 &
+later_pid=$!
+trap 'kill -- -"$later_pid" 2>/dev/null || true' EXIT
+
+# Clang compiles this build in about half GCC's time; the fuzz targets are built in it too, each library
+# instrumented once for both.
+build_suite asan address "" -DCMAKE_CXX_COMPILER=clang++-19 -DRUVO_FUZZ=ON -DRUVO_BUILD_BENCH=OFF
+phase_done "asan build" "$(steps_of asan) steps"
+test_suite asan
+await_build heapcheck
 # glibc's allocator checks every block the tests' processes take and give back, and aborts on a broken one.
 RUVO_SUITE_TEST_ENV="GLIBC_TUNABLES=glibc.malloc.check=3 LD_PRELOAD=libc_malloc_debug.so.0" \
-    RUVO_SUITE_TARGETS="SparrowickDemoHostDesktopTests RuvoComponentsWidgetsTests all-benchmarks" \
-    run_suite heapcheck "" -R '^(SparrowickDemoHost\.Desktop\.|RuvoComponentsWidgets\.)' -- -DRUVO_BUILD_BENCH=ON
-RUVO_SUITE_TARGETS=all-tests run_suite tsan thread -L tsan -- -DRUVO_TSAN_ONLY=ON -DRUVO_BUILD_BENCH=OFF
-mkdir -p "$root/build/fuzz"
-RUVO_JOBS=$jobs step "$root/build/fuzz/run.log" "$root/scripts/fuzz.sh" 15
-phase_done fuzz "$(grep -c 'no finding' "$root/build/fuzz/run.log") targets, 15 s each, no finding"
+    test_suite heapcheck -R '^(SparrowickDemoHost\.Desktop\.|RuvoComponentsWidgets\.)'
+await_build tsan
+test_suite tsan -L tsan
+RUVO_FUZZ_DIR="$root/build/asan" step "$root/build/asan/fuzz-run.log" "$root/scripts/fuzz.sh" --run 15
+phase_done fuzz "$(grep -c 'no finding' "$root/build/asan/fuzz-run.log") targets, 15 s each, no finding"
 total=$((SECONDS - started))
-printf 'total: %dm%02ds\n' $((total / 60)) $((total % 60))
+printf 'total: %s\n' "$(minutes "$total")"

@@ -68,7 +68,7 @@ bool showItems(const std::vector<Foundation::URL>& urls) {
         built = built && sd_bus_message_append_basic(message, 's', url.absoluteString().c_str()) >= 0;
     }
     built = built && sd_bus_message_close_container(message) >= 0 && sd_bus_message_append(message, "s", "") >= 0;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};
     sd_bus_message* reply = nullptr;
     const bool answered = built && sd_bus_call(bus.get(), message, 5'000'000, &error, &reply) >= 0;
     sd_bus_error_free(&error);

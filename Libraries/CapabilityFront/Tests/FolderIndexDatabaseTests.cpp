@@ -128,7 +128,7 @@ TEST_F(FolderIndexDatabaseTest, OldShapeFileGainsTheMissingColumns) {
             EXPECT_TRUE(row.find(column) && row.find(column)->isNull()) << column;
         }
         store->close();
-        EXPECT_NO_THROW(FolderIndexDatabase::openReadOnly(store->databaseURL(), Data::fromString(testKeyText)));
+        EXPECT_NO_THROW((void)FolderIndexDatabase::openReadOnly(store->databaseURL(), Data::fromString(testKeyText)));
     }
 }
 

@@ -47,7 +47,7 @@ public:
         explicit StoreError(Case value) : value_(value) {}
         [[nodiscard]] Case value() const noexcept { return value_; }
         [[nodiscard]] std::string description() const override;
-        friend bool operator==(const StoreError&, const StoreError&) = default;
+        friend bool operator==(const StoreError& a, const StoreError& b) noexcept { return a.value_ == b.value_; }
 
     private:
         Case value_;

@@ -76,8 +76,9 @@ TEST(MessagesProviderSurface, TwoSubscriptionsStartTwoTasksAndCancelAllEndsEvery
 }
 
 TEST(MessagesProviderSurface, CancelAllEndsARunningListingAndRefreshWithPlainFinishes) {
-    Harness h;
+    // Declared before the harness: the cancelled listing's handler may still be leaving it until the server stops.
     Gate listingGate;
+    Harness h;
     h.gmail.respondWith([&](const httplib::Request&) {
         listingGate.wait();
         return Answer{200, listPage({"a"})};

@@ -77,10 +77,11 @@ TEST(ListingRun, AFailureIsLoggedWithItsReasonAndACancelIsNot) {
 }
 
 TEST(ListingRun, ACancelMidListingKeepsTheCheckpointWrittenSoFar) {
-    Harness h;
-    openRun(h, "90");
+    // Declared before the harness: the cancelled request's handler may still read them until the server stops.
     std::atomic<bool> release = false;
     std::atomic<int> asked = 0;
+    Harness h;
+    openRun(h, "90");
     h.gmail.respondWith([&](const httplib::Request&) {
         if (++asked == 1) {
             return Answer{200, listPage({"a"}, "p2")};

@@ -52,7 +52,7 @@ TEST_F(ChatMiddlewareTest, StartUpRestoresOrCreatesExactlyOneChat) {
 
 TEST_F(ChatMiddlewareTest, TurnEventsButStreamedTextBecomeTurnUpdates) {
     start();
-    const ChatScript other(ChatID(UUID::random()));
+    const ChatScript other{ChatID(UUID::random())};
     const TurnID turn(UUID::random());
     // A streamed fragment of a chat the store has never seen would otherwise create its entry.
     service->emit(other.event(turn, Kind::assistantTextStreamed("Hel")));

@@ -19,7 +19,7 @@
 
 namespace RuvoHarness {
 
-struct MessageRequestAttachment;
+class MessageRequestAttachment;
 
 /// One block of a conversation message, stored as `{"type": …, "payload": …}`. A block of a type this build does not
 /// know is kept as an `UnknownBlock` and written back with its type and payload.

@@ -38,7 +38,7 @@ public:
         [[nodiscard]] static Failure choiceOnly() { return Failure(Case::choiceOnly); }
         [[nodiscard]] Case kind() const { return case_; }
         [[nodiscard]] std::string description() const override;
-        friend bool operator==(const Failure&, const Failure&) = default;
+        friend bool operator==(const Failure& a, const Failure& b) noexcept { return a.case_ == b.case_; }
 
     private:
         explicit Failure(Case kind) : case_(kind) {}

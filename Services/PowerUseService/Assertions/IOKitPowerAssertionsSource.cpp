@@ -217,7 +217,7 @@ std::vector<RawPowerAssertion> IOKitPowerAssertionsSource::assertions() const {
     if (!bus) {
         return {};
     }
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};
     sd_bus_message* rawReply = nullptr;
     const int called = sd_bus_call_method(bus.get(), "org.freedesktop.login1", "/org/freedesktop/login1",
                                           "org.freedesktop.login1.Manager", "ListInhibitors", &error, &rawReply, "");
