@@ -3,8 +3,8 @@
 # default clang 14 cannot build C++23 over its standard library) and runs all of them at once for the given seconds
 # (default 60), each from its seeds, kept findings and the corpus of earlier runs. Prints one line per target; a
 # target that finds anything fails the run, with its input under build/fuzz/findings/<Name>/.
-# `--build` only builds; `--run [seconds]` only runs what an earlier build made. Build jobs: RUVO_JOBS, default all
-# processors.
+# `--build` only builds; `--run [seconds]` only runs what an earlier build made. RUVO_FUZZ_DIR names another build
+# folder (scripts/test.sh runs the targets of its sanitized test build). Build jobs: RUVO_JOBS, default all processors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=yes

@@ -21,10 +21,14 @@ step() {
     fi
 }
 
-# "<phase>: <what>, <m>m<s>s" for the phase that began at the last call.
+# <seconds> as <m>m<s>s.
+minutes() {
+    printf '%dm%02ds' $(($1 / 60)) $(($1 % 60))
+}
+
+# "<phase>: <what> (<m>m<s>s)" for the phase that began at the last call.
 phase_done() {
-    local seconds=$((SECONDS - phase_started))
-    printf '%s: %s (%dm%02ds)\n' "$1" "$2" $((seconds / 60)) $((seconds % 60))
+    printf '%s: %s (%s)\n' "$1" "$2" "$(minutes $((SECONDS - phase_started)))"
     phase_started=$SECONDS
 }
 
@@ -106,10 +110,6 @@ await_build() {
     done
     phase_done "$1 build" "$(steps_of "$1") steps beside the earlier phases, ready $(minutes "$(cat "$marker")") after \
 setup"
-}
-
-minutes() {
-    printf '%dm%02ds' $(($1 / 60)) $(($1 % 60))
 }
 
 # Clang's AddressSanitizer also reports a global registered twice at one address (a library's data seen again through
