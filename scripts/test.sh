@@ -2,9 +2,10 @@
 # Installs what the build needs, builds with AddressSanitizer and UBSan (Clang) and runs every test; builds the
 # desktop program's end-to-end tests and the chat components' widget tests without sanitizers and runs them under
 # glibc's heap checks (the sanitizers' allocator hides heap corruption inside Qt, which is not instrumented),
-# compiling every library and benchmark in the same build; builds the concurrency-heavy tests with ThreadSanitizer
-# and runs them (both with GCC, the project's compiler, warnings as errors); then runs every fuzz target of the
-# first build for a short time. Prints one line per phase with its wall time; prints the log of a failing step.
+# compiling every library, program and benchmark in the same build (GCC, the project's compiler); builds the
+# concurrency-heavy tests with ThreadSanitizer (Clang) and runs them; then runs every fuzz target of the first build
+# for a short time. Warnings are errors in every build. Prints one line per phase with its wall time; prints the log
+# of a failing step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -75,14 +76,15 @@ steps_of() {
     grep -cE '^\[[0-9]+/[0-9]+\]' "$root/build/$1/build.log" || true
 }
 
-# The builds after the first, with GCC: the heap-check build (the desktop program's end-to-end tests, the chat
-# components' widget tests, every library, program and benchmark, without sanitizers) and the ThreadSanitizer build.
+# The builds after the first: the heap-check build with GCC (the desktop program's end-to-end tests, the chat
+# components' widget tests, every library, program and benchmark, without sanitizers) and the ThreadSanitizer build
+# with Clang, which compiles it in about half GCC's time.
 # Each writes build/<name>/built (its seconds) when done.
 later_builds() {
     build_suite heapcheck "" "SparrowickDemoHostDesktopTests RuvoComponentsWidgetsTests all-benchmarks all-but-tests" \
         -DRUVO_BUILD_BENCH=ON
     echo $((SECONDS - later_started)) >"$root/build/heapcheck/built"
-    build_suite tsan thread all-tests -DRUVO_TSAN_ONLY=ON -DRUVO_BUILD_BENCH=OFF
+    build_suite tsan thread all-tests -DCMAKE_CXX_COMPILER=clang++-19 -DRUVO_TSAN_ONLY=ON -DRUVO_BUILD_BENCH=OFF
     echo $((SECONDS - later_started)) >"$root/build/tsan/built"
 }
 
@@ -122,7 +124,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export RUVO_SOUNDS=off
 # Widget tests run on Qt's offscreen platform, with no display or virtual X server.
 export QT_QPA_PLATFORM=offscreen
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
+# The libraries not built with ThreadSanitizer (GLib, libvips and its codecs, Qt) synchronise in ways it cannot see
+# (GLib's futex-based locks); the memory calls they make are not checked, as their own reads and writes are not.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:\
+suppressions=$root/scripts/tsan.supp"
 # The npm peers of the tests, when Node.js is present: the official provider SDKs that read the gateway's recorded
 # streams, the MCP client that drives the MCP server, and the mock authorization server of the sign-in tests.
 if command -v npm >/dev/null 2>&1; then
