@@ -159,15 +159,17 @@ const PaintedSurface& SurfaceFrame::painted(bool hovering) {
 }
 
 void SurfaceFrame::updateClip() {
-    const auto& surface = painted(false);
-    if (!surface.contentClip) {
+    // The outline alone: painting the treatment (its shadows blurred) at every size a layout passes through would
+    // cost far more than the paints that follow.
+    const auto clip = SurfacePainter::contentClip(treatment_(scheme(), false), QRectF(rect()));
+    if (!clip) {
         content_->clearMask();
         if (effectView_) {
             effectView_->clearMask();
         }
         return;
     }
-    const QRegion region(surface.contentClip->toFillPolygon().toPolygon());
+    const QRegion region(clip->toFillPolygon().toPolygon());
     content_->setMask(region.translated(-content_->pos()));
     if (effectView_) {
         effectView_->setMask(region);

@@ -5,7 +5,6 @@
 #include <QPen>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -24,41 +23,48 @@ QImage blankImage(const QRectF& bounds, qreal ratio) {
     return image;
 }
 
-QRgb& rawPixel(QImage& image, int x, int y) {
-    return reinterpret_cast<QRgb*>(image.scanLine(y))[x];
-}
-
-/// One box pass over each row (or column, when `vertical`) of a premultiplied image, on its raw values.
+/// One box pass over each row (or column, when `vertical`) of a premultiplied image, on its raw values. Every paint
+/// of a shadow runs it six times over each pixel: the loops index through plain pointers, which an unoptimised
+/// build does not turn into a checked call per channel.
 void boxPass(QImage& image, int radius, bool vertical) {
-    const int width = image.width();
-    const int height = image.height();
-    const int lines = vertical ? width : height;
-    const int length = vertical ? height : width;
-    std::vector<std::array<int, 4>> line(static_cast<std::size_t>(length));
+    const int length = vertical ? image.height() : image.width();
+    const int lines = vertical ? image.width() : image.height();
+    QRgb* const pixels = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype along = vertical ? stride : 1;  // from one pixel of a line to the next
+    const qsizetype across = vertical ? 1 : stride; // from one line to the next
+    std::vector<int> values(std::size_t(length) * 4);
+    int* const line = values.data();
+    const int window = 2 * radius + 1;
     for (int l = 0; l < lines; ++l) {
+        QRgb* const first = pixels + l * across;
         for (int i = 0; i < length; ++i) {
-            const QRgb pixel = vertical ? rawPixel(image, l, i) : rawPixel(image, i, l);
-            line[std::size_t(i)] = {qRed(pixel), qGreen(pixel), qBlue(pixel), qAlpha(pixel)};
+            const QRgb pixel = first[i * along];
+            int* const value = line + 4 * i;
+            value[0] = qRed(pixel);
+            value[1] = qGreen(pixel);
+            value[2] = qBlue(pixel);
+            value[3] = qAlpha(pixel);
         }
-        std::array<int, 4> sum{};
-        const int window = 2 * radius + 1;
-        for (int i = -radius; i <= radius; ++i) {
-            const auto& px = line[std::size_t(std::clamp(i, 0, length - 1))];
+        // The window of the first pixel; the pixels beyond either end count as transparent.
+        int sum[4] = {0, 0, 0, 0};
+        for (int i = 0; i <= std::min(radius, length - 1); ++i) {
             for (int c = 0; c < 4; ++c) {
-                sum[std::size_t(c)] += i < 0 || i >= length ? 0 : px[std::size_t(c)];
+                sum[c] += line[4 * i + c];
             }
         }
         for (int i = 0; i < length; ++i) {
-            const QRgb value = qRgba(sum[0] / window, sum[1] / window, sum[2] / window, sum[3] / window);
-            (vertical ? rawPixel(image, l, i) : rawPixel(image, i, l)) = value;
+            first[i * along] = qRgba(sum[0] / window, sum[1] / window, sum[2] / window, sum[3] / window);
             const int out = i - radius;
             const int in = i + radius + 1;
-            for (int c = 0; c < 4; ++c) {
-                if (out >= 0) {
-                    sum[std::size_t(c)] -= line[std::size_t(out)][std::size_t(c)];
+            if (out >= 0) {
+                for (int c = 0; c < 4; ++c) {
+                    sum[c] -= line[4 * out + c];
                 }
-                if (in < length) {
-                    sum[std::size_t(c)] += line[std::size_t(in)][std::size_t(c)];
+            }
+            if (in < length) {
+                for (int c = 0; c < 4; ++c) {
+                    sum[c] += line[4 * in + c];
                 }
             }
         }
@@ -119,7 +125,6 @@ void maskWith(QImage& image, const QPainterPath& path) {
 struct Canvas {
     QImage background;
     QImage overlay;
-    std::optional<QPainterPath> contentClip;
     std::optional<QPainter::CompositionMode> mode;
 };
 
@@ -173,7 +178,7 @@ void paintStep(const SurfaceStep& step, const QRectF& bounds, ColorScheme scheme
                 painter.setBrush(Qt::NoBrush);
                 painter.drawPath(SurfacePainter::path(value.shape, bounds));
             } else if constexpr (std::is_same_v<Step, SurfaceMaterialStroke>) {
-                Canvas ring{blankImage(bounds, ratio), blankImage(bounds, ratio), {}, {}};
+                Canvas ring{blankImage(bounds, ratio), blankImage(bounds, ratio), {}};
                 paintSteps(value.treatment, bounds, scheme, ring, true);
                 {
                     QPainter painter(&ring.background);
@@ -189,12 +194,11 @@ void paintStep(const SurfaceStep& step, const QRectF& bounds, ColorScheme scheme
                 maskWith(canvas.background, clip);
                 if (topLevel) {
                     maskWith(canvas.overlay, clip);
-                    canvas.contentClip = canvas.contentClip ? canvas.contentClip->intersected(clip) : clip;
                 }
             } else if constexpr (std::is_same_v<Step, SurfaceLayer>) {
                 const QRectF inner = bounds.adjusted(value.inset, value.inset, -value.inset, -value.inset);
                 Canvas layer{
-                    blankImage(QRectF(QPointF(), QSizeF(canvas.background.size()) / ratio), ratio), QImage(), {}, {}};
+                    blankImage(QRectF(QPointF(), QSizeF(canvas.background.size()) / ratio), ratio), QImage(), {}};
                 paintSteps(value.steps, inner, scheme, layer, false);
                 if (topLevel && value.blend && !canvas.mode) {
                     canvas.mode = SurfacePainter::compositionMode(*value.blend);
@@ -253,10 +257,22 @@ QColor SurfacePainter::color(const SurfacePaint& paint, ColorScheme scheme) {
 PaintedSurface SurfacePainter::paint(const SurfaceTreatment& treatment, const QRectF& bounds, ColorScheme scheme,
                                      qreal devicePixelRatio) {
     const QRectF local(QPointF(), bounds.size());
-    Canvas canvas{blankImage(local, devicePixelRatio), blankImage(local, devicePixelRatio), {}, {}};
+    Canvas canvas{blankImage(local, devicePixelRatio), blankImage(local, devicePixelRatio), {}};
     paintSteps(treatment.steps, local, scheme, canvas, true);
     return {std::move(canvas.background), canvas.mode.value_or(QPainter::CompositionMode_SourceOver),
-            std::move(canvas.overlay), std::move(canvas.contentClip)};
+            std::move(canvas.overlay), contentClip(treatment, bounds)};
+}
+
+std::optional<QPainterPath> SurfacePainter::contentClip(const SurfaceTreatment& treatment, const QRectF& bounds) {
+    const QRectF local(QPointF(), bounds.size());
+    std::optional<QPainterPath> outline;
+    for (const auto& step : treatment.steps) {
+        if (const auto* clip = std::get_if<SurfaceClip>(&step.value)) {
+            const QPainterPath path = SurfacePainter::path(clip->shape, local);
+            outline = outline ? outline->intersected(path) : path;
+        }
+    }
+    return outline;
 }
 
 } // namespace RuvoDesignKit

@@ -28,6 +28,9 @@ public:
     /// `bounds` in points; the images are made at `devicePixelRatio`.
     [[nodiscard]] static PaintedSurface paint(const SurfaceTreatment& treatment, const QRectF& bounds,
                                               Platform::Views::ColorScheme scheme, qreal devicePixelRatio = 1);
+    /// The outline the content is clipped to (`PaintedSurface::contentClip`), without painting anything.
+    [[nodiscard]] static std::optional<QPainterPath> contentClip(const SurfaceTreatment& treatment,
+                                                                 const QRectF& bounds);
     /// The outline of `shape` in `bounds`.
     [[nodiscard]] static QPainterPath path(const SurfaceShape& shape, const QRectF& bounds);
     [[nodiscard]] static QPainter::CompositionMode compositionMode(RuvoUIExtensions::BlendMode mode);

@@ -206,6 +206,21 @@ TEST(SurfacePainter, PaintsStrokeBandsWhereTheInsetPutsThem) {
     EXPECT_EQ(qAlpha(window.background.pixel(1, 1)), 0);
     EXPECT_EQ(qAlpha(window.background.pixel(20, 20)), 255);
     EXPECT_EQ(window.contentClip->contains(QPointF(1, 1)), false);
+
+    // The outline alone, as a frame takes it at every resize: the top-level clips intersected in the bounds' own
+    // coordinates; a layer's clip and a shadow change nothing.
+    const SurfaceShadow shadow{red, 1, 8, 0, 2, false};
+    const SurfaceTreatment clipped{{{shadow}, {SurfaceClip{{20, 10, false}}},
+                                    {SurfaceLayer{{{SurfaceClip{{0, 28, false}}}}, 0, std::nullopt, 1}},
+                                    {SurfaceClip{{0, 20, false}}}}};
+    const QRectF away(100, 50, 60, 60);
+    const auto outline = SurfacePainter::contentClip(clipped, away);
+    ASSERT_TRUE(outline);
+    EXPECT_TRUE(outline->contains(QPointF(30, 30)));
+    EXPECT_FALSE(outline->contains(QPointF(15, 30))); // inside the first clip only
+    EXPECT_TRUE(outline->contains(QPointF(22, 22)));  // outside the layer's clip
+    EXPECT_EQ(*outline, *SurfacePainter::paint(clipped, away, ColorScheme::light).contentClip);
+    EXPECT_FALSE(SurfacePainter::contentClip(SurfaceTreatment{{{shadow}}}, away));
 }
 
 TEST(ViewHelperWidgets, HiddenKeepsRoomLineHeightPadsAndBlendSkipsQuaternary) {
