@@ -13,8 +13,9 @@ using AgentAbilitiesCore::CapabilityResult;
 namespace {
 
 CleanupLinkCore::BridgeInvocationResult bridged(const CapabilityResult& result, Platform::Foundation::Date now) {
-    const AgentAbilitiesCore::CapabilityResponse response(result, AgentAbilitiesCore::CapabilityHost::rSkill, now);
-    return {response.text(), response.structured(), response.isError()};
+    AgentAbilitiesCore::CapabilityResponse response(result, AgentAbilitiesCore::CapabilityHost::rSkill, now);
+    const bool isError = response.isError();
+    return {std::move(response).text(), std::move(response).structured(), isError};
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace AgentAbilitiesCore {
 
@@ -27,8 +28,12 @@ public:
     /// "[" + code + "] ".
     [[nodiscard]] static std::string codePrefix(std::string_view code);
 
-    [[nodiscard]] const std::string& text() const noexcept { return text_; }
-    [[nodiscard]] const CapabilityJSON& structured() const noexcept { return structured_; }
+    [[nodiscard]] const std::string& text() const& noexcept { return text_; }
+    [[nodiscard]] const CapabilityJSON& structured() const& noexcept { return structured_; }
+    /// A response that goes away hands its parts over instead of copying them (a document's tree is most of the
+    /// cost of answering).
+    [[nodiscard]] std::string text() && noexcept { return std::move(text_); }
+    [[nodiscard]] CapabilityJSON structured() && noexcept { return std::move(structured_); }
     [[nodiscard]] bool isError() const noexcept { return isError_; }
 
     friend bool operator==(const CapabilityResponse&, const CapabilityResponse&) = default;
