@@ -198,7 +198,7 @@ Outcome CapabilityToolHandling::forward(const std::string& toolName, const JSONV
         step = context.progress->begin(toolName, false);
     }
     const auto sharedContext = std::make_shared<const Context>(context);
-    const auto outcome = worker_->invoke(
+    auto outcome = worker_->invoke(
         toolName, arguments,
         [step](double fraction, const std::optional<std::string>& stage) {
             if (step) {
@@ -229,11 +229,11 @@ Outcome CapabilityToolHandling::forward(const std::string& toolName, const JSONV
         stepped = holdsKey(arguments, Catalog::parameterStep);
     }
 
-    const auto* served = outcome.as<Bridge::Served>();
+    auto* served = outcome.as<Bridge::Served>();
     if (!served) {
         return outcomes_.unservedOutcome(outcome, toolName, interruptionClass, stepped);
     }
-    const auto& result = served->result;
+    auto& result = served->result;
     confirmation_->record(result.structured);
     if (toolName == CapabilityID::getPerformance.rawValue()) {
         performanceConfirmation_->record(result.structured);
@@ -247,7 +247,8 @@ Outcome CapabilityToolHandling::forward(const std::string& toolName, const JSONV
         }
     }
     (void)history_->note(toolName, WorkerCallHistory::Other{});
-    return ToolCallOutcomes::outcome(result);
+    // The result goes with the outcome: its document is most of a call's own cost when copied.
+    return ToolCallOutcomes::outcome(std::move(result));
 }
 
 } // namespace SparrowickRSkill

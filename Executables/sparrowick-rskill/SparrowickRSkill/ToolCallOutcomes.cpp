@@ -44,7 +44,7 @@ ToolCallOutcomes::ToolCallOutcomes(std::shared_ptr<WorkerCallHistory> history,
                                    std::shared_ptr<CleanupConfirmation> cleanup, Log log)
     : history_(std::move(history)), cleanup_(std::move(cleanup)), log_(std::move(log)) {}
 
-ToolCallOutcomes::Outcome ToolCallOutcomes::outcome(const Result& result) {
+ToolCallOutcomes::Outcome ToolCallOutcomes::outcome(Result result) {
     if (result.isError) {
         const auto* object = result.structured.objectValue();
         const auto* code = stringMember(result.structured, "code");
@@ -63,7 +63,9 @@ ToolCallOutcomes::Outcome ToolCallOutcomes::outcome(const Result& result) {
         }
     }
     // Passed on as a value: it stands for its encoded bytes ("{}" when it cannot be encoded).
-    return Outcome{result.text, Platform::SkillServer::StructuredContent::document(result.structured), result.isError};
+    const bool isError = result.isError;
+    return Outcome{std::move(result.text),
+                   Platform::SkillServer::StructuredContent::document(std::move(result.structured)), isError};
 }
 
 ToolCallOutcomes::Outcome ToolCallOutcomes::failureOutcome(const CapabilityFailure& failure,

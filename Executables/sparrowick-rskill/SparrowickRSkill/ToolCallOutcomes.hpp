@@ -34,7 +34,7 @@ public:
 
     /// A failed result with a bare {code, message} object becomes a failure document with "[code] " before its
     /// text; anything else is encoded unchanged ("{}" when it cannot be).
-    [[nodiscard]] static Outcome outcome(const Result& result);
+    [[nodiscard]] static Outcome outcome(Result result);
     /// An invalid-input answer: "[invalid_input] " and `text`, or the failure's own text for the model.
     [[nodiscard]] static Outcome failureOutcome(const AgentAbilitiesCore::CapabilityFailure& failure,
                                                 const std::optional<std::string>& text = std::nullopt);

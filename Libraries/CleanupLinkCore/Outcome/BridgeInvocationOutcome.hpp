@@ -45,6 +45,7 @@ public:
 
     [[nodiscard]] const Value& value() const noexcept { return value_; }
     template <typename Case> [[nodiscard]] const Case* as() const noexcept { return std::get_if<Case>(&value_); }
+    template <typename Case> [[nodiscard]] Case* as() noexcept { return std::get_if<Case>(&value_); }
     /// "served", "unserved(helloTimedOut)", "lost(requestSent: true)", "cancelled".
     [[nodiscard]] std::string description() const;
 
