@@ -94,15 +94,15 @@ public:
     }
 
 private:
-    void write(const Outbound& outbound) {
-        const auto* message = std::get_if<CleanupBridgeMessage>(&outbound);
+    void write(Outbound& outbound) {
+        auto* message = std::get_if<CleanupBridgeMessage>(&outbound);
         if (message == nullptr) {
             transport_->stop();
             return;
         }
         std::string error;
         try {
-            const auto sent = transport_->send(message->encode());
+            const auto sent = transport_->send(std::move(*message).encode());
             if (!sent) {
                 error = sent.error().description();
             }

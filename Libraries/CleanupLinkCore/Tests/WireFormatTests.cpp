@@ -78,6 +78,8 @@ TEST(WireFormat, EveryCaseRoundTrips) {
     for (const auto& message : messages) {
         const std::string payload = message.encode();
         SCOPED_TRACE(payload);
+        // A message that is given up on the way out is written the same, its document moved into the text.
+        EXPECT_EQ(Message(message).encode(), payload);
         const Message decoded = Message::decode(payload);
         EXPECT_EQ(decoded, message);
         EXPECT_EQ(std::hash<Message>{}(decoded), std::hash<Message>{}(message));
@@ -171,6 +173,7 @@ TEST(WireFormat, FailureResults) {
     const Message nonFinite = Message::InvocationResult{
         requestID, BridgeInvocationResult("t", std::numeric_limits<double>::infinity(), false)};
     EXPECT_THROW((void)nonFinite.encode(), Platform::Foundation::EncodingError);
+    EXPECT_THROW((void)Message(nonFinite).encode(), Platform::Foundation::EncodingError);
     EXPECT_THROW((void)Message(Message::Progress{requestID, std::nan(""), std::nullopt}).encode(),
                  Platform::Foundation::EncodingError);
 }

@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 namespace CleanupLinkCore {
 
 using Platform::Foundation::BasicHasher;
@@ -139,8 +141,21 @@ CleanupBridgeMessage::Kind CleanupBridgeMessage::kind() const noexcept {
         value_);
 }
 
-std::string CleanupBridgeMessage::encode() const {
+std::string CleanupBridgeMessage::encode() const& {
     return RSkillContractCore::RSkillContractCoding::makeEncoder().encode(*this);
+}
+
+std::string CleanupBridgeMessage::encode() && {
+    auto* invocation = std::get_if<InvocationResult>(&value_);
+    if (invocation == nullptr) {
+        return std::as_const(*this).encode();
+    }
+    // A result's document is most of its message: the tree takes it in place of the null it was encoded as.
+    RSkillContractCore::JSONValue document = std::exchange(invocation->result.structured, {});
+    const auto encoder = RSkillContractCore::RSkillContractCoding::makeEncoder();
+    RSkillContractCore::JSONValue tree = encoder.encodeToValue(*this);
+    *tree.objectValue()->find("result")->objectValue()->find("structured") = std::move(document);
+    return encoder.encode(tree);
 }
 
 CleanupBridgeMessage CleanupBridgeMessage::decode(std::string_view payload) {

@@ -80,7 +80,10 @@ public:
 
     /// The payload bytes. Throws `EncodingError` for a number that is not finite (in `structured`, `arguments` or
     /// `fraction`) and for text that is not UTF-8.
-    [[nodiscard]] std::string encode() const;
+    [[nodiscard]] std::string encode() const&;
+    /// As the other, the message's document moved into the encoding instead of copied; the message keeps a null in
+    /// its place.
+    [[nodiscard]] std::string encode() &&;
     /// Reads one payload. Throws `DecodingError`: not JSON (an empty payload too), not an object, an unknown
     /// `type` ("Unknown message type `…`" at the `type` key), a missing member, a wrong kind, an `id` that is not a
     /// UUID.
