@@ -14,8 +14,7 @@ namespace {
 
 CleanupLinkCore::BridgeInvocationResult bridged(const CapabilityResult& result, Platform::Foundation::Date now) {
     AgentAbilitiesCore::CapabilityResponse response(result, AgentAbilitiesCore::CapabilityHost::rSkill, now);
-    const bool isError = response.isError();
-    return {std::move(response).text(), std::move(response).structured(), isError};
+    return {std::move(response).text(), std::move(response).structured(), response.isError()};
 }
 
 } // namespace

@@ -63,9 +63,8 @@ ToolCallOutcomes::Outcome ToolCallOutcomes::outcome(Result result) {
         }
     }
     // Passed on as a value: it stands for its encoded bytes ("{}" when it cannot be encoded).
-    const bool isError = result.isError;
     return Outcome{std::move(result.text),
-                   Platform::SkillServer::StructuredContent::document(std::move(result.structured)), isError};
+                   Platform::SkillServer::StructuredContent::document(std::move(result.structured)), result.isError};
 }
 
 ToolCallOutcomes::Outcome ToolCallOutcomes::failureOutcome(const CapabilityFailure& failure,
