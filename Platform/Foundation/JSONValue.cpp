@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -300,6 +301,46 @@ void* detail::BlockCarver::carveFromNewChunk(std::size_t bytes, BlockChunk*& chu
 void detail::releaseCarved(BlockChunk* chunk) noexcept {
     if (chunk->users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         freeChunk(chunk);
+    }
+}
+
+namespace {
+
+/// The carver of the read that builds a tree on this thread, if any.
+thread_local detail::BlockCarver* arrayCarver = nullptr;
+
+/// The word before an array's elements: the chunk they were carved from, or null.
+constexpr std::size_t storageHeader = sizeof(BlockChunk*);
+
+} // namespace
+
+detail::CarvingArrays::CarvingArrays(BlockCarver& carver) noexcept : previous_(arrayCarver) {
+    arrayCarver = &carver;
+}
+
+detail::CarvingArrays::~CarvingArrays() {
+    arrayCarver = previous_;
+}
+
+void* detail::allocateArrayStorage(std::size_t bytes) {
+    BlockChunk* chunk = nullptr;
+    void* block = arrayCarver != nullptr ? arrayCarver->carve(bytes + storageHeader, chunk) : nullptr;
+    if (!block) {
+        block = ::operator new(bytes + storageHeader);
+        chunk = nullptr;
+    }
+    std::memcpy(block, &chunk, sizeof chunk);
+    return static_cast<char*>(block) + storageHeader;
+}
+
+void detail::releaseArrayStorage(void* storage) noexcept {
+    void* block = static_cast<char*>(storage) - storageHeader;
+    BlockChunk* chunk;
+    std::memcpy(&chunk, block, sizeof chunk);
+    if (chunk) {
+        releaseCarved(chunk);
+    } else {
+        ::operator delete(block);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,7 +20,54 @@ namespace Platform::Foundation {
 class JSONValue;
 class JSONObject;
 
-using JSONArray = std::vector<JSONValue>;
+namespace detail {
+
+class BlockCarver;
+struct BlockChunk;
+
+/// Storage for `bytes` of array elements: carved from the read's chunks while a `CarvingArrays` is alive on this
+/// thread, else from the heap. It starts right after a word that names its chunk (null on the heap), so any array
+/// can give back any other's storage.
+void* allocateArrayStorage(std::size_t bytes);
+void releaseArrayStorage(void* storage) noexcept;
+
+/// While alive, the arrays this thread allocates take their elements from `carver`: a read's arrays then cost no
+/// allocation each. Only the tree builder allocates arrays while one is alive.
+class CarvingArrays {
+public:
+    explicit CarvingArrays(BlockCarver& carver) noexcept;
+    CarvingArrays(const CarvingArrays&) = delete;
+    CarvingArrays& operator=(const CarvingArrays&) = delete;
+    ~CarvingArrays();
+
+private:
+    BlockCarver* previous_;
+};
+
+/// The allocator of `JSONArray`. Stateless, and every instance can free what any other allocated, so arrays move,
+/// swap and assign exactly as with the standard allocator.
+template <typename T> class ArrayAllocator {
+public:
+    using value_type = T;
+
+    ArrayAllocator() noexcept = default;
+    template <typename U> ArrayAllocator(const ArrayAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        static_assert(alignof(T) <= sizeof(void*), "the chunk's word keeps the elements aligned");
+        if (count > (std::size_t(-1) - sizeof(void*)) / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        return static_cast<T*>(allocateArrayStorage(count * sizeof(T)));
+    }
+    void deallocate(T* storage, std::size_t) noexcept { releaseArrayStorage(storage); }
+
+    friend bool operator==(const ArrayAllocator&, const ArrayAllocator&) noexcept { return true; }
+};
+
+} // namespace detail
+
+using JSONArray = std::vector<JSONValue, detail::ArrayAllocator<JSONValue>>;
 
 namespace detail {
 
@@ -29,8 +77,6 @@ class JSONTreeWriter;
 /// Owns one array or object, on the heap or in a read's chunk, and copies it deeply (to the heap); its address
 /// survives moves of the box, which lets containers keep a pointer to a nested array or object while its parent grows.
 template <typename T> class Box;
-
-struct BlockChunk;
 
 /// Hands out the blocks of one read's arrays and objects from a few large chunks instead of one allocation each.
 /// A chunk is freed once the carver has moved on and the last box carved from it is gone, on whatever thread; a

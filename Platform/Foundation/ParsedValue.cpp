@@ -15,7 +15,7 @@ namespace detail {
 class [[gnu::visibility("hidden")]] JSONTreeBuilder {
 public:
     /// The carved bytes a value of the parse is expected to take: 40 per tape word (a member's key and value take
-    /// two or three words and 72 bytes of its object's block; an array's box takes 24).
+    /// two or three words and 72 bytes of its object's block; an array's element one or two words and 40 bytes).
     static std::size_t expectedBytes(const ParsedValue& source) noexcept {
         switch (source.type()) {
         case '[':
@@ -75,7 +75,8 @@ private:
             return position + 2;
         }
         case '"':
-            std::construct_at(&storage, std::in_place_type<std::string>, text(tape, word));
+            std::construct_at(&storage, std::in_place_type<std::string>);
+            fill(*std::get_if<std::string>(&storage), text(tape, word));
             return position + 1;
         case '[':
             return array(tape, position, word, storage, carver);
@@ -92,6 +93,21 @@ private:
         return saturated < 0xFFFFFF ? saturated : ParsedValue(tape.words, tape.strings, position).count();
     }
 
+    /// Copies a text of the parse into `target`, which is empty. One of up to 15 bytes, as keys and most short
+    /// values are, fits the string's own buffer and is copied as one 16-byte move in place of the library's copy:
+    /// the parse's text buffer holds at least 16 readable bytes from the start of any text so short (its NUL, the
+    /// texts after it and the buffer's padding).
+    [[gnu::always_inline]] static void fill(std::string& target, std::string_view text) {
+        if (text.size() < 16) {
+            target.resize_and_overwrite(15, [text](char* bytes, std::size_t) {
+                std::memcpy(bytes, text.data(), 16);
+                return text.size();
+            });
+        } else {
+            target.assign(text);
+        }
+    }
+
     static std::string_view text(Tape tape, std::uint64_t word) noexcept {
         const std::uint8_t* entry = tape.strings + (word & 0x00FFFFFFFFFFFFFFULL);
         std::uint32_t length;
@@ -104,10 +120,8 @@ private:
         const std::size_t end = word & 0xFFFFFFFF;
         std::construct_at(&storage, std::in_place_type<Box<JSONArray>>, carver);
         JSONArray& array = **std::get_if<Box<JSONArray>>(&storage);
-        // Room for at least four elements, 160 bytes, keeps the array past the allocator's small blocks, as an
-        // object's block is (see `Box<JSONObject>::withCapacity`).
-        const std::size_t elements = count(tape, position, word);
-        array.reserve(elements == 0 ? 0 : std::max<std::size_t>(elements, 4));
+        // Carved from the read's chunks (see `materialize`), unless too large to share one.
+        array.reserve(count(tape, position, word));
         for (std::size_t child = position + 1; child + 1 < end;) {
             child = value(tape, child, array.emplace_back(), carver);
         }
@@ -155,8 +169,8 @@ private:
             }
             seen |= mark;
             if (!slot) {
-                auto* member = new (members + size)
-                    JSONObject::Member(std::piecewise_construct, std::forward_as_tuple(name), std::tuple<>());
+                auto* member = new (members + size) JSONObject::Member();
+                fill(member->first, name);
                 // Counted at once, so that a failure further on destroys the member with the object.
                 object.size_ = ++size;
                 slot = &member->second;
@@ -170,6 +184,7 @@ private:
 JSONValue ParsedValue::materialize() const {
     JSONValue value;
     BlockCarver carver(JSONTreeBuilder::expectedBytes(*this));
+    const CarvingArrays carving(carver);
     JSONTreeBuilder::build(*this, value, carver);
     return value;
 }

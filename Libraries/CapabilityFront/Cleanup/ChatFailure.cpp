@@ -133,7 +133,7 @@ CapabilityFailure selectionChanged(const std::optional<std::string>& version) {
         "selection_changed", Data{{"selection_version", version ? CapabilityJSON(*version) : CapabilityJSON()}});
 }
 
-CapabilityFailure scanNotFound(const std::vector<CapabilityJSON>& storedScans) {
+CapabilityFailure scanNotFound(const Platform::Foundation::JSONArray& storedScans) {
     return CapabilityFailure::withData(
         CapabilityFailure::scanNotFound(),
         CapabilityFailureData{std::nullopt, Data{{"stored_scans", JSONArray(storedScans)}}});
@@ -185,7 +185,7 @@ CapabilityFailure ownApp(const std::string& name) {
     return unavailable("own_app", Data{{"name", CapabilityJSON(name)}});
 }
 
-CapabilityFailure folderNotFound(const std::string& folder, const std::vector<CapabilityJSON>& candidates,
+CapabilityFailure folderNotFound(const std::string& folder, const Platform::Foundation::JSONArray& candidates,
                                  std::int64_t total) {
     return unavailable(std::string(folderNotFound()),
                        Data{{"folder", CapabilityJSON(folder)},

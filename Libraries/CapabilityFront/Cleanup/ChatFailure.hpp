@@ -60,7 +60,7 @@ using AgentAbilitiesCore::CapabilityJSON;
 // Other codes.
 
 /// Code "scan_not_found", with the scans the host still keeps.
-[[nodiscard]] CapabilityFailure scanNotFound(const std::vector<CapabilityJSON>& storedScans);
+[[nodiscard]] CapabilityFailure scanNotFound(const Platform::Foundation::JSONArray& storedScans);
 /// Code "scan_expired"; "cleanable_until" in UTC whole seconds.
 [[nodiscard]] CapabilityFailure scanExpired(Platform::Foundation::Date cleanableUntil);
 /// Code "permission_required": the notices, and which tool asks for the permission.
@@ -81,8 +81,8 @@ struct AppCandidate {
 [[nodiscard]] constexpr std::string_view folderNotFound() {
     return "folder_not_found";
 }
-[[nodiscard]] CapabilityFailure folderNotFound(const std::string& folder, const std::vector<CapabilityJSON>& candidates,
-                                               std::int64_t total);
+[[nodiscard]] CapabilityFailure folderNotFound(const std::string& folder,
+                                               const Platform::Foundation::JSONArray& candidates, std::int64_t total);
 /// A folder failure whose reason is `reason`.
 [[nodiscard]] CapabilityFailure folder(const std::string& reason, const std::string& folder);
 /// Folders cannot be searched by name here. Built once.

@@ -269,7 +269,7 @@ CapabilityFailure ChatScanHandler::withFolderCandidates(CapabilityFailure failur
             }
         }
     }
-    std::vector<CapabilityJSON> candidates;
+    Platform::Foundation::JSONArray candidates;
     candidates.reserve(found->folders.size());
     for (const auto& candidate : found->folders) {
         candidates.push_back(candidate->json(host_.sizes(), false));

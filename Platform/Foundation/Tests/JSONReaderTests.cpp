@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string_view>
+#include <thread>
 
 using namespace Platform::Foundation;
 
@@ -239,6 +240,50 @@ TEST(JSONValue, ReadObjectsMoveCopyAndGrowLikeBuiltOnes) {
     JSONObject built = *expected.objectValue();
     built = *built.find("a")->objectValue();
     EXPECT_EQ(JSONValue(built), *expected.objectValue()->find("a"));
+}
+
+// A read's arrays keep their elements in the read's blocks; they grow, swap and move like arrays built in code, on
+// any thread.
+TEST(JSONValue, ReadArraysMoveSwapAndGrowLikeBuiltOnes) {
+    const std::string text = R"([[1,"two",[3]],[],{"a":[4,5]}])";
+    JSONValue read = JSONReader::read(text);
+    JSONArray& first = *(*read.arrayValue())[0].arrayValue();
+    for (int i = 0; i < 40; ++i) {
+        first.push_back(i);
+    }
+    EXPECT_EQ(first.size(), 43U);
+    EXPECT_EQ(first[1], JSONValue("two"));
+    EXPECT_EQ(first[42], JSONValue(39));
+
+    JSONArray built{"built", 6};
+    JSONArray& empty = *(*read.arrayValue())[1].arrayValue();
+    empty.swap(built);
+    EXPECT_TRUE(built.empty());
+    built = std::move(*(*read.arrayValue())[2].objectValue()->find("a")->arrayValue());
+    EXPECT_EQ(JSONValue(built), JSONValue(JSONArray{4, 5}));
+
+    JSONArray taken = std::move(*read.arrayValue());
+    read = JSONValue();
+    std::thread([&] {
+        taken.erase(taken.begin());
+        taken.emplace_back(JSONArray{7});
+    }).join();
+    EXPECT_EQ(JSONValue(taken), JSONValue(JSONArray{JSONArray{"built", 6}, JSONObject{{"a", JSONArray()}},
+                                                     JSONArray{7}}));
+    EXPECT_EQ(JSONValue(built), JSONValue(JSONArray{4, 5}));
+}
+
+// Short texts are copied in one piece from the parse; every length around the string's own buffer reads back whole,
+// at the very end of a document too.
+TEST(JSONReader, ReadsTextsOfEveryLengthAroundTheInlineLimit) {
+    for (std::size_t length = 0; length <= 18; ++length) {
+        const std::string text(length, 'x');
+        const std::string key = "k" + std::string(length, 'y');
+        const JSONValue read = JSONReader::read("[{\"" + key + "\":\"" + text + "\"},\"" + text + "\"]");
+        EXPECT_EQ(read, JSONValue(JSONArray{JSONObject{{key, text}}, text})) << length;
+        EXPECT_EQ(*(*read.arrayValue())[1].stringValue(), text) << length;
+        EXPECT_EQ(JSONReader::read("\"" + text + "\""), JSONValue(text)) << length;
+    }
 }
 
 TEST(JSONReader, AnEmptyViewWithoutStorageIsDataCorrupted) {
