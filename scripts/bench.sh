@@ -11,7 +11,7 @@ for b in "$dir"/bench/*/*Benchmarks; do
 done
 # The skill server through the official MCP client, beside a trivial server of the official SDK, when Node.js is
 # present: the pinned packages of the MCP peer test, installed in the build folder with the scripts beside them. Six
-# rounds in alternating order, since the server that starts second tends to do better.
+# rounds with the order rotated, since a server that starts later tends to do better.
 if command -v npm >/dev/null 2>&1 && [[ SkillServer =~ ${1:-.} || TrivialSDKServer =~ ${1:-.} ]]; then
     peers="$dir/mcp-peers"
     mkdir -p "$peers"

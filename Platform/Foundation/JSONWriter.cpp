@@ -105,6 +105,23 @@ constexpr std::uint64_t hasByte(std::uint64_t word, char byte) noexcept {
 } // namespace
 
 bool isValidUTF8(std::string_view text) noexcept {
+    // Most texts checked are short ASCII (keys, names, a record's strings): their high bits are read a word at a
+    // time, where the vector check takes longer to start than such a text takes to read.
+    if (text.size() <= 64) {
+        std::uint64_t high = 0;
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            high |= word;
+        }
+        for (; at < text.size(); ++at) {
+            high |= static_cast<unsigned char>(text[at]);
+        }
+        if ((high & 0x8080808080808080ULL) == 0) {
+            return true;
+        }
+    }
     return simdjson::validate_utf8(text.data(), text.size());
 }
 

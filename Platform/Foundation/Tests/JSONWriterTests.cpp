@@ -225,6 +225,21 @@ TEST(JSONWriter, ValidatesUTF8) {
     for (const Case& c : cases) {
         EXPECT_EQ(isValidUTF8(c.text), c.valid) << c.text;
     }
+    // Short texts are read a word at a time before the vector check: a stray or a whole sequence anywhere in texts
+    // around the word and vector sizes.
+    for (std::size_t length = 1; length <= 70; ++length) {
+        const std::string plain(length, 'a');
+        EXPECT_TRUE(isValidUTF8(plain)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string stray = plain;
+            stray[at] = '\x80';
+            EXPECT_FALSE(isValidUTF8(stray)) << length << " at " << at;
+            std::string sequence = plain;
+            sequence.replace(at, 1, "\xC3\xA9");
+            EXPECT_TRUE(isValidUTF8(sequence)) << length << " at " << at;
+        }
+    }
+    EXPECT_TRUE(isValidUTF8(std::string_view("a\0b", 3)));
 }
 
 } // namespace
