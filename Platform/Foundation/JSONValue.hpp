@@ -156,7 +156,7 @@ private:
     BlockChunk* chunk_ = nullptr;
 };
 
-/// An array's box, which a read carves like an object's (the elements stay in the vector's own storage).
+/// An array's box, which a read carves like an object's (its elements are carved by `ArrayAllocator`).
 template <> class Box<JSONArray> {
 public:
     explicit Box(JSONArray value);

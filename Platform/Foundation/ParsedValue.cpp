@@ -1,9 +1,7 @@
 #include <Platform/Foundation/ParsedValue.hpp>
 
-#include <algorithm>
 #include <memory>
 #include <new>
-#include <tuple>
 #include <unordered_map>
 
 namespace Platform::Foundation {

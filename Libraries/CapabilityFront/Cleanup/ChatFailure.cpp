@@ -133,10 +133,10 @@ CapabilityFailure selectionChanged(const std::optional<std::string>& version) {
         "selection_changed", Data{{"selection_version", version ? CapabilityJSON(*version) : CapabilityJSON()}});
 }
 
-CapabilityFailure scanNotFound(const Platform::Foundation::JSONArray& storedScans) {
+CapabilityFailure scanNotFound(const JSONArray& storedScans) {
     return CapabilityFailure::withData(
         CapabilityFailure::scanNotFound(),
-        CapabilityFailureData{std::nullopt, Data{{"stored_scans", JSONArray(storedScans)}}});
+        CapabilityFailureData{std::nullopt, Data{{"stored_scans", CapabilityJSON(storedScans)}}});
 }
 
 CapabilityFailure scanExpired(Platform::Foundation::Date cleanableUntil) {
@@ -185,11 +185,10 @@ CapabilityFailure ownApp(const std::string& name) {
     return unavailable("own_app", Data{{"name", CapabilityJSON(name)}});
 }
 
-CapabilityFailure folderNotFound(const std::string& folder, const Platform::Foundation::JSONArray& candidates,
-                                 std::int64_t total) {
+CapabilityFailure folderNotFound(const std::string& folder, const JSONArray& candidates, std::int64_t total) {
     return unavailable(std::string(folderNotFound()),
                        Data{{"folder", CapabilityJSON(folder)},
-                            {"candidates", JSONArray(candidates)},
+                            {"candidates", CapabilityJSON(candidates)},
                             {"total", CapabilityJSON(total)},
                             {"find_with", CapabilityJSON(CapabilityID::findFolders.rawValue())}});
 }
