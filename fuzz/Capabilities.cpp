@@ -72,7 +72,7 @@ void checkValidation(const CapabilityJSON& value) {
     for (const auto& [key, member] : result->values()) {
         const auto& given = arguments.at(key);
         RUVO_FUZZ_CHECK(member == given || (given.stringValue() != nullptr && member.stringValue() != nullptr &&
-                                            "\"" + *member.stringValue() + "\"" == *given.stringValue()));
+                                            "\"" + std::string(*member.stringValue()) + "\"" == *given.stringValue()));
     }
     const auto again = validator.validate(result->values(), schema());
     RUVO_FUZZ_CHECK(again && again->values() == result->values());

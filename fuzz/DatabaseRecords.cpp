@@ -34,7 +34,7 @@ std::optional<DatabaseValue> databaseValue(const JSONValue& json) {
         return DatabaseValue();
     }
     if (const auto* text = json.stringValue()) {
-        return DatabaseValue(*text);
+        return DatabaseValue(std::string(*text));
     }
     if (const auto integer = json.intValue()) {
         return DatabaseValue(*integer);

@@ -16,7 +16,7 @@ MCPJSONValue mcpJSONValue(const Foundation::JSONValue& value) {
     case Kind::number:
         return MCPJSONValue(*value.doubleValue());
     case Kind::string:
-        return MCPJSONValue(*value.stringValue());
+        return MCPJSONValue(std::string(*value.stringValue()));
     case Kind::array: {
         MCPJSONValue::Array elements;
         elements.reserve(value.arrayValue()->size());

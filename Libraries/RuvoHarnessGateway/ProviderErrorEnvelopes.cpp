@@ -33,7 +33,7 @@ bool optionalText(const JSONObject& object, std::string_view key, std::optional<
     if (!value || value->isNull()) {
         return true;
     }
-    if (const std::string* text = value->stringValue()) {
+    if (const auto* text = value->stringValue()) {
         out = *text;
         return true;
     }
@@ -42,7 +42,7 @@ bool optionalText(const JSONObject& object, std::string_view key, std::optional<
 
 bool requiredText(const JSONObject& object, std::string_view key, std::string& out) {
     const FoundationJSONValue* value = object.find(key);
-    const std::string* text = value ? value->stringValue() : nullptr;
+    const auto* text = value ? value->stringValue() : nullptr;
     if (!text) {
         return false;
     }

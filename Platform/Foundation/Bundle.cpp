@@ -79,7 +79,7 @@ std::optional<std::string> Bundle::infoText(std::string_view key) const {
     if (value == nullptr || value->stringValue() == nullptr) {
         return std::nullopt;
     }
-    return *value->stringValue();
+    return std::string(*value->stringValue());
 }
 
 std::optional<std::filesystem::path> Bundle::executablePath() const {

@@ -207,7 +207,7 @@ namespace detail {
 
 /// What the decoding reads, a `JSONValue` or a value of the parse, seen alike.
 [[nodiscard]] inline std::optional<std::string_view> textOf(const JSONValue& value) noexcept {
-    if (const std::string* text = value.stringValue()) {
+    if (const JSONText* text = value.stringValue()) {
         return *text;
     }
     return std::nullopt;

@@ -26,9 +26,10 @@ JSONValue::JSONValue(float value) noexcept : storage_(static_cast<double>(value)
         storage_ = widened;
     }
 }
-JSONValue::JSONValue(std::string value) : storage_(std::move(value)) {}
-JSONValue::JSONValue(std::string_view value) : storage_(std::string(value)) {}
-JSONValue::JSONValue(const char* value) : storage_(std::string(value)) {}
+JSONValue::JSONValue(const std::string& value) : storage_(std::in_place_type<JSONText>, value) {}
+JSONValue::JSONValue(JSONText value) noexcept : storage_(std::move(value)) {}
+JSONValue::JSONValue(std::string_view value) : storage_(std::in_place_type<JSONText>, value) {}
+JSONValue::JSONValue(const char* value) : storage_(std::in_place_type<JSONText>, value) {}
 JSONValue::JSONValue(JSONArray value) : storage_(detail::Box<JSONArray>(std::move(value))) {}
 JSONValue::JSONValue(JSONObject value) : storage_(detail::Box<JSONObject>(std::move(value))) {}
 
@@ -87,8 +88,8 @@ std::optional<double> JSONValue::doubleValue() const noexcept {
     return std::nullopt;
 }
 
-const std::string* JSONValue::stringValue() const noexcept {
-    return std::get_if<std::string>(&storage_);
+const JSONText* JSONValue::stringValue() const noexcept {
+    return std::get_if<JSONText>(&storage_);
 }
 
 const JSONArray* JSONValue::arrayValue() const noexcept {
@@ -125,7 +126,7 @@ bool operator==(const JSONValue& a, const JSONValue& b) {
     case JSONValue::Kind::number:
         return std::get<double>(a.storage_) == std::get<double>(b.storage_);
     case JSONValue::Kind::string:
-        return std::get<std::string>(a.storage_) == std::get<std::string>(b.storage_);
+        return std::get<JSONText>(a.storage_) == std::get<JSONText>(b.storage_);
     case JSONValue::Kind::array:
         return *a.arrayValue() == *b.arrayValue();
     case JSONValue::Kind::object:
@@ -148,7 +149,7 @@ std::size_t JSONValue::hash() const noexcept {
         return hashCombine(seed, value == 0.0 ? 0 : std::hash<double>{}(value));
     }
     case Kind::string:
-        return hashCombine(seed, std::hash<std::string>{}(std::get<std::string>(storage_)));
+        return hashCombine(seed, std::hash<std::string_view>{}(std::get<JSONText>(storage_)));
     case Kind::array: {
         const JSONArray& array = *arrayValue();
         seed = hashCombine(seed, array.size());
@@ -307,24 +308,24 @@ void detail::releaseCarved(BlockChunk* chunk) noexcept {
 namespace {
 
 /// The carver of the read that builds a tree on this thread, if any.
-thread_local detail::BlockCarver* arrayCarver = nullptr;
+thread_local detail::BlockCarver* storageCarver = nullptr;
 
-/// The word before an array's elements: the chunk they were carved from, or null.
+/// The word before an array's elements or a text's characters: the chunk they were carved from, or null.
 constexpr std::size_t storageHeader = sizeof(BlockChunk*);
 
 } // namespace
 
-detail::CarvingArrays::CarvingArrays(BlockCarver& carver) noexcept : previous_(arrayCarver) {
-    arrayCarver = &carver;
+detail::CarvingStorage::CarvingStorage(BlockCarver& carver) noexcept : previous_(storageCarver) {
+    storageCarver = &carver;
 }
 
-detail::CarvingArrays::~CarvingArrays() {
-    arrayCarver = previous_;
+detail::CarvingStorage::~CarvingStorage() {
+    storageCarver = previous_;
 }
 
-void* detail::allocateArrayStorage(std::size_t bytes) {
+void* detail::allocateChunkStorage(std::size_t bytes) {
     BlockChunk* chunk = nullptr;
-    void* block = arrayCarver != nullptr ? arrayCarver->carve(bytes + storageHeader, chunk) : nullptr;
+    void* block = storageCarver != nullptr ? storageCarver->carve(bytes + storageHeader, chunk) : nullptr;
     if (!block) {
         block = ::operator new(bytes + storageHeader);
         chunk = nullptr;
@@ -333,7 +334,7 @@ void* detail::allocateArrayStorage(std::size_t bytes) {
     return static_cast<char*>(block) + storageHeader;
 }
 
-void detail::releaseArrayStorage(void* storage) noexcept {
+void detail::releaseChunkStorage(void* storage) noexcept {
     void* block = static_cast<char*>(storage) - storageHeader;
     BlockChunk* chunk;
     std::memcpy(&chunk, block, sizeof chunk);

@@ -25,49 +25,80 @@ namespace detail {
 class BlockCarver;
 struct BlockChunk;
 
-/// Storage for `bytes` of array elements: carved from the read's chunks while a `CarvingArrays` is alive on this
-/// thread, else from the heap. It starts right after a word that names its chunk (null on the heap), so any array
-/// can give back any other's storage.
-void* allocateArrayStorage(std::size_t bytes);
-void releaseArrayStorage(void* storage) noexcept;
+/// Storage for `bytes` of an array's elements or a text's characters: carved from the read's chunks while a
+/// `CarvingStorage` is alive on this thread, else from the heap. It starts right after a word that names its chunk
+/// (null on the heap), so any array or text can give back any other's storage.
+void* allocateChunkStorage(std::size_t bytes);
+void releaseChunkStorage(void* storage) noexcept;
 
-/// While alive, the arrays this thread allocates take their elements from `carver`: a read's arrays then cost no
-/// allocation each. Only the tree builder allocates arrays while one is alive.
-class CarvingArrays {
+/// While alive, the arrays and texts this thread allocates take their storage from `carver`: a read's arrays and long
+/// texts then cost no allocation each. Only the tree builder allocates them while one is alive.
+class CarvingStorage {
 public:
-    explicit CarvingArrays(BlockCarver& carver) noexcept;
-    CarvingArrays(const CarvingArrays&) = delete;
-    CarvingArrays& operator=(const CarvingArrays&) = delete;
-    ~CarvingArrays();
+    explicit CarvingStorage(BlockCarver& carver) noexcept;
+    CarvingStorage(const CarvingStorage&) = delete;
+    CarvingStorage& operator=(const CarvingStorage&) = delete;
+    ~CarvingStorage();
 
 private:
     BlockCarver* previous_;
 };
 
-/// The allocator of `JSONArray`. Stateless, and every instance can free what any other allocated, so arrays move,
-/// swap and assign exactly as with the standard allocator.
-template <typename T> class ArrayAllocator {
+/// The allocator of `JSONArray` and `JSONText`. Stateless, and every instance can free what any other allocated, so
+/// arrays and texts move, swap and assign exactly as with the standard allocator.
+template <typename T> class ChunkAllocator {
 public:
     using value_type = T;
 
-    ArrayAllocator() noexcept = default;
-    template <typename U> ArrayAllocator(const ArrayAllocator<U>&) noexcept {}
+    ChunkAllocator() noexcept = default;
+    template <typename U> ChunkAllocator(const ChunkAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t count) {
         static_assert(alignof(T) <= sizeof(void*), "the chunk's word keeps the elements aligned");
         if (count > (std::size_t(-1) - sizeof(void*)) / sizeof(T)) {
             throw std::bad_array_new_length();
         }
-        return static_cast<T*>(allocateArrayStorage(count * sizeof(T)));
+        return static_cast<T*>(allocateChunkStorage(count * sizeof(T)));
     }
-    void deallocate(T* storage, std::size_t) noexcept { releaseArrayStorage(storage); }
+    void deallocate(T* storage, std::size_t) noexcept { releaseChunkStorage(storage); }
 
-    friend bool operator==(const ArrayAllocator&, const ArrayAllocator&) noexcept { return true; }
+    friend bool operator==(const ChunkAllocator&, const ChunkAllocator&) noexcept { return true; }
 };
 
 } // namespace detail
 
-using JSONArray = std::vector<JSONValue, detail::ArrayAllocator<JSONValue>>;
+using JSONArray = std::vector<JSONValue, detail::ChunkAllocator<JSONValue>>;
+
+/// A string value's text: a string whose storage, when it is longer than its own buffer, a read carves from its
+/// chunks like an array's. It reads as a `std::string_view` and converts to a `std::string` (a copy) where one is
+/// asked for.
+class JSONText : public std::basic_string<char, std::char_traits<char>, detail::ChunkAllocator<char>> {
+public:
+    using Base = std::basic_string<char, std::char_traits<char>, detail::ChunkAllocator<char>>;
+    using Base::Base;
+    JSONText() noexcept = default;
+
+    operator std::string() const { return std::string(data(), size()); }
+
+    /// The standard compares strings of one allocator only; each kind of text has its own overload, so that none
+    /// needs a conversion the standard's own operators would compete with.
+    friend bool operator==(const JSONText& text, const JSONText& other) noexcept { return view(text) == view(other); }
+    friend bool operator==(const JSONText& text, const Base& other) noexcept { return view(text) == other; }
+    friend bool operator==(const JSONText& text, std::string_view other) noexcept { return view(text) == other; }
+    friend bool operator==(const JSONText& text, const std::string& other) noexcept { return view(text) == other; }
+    friend bool operator==(const JSONText& text, const char* other) noexcept { return view(text) == other; }
+    friend auto operator<=>(const JSONText& text, const JSONText& other) noexcept { return view(text) <=> view(other); }
+    friend auto operator<=>(const JSONText& text, std::string_view other) noexcept { return view(text) <=> other; }
+    friend auto operator<=>(const JSONText& text, const std::string& other) noexcept {
+        return view(text) <=> std::string_view(other);
+    }
+    friend auto operator<=>(const JSONText& text, const char* other) noexcept {
+        return view(text) <=> std::string_view(other);
+    }
+
+private:
+    static std::string_view view(const JSONText& text) noexcept { return {text.data(), text.size()}; }
+};
 
 namespace detail {
 
@@ -156,7 +187,7 @@ private:
     BlockChunk* chunk_ = nullptr;
 };
 
-/// An array's box, which a read carves like an object's (its elements are carved by `ArrayAllocator`).
+/// An array's box, which a read carves like an object's (its elements are carved by `ChunkAllocator`).
 template <> class Box<JSONArray> {
 public:
     explicit Box(JSONArray value);
@@ -202,7 +233,8 @@ public:
     JSONValue(double value) noexcept;
     /// Held as the double with the float's own shortest digits, so 0.1f is written 0.1, not 0.10000000149011612.
     JSONValue(float value) noexcept;
-    JSONValue(std::string value);
+    JSONValue(const std::string& value);
+    JSONValue(JSONText value) noexcept;
     JSONValue(std::string_view value);
     JSONValue(const char* value);
     JSONValue(JSONArray value);
@@ -229,7 +261,7 @@ public:
     [[nodiscard]] std::optional<std::int64_t> intValue() const noexcept;
     /// The double, or the integer converted.
     [[nodiscard]] std::optional<double> doubleValue() const noexcept;
-    [[nodiscard]] const std::string* stringValue() const noexcept;
+    [[nodiscard]] const JSONText* stringValue() const noexcept;
     [[nodiscard]] const JSONArray* arrayValue() const noexcept;
     [[nodiscard]] JSONArray* arrayValue() noexcept;
     [[nodiscard]] const JSONObject* objectValue() const noexcept;
@@ -244,7 +276,7 @@ private:
     friend class detail::JSONTreeBuilder;
     friend class detail::JSONTreeWriter;
 
-    using Storage = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, detail::Box<JSONArray>,
+    using Storage = std::variant<std::nullptr_t, bool, std::int64_t, double, JSONText, detail::Box<JSONArray>,
                                  detail::Box<JSONObject>>;
 
     /// Destroys the string, array or object held.

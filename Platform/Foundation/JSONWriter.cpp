@@ -262,7 +262,7 @@ public:
             number(*std::get_if<double>(&storage));
             return;
         case JSONValue::Kind::string:
-            string(*std::get_if<std::string>(&storage));
+            string(*std::get_if<JSONText>(&storage));
             return;
         case JSONValue::Kind::array:
             array(*std::get_if<Box<JSONArray>>(&storage)->get(), depth);
@@ -489,7 +489,7 @@ public:
             return true;
         }
         case JSONValue::Kind::string:
-            return plainText(*std::get_if<std::string>(&storage));
+            return plainText(*std::get_if<JSONText>(&storage));
         case JSONValue::Kind::array: {
             if (depth >= settledDepth) {
                 return false;
@@ -541,7 +541,7 @@ private:
     static constexpr std::size_t settledDepth = 256;
 
     /// Text the writer writes (escaped where needed) and the reader reads back byte for byte: valid UTF-8.
-    static bool plainText(const std::string& text) noexcept { return isValidUTF8(text); }
+    static bool plainText(std::string_view text) noexcept { return isValidUTF8(text); }
 
     /// The sorted positions of the object last sorted at each depth.
     static constexpr std::size_t remembered = 32;

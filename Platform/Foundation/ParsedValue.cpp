@@ -73,8 +73,8 @@ private:
             return position + 2;
         }
         case '"':
-            std::construct_at(&storage, std::in_place_type<std::string>);
-            fill(*std::get_if<std::string>(&storage), text(tape, word));
+            std::construct_at(&storage, std::in_place_type<JSONText>);
+            fill(*std::get_if<JSONText>(&storage), text(tape, word));
             return position + 1;
         case '[':
             return array(tape, position, word, storage, carver);
@@ -94,8 +94,8 @@ private:
     /// Copies a text of the parse into `target`, which is empty. One of up to 15 bytes, as keys and most short
     /// values are, fits the string's own buffer and is copied as one 16-byte move in place of the library's copy:
     /// the parse's text buffer holds at least 16 readable bytes from the start of any text so short (its NUL, the
-    /// texts after it and the buffer's padding).
-    [[gnu::always_inline]] static void fill(std::string& target, std::string_view text) {
+    /// texts after it and the buffer's padding). A longer value is carved from the read's chunks (see `materialize`).
+    template <typename Text> [[gnu::always_inline]] static void fill(Text& target, std::string_view text) {
         if (text.size() < 16) {
             target.resize_and_overwrite(15, [text](char* bytes, std::size_t) {
                 std::memcpy(bytes, text.data(), 16);
@@ -182,7 +182,7 @@ private:
 JSONValue ParsedValue::materialize() const {
     JSONValue value;
     BlockCarver carver(JSONTreeBuilder::expectedBytes(*this));
-    const CarvingArrays carving(carver);
+    const CarvingStorage carving(carver);
     JSONTreeBuilder::build(*this, value, carver);
     return value;
 }

@@ -421,7 +421,8 @@ void Server::start(std::shared_ptr<Transport> transport) {
         const JSONObject* object = params ? params->objectValue() : nullptr;
         const JSONValue* asked = object ? object->find("protocolVersion") : nullptr;
         if (asked && asked->stringValue() &&
-            std::ranges::find(supportedProtocolVersions, *asked->stringValue()) != supportedProtocolVersions.end()) {
+            std::ranges::find(supportedProtocolVersions, std::string_view(*asked->stringValue())) !=
+                supportedProtocolVersions.end()) {
             version = *asked->stringValue();
         }
         JSONObject offered;

@@ -12,7 +12,7 @@ std::optional<ModalVideoEvent> ModalVideoEvent::fromMessage(const Foundation::JS
         return std::nullopt;
     }
     const auto* event = object->find("event");
-    const std::string* name = event ? event->stringValue() : nullptr;
+    const auto* name = event ? event->stringValue() : nullptr;
     if (name == nullptr || name->empty()) {
         return std::nullopt;
     }

@@ -88,7 +88,7 @@ std::vector<std::string> texts(const JSONValue& value, std::string_view what) {
     }
     std::vector<std::string> result;
     for (const auto& element : *array) {
-        const std::string* text = element.stringValue();
+        const auto* text = element.stringValue();
         if (text == nullptr) {
             malformed(std::string(what) + " holds a non-text");
         }
@@ -301,7 +301,7 @@ std::shared_ptr<const Model> Model::fromJSON(std::string_view text) {
     if (file == nullptr) {
         malformed("not an object");
     }
-    const std::string* kind = member(*file, "kind").stringValue();
+    const auto* kind = member(*file, "kind").stringValue();
     if (kind != nullptr && *kind == "linear") {
         return std::make_shared<LinearModel>(*file);
     }

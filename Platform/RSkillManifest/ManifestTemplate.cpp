@@ -7,7 +7,7 @@ namespace Platform::RSkillManifest {
 namespace {
 
 void substitute(JSONValue& value, const std::map<std::string, std::string, std::less<>>& placeholders) {
-    if (const std::string* text = value.stringValue()) {
+    if (const auto* text = value.stringValue()) {
         if (const auto found = placeholders.find(*text); found != placeholders.end()) {
             value = JSONValue(found->second);
         }

@@ -143,7 +143,7 @@ std::optional<ConfirmationAnswer> elicit(const MCP::RequestContext& context, con
                        {"requestedSchema", JSONObject{{"type", "object"}, {"properties", JSONObject{}}}}});
         const JSONObject* object = answer.objectValue();
         const JSONValue* action = object ? object->find("action") : nullptr;
-        const std::string* text = action ? action->stringValue() : nullptr;
+        const auto* text = action ? action->stringValue() : nullptr;
         if (!text) {
             return std::nullopt;
         }

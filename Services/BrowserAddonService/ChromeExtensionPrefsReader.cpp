@@ -77,7 +77,7 @@ bool pins(const JSONValue& preferences, std::string_view extensionID) {
     const JSONValue* pinned = extensions ? extensions->find("pinned_extensions") : nullptr;
     const auto* array = pinned ? pinned->arrayValue() : nullptr;
     return array && std::any_of(array->begin(), array->end(), [&](const JSONValue& value) {
-               const std::string* text = value.stringValue();
+               const auto* text = value.stringValue();
                return text && *text == extensionID;
            });
 }

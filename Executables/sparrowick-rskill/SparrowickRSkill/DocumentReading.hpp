@@ -26,8 +26,8 @@ template <AgentAbilitiesCore::ResultSchemaV2::Root T>
 }
 
 /// The string member `key` of an object, or none.
-[[nodiscard]] inline const std::string* stringMember(const RSkillContractCore::JSONValue& value,
-                                                     std::string_view key) noexcept {
+[[nodiscard]] inline const Platform::Foundation::JSONText* stringMember(const RSkillContractCore::JSONValue& value,
+                                                                        std::string_view key) noexcept {
     const auto* member = RSkillContractCore::subscript(value, key);
     return member ? member->stringValue() : nullptr;
 }

@@ -56,7 +56,7 @@ ToolCallOutcomes::Outcome ToolCallOutcomes::outcome(Result result) {
             } catch (...) {
             }
             if (document) {
-                const auto prefix = "[" + *code + "]";
+                const auto prefix = "[" + std::string(*code) + "]";
                 auto text = result.text.starts_with(prefix) ? result.text : prefix + " " + result.text;
                 return Outcome{std::move(text), std::move(*document), true};
             }

@@ -24,7 +24,7 @@ template <typename Names> std::string joined(const Names& names) {
     return text;
 }
 
-bool contains(const std::vector<std::string>& list, const std::string& value) {
+bool contains(const std::vector<std::string>& list, std::string_view value) {
     return std::ranges::find(list, value) != list.end();
 }
 
@@ -141,7 +141,7 @@ Reason judgeOneOfArray(const CapabilityJSON& value, const Kind::OneOfArray& kind
     }
     for (const auto& element : *array) {
         if (!contains(kind.allowed, *element.stringValue())) {
-            return *element.stringValue() + " is not one of: " + joined(kind.allowed);
+            return std::string(*element.stringValue()) + " is not one of: " + joined(kind.allowed);
         }
     }
     if (hasRepeats(*array)) {
@@ -212,7 +212,7 @@ void unquote(CapabilityArgumentMap& arguments, const CapabilitySchema& schema) {
         // Characters, not bytes: the quotes are one byte each, and at least one character lies between them
         // exactly when the text has at least three bytes.
         if (text->size() >= 3 && text->front() == '"' && text->back() == '"') {
-            std::string inner = text->substr(1, text->size() - 2);
+            std::string inner(std::string_view(*text).substr(1, text->size() - 2));
             if (contains(*kind->allowed, inner)) {
                 value = CapabilityJSON(std::move(inner));
             }

@@ -21,7 +21,7 @@ namespace Foundation = Platform::Foundation;
 namespace {
 
 using GoldenFiles::golden;
-const std::string& textAt(const CapabilityJSON& object, std::string_view key) {
+std::string_view textAt(const CapabilityJSON& object, std::string_view key) {
     return *object.objectValue()->find(key)->stringValue();
 }
 

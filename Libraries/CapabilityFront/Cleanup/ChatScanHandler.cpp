@@ -249,7 +249,7 @@ CapabilityFailure ChatScanHandler::withFolderCandidates(CapabilityFailure failur
         return failure;
     }
     const auto folderValue = withData->data.data.find("folder");
-    const std::string* folder = folderValue == withData->data.data.end() ? nullptr : folderValue->second.stringValue();
+    const auto* folder = folderValue == withData->data.data.end() ? nullptr : folderValue->second.stringValue();
     if (folder == nullptr) {
         return failure;
     }

@@ -8,7 +8,7 @@ namespace MailboxGateway {
 std::optional<Platform::Foundation::Data> attachmentData(const Platform::Foundation::Data& body) {
     const auto document = detail::readJSON(body);
     const auto* top = document ? document->objectValue() : nullptr;
-    const std::string* data = top ? detail::textMember(*top, "data") : nullptr;
+    const auto* data = top ? detail::textMember(*top, "data") : nullptr;
     if (!data) {
         return std::nullopt;
     }

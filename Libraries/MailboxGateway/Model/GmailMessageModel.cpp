@@ -18,13 +18,14 @@ namespace MailboxGateway {
 using Platform::Foundation::Data;
 using Platform::Foundation::Date;
 using Platform::Foundation::JSONObject;
+using Platform::Foundation::JSONText;
 namespace Unicode = Platform::Foundation::Unicode;
 
 namespace {
 
 constexpr std::size_t listIDCharacterLimit = 998;
 
-std::optional<std::string> copy(const std::string* text) {
+std::optional<std::string> copy(const JSONText* text) {
     return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
@@ -92,11 +93,11 @@ struct Headers {
 
     void read(const GmailMessageModel::PartList& headers) {
         for (const JSONObject* header : headers) {
-            const std::string* name = detail::textMember(*header, "name");
+            const auto* name = detail::textMember(*header, "name");
             if (!name) {
                 continue;
             }
-            const std::string* value = detail::textMember(*header, "value");
+            const auto* value = detail::textMember(*header, "value");
             const std::string lowered = lowercasedName(*name);
             if (lowered == "subject") {
                 subject = copy(value);
@@ -118,7 +119,7 @@ struct Headers {
         }
     }
 
-    void readOneClick(const std::string* value) {
+    void readOneClick(const JSONText* value) {
         if (!value) {
             return;
         }
@@ -167,15 +168,15 @@ GmailMessageModel::GmailMessageModel(
 std::optional<GmailMessageModel> GmailMessageModel::parse(const Data& body, std::optional<std::string> accountEmail) {
     const auto document = detail::readJSON(body);
     const JSONObject* top = document ? document->objectValue() : nullptr;
-    const std::string* id = top ? detail::textMember(*top, "id") : nullptr;
+    const auto* id = top ? detail::textMember(*top, "id") : nullptr;
     if (!id) {
         return std::nullopt;
     }
-    const std::string* threadId = detail::textMember(*top, "threadId");
-    const std::string* snippet = detail::textMember(*top, "snippet");
+    const auto* threadId = detail::textMember(*top, "threadId");
+    const auto* snippet = detail::textMember(*top, "snippet");
     const auto sizeEstimate = detail::integerMember(*top, "sizeEstimate");
     auto labelIds = detail::textListMember(*top, "labelIds");
-    const std::string* internalDateText = detail::textMember(*top, "internalDate");
+    const auto* internalDateText = detail::textMember(*top, "internalDate");
     const auto internalDate = internalDateText ? decimalInteger(*internalDateText) : std::nullopt;
 
     std::optional<std::string> mimeType;
@@ -193,7 +194,7 @@ std::optional<GmailMessageModel> GmailMessageModel::parse(const Data& body, std:
             collectBodies(*parts, bodyPlain, bodyHTML);
         } else if (mimeType) {
             const JSONObject* partBody = detail::objectMember(*payload, "body");
-            const std::string* data = partBody ? detail::textMember(*partBody, "data") : nullptr;
+            const auto* data = partBody ? detail::textMember(*partBody, "data") : nullptr;
             if (data && mimeType->starts_with("text/")) {
                 auto text = decodedText(*data);
                 (mimeType->starts_with("text/html") ? bodyHTML : bodyPlain) = std::move(text);
@@ -314,11 +315,11 @@ std::optional<std::string> GmailMessageModel::contentID(const JSONObject& part) 
         return std::nullopt;
     }
     for (const JSONObject* header : *headers) {
-        const std::string* name = detail::textMember(*header, "name");
+        const auto* name = detail::textMember(*header, "name");
         if (!name || lowercasedName(*name) != "content-id") {
             continue;
         }
-        const std::string* value = detail::textMember(*header, "value");
+        const auto* value = detail::textMember(*header, "value");
         if (!value) {
             return std::nullopt;
         }
@@ -351,12 +352,12 @@ std::optional<Data> GmailMessageModel::decodeBase64URL(std::string_view text) {
 
 void GmailMessageModel::collectAttachments(const PartList& parts, std::vector<GmailAttachmentModel>& into) {
     for (const JSONObject* part : parts) {
-        const std::string* filename = detail::textMember(*part, "filename");
-        const std::string* partMimeType = detail::textMember(*part, "mimeType");
+        const auto* filename = detail::textMember(*part, "filename");
+        const auto* partMimeType = detail::textMember(*part, "mimeType");
         const JSONObject* body = detail::objectMember(*part, "body");
         const std::int64_t size = body ? detail::integerMember(*body, "size").value_or(0) : 0;
-        const std::string* attachmentId = body ? detail::textMember(*body, "attachmentId") : nullptr;
-        const std::string* data = body ? detail::textMember(*body, "data") : nullptr;
+        const auto* attachmentId = body ? detail::textMember(*body, "attachmentId") : nullptr;
+        const auto* data = body ? detail::textMember(*body, "data") : nullptr;
         auto partContentID = contentID(*part);
 
         const bool named = filename && !filename->empty();
@@ -368,7 +369,7 @@ void GmailMessageModel::collectAttachments(const PartList& parts, std::vector<Gm
         }
         const bool inlined = partContentID && inlineData && !inlineData->empty();
         if (named || fetchable || inlined) {
-            const std::string* partId = detail::textMember(*part, "partId");
+            const auto* partId = detail::textMember(*part, "partId");
             into.emplace_back(partId ? *partId : Platform::Foundation::UUID::random().uuidString(),
                               named ? copy(filename) : std::nullopt, copy(partMimeType), size,
                               named || fetchable ? copy(attachmentId) : std::nullopt, std::move(partContentID),
@@ -386,12 +387,12 @@ void GmailMessageModel::collectBodies(const PartList& parts, std::optional<std::
         if (plain && html) {
             return;
         }
-        const std::string* partMimeType = detail::textMember(*part, "mimeType");
+        const auto* partMimeType = detail::textMember(*part, "mimeType");
         const std::string_view type = partMimeType ? std::string_view(*partMimeType) : std::string_view();
-        const std::string* filename = detail::textMember(*part, "filename");
+        const auto* filename = detail::textMember(*part, "filename");
         const JSONObject* body = detail::objectMember(*part, "body");
-        const std::string* attachmentId = body ? detail::textMember(*body, "attachmentId") : nullptr;
-        const std::string* data = body ? detail::textMember(*body, "data") : nullptr;
+        const auto* attachmentId = body ? detail::textMember(*body, "attachmentId") : nullptr;
+        const auto* data = body ? detail::textMember(*body, "data") : nullptr;
         const bool isHTML = type.starts_with("text/html");
         const bool fillsHTML = isHTML && !html;
         const bool fillsPlain = !fillsHTML && type.starts_with("text/") && !plain;

@@ -8,6 +8,7 @@
 namespace MailboxGateway::detail {
 
 using Platform::Foundation::JSONObject;
+using Platform::Foundation::JSONText;
 using Platform::Foundation::JSONValue;
 
 std::optional<JSONValue> readJSON(const Platform::Foundation::Data& body) {
@@ -20,7 +21,7 @@ std::optional<JSONValue> readJSON(const Platform::Foundation::Data& body) {
     }
 }
 
-const std::string* textMember(const JSONObject& object, std::string_view key) {
+const JSONText* textMember(const JSONObject& object, std::string_view key) {
     const JSONValue* value = object.find(key);
     return value ? value->stringValue() : nullptr;
 }
@@ -75,7 +76,7 @@ std::optional<std::vector<std::string>> textListMember(const JSONObject& object,
     std::vector<std::string> texts;
     texts.reserve(array->size());
     for (const JSONValue& element : *array) {
-        const std::string* text = element.stringValue();
+        const auto* text = element.stringValue();
         if (!text) {
             return std::nullopt;
         }

@@ -15,7 +15,8 @@ namespace MailboxGateway::detail {
 /// The document of `body`, or nothing when it is not JSON.
 [[nodiscard]] std::optional<Platform::Foundation::JSONValue> readJSON(const Platform::Foundation::Data& body);
 
-[[nodiscard]] const std::string* textMember(const Platform::Foundation::JSONObject& object, std::string_view key);
+[[nodiscard]] const Platform::Foundation::JSONText* textMember(const Platform::Foundation::JSONObject& object,
+                                                               std::string_view key);
 [[nodiscard]] const Platform::Foundation::JSONObject* objectMember(const Platform::Foundation::JSONObject& object,
                                                                    std::string_view key);
 /// A number taken as an integer, its fraction dropped; absent too beyond the 64-bit range.

@@ -512,7 +512,7 @@ GmailProfile GmailAPIClient::fetchProfile() const {
     }
     GmailProfile profile{*messagesTotal, std::nullopt};
     if (const JSONValue* history = top->find("historyId")) {
-        if (const std::string* text = history->stringValue()) {
+        if (const auto* text = history->stringValue()) {
             profile.historyID = *text;
         } else if (history->kind() == JSONValue::Kind::integer || history->kind() == JSONValue::Kind::number) {
             profile.historyID = Platform::Foundation::JSONWriter::write(*history);

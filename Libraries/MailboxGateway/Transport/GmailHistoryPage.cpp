@@ -12,6 +12,7 @@ namespace {
 
 using Platform::Foundation::JSONArray;
 using Platform::Foundation::JSONObject;
+using Platform::Foundation::JSONText;
 using Platform::Foundation::JSONValue;
 
 /// The array under `key` when every element is an object, else null: one stray element voids the whole list.
@@ -24,7 +25,7 @@ const JSONArray* objectArray(const JSONObject& object, std::string_view key) {
     return array;
 }
 
-const std::string* messageID(const JSONObject& entry) {
+const JSONText* messageID(const JSONObject& entry) {
     const JSONValue* message = entry.find("message");
     const JSONObject* object = message ? message->objectValue() : nullptr;
     const JSONValue* id = object ? object->find("id") : nullptr;
@@ -41,7 +42,7 @@ std::optional<std::vector<std::string>> labelIDs(const JSONObject& entry) {
     std::vector<std::string> labels;
     labels.reserve(array->size());
     for (const auto& element : *array) {
-        const std::string* text = element.stringValue();
+        const auto* text = element.stringValue();
         if (!text) {
             return std::nullopt;
         }
@@ -58,7 +59,7 @@ void appendLabelChanges(const JSONObject& record, std::string_view key, bool add
     }
     for (const auto& element : *entries) {
         const JSONObject& entry = *element.objectValue();
-        const std::string* id = messageID(entry);
+        const auto* id = messageID(entry);
         auto labels = labelIDs(entry);
         if (!id || !labels) {
             continue;
@@ -85,7 +86,7 @@ std::vector<std::string> GmailHistoryPage::messageIDs(const JSONValue* value) {
     std::vector<std::string> ids;
     ids.reserve(array->size());
     for (const auto& element : *array) {
-        if (const std::string* id = messageID(*element.objectValue())) {
+        if (const auto* id = messageID(*element.objectValue())) {
             ids.push_back(*id);
         }
     }

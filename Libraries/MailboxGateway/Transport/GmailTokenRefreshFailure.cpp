@@ -58,7 +58,7 @@ bool isRejectedGrantResponse(const SignInError& error) {
         return false;
     }
     const auto* entry = error.errorResponse()->find("error");
-    const std::string* text = entry != nullptr ? entry->stringValue() : nullptr;
+    const auto* text = entry != nullptr ? entry->stringValue() : nullptr;
     if (text == nullptr) {
         return false;
     }

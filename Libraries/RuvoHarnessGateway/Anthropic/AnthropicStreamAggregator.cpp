@@ -32,7 +32,7 @@ public:
         return TreeView(object ? object->find(key) : nullptr);
     }
     [[nodiscard]] std::optional<std::string_view> stringValue() const {
-        const std::string* text = value_ ? value_->stringValue() : nullptr;
+        const auto* text = value_ ? value_->stringValue() : nullptr;
         return text ? std::optional<std::string_view>(*text) : std::nullopt;
     }
     [[nodiscard]] std::optional<std::int64_t> intValue() const { return value_ ? value_->intValue() : std::nullopt; }

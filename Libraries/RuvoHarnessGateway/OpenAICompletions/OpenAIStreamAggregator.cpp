@@ -24,7 +24,7 @@ const Foundation::JSONValue* member(const Foundation::JSONValue* object, std::st
     return members ? members->find(key) : nullptr;
 }
 
-const std::string* stringAt(const Foundation::JSONValue* object, std::string_view key) {
+const Foundation::JSONText* stringAt(const Foundation::JSONValue* object, std::string_view key) {
     const Foundation::JSONValue* value = member(object, key);
     return value ? value->stringValue() : nullptr;
 }
@@ -70,7 +70,7 @@ std::vector<APIStreamEvent> OpenAIStreamAggregator::handle(std::string_view data
         return {};
     }
     if (const Foundation::JSONValue* error = member(&chunk, "error"); error && error->objectValue()) {
-        const std::string* message = stringAt(error, "message");
+        const auto* message = stringAt(error, "message");
         throw OpenAIAggregatorError::serverError(message ? *message : "Unknown server error");
     }
     if (const Foundation::JSONValue* usage = member(&chunk, "usage"); usage && usage->objectValue()) {
@@ -94,7 +94,7 @@ std::vector<APIStreamEvent> OpenAIStreamAggregator::handle(std::string_view data
             usage_.inputTokens = std::max<std::int64_t>(0, *prompt - read - written);
         }
     }
-    if (const std::string* model = stringAt(&chunk, "model")) {
+    if (const auto* model = stringAt(&chunk, "model")) {
         respondingModel_ = *model;
     }
     const Foundation::JSONArray* choices = objectsAt(&chunk, "choices");
@@ -102,33 +102,33 @@ std::vector<APIStreamEvent> OpenAIStreamAggregator::handle(std::string_view data
         return {};
     }
     const Foundation::JSONValue* choice = &choices->front();
-    if (const std::string* reason = stringAt(choice, "finish_reason")) {
+    if (const auto* reason = stringAt(choice, "finish_reason")) {
         finishReason_ = *reason;
     }
     const Foundation::JSONValue* delta = member(choice, "delta");
     if (!delta || !delta->objectValue()) {
         return {};
     }
-    if (const std::string* reasoning = stringAt(delta, "reasoning_content")) {
+    if (const auto* reasoning = stringAt(delta, "reasoning_content")) {
         reasoningBuffer_ += *reasoning;
     }
     std::vector<APIStreamEvent> events;
-    if (const std::string* content = stringAt(delta, "content"); content && !content->empty()) {
+    if (const auto* content = stringAt(delta, "content"); content && !content->empty()) {
         contentBuffer_ += *content;
         events.push_back(APIStreamEvent::textDelta(*content));
     }
     if (const Foundation::JSONArray* calls = objectsAt(delta, "tool_calls")) {
         for (const Foundation::JSONValue& call : *calls) {
             PartialToolCall& entry = toolCalls_[intAt(&call, "index").value_or(0)];
-            if (const std::string* id = stringAt(&call, "id"); id && !id->empty()) {
+            if (const auto* id = stringAt(&call, "id"); id && !id->empty()) {
                 entry.id = *id;
             }
             if (const Foundation::JSONValue* function = member(&call, "function");
                 function && function->objectValue()) {
-                if (const std::string* name = stringAt(function, "name"); name && !name->empty()) {
+                if (const auto* name = stringAt(function, "name"); name && !name->empty()) {
                     entry.name = *name;
                 }
-                if (const std::string* arguments = stringAt(function, "arguments")) {
+                if (const auto* arguments = stringAt(function, "arguments")) {
                     entry.arguments += *arguments;
                 }
             }

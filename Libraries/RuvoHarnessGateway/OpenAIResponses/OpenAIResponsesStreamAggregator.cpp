@@ -33,7 +33,7 @@ const Foundation::JSONValue* objectAt(const Foundation::JSONValue* object, std::
     return value && value->objectValue() ? value : nullptr;
 }
 
-const std::string* stringAt(const Foundation::JSONValue* object, std::string_view key) {
+const Foundation::JSONText* stringAt(const Foundation::JSONValue* object, std::string_view key) {
     const Foundation::JSONValue* value = member(object, key);
     return value ? value->stringValue() : nullptr;
 }
@@ -55,7 +55,7 @@ const Foundation::JSONArray* objectsAt(const Foundation::JSONValue* object, std:
     return array;
 }
 
-void replaceIfNonEmpty(std::string& field, const std::string* value) {
+template <typename Text> void replaceIfNonEmpty(std::string& field, const Text* value) {
     if (value && !value->empty()) {
         field = *value;
     }
@@ -78,7 +78,7 @@ void applyReasoning(std::map<std::string, Item>& items, const Foundation::JSONVa
         std::string joined;
         bool first = true;
         for (const Foundation::JSONValue& part : *summary) {
-            if (const std::string* text = stringAt(&part, "text")) {
+            if (const auto* text = stringAt(&part, "text")) {
                 if (!first) {
                     joined += "\n\n";
                 }
@@ -93,7 +93,7 @@ void applyReasoning(std::map<std::string, Item>& items, const Foundation::JSONVa
         } catch (const Platform::Core::Error&) {
         }
     }
-    if (const std::string* encrypted = stringAt(&item, "encrypted_content")) {
+    if (const auto* encrypted = stringAt(&item, "encrypted_content")) {
         reasoning.reasoningEncryptedContent = *encrypted;
     }
 }
@@ -109,7 +109,7 @@ std::vector<APIStreamEvent> OpenAIResponsesStreamAggregator::handle(std::string_
     } catch (const Platform::Core::Error&) {
         return {};
     }
-    const std::string* typeText = stringAt(&event, "type");
+    const auto* typeText = stringAt(&event, "type");
     if (!typeText) {
         return {};
     }
@@ -117,7 +117,7 @@ std::vector<APIStreamEvent> OpenAIResponsesStreamAggregator::handle(std::string_
     const std::int64_t outputIndex = intAt(&event, "output_index").value_or(0);
 
     if (type == "error") {
-        const std::string* message = stringAt(&event, "message");
+        const auto* message = stringAt(&event, "message");
         if (!message) {
             message = stringAt(objectAt(&event, "error"), "message");
         }
@@ -125,8 +125,8 @@ std::vector<APIStreamEvent> OpenAIResponsesStreamAggregator::handle(std::string_
     }
     if (type == "response.output_item.added") {
         const Foundation::JSONValue* item = objectAt(&event, "item");
-        const std::string* id = stringAt(item, "id");
-        const std::string* itemType = stringAt(item, "type");
+        const auto* id = stringAt(item, "id");
+        const auto* itemType = stringAt(item, "type");
         if (!id || !itemType) {
             return {};
         }
@@ -146,19 +146,19 @@ std::vector<APIStreamEvent> OpenAIResponsesStreamAggregator::handle(std::string_
     }
     if (type == "response.output_item.done") {
         const Foundation::JSONValue* item = objectAt(&event, "item");
-        const std::string* id = stringAt(item, "id");
-        const std::string* itemType = stringAt(item, "type");
+        const auto* id = stringAt(item, "id");
+        const auto* itemType = stringAt(item, "type");
         if (id && itemType && *itemType == "reasoning") {
             applyReasoning(items_, *item, *id, outputIndex);
         }
         return {};
     }
     if (type == "response.output_text.delta" || type == "response.function_call_arguments.delta") {
-        const std::string* delta = stringAt(&event, "delta");
+        const auto* delta = stringAt(&event, "delta");
         if (!delta || delta->empty()) {
             return {};
         }
-        const std::string* itemID = stringAt(&event, "item_id");
+        const auto* itemID = stringAt(&event, "item_id");
         const std::string id = itemID ? *itemID : std::string();
         if (type == "response.function_call_arguments.delta") {
             entry(items_, id, Kind::functionCall, outputIndex).arguments += *delta;
@@ -184,22 +184,22 @@ std::vector<APIStreamEvent> OpenAIResponsesStreamAggregator::handle(std::string_
                                                                        usage_.cacheCreationInputTokens);
                 }
             }
-            if (const std::string* model = stringAt(response, "model")) {
+            if (const auto* model = stringAt(response, "model")) {
                 respondingModel_ = *model;
             }
-            const std::string* status = stringAt(response, "status");
+            const auto* status = stringAt(response, "status");
             status_ = status ? std::optional<std::string>(*status) : std::nullopt;
             if (type == "response.incomplete") {
                 if (const Foundation::JSONValue* details = objectAt(response, "incomplete_details")) {
-                    const std::string* reason = stringAt(details, "reason");
+                    const auto* reason = stringAt(details, "reason");
                     incompleteReason_ = reason ? std::optional<std::string>(*reason) : std::nullopt;
                 }
             }
             if (const Foundation::JSONArray* output = objectsAt(response, "output")) {
                 for (std::size_t position = 0; position < output->size(); ++position) {
                     const Foundation::JSONValue& item = (*output)[position];
-                    const std::string* id = stringAt(&item, "id");
-                    const std::string* itemType = stringAt(&item, "type");
+                    const auto* id = stringAt(&item, "id");
+                    const auto* itemType = stringAt(&item, "type");
                     if (!id || !itemType) {
                         continue;
                     }
@@ -216,8 +216,8 @@ std::vector<APIStreamEvent> OpenAIResponsesStreamAggregator::handle(std::string_
                         std::string text;
                         if (const Foundation::JSONArray* content = objectsAt(&item, "content")) {
                             for (const Foundation::JSONValue& part : *content) {
-                                const std::string* partType = stringAt(&part, "type");
-                                const std::string* partText = stringAt(&part, "text");
+                                const auto* partType = stringAt(&part, "type");
+                                const auto* partText = stringAt(&part, "text");
                                 if (partType && *partType == "output_text" && partText) {
                                     text += *partText;
                                 }
@@ -233,7 +233,7 @@ std::vector<APIStreamEvent> OpenAIResponsesStreamAggregator::handle(std::string_
         return finish();
     }
     if (type == "response.failed") {
-        const std::string* message = stringAt(objectAt(objectAt(&event, "response"), "error"), "message");
+        const auto* message = stringAt(objectAt(objectAt(&event, "response"), "error"), "message");
         throw OpenAIResponsesAggregatorError::serverError(message ? *message : "Unknown server error");
     }
     return {};

@@ -15,7 +15,7 @@ namespace {
 using Platform::Foundation::JSONObject;
 using Platform::Foundation::JSONValue;
 
-const std::string* textMember(const JSONObject& object, std::string_view key) {
+const Platform::Foundation::JSONText* textMember(const JSONObject& object, std::string_view key) {
     const JSONValue* value = object.find(key);
     return value ? value->stringValue() : nullptr;
 }
@@ -31,7 +31,7 @@ std::optional<std::vector<std::string>> memberConstraints(const JSONValue& membe
     std::vector<std::string> texts;
     texts.reserve(array->size());
     for (const JSONValue& entry : *array) {
-        const std::string* text = entry.stringValue();
+        const auto* text = entry.stringValue();
         if (!text) {
             return std::nullopt;
         }
@@ -85,7 +85,7 @@ GatewayErrorDetails GatewayErrorDetails::read(std::string_view body) {
     if (!object) {
         return details;
     }
-    if (const std::string* code = textMember(*object, "code")) {
+    if (const auto* code = textMember(*object, "code")) {
         details.code = *code;
     }
     if (const JSONValue* errors = object->find("errors"); errors && errors->arrayValue()) {
@@ -97,7 +97,7 @@ GatewayErrorDetails GatewayErrorDetails::read(std::string_view body) {
         }
     }
     if (const JSONValue* error = object->find("error"); error && error->objectValue()) {
-        if (const std::string* type = textMember(*error->objectValue(), "type")) {
+        if (const auto* type = textMember(*error->objectValue(), "type")) {
             details.anthropicType = *type;
         }
     }

@@ -273,6 +273,30 @@ TEST(JSONValue, ReadArraysMoveSwapAndGrowLikeBuiltOnes) {
     EXPECT_EQ(JSONValue(built), JSONValue(JSONArray{4, 5}));
 }
 
+// A read's long texts live in its chunks: one moved or copied out outlives the tree, on another thread too, and a
+// read text compares, hashes and converts as the same text built from a std::string.
+TEST(JSONValue, ReadTextsOutliveTheirTreeAndCompareLikeBuiltOnes) {
+    const std::string longText(300, 'L');
+    const std::string middle = "a text of more than fifteen bytes";
+    JSONValue read =
+        JSONReader::read("[\"" + longText + "\",{\"k\":\"" + middle + "\"},\"" + std::string(20000, 'H') + "\"]");
+    JSONValue moved = std::move((*read.arrayValue())[0]);
+    const JSONValue copied = *(*read.arrayValue())[1].objectValue()->find("k");
+    JSONValue huge = std::move((*read.arrayValue())[2]);
+    read = JSONValue();
+    std::thread([&] { moved = JSONValue(); }).join();
+    EXPECT_TRUE(moved.isNull());
+    EXPECT_EQ(copied, JSONValue(middle));
+    EXPECT_EQ(copied.hash(), JSONValue(middle).hash());
+    EXPECT_EQ(huge.stringValue()->size(), 20000U);
+
+    const JSONText& text = *copied.stringValue();
+    const std::string converted = text;
+    EXPECT_EQ(converted, middle);
+    EXPECT_TRUE(text == middle && middle == text && text == middle.c_str() && text == std::string_view(middle));
+    EXPECT_TRUE(text < std::string("b") && text > "a" && !(text != *JSONValue(middle).stringValue()));
+}
+
 // Short texts are copied in one piece from the parse; every length around the string's own buffer reads back whole,
 // at the very end of a document too.
 TEST(JSONReader, ReadsTextsOfEveryLengthAroundTheInlineLimit) {
