@@ -109,10 +109,10 @@ class JSONTreeWriter;
 /// survives moves of the box, which lets containers keep a pointer to a nested array or object while its parent grows.
 template <typename T> class Box;
 
-/// Hands out the blocks of one read's arrays and objects from a few large chunks instead of one allocation each.
-/// A chunk is freed once the carver has moved on and the last box carved from it is gone, on whatever thread; a
-/// value kept from a read therefore holds the chunks its own boxes are in (at most `chunkSize` each), not the
-/// document.
+/// Hands out the blocks of one read's arrays, objects and long texts from a few large chunks instead of one
+/// allocation each. A chunk is freed once the carver has moved on and the last block carved from it is gone, on
+/// whatever thread; a value kept from a read therefore holds the chunks its own blocks are in (at most `chunkSize`
+/// each), not the document.
 class BlockCarver {
 public:
     static constexpr std::size_t chunkSize = std::size_t(64) << 10;
