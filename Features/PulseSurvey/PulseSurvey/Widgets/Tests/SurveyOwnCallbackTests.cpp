@@ -191,6 +191,20 @@ TEST(SurveyOwnCallbacks, EachCaseEndsWithTheEventsAHostExpects) {
          },
          {"wasShown", "wasClosed", "wasShown"},
          true},
+        {"the window closed by its title bar, the host dropping the controller when told",
+         [](SurveyHost& h) {
+             h.record->onEvent = [&h](const std::string& event) {
+                 if (event == "wasClosed") {
+                     h.controller.reset();
+                 }
+             };
+             h.present();
+             SurveyHost::window()->close();
+             OffscreenApplication::drain();
+             EXPECT_EQ(SurveyHost::window(), nullptr);
+         },
+         {"wasShown", "wasClosed"},
+         false},
         {"Escape in the window, presented again from wasClosed",
          [](SurveyHost& h) {
              h.record->onEvent = [&h](const std::string& event) {
