@@ -113,11 +113,14 @@ void PulseSurveyController::presentSurvey(const PulseSurvey& survey, const Surve
     }
     auto submitted = std::make_shared<bool>(false);
     const std::weak_ptr<State> weak = state_;
+    // The model's close dismisses the presenter it is shown in, never a later survey's: a close that lands after
+    // the user closed this one and the host presented the next must leave the next alone.
+    auto shownIn = std::make_shared<std::weak_ptr<SurveyPresenterType>>();
     auto model =
         std::make_shared<SurveySessionModel>(detail::PulseSurveyAccess::definition(survey),
-                                             submission(state.submissionService, state.onEvent, submitted), [weak] {
-                                                 if (const auto alive = weak.lock(); alive && alive->activePresenter) {
-                                                     alive->activePresenter->dismiss();
+                                             submission(state.submissionService, state.onEvent, submitted), [shownIn] {
+                                                 if (const auto presenter = shownIn->lock()) {
+                                                     presenter->dismiss();
                                                  }
                                              });
     const auto strings = makeStrings(localizedBundle(state.configuration.localeProvider(), state.bundle));
@@ -125,6 +128,7 @@ void PulseSurveyController::presentSurvey(const PulseSurvey& survey, const Surve
         SurveyViewSpec{std::move(model), strings, 0, style.isSheet(),
                        firstAppearance(state.eligibilityService, state.now, state.onEvent)});
     auto presenter = state.userInterface->makePresenter(std::move(viewController), style, strings.windowTitle);
+    *shownIn = presenter;
     presenter->setOnDidClose([weak, submitted, onEvent = state.onEvent] {
         if (const auto alive = weak.lock()) {
             // The presenter is inside this call: it is let go of once the call has returned.

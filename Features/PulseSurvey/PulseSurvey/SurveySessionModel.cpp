@@ -38,8 +38,9 @@ void SurveySessionModel::submit() {
     const SurveyAnswers answers{*easeOfUse(), *featureFit(), openFeedback()};
     objectWillChange_.send();
     phase_.set(Phase::success);
-    if (performSubmit_) {
-        performSubmit_(answers);
+    // The host may drop this model from inside the call (it takes the survey down once told it was submitted).
+    if (const auto performSubmit = performSubmit_) {
+        performSubmit(answers);
     }
 }
 
@@ -48,8 +49,9 @@ void SurveySessionModel::requestClose() {
         return;
     }
     hasRequestedClose_ = true;
-    if (onRequestClose_) {
-        onRequestClose_();
+    // The host removes the card, and with it this model, from inside the call.
+    if (const auto onRequestClose = onRequestClose_) {
+        onRequestClose();
     }
 }
 

@@ -50,7 +50,7 @@ public:
     /// When `canSubmit`: moves to `success`, then hands the answers as they stand to `performSubmit`. Otherwise
     /// nothing.
     void submit();
-    /// Calls `onRequestClose` the first time only.
+    /// Calls `onRequestClose` the first time only; the call may drop this model.
     void requestClose();
 
     [[nodiscard]] const Platform::Publishers::ObservableObjectPublisher& objectWillChange() const {

@@ -6,6 +6,7 @@
 
 #include <Platform/Publishers/CurrentValuePublished.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,8 @@ public:
     /// By notification id; an id without an entry is `supersededByNewer`.
     std::map<std::string, AutoModalEligibility> eligibilities;
     bool attemptHasRun = false;
+    /// Run on each auto-modal request that ignores the gate, after it is counted.
+    std::function<void()> onPresentIgnoringGate;
 
     [[nodiscard]] const std::vector<NotificationsRefreshMode>& refreshes() const { return refreshes_; }
     [[nodiscard]] int ignoringGateRequests() const { return ignoringGateRequests_; }
@@ -39,7 +42,12 @@ public:
     void presentAutoModalIfNeeded() override {}
 
     void resetAutoModalState() override { ++resetRequests_; }
-    void presentAutoModalIgnoringGate() override { ++ignoringGateRequests_; }
+    void presentAutoModalIgnoringGate() override {
+        ++ignoringGateRequests_;
+        if (onPresentIgnoringGate) {
+            onPresentIgnoringGate();
+        }
+    }
     [[nodiscard]] bool hasAutoModalAttemptRun() override { return attemptHasRun; }
     [[nodiscard]] std::optional<std::string> autoModalCandidateID() const override { return candidateID; }
     [[nodiscard]] AutoModalEligibility autoModalEligibility(const Notification& notification) const override {

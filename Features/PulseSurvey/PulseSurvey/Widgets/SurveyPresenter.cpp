@@ -41,10 +41,13 @@ SurveyPresenter::SurveyPresenter(std::unique_ptr<SurveyViewController> viewContr
     layout->addWidget(content_);
     window_->setFixedSize(content_->sizeHint());
     window_->setOnWillClose([this] { reportClose(); });
+    // A sheet's parent, or a host, may delete the window while it is up: that ends the survey too.
+    connect(window_, &QObject::destroyed, this, [this] { reportClose(); });
 }
 
 SurveyPresenter::~SurveyPresenter() {
     if (window_) {
+        window_->disconnect(this);
         window_->setOnWillClose(nullptr);
         delete window_.data();
     }

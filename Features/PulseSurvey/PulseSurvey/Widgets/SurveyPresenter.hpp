@@ -24,7 +24,8 @@ class SurveyWindowContentViewController;
 
 /// Shows a survey in a window of its own: a titled, closable window, or a window-modal sheet over the host's window
 /// (no title controls, the dark look, the glass backdrop). The window lives as long as the presenter and is not
-/// deleted when it closes. The close is reported once, from the window closing or the sheet ending.
+/// deleted when it closes. The close is reported once, from the window closing, the sheet ending or the window
+/// being deleted by someone else.
 class SurveyPresenter final : public QObject, public SurveyPresenterType {
 public:
     SurveyPresenter(std::unique_ptr<SurveyViewController> viewController, SurveyPresentationStyle style,

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -378,6 +380,14 @@ void SurveyView::paintEvent(QPaintEvent*) {
     border.setColorAt(1, toQColor(Style::cardBorder[2]));
     painter.setClipPath(cardShape());
     strokeInside(painter, rect(), content_.cardRadius(), border);
+}
+
+void SurveyView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The card and all it holds are clipped to its outline.
+    if (content_.cardRadius() > 0) {
+        setMask(QRegion(cardShape().toFillPolygon().toPolygon()));
+    }
 }
 
 bool SurveyView::eventFilter(QObject* watched, QEvent* event) {

@@ -175,6 +175,37 @@ TEST(CodeTextEditor, TypingWritesTheWholeTextAndKeepsTheCaret) {
     EXPECT_EQ(editor.toPlainText().toStdString(), harness.model->jsonText().get());
 }
 
+TEST(CodeTextEditor, WritesTheTextAsTypedAndKeepsTheCaretOnAnEqualText) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"no-break space", "{\"a\": \"x\u00A0y\"}"},
+        {"line separator", "{\"a\": \"x\u2028y\"}"},
+        {"both, over lines", "[\n  \"\u00A0\u2028\",\n  \"\u00A0\"\n]"},
+        {"plain", "[\n  {}\n]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string stored = c.text;
+        CodeTextEditor editor(Platform::Views::Binding<std::string>(
+            [&stored] { return stored; }, [&stored](std::string text) { stored = std::move(text); }));
+        OffscreenApplication::show(editor);
+        // A change of the model before the first keystroke, the text still the same.
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(3);
+        editor.setTextCursor(cursor);
+        editor.updateFromBinding();
+        EXPECT_EQ(editor.textCursor().position(), 3);
+
+        cursor.movePosition(QTextCursor::End);
+        editor.setTextCursor(cursor);
+        editor.setFocus();
+        OffscreenApplication::keyClicks(editor, QStringLiteral("!"));
+        EXPECT_EQ(stored, c.text + "!");
+    }
+}
+
 TEST(StorageTab, ThePathRowCopiesThePlainPathAndShowsTheFile) {
     Platform::Pasteboard::RecordingPasteboard pasteboard;
     Testing::DebugConsoleHarness harness;

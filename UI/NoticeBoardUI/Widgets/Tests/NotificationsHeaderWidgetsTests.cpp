@@ -267,6 +267,48 @@ TEST(NotificationsHeaderTeaserView, TheActionButtonFollowsTheActionAndItsTapRepo
     }
 }
 
+// Until the hide before a swap ends, the teaser shows the old notification and holds the new one: a tap then acts on
+// neither. A window hidden during that hide drops its end; the swap is made when the teaser shows again.
+TEST(NotificationsHeaderTeaserView, TextsAndTapsBelongToOneNotificationAcrossASwapCutShortByAHiddenWindow) {
+    TeaserInWindow fixture;
+    auto& teaser = *fixture.teaser;
+    Platform::FileKeeper::Testing::RecordingFileKeeperService files;
+    auto opener = std::make_shared<RecordingLinkOpener>();
+    std::vector<std::string> log;
+    const auto linked = [&](const std::string& id, const std::string& title) {
+        auto notification = notice(id, title);
+        notification.actionButtonTitle = "Open";
+        notification.action = NotificationAction(
+            NotificationActionReference{{}, Platform::Foundation::URL::parse("https://example.com/" + id), {}}, files,
+            opener, nullptr, id, Platform::Foundation::URL::fileURL("/store", true));
+        notification.updateHandler = [&log](const Notification& changed) { log.push_back("read " + changed.id); };
+        return notification;
+    };
+    teaser.onActionButtonTap = [&log](const Notification& notification) { log.push_back("tap " + notification.id); };
+    teaser.onCloseButtonTap = [&log](const Notification& notification) { log.push_back("close " + notification.id); };
+    teaser.update(linked("a", "First"), nullptr);
+    finishAnimations(teaser);
+
+    teaser.update(linked("b", "Second"), nullptr);
+    ASSERT_EQ(teaser.titleLabel().stringValue(), "First");
+    teaser.actionButton().performClick();
+    teaser.closeButtonContainer().setOpacity(1);
+    teaser.closeButtonContainer().button().click();
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(opener->opened.empty());
+
+    fixture.window.hide();
+    finishAnimations(teaser);
+    OffscreenApplication::show(fixture.window);
+    finishAnimations(teaser);
+    EXPECT_EQ(teaser.state(), State::collapsed);
+    EXPECT_EQ(teaser.titleLabel().stringValue(), "Second");
+    EXPECT_EQ(teaser.currentNotification()->id, "b");
+    teaser.actionButton().performClick();
+    EXPECT_EQ(log, (std::vector<std::string>{"tap b", "read b"}));
+    EXPECT_EQ(opener->opened, std::vector<std::string>{"https://example.com/b"});
+}
+
 TEST(NotificationsHeaderViewController, NamesItsViewsAndShowsTheBadgeOnlyWhileSomethingIsUnread) {
     Platform::Publishers::PassthroughSubject<std::vector<Notification>> lists;
     Platform::Publishers::PassthroughSubject<bool> panel;

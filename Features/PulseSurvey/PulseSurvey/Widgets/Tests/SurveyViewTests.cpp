@@ -169,6 +169,19 @@ TEST(SurveyView, TheCardIsBorderedAndRoundedOnlyWithARadius) {
         EXPECT_EQ(h.view().content().showsBorder(), radius > 0);
         EXPECT_EQ(shape.contains(QPointF(1, 1)), radius == 0) << radius;
         EXPECT_TRUE(shape.contains(QPointF(24, 24))) << radius;
+
+        // Whatever the card holds is cut at its outline: a child over the whole card stays out of the corners.
+        auto* cover = new QWidget(&h.view());
+        cover->setGeometry(h.view().rect());
+        cover->setAutoFillBackground(true);
+        cover->setPalette(QPalette(Qt::red));
+        cover->show();
+        // Drawn from its parent, as on screen.
+        const QImage drawn = h.viewController->grab().toImage();
+        const QRect card = h.view().geometry();
+        EXPECT_EQ(drawn.pixelColor(card.topLeft()) == QColor(Qt::red), radius == 0) << radius;
+        EXPECT_EQ(drawn.pixelColor(card.bottomRight()) == QColor(Qt::red), radius == 0) << radius;
+        EXPECT_EQ(drawn.pixelColor(card.center()), QColor(Qt::red)) << radius;
     }
 }
 

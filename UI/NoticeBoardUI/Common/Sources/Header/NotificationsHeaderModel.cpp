@@ -139,8 +139,9 @@ void NotificationsHeaderModel::teaserCloseTapped(const Notification& notificatio
 }
 
 void NotificationsHeaderModel::viewWillDisappear() {
-    if (isPanelVisible_ && inputs_.bellButtonAction) {
-        inputs_.bellButtonAction();
+    // The host's action may drop the header, and this model with it.
+    if (const auto action = inputs_.bellButtonAction; isPanelVisible_ && action) {
+        action();
     }
 }
 

@@ -4,11 +4,22 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTextDocument>
 
 namespace NoticeBoardUI {
 
+namespace {
+
+/// The text as typed: `toPlainText` would turn no-break spaces into spaces and line separators into line feeds.
+/// Only the paragraph separators between the document's blocks become line feeds.
+QString rawText(const QPlainTextEdit& editor) {
+    return editor.document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+} // namespace
+
 void CodeTextEditor::Coordinator::textDidChange(const QPlainTextEdit& editor) {
-    text_.set(editor.toPlainText().toStdString());
+    text_.set(rawText(editor).toStdString());
 }
 
 CodeTextEditor::CodeTextEditor(Platform::Views::Binding<std::string> text, QWidget* parent)
@@ -33,7 +44,7 @@ CodeTextEditor::CodeTextEditor(Platform::Views::Binding<std::string> text, QWidg
 
 void CodeTextEditor::updateFromBinding() {
     const QString wanted = QString::fromStdString(coordinator_->text().get());
-    if (toPlainText() == wanted) {
+    if (rawText(*this) == wanted) {
         return;
     }
     updating_ = true;

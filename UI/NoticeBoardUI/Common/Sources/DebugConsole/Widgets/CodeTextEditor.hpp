@@ -11,8 +11,9 @@ namespace NoticeBoardUI {
 
 /// A plain-text editor for JSON in DejaVu Sans Mono at the standard size, with undo, lines wrapped at the visible
 /// width and margins of 4 points across and 6 down, framed by a 1-point line of the secondary colour at 30 %. The
-/// text flows both ways through the binding: every edit writes the whole text at once, and `update` replaces the
-/// text only when the binding holds another one, so typing keeps the caret where it is.
+/// text flows both ways through the binding: every edit writes the whole text at once, as typed (no-break spaces and
+/// line separators kept), and `update` replaces the text only when the binding holds another one, so typing keeps
+/// the caret where it is.
 class CodeTextEditor final : public QPlainTextEdit {
 public:
     /// Writes the editor's text into the binding; the editor's delegate.

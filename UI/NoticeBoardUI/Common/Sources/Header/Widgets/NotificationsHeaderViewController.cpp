@@ -20,9 +20,17 @@ NotificationsHeaderViewController::NotificationsHeaderViewController(
           {std::move(notificationsPublisher), std::move(isNotificationsPanelVisible), std::move(analyticsTracker),
            std::move(bellButtonAction), std::move(imageLoader), std::move(mainScheduler)})) {}
 
-// The model goes first: its subscriptions end before the views they drive.
+// The model goes first: its subscriptions end before the views they drive. The views may stay in the host's
+// window, so they no longer call here.
 NotificationsHeaderViewController::~NotificationsHeaderViewController() {
     model_.reset();
+    if (isViewLoaded()) {
+        rootView().onResize = nullptr;
+    }
+    if (teaserView_) {
+        teaserView_->onTransitionFinished = nullptr;
+        teaserView_->onWindowFootprintChanged = nullptr;
+    }
 }
 
 NotificationsHeaderBellButtonView& NotificationsHeaderViewController::bellButtonView() {

@@ -79,12 +79,18 @@ private:
     std::optional<std::pair<quint64, QPointF>> lastPress_;
 };
 
-/// The model's card: the card view, deleted with the handle unless its section went first.
+/// The model's card: the card view, hidden at once and deleted later with the handle unless its section went first.
+/// The handle goes when a new list drops the card, which may be published from inside the card's own action.
 class NotificationsSidePanelViewController::CardHandle final : public SidePanelCard {
 public:
     explicit CardHandle(std::shared_ptr<ImageLoader> imageLoader)
         : view_(Platform::ViewKit::NiblessView::create<NotificationCardView>(std::move(imageLoader)).release()) {}
-    ~CardHandle() override { delete view_.data(); }
+    ~CardHandle() override {
+        if (view_) {
+            view_->hide();
+            view_->deleteLater();
+        }
+    }
     CardHandle(const CardHandle&) = delete;
     CardHandle& operator=(const CardHandle&) = delete;
 
@@ -121,11 +127,15 @@ NotificationsSidePanelViewController::NotificationsSidePanelViewController(
     model_->attach(*this);
 }
 
-// The model goes first: its subscription and its cards end before the views they are drawn in.
+// The model goes first: its subscription and its cards end before the views they are drawn in. The root view may
+// stay in the host's window, so it no longer calls here.
 NotificationsSidePanelViewController::~NotificationsSidePanelViewController() {
     outsideClickMonitor_.reset();
     model_->detach();
     model_.reset();
+    if (isViewLoaded()) {
+        rootView().onLayout = nullptr;
+    }
 }
 
 NotificationsSidePanelView& NotificationsSidePanelViewController::sidePanelView() {

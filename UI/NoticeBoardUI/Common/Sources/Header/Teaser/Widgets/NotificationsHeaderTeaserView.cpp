@@ -17,6 +17,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 namespace NoticeBoardUI {
 
@@ -419,15 +420,26 @@ void NotificationsHeaderTeaserView::update(const std::optional<Notification>& no
     }
     currentNotification_ = notification;
     if (!notification) {
+        pendingSwap_.reset();
         setState(State::hidden);
         return;
     }
-    setState(State::hidden, [self = QPointer(this), shown = *notification, imageLoader] {
+    // The texts still show the old notification until the hide ends; the swap waits in `pendingSwap_`.
+    pendingSwap_ = PendingSwap{*notification, imageLoader};
+    setState(State::hidden, [self = QPointer(this)] {
         if (self) {
-            self->configure(shown, imageLoader);
-            self->setState(State::collapsed);
+            self->completeSwap();
         }
     });
+}
+
+void NotificationsHeaderTeaserView::completeSwap() {
+    auto swap = std::exchange(pendingSwap_, std::nullopt);
+    if (!swap) {
+        return;
+    }
+    configure(swap->notification, swap->imageLoader);
+    setState(State::collapsed);
 }
 
 void NotificationsHeaderTeaserView::configure(const Notification& notification,
@@ -485,7 +497,8 @@ void NotificationsHeaderTeaserView::observeModalStatus(const Notification& notif
 }
 
 void NotificationsHeaderTeaserView::handleActionTap() {
-    if (!currentNotification_) {
+    // While it hides for a swap the teaser shows one notification and holds the next: it takes no taps.
+    if (!currentNotification_ || pendingSwap_) {
         return;
     }
     if (onActionButtonTap) {
@@ -500,7 +513,7 @@ void NotificationsHeaderTeaserView::handleActionTap() {
 }
 
 void NotificationsHeaderTeaserView::handleCloseButtonTap() {
-    if (!currentNotification_) {
+    if (!currentNotification_ || pendingSwap_) {
         return;
     }
     if (onCloseButtonTap) {
@@ -559,6 +572,8 @@ void NotificationsHeaderTeaserView::mouseMoveEvent(QMouseEvent* event) {
 
 void NotificationsHeaderTeaserView::showEvent(QShowEvent* event) {
     NiblessView::showEvent(event);
+    // A swap whose hide was cut short by a hidden window: the texts and the taps belong to one notification again.
+    completeSwap();
     QWindow* handle = window()->windowHandle();
     if (handle != observedWindow_) {
         if (observedWindow_) {
@@ -577,7 +592,8 @@ void NotificationsHeaderTeaserView::showEvent(QShowEvent* event) {
 
 void NotificationsHeaderTeaserView::hideEvent(QHideEvent* event) {
     NiblessView::hideEvent(event);
-    // Out of sight, a running transition's completion no longer counts.
+    // Out of sight, a running transition's completion no longer counts (a swap it would have ended waits for the
+    // next show).
     teaserAnimator_.advance();
     isHoverLocked_ = false;
 }

@@ -113,6 +113,8 @@ private:
     void configure(const Notification& notification, const std::shared_ptr<ImageLoader>& imageLoader);
     void configureActionButton(const Notification& notification);
     void observeModalStatus(const Notification& notification);
+    /// Shows the notification `update` stored once the hide before it ended, and collapses.
+    void completeSwap();
     void handleActionTap();
     void handleCloseButtonTap();
     void reportShownIfVisible();
@@ -133,6 +135,12 @@ private:
 
     State state_ = State::expanded;
     std::optional<Notification> currentNotification_;
+    struct PendingSwap {
+        Notification notification;
+        std::shared_ptr<ImageLoader> imageLoader;
+    };
+    /// The notification `update` moves to, while the teaser still hides the one it shows.
+    std::optional<PendingSwap> pendingSwap_;
     Platform::Publishers::AnyCancellable modalStatusSubscription_;
     std::shared_ptr<ImageLoader> imageLoader_;
     bool isHoverLocked_ = false;
