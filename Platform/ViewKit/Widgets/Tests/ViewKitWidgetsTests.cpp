@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QIcon>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,8 +75,8 @@ TEST(NiblessViewTest, KitViewsComeOutAlikeWhereverSetupAppearanceFalls) {
         tag->updateTitle("New");
         EXPECT_EQ(tag->titleView().stringValue(), "New");
         EXPECT_EQ(tag->titleView().font().pixelSize(), 11);
-        auto* web = new QWidget;
-        const auto content = NiblessView::createWithHookOrder<ModalWebContentView>(order, web);
+        const auto web = std::make_unique<QWidget>(); // its maker's: it outlives the content view
+        const auto content = NiblessView::createWithHookOrder<ModalWebContentView>(order, web.get());
         EXPECT_EQ(web->parentWidget(), content.get());
         const auto carousel = NiblessView::createWithHookOrder<ModalCarouselView>(order);
         EXPECT_EQ(carousel->button().parentWidget(), carousel.get());
@@ -207,6 +210,137 @@ TEST(ModalPresenterTest, ShowsOneAtATimeByPriorityAndRunsDismissHandlersOnce) {
     presenter.dismiss(*high);
     EXPECT_EQ(dismissed, (std::vector<std::string>{"first", "low", "high"}));
     EXPECT_EQ(presenter.presented(), nullptr);
+}
+
+/// A modal whose view is one button; its click runs `onClick`, then the controller counts it.
+class ButtonController final : public NiblessViewController<QPushButton> {
+public:
+    std::function<void(ButtonController&)> onClick;
+    int handledClicks = 0;
+
+protected:
+    void viewDidLoad() override {
+        QObject::connect(&rootView(), &QPushButton::clicked, [this] {
+            if (onClick) {
+                onClick(*this);
+            }
+            ++handledClicks; // still the controller's: it outlives its own click
+        });
+    }
+};
+
+/// A presenter over a window, owned so that a callback may drop it, recording which dismiss handlers ran.
+struct PresenterFixture {
+    PresenterFixture() {
+        window.resize(400, 300);
+        window.show();
+    }
+    ~PresenterFixture() { presenter.reset(); } // its dismiss handlers write here
+    PresenterFixture(const PresenterFixture&) = delete;
+    PresenterFixture& operator=(const PresenterFixture&) = delete;
+
+    std::shared_ptr<ButtonController> enqueue(const std::string& name,
+                                              ModalContainerConfig config = ModalContainerConfig::plain) {
+        auto controller = std::make_shared<ButtonController>();
+        presenter->enqueue(controller, config, [this, name] {
+            dismissed.push_back(name);
+            if (onDismiss) {
+                onDismiss(name);
+            }
+        });
+        return controller;
+    }
+
+    QWidget window;
+    std::unique_ptr<ModalPresenter> presenter = std::make_unique<ModalPresenter>(window);
+    std::vector<std::string> dismissed;
+    std::function<void(const std::string&)> onDismiss;
+};
+
+TEST(ModalPresenterTest, AModalsOwnCallbacksMayDismissItAgainOrDropThePresenter) {
+    const struct Case {
+        const char* name;
+        /// Shows "first" (and queues "second" and "third"), then acts from one of their callbacks.
+        std::function<void(PresenterFixture&)> run;
+        std::vector<std::string> dismissed;
+    } cases[] = {
+        {"its own button dismisses it and goes on",
+         [](PresenterFixture& fixture) {
+             std::weak_ptr<ButtonController> first = fixture.enqueue("first");
+             first.lock()->onClick = [&fixture](ButtonController& self) { fixture.presenter->dismiss(self); };
+             first.lock()->rootView().click();
+             // The presenter held the last reference: it goes on the next turn, after its click.
+             EXPECT_FALSE(first.expired());
+             EXPECT_EQ(first.lock()->handledClicks, 1);
+             QCoreApplication::sendPostedEvents();
+             EXPECT_TRUE(first.expired());
+         },
+         {"first"}},
+        {"its close button clicked, then the presenter dropped before the click is handled",
+         [](PresenterFixture& fixture) {
+             (void)fixture.enqueue("first", ModalContainerConfig::darkCloseButton);
+             QPushButton* close = nullptr;
+             for (auto* button : fixture.window.findChildren<QPushButton*>()) {
+                 close = button->accessibleName() == "Close" ? button : close;
+             }
+             ASSERT_NE(close, nullptr);
+             close->click();
+             fixture.presenter.reset();
+             QCoreApplication::sendPostedEvents();
+         },
+         {"first"}},
+        {"its dismiss handler dismisses it again",
+         [](PresenterFixture& fixture) {
+             const auto first = fixture.enqueue("first");
+             fixture.onDismiss = [&fixture, &first](const std::string&) { fixture.presenter->dismiss(*first); };
+             fixture.presenter->dismiss(*first);
+             fixture.presenter->dismiss(*first);
+         },
+         {"first"}},
+        {"its dismiss handler shows the next one and dismisses a queued one",
+         [](PresenterFixture& fixture) {
+             const auto first = fixture.enqueue("first");
+             const auto third = fixture.enqueue("third");
+             fixture.onDismiss = [&](const std::string& name) {
+                 if (name == "first") {
+                     fixture.presenter->dismiss(*third);
+                     (void)fixture.enqueue("second");
+                 }
+             };
+             fixture.presenter->dismiss(*first);
+             EXPECT_NE(fixture.presenter->presented(), nullptr);
+             EXPECT_EQ(fixture.presenter->queuedCount(), 0U);
+         },
+         {"first", "third"}},
+        {"its dismiss handler drops the presenter",
+         [](PresenterFixture& fixture) {
+             const auto first = fixture.enqueue("first");
+             (void)fixture.enqueue("second");
+             fixture.onDismiss = [&](const std::string& name) {
+                 if (name == "first") {
+                     fixture.presenter.reset();
+                 }
+             };
+             fixture.presenter->dismiss(*first);
+         },
+         {"first", "second"}},
+        {"the presenter dropped with one up and two queued",
+         [](PresenterFixture& fixture) {
+             (void)fixture.enqueue("first");
+             (void)fixture.enqueue("second");
+             (void)fixture.enqueue("third");
+             fixture.presenter.reset();
+         },
+         {"first", "second", "third"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        PresenterFixture fixture;
+        row.run(fixture);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(fixture.dismissed, row.dismissed);
+        fixture.onDismiss = nullptr;
+    }
 }
 
 TEST(ModalCarouselTest, TheButtonMovesOnThenActs) {
