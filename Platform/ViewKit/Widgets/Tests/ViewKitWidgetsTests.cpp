@@ -168,6 +168,17 @@ TEST(ModalSheetPresenterTest, ButtonsStandInOrderAndConfirmAnswersOK) {
     }
 }
 
+TEST(ModalSheetPresenterTest, AnAlertWhoseWindowIsDeletedWhileItRunsAnswersCancel) {
+    auto* window = new QWidget;
+    window->show();
+    Alert alert;
+    alert.addConfirmButton("Try again");
+    alert.addCancelButton("Cancel");
+    ModalSheetPresenter presenter(window);
+    presenter.onDialogShown = [window](QDialog&) { delete window; };
+    EXPECT_EQ(presenter.run(alert), modalResponseCancel);
+}
+
 class LabelController final : public NiblessViewController<TextLabel> {
 public:
     int loads = 0;
