@@ -369,6 +369,81 @@ TEST(ModalCarouselTest, TheButtonMovesOnThenActs) {
               &carousel.rootView().button());
 }
 
+TEST(ViewKitCallbacksTest, AButtonsOrCarouselsActionMayDeleteOrReSetWhatRunsIt) {
+    // Each action touches its own captures after what it did: a closure destroyed under it would show.
+    const struct Case {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"a button's action deletes the button",
+         [] {
+             auto* parent = new QWidget;
+             auto button = NiblessView::create<AwesomeButton>();
+             auto* raw = button.release();
+             raw->setParent(parent);
+             int activations = 0;
+             QObject::connect(raw, &AwesomeButton::activated, [&] { ++activations; });
+             raw->setAction([parent, count = std::make_shared<int>(0)] {
+                 delete parent;
+                 ++*count;
+             });
+             raw->performClick();
+             EXPECT_EQ(activations, 0);
+         }},
+        {"a button's action gives it another action",
+         [] {
+             const auto button = NiblessView::create<AwesomeButton>();
+             int later = 0;
+             button->setAction([&button, &later, count = std::make_shared<int>(0)] {
+                 button->setAction([&later] { ++later; });
+                 ++*count;
+             });
+             button->performClick();
+             button->performClick();
+             EXPECT_EQ(later, 1);
+         }},
+        {"an image button's action gives it another action",
+         [] {
+             ImageButton button;
+             int later = 0;
+             button.setAction([&later, count = std::make_shared<int>(0)](ImageButton& self) {
+                 self.setAction([&later](ImageButton&) { ++later; });
+                 ++*count;
+             });
+             button.click();
+             button.click();
+             EXPECT_EQ(later, 1);
+         }},
+        {"a carousel's action sets new handlers",
+         [] {
+             ModalCarouselViewController carousel({{"page1", {}, "One", "First"}}, "Next", "Connect");
+             int later = 0;
+             carousel.onAction = [&carousel, &later, count = std::make_shared<int>(0)](int) {
+                 carousel.onAction = [&later](int) { ++later; };
+                 ++*count;
+             };
+             carousel.rootView().button().performClick();
+             carousel.rootView().button().performClick();
+             EXPECT_EQ(later, 1);
+         }},
+        {"a carousel dropped while its view stays, then its button pressed",
+         [] {
+             int actions = 0;
+             auto carousel = std::make_unique<ModalCarouselViewController>(
+                 std::vector<ModalCarouselViewController::Page>{{"page1", {}, "One", "First"}}, "Next", "Connect");
+             carousel->onAction = [&](int) { ++actions; };
+             const auto view = carousel->takeView();
+             carousel.reset();
+             view->findChild<AwesomeButton*>()->performClick();
+             EXPECT_EQ(actions, 0);
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        row.run();
+    }
+}
+
 TEST(AwesomeButtonTest, ActsOnlyWhenEnabledAndNotBusy) {
     const auto button = NiblessView::create<AwesomeButton>();
     button->resize(button->sizeHint().expandedTo(QSize(80, 32)));
