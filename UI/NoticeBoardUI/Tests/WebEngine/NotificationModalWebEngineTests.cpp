@@ -233,6 +233,20 @@ TEST(NotificationModalWebEngine, AFailedLoadIsNeverReportedAsShown) {
     EXPECT_FALSE(fixture.shownReported());
 }
 
+TEST(NotificationModalWebEngine, AControllerDroppedWhileItsTakenViewStaysLeavesTheViewInert) {
+    PackageFolder package(R"(<html><body><p>tour</p></body></html>)");
+    ModalFixture fixture(localPackage(package));
+    ASSERT_TRUE(fixture.wait([&] { return fixture.shownReported(); }));
+    // As a modal's cover does: the view is the window's now.
+    auto view = fixture.controller->takeView();
+    fixture.controller.reset();
+
+    view->hide();
+    view->show();
+    fixture.window.resize(900, 700);
+    EXPECT_TRUE(view->isVisible());
+}
+
 /// The host's window presenter and the centre's modal presenter over it, as the program puts them together; links
 /// need the modal closed when `requiresClosed` says so.
 struct PresentedModals {

@@ -91,6 +91,8 @@ private:
     std::unique_ptr<Page> page_;
     std::unique_ptr<WindowFilter> windowFilter_;
     Platform::Views::AnimationDriver animations_;
+    /// The root view once loaded, also after a modal's cover took it: it may outlive the controller.
+    QPointer<NotificationModalWebContentView> root_;
 };
 
 } // namespace NoticeBoardUI
