@@ -12,6 +12,11 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -173,11 +178,34 @@ struct OwnedSurface {
     int calls = 0;
 };
 
+/// A loopback port whose connections are taken and never answered.
+struct SilentServer {
+    SilentServer() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
+        EXPECT_EQ(::listen(fd, 8), 0);
+        EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(fd); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+};
+
 TEST(WebEngineHTMLSurface, AnOwnerMayDropTheSurfaceFromInsideEveryOneOfItsCallbacks) {
     const std::string link = "<!doctype html><html><body style='margin:0'><a id=link href='https://example.com/x' "
                              "style='display:block;width:300px;height:150px'>x</a></body></html>";
     SurfaceSettings scripts;
     scripts.pageScriptsEnabled = true;
+    SurfaceSettings network;
+    network.networkPolicy = NetworkPolicy::allowAll;
+    const SilentServer silent;
     const struct Case {
         const char* name;
         SurfaceSettings settings;
@@ -232,6 +260,14 @@ TEST(WebEngineHTMLSurface, AnOwnerMayDropTheSurfaceFromInsideEveryOneOfItsCallba
              owned.surface->onLoadFailed = [&owned](const LoadError&) { owned.drop(); };
              owned.surface->setNavigationDecider([](const auto&) { return NavigationDecision::allow; });
              owned.surface->loadURL(*Platform::Foundation::URL::parse("http://127.0.0.1:9/page"), 60);
+         }},
+        {"a load that timed out", network,
+         [&](OwnedSurface& owned) {
+             // A server that takes the connection and never answers: only the time-out ends the load.
+             owned.surface->onLoadFailed = [&owned](const LoadError&) { owned.drop(); };
+             owned.surface->setNavigationDecider([](const auto&) { return NavigationDecision::allow; });
+             owned.surface->loadURL(
+                 *Platform::Foundation::URL::parse("http://127.0.0.1:" + std::to_string(silent.port) + "/"), 0.05);
          }},
         {"an evaluation's completion",
          {},
