@@ -15,8 +15,9 @@ public:
     std::function<void(const QString& name, const QJsonValue& value)> onPost;
 
     Q_INVOKABLE void post(const QString& name, const QJsonValue& value) {
-        if (onPost) {
-            onPost(name, value);
+        // A copy: the handler may drop the surface that owns this relay's callback.
+        if (const auto handle = onPost) {
+            handle(name, value);
         }
     }
 };

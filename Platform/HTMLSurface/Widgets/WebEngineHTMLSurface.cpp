@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -38,6 +39,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -209,22 +211,31 @@ constexpr int timedOutErrorCode = -7;
 
 } // namespace
 
-struct WebEngineHTMLSurface::State {
+// The engine calls the surface from inside its page (a navigation to decide, a load report, a posted message), and
+// the surface's owner may drop the surface from there. So the state outlives the surface: the page keeps it until
+// the page itself is gone, every hook holds it for its call and calls a copy of the owner's callback, and the
+// surface's destructor hands the view and its page to a later turn of the event loop.
+struct WebEngineHTMLSurface::State : std::enable_shared_from_this<State> {
     class Page;
+    class View;
     class WheelFilter;
 
-    explicit State(WebEngineHTMLSurface& surface) : surface(surface) {}
-
     bool acceptNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
+    void handOutNewWindow(const QUrl& url);
     void installWheelFilter();
+    void viewDestructionBegan();
+    void pageDestroyed();
 
-    WebEngineHTMLSurface& surface;
+    /// The surface, until its destructor; the owner's callbacks are read through it.
+    WebEngineHTMLSurface* surface = nullptr;
     std::unique_ptr<DocumentHandler> handler;
     std::unique_ptr<QWebEngineUrlRequestInterceptor> interceptor;
-    // Destroyed before the handler and interceptor it uses, after the view and its page (the destructor's).
+    // Destroyed with the state, after the page: the page keeps the state until it is gone.
     std::unique_ptr<QWebEngineProfile> profile;
     std::unique_ptr<QObject> wheelFilter;
-    QPointer<QWebEngineView> view;
+    /// The web view until its destruction begins, by the surface or by a parent's tree it was put in.
+    QWebEngineView* view = nullptr;
+    /// The view's page, until it is destroyed.
     QWebEnginePage* page = nullptr;
     NavigationDecider decider;
     WheelHandler wheelHandler;
@@ -251,8 +262,32 @@ protected:
         return state_.acceptNavigation(url, type, isMainFrame);
     }
 
+    /// No page opens a window of its own: a new-window request is handed out as a clicked link
+    /// (`newWindowRequested`) and this page stays.
+    QWebEnginePage* createWindow(WebWindowType type) override {
+        (void)type;
+        return nullptr;
+    }
+
 private:
     State& state_;
+};
+
+/// The surface's web view. It tells the state when its destruction begins, whoever deletes it, so that nothing
+/// treats it as a web view from then on.
+class WebEngineHTMLSurface::State::View final : public QWebEngineView {
+public:
+    explicit View(std::weak_ptr<State> state) : state_(std::move(state)) {}
+    ~View() override {
+        if (const auto state = state_.lock()) {
+            state->viewDestructionBegan();
+        }
+    }
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+private:
+    std::weak_ptr<State> state_;
 };
 
 // A web view's wheel events arrive at its focus proxy, the render widget WebEngine makes (and may replace) once
@@ -263,11 +298,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (state_.view == nullptr) {
+            return false;
+        }
         // The proxy is set after the render widget is added: by the time its polish arrives, it is in place.
-        if (watched == state_.view && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)) {
+        if (watched == static_cast<QObject*>(state_.view) &&
+            (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)) {
             state_.installWheelFilter();
-        } else if (watched == state_.filteredProxy && event->type() == QEvent::Wheel && state_.wheelHandler) {
-            return state_.wheelHandler(*static_cast<QWheelEvent*>(event));
+        } else if (watched == state_.filteredProxy.data() && event->type() == QEvent::Wheel && state_.wheelHandler) {
+            const auto keep = state_.shared_from_this();
+            const auto handle = state_.wheelHandler;
+            return handle(*static_cast<QWheelEvent*>(event));
         }
         return false;
     }
@@ -287,11 +328,27 @@ bool WebEngineHTMLSurface::State::acceptNavigation(const QUrl& url, QWebEnginePa
         action = {actionType(type), Foundation::URL::parse(url.toString(QUrl::FullyEncoded).toStdString()),
                   isMainFrame};
     }
-    const bool allowed = decider ? decider(action) == NavigationDecision::allow : own;
+    if (!decider) {
+        return own;
+    }
+    const auto keep = shared_from_this();
+    const auto decide = decider;
+    const bool allowed = decide(action) == NavigationDecision::allow;
     if (!allowed) {
         lastCancelled = url;
     }
     return allowed;
+}
+
+void WebEngineHTMLSurface::State::handOutNewWindow(const QUrl& url) {
+    if (!decider) {
+        return;
+    }
+    const auto keep = shared_from_this();
+    const auto decide = decider;
+    // Whatever the answer, the link leaves no window and this page stays.
+    (void)decide({NavigationAction::Type::linkActivated,
+                  Foundation::URL::parse(url.toString(QUrl::FullyEncoded).toStdString()), true});
 }
 
 void WebEngineHTMLSurface::State::installWheelFilter() {
@@ -305,6 +362,24 @@ void WebEngineHTMLSurface::State::installWheelFilter() {
     filteredProxy = proxy;
     if (proxy) {
         proxy->installEventFilter(wheelFilter.get());
+    }
+}
+
+void WebEngineHTMLSurface::State::viewDestructionBegan() {
+    if (filteredProxy) {
+        filteredProxy->removeEventFilter(wheelFilter.get());
+        filteredProxy.clear();
+    }
+    if (view) {
+        view->removeEventFilter(wheelFilter.get());
+        view = nullptr;
+    }
+}
+
+void WebEngineHTMLSurface::State::pageDestroyed() {
+    page = nullptr;
+    if (loadTimeout) {
+        loadTimeout->stop();
     }
 }
 
@@ -322,10 +397,11 @@ void WebEngineHTMLSurface::registerSchemes() {
     (void)registered;
 }
 
-WebEngineHTMLSurface::WebEngineHTMLSurface(SurfaceSettings settings) : state_(std::make_unique<State>(*this)) {
+WebEngineHTMLSurface::WebEngineHTMLSurface(SurfaceSettings settings) : state_(std::make_shared<State>()) {
     // Only the off-the-record profile is offered: nothing a page stores may outlive it.
     (void)settings.persistentStorage;
     auto& state = *state_;
+    state.surface = this;
     state.profile = std::make_unique<QWebEngineProfile>(); // no storage name: off the record
     state.handler = std::make_unique<DocumentHandler>();
     state.profile->installUrlSchemeHandler(documentScheme, state.handler.get());
@@ -342,91 +418,125 @@ WebEngineHTMLSurface::WebEngineHTMLSurface(SurfaceSettings settings) : state_(st
     if (state.interceptor) {
         state.profile->setUrlRequestInterceptor(state.interceptor.get());
     }
-    state.view = new QWebEngineView();
-    state.page = new State::Page(state, state.profile.get(), state.view.data());
+    auto* view = new State::View(state_);
+    state.view = view;
+    state.page = new State::Page(state, state.profile.get(), view);
+    // The page keeps the state, and with it the profile the page runs on, until the page is gone.
+    QObject::connect(state.page, &QObject::destroyed, [keep = state_] { keep->pageDestroyed(); });
     state.page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, settings.pageScriptsEnabled);
-    state.view->setPage(state.page);
+    view->setPage(state.page);
     if (settings.transparentBackground) {
         state.page->setBackgroundColor(Qt::transparent);
     }
+    const std::weak_ptr<State> weak = state_;
     if (settings.inspectable) {
-        state.view->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(state.view, &QWidget::customContextMenuRequested, state.view, [this](const QPoint& at) {
-            auto& state = *state_;
-            QMenu menu;
-            menu.addAction(QStringLiteral("Inspect"), [&state] {
-                if (!state.devToolsView) {
-                    state.devToolsView = new QWebEngineView();
-                    state.devToolsView->setAttribute(Qt::WA_DeleteOnClose);
-                    state.devToolsView->resize(900, 600);
-                    state.devToolsView->page()->setInspectedPage(state.page);
-                }
-                state.devToolsView->show();
-                state.devToolsView->raise();
-            });
-            menu.exec(state.view->mapToGlobal(at));
-        });
-    }
-    QObject::connect(
-        state.page, &QWebEnginePage::loadingChanged, state.page, [this](const QWebEngineLoadingInfo& info) {
-            auto& state = *state_;
-            if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
-                info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
-                info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
-                if (state.loadTimeout) {
-                    state.loadTimeout->stop();
-                }
-            }
-            if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(view, &QWidget::customContextMenuRequested, view, [weak](const QPoint& at) {
+            const auto current = weak.lock();
+            if (!current || current->view == nullptr) {
                 return;
             }
-            const bool ownCancel = info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain &&
-                                   info.errorCode() == abortedErrorCode && state.lastCancelled &&
-                                   *state.lastCancelled == info.url();
-            if (!ownCancel && onLoadFailed) {
-                onLoadFailed({domainName(info.errorDomain()), info.errorCode(), info.errorString().toStdString()});
-            }
+            QMenu menu;
+            menu.addAction(QStringLiteral("Inspect"), [weak] {
+                const auto state = weak.lock();
+                if (!state || state->page == nullptr) {
+                    return;
+                }
+                if (!state->devToolsView) {
+                    state->devToolsView = new QWebEngineView();
+                    state->devToolsView->setAttribute(Qt::WA_DeleteOnClose);
+                    state->devToolsView->resize(900, 600);
+                    state->devToolsView->page()->setInspectedPage(state->page);
+                }
+                state->devToolsView->show();
+                state->devToolsView->raise();
+            });
+            menu.exec(current->view->mapToGlobal(at));
         });
-    QObject::connect(state.page, &QWebEnginePage::loadFinished, state.page, [this](bool ok) {
-        auto& current = *state_;
-        current.installWheelFilter();
-        if (current.loadTimeout) {
-            current.loadTimeout->stop();
+    }
+    // The page is alive in each of its signals, and so is the state it keeps.
+    auto& page = *state.page;
+    QObject::connect(&page, &QWebEnginePage::loadingChanged, &page, [&state](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
+            info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
+            info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
+            if (state.loadTimeout) {
+                state.loadTimeout->stop();
+            }
         }
-        if (ok && onLoadFinished) {
-            onLoadFinished();
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || state.surface == nullptr) {
+            return;
+        }
+        const bool ownCancel = info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain &&
+                               info.errorCode() == abortedErrorCode && state.lastCancelled &&
+                               *state.lastCancelled == info.url();
+        if (const auto failed = state.surface->onLoadFailed; !ownCancel && failed) {
+            const auto keep = state.shared_from_this();
+            failed({domainName(info.errorDomain()), info.errorCode(), info.errorString().toStdString()});
         }
     });
+    QObject::connect(&page, &QWebEnginePage::loadFinished, &page, [&state](bool ok) {
+        state.installWheelFilter();
+        if (state.loadTimeout) {
+            state.loadTimeout->stop();
+        }
+        if (state.surface == nullptr) {
+            return;
+        }
+        if (const auto finished = state.surface->onLoadFinished; ok && finished) {
+            const auto keep = state.shared_from_this();
+            finished();
+        }
+    });
+    QObject::connect(&page, &QWebEnginePage::newWindowRequested, &page,
+                     [&state](QWebEngineNewWindowRequest& request) { state.handOutNewWindow(request.requestedUrl()); });
     state.wheelFilter = std::make_unique<State::WheelFilter>(state);
-    state.view->installEventFilter(state.wheelFilter.get());
+    view->installEventFilter(state.wheelFilter.get());
     state.installWheelFilter();
 }
 
 WebEngineHTMLSurface::~WebEngineHTMLSurface() {
     auto& state = *state_;
-    if (state.filteredProxy) {
-        state.filteredProxy->removeEventFilter(state.wheelFilter.get());
+    state.surface = nullptr;
+    // A hook running now calls its own copy: these go, and with them whatever the owner captured.
+    state.decider = nullptr;
+    state.wheelHandler = nullptr;
+    state.messageHandlers.clear();
+    if (state.loadTimeout) {
+        state.loadTimeout->stop();
     }
-    // An owner that reparented the view may have deleted it with its own tree first.
-    if (state.view) {
-        state.view->removeEventFilter(state.wheelFilter.get());
+    // The engine may be inside one of the page's hooks right now: the view and its page go on a later turn, out of
+    // whatever tree the owner put the view in (so that only the surface deletes it). A view whose destruction began
+    // already, in a parent's tree, is left to it.
+    if (state.view != nullptr) {
+        auto* view = state.view;
+        state.viewDestructionBegan();
+        view->hide();
+        if (view->parentWidget() != nullptr) {
+            view->setParent(nullptr);
+        }
+        view->deleteLater();
     }
-    // The view and its page go first; the profile, its handler and interceptor after.
-    delete state.view.data();
 }
 
 void WebEngineHTMLSurface::loadURL(const Foundation::URL& url, double timeoutSeconds) {
     auto& state = *state_;
+    if (state.page == nullptr) {
+        return;
+    }
     if (!state.loadTimeout) {
         state.loadTimeout = std::make_unique<QTimer>();
         state.loadTimeout->setSingleShot(true);
-        QObject::connect(state.loadTimeout.get(), &QTimer::timeout, state.page, [this] {
-            auto& current = *state_;
+        QObject::connect(state.loadTimeout.get(), &QTimer::timeout, state.page, [&state] {
             // Stopped by us: the stop itself is not reported, the time-out is.
-            current.page->triggerAction(QWebEnginePage::Stop);
-            if (onLoadFailed) {
-                onLoadFailed({domainName(QWebEngineLoadingInfo::ConnectionErrorDomain), timedOutErrorCode,
-                              "The page did not answer in time"});
+            state.page->triggerAction(QWebEnginePage::Stop);
+            if (state.surface == nullptr) {
+                return;
+            }
+            if (const auto failed = state.surface->onLoadFailed) {
+                const auto keep = state.shared_from_this();
+                failed({domainName(QWebEngineLoadingInfo::ConnectionErrorDomain), timedOutErrorCode,
+                        "The page did not answer in time"});
             }
         });
     }
@@ -437,11 +547,16 @@ void WebEngineHTMLSurface::loadURL(const Foundation::URL& url, double timeoutSec
 void WebEngineHTMLSurface::loadFile(const Foundation::URL& fileURL, const Foundation::URL& readAccessFolder) {
     // What the page may read beyond its file is the network policy's business (a `fileTree` over the folder).
     (void)readAccessFolder;
-    state_->page->load(QUrl::fromLocalFile(QString::fromStdString(fileURL.path())));
+    if (state_->page != nullptr) {
+        state_->page->load(QUrl::fromLocalFile(QString::fromStdString(fileURL.path())));
+    }
 }
 
 void WebEngineHTMLSurface::loadHTML(const std::string& html) {
     auto& state = *state_;
+    if (state.page == nullptr) {
+        return;
+    }
     const QUrl url(QStringLiteral("%1:document-%2").arg(QLatin1String(documentScheme)).arg(++state.documentNumber));
     state.handler->setDocument(url, QByteArray::fromStdString(html));
     state.ownPendingLoad = url;
@@ -458,10 +573,18 @@ void WebEngineHTMLSurface::addUserScript(const std::string& source, bool atDocum
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(atDocumentEnd ? QWebEngineScript::DocumentReady : QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(!mainFrameOnly);
-    state_->page->scripts().insert(script);
+    if (state_->page != nullptr) {
+        state_->page->scripts().insert(script);
+    }
 }
 
 void WebEngineHTMLSurface::evaluate(const std::string& source, EvaluationCompletion completion) {
+    if (state_->page == nullptr) {
+        if (completion) {
+            completion(std::unexpected(EvaluationError{"the page is gone"}));
+        }
+        return;
+    }
     // The callback holds only the completion: it may run after the surface is gone.
     state_->page->runJavaScript(QString::fromStdString(source), QWebEngineScript::ApplicationWorld,
                                 [completion = std::move(completion)](const QVariant& result) {
@@ -478,12 +601,17 @@ void WebEngineHTMLSurface::evaluate(const std::string& source, EvaluationComplet
 
 void WebEngineHTMLSurface::addMessageHandler(const std::string& name, MessageHandler handler) {
     auto& state = *state_;
+    if (state.page == nullptr) {
+        return;
+    }
     if (!state.channel) {
         state.relay = std::make_unique<detail::MessageRelay>();
         state.relay->onPost = [&state](const QString& relayed, const QJsonValue& value) {
             const auto found = state.messageHandlers.find(relayed.toStdString());
             if (found != state.messageHandlers.end() && found->second) {
-                found->second(jsonValue(value));
+                const auto keep = state.shared_from_this();
+                const auto handle = found->second;
+                handle(jsonValue(value));
             }
         };
         state.channel = std::make_unique<QWebChannel>();
@@ -511,6 +639,7 @@ void WebEngineHTMLSurface::addMessageHandler(const std::string& name, MessageHan
 }
 
 QWidget& WebEngineHTMLSurface::widget() const {
+    // Alive until the surface goes, unless a parent the owner gave it deleted it first.
     return *state_->view;
 }
 

@@ -37,13 +37,14 @@ public:
     void evaluate(const std::string& source, EvaluationCompletion completion) override;
     void addMessageHandler(const std::string& name, MessageHandler handler) override;
 
-    /// The web view, for the owner's layout. The surface owns it.
+    /// The web view, for the owner's layout. The surface owns it: when the surface goes, the view leaves the owner's
+    /// tree and is deleted on a later turn of the event loop (the engine may be inside one of its hooks).
     [[nodiscard]] QWidget& widget() const;
     void setWheelHandler(WheelHandler handler);
 
 private:
     struct State;
-    std::unique_ptr<State> state_;
+    std::shared_ptr<State> state_;
 };
 
 } // namespace Platform::HTMLSurface

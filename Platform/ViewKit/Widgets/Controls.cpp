@@ -15,8 +15,9 @@ namespace Platform::ViewKit {
 ImageButton::ImageButton() {
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (action_) {
-            action_(*this);
+        // A copy: the action may give the button another one.
+        if (const auto action = action_) {
+            action(*this);
         }
     });
 }

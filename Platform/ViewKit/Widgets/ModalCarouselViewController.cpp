@@ -49,7 +49,14 @@ ModalCarouselViewController::ModalCarouselViewController(std::vector<Page> pages
     : pages_(std::move(pages)), nextTitle_(std::move(nextTitle)), actionTitle_(std::move(actionTitle)),
       actionImage_(std::move(actionImage)), identifiers_(std::move(identifiers)) {}
 
+ModalCarouselViewController::~ModalCarouselViewController() {
+    if (view_) {
+        view_->button().setAction(nullptr);
+    }
+}
+
 void ModalCarouselViewController::viewDidLoad() {
+    view_ = &rootView();
     rootView().button().setAction([this] { pressButton(); });
     if (!identifiers_.prefix.isEmpty()) {
         Views::setAccessibilityIdentifier(rootView(), identifiers_.prefix);
@@ -68,11 +75,12 @@ void ModalCarouselViewController::pressButton() {
         if (isViewLoaded()) {
             showCurrent();
         }
-        if (onNext) {
-            onNext(shown);
+        // Copies: a handler may set new ones, or drop this controller.
+        if (const auto next = onNext) {
+            next(shown);
         }
-    } else if (onAction) {
-        onAction(shown);
+    } else if (const auto action = onAction) {
+        action(shown);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -58,6 +59,10 @@ public:
     ModalCarouselViewController(std::vector<Page> pages, QString nextTitle, QString actionTitle,
                                 std::optional<QIcon> actionImage = std::nullopt,
                                 AccessibilityIdentifiers identifiers = {});
+    /// A view that outlives the controller (taken by a modal's cover) keeps a button that does nothing.
+    ~ModalCarouselViewController() override;
+    ModalCarouselViewController(const ModalCarouselViewController&) = delete;
+    ModalCarouselViewController& operator=(const ModalCarouselViewController&) = delete;
 
     /// Gets the shown page's index each time the user moves on.
     std::function<void(int)> onNext;
@@ -81,6 +86,7 @@ private:
     std::optional<QIcon> actionImage_;
     AccessibilityIdentifiers identifiers_;
     int current_ = 0;
+    QPointer<ModalCarouselView> view_;
 };
 
 } // namespace Platform::ViewKit

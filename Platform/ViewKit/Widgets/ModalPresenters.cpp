@@ -1,10 +1,12 @@
 #include <Platform/ViewKit/Widgets/ModalPresenters.hpp>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace Platform::ViewKit {
 
@@ -74,12 +76,20 @@ void ModalPresenterAnimator::present(NiblessViewControllerBase& controller) {
         close->setAccessibleName(QStringLiteral("Close"));
         const bool light = config_ == ModalContainerConfig::lightCloseButton;
         close->setStyleSheet(light ? QStringLiteral("color: white;") : QStringLiteral("color: black;"));
-        QObject::connect(close, &QPushButton::clicked, mainWindow_.data(), [this] {
-            if (closeHandler_) {
-                // Queued: the handler may end this presentation, and with it the button.
-                QMetaObject::invokeMethod(mainWindow_.data(), closeHandler_, Qt::QueuedConnection);
-            }
-        });
+        presentedCloseHandler_ = std::make_shared<const std::function<void()>>(closeHandler_);
+        QObject::connect(close, &QPushButton::clicked, mainWindow_.data(),
+                         [window = mainWindow_, handler = std::weak_ptr(presentedCloseHandler_)] {
+                             // Queued: the handler may end this presentation, and with it the button. A click still
+                             // queued when the presentation (or its presenter) went does nothing.
+                             QMetaObject::invokeMethod(
+                                 window.data(),
+                                 [handler] {
+                                     if (const auto current = handler.lock(); current && *current) {
+                                         (*current)();
+                                     }
+                                 },
+                                 Qt::QueuedConnection);
+                         });
     }
     auto view = controller.takeView();
     auto* content = view ? view.release() : &controller.view();
@@ -91,6 +101,7 @@ void ModalPresenterAnimator::present(NiblessViewControllerBase& controller) {
 }
 
 void ModalPresenterAnimator::dismiss() {
+    presentedCloseHandler_.reset();
     if (cover_) {
         // Later: a close button's click may be what brought us here.
         cover_->hide();
@@ -99,7 +110,38 @@ void ModalPresenterAnimator::dismiss() {
     }
 }
 
-ModalPresenter::~ModalPresenter() = default;
+namespace {
+
+/// Keeps `entry` until the next turn of the main queue.
+template <typename Entry> void releaseLater(std::unique_ptr<Entry> entry) {
+    if (!entry || QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [kept = std::shared_ptr<Entry>(std::move(entry))] { (void)kept; },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+ModalPresenter::~ModalPresenter() {
+    closing_ = true;
+    animator_.reset();
+    std::vector<std::unique_ptr<Entry>> finished;
+    if (current_) {
+        finished.push_back(std::move(current_));
+    }
+    for (auto& entry : queue_) {
+        finished.push_back(std::make_unique<Entry>(std::move(entry)));
+    }
+    queue_.clear();
+    for (auto& entry : finished) {
+        if (const auto handler = std::move(entry->dismissHandler)) {
+            handler();
+        }
+        releaseLater(std::move(entry));
+    }
+}
 
 void ModalPresenter::enqueue(ModalController controller, ModalPresenterPriority priority,
                              std::function<void()> dismissHandler) {
@@ -112,6 +154,13 @@ void ModalPresenter::enqueue(ModalController controller, ModalContainerConfig co
 }
 
 void ModalPresenter::add(Entry entry) {
+    if (closing_) {
+        // Never shown: its handler runs now, as the others' do.
+        if (entry.dismissHandler) {
+            entry.dismissHandler();
+        }
+        return;
+    }
     // After every entry of the same or a higher priority: equal ones keep their order.
     const auto position = std::ranges::find_if(queue_, [&](const Entry& queued) {
         return static_cast<int>(queued.priority) < static_cast<int>(entry.priority);
@@ -123,28 +172,40 @@ void ModalPresenter::add(Entry entry) {
 }
 
 void ModalPresenter::dismiss(const NiblessViewControllerBase& controller) {
+    if (closing_) {
+        return;
+    }
     if (current_ && current_->controller.get() == &controller) {
+        const std::weak_ptr<bool> alive = alive_;
         finishCurrent();
-        showNext();
+        if (!alive.expired()) {
+            showNext();
+        }
         return;
     }
     const auto queued =
         std::ranges::find_if(queue_, [&](const Entry& entry) { return entry.controller.get() == &controller; });
     if (queued != queue_.end()) {
-        auto handler = std::move(queued->dismissHandler);
+        auto entry = std::make_unique<Entry>(std::move(*queued));
         queue_.erase(queued);
-        if (handler) {
+        if (const auto handler = std::move(entry->dismissHandler)) {
             handler();
         }
+        releaseLater(std::move(entry));
     }
 }
 
 void ModalPresenter::finishCurrent() {
     animator_.reset();
     auto finished = std::move(current_);
-    if (finished && finished->dismissHandler) {
-        finished->dismissHandler();
+    if (!finished) {
+        return;
     }
+    if (const auto handler = std::move(finished->dismissHandler)) {
+        handler();
+    }
+    // The controller's own button may be what dismissed it: its last owner goes on the next turn.
+    releaseLater(std::move(finished));
 }
 
 void ModalPresenter::showNext() {
@@ -160,6 +221,13 @@ void ModalPresenter::showNext() {
 }
 
 ModalWebContentView::ModalWebContentView(QWidget* webView) : webView_(webView) {}
+
+ModalWebContentView::~ModalWebContentView() {
+    if (webView_ && webView_->parentWidget() == this) {
+        webView_->hide();
+        webView_->setParent(nullptr);
+    }
+}
 
 void ModalWebContentView::buildUI() {
     if (webView_) {

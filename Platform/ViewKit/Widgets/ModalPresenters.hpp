@@ -48,13 +48,20 @@ private:
     bool pausesWhenInactive_;
     std::function<void()> closeHandler_;
     QPointer<QWidget> cover_;
+    /// The close handler as the shown modal's queued clicks reach it; gone with the presentation.
+    std::shared_ptr<const std::function<void()>> presentedCloseHandler_;
 };
 
-/// The window presenter: queues controllers by priority and shows each with a `ModalPresenterAnimator`.
+/// The window presenter: queues controllers by priority and shows each with a `ModalPresenterAnimator`. A finished
+/// modal's controller is released on the next turn of the main queue: its own button's handler may have dismissed
+/// it and still be running. Dropped, it closes the modal that is up and runs every dismiss handler, the shown one's
+/// first, then the queued ones' in order.
 class ModalPresenter final : public ModalPresenterType {
 public:
     explicit ModalPresenter(QWidget& mainWindow) : mainWindow_(&mainWindow) {}
     ~ModalPresenter() override;
+    ModalPresenter(const ModalPresenter&) = delete;
+    ModalPresenter& operator=(const ModalPresenter&) = delete;
 
     void enqueue(ModalController controller, ModalPresenterPriority priority,
                  std::function<void()> dismissHandler) override;
@@ -82,13 +89,21 @@ private:
     std::deque<Entry> queue_;
     std::unique_ptr<Entry> current_;
     std::unique_ptr<ModalPresenterAnimator> animator_;
+    /// Set while the destructor runs the dismiss handlers: nothing more is shown.
+    bool closing_ = false;
+    /// Gone with the presenter: a dismiss handler may drop it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-/// The root view of a web modal: the given web view, filling it.
+/// The root view of a web modal: the given web view, filling it. The web view stays its maker's: when this view
+/// goes (with the cover that showed it), the web view leaves it first.
 class ModalWebContentView : public NiblessView {
     Q_OBJECT
 public:
     explicit ModalWebContentView(QWidget* webView);
+    ~ModalWebContentView() override;
+    ModalWebContentView(const ModalWebContentView&) = delete;
+    ModalWebContentView& operator=(const ModalWebContentView&) = delete;
 
     [[nodiscard]] QWidget* webView() const { return webView_; }
 

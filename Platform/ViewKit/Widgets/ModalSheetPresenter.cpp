@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -13,13 +14,14 @@
 namespace Platform::ViewKit {
 
 ModalResponse ModalSheetPresenter::run(const Alert& alert) {
-    QDialog dialog(window_);
-    dialog.setWindowModality(window_ ? Qt::WindowModal : Qt::ApplicationModal);
+    // On the heap: the window, its parent, may be deleted while the dialog runs, and takes the dialog with it.
+    const QPointer<QDialog> dialog = new QDialog(window_);
+    dialog->setWindowModality(window_ ? Qt::WindowModal : Qt::ApplicationModal);
     const auto identifier = QString::fromStdString(alert.windowIdentifier);
-    Views::setAccessibilityIdentifier(dialog, identifier);
+    Views::setAccessibilityIdentifier(*dialog, identifier);
     // Screen readers and UI tests find the window by its name as well.
-    dialog.setAccessibleName(identifier);
-    auto* layout = new QVBoxLayout(&dialog);
+    dialog->setAccessibleName(identifier);
+    auto* layout = new QVBoxLayout(dialog);
     auto* message = new QLabel(QString::fromStdString(alert.messageText));
     auto bold = message->font();
     bold.setBold(true);
@@ -33,6 +35,7 @@ ModalResponse ModalSheetPresenter::run(const Alert& alert) {
     row->addStretch();
     layout->addLayout(row);
 
+    // What was chosen so far: the answer also when the dialog went with its window.
     ModalResponse response = modalResponseCancel;
     const auto& buttons = alert.buttons();
     // Right to left from the first added, as the platform's alerts stand.
@@ -42,16 +45,21 @@ ModalResponse ModalSheetPresenter::run(const Alert& alert) {
         push->setObjectName(QStringLiteral("alertButton%1").arg(index));
         push->setAutoDefault(false);
         push->setDefault(index == 0);
-        QObject::connect(push, &QPushButton::clicked, &dialog, [&dialog, &response, value = button.response] {
+        QObject::connect(push, &QPushButton::clicked, dialog, [dialog, &response, value = button.response] {
             response = value;
-            dialog.done(value);
+            dialog->done(value);
         });
         row->addWidget(push);
     }
     if (onDialogShown) {
-        QTimer::singleShot(0, &dialog, [this, &dialog] { onDialogShown(dialog); });
+        QTimer::singleShot(0, dialog, [shown = onDialogShown, dialog] {
+            if (dialog) {
+                shown(*dialog);
+            }
+        });
     }
-    dialog.exec();
+    dialog->exec();
+    delete dialog.data();
     return response;
 }
 

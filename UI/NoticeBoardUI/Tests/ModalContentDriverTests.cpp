@@ -124,12 +124,21 @@ TEST_F(DriverTest, AWidthChangeMeasuresAgainOnTheNextTurnWithoutAnimationUnderRe
     EXPECT_EQ(page.sizes.back(), (std::pair<Size, bool>{{452, 300}, false}));
 }
 
-TEST_F(DriverTest, ForeignNavigationsGoToTheViewModel) {
+TEST_F(DriverTest, ForeignNavigationsGoToTheViewModelOnceTheirCancelIsGiven) {
     auto model = local();
     auto driver = make(model);
     EXPECT_TRUE(driver->shouldAllowNavigation(std::nullopt));
     EXPECT_TRUE(driver->shouldAllowNavigation(URL::fileURL("/pkg/next.html", false)));
     EXPECT_FALSE(driver->shouldAllowNavigation(URL::parse("https://example.com/buy")));
+    // Opening may close the modal: not from inside the page's own decision.
+    EXPECT_TRUE(model->opened.empty());
+    scheduler->advance();
+    EXPECT_EQ(model->opened, std::vector<std::string>{"https://example.com/buy"});
+
+    // A modal gone before its turn opens nothing.
+    EXPECT_FALSE(driver->shouldAllowNavigation(URL::parse("https://example.com/later")));
+    driver.reset();
+    scheduler->advance();
     EXPECT_EQ(model->opened, std::vector<std::string>{"https://example.com/buy"});
 }
 

@@ -2,11 +2,13 @@
 #include <InboxSweepModule/Common/Sources/Preview/Widgets/MailPreviewView.hpp>
 
 #include <Platform/HTMLSurface/Tests/WebEngine/WebEngineTestSupport.hpp>
+#include <Platform/Publishers/TestScheduler.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,11 +33,12 @@ using Platform::HTMLSurface::Testing::waitUntil;
 
 /// A mail body view shown inside a scroll area whose page is taller than the area, recording what it hands out.
 struct BodyFixture {
-    BodyFixture() {
+    /// Remeasures on the main queue, or on `scheduler` when one is given.
+    explicit BodyFixture(std::shared_ptr<Platform::Publishers::TestScheduler> scheduler = nullptr) {
         scrollArea.resize(600, 400);
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
-        view = new MailBodyWebView;
+        view = scheduler ? new MailBodyWebView(MailBodyWebView::webEngineSurfaces(), scheduler) : new MailBodyWebView;
         view->setFixedHeight(300);
         layout->addWidget(view);
         layout->addSpacing(1500);
@@ -64,8 +68,16 @@ struct BodyFixture {
         return result && *result ? **result : JSONValue(nullptr);
     }
 
+    /// What a host does from inside one of the view's callbacks: deletes it, noting the reports so far.
+    void close() {
+        reportsWhenClosed = links.size() + heights.size();
+        delete view.data();
+    }
+    [[nodiscard]] std::size_t reports() const { return links.size() + heights.size(); }
+
     QScrollArea scrollArea;
-    MailBodyWebView* view = nullptr;
+    QPointer<MailBodyWebView> view;
+    std::size_t reportsWhenClosed = 0;
     QMetaObject::Connection loadFinishedConnection;
     int loads = 0;
     std::vector<double> heights;
@@ -86,6 +98,74 @@ TEST(MailBodyWebView, AClickedLinkIsHandedOutAndThePageStays) {
     EXPECT_EQ(fixture.links, std::vector<std::string>{"https://example.com/offer"});
     EXPECT_EQ(fixture.evaluate("document.getElementById('link') !== null"), JSONValue(true));
     EXPECT_EQ(fixture.loads, 1);
+}
+
+TEST(MailBodyWebView, ALinkForANewWindowIsHandedOutAndThePageStays) {
+    BodyFixture fixture;
+    fixture.load("<!doctype html><html><body style='margin:0'><a id=link href='https://example.com/offer' "
+                 "target='_blank' style='position:absolute;left:0;top:0;width:300px;height:150px;display:block'>"
+                 "Offer</a></body></html>");
+    ASSERT_TRUE(waitUntil([&] { return fixture.webView().focusProxy() != nullptr; }));
+
+    QTest::mouseClick(fixture.webView().focusProxy(), Qt::LeftButton, {}, QPoint(150, 75));
+    ASSERT_TRUE(waitUntil([&] { return !fixture.links.empty(); }));
+
+    EXPECT_EQ(fixture.links, std::vector<std::string>{"https://example.com/offer"});
+    EXPECT_EQ(fixture.evaluate("document.getElementById('link') !== null"), JSONValue(true));
+    EXPECT_EQ(fixture.loads, 1);
+}
+
+TEST(MailBodyWebView, ItsHostMayCloseItFromItsOwnCallbacksOrWhileItsWorkIsDue) {
+    const std::string link = "<!doctype html><html><body style='margin:0'><a href='https://example.com/offer' "
+                             "style='position:absolute;left:0;top:0;width:300px;height:150px;display:block'>"
+                             "Offer</a></body></html>";
+    const struct Case {
+        const char* name;
+        std::function<void(BodyFixture&)> run;
+    } cases[] = {
+        {"its link handed out",
+         [&](BodyFixture& fixture) {
+             fixture.view->onExternalLink = [&](const auto& url) {
+                 fixture.links.push_back(url.absoluteString());
+                 fixture.close();
+             };
+             fixture.load(link);
+             ASSERT_TRUE(waitUntil([&] { return fixture.webView().focusProxy() != nullptr; }));
+             QTest::mouseClick(fixture.webView().focusProxy(), Qt::LeftButton, {}, QPoint(150, 75));
+         }},
+        {"its content height reported",
+         [&](BodyFixture& fixture) {
+             fixture.view->onContentHeightChanged = [&](double height) {
+                 fixture.heights.push_back(height);
+                 fixture.close();
+             };
+             fixture.view->loadHTML(link);
+         }},
+        {"while it loads",
+         [&](BodyFixture& fixture) {
+             fixture.view->loadHTML(link);
+             fixture.close();
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        BodyFixture fixture;
+        row.run(fixture);
+        ASSERT_TRUE(waitUntil([&] { return fixture.view.isNull(); }));
+        // Its page goes on a later turn; nothing is reported from it on the way.
+        EXPECT_TRUE(waitUntil([&] { return fixture.scrollArea.findChildren<QWebEngineView*>().isEmpty(); }));
+        EXPECT_EQ(fixture.reports(), fixture.reportsWhenClosed);
+    }
+
+    // Closed with its remeasurements due: they never run.
+    const auto scheduler = std::make_shared<Platform::Publishers::TestScheduler>();
+    BodyFixture fixture(scheduler);
+    fixture.load(link);
+    ASSERT_TRUE(waitUntil([&] { return !fixture.heights.empty(); }));
+    fixture.close();
+    scheduler->advance(Platform::Concurrency::Duration::seconds(std::int64_t{10}));
+    EXPECT_TRUE(waitUntil([&] { return fixture.scrollArea.findChildren<QWebEngineView*>().isEmpty(); }));
+    EXPECT_EQ(fixture.heights.size(), 1U);
 }
 
 TEST(MailBodyWebView, AThreeMegabyteDocumentLoadsAndReportsItsHeight) {

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QEvent>
 
 #include <memory>
 
@@ -26,5 +27,7 @@ int main(int argc, char** argv) {
     Platform::Views::useStandardFonts();
     const int status = RUN_ALL_TESTS();
     executor->runPendingJobs();
+    // Surfaces hand their views to a later turn: the last test's go here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }

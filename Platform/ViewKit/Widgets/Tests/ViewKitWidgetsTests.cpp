@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QIcon>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,8 +75,8 @@ TEST(NiblessViewTest, KitViewsComeOutAlikeWhereverSetupAppearanceFalls) {
         tag->updateTitle("New");
         EXPECT_EQ(tag->titleView().stringValue(), "New");
         EXPECT_EQ(tag->titleView().font().pixelSize(), 11);
-        auto* web = new QWidget;
-        const auto content = NiblessView::createWithHookOrder<ModalWebContentView>(order, web);
+        const auto web = std::make_unique<QWidget>(); // its maker's: it outlives the content view
+        const auto content = NiblessView::createWithHookOrder<ModalWebContentView>(order, web.get());
         EXPECT_EQ(web->parentWidget(), content.get());
         const auto carousel = NiblessView::createWithHookOrder<ModalCarouselView>(order);
         EXPECT_EQ(carousel->button().parentWidget(), carousel.get());
@@ -165,6 +168,17 @@ TEST(ModalSheetPresenterTest, ButtonsStandInOrderAndConfirmAnswersOK) {
     }
 }
 
+TEST(ModalSheetPresenterTest, AnAlertWhoseWindowIsDeletedWhileItRunsAnswersCancel) {
+    auto* window = new QWidget;
+    window->show();
+    Alert alert;
+    alert.addConfirmButton("Try again");
+    alert.addCancelButton("Cancel");
+    ModalSheetPresenter presenter(window);
+    presenter.onDialogShown = [window](QDialog&) { delete window; };
+    EXPECT_EQ(presenter.run(alert), modalResponseCancel);
+}
+
 class LabelController final : public NiblessViewController<TextLabel> {
 public:
     int loads = 0;
@@ -209,6 +223,137 @@ TEST(ModalPresenterTest, ShowsOneAtATimeByPriorityAndRunsDismissHandlersOnce) {
     EXPECT_EQ(presenter.presented(), nullptr);
 }
 
+/// A modal whose view is one button; its click runs `onClick`, then the controller counts it.
+class ButtonController final : public NiblessViewController<QPushButton> {
+public:
+    std::function<void(ButtonController&)> onClick;
+    int handledClicks = 0;
+
+protected:
+    void viewDidLoad() override {
+        QObject::connect(&rootView(), &QPushButton::clicked, [this] {
+            if (onClick) {
+                onClick(*this);
+            }
+            ++handledClicks; // still the controller's: it outlives its own click
+        });
+    }
+};
+
+/// A presenter over a window, owned so that a callback may drop it, recording which dismiss handlers ran.
+struct PresenterFixture {
+    PresenterFixture() {
+        window.resize(400, 300);
+        window.show();
+    }
+    ~PresenterFixture() { presenter.reset(); } // its dismiss handlers write here
+    PresenterFixture(const PresenterFixture&) = delete;
+    PresenterFixture& operator=(const PresenterFixture&) = delete;
+
+    std::shared_ptr<ButtonController> enqueue(const std::string& name,
+                                              ModalContainerConfig config = ModalContainerConfig::plain) {
+        auto controller = std::make_shared<ButtonController>();
+        presenter->enqueue(controller, config, [this, name] {
+            dismissed.push_back(name);
+            if (onDismiss) {
+                onDismiss(name);
+            }
+        });
+        return controller;
+    }
+
+    QWidget window;
+    std::unique_ptr<ModalPresenter> presenter = std::make_unique<ModalPresenter>(window);
+    std::vector<std::string> dismissed;
+    std::function<void(const std::string&)> onDismiss;
+};
+
+TEST(ModalPresenterTest, AModalsOwnCallbacksMayDismissItAgainOrDropThePresenter) {
+    const struct Case {
+        const char* name;
+        /// Shows "first" (and queues "second" and "third"), then acts from one of their callbacks.
+        std::function<void(PresenterFixture&)> run;
+        std::vector<std::string> dismissed;
+    } cases[] = {
+        {"its own button dismisses it and goes on",
+         [](PresenterFixture& fixture) {
+             std::weak_ptr<ButtonController> first = fixture.enqueue("first");
+             first.lock()->onClick = [&fixture](ButtonController& self) { fixture.presenter->dismiss(self); };
+             first.lock()->rootView().click();
+             // The presenter held the last reference: it goes on the next turn, after its click.
+             EXPECT_FALSE(first.expired());
+             EXPECT_EQ(first.lock()->handledClicks, 1);
+             QCoreApplication::sendPostedEvents();
+             EXPECT_TRUE(first.expired());
+         },
+         {"first"}},
+        {"its close button clicked, then the presenter dropped before the click is handled",
+         [](PresenterFixture& fixture) {
+             (void)fixture.enqueue("first", ModalContainerConfig::darkCloseButton);
+             QPushButton* close = nullptr;
+             for (auto* button : fixture.window.findChildren<QPushButton*>()) {
+                 close = button->accessibleName() == "Close" ? button : close;
+             }
+             ASSERT_NE(close, nullptr);
+             close->click();
+             fixture.presenter.reset();
+             QCoreApplication::sendPostedEvents();
+         },
+         {"first"}},
+        {"its dismiss handler dismisses it again",
+         [](PresenterFixture& fixture) {
+             const auto first = fixture.enqueue("first");
+             fixture.onDismiss = [&fixture, &first](const std::string&) { fixture.presenter->dismiss(*first); };
+             fixture.presenter->dismiss(*first);
+             fixture.presenter->dismiss(*first);
+         },
+         {"first"}},
+        {"its dismiss handler shows the next one and dismisses a queued one",
+         [](PresenterFixture& fixture) {
+             const auto first = fixture.enqueue("first");
+             const auto third = fixture.enqueue("third");
+             fixture.onDismiss = [&](const std::string& name) {
+                 if (name == "first") {
+                     fixture.presenter->dismiss(*third);
+                     (void)fixture.enqueue("second");
+                 }
+             };
+             fixture.presenter->dismiss(*first);
+             EXPECT_NE(fixture.presenter->presented(), nullptr);
+             EXPECT_EQ(fixture.presenter->queuedCount(), 0U);
+         },
+         {"first", "third"}},
+        {"its dismiss handler drops the presenter",
+         [](PresenterFixture& fixture) {
+             const auto first = fixture.enqueue("first");
+             (void)fixture.enqueue("second");
+             fixture.onDismiss = [&](const std::string& name) {
+                 if (name == "first") {
+                     fixture.presenter.reset();
+                 }
+             };
+             fixture.presenter->dismiss(*first);
+         },
+         {"first", "second"}},
+        {"the presenter dropped with one up and two queued",
+         [](PresenterFixture& fixture) {
+             (void)fixture.enqueue("first");
+             (void)fixture.enqueue("second");
+             (void)fixture.enqueue("third");
+             fixture.presenter.reset();
+         },
+         {"first", "second", "third"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        PresenterFixture fixture;
+        row.run(fixture);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(fixture.dismissed, row.dismissed);
+        fixture.onDismiss = nullptr;
+    }
+}
+
 TEST(ModalCarouselTest, TheButtonMovesOnThenActs) {
     ModalCarouselViewController carousel({{"page1", {}, "One", "First"}, {"page2", {}, "Two", "Second"}}, "Next",
                                          "Connect", std::nullopt, {"EmailCleanupOnboarding", "connectEmailButton"});
@@ -222,6 +367,81 @@ TEST(ModalCarouselTest, TheButtonMovesOnThenActs) {
     EXPECT_EQ(events, (std::vector<std::string>{"next 0", "action 1"}));
     EXPECT_EQ(OffscreenApplication::findByIdentifier(carousel.rootView(), "EmailCleanupOnboarding.connectEmailButton"),
               &carousel.rootView().button());
+}
+
+TEST(ViewKitCallbacksTest, AButtonsOrCarouselsActionMayDeleteOrReSetWhatRunsIt) {
+    // Each action touches its own captures after what it did: a closure destroyed under it would show.
+    const struct Case {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"a button's action deletes the button",
+         [] {
+             auto* parent = new QWidget;
+             auto button = NiblessView::create<AwesomeButton>();
+             auto* raw = button.release();
+             raw->setParent(parent);
+             int activations = 0;
+             QObject::connect(raw, &AwesomeButton::activated, [&] { ++activations; });
+             raw->setAction([parent, count = std::make_shared<int>(0)] {
+                 delete parent;
+                 ++*count;
+             });
+             raw->performClick();
+             EXPECT_EQ(activations, 0);
+         }},
+        {"a button's action gives it another action",
+         [] {
+             const auto button = NiblessView::create<AwesomeButton>();
+             int later = 0;
+             button->setAction([&button, &later, count = std::make_shared<int>(0)] {
+                 button->setAction([&later] { ++later; });
+                 ++*count;
+             });
+             button->performClick();
+             button->performClick();
+             EXPECT_EQ(later, 1);
+         }},
+        {"an image button's action gives it another action",
+         [] {
+             ImageButton button;
+             int later = 0;
+             button.setAction([&later, count = std::make_shared<int>(0)](ImageButton& self) {
+                 self.setAction([&later](ImageButton&) { ++later; });
+                 ++*count;
+             });
+             button.click();
+             button.click();
+             EXPECT_EQ(later, 1);
+         }},
+        {"a carousel's action sets new handlers",
+         [] {
+             ModalCarouselViewController carousel({{"page1", {}, "One", "First"}}, "Next", "Connect");
+             int later = 0;
+             carousel.onAction = [&carousel, &later, count = std::make_shared<int>(0)](int) {
+                 carousel.onAction = [&later](int) { ++later; };
+                 ++*count;
+             };
+             carousel.rootView().button().performClick();
+             carousel.rootView().button().performClick();
+             EXPECT_EQ(later, 1);
+         }},
+        {"a carousel dropped while its view stays, then its button pressed",
+         [] {
+             int actions = 0;
+             auto carousel = std::make_unique<ModalCarouselViewController>(
+                 std::vector<ModalCarouselViewController::Page>{{"page1", {}, "One", "First"}}, "Next", "Connect");
+             carousel->onAction = [&](int) { ++actions; };
+             const auto view = carousel->takeView();
+             carousel.reset();
+             view->findChild<AwesomeButton*>()->performClick();
+             EXPECT_EQ(actions, 0);
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        row.run();
+    }
 }
 
 TEST(AwesomeButtonTest, ActsOnlyWhenEnabledAndNotBusy) {

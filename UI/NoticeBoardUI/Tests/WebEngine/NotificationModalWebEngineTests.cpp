@@ -1,5 +1,6 @@
 #include <NoticeBoardUI/Common/Sources/ModalPresentation/NotificationModalViewModel.hpp>
 #include <NoticeBoardUI/Common/Sources/ModalPresentation/Widgets/NotificationModalViewController.hpp>
+#include <NoticeBoardUI/Common/Sources/ModalPresentation/Widgets/NotificationsModalPresenter.hpp>
 
 #include <NoticeBoardUI/Testing/RecordingNotificationsAnalyticsTracker.hpp>
 
@@ -18,8 +19,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -228,6 +231,118 @@ TEST(NotificationModalWebEngine, AFailedLoadIsNeverReportedAsShown) {
     ASSERT_TRUE(fixture.wait([&] { return fixture.controller->driver().shownRule().didFailToLoadContent(); }));
     fixture.scheduler->advance(Platform::Concurrency::Duration::seconds(std::int64_t{5}));
     EXPECT_FALSE(fixture.shownReported());
+}
+
+TEST(NotificationModalWebEngine, AControllerDroppedWhileItsTakenViewStaysLeavesTheViewInert) {
+    PackageFolder package(R"(<html><body><p>tour</p></body></html>)");
+    ModalFixture fixture(localPackage(package));
+    ASSERT_TRUE(fixture.wait([&] { return fixture.shownReported(); }));
+    // As a modal's cover does: the view is the window's now.
+    auto view = fixture.controller->takeView();
+    fixture.controller.reset();
+
+    view->hide();
+    view->show();
+    fixture.window.resize(900, 700);
+    EXPECT_TRUE(view->isVisible());
+}
+
+/// The host's window presenter and the centre's modal presenter over it, as the program puts them together; links
+/// need the modal closed when `requiresClosed` says so.
+struct PresentedModals {
+    QWidget window;
+    std::shared_ptr<Platform::ViewKit::ModalPresenter> host;
+    std::shared_ptr<Tracker> tracker = std::make_shared<Tracker>();
+    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+    bool requiresClosed = true;
+    std::unique_ptr<NotificationsModalPresenter> presenter;
+
+    PresentedModals() {
+        window.resize(1000, 800);
+        window.show();
+        host = std::make_shared<Platform::ViewKit::ModalPresenter>(window);
+        presenter = std::make_unique<NotificationsModalPresenter>(
+            [this] { return host; }, [this] { return tracker; }, opener,
+            PresentationBehavior{[this](const URL&) { return requiresClosed; }}, [] { return false; }, nullptr);
+    }
+    ~PresentedModals() {
+        presenter.reset();
+        host.reset();
+    }
+    PresentedModals(const PresentedModals&) = delete;
+    PresentedModals& operator=(const PresentedModals&) = delete;
+
+    /// Shows `package` and waits until it counts as shown; the controller, held weakly.
+    std::weak_ptr<NotificationModalControllerType> show(const PackageFolder& package) {
+        const auto before = shownReports();
+        presenter->present({"Tour", std::nullopt, std::nullopt, localPackage(package),
+                            URL::fileURL("/store/icon.png", false), Platform::ModalVideo::ModalVideoFormat::none()},
+                           "n1");
+        EXPECT_TRUE(waitUntil([&] { return shownReports() > before; })) << "the modal never counted as shown";
+        return presenter->presentation().presentedController();
+    }
+    [[nodiscard]] NotificationModalViewController& shown() const {
+        return dynamic_cast<NotificationModalViewController&>(*host->presented());
+    }
+    [[nodiscard]] std::size_t shownReports() const {
+        return static_cast<std::size_t>(std::ranges::count_if(
+            tracker->calls, [](const auto& call) { return call.operation == Tracker::Operation::trackShowModal; }));
+    }
+};
+
+constexpr const char* linkPage =
+    R"(<html><body style="margin:0"><a id=link href="https://example.com/offer" style="display:block;height:300px">Offer</a></body></html>)";
+
+TEST(NotificationModalWebEngine, ALoadedModalClosedThroughTheWindowPresenterGoesAndTheNextOneShows) {
+    PackageFolder first(linkPage);
+    PackageFolder second(R"(<html><body><p>second</p></body></html>)");
+    PresentedModals modals;
+    const auto controller = modals.show(first);
+    ASSERT_FALSE(controller.expired());
+
+    modals.host->dismiss(modals.shown());
+    EXPECT_EQ(modals.host->presented(), nullptr);
+    // The close reads the page's video state first; then the controller, its surface and its page go.
+    ASSERT_TRUE(waitUntil([&] { return controller.expired(); }));
+
+    const auto next = modals.show(second);
+    EXPECT_EQ(modals.shownReports(), 2U);
+    modals.host->dismiss(modals.shown());
+    EXPECT_TRUE(waitUntil([&] { return next.expired(); }));
+}
+
+TEST(NotificationModalWebEngine, ALinkThatNeedsTheModalClosedOpensOnceAfterItWent) {
+    const struct Case {
+        const char* name;
+        std::function<void(NotificationModalViewController&)> follow;
+    } cases[] = {
+        {"a click",
+         [](NotificationModalViewController& controller) {
+             auto& view = controller.contentWebView().widget();
+             ASSERT_TRUE(waitUntil([&] { return view.focusProxy() != nullptr; }));
+             QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+         }},
+        {"a script navigation",
+         [](NotificationModalViewController& controller) {
+             controller.contentWebView().evaluate("location.href = document.getElementById('link').href", nullptr);
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        PackageFolder package(linkPage);
+        PresentedModals modals;
+        const auto controller = modals.show(package);
+        row.follow(modals.shown());
+        ASSERT_TRUE(waitUntil([&] { return !modals.opener->opened.empty(); }));
+
+        EXPECT_EQ(modals.host->presented(), nullptr);
+        EXPECT_TRUE(waitUntil([&] { return controller.expired(); }));
+        EXPECT_EQ(modals.opener->opened, std::vector<std::string>{"https://example.com/offer"});
+        // Closed to open a link: no close is reported.
+        EXPECT_FALSE(std::ranges::any_of(modals.tracker->calls, [](const auto& call) {
+            return call.operation == Tracker::Operation::trackClickClose;
+        }));
+    }
 }
 
 } // namespace

@@ -66,6 +66,14 @@ TEST(QtModalAlertPresenter, OnlyTheConfirmButtonAgrees) {
     EXPECT_FALSE(presenter.present({"Sure?", "", "Yes", "No", {}}));
 }
 
+TEST(QtModalAlertPresenter, AnAlertWhoseParentIsDeletedWhileItRunsAnswersCancel) {
+    auto* parent = new QWidget;
+    parent->show();
+    QtModalAlertPresenter presenter(parent);
+    whenOpen([parent](QMessageBox&) { delete parent; });
+    EXPECT_FALSE(presenter.present(alert));
+}
+
 TEST(QtModalAlertPresenter, AViewModelWithItsOwnConfirmAlertOpensNothing) {
     installModalAlertPresenter(std::make_shared<QtModalAlertPresenter>());
     auto card = Testing::confirmationCard(Card::Kind::cleanup);

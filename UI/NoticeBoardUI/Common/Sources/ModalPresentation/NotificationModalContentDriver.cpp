@@ -82,7 +82,13 @@ bool NotificationModalContentDriver::shouldAllowNavigation(const std::optional<P
     if (notificationModalNavigation(inputs_.viewModel->contentType(), url) == NotificationModalNavigation::allow) {
         return true;
     }
-    inputs_.viewModel->openURL(*url);
+    // Cancelled first: opening may close the modal, and with it the page whose decision this is. The link opens on
+    // the next turn, unless the modal went before.
+    inputs_.mainScheduler.schedule([weak = weak(), link = *url] {
+        if (const auto self = weak.lock()) {
+            self->inputs_.viewModel->openURL(link);
+        }
+    });
     return false;
 }
 

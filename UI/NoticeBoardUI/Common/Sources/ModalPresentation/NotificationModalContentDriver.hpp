@@ -48,7 +48,8 @@ public:
 
     /// Fits the modal to its window and its page; answers whether the size changed.
     bool updateContentSize(bool animated);
-    /// Whether a navigation to `url` stays in the modal; one that does not is handed to the view model.
+    /// Whether a navigation to `url` stays in the modal; one that does not is handed to the view model on the next
+    /// turn of the main scheduler (after its cancel has reached the page), while the driver lives.
     [[nodiscard]] bool shouldAllowNavigation(const std::optional<Platform::Foundation::URL>& url);
 
     void viewDidAppear() { shownRule_.appeared(); }

@@ -179,6 +179,12 @@ NotificationModalViewController::NotificationModalViewController(
 NotificationModalViewController::~NotificationModalViewController() {
     driver_->detach();
     windowFilter_->follow(nullptr);
+    // A root view the cover took may be shown, hidden or sent a full-screen change after the controller went.
+    if (root_) {
+        root_->onAppear = nullptr;
+        root_->onDisappear = nullptr;
+        root_->onFullscreenChange = nullptr;
+    }
 }
 
 void NotificationModalViewController::loadContent() {
@@ -197,6 +203,7 @@ std::unique_ptr<NotificationModalWebContentView> NotificationModalViewController
 
 void NotificationModalViewController::viewDidLoad() {
     auto& root = rootView();
+    root_ = &root;
     root.setContentSize(QSize(static_cast<int>(viewModel_->viewWidth()), static_cast<int>(viewModel_->viewHeight())));
     driver_->attach(*page_);
     contentWebView_->setNavigationDecider([this](const Platform::HTMLSurface::NavigationAction& action) {

@@ -4,7 +4,7 @@
 #include <NoticeBoardUI/Common/Sources/ModalPresentation/NotificationModalPresentation.hpp>
 
 #include <Platform/HTMLSurface/Widgets/WebEngineHTMLSurface.hpp>
-#include <Platform/Publishers/UIScheduler.hpp>
+#include <Platform/Publishers/DispatchQueueScheduler.hpp>
 #include <Platform/ViewKit/ModalVideoWebBridge.hpp>
 #include <Platform/ViewKit/Widgets/ModalPresenters.hpp>
 #include <Platform/ViewKit/Widgets/NiblessViewController.hpp>
@@ -57,7 +57,7 @@ public:
     /// Starts loading the content at once.
     explicit NotificationModalViewController(
         std::shared_ptr<NotificationModalViewModelType> viewModel,
-        Platform::Publishers::AnyScheduler mainScheduler = Platform::Publishers::UIScheduler::shared(),
+        Platform::Publishers::AnyScheduler mainScheduler = Platform::Publishers::DispatchQueueScheduler::main(),
         std::shared_ptr<Platform::LogKit::LogKitType> log = nullptr);
     ~NotificationModalViewController() override;
 
@@ -91,6 +91,8 @@ private:
     std::unique_ptr<Page> page_;
     std::unique_ptr<WindowFilter> windowFilter_;
     Platform::Views::AnimationDriver animations_;
+    /// The root view once loaded, also after a modal's cover took it: it may outlive the controller.
+    QPointer<NotificationModalWebContentView> root_;
 };
 
 } // namespace NoticeBoardUI

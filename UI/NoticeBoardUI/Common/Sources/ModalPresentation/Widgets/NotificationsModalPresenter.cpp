@@ -51,7 +51,7 @@ NotificationsModalPresenter::NotificationsModalPresenter(ModalPresenterProvider 
               makeController ? std::move(makeController) : [log](std::shared_ptr<NotificationModalViewModel> model)
               -> NotificationModalPresentation::Controller {
               return std::make_shared<NotificationModalViewController>(
-                  std::move(model), Platform::Publishers::UIScheduler::shared(), log);
+                  std::move(model), Platform::Publishers::DispatchQueueScheduler::main(), log);
           },
           .log = log,
       })) {}
