@@ -4,8 +4,8 @@
 # glibc's heap checks (the sanitizers' allocator hides heap corruption inside Qt, which is not instrumented),
 # compiling every library, program and benchmark in the same build (GCC, the project's compiler); builds the
 # concurrency-heavy tests with ThreadSanitizer (Clang) and runs them; then runs every fuzz target of the first build
-# for a short time. Warnings are errors in every build. Prints one line per phase with its wall time; prints the log
-# of a failing step.
+# for a short time, and its font and text-measuring tests once more under other faces for the generic font families.
+# Warnings are errors in every build. Prints one line per phase with its wall time; prints the log of a failing step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -160,5 +160,14 @@ await_build tsan
 test_suite tsan -L tsan
 RUVO_FUZZ_DIR="$root/build/asan" step "$root/build/asan/fuzz-run.log" "$root/scripts/fuzz.sh" --run 15
 phase_done fuzz "$(grep -c 'no finding' "$root/build/asan/fuzz-run.log") targets, 15 s each, no finding"
+# Many users' machines resolve the generic families to other faces than this script's packages do: the font and
+# text-measuring tests run once more with Noto Sans Mono as monospace and DejaVu Serif as sans-serif, so that a test
+# that holds only with the default faces fails here too.
+other_fonts_tests='^(PlatformRichText|PlatformViewsWidgets|RuvoUIExtensions|RuvoUIExtensionsWidgets|RuvoDesignKit|'
+other_fonts_tests+='RuvoDesignKitWidgets|RuvoComponents|RuvoComponentsWidgets)\.'
+other_fonts_log="$root/build/asan/other-fonts.log"
+FONTCONFIG_FILE="$root/scripts/other-fonts.conf" step "$other_fonts_log" ctest --test-dir "$root/build/asan" \
+    --output-on-failure --parallel "$jobs" --timeout 300 --repeat until-pass:2 -R "$other_fonts_tests"
+phase_done "other fonts" "$(grep -E 'tests passed' "$other_fonts_log")"
 total=$((SECONDS - started))
 printf 'total: %s\n' "$(minutes "$total")"

@@ -1,11 +1,17 @@
 #include <Platform/RichText/FontconfigFontSystem.hpp>
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace Platform::RichText {
 
@@ -74,15 +80,68 @@ Pattern match(FcConfig* configuration, const Request& request) {
     return Pattern(FcFontMatch(configuration, pattern.get(), &result));
 }
 
+/// Whether the glyphs of a font file's face share one advance: those of the printable ASCII characters it has when
+/// it has two or more, otherwise as its fixed-width flag says.
+bool advancesAgree(const std::string& file, int index) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        return false;
+    }
+    bool agree = false;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.c_str(), index, &face) == 0) {
+        std::optional<FT_Pos> shared;
+        int sampled = 0;
+        agree = true;
+        for (FT_ULong character = 0x21; character < 0x7f && agree; ++character) {
+            const FT_UInt glyph = FT_Get_Char_Index(face, character);
+            if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) {
+                continue;
+            }
+            const FT_Pos advance = face->glyph->advance.x;
+            agree = !shared || *shared == advance;
+            shared = advance;
+            ++sampled;
+        }
+        if (sampled < 2) {
+            agree = FT_IS_FIXED_WIDTH(face);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return agree;
+}
+
+/// Whether a face is fixed-pitch. fontconfig declares mono, dual or character-cell spacing for most such faces, but
+/// declares none for a fixed-pitch face with glyphs of other advances (zero-width marks, double-width symbols);
+/// such a face, like every face without the property, is judged by its advances, once per file and face.
+bool isMonospaced(FcPattern* face) {
+    if (const auto spacing = numberValue(face, FC_SPACING)) {
+        return *spacing == FC_MONO || *spacing == FC_DUAL || *spacing == FC_CHARCELL;
+    }
+    const std::string file = stringValue(face, FC_FILE);
+    if (file.empty()) {
+        return false;
+    }
+    const int index = static_cast<int>(numberValue(face, FC_INDEX).value_or(0));
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, int>, bool> judged;
+    const std::lock_guard lock(mutex);
+    auto [entry, added] = judged.try_emplace({file, index}, false);
+    if (added) {
+        entry->second = advancesAgree(file, index);
+    }
+    return entry->second;
+}
+
 std::shared_ptr<const Font> makeFont(FcPattern* face, double pointSize) {
     const double fcWeight = numberValue(face, FC_WEIGHT).value_or(FC_WEIGHT_REGULAR);
     const FontWeight weight{std::round(FcWeightToOpenTypeDouble(fcWeight))};
     const int slant = static_cast<int>(numberValue(face, FC_SLANT).value_or(FC_SLANT_ROMAN));
-    const int spacing = static_cast<int>(numberValue(face, FC_SPACING).value_or(FC_PROPORTIONAL));
     FontTraits traits;
     traits.bold = weight >= FontWeight::semibold;
     traits.italic = slant != FC_SLANT_ROMAN;
-    traits.monospace = spacing == FC_MONO;
+    traits.monospace = isMonospaced(face);
     std::string family = stringValue(face, FC_FAMILY);
     std::string postScriptName = stringValue(face, FC_POSTSCRIPT_NAME);
     if (postScriptName.empty()) {
@@ -96,14 +155,46 @@ std::shared_ptr<const Font> matchFont(FcConfig* configuration, const Request& re
     return face ? makeFont(face.get(), request.pointSize) : nullptr;
 }
 
+/// A configuration file's alias that puts `family` first for the generic name, or nothing for no family.
+std::string preference(std::string_view generic, std::string_view family) {
+    if (family.empty()) {
+        return {};
+    }
+    std::string escaped;
+    for (const char character : family) {
+        switch (character) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        default:
+            escaped += character;
+        }
+    }
+    return "<alias binding=\"same\"><family>" + std::string(generic) + "</family><prefer><family>" + escaped +
+           "</family></prefer></alias>";
+}
+
 } // namespace
 
 FontconfigFontSystem::FontconfigFontSystem() = default;
 
-FontconfigFontSystem::FontconfigFontSystem(const std::vector<std::filesystem::path>& fontFiles)
+FontconfigFontSystem::FontconfigFontSystem(const std::vector<std::filesystem::path>& fontFiles,
+                                           const GenericFamilies& preferred)
     : configuration_(FcConfigCreate(), &FcConfigDestroy) {
     if (!configuration_) {
         throw std::runtime_error("fontconfig could not create a configuration");
+    }
+    const std::string aliases = "<fontconfig>" + preference(systemFamily, preferred.sansSerif) +
+                                preference(fixedPitchFamily, preferred.monospace) + "</fontconfig>";
+    if (!FcConfigParseAndLoadFromMemory(configuration_.get(), reinterpret_cast<const FcChar8*>(aliases.c_str()),
+                                        FcTrue)) {
+        throw std::runtime_error("fontconfig refused the preferred families");
     }
     for (const auto& file : fontFiles) {
         FcConfigAppFontAddFile(configuration_.get(), reinterpret_cast<const FcChar8*>(file.c_str()));

@@ -69,17 +69,8 @@ TEST_F(FootprintScanTest, SkipsLinksAndForeignTemporaryFolders) {
     home.addFolder("elsewhere");
     home.addLink("tmp/claude-" + std::to_string(::getuid()), home / "elsewhere");
     home.addFolder("tmp/opencode");
-    bool foreign = false;
-    if (::getuid() == 0) {
-        foreign = ::chown((home / "tmp/opencode").c_str(), 4242, 4242) == 0;
-    }
-    const auto findings = task()->execute();
-    if (foreign) {
-        EXPECT_TRUE(findings.empty());
-    } else {
-        ASSERT_EQ(findings.size(), 1u); // without root no foreign-owned folder can be made
-        EXPECT_EQ(findings[0].toolIdentifier, "opencode");
-    }
+    files->ownedByAnotherUser.insert((home / "tmp/opencode").string());
+    EXPECT_TRUE(task()->execute().empty());
 }
 
 TEST_F(FootprintScanTest, TemporaryFolderItemsFollowTheToolsOwnOfTheSameKind) {

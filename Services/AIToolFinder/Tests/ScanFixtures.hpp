@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace AIToolFinder::Testing {
 
@@ -24,6 +27,9 @@ public:
 
     /// Called with each queried path; may throw to stand for a failing file manager.
     std::function<void(const std::string& path)> onQuery;
+    /// Paths whose attributes name another user as the owner, as another user's item in a shared folder would (only
+    /// root could make one on disk).
+    std::set<std::string> ownedByAnotherUser;
 
     [[nodiscard]] std::vector<std::string> listedFolders() const {
         std::lock_guard lock(mutex_);
@@ -65,7 +71,11 @@ public:
     [[nodiscard]] std::optional<Platform::FileKeeper::FileAttributes>
     attributesOfItemAtPath(const std::string& path, std::exception_ptr* error = nullptr) const override {
         query(path);
-        return files_->attributesOfItemAtPath(path, error);
+        auto attributes = files_->attributesOfItemAtPath(path, error);
+        if (attributes && ownedByAnotherUser.contains(path)) {
+            attributes->ownerAccountID = ::getuid() + 1;
+        }
+        return attributes;
     }
     bool createDirectoryAt(const Platform::Foundation::URL& url, bool withIntermediateDirectories,
                            std::exception_ptr* error = nullptr) override {

@@ -3,6 +3,7 @@
 #include <BrowserAddonService/ChromeExtensionPrefsReader.hpp>
 
 #include <Platform/FileKeeper/LinuxFileKeeperService.hpp>
+#include <Platform/FileKeeper/Testing/ScopedFilePermissionChecks.hpp>
 
 #include <gtest/gtest.h>
 
@@ -163,12 +164,10 @@ TEST(ChromeExtensionPrefsReader, TellsAMissingBrowserFolderFromAnUnlistableOne) 
 }
 
 TEST(ChromeExtensionPrefsReader, ABrowserFolderWithoutReadPermissionIsUnreadable) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root lists every folder";
-    }
     FixtureHome home;
     home.addFile("Default/Preferences", preferences(R"("location": 1)"));
     std::filesystem::permissions(home.chrome(), std::filesystem::perms::none);
+    const Platform::FileKeeper::Testing::ScopedFilePermissionChecks checked;
     EXPECT_EQ(home.read(), Reading::unreadable());
 }
 

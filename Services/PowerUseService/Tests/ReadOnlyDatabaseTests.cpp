@@ -3,6 +3,7 @@
 #include "PowerLogFixture.hpp"
 
 #include <Platform/FileKeeper/LinuxFileKeeperService.hpp>
+#include <Platform/FileKeeper/Testing/ScopedFilePermissionChecks.hpp>
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,9 @@ TEST(ReadOnlyDatabaseTests, AMissingFileFailsWithoutAskingSQLite) {
 }
 
 TEST(ReadOnlyDatabaseTests, AFileWithoutReadPermissionIsAccessDenied) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
     const PowerLogFixture fixture("CREATE TABLE t (x)");
     ASSERT_EQ(::chmod(fixture.path().c_str(), 0), 0);
+    const Platform::FileKeeper::Testing::ScopedFilePermissionChecks checked;
     EXPECT_EQ(openFailure(fixture.path()), OpenError::Case::accessDenied);
 }
 

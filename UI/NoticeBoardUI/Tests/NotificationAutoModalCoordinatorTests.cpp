@@ -3,6 +3,7 @@
 #include <NoticeBoardUI/Common/Sources/Notifications/NotificationAutoModalCoordinator.hpp>
 
 #include <Platform/FileKeeper/Testing/RecordingFileKeeperService.hpp>
+#include <Platform/Foundation/Testing/ScopedUserLocale.hpp>
 #include <Platform/LogKit/Testing/RecordingLogKit.hpp>
 #include <Platform/Publishers/CurrentValueSubject.hpp>
 #include <Platform/Publishers/TestScheduler.hpp>
@@ -98,6 +99,8 @@ NotificationModalStatus readyStatus() {
 /// presenter; each modal notification's payloads come from a subject of its own, starting at `loading`.
 class AutoModalTest : public ::testing::Test {
 public:
+    // The notifications carry English texts only; another user's language would find none to show.
+    const Platform::Foundation::Testing::ScopedUserLocale english_;
     std::shared_ptr<TestScheduler> scheduler_ = std::make_shared<TestScheduler>();
     std::shared_ptr<RecordingLogKit> log_ = std::make_shared<RecordingLogKit>();
     Events events_;

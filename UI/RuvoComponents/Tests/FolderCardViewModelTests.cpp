@@ -3,6 +3,7 @@
 #include "FolderCardFixtures.hpp"
 #include "TranscriptFixtures.hpp"
 
+#include <Platform/Foundation/Testing/ScopedUserLocale.hpp>
 #include <Platform/Foundation/UserFolders.hpp>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,7 @@ TEST(FolderCardShortenedPath, KeepsEmptyPiecesAndShortensFiveOrMore) {
 }
 
 TEST(FolderCardViewModel, DerivesTheFolderPartAndSolutions) {
+    const Platform::Foundation::Testing::ScopedUserLocale english; // the sizes, shares and counts as written below
     FolderModel model(
         message(card({solution(std::nullopt, "Clean caches", std::nullopt),
                       solution(std::string("case-1"), "Clean caches", std::string("Scan my caches"))},
@@ -193,6 +195,7 @@ TEST(FolderCardMacOverview, DiskLinesAndRingComeFromTheDiskFigures) {
 }
 
 TEST(FolderCardMacOverview, HomeShareIsCappedAndNeedsADiskTotal) {
+    const Platform::Foundation::Testing::ScopedUserLocale english; // the sizes, shares and counts as written below
     struct Case {
         const char* name;
         DomainCard::Mac::Home home;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 using RuvoFoundationExtensions::abbreviatingWithTilde;
 using RuvoFoundationExtensions::expandingWithTilde;
 
@@ -56,12 +60,21 @@ TEST(PathTilde, ExpandsALeadingTildeForTheUserOrANamedUser) {
 }
 
 TEST(PathTilde, DefaultHomeRoundTrips) {
+    // A home of the test's own: the user's may be the root folder, which abbreviates nothing.
+    const char* saved = std::getenv("HOME");
+    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+    ::setenv("HOME", "/home/ada", 1);
     const std::string home = Platform::Foundation::UserFolders::current().home().string();
-    if (home == "/") {
-        GTEST_SKIP() << "the home folder is the root folder";
+    const std::string expanded = expandingWithTilde("~/a/b");
+    const std::string abbreviated = abbreviatingWithTilde("/home/ada/a/b");
+    if (previous) {
+        ::setenv("HOME", previous->c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
     }
-    EXPECT_EQ(expandingWithTilde("~/a/b"), home + "/a/b");
-    EXPECT_EQ(abbreviatingWithTilde(home + "/a/b"), "~/a/b");
+    EXPECT_EQ(home, "/home/ada");
+    EXPECT_EQ(expanded, "/home/ada/a/b");
+    EXPECT_EQ(abbreviated, "~/a/b");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 
 #include <Platform/Concurrency/MainActor.hpp>
+#include <Platform/RichText/Testing/StandardFontConfiguration.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/ApplicationFonts.hpp>
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
@@ -106,6 +107,13 @@ void OffscreenApplication::SetUp() {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     setenv("QT_FONT_DPI", "96", 1);
     unsetenv("RUVO_COLOR_SCHEME");
+    // English texts and numbers whatever the machine's locale; a test of another language sets LANG itself.
+    for (const char* name :
+         {"LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES",
+          "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"}) {
+        unsetenv(name);
+    }
+    setenv("LANG", "en_US.UTF-8", 1);
     // Qt keeps its sockets and caches there; a private folder keeps parallel test programs apart.
     std::string folder = (std::filesystem::temp_directory_path() / "ruvo-offscreen-XXXXXX").string();
     if (!mkdtemp(folder.data())) {
@@ -113,6 +121,8 @@ void OffscreenApplication::SetUp() {
     }
     state_->runtimeFolder = folder;
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    // Before Qt or any view resolves a family through fontconfig.
+    RichText::Testing::useStandardFontConfiguration(folder);
 
     previousHandler = qInstallMessageHandler(failOnPainterWarnings);
     state_->application = std::make_unique<QApplication>(argc_, argv_);

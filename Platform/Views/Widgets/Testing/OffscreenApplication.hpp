@@ -19,7 +19,8 @@ namespace Platform::Views {
 class QtMainExecutor;
 
 /// The test environment of widget tests: one `QApplication` on Qt's offscreen platform at 96 DPI without
-/// scaling, with the Fusion style, the DejaVu faces, the light palette and `QtMainExecutor` as the main executor.
+/// scaling, with the Fusion style, the DejaVu faces (also first for fontconfig's generic families, whatever the
+/// machine prefers), English as the user's language, the light palette and `QtMainExecutor` as the main executor.
 /// The widget test program's main installs it; tests reach it through the static members.
 class OffscreenApplication final : public testing::Environment {
 public:
