@@ -12,6 +12,8 @@
 #include <QPointingDevice>
 #include <QWheelEvent>
 
+#include <X11/keysym.h>
+
 namespace {
 
 using namespace ScreenWipeMode;
@@ -29,6 +31,14 @@ TEST(X11InputEventMonitor, ReadsQtEventsAsTheMonitoredTypes) {
          InputEvent{10, 53, ctrl}},
         {"Esc up", std::make_unique<QKeyEvent>(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier),
          InputEvent{11, 53, 0}},
+        // X keycode 53 is the letter X on common layouts: Ctrl+X is no way out, and no key passes for Escape.
+        {"Ctrl+X down, keycode 53",
+         std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier, 53, XK_x, 0, "x"),
+         InputEvent{10, X11InputEventMonitor::otherKeyCodeBase + 53, ctrl}},
+        {"X up, keycode 53", std::make_unique<QKeyEvent>(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, 53, XK_x, 0),
+         InputEvent{11, X11InputEventMonitor::otherKeyCodeBase + 53, 0}},
+        {"5 down, keysym 53", std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, 14, XK_5, 0),
+         InputEvent{10, X11InputEventMonitor::otherKeyCodeBase + 14, 0}},
         // X11 reports the modifiers as they were before the key, and Qt turns the pressed one's bit over.
         {"Ctrl down", std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier),
          InputEvent{12, 0, ctrl}},
