@@ -221,6 +221,52 @@ TEST(X11ScreenCleaningSession, TheBuildersToolEndsOnCtrlEscAndReportsTheRun) {
     XCloseDisplay(other);
 }
 
+ScreenCleaningOverlayWindow* shownCover() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* cover = qobject_cast<ScreenCleaningOverlayWindow*>(window); cover != nullptr && cover->isVisible()) {
+            return cover;
+        }
+    }
+    return nullptr;
+}
+
+// Once the application lost the focus it has no active window: the session takes the foreground back through the
+// primary cover, which the builder's parts hand to the host.
+TEST(X11ScreenCleaningSession, AForegroundLossGivesTheFocusBackToThePrimaryCover) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "no X display: run through scripts/with-xvfb.sh";
+    }
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(other, window);
+    XSync(other, False);
+    const auto builder = ScreenWipeModeBuilder::make(
+        std::make_shared<NoModuleAvailability>(), [] { return false; },
+        [] { return ScreenWipeModeBuilder::defaultCountdownDuration; }, nullptr, nullptr, nullptr);
+    const auto session = builder->makeSession();
+    session->start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownCover() != nullptr && shownCover()->isActiveWindow(); }, 20000));
+    const auto coverWindow = static_cast<Window>(shownCover()->winId());
+
+    XSetInputFocus(other, window, RevertToParent, CurrentTime);
+    XSync(other, False);
+    const auto focused = [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(other, &focus, &revert);
+        return focus;
+    };
+    // This program's loop has not run since: only the other client's window can have the focus yet.
+    ASSERT_EQ(focused(), window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == coverWindow && shownCover() != nullptr; }, 20000));
+
+    session->end(ScreenCleaningExitReason::exitCombination);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !anyWindowShown() && Stack::read(other).mappedCount() == 1; }, 20000));
+    XDestroyWindow(other, window);
+    XCloseDisplay(other);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

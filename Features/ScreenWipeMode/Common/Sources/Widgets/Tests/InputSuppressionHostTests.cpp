@@ -1,4 +1,5 @@
 #include <ScreenWipeMode/Common/Sources/Input/InputSuppressor.hpp>
+#include <ScreenWipeMode/Common/Sources/Overlay/Widgets/OverlayCoverFactory.hpp>
 #include <ScreenWipeMode/Common/Sources/Widgets/Host/HeldExitKeysOnTheKeyboard.hpp>
 #include <ScreenWipeMode/Common/Sources/Widgets/Host/InputSuppressionHost.hpp>
 #include <ScreenWipeMode/Common/Sources/Widgets/Host/X11InputEventMonitor.hpp>
@@ -109,6 +110,34 @@ TEST(InputSuppressionHost, KeepsTheOptionsAndLeavesTheScreenAloneOffX) {
     host.activate();
     host.hideCursor();
     host.unhideCursor();
+}
+
+// Where the application lost the focus it has no active window to fall back on: the primary cover is what comes
+// forward, and a cover of another kind, or one that went, leaves the fallback.
+TEST(InputSuppressionHost, ActivatesThePrimaryCoverItIsHanded) {
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+
+    InputSuppressionHost host;
+    auto cover = std::make_unique<OverlayCover>(CoverViewState{"Cleaning", 120, {}, false});
+    cover->setFrame(Platform::Views::Rect(0, 0, 200, 200));
+    cover->orderFrontRegardless();
+    QApplication::processEvents();
+    host.setPrimaryCover(cover.get());
+    host.activate();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &cover->window());
+
+    other.activateWindow();
+    QApplication::processEvents();
+    cover.reset();
+    host.activate();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &other);
 }
 
 } // namespace
