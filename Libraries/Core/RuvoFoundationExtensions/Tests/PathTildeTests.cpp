@@ -46,6 +46,10 @@ TEST(PathTilde, ExpandsALeadingTildeForTheUserOrANamedUser) {
         {"~root/notes", "/home/ada", "/root/notes"},
         {"~root", "/home/ada", "/root"},
         {"~no-such-user-here/x", "/home/ada", "~no-such-user-here/x"},
+        // No home folder: only a named user's tilde expands.
+        {"~/x", "", "~/x"},
+        {"~", "", "~"},
+        {"~root/notes", "", "/root/notes"},
         {"/a/~/b", "/home/ada", "/a/~/b"},
         {"", "/home/ada", ""},
     };
@@ -56,7 +60,7 @@ TEST(PathTilde, ExpandsALeadingTildeForTheUserOrANamedUser) {
 }
 
 TEST(PathTilde, DefaultHomeRoundTrips) {
-    const std::string home = Platform::Foundation::UserFolders::current().home().string();
+    const std::string home = Platform::Foundation::UserFolders::current().home().value_or("/").string();
     if (home == "/") {
         GTEST_SKIP() << "the home folder is the root folder";
     }
