@@ -1,7 +1,6 @@
 #include <ScreenWipeMode/Common/Sources/Widgets/Host/InputSuppressionHost.hpp>
 
 #include <ScreenWipeMode/Common/Sources/Overlay/Widgets/OverlayCoverFactory.hpp>
-
 #include <ScreenWipeMode/Common/Sources/Widgets/Host/X11Connection.hpp>
 
 #include <Platform/Publishers/NotificationCenter.hpp>

@@ -112,8 +112,8 @@ TEST(InputSuppressionHost, KeepsTheOptionsAndLeavesTheScreenAloneOffX) {
     host.unhideCursor();
 }
 
-// Where the application lost the focus it has no active window to fall back on: the primary cover is what comes
-// forward, and a cover of another kind, or one that went, leaves the fallback.
+// The primary cover comes forward whichever window is active (once the application lost the focus none is, and
+// the fallback does nothing); once the cover went, the active window is the one raised again.
 TEST(InputSuppressionHost, ActivatesThePrimaryCoverItIsHanded) {
     QWidget other;
     other.resize(100, 100);
