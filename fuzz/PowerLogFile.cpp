@@ -1,5 +1,5 @@
 // Power-log files of any bytes: both questions answer without throwing, an available answer keeps its ordering
-// and range rules, and no reason the reader never gives comes back.
+// and range rules, no reason the reader never gives comes back, and no file is left beside the one read.
 #include "FuzzCheck.hpp"
 
 #include <PowerUseService/History/PowerLogEnergyHistoryReader.hpp>
@@ -64,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkEnergy(reader.history(window), window);
     }
     checkCharge(reader.lastOnBattery());
+    // The reader writes nothing beside the file it reads, a WAL-mode one included.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        RUVO_FUZZ_CHECK(::access((path + suffix).c_str(), F_OK) != 0);
+    }
     std::remove(path.c_str());
     return 0;
 }

@@ -51,14 +51,15 @@ UserFolders UserFolders::current() {
 
 UserFolders::UserFolders(const Environment& environment, std::optional<std::filesystem::path> passwordHome) {
     if (auto home = environment("HOME"); home && !home->empty()) {
-        home_ = *home;
-    } else {
-        home_ = passwordHome.value_or("/");
+        home_ = std::filesystem::path(*home);
+    } else if (passwordHome && !passwordHome->empty()) {
+        home_ = std::move(passwordHome);
     }
-    dataHome_ = xdgFolder(environment, "XDG_DATA_HOME", home_ / ".local/share");
-    configHome_ = xdgFolder(environment, "XDG_CONFIG_HOME", home_ / ".config");
-    cacheHome_ = xdgFolder(environment, "XDG_CACHE_HOME", home_ / ".cache");
-    stateHome_ = xdgFolder(environment, "XDG_STATE_HOME", home_ / ".local/state");
+    const std::filesystem::path base = home_.value_or("/");
+    dataHome_ = xdgFolder(environment, "XDG_DATA_HOME", base / ".local/share");
+    configHome_ = xdgFolder(environment, "XDG_CONFIG_HOME", base / ".config");
+    cacheHome_ = xdgFolder(environment, "XDG_CACHE_HOME", base / ".cache");
+    stateHome_ = xdgFolder(environment, "XDG_STATE_HOME", base / ".local/state");
     if (auto dirs = environment("XDG_DATA_DIRS"); dirs && !dirs->empty()) {
         std::string_view rest = *dirs;
         while (!rest.empty()) {

@@ -22,8 +22,10 @@ public:
     /// Folders computed from `environment`; `passwordHome` stands in when HOME is unset or empty.
     UserFolders(const Environment& environment, std::optional<std::filesystem::path> passwordHome = std::nullopt);
 
-    /// HOME, else the password database's home folder, else "/".
-    [[nodiscard]] const std::filesystem::path& home() const { return home_; }
+    /// HOME, else the password database's home folder; none when neither names one (no folder stands in, "/"
+    /// least of all: home-relative work would run over the whole disk). The folders below fall back to the root
+    /// folder in its place.
+    [[nodiscard]] const std::optional<std::filesystem::path>& home() const { return home_; }
     /// XDG_DATA_HOME, else ~/.local/share: application data (application support).
     [[nodiscard]] const std::filesystem::path& dataHome() const { return dataHome_; }
     /// XDG_CONFIG_HOME, else ~/.config: settings (preferences).
@@ -43,7 +45,7 @@ public:
     [[nodiscard]] static std::optional<std::filesystem::path> homeOfRealUser();
 
 private:
-    std::filesystem::path home_;
+    std::optional<std::filesystem::path> home_;
     std::filesystem::path dataHome_;
     std::filesystem::path configHome_;
     std::filesystem::path cacheHome_;

@@ -18,8 +18,10 @@ public:
 
     PassthroughSubject() : core_(std::make_shared<detail::SubjectCore<Output, Failure>>()) {}
 
-    void send(const Output& value) const { core_->send(value); }
-    void send(const Completion<Failure>& completion) const { core_->send(completion); }
+    /// A subscriber may drop the last copy of the subject while it is handed a value: the delivery keeps the
+    /// subject's state alive until it ends.
+    void send(const Output& value) const { std::shared_ptr(core_)->send(value); }
+    void send(const Completion<Failure>& completion) const { std::shared_ptr(core_)->send(completion); }
     [[nodiscard]] std::size_t subscriberCount() const { return core_->subscriberCount(); }
 
     [[nodiscard]] AnyPublisher<Output, Failure> eraseToAnyPublisher() const {

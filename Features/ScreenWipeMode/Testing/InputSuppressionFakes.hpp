@@ -49,7 +49,7 @@ public:
     [[nodiscard]] HeldExitKeys heldExitKeys() const override { return held; }
 };
 
-/// Records every call in order ("options 490", "activate", "hide cursor", "unhide cursor").
+/// Records every call in order ("options 490", "activate", "hide cursor", "unhide cursor"), and the primary cover.
 class RecordingHost final : public InputSuppressionHostType {
 public:
     PresentationOptions options = 0;
@@ -61,6 +61,9 @@ public:
         calls.push_back("options " + std::to_string(value));
     }
     void activate() override { calls.emplace_back("activate"); }
+    /// Kept apart from `calls`.
+    void setPrimaryCover(CoverWindow* cover) override { primaryCover = cover; }
+    CoverWindow* primaryCover = nullptr;
     void hideCursor() override { calls.emplace_back("hide cursor"); }
     void unhideCursor() override { calls.emplace_back("unhide cursor"); }
 };

@@ -99,6 +99,8 @@ public:
     }
     void fadeInCopy(double seconds) override { record_->copyFades.push_back(seconds); }
 
+    [[nodiscard]] const std::shared_ptr<FakeCoverRecord>& record() const { return record_; }
+
 private:
     std::shared_ptr<FakeCoverRecord> record_;
 };

@@ -168,6 +168,31 @@ TEST(ScreenCleaningOverlayPresenter, FollowsScreensThatComeAndGo) {
     EXPECT_THAT(f.sent.back(), IsEmpty());
 }
 
+// The host brings the primary display's cover forward whenever the application must be: it learns which cover
+// that is as the covers are made, and that there is none once they go.
+TEST(ScreenCleaningOverlayPresenter, TellsTheHostWhichCoverIsThePrimaryOne) {
+    PresenterFixture f;
+    const auto primaryRecord = [&]() -> std::shared_ptr<FakeCoverRecord> {
+        const auto* cover = dynamic_cast<const Testing::FakeCover*>(f.host->primaryCover);
+        return cover != nullptr ? cover->record() : nullptr;
+    };
+    f.presenter->present();
+    EXPECT_EQ(primaryRecord(), f.covers->made.at(0));
+
+    f.changeScreens({screen("1", 1440), screen("3", 2880)});
+    EXPECT_EQ(primaryRecord(), f.covers->made.at(1));
+    f.changeScreens({screen("4")});
+    EXPECT_EQ(primaryRecord(), f.covers->made.back());
+    f.changeScreens({});
+    EXPECT_EQ(f.host->primaryCover, nullptr);
+
+    f.changeScreens({screen("2")});
+    EXPECT_EQ(primaryRecord(), f.covers->made.back());
+    f.presenter->dismiss();
+    MainRunLoop::main().runUntilIdle();
+    EXPECT_EQ(f.host->primaryCover, nullptr);
+}
+
 TEST(ScreenCleaningOverlayPresenter, AScreenEventThatChangesNothingAsksForwardAgainAndPostponesTheHandback) {
     PresenterFixture f;
     f.presenter->present();

@@ -292,6 +292,43 @@ TEST(ScreenCleaningSession, AFinishedSessionStartsAgainAndSweepsAgain) {
     EXPECT_EQ(f.states.back(), SessionState::counting(120));
 }
 
+// What a host does when told the session finished, from inside that delivery: let go of the session and of every
+// subscription to it, or start it again at once.
+TEST(ScreenCleaningSession, AHostMayDropOrRestartTheSessionFromItsFinishedState) {
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restart" : "drop");
+        SessionFixture f;
+        f.startCounting();
+        const std::weak_ptr<ScreenCleaningSession> weak = f.session;
+        Platform::Publishers::AnyCancellable host;
+        host = f.session->state().sink([&](const SessionState& state) {
+            if (!state.exitReason()) {
+                return;
+            }
+            if (restart) {
+                f.session->start();
+                return;
+            }
+            f.subscription.cancel();
+            host.cancel();
+            f.session.reset();
+        });
+        const auto mark = f.journal->size();
+        f.session->end(ExitReason::exitCombination);
+        f.scheduler->advance();
+        if (restart) {
+            EXPECT_THAT(f.journalSince(mark),
+                        ElementsAre("animator cancel", "dismiss", "countdown stop", "restore",
+                                    "state finished(exitCombination)", "suppress", "present", "state sweeping"));
+            EXPECT_TRUE(f.session->isRunning());
+        } else {
+            EXPECT_THAT(f.journalSince(mark), ElementsAre("animator cancel", "dismiss", "countdown stop", "restore",
+                                                          "state finished(exitCombination)"));
+            EXPECT_TRUE(weak.expired());
+        }
+    }
+}
+
 TEST(ScreenCleaningSession, ASessionReleasedWhileRunningTearsDownWithoutPublishing) {
     SessionFixture f;
     f.startCounting();

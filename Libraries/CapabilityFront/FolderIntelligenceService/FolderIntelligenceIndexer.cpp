@@ -71,6 +71,10 @@ FolderIntelligenceIndexer::~FolderIntelligenceIndexer() {
 
 void FolderIntelligenceIndexer::start() {
     database_->bootstrap();
+    // Without a home folder there is nothing to index: no root is seeded and no step runs.
+    if (policy_->homeDirectoryPath().empty()) {
+        return;
+    }
     try {
         MonitoredRootSeeder::seedHomeRoot(*database_, *policy_);
     } catch (...) {

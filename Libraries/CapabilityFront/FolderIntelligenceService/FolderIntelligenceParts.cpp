@@ -41,10 +41,14 @@ FolderIntelligenceParts FolderIntelligencePartBuilder::operator()() const {
     if (predictor) {
         finalStep = [predictor](const IndexWorkExecutor::Token& token) { predictor->scheduleDailyPassIfDue(token); };
     }
+    std::string home = homeDirectoryPath.empty() && homeLookup ? homeLookup() : homeDirectoryPath;
+    if (home.empty()) {
+        log->error([] { return std::string("The user has no home folder: the folder index indexes nothing"); });
+    }
     auto indexer = std::make_shared<FolderIntelligenceIndexer>(FolderIntelligenceIndexer::Wiring{
         .database = database,
         .executor = executor,
-        .homeDirectoryPath = homeDirectoryPath.empty() ? realHomeDirectoryPath() : homeDirectoryPath,
+        .homeDirectoryPath = std::move(home),
         .extraExcludedPrefixes = excludedPrefixes,
         .fileSystem = fileSystem,
         .configuration = IndexingConfiguration::standard(),

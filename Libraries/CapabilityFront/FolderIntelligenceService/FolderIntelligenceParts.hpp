@@ -2,6 +2,7 @@
 
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderFileSystem.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/FolderIndexDatabaseInfoProviding.hpp>
+#include <CapabilityFront/FolderIntelligenceIndexing/database/RealHomeDirectory.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/journal/FSEventsJournalReading.hpp>
 #include <CapabilityFront/FolderIntelligenceIndexing/running/IndexPathPolicy.hpp>
 #include <CapabilityFront/FolderIntelligenceService/FolderIntelligenceIndexer.hpp>
@@ -14,6 +15,7 @@
 #include <Platform/Foundation/Date.hpp>
 #include <Platform/OSLog/LogSink.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,8 +41,10 @@ struct FolderIntelligencePartBuilder {
     // What the system itself provides; tests replace it.
     /// None: the model bundle is searched from the main bundle.
     std::optional<Platform::Foundation::Bundle> modelBundle;
-    /// Empty: the user's real home folder.
+    /// Empty: the user's real home folder, as `homeLookup` answers it.
     std::string homeDirectoryPath;
+    /// The user's real home folder; empty when there is none, and then nothing is indexed.
+    std::function<std::string()> homeLookup = realHomeDirectoryPath;
     std::shared_ptr<const FolderFileSystem> fileSystem = std::make_shared<FolderFileSystem>();
     std::function<Platform::Foundation::Date()> now = Platform::Foundation::Date::now;
     std::shared_ptr<FSEventsJournalReading> journal;

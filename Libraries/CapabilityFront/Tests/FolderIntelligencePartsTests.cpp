@@ -104,6 +104,25 @@ TEST_F(FolderIntelligencePartsTest, WithoutPredictionsTheIndexRunsWithoutAFinalS
     EXPECT_TRUE(lifecycleLines().empty());
 }
 
+// A user without a home folder has nothing to index: "/" in its place would index the whole disk.
+TEST_F(FolderIntelligencePartsTest, WithoutAHomeFolderNothingIsIndexedAndTheReasonIsLoggedOnce) {
+    auto made = builder();
+    made.isPredictionEnabled = false;
+    made.homeDirectoryPath.clear();
+    made.homeLookup = [] { return std::string(); };
+    const auto parts = made();
+    const std::vector<std::string> why{"The user has no home folder: the folder index indexes nothing"};
+    EXPECT_EQ(lifecycleLines(), why);
+
+    parts.indexer->start();
+    parts.indexer->executor()->waitUntilIdle();
+    EXPECT_EQ(parts.indexer->executor()->outstandingCount(), 0u);
+    EXPECT_TRUE(parts.indexer->database()->monitoredRoots().empty());
+    EXPECT_TRUE(reporter->calls().empty()) << "no step ran";
+    parts.indexer->stop();
+    EXPECT_EQ(lifecycleLines(), why);
+}
+
 TEST_F(FolderIntelligencePartsTest, MissingModelsAreLoggedAndReportedOnceAndTheIndexStillRuns) {
     const auto parts = builder()(); // the bundle folder does not exist
     EXPECT_EQ(parts.predictor, nullptr);

@@ -15,7 +15,8 @@ std::string withoutTrailingSlashes(std::string path) {
 } // namespace
 
 std::string abbreviatingWithTilde(std::string_view path) {
-    return abbreviatingWithTilde(path, Platform::Foundation::UserFolders::current().home());
+    const auto home = Platform::Foundation::UserFolders::current().home();
+    return home ? abbreviatingWithTilde(path, *home) : std::string(path);
 }
 
 std::string abbreviatingWithTilde(std::string_view path, const std::filesystem::path& home) {
@@ -32,7 +33,9 @@ std::string abbreviatingWithTilde(std::string_view path, const std::filesystem::
 }
 
 std::string expandingWithTilde(std::string_view path) {
-    return expandingWithTilde(path, Platform::Foundation::UserFolders::current().home());
+    // Without a home only "~user" forms can be expanded.
+    return expandingWithTilde(path,
+                              Platform::Foundation::UserFolders::current().home().value_or(std::filesystem::path()));
 }
 
 std::string expandingWithTilde(std::string_view path, const std::filesystem::path& home) {
@@ -43,6 +46,9 @@ std::string expandingWithTilde(std::string_view path, const std::filesystem::pat
     const std::string_view user = path.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash);
     std::filesystem::path base = home;
+    if (user.empty() && base.empty()) {
+        return std::string(path);
+    }
     if (!user.empty()) {
         auto userHome = Platform::Foundation::UserFolders::homeOfUser(std::string(user));
         if (!userHome) {

@@ -139,6 +139,11 @@ bool isPublicIPv6(const V6& address) {
     if (address[0] == 0x20 && address[1] == 0x02) {
         return isPublicIPv4(ipv4At(address, 2));
     }
+    // Outside those forms only global unicast (2000::/3) is routed: the rest of the space is reserved, unassigned
+    // or deprecated (site-local fec0::/10, IPv4-translated ::ffff:0:0:0/96).
+    if ((address[0] & 0xE0) != 0x20) {
+        return false;
+    }
     return isGloballyReachable(ipv6Blocks, address);
 }
 

@@ -112,6 +112,14 @@ TEST(UnsubscribeAddressGuard, OnlyPublicAddressesPass) {
         {"5f00::1", false},
         {"100::1", false},
         {"64:ff9b:1::808:808", false},
+        // Outside global unicast (2000::/3): site-local, IPv4-translated, and the unassigned space around them.
+        {"fec0::1", false},
+        {"feff::1", false},
+        {"::ffff:0:808:808", false},
+        {"::ffff:0:0:1", false},
+        {"4000::1", false},
+        {"1fff:ffff::1", false},
+        {"3ffe:ffff::1", true},
         // IPv4 carried in IPv6: mapped, compatible, NAT64 and 6to4, each judged by its IPv4 address.
         {"::ffff:198.18.0.1", false},
         {"::ffff:240.0.0.1", false},

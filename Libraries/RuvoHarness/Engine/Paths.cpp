@@ -45,7 +45,8 @@ bool keepsInFolderName(char32_t scalar) {
 URL Paths::dataDir() {
     std::lock_guard guard(dataDirLock);
     if (!dataDirValue) {
-        dataDirValue = URL::fileURL(Foundation::UserFolders::current().home() / ".ruvoharness", true);
+        // Without a home folder the folder stays where it always was, below the root folder.
+        dataDirValue = URL::fileURL(Foundation::UserFolders::current().home().value_or("/") / ".ruvoharness", true);
     }
     return *dataDirValue;
 }

@@ -53,7 +53,8 @@ TEST(PathsTests, SessionFolderNamesAreSingleSafeComponents) {
 
 TEST(PathsTests, LocationsFollowTheDataFolderOnEveryAccess) {
     const DataDirGuard guard;
-    EXPECT_EQ(Paths::dataDir(), URL::fileURL(Foundation::UserFolders::current().home() / ".ruvoharness", true));
+    EXPECT_EQ(Paths::dataDir(),
+              URL::fileURL(Foundation::UserFolders::current().home().value_or("/") / ".ruvoharness", true));
 
     Paths::setDataDir(URL::fileURL("/srv/harness", true));
     EXPECT_EQ(Paths::settingsFile().path(), "/srv/harness/settings.json");

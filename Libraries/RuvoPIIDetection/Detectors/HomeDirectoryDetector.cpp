@@ -28,7 +28,8 @@ bool isCanonical(std::string_view text) {
 } // namespace
 
 HomeDirectoryDetector::HomeDirectoryDetector()
-    : HomeDirectoryDetector(Platform::Foundation::UserFolders::current().home().string()) {}
+    : HomeDirectoryDetector(
+          Platform::Foundation::UserFolders::current().home().value_or(std::filesystem::path()).string()) {}
 
 HomeDirectoryDetector::HomeDirectoryDetector(std::string homeDirectory)
     : homeDirectory_(std::move(homeDirectory)), canonicalHome_(Unicode::canonicalComposition(homeDirectory_)),

@@ -337,8 +337,9 @@ TEST(RuvoChatUsecaseFactory, TheEngineRunsOnTheChatsSessionModelAndLimits) {
     EXPECT_EQ(built.engine->currentModel().wireModelID().rawValue, "openai/gpt-x");
     EXPECT_EQ(built.engine->currentMaxTurns(), 7);
     EXPECT_EQ(built.engine->currentMaxTokens(), 32000);
-    EXPECT_EQ(built.engine->currentWorkingDirectory(),
-              Platform::Foundation::URL::fileURL(Platform::Foundation::UserFolders::current().home(), true));
+    EXPECT_EQ(
+        built.engine->currentWorkingDirectory(),
+        Platform::Foundation::URL::fileURL(Platform::Foundation::UserFolders::current().home().value_or("/"), true));
     EXPECT_EQ(built.engine->currentDeferredToolsConfig(), std::nullopt);
     const auto config = built.engine->currentCompactorConfig();
     using RuvoHarness::TokenBudget;

@@ -111,7 +111,8 @@ RuvoChatUsecaseFactory::build(const std::shared_ptr<const Fields>& fields, const
     auto client =
         fields->apiClientProvider.makeClient([fields, controller] { return attribution(*fields, *controller); });
     const RuvoHarness::Model model = RuvoHarness::AutoModelInfoProvider().model(chatModelID(settings));
-    const auto home = Platform::Foundation::UserFolders::current().home();
+    // The chat works from the home folder, or from the root folder when there is none.
+    const auto home = Platform::Foundation::UserFolders::current().home().value_or("/");
 
     RuvoHarness::ToolRegistry::Tools builtIn{std::make_shared<RuvoToolAdapters::SuggestRuvoAppTool>(),
                                              std::make_shared<RuvoToolAdapters::GetCurrentDateTool>(),

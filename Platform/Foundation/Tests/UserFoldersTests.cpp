@@ -50,7 +50,16 @@ TEST(UserFolders, SharedDataFoldersKeepTheirOrderAndDropRelativeEntries) {
 TEST(UserFolders, HomeComesFromThePasswordDatabaseWhenHOMEIsUnsetOrEmpty) {
     EXPECT_EQ(UserFolders(environment({}), "/var/lib/ada").home(), "/var/lib/ada");
     EXPECT_EQ(UserFolders(environment({{"HOME", ""}}), "/var/lib/ada").dataHome(), "/var/lib/ada/.local/share");
-    EXPECT_EQ(UserFolders(environment({})).home(), "/");
+}
+
+// With neither HOME nor a password entry there is no home: "/" in its place would make home-relative work (a folder
+// index, a home-folder scan) run over the whole disk.
+TEST(UserFolders, WithoutHOMEOrAPasswordEntryThereIsNoHome) {
+    EXPECT_EQ(UserFolders(environment({})).home(), std::nullopt);
+    EXPECT_EQ(UserFolders(environment({{"HOME", ""}}), std::filesystem::path()).home(), std::nullopt);
+    const UserFolders homeless(environment({{"XDG_CONFIG_HOME", "/config"}}));
+    EXPECT_EQ(homeless.configHome(), "/config");
+    EXPECT_EQ(homeless.dataHome(), "/.local/share");
 }
 
 TEST(UserFolders, TheRealUsersHomeIgnoresHOME) {

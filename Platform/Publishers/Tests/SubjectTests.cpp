@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,36 @@ TEST(Subjects, SendFromInsideASubscriberIsDeliveredAfterTheCurrentDelivery) {
     auto second = subject.sink([&](const int& v) { log.push_back("b" + std::to_string(v)); });
     subject.send(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
+}
+
+// A subscriber that drops the last copy of the subject from inside its delivery (a host releasing what sent it)
+// leaves the delivery to finish: every subscriber still gets the value, and the completion.
+template <typename Make> void dropTheSubjectFromInsideItsDelivery(const Make& make) {
+    std::vector<std::string> log;
+    std::optional subject(make());
+    auto first = subject->sink([&](const int& value) {
+        log.push_back("a" + std::to_string(value));
+        if (value == 2) {
+            subject.reset();
+        }
+    });
+    auto second = subject->sink([&](const int& value) { log.push_back("b" + std::to_string(value)); });
+    subject->send(2);
+    EXPECT_FALSE(subject.has_value());
+    EXPECT_NE(std::ranges::find(log, "a2"), log.end());
+    EXPECT_NE(std::ranges::find(log, "b2"), log.end());
+
+    std::optional ending(make());
+    auto dropping = ending->sink([&](const Completion<Never>&) { ending.reset(); }, [](const int&) {});
+    auto other = ending->sink([&](const Completion<Never>&) { log.emplace_back("other end"); }, [](const int&) {});
+    ending->send(Completion<Never>::finished());
+    EXPECT_FALSE(ending.has_value());
+    EXPECT_EQ(log.back(), "other end");
+}
+
+TEST(Subjects, ASubjectDroppedByItsSubscriberFinishesTheDelivery) {
+    dropTheSubjectFromInsideItsDelivery([] { return CurrentValueSubject<int>(1); });
+    dropTheSubjectFromInsideItsDelivery([] { return PassthroughSubject<int>(); });
 }
 
 TEST(Subjects, PublishedDeliversCurrentThenEveryAssignment) {

@@ -128,7 +128,11 @@ void AIJunkScanEngine::globWalk(const URL& folder, const std::string& pattern, i
     for (const std::string& name : *names) {
         const URL entry = folder.appendingPathComponent(name);
         if (fileManager_->isFileDirectoryAtPath(entry.path())) {
-            globWalk(entry, pattern, budget - 1, found);
+            // A link to a folder would lead the walk out of the tool's folders, offering files anywhere below its
+            // target: only real folders are entered, and a folder never matches.
+            if (isRealFolder(entry)) {
+                globWalk(entry, pattern, budget - 1, found);
+            }
         } else if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0) {
             found.push_back(item(entry, false));
         }

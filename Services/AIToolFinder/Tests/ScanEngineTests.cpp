@@ -103,6 +103,20 @@ TEST_F(ScanEngineTest, GlobMatchesFilesFourFoldersDeepInListingOrder) {
               (std::vector<std::string>{"logs: g/sub/b.log g/a.log g/a/b/c/d/x.log g/.hidden.log"}));
 }
 
+TEST_F(ScanEngineTest, GlobEntersNoLinkToAFolder) {
+    home.addFile("outside/a.log");
+    home.addFile("outside/deep/b.log");
+    home.addFile("g/own.log");
+    home.addFile("g/real/c.log");
+    home.addLink("g/link", home / "outside");
+    home.addLink("g/real/deeper", home / "outside/deep");
+    home.addLink("g/folder-link.log", home / "outside");
+    // A link to a file is an entry like a file, and only its name is tested.
+    home.addLink("g/file-link.log", home / "outside/a.log");
+    const auto tool = RecordFactory::tool("t", "T", {at("g", Target::glob("*.log"), AIJunkKind::logs)}, {});
+    EXPECT_EQ(described(scan(tool)), (std::vector<std::string>{"logs: g/real/c.log g/own.log g/file-link.log"}));
+}
+
 TEST_F(ScanEngineTest, ChildrenAreSortedWithoutHiddenNames) {
     home.addFile("v/.DS_Store");
     home.addFolder("v/2.0.1");

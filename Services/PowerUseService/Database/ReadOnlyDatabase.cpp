@@ -80,6 +80,27 @@ std::string_view tableInfoStatement(PowerLogTable table) {
     return {};
 }
 
+/// The file as an SQLite URI that leaves its folder as it is. A WAL-mode database opened plainly makes its "-wal"
+/// and "-shm" files beside it whenever the folder is writable, and a read-only connection never removes them. With
+/// no such files the whole database is in the file itself, so it is opened as immutable, which makes none; when a
+/// writer has them open, the reader takes part in its log to see what it committed, and still makes nothing new.
+std::string readerURI(const std::string& path, const Platform::FileKeeper::FileKeeperServiceType& fileManager) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char digits[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += digits[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += digits[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    const bool writerIsLogging =
+        fileManager.fileExistsAtPath(path + "-wal") && fileManager.fileExistsAtPath(path + "-shm");
+    return writerIsLogging ? uri + "?mode=ro" : uri + "?immutable=1";
+}
+
 } // namespace
 
 std::string ReadOnlyDatabase::QueryError::description() const {
@@ -105,7 +126,8 @@ ReadOnlyDatabase::ReadOnlyDatabase(const std::string& path, Date deadline,
     }
     openCount.fetch_add(1, std::memory_order_relaxed);
     sqlite3* handle = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    const int code =
+        sqlite3_open_v2(readerURI(path, fileManager).c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (code != SQLITE_OK) {
         const int systemError = handle != nullptr ? sqlite3_system_errno(handle) : 0;
         sqlite3_close(handle);

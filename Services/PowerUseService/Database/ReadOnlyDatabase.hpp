@@ -106,8 +106,8 @@ public:
         Case case_;
     };
 
-    /// Opens the file at `path` (a plain path, not a URI) read-only; SQLite is not asked when `fileManager` finds no
-    /// file there. Throws `OpenError`.
+    /// Opens the file at `path` (a plain path, not a URI) read-only, making no file beside it (a WAL-mode database's
+    /// "-wal" and "-shm" included); SQLite is not asked when `fileManager` finds no file there. Throws `OpenError`.
     ReadOnlyDatabase(const std::string& path, Platform::Foundation::Date deadline,
                      const Platform::FileKeeper::FileKeeperServiceType& fileManager);
     ~ReadOnlyDatabase();

@@ -32,8 +32,9 @@ public:
     explicit FakeLogind(std::vector<Lock> locks, const char* answerSignature = "a(ssssuu)")
         : locks_(std::move(locks)), answerSignature_(answerSignature) {
         EXPECT_GE(sd_bus_open_user(&bus_), 0);
+        // sd-bus sends only replies of the signature the method declares.
         EXPECT_GE(sd_bus_add_object_vtable(bus_, nullptr, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                                           vtable, this),
+                                           std::string(answerSignature_) == "a(ssssuu)" ? vtable : otherVtable, this),
                   0);
         EXPECT_GE(sd_bus_request_name(bus_, "org.freedesktop.login1", 0), 0);
         serving_ = std::thread([this] {
@@ -45,6 +46,9 @@ public:
         });
     }
     ~FakeLogind() { stop(); }
+
+    /// How many ListInhibitors calls it has answered.
+    [[nodiscard]] int answered() const { return answered_.load(); }
 
     /// Gives the name up (the bus has released it when this returns) and disconnects.
     void stop() {
@@ -74,6 +78,9 @@ private:
         }
         const int sent = sd_bus_send(nullptr, reply, nullptr);
         sd_bus_message_unref(reply);
+        if (sent >= 0) {
+            ++self.answered_;
+        }
         return sent < 0 ? sent : 1;
     }
 
@@ -82,11 +89,17 @@ private:
         SD_BUS_METHOD("ListInhibitors", "", "a(ssssuu)", listInhibitors, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_VTABLE_END,
     };
+    static constexpr sd_bus_vtable otherVtable[] = {
+        SD_BUS_VTABLE_START(0),
+        SD_BUS_METHOD("ListInhibitors", "", "as", listInhibitors, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_VTABLE_END,
+    };
 
     std::vector<Lock> locks_;
     const char* answerSignature_;
     sd_bus* bus_ = nullptr;
     std::atomic<bool> stopping_{false};
+    mutable std::atomic<int> answered_{0};
     std::thread serving_;
 };
 
@@ -144,6 +157,8 @@ TEST_F(LogindInhibitorsSource, ReadsEachLockAsAnAssertionOfItsHolderAndTheReader
 TEST_F(LogindInhibitorsSource, AnAnswerOfAnotherSignatureGivesNoRecords) {
     const FakeLogind logind({}, "as");
     EXPECT_EQ(source->assertions(), std::vector<RawPowerAssertion>{});
+    // The records are none because the answer was of another form, not because none came.
+    EXPECT_EQ(logind.answered(), 1);
 }
 
 } // namespace

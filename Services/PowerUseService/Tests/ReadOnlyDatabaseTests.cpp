@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <set>
@@ -101,6 +102,51 @@ TEST(ReadOnlyDatabaseTests, ColumnNamesKeepTheirCaseAndAMissingTableHasNone) {
     EXPECT_EQ(database.columnNames(PowerLogTable::frontmostApp),
               (std::set<std::string>{"ID", "timestamp", "BundleID"}));
     EXPECT_EQ(database.columnNames(PowerLogTable::coalitionInterval), std::set<std::string>{});
+}
+
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A reader of a WAL-mode file in a writable folder makes no "-wal" or "-shm" file beside it, and still reads what a
+// writer that has the file open committed to its log.
+TEST(ReadOnlyDatabaseTests, AWALModeDatabaseIsReadWithoutAnyFileMadeBesideIt) {
+    const PowerLogFixture fixture("PRAGMA journal_mode=WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1);");
+    const auto folder = std::filesystem::path(fixture.path()).parent_path();
+    const std::set<std::string> alone{"power-log.sqlite"};
+    ASSERT_EQ(namesIn(folder), alone);
+    {
+        ReadOnlyDatabase database(fixture.path(), later(), files);
+        EXPECT_EQ(database.rows("SELECT x FROM t"), (std::vector<ReadOnlyDatabase::Row>{{Value::integer(1)}}));
+        EXPECT_EQ(namesIn(folder), alone);
+    }
+    EXPECT_EQ(namesIn(folder), alone);
+
+    auto writer = Platform::SQLite::Database::open(fixture.path());
+    writer->execute("INSERT INTO t VALUES (2)");
+    const auto writersFiles = namesIn(folder);
+    ASSERT_EQ(writersFiles,
+              (std::set<std::string>{"power-log.sqlite", "power-log.sqlite-shm", "power-log.sqlite-wal"}));
+    {
+        ReadOnlyDatabase database(fixture.path(), later(), files);
+        EXPECT_EQ(database.rows("SELECT x FROM t ORDER BY x"),
+                  (std::vector<ReadOnlyDatabase::Row>{{Value::integer(1)}, {Value::integer(2)}}));
+    }
+    EXPECT_EQ(namesIn(folder), writersFiles);
+    writer.reset();
+    EXPECT_EQ(namesIn(folder), alone);
+
+    // A path with the characters a URI gives a meaning to is still the same file.
+    const Testing::TemporaryFolder odd;
+    const auto oddPath = odd.path() / "50% off?#1.sqlite";
+    std::filesystem::copy_file(fixture.path(), oddPath);
+    ReadOnlyDatabase database(oddPath.string(), later(), files);
+    EXPECT_EQ(database.rows("SELECT count(*) FROM t"), (std::vector<ReadOnlyDatabase::Row>{{Value::integer(2)}}));
+    EXPECT_EQ(namesIn(odd.path()), std::set<std::string>{"50% off?#1.sqlite"});
 }
 
 TEST(ReadOnlyDatabaseTests, AFailureCountsAsTimedOutOnceTheDeadlineHasPassedExceptABindFailure) {

@@ -41,6 +41,10 @@ std::string centreText(const NoticeBoardUIStrings& string, const Platform::Found
     return formatted(text ? *text : std::string(key), string);
 }
 
+std::string centreText(const NoticeBoardUIStrings& string, const Platform::Foundation::Bundle& bundle) {
+    return centreText(string, bundle, Platform::Foundation::Locale::current());
+}
+
 std::string englishCentreText(const NoticeBoardUIStrings& string, const Platform::Foundation::Bundle& bundle,
                               const Platform::Foundation::Locale& userLocale) {
     const auto key = string.key();
@@ -54,7 +58,7 @@ std::string englishCentreText(const NoticeBoardUIStrings& string, const Platform
 } // namespace detail
 
 std::string NoticeBoardUIStrings::text(const NoticeBoardUIStrings& string) {
-    return detail::centreText(string, NoticeBoardUIResources::bundle(), Platform::Foundation::Locale::current());
+    return detail::centreText(string, NoticeBoardUIResources::bundle());
 }
 
 std::string NoticeBoardUIStrings::englishText(const NoticeBoardUIStrings& string) {

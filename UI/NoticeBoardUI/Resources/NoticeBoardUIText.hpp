@@ -14,6 +14,9 @@ namespace NoticeBoardUI::detail {
 [[nodiscard]] std::string centreText(const NoticeBoardUIStrings& string, const Platform::Foundation::Bundle& bundle,
                                      const Platform::Foundation::Locale& locale);
 
+/// `text` over `bundle`, in the process's current locale: the locale overrides of the strings change nothing.
+[[nodiscard]] std::string centreText(const NoticeBoardUIStrings& string, const Platform::Foundation::Bundle& bundle);
+
 /// `englishText` over `bundle`: the English table, else the table of the language of `userLocale`, else the key;
 /// formatted as `centreText` in the "en" locale.
 [[nodiscard]] std::string englishCentreText(const NoticeBoardUIStrings& string,

@@ -240,6 +240,32 @@ TEST_F(DXNotificationStorageTest, AFailedWriteLeavesTheOldItemAndNoTemporaryFile
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"notifications.json", "notifications.json.bad"}));
 }
 
+// A write killed before its rename leaves its temporary file; the next write removes such files and nothing else.
+TEST_F(DXNotificationStorageTest, AWriteRemovesTheTemporaryFilesOfInterruptedWritesOnly) {
+    writeFile(file(), "[" + recordJSON("a", true) + "]");
+    writeFile(folder / "notifications.json.Q1w2E3", "[" + recordJSON("torn", false));
+    writeFile(folder / "notifications.json.000000", "");
+    writeFile(folder / "notifications.json.bad", "older copy");
+    writeFile(folder / "notifications.json.bak", "someone else's");
+    writeFile(folder / "promo" / "index.html", "<p>");
+    fs::create_directories(folder / "notifications.json.Zz9Zz9");
+    fs::create_symlink(root / "outside", folder / "notifications.json.L1nk00");
+    writeFile(root / "outside", "not ours");
+
+    storage().update(notification("a", false, true));
+
+    EXPECT_EQ(folderEntries(),
+              (std::vector<std::string>{"notifications.json", "notifications.json.L1nk00", "notifications.json.Zz9Zz9",
+                                        "notifications.json.bad", "notifications.json.bak", "promo"}));
+    EXPECT_EQ(readFile(folder / "notifications.json.bad"), "older copy");
+    EXPECT_EQ(readFile(root / "outside"), "not ours");
+    EXPECT_EQ(marks(storage().loadRecords()), (std::vector<Marks>{{"a", false, true, false}}));
+
+    writeFile(folder / "notifications.json.aB3dE5", "[");
+    storage().save({notification("a")});
+    EXPECT_FALSE(fs::exists(folder / "notifications.json.aB3dE5"));
+}
+
 TEST_F(DXNotificationStorageTest, UpdateStoresTheMarksOfTheFirstRecordAndNeverClearsAutoPresented) {
     writeFile(file(), "[" + recordJSON("a", true, false, true) + "," + recordJSON("b", false) + "," +
                           recordJSON("b", false) + "]");
@@ -336,6 +362,9 @@ TEST_F(DXNotificationStorageTest, AWriterKilledMidWriteLeavesAWholeFile) {
         EXPECT_TRUE(WIFSIGNALED(status));
         EXPECT_TRUE(wholeList(storage().loadRecords()));
     }
+    // Whatever the kills left half-written beside the file, the next write clears it.
+    storage().save(first);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"notifications.json"});
 }
 
 } // namespace

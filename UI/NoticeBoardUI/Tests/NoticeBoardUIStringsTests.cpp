@@ -106,14 +106,22 @@ TEST(NoticeBoardUIStrings, ShippedEnglishTextsFormatTheirArgument) {
     EXPECT_EQ(Strings::englishText(Strings::notificationCenterCardTimestampYesterday), "Yesterday");
 }
 
+// Over a bundle that holds French: the process's language picks the table, a French override does not.
 TEST(NoticeBoardUIStrings, OverriddenLocaleChangesNothing) {
+    const auto day = Strings::notificationCenterCardTimestampDayAbbreviation("3");
+    const auto lookUp = [&] { return detail::centreText(day, textBundle()); };
+    {
+        Testing::ScopedLocale french("fr_FR.UTF-8");
+        ASSERT_EQ(lookUp(), "3 j") << "the bundle answers in French for a French user";
+    }
     Testing::ScopedLocale english("en_US.UTF-8");
-    const auto plain = Strings::text(Strings::notificationCenterCardTimestampDayAbbreviation("3"));
-    const auto overridden = Strings::withOverriddenLocale(
-        Locale("fr_FR"), [] { return Strings::text(Strings::notificationCenterCardTimestampDayAbbreviation("3")); });
-    EXPECT_EQ(overridden, plain);
+    EXPECT_EQ(lookUp(), "3 days");
+    EXPECT_EQ(Strings::withOverriddenLocale(Locale("fr_FR"), lookUp), "3 days");
     Strings::setOverriddenLocaleStrorage([] { return std::optional<Locale>(Locale("fr_FR")); });
-    EXPECT_EQ(Strings::text(Strings::notificationCenterCardTimestampDayAbbreviation("3")), plain);
+    EXPECT_EQ(lookUp(), "3 days");
+    EXPECT_EQ(Strings::text(day), detail::centreText(day, NoticeBoardUIResources::bundle()))
+        << "the centre's own texts go the same way";
+    Strings::setOverriddenLocaleStrorage([] { return std::optional<Locale>(); });
 }
 
 TEST(NoticeBoardUIStrings, LookupFallsBackFromTheUserLanguageToEnglishToTheKey) {

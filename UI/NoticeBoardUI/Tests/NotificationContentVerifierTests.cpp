@@ -285,6 +285,9 @@ TEST(ModalFolderName, RefusesNamesThatLeaveOrClashInTheStorageDirectory) {
         {"../promo", false},
         {".staging", false},
         {"notifications.json", false},
+        {"notifications.json.bad", false},
+        {"notifications.json.Ab12xZ", false},
+        {"notifications.json.000000", false},
         {"..\0tail"s, false},
         {"promo\0"s, false},
         {"Notifications.json", true},
@@ -293,6 +296,10 @@ TEST(ModalFolderName, RefusesNamesThatLeaveOrClashInTheStorageDirectory) {
         {".hidden", true},
         {"spring-promo-2024", true},
         {"notifications.json.bak", true},
+        {"notifications.json.Ab12x", true},
+        {"notifications.json.Ab12xZ9", true},
+        {"notifications.json.Ab-2xZ", true},
+        {"notifications.json.BAD", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isUsableModalFolderName(c.id), c.usable) << '"' << c.id << '"' << " of " << c.id.size() << " bytes";

@@ -209,6 +209,26 @@ TEST_F(NotificationsAnalyticsTrackerTest, TheScreenNameAndHealthScoreAreReadForE
               (std::vector{expected("Click Close", "n1", "Modal", {}, {}, std::nullopt), withoutScore, noScreen}));
 }
 
+// A host may hand over no health score or experiment function at all: events go out without those items.
+TEST_F(NotificationsAnalyticsTrackerTest, EmptyHostFunctionsCountAsAnsweringNone) {
+    NotificationsAnalyticsTracker tracker(analytics_, analytics_, nullptr, nullptr, "Notification Center");
+    tracker.updateCurrentModuleName("Cleanup");
+    tracker.trackClickClose("n1", Source::modal, {});
+    tracker.trackShowModal("n1", Trigger::cta, ModalVideoFormat::none());
+    tracker.trackShowTeaser(taggedNotification("n1", NotificationABTest{"T", std::nullopt, "B"}));
+
+    const std::vector<KeyValueType> user{CustomDimension{"user_status", "trial"}, CustomDimension{"cd5", "x"}};
+    auto close = expected("Click Close", "n1", "Modal", {}, {});
+    close.info = user;
+    auto modal = expected("Show Modal", "n1", "cta", {}, {});
+    modal.info = user;
+    modal.info.push_back(CustomDimension{"cd116", ModalVideoFormat::none().rawValue()});
+    auto teaser = expected("Show Teaser", "n1", {}, {}, {});
+    teaser.info = user;
+    teaser.info.push_back(CustomDimension::testBranch("TB"));
+    EXPECT_EQ(sent(), (std::vector{close, modal, teaser}));
+}
+
 TEST(NotificationCenterPosition, CountsUnreadThenReadFromOne) {
     const auto make = [](const char* id, bool read) { return taggedNotification(id, std::nullopt, read); };
     const std::vector<Notification> list{make("x", true), make("y", false), make("z", true), make("w", false),
@@ -222,9 +242,19 @@ TEST(NotificationCenterPosition, CountsUnreadThenReadFromOne) {
     EXPECT_EQ(notificationCenterPosition({}, "x"), std::nullopt);
 }
 
-// Every operation once through the interface the views hold.
-void callAllTen(NotificationsAnalyticsTrackerType& tracker) {
-    const Notification n = taggedNotification("n1");
+/// Counts what it is asked to open.
+class CountingOpener final : public NotificationLinkOpenerType {
+public:
+    [[nodiscard]] bool canOpen(const URL&) const override { return true; }
+    bool open(const URL&) const override {
+        ++opened;
+        return true;
+    }
+    mutable int opened = 0;
+};
+
+// Every operation once through the interface the views hold, with a notification whose action could open a link.
+void callAllTen(NotificationsAnalyticsTrackerType& tracker, const Notification& n = taggedNotification("n1")) {
     tracker.updateCurrentModuleName("Cleanup");
     tracker.trackOpen({n});
     tracker.trackShowTeaser(n);
@@ -238,8 +268,16 @@ void callAllTen(NotificationsAnalyticsTrackerType& tracker) {
 }
 
 TEST(NotificationsAnalyticsTrackers, TheEmptyOneSendsNothingAndTheRecordingOneKeepsEveryCall) {
+    // The empty one reads nothing of what it is handed and never fails, whatever the notification carries.
+    auto opener = std::make_shared<CountingOpener>();
+    Platform::FileKeeper::Testing::RecordingFileKeeperService files;
+    Notification withLink = taggedNotification("n1", NotificationABTest{"T", std::nullopt, "B"});
+    withLink.action = NotificationAction(linkTo("https://example.com/offer"), files, opener, nullptr, "n1",
+                                         URL::fileURL("/store", true));
     EmptyNotificationsAnalyticsTracker empty;
-    callAllTen(empty);
+    EXPECT_NO_THROW(callAllTen(empty, withLink));
+    EXPECT_EQ(opener->opened, 0);
+    EXPECT_EQ(files.calls(), std::vector<std::string>{});
 
     Testing::RecordingNotificationsAnalyticsTracker recording;
     callAllTen(recording);

@@ -1,13 +1,21 @@
 #include "NotificationsCoreHarness.hpp"
 
 #include <NoticeBoardUI/Common/Sources/Notifications/DXNotificationStorage.hpp>
+#include <NoticeBoardUI/Common/Sources/Notifications/DXNotificationsFetcher.hpp>
+#include <NoticeBoardUI/Common/Sources/Notifications/DXNotificationsService.hpp>
+#include <NoticeBoardUI/Common/Sources/Notifications/NotificationsClientInfoCollector.hpp>
 
 #include <Platform/FileKeeper/LinuxFileKeeperService.hpp>
+#include <Platform/Preferences/PreferencesError.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace NoticeBoardUI {
 namespace {
@@ -38,6 +46,77 @@ TEST(NotificationsCore, OverAnEmptyFolderPublishesAnEmptyListAndCreatesTheFolder
     EXPECT_EQ(harness.queue->drain(), 1U);
     EXPECT_EQ(sizes, (std::vector<std::size_t>{0, 0})) << "the initial list, then the first local refresh";
     fs::remove_all(pattern);
+}
+
+/// Answers every request with one feed record, counting the requests.
+class OneRecordFeed final : public Platform::NetLink::NetLinkServiceType {
+public:
+    using NetLinkServiceType::data;
+    Platform::NetLink::NetLinkResponse data(const Platform::NetLink::NetLinkRequest&,
+                                            const Platform::NetLink::RequestConfigurator&,
+                                            const Platform::NetLink::DataReceiver&) override {
+        ++requests;
+        return {200, R"([{"id":"fresh","title":{"localizations":{"en":"Fresh"}},"message":{"localizations":)"
+                     R"({"en":"New"}},"timestamp":4000,"image":"generic","presentations":["teaser"]}])"};
+    }
+    URL download(const Platform::NetLink::NetLinkRequest&, const Platform::NetLink::RequestConfigurator&) override {
+        throw std::logic_error("the feed downloads nothing");
+    }
+    std::atomic<int> requests = 0;
+};
+
+// The host's client information is read on the core's queue, whose jobs may not throw: a value that cannot be read
+// (a setting read before the settings are configured) fails that fetch alone.
+TEST(NotificationsCore, ARemoteRefreshWhoseClientInformationThrowsFailsThatFetchAndTheNextOneWorks) {
+    CoreHarness harness;
+    harness.storage->setRecords({stored(wire("kept"))});
+    auto network = std::make_shared<OneRecordFeed>();
+    std::atomic<bool> unreadable = true;
+    auto collector = std::make_shared<NotificationsClientInfoCollector>([&unreadable] {
+        return std::vector<ClientInfoEntry>{
+            ClientInfoEntry::custom("fine", [] { return JSONValue(true); }),
+            ClientInfoEntry::custom("stubborn",
+                                    [&unreadable] {
+                                        if (unreadable) {
+                                            throw Platform::Preferences::PreferencesError("no settings storage");
+                                        }
+                                        return JSONValue(std::int64_t{1});
+                                    }),
+        };
+    });
+    auto fetcher = DXNotificationsFetcher::make({network, url("https://feed.example.com/api"), collector}, harness.log);
+    auto environment = harness.environment();
+    environment.notificationsService = std::make_shared<DXNotificationsService>(fetcher, harness.log);
+    harness.core = NotificationsCoreImpl::make(std::move(environment));
+    harness.queue->drain();
+    // The fetch reports from its own task onto the core's queue.
+    const auto refreshRemotely = [&] {
+        harness.core->refresh(Mode::remote);
+        harness.queue->drain();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (harness.queue->pending() == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        harness.queue->drain();
+    };
+
+    refreshRemotely();
+    EXPECT_EQ(network->requests, 0);
+    EXPECT_EQ(ids(harness.published()), std::vector<std::string>{"kept"});
+    const auto lines = harness.lines(LogLevel::error);
+    const auto naming = std::ranges::count_if(lines, [](const std::string& line) {
+        return line.find("'stubborn'") != std::string::npos && line.find("no settings storage") != std::string::npos;
+    });
+    EXPECT_EQ(naming, 1) << testing::PrintToString(lines);
+    EXPECT_NE(std::ranges::find(lines, "Notifications/DXNotificationsFetcher|Notifications fetch error: client "
+                                       "information entry 'stubborn' could not be read: no settings storage"),
+              lines.end())
+        << testing::PrintToString(lines);
+
+    unreadable = false;
+    refreshRemotely();
+    EXPECT_EQ(network->requests, 1);
+    EXPECT_EQ(ids(harness.published()), std::vector<std::string>{"fresh"});
 }
 
 TEST(NotificationsCore, PublishesStoredRecordsNewestFirstKeepingTheStoredOrderOfEqualTimestamps) {

@@ -824,6 +824,7 @@ TEST(NotificationsDebugViewModel, ShutGateKeepsTheGatedMirrorsEmpty) {
     EXPECT_EQ(console.core->refreshes().size(), 1U) << "and the centre still refreshed";
 }
 
+// The centre holds the console, which holds the model: a model holding the centre strongly would keep both alive.
 TEST(NotificationsDebugViewModel, TheModelOutlivesNoneOfItsSubscriptionsAndHoldsTheCentreWeakly) {
     Console console;
     auto& model = console.make();
@@ -832,6 +833,19 @@ TEST(NotificationsDebugViewModel, TheModelOutlivesNoneOfItsSubscriptionsAndHolds
     console.model.reset();
     console.core->publish({timedNotification("a", 1)});
     EXPECT_EQ(Platform::Concurrency::MainRunLoop::main().runUntilIdle(), 0U) << "the subscription ended with it";
+}
+
+TEST(NotificationsDebugViewModel, PresentNowSaysSoWhenTheCentreIsGone) {
+    Console console;
+    console.core->candidateID = "promo";
+    console.core->publish({timedNotification("promo", 1, true)});
+    auto& model = console.make();
+    ASSERT_EQ(model.autoModalCandidateID().get(), "promo");
+    const std::weak_ptr<Testing::FakeNotificationsDebugCore> centre = console.core;
+    console.core.reset();
+    ASSERT_TRUE(centre.expired());
+    model.presentAutoModalNow();
+    EXPECT_EQ(model.statusMessage().get(), "The notification centre is gone — nothing was presented.");
 }
 
 } // namespace

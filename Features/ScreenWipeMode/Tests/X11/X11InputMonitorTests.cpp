@@ -135,10 +135,21 @@ TEST(X11InputMonitor, GrabsInputAndTheWayOutEndsTheSession) {
     XSync(other, False);
     keys.press(other, XK_a);
     keys.release(other, XK_a);
-    const auto keyA = static_cast<std::uint16_t>(XKeysymToKeycode(other, XK_a));
+    const auto keyA =
+        static_cast<std::uint16_t>(X11InputEventMonitor::otherKeyCodeBase + XKeysymToKeycode(other, XK_a));
     ASSERT_TRUE(waitFor([&] { return monitor->firstKeyDown(keyA).has_value(); }));
     XSync(other, False);
     EXPECT_FALSE(hasKeyPress(other, window));
+
+    // Ctrl with a key whose keycode may be Escape's code (X on common layouts) is no way out.
+    keys.press(other, XK_Control_L);
+    keys.press(other, XK_x);
+    keys.release(other, XK_x);
+    keys.release(other, XK_Control_L);
+    const auto keyX =
+        static_cast<std::uint16_t>(X11InputEventMonitor::otherKeyCodeBase + XKeysymToKeycode(other, XK_x));
+    ASSERT_TRUE(waitFor([&] { return monitor->firstKeyDown(keyX, InputEventMonitoring::commandFlag).has_value(); }));
+    EXPECT_FALSE(monitor->firstKeyDown(InputSuppressor::escapeKeyCode).has_value());
 
     const auto sentAt = Clock::now();
     keys.press(other, XK_Control_L);

@@ -21,6 +21,7 @@
 
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Publishers/DispatchQueueScheduler.hpp>
+#include <Platform/Publishers/TestScheduler.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,9 @@
 #include <ScreenWipeMode/Tests/X11/SyntheticKeys.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -218,6 +221,212 @@ TEST(X11ScreenCleaningSession, TheBuildersToolEndsOnCtrlEscAndReportsTheRun) {
                                        [](const auto& item) { return item.key == "cd105"; });
     ASSERT_NE(exitKind, events[1].info.end());
     EXPECT_EQ(exitKind->value, "UserExit");
+    XCloseDisplay(other);
+}
+
+ScreenCleaningOverlayWindow* shownCover() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* cover = qobject_cast<ScreenCleaningOverlayWindow*>(window); cover != nullptr && cover->isVisible()) {
+            return cover;
+        }
+    }
+    return nullptr;
+}
+
+/// A session of the production widgets on the main queue, its countdown on a virtual clock.
+struct VirtualCountdownSession {
+    std::shared_ptr<Platform::Publishers::TestScheduler> clock =
+        std::make_shared<Platform::Publishers::TestScheduler>();
+    std::shared_ptr<ScreenCleaningSession> session;
+    std::vector<State> states;
+    Platform::Publishers::AnyCancellable subscription;
+
+    VirtualCountdownSession() {
+        const auto scheduler = Platform::Publishers::DispatchQueueScheduler::main();
+        auto& center = Platform::Publishers::NotificationCenter::defaultCenter();
+        const auto screens = std::make_shared<X11ScreenListing>();
+        const auto host = std::make_shared<InputSuppressionHost>();
+        const auto countdown = SessionCountdown::make(
+            Platform::Publishers::AnyScheduler(clock), [] { return ScreenWipeModeBuilder::defaultCountdownDuration; },
+            Platform::Publishers::CurrentValueSubject<std::int64_t>(ScreenWipeModeBuilder::defaultCountdownDuration));
+        const auto suppressor = InputSuppressor::make(host, std::make_shared<HeldExitKeysOnTheKeyboard>(),
+                                                      std::make_shared<X11InputEventMonitor>(), center, scheduler);
+        const auto presenter = ScreenCleaningOverlayPresenter::make({
+            .messageProvider = {std::make_shared<NoModuleAvailability>(),
+                                ScreenCleaningOverlayMessageProvider::randomDraw()},
+            .secondsRemaining = countdown->secondsRemaining(),
+            .heldExitKeys = suppressor->heldExitKeys(),
+            .host = host,
+            .policyHost = std::make_shared<ActivationPolicyHost>(),
+            .notificationCenter = &center,
+            .scheduler = scheduler,
+            .screens = screens,
+            .covers = std::make_shared<OverlayCoverFactory>(),
+            .log = std::nullopt,
+        });
+        const auto animator = SweepAnimator::make({
+            .spec = SweepAnimationSpec::defaultValue(),
+            .surface = std::make_shared<SweepWindowSurface>(),
+            .screenFrame = sweepScreenFrameLookup(screens),
+            .scheduler = scheduler,
+            .onSweepFinished =
+                [weak = std::weak_ptr<ScreenCleaningOverlayPresenter>(presenter)] {
+                    if (const auto presenter = weak.lock()) {
+                        presenter->finishIntro();
+                    }
+                },
+            .log = std::nullopt,
+        });
+        session = ScreenCleaningSession::make({
+            .overlayPresenter = presenter,
+            .inputSuppressor = suppressor,
+            .countdown = countdown,
+            .sweepAnimator = animator,
+            .scheduler = scheduler,
+            .log = std::nullopt,
+        });
+        subscription = session->state().sink([this](const State& state) { states.push_back(state); });
+    }
+    [[nodiscard]] bool counting() const { return !states.empty() && states.back().secondsRemaining().has_value(); }
+};
+
+// The ways a session ends that a user or a host takes, each leaving no window mapped and the keyboard free for
+// every other client.
+TEST(X11ScreenCleaningSession, EveryWayOfEndingLeavesNoWindowAndTheKeyboardFree) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "no X display: run through scripts/with-xvfb.sh";
+    }
+    Testing::SyntheticKeys keys;
+    if (!keys.available()) {
+        GTEST_SKIP() << "libXtst.so.6 is missing";
+    }
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const auto wayOut = [&] {
+        keys.press(other, XK_Control_L);
+        keys.press(other, XK_Escape);
+        keys.release(other, XK_Escape);
+        keys.release(other, XK_Control_L);
+    };
+    const auto covered = [] { return shownCover() != nullptr; };
+    using Exit = ScreenCleaningExitReason;
+    const struct Case {
+        const char* name;
+        std::function<void(VirtualCountdownSession&)> run;
+        std::optional<State> last; // none: the session is gone without a word
+    } cases[] = {
+        {"the way out during the sweep",
+         [&](VirtualCountdownSession&) {
+             ASSERT_TRUE(QTest::qWaitFor(covered, 20000));
+             wayOut();
+         },
+         State::finished(Exit::exitCombination)},
+        {"the way out during the countdown",
+         [&](VirtualCountdownSession& s) {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return s.counting(); }, 20000));
+             wayOut();
+         },
+         State::finished(Exit::exitCombination)},
+        {"a second start while running",
+         [&](VirtualCountdownSession& s) {
+             ASSERT_TRUE(QTest::qWaitFor(covered, 20000));
+             s.session->start();
+             EXPECT_EQ(s.states, (std::vector<State>{State::idle(), State::sweeping()}));
+             s.session->end(Exit::foregroundLost);
+         },
+         State::finished(Exit::foregroundLost)},
+        {"the host dropping the session mid-run",
+         [&](VirtualCountdownSession& s) {
+             ASSERT_TRUE(QTest::qWaitFor(covered, 20000));
+             s.session.reset();
+         },
+         std::nullopt},
+        {"a restart from inside finished",
+         [&](VirtualCountdownSession& s) {
+             ASSERT_TRUE(QTest::qWaitFor(covered, 20000));
+             int finishes = 0;
+             auto host = s.session->state().sink([&](const State& state) {
+                 if (state.exitReason() && ++finishes == 1) {
+                     s.session->start();
+                 }
+             });
+             s.session->end(Exit::exitCombination);
+             EXPECT_TRUE(s.session->isRunning());
+             ASSERT_TRUE(QTest::qWaitFor(covered, 20000));
+             s.session->end(Exit::foregroundLost);
+         },
+         State::finished(Exit::foregroundLost)},
+        {"the full countdown on the virtual clock",
+         [&](VirtualCountdownSession& s) {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return s.counting(); }, 20000));
+             EXPECT_EQ(s.states.back(), State::counting(120));
+             for (int second = 0; second < 120; ++second) {
+                 s.clock->advance(Platform::Concurrency::Duration::seconds(1.0));
+                 QCoreApplication::processEvents();
+             }
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !s.session->isRunning(); }, 20000));
+             EXPECT_NE(std::find(s.states.begin(), s.states.end(), State::counting(1)), s.states.end());
+         },
+         State::finished(Exit::countdownElapsed)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualCountdownSession s;
+        s.session->start();
+        ASSERT_TRUE(s.session->isRunning());
+        c.run(s);
+        if (c.last) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !s.session->isRunning(); }, 20000));
+            EXPECT_EQ(s.states.back(), *c.last);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !anyWindowShown() && Stack::read(other).mappedCount() == 0; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const bool free = XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync,
+                                                CurrentTime) == GrabSuccess;
+                XUngrabKeyboard(other, CurrentTime);
+                XSync(other, False);
+                return free;
+            },
+            20000));
+    }
+    XCloseDisplay(other);
+}
+
+// Once the application lost the focus it has no active window: the session takes the foreground back through the
+// primary cover, which the builder's parts hand to the host.
+TEST(X11ScreenCleaningSession, AForegroundLossGivesTheFocusBackToThePrimaryCover) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "no X display: run through scripts/with-xvfb.sh";
+    }
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(other, window);
+    XSync(other, False);
+    const auto builder = ScreenWipeModeBuilder::make(
+        std::make_shared<NoModuleAvailability>(), [] { return false; },
+        [] { return ScreenWipeModeBuilder::defaultCountdownDuration; }, nullptr, nullptr, nullptr);
+    const auto session = builder->makeSession();
+    session->start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownCover() != nullptr && shownCover()->isActiveWindow(); }, 20000));
+    const auto coverWindow = static_cast<Window>(shownCover()->winId());
+
+    XSetInputFocus(other, window, RevertToParent, CurrentTime);
+    XSync(other, False);
+    const auto focused = [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(other, &focus, &revert);
+        return focus;
+    };
+    // This program's loop has not run since: only the other client's window can have the focus yet.
+    ASSERT_EQ(focused(), window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == coverWindow && shownCover() != nullptr; }, 20000));
+
+    session->end(ScreenCleaningExitReason::exitCombination);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !anyWindowShown() && Stack::read(other).mappedCount() == 1; }, 20000));
+    XDestroyWindow(other, window);
     XCloseDisplay(other);
 }
 

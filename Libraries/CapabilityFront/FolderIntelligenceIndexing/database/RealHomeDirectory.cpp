@@ -20,7 +20,7 @@ std::string realHomeDirectoryPath() {
             return home->string();
         }
     }
-    return UserFolders::current().home().string();
+    return UserFolders::current().home().value_or(std::filesystem::path()).string();
 }
 
 } // namespace CapabilityFront

@@ -50,6 +50,10 @@ TEST(PathTilde, ExpandsALeadingTildeForTheUserOrANamedUser) {
         {"~root/notes", "/home/ada", "/root/notes"},
         {"~root", "/home/ada", "/root"},
         {"~no-such-user-here/x", "/home/ada", "~no-such-user-here/x"},
+        // No home folder: only a named user's tilde expands.
+        {"~/x", "", "~/x"},
+        {"~", "", "~"},
+        {"~root/notes", "", "/root/notes"},
         {"/a/~/b", "/home/ada", "/a/~/b"},
         {"", "/home/ada", ""},
     };
@@ -64,7 +68,7 @@ TEST(PathTilde, DefaultHomeRoundTrips) {
     const char* saved = std::getenv("HOME");
     const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
     ::setenv("HOME", "/home/ada", 1);
-    const std::string home = Platform::Foundation::UserFolders::current().home().string();
+    const std::string home = Platform::Foundation::UserFolders::current().home().value_or("/").string();
     const std::string expanded = expandingWithTilde("~/a/b");
     const std::string abbreviated = abbreviatingWithTilde("/home/ada/a/b");
     if (previous) {

@@ -5,6 +5,8 @@
 
 namespace ScreenWipeMode {
 
+class CoverWindow;
+
 /// The application's presentation options as bits: hide Dock (2), hide menu bar (8), disable process switching
 /// (32), force quit (64), session termination (128) and hiding the application (256).
 using PresentationOptions = std::uint64_t;
@@ -21,6 +23,9 @@ public:
     virtual void setPresentationOptions(PresentationOptions options) = 0;
     /// Brings the application to the front.
     virtual void activate() = 0;
+    /// The cover of the primary display while covers are shown, none once they go: where there is no application
+    /// to activate as such, `activate()` brings this window forward. Never used after the cover is gone.
+    virtual void setPrimaryCover(CoverWindow* cover) = 0;
     virtual void hideCursor() = 0;
     virtual void unhideCursor() = 0;
 };

@@ -10,6 +10,7 @@ public:
     [[nodiscard]] PresentationOptions presentationOptions() const override { return presentationOptions_; }
     void setPresentationOptions(PresentationOptions options) override { presentationOptions_ = options; }
     void activate() override {}
+    void setPrimaryCover(CoverWindow*) override {}
     void hideCursor() override {}
     void unhideCursor() override {}
 

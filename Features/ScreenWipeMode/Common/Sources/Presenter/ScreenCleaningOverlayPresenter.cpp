@@ -146,6 +146,8 @@ void ScreenCleaningOverlayPresenter::coverScreens() {
         cover->close();
     }
     windows_ = std::move(covers);
+    const auto primary = primaryID ? windows_.find(*primaryID) : windows_.end();
+    host_->setPrimaryCover(primary != windows_.end() ? primary->second.get() : nullptr);
 
     askForward(primaryID);
     if (displays != displaysSubject_.value()) {
@@ -243,7 +245,12 @@ void ScreenCleaningOverlayPresenter::dismiss() {
     latestHeldExitKeys_ = {};
     const auto policy = takePolicyToRestore();
 
-    auto uncover = [covers, policy, policyHost = policyHost_, host = host_, displays = displaysSubject_] {
+    auto uncover = [covers, policy, policyHost = policyHost_, host = host_, displays = displaysSubject_,
+                    weak = std::weak_ptr<ScreenCleaningOverlayPresenter>(weak_from_this())] {
+        // A presentation begun since the dismissal has a primary cover of its own.
+        if (const auto self = weak.lock(); !self || !self->isCovering_) {
+            host->setPrimaryCover(nullptr);
+        }
         for (auto& [id, cover] : *covers) {
             cover->orderOut();
             cover->close();

@@ -130,6 +130,8 @@ void ScreenCleaningSession::sweepFinished() {
 
 void ScreenCleaningSession::end(ScreenCleaningExitReason reason) {
     if (isRunning_) {
+        // The host may drop its last share of the session when told it finished, inside the finish.
+        const auto keepAlive = shared_from_this();
         finish(reason);
     }
 }

@@ -425,6 +425,7 @@ void NotificationsDebugViewModel::presentAutoModalNow() {
     }
     const auto support = debugSupport_.lock();
     if (!support) {
+        assign(statusMessage_, std::optional<std::string>("The notification centre is gone — nothing was presented."));
         return;
     }
     if (support->hasAutoModalAttemptRun()) {

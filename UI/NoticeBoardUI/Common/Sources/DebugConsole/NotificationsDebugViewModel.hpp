@@ -141,7 +141,7 @@ public:
     void revealModalOverrideFolder();
     void setModalOverrideEnabled(bool enabled);
     void setModalWebInspectorEnabled(bool enabled);
-    /// Runs the centre's auto-modal attempt past its presentation gate.
+    /// Runs the centre's auto-modal attempt past its presentation gate; says so when the centre is gone.
     void presentAutoModalNow();
     void resetAutoModalAttempt();
     /// Stores `readinessTimeoutText` as typed, unclamped, when it is one finite number.

@@ -6,9 +6,11 @@
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/JSONCoding.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -21,6 +23,8 @@ namespace {
 using Kind = DXNotificationError::Kind;
 
 constexpr std::string_view logFile = "Notifications/DXNotificationStorage";
+/// What `mkostemp` fills in: six letters or digits.
+constexpr const char* temporarySuffixTemplate = ".XXXXXX";
 
 /// A file made beside the target from `pathTemplate`; removed on destruction unless it was renamed into place.
 class TemporaryFile {
@@ -70,10 +74,27 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+/// The temporary files of writes that were killed before their rename: nothing else would ever remove them. Only
+/// plain files of that form go; the unreadable copy has another form.
+void removeLeftoverTemporaryFiles(const std::string& target) {
+    const std::string folder = target.substr(0, target.rfind('/') + 1);
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
+    for (const auto end = std::filesystem::directory_iterator(); !error && entries != end; entries.increment(error)) {
+        const auto& entry = *entries;
+        std::error_code typeError;
+        if (DXNotificationStorage::isTemporaryFileName(entry.path().filename().string()) &&
+            entry.is_regular_file(typeError) && !entry.is_symlink(typeError)) {
+            (void)::unlink(entry.path().c_str());
+        }
+    }
+}
+
 /// Temporary file in the target's folder, written, flushed to the disk, renamed over the target, then the folder
 /// flushed so the rename itself survives a crash.
 bool writeAtomically(const std::string& target, std::string_view bytes) {
-    TemporaryFile temporary(target + ".XXXXXX");
+    removeLeftoverTemporaryFiles(target);
+    TemporaryFile temporary(target + temporarySuffixTemplate);
     if (temporary.fd() < 0) {
         return false;
     }
@@ -102,6 +123,17 @@ DXNotificationStorage::DXNotificationStorage(const Platform::Foundation::URL& di
     : fileManager_(std::move(fileManager)), fileURL_(directory.appendingPathComponent(fileName)),
       category_(notificationCenterLogCategory(std::move(log))) {
     createDirectoryIfNeeded(directory);
+}
+
+bool DXNotificationStorage::isTemporaryFileName(std::string_view name) {
+    constexpr std::size_t randomLength = 6;
+    if (name.size() != fileName.size() + 1 + randomLength || !name.starts_with(fileName) ||
+        name[fileName.size()] != '.') {
+        return false;
+    }
+    return std::ranges::all_of(name.substr(fileName.size() + 1), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 std::vector<StorageRecord> DXNotificationStorage::decodeRecords(std::string_view bytes) {

@@ -20,6 +20,10 @@ public:
     /// Where `save` moves a file it cannot read before replacing it, so its marks can still be recovered.
     static constexpr std::string_view unreadableCopySuffix = ".bad";
 
+    /// Whether `name` has the form of the temporary file a write makes beside the file: the file's name, a dot and
+    /// six letters or digits.
+    [[nodiscard]] static bool isTemporaryFileName(std::string_view name);
+
     /// Creates `directory` when nothing is there; a failure is left for the first write to report. Read failures
     /// are logged through `log` (the process's writer when none is given).
     DXNotificationStorage(const Platform::Foundation::URL& directory,
@@ -30,7 +34,7 @@ public:
     /// No file or a zero-byte file gives no records.
     [[nodiscard]] std::vector<StorageRecord> loadRecords() const override;
     /// A file that cannot be read or decoded counts as empty: it is moved aside to the ".bad" copy (replacing an
-    /// older one) and replaced.
+    /// older one) and replaced. Every write first removes the temporary files that interrupted writes left.
     void save(const std::vector<Notification>& notifications) override;
     /// Never clears `wasAutoPresented`: it becomes true when either side has it. Load failures pass on unwritten.
     void update(const Notification& notification) override;

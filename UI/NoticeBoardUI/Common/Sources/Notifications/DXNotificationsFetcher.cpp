@@ -36,9 +36,13 @@ std::optional<std::optional<std::string>> rejectedBody(const std::exception_ptr&
 std::optional<NotificationsFetcherType::FetchResult>
 request(const std::weak_ptr<DXNotificationsFetcher>& weakFetcher,
         const std::shared_ptr<Platform::NetLink::NetLinkServiceType>& service, const std::string& url,
-        const ClientInfoPayload& payload, const Platform::LogKit::LogCategory& category) {
+        const ClientInfoPayload& payload, const std::exception_ptr& collectError,
+        const Platform::LogKit::LogCategory& category) {
     std::exception_ptr error;
     try {
+        if (collectError) {
+            std::rethrow_exception(collectError);
+        }
         if (weakFetcher.expired()) {
             throw DXNotificationError(Kind::unknown);
         }
@@ -88,12 +92,20 @@ void DXNotificationsFetcher::fetch(Completion completion) {
         fetchTask_->cancel();
     }
     std::string url = feedURL(config_.apiURL).absoluteString();
-    ClientInfoPayload payload{config_.clientInfoCollector->collectPreferences()};
+    ClientInfoPayload payload;
+    // A value that cannot be read fails this fetch like a failed request, reported from the task as every result
+    // is; the next fetch reads the values anew.
+    std::exception_ptr collectError;
+    try {
+        payload.preferences = config_.clientInfoCollector->collectPreferences();
+    } catch (...) {
+        collectError = std::current_exception();
+    }
     // The task takes its own share of the request service, so once started it no longer needs the fetcher.
     fetchTask_ = Platform::Concurrency::Task<void>::detached(
         [weakFetcher = weak_from_this(), service = config_.netLinkService, url = std::move(url),
-         payload = std::move(payload), category = category_, completion = std::move(completion)] {
-            if (auto result = request(weakFetcher, service, url, payload, category)) {
+         payload = std::move(payload), collectError, category = category_, completion = std::move(completion)] {
+            if (auto result = request(weakFetcher, service, url, payload, collectError, category)) {
                 completion(std::move(*result));
             }
         });

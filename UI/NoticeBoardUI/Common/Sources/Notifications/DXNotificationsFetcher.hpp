@@ -29,7 +29,8 @@ public:
     make(DXNotificationsFetcherConfig config, std::shared_ptr<Platform::LogKit::LogKitType> log = nullptr);
 
     /// Reads the client information now, on the caller's thread, then runs the request in a detached task. A 422
-    /// answer is logged and delivered as the empty feed "[]"; a cancelled request delivers nothing. Destroying the
+    /// answer is logged and delivered as the empty feed "[]"; a cancelled request delivers nothing. Client
+    /// information that cannot be read is logged and delivered as `fetchFailed`, with no request made. Destroying the
     /// fetcher neither cancels its task nor stops a task that has begun from delivering.
     void fetch(Completion completion) override;
 

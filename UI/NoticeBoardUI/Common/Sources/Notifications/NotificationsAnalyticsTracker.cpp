@@ -137,7 +137,7 @@ void NotificationsAnalyticsTracker::trackClickClose(const std::string& notificat
                                                     NotificationsAnalyticsClickSource source,
                                                     std::optional<int> position) {
     send("Click Close", {notificationID, std::string(rawValue(source)), clickValue(source, position)},
-         testBranchText(abTestProvider_(notificationID)), {});
+         testBranchText(abTestOf(notificationID)), {});
 }
 
 void NotificationsAnalyticsTracker::trackShowModal(const std::string& notificationID,
@@ -147,19 +147,19 @@ void NotificationsAnalyticsTracker::trackShowModal(const std::string& notificati
     if (trigger) {
         label2 = std::string(rawValue(*trigger));
     }
-    send("Show Modal", {notificationID, std::move(label2), {}}, testBranchText(abTestProvider_(notificationID)),
+    send("Show Modal", {notificationID, std::move(label2), {}}, testBranchText(abTestOf(notificationID)),
          {videoFormatItem(videoFormat)});
 }
 
 void NotificationsAnalyticsTracker::trackModalCTAClick(const std::string& notificationID,
                                                        const Platform::ModalVideo::ModalVideoFormat& videoFormat) {
-    send("Click Modal", {notificationID, {}, {}}, testBranchText(abTestProvider_(notificationID)),
+    send("Click Modal", {notificationID, {}, {}}, testBranchText(abTestOf(notificationID)),
          {videoFormatItem(videoFormat)});
 }
 
 void NotificationsAnalyticsTracker::trackClickVideo(const std::string& notificationID, const std::string& action,
                                                     const Platform::ModalVideo::ModalVideoFormat& videoFormat) {
-    send("Click Video", {notificationID, action, {}}, testBranchText(abTestProvider_(notificationID)),
+    send("Click Video", {notificationID, action, {}}, testBranchText(abTestOf(notificationID)),
          {videoFormatItem(videoFormat)});
 }
 
@@ -167,16 +167,20 @@ void NotificationsAnalyticsTracker::trackStopVideo(const std::string& notificati
                                                    Platform::ModalVideo::ModalVideoStopReason reason,
                                                    int watchedSeconds,
                                                    const Platform::ModalVideo::ModalVideoFormat& videoFormat) {
-    send("Stop Video", {notificationID, {}, {}}, testBranchText(abTestProvider_(notificationID)),
+    send("Stop Video", {notificationID, {}, {}}, testBranchText(abTestOf(notificationID)),
          {videoFormatItem(videoFormat), CustomDimension{"cd117", std::string(rawValue(reason))},
           Platform::Analytics::CustomMetric::videoWatchedSeconds(watchedSeconds)});
+}
+
+std::optional<NotificationABTest> NotificationsAnalyticsTracker::abTestOf(const std::string& notificationID) const {
+    return abTestProvider_ ? abTestProvider_(notificationID) : std::nullopt;
 }
 
 void NotificationsAnalyticsTracker::send(const std::string& action, Labels labels,
                                          const std::optional<std::string>& testBranch,
                                          std::vector<KeyValueType> ownItems) const {
     std::vector<KeyValueType> info;
-    if (const auto score = healthScoreProvider_()) {
+    if (const auto score = healthScoreProvider_ ? healthScoreProvider_() : std::nullopt) {
         info.push_back(CustomDimension::healthScoreName(score->name));
         info.push_back(CustomDimension::healthScoreValue(score->value));
     }

@@ -21,7 +21,7 @@ namespace NoticeBoardUI {
 /// notification's experiment tag (when it has one). Not synchronised: one thread, the main one, calls it.
 class NotificationsAnalyticsTracker final : public NotificationsAnalyticsTrackerType {
 public:
-    /// Asked anew for every event.
+    /// Asked anew for every event. An empty function of either kind counts as one that answers none.
     using HealthScoreProvider = std::function<std::optional<NotificationsAnalyticsHealthScore>()>;
     /// The experiment tag of a notification known only by id; none when it has none or is no longer listed.
     using ABTestProvider = std::function<std::optional<NotificationABTest>(const std::string&)>;
@@ -59,6 +59,7 @@ private:
         std::optional<std::string> value;
     };
 
+    [[nodiscard]] std::optional<NotificationABTest> abTestOf(const std::string& notificationID) const;
     void send(const std::string& action, Labels labels, const std::optional<std::string>& testBranch,
               std::vector<Platform::Analytics::KeyValueType> ownItems) const;
 

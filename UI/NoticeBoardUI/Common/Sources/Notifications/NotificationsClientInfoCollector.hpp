@@ -16,7 +16,7 @@ public:
     explicit NotificationsClientInfoCollector(PreferenceEntries preferenceEntries);
 
     /// Asks for the entries once and reads each once, in order; a later entry with the same key replaces the
-    /// earlier value.
+    /// earlier value. An entry that throws ends the collection with an error naming its key.
     [[nodiscard]] ClientInfoPayload::Preferences collectPreferences() const override;
 
 private:

@@ -9,7 +9,7 @@ class NotificationsClientInfoCollectorType {
 public:
     virtual ~NotificationsClientInfoCollectorType() = default;
 
-    /// Every value as it is now, read on the caller's thread.
+    /// Every value as it is now, read on the caller's thread. May throw when a value cannot be read.
     [[nodiscard]] virtual ClientInfoPayload::Preferences collectPreferences() const = 0;
 };
 

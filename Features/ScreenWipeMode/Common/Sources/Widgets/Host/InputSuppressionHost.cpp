@@ -1,5 +1,6 @@
 #include <ScreenWipeMode/Common/Sources/Widgets/Host/InputSuppressionHost.hpp>
 
+#include <ScreenWipeMode/Common/Sources/Overlay/Widgets/OverlayCoverFactory.hpp>
 #include <ScreenWipeMode/Common/Sources/Widgets/Host/X11Connection.hpp>
 
 #include <Platform/Publishers/NotificationCenter.hpp>
@@ -41,6 +42,11 @@ void InputSuppressionHost::activate() {
     }
     window->raise();
     window->activateWindow();
+}
+
+void InputSuppressionHost::setPrimaryCover(CoverWindow* cover) {
+    auto* overlay = dynamic_cast<OverlayCover*>(cover);
+    setPrimaryWindow(overlay != nullptr ? &overlay->window() : nullptr);
 }
 
 void InputSuppressionHost::hideCursor() {

@@ -12,8 +12,8 @@ namespace ScreenWipeMode {
 
 /// The application side on Linux. The presentation options are only kept: nothing here hides a dock or stops
 /// process switching, which the input grabs stand in for. `activate()` raises and activates the primary cover
-/// window when one is given, else the application's active window; the cursor is hidden over the whole screen
-/// through XFixes while input is suppressed. Main thread only.
+/// window when one is given, else the application's active window (none once the application lost the focus); the
+/// cursor is hidden over the whole screen through XFixes while input is suppressed. Main thread only.
 class InputSuppressionHost final : public InputSuppressionHostType {
 public:
     InputSuppressionHost();
@@ -23,6 +23,8 @@ public:
 
     /// The window `activate()` brings to the front; held weakly.
     void setPrimaryWindow(QWidget* window) { primaryWindow_ = window; }
+    /// The window of an `OverlayCover`; any other cover leaves no primary window.
+    void setPrimaryCover(CoverWindow* cover) override;
 
     [[nodiscard]] PresentationOptions presentationOptions() const override { return presentationOptions_; }
     void setPresentationOptions(PresentationOptions options) override { presentationOptions_ = options; }

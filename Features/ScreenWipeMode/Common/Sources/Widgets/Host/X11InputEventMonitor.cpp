@@ -53,10 +53,14 @@ std::uint64_t commandFlagIf(bool controlHeld) {
     return controlHeld ? InputEventMonitoring::commandFlag : 0;
 }
 
-/// The key's code: 53 for Escape, else the X keycode.
+std::uint16_t otherKeyCode(std::uint32_t x11Keycode) {
+    return static_cast<std::uint16_t>(X11InputEventMonitor::otherKeyCodeBase + (x11Keycode & 0xFF));
+}
+
+/// The key's code: Escape's for the keycode the server maps Escape to, else the keycode above the base.
 std::uint16_t keyCode(std::uint32_t x11Keycode) {
-    return x11Keycode == detail::X11Connection::keycode(XK_Escape) ? InputSuppressor::escapeKeyCode
-                                                                   : static_cast<std::uint16_t>(x11Keycode);
+    const auto escape = detail::X11Connection::keycode(XK_Escape);
+    return escape != 0 && x11Keycode == escape ? InputSuppressor::escapeKeyCode : otherKeyCode(x11Keycode);
 }
 
 bool isModifierKeycode(std::uint32_t keycode) {
@@ -79,7 +83,7 @@ std::optional<InputEvent> translateNative(const xcb_generic_event_t& event) {
         const bool press = (event.response_type & ~0x80) == XCB_KEY_PRESS;
         const auto flags = commandFlagIf((key.state & XCB_MOD_MASK_CONTROL) != 0);
         if (isModifierKeycode(key.detail)) {
-            return InputEvent{InputSuppressor::flagsChangedType, static_cast<std::uint16_t>(key.detail), flags};
+            return InputEvent{InputSuppressor::flagsChangedType, otherKeyCode(key.detail), flags};
         }
         return InputEvent{press ? InputSuppressor::keyDownType : InputSuppressor::keyUpType, keyCode(key.detail),
                           flags};
@@ -160,11 +164,11 @@ std::optional<InputEvent> X11InputEventMonitor::translate(const QEvent& event) {
         const auto& key = static_cast<const QKeyEvent&>(event);
         const auto flags = commandFlagIf(key.modifiers().testFlag(Qt::ControlModifier));
         if (isModifierKey(key.key())) {
-            return InputEvent{InputSuppressor::flagsChangedType, static_cast<std::uint16_t>(key.nativeScanCode()),
-                              flags};
+            return InputEvent{InputSuppressor::flagsChangedType, otherKeyCode(key.nativeScanCode()), flags};
         }
-        const auto code = key.key() == Qt::Key_Escape ? InputSuppressor::escapeKeyCode
-                                                      : static_cast<std::uint16_t>(key.nativeScanCode());
+        // Qt's key comes from the keysym; the scan code is the X keycode.
+        const auto code =
+            key.key() == Qt::Key_Escape ? InputSuppressor::escapeKeyCode : otherKeyCode(key.nativeScanCode());
         return InputEvent{event.type() == QEvent::KeyPress ? InputSuppressor::keyDownType : InputSuppressor::keyUpType,
                           code, flags};
     }

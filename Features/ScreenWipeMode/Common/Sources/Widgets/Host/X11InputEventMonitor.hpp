@@ -18,6 +18,11 @@ namespace ScreenWipeMode {
 /// fails. One monitor at a time. Main thread only.
 class X11InputEventMonitor final : public InputEventMonitoring {
 public:
+    /// Escape, known by its keysym, is reported as `InputSuppressor::escapeKeyCode`; every other key as its X keycode
+    /// above this base. X keycodes lie within 8 to 255, and 53 is a letter's on common layouts, so no other key can
+    /// pass for Escape.
+    static constexpr std::uint16_t otherKeyCodeBase = 0x100;
+
     X11InputEventMonitor();
     ~X11InputEventMonitor() override;
     X11InputEventMonitor(const X11InputEventMonitor&) = delete;

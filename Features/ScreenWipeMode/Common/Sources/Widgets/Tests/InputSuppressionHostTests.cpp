@@ -1,4 +1,5 @@
 #include <ScreenWipeMode/Common/Sources/Input/InputSuppressor.hpp>
+#include <ScreenWipeMode/Common/Sources/Overlay/Widgets/OverlayCoverFactory.hpp>
 #include <ScreenWipeMode/Common/Sources/Widgets/Host/HeldExitKeysOnTheKeyboard.hpp>
 #include <ScreenWipeMode/Common/Sources/Widgets/Host/InputSuppressionHost.hpp>
 #include <ScreenWipeMode/Common/Sources/Widgets/Host/X11InputEventMonitor.hpp>
@@ -11,6 +12,8 @@
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QWheelEvent>
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -29,6 +32,14 @@ TEST(X11InputEventMonitor, ReadsQtEventsAsTheMonitoredTypes) {
          InputEvent{10, 53, ctrl}},
         {"Esc up", std::make_unique<QKeyEvent>(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier),
          InputEvent{11, 53, 0}},
+        // X keycode 53 is the letter X on common layouts: Ctrl+X is no way out, and no key passes for Escape.
+        {"Ctrl+X down, keycode 53",
+         std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier, 53, XK_x, 0, "x"),
+         InputEvent{10, X11InputEventMonitor::otherKeyCodeBase + 53, ctrl}},
+        {"X up, keycode 53", std::make_unique<QKeyEvent>(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, 53, XK_x, 0),
+         InputEvent{11, X11InputEventMonitor::otherKeyCodeBase + 53, 0}},
+        {"5 down, keysym 53", std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, 14, XK_5, 0),
+         InputEvent{10, X11InputEventMonitor::otherKeyCodeBase + 14, 0}},
         // X11 reports the modifiers as they were before the key, and Qt turns the pressed one's bit over.
         {"Ctrl down", std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier),
          InputEvent{12, 0, ctrl}},
@@ -99,6 +110,34 @@ TEST(InputSuppressionHost, KeepsTheOptionsAndLeavesTheScreenAloneOffX) {
     host.activate();
     host.hideCursor();
     host.unhideCursor();
+}
+
+// The primary cover comes forward whichever window is active (once the application lost the focus none is, and
+// the fallback does nothing); once the cover went, the active window is the one raised again.
+TEST(InputSuppressionHost, ActivatesThePrimaryCoverItIsHanded) {
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+
+    InputSuppressionHost host;
+    auto cover = std::make_unique<OverlayCover>(CoverViewState{"Cleaning", 120, {}, false});
+    cover->setFrame(Platform::Views::Rect(0, 0, 200, 200));
+    cover->orderFrontRegardless();
+    QApplication::processEvents();
+    host.setPrimaryCover(cover.get());
+    host.activate();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &cover->window());
+
+    other.activateWindow();
+    QApplication::processEvents();
+    cover.reset();
+    host.activate();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &other);
 }
 
 } // namespace
