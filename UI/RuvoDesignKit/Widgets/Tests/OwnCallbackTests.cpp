@@ -1,0 +1,286 @@
+#include <RuvoDesignKit/Attachments/AttachmentWorkspace.hpp>
+#include <RuvoDesignKit/Attachments/Widgets/AttachmentItemView.hpp>
+#include <RuvoDesignKit/Attachments/Widgets/AttachmentThumbnailLoader.hpp>
+#include <RuvoDesignKit/Attachments/Widgets/FileAttachmentView.hpp>
+#include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
+#include <RuvoDesignKit/Dropdown/Widgets/DropdownOptionCell.hpp>
+#include <RuvoDesignKit/Dropdown/Widgets/DropdownOptions.hpp>
+#include <RuvoDesignKit/Forms/Widgets/KeyValueListEditor.hpp>
+#include <RuvoDesignKit/Forms/Widgets/TextTypingView.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
+#include <RuvoDesignKit/Markdown/OpenURLAction.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
+#include <RuvoDesignKit/Tokens/Typography.hpp>
+#include <RuvoDesignKit/Widgets/Tests/ProcessUntil.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowSegmentedControlView.hpp>
+
+#include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Links/Workspace.hpp>
+#include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RuvoDesignKit::OwnCallbackTests {
+namespace {
+
+using Platform::Foundation::URL;
+using Platform::Views::OffscreenApplication;
+
+/// A desktop whose `open` runs the host's reaction to it.
+class ReactingWorkspace final : public Platform::Links::Workspace {
+public:
+    std::function<void()> onOpen;
+    int opened = 0;
+
+    bool open(const URL&) override {
+        ++opened;
+        if (onOpen) {
+            onOpen();
+        }
+        return true;
+    }
+    void activateFileViewerSelectingURLs(const std::vector<URL>&) override {}
+    bool selectFile(const std::optional<std::string>&, const std::string&) override { return true; }
+};
+
+/// A window with a column, where a host puts the view under test.
+struct Host {
+    Host() {
+        new QVBoxLayout(&window);
+        window.resize(420, 300);
+    }
+    void show(QWidget* view) {
+        window.layout()->addWidget(view);
+        OffscreenApplication::show(window);
+        OffscreenApplication::drain();
+    }
+    QWidget window;
+};
+
+/// A point inside the first character of `needle` in the text view's layout.
+QPoint pointInText(const MarkdownTextView& view, const std::string& needle) {
+    const auto& layout = *view.layout();
+    const auto& offsets = layout.textSystem()->offsets();
+    const std::size_t byte = layout.text().string().find(needle);
+    EXPECT_NE(byte, std::string::npos) << needle;
+    const std::size_t start = offsets.utf16Offset(byte);
+    const MarkdownTextRange range{start, offsets.utf16Offset(byte + needle.size()) - start};
+    const auto line = layout.textSystem()->rect(range).value();
+    for (int x = 0; x < view.width(); ++x) {
+        const auto offset = view.textOffsetAt(QPointF(x, line.midY()), true);
+        if (offset && *offset == range.location + 1) {
+            return {x, static_cast<int>(line.midY())};
+        }
+    }
+    ADD_FAILURE() << "no point inside " << needle;
+    return {};
+}
+
+MarkdownContentViewDependencies markdownDependencies() {
+    return {std::make_shared<Platform::Concurrency::ManualClock>(), nullptr, [] { return false; }, false};
+}
+
+/// Clicks the link of a markdown view whose opener does `reaction` to the view, then checks what it should.
+void clickMarkdownLink(const std::function<void(MarkdownView&)>& reaction) {
+    Host host;
+    MarkdownView* view = nullptr;
+    // The opener's own state, read after the reaction: it must still be there.
+    auto clicks = std::make_shared<int>(0);
+    Platform::Views::setEnvironmentValue(host.window, openURL, OpenURLAction([&view, &reaction, clicks](const URL&) {
+                                             reaction(*view);
+                                             ++*clicks;
+                                         }));
+    view = new MarkdownView({.content = "Read [the guide](https://example.com/guide) first."}, nullptr,
+                            markdownDependencies());
+    host.show(view);
+    ASSERT_TRUE(processUntil([&] { return view->contentView()->host().textView() != nullptr; }));
+    MarkdownTextView* text = view->contentView()->host().textView();
+    OffscreenApplication::click(*text, pointInText(*text, "guide"));
+    EXPECT_EQ(*clicks, 1);
+    OffscreenApplication::drain();
+}
+
+template <typename Option>
+DropdownOptions<Option>* dropdown(std::vector<Option> options, std::function<void(const Option&)> onSelect) {
+    return new DropdownOptions<Option>(std::nullopt, std::move(options), std::nullopt, DropdownOptionsWidth::fixed(240),
+                                       std::nullopt, true, 10, std::move(onSelect));
+}
+
+using Strings = std::vector<StringDropdownOption>;
+
+struct Case {
+    const char* name;
+    std::function<void()> run;
+};
+
+const Case cases[] = {
+    {"a markdown link's opener sets a new text",
+     [] {
+         clickMarkdownLink([](MarkdownView& view) { view.setValue({.content = "A reply arrived."}); });
+     }},
+    {"a markdown link's opener switches the view to scrolling",
+     [] {
+         clickMarkdownLink([](MarkdownView& view) {
+             view.setValue({.content = "A reply arrived.", .layout = MarkdownLayout::scrollable});
+         });
+     }},
+    {"a markdown link's opener deletes the view",
+     [] {
+         clickMarkdownLink([](MarkdownView& view) { delete &view; });
+     }},
+    {"a segment's action sets the same items again",
+     [] {
+         Host host;
+         WindowSegmentedControlView* strip = nullptr;
+         auto runs = std::make_shared<int>(0);
+         std::function<void()> action;
+         action = [&strip, &action, runs] {
+             strip->setItems({{"clear", SFSymbol::chevronDown, "Clear chat", action}});
+             ++*runs;
+         };
+         strip = new WindowSegmentedControlView({{"clear", SFSymbol::chevronDown, "Clear chat", action}});
+         host.show(strip);
+         auto* button = OffscreenApplication::findByIdentifier(*strip, "clear");
+         ASSERT_NE(button, nullptr);
+         OffscreenApplication::click(*button);
+         EXPECT_EQ(*runs, 1);
+     }},
+    {"a typing view's link opener closes the view",
+     [] {
+         Host host;
+         QPointer<TextTypingView> view = new TextTypingView("https://example.com/x", 0.03, 380, Typography::nsBody1());
+         int opened = 0;
+         Platform::Views::setEnvironmentValue(host.window, openURL, OpenURLAction([&](const URL& url) {
+                                                  delete view.data();
+                                                  EXPECT_EQ(url.absoluteString(), "https://example.com/x");
+                                                  ++opened;
+                                              }));
+         host.show(view);
+         OffscreenApplication::click(*view, QPoint(5, view->height() / 2));
+         EXPECT_EQ(opened, 1);
+         EXPECT_FALSE(view);
+     }},
+    {"a file row's opener closes the list it was opened from",
+     [] {
+         Host host;
+         auto desktop = std::make_shared<ReactingWorkspace>();
+         Platform::Views::setEnvironmentValue<std::shared_ptr<Platform::Links::Workspace>>(host.window, workspace,
+                                                                                            desktop);
+         auto* list = new QWidget;
+         auto* row = new FileAttachmentView(URL::fileURL("/nonexistent/report.pdf"), true,
+                                            Platform::Views::Size{40, 40}, list);
+         new QVBoxLayout(list);
+         list->layout()->addWidget(row);
+         desktop->onOpen = [list] { delete list; };
+         host.show(list);
+         OffscreenApplication::click(*row->nameButton());
+         EXPECT_EQ(desktop->opened, 1);
+         AttachmentThumbnailLoader::waitUntilIdle();
+     }},
+    {"an attachment chip's opener closes the list it was opened from",
+     [] {
+         Host host;
+         auto desktop = std::make_shared<ReactingWorkspace>();
+         Platform::Views::setEnvironmentValue<std::shared_ptr<Platform::Links::Workspace>>(host.window, workspace,
+                                                                                            desktop);
+         auto* list = new QWidget;
+         auto* chip =
+             new AttachmentItemView(URL::fileURL("/nonexistent/photo.png"), Platform::Views::Size{50, 50}, true, list);
+         new QVBoxLayout(list);
+         list->layout()->addWidget(chip);
+         desktop->onOpen = [list] { delete list; };
+         host.show(list);
+         OffscreenApplication::click(*chip);
+         EXPECT_EQ(desktop->opened, 1);
+         AttachmentThumbnailLoader::waitUntilIdle();
+     }},
+    {"a dropdown's choice adds an option",
+     [] {
+         Host host;
+         DropdownOptions<StringDropdownOption>* list = nullptr;
+         std::vector<std::string> chosen;
+         list = dropdown<StringDropdownOption>(Strings{"Today", "This week", "This month"},
+                                               [&](const StringDropdownOption& option) {
+                                                   chosen.push_back(option.id());
+                                                   list->setOptions(Strings{"Today", "This week", "This month", "Ever"});
+                                               });
+         host.show(list);
+         OffscreenApplication::click(*list->cell(1));
+         EXPECT_EQ(chosen, std::vector<std::string>{"This week"});
+         OffscreenApplication::drain();
+         ASSERT_EQ(list->rowCount(), 4);
+         OffscreenApplication::click(*list->cell(3));
+         EXPECT_EQ(chosen, (std::vector<std::string>{"This week", "Ever"}));
+     }},
+    {"a dropdown's clicked choice closes it",
+     [] {
+         Host host;
+         QPointer<DropdownOptions<StringDropdownOption>> list;
+         int chosen = 0;
+         list = dropdown<StringDropdownOption>(Strings{"Today", "This week"}, [&](const StringDropdownOption&) {
+             ++chosen;
+             delete list.data();
+         });
+         host.show(list);
+         OffscreenApplication::click(*list->cell(1));
+         EXPECT_EQ(chosen, 1);
+         EXPECT_FALSE(list);
+     }},
+    {"a dropdown's choice by Return closes it",
+     [] {
+         Host host;
+         QPointer<DropdownOptions<StringDropdownOption>> list;
+         int chosen = 0;
+         list = dropdown<StringDropdownOption>(Strings{"Today", "This week"}, [&](const StringDropdownOption&) {
+             ++chosen;
+             delete list.data();
+         });
+         host.show(list);
+         OffscreenApplication::keyClick(*list, Qt::Key_Return);
+         EXPECT_EQ(chosen, 1);
+         EXPECT_FALSE(list);
+     }},
+    {"a key-value row's remove button removes its own row",
+     [] {
+         Host host;
+         std::vector<KeyValuePair> pairs{{Platform::Foundation::UUID::random(), "k1", "v1"},
+                                         {Platform::Foundation::UUID::random(), "k2", "v2"}};
+         auto* editor = new KeyValueListEditor(
+             Platform::Views::Binding<std::vector<KeyValuePair>>([&] { return pairs; },
+                                                                 [&](std::vector<KeyValuePair> list) {
+                                                                     pairs = std::move(list);
+                                                                 }),
+             KeyValueListMode::keyValue("Name", "Value", false), "headers", "Add header");
+         host.show(editor);
+         ASSERT_EQ(editor->rows().size(), 2U);
+         OffscreenApplication::click(editor->rows()[0]->removeButton());
+         ASSERT_EQ(pairs.size(), 1U);
+         EXPECT_EQ(pairs[0].key, "k2");
+         OffscreenApplication::drain();
+         EXPECT_EQ(editor->rows().size(), 1U);
+     }},
+};
+
+TEST(CallbacksOnTheirOwnView, EachViewOutlivesWhatItsCallbackDoesToIt) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        OffscreenApplication::drain();
+    }
+}
+
+} // namespace
+} // namespace RuvoDesignKit::OwnCallbackTests
