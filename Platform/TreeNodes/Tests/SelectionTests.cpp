@@ -310,7 +310,9 @@ TEST(Selection, AChildsCallbackMayChangeTheRowWhileTheRowSelects) {
          [](Row& row, auto& mails) { row.remove({mails[2]}); },
          {true, true, false},
          SelectionState::selected},
-        {"deselects its own mail", [](Row&, auto& mails) { mails[0]->deselect(); }, {false, true, true},
+        {"deselects its own mail",
+         [](Row&, auto& mails) { mails[0]->deselect(); },
+         {false, true, true},
          SelectionState::mixed},
     };
     for (const auto& c : cases) {

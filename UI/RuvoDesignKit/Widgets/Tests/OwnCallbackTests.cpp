@@ -128,19 +128,14 @@ struct Case {
 
 const Case cases[] = {
     {"a markdown link's opener sets a new text",
-     [] {
-         clickMarkdownLink([](MarkdownView& view) { view.setValue({.content = "A reply arrived."}); });
-     }},
+     [] { clickMarkdownLink([](MarkdownView& view) { view.setValue({.content = "A reply arrived."}); }); }},
     {"a markdown link's opener switches the view to scrolling",
      [] {
          clickMarkdownLink([](MarkdownView& view) {
              view.setValue({.content = "A reply arrived.", .layout = MarkdownLayout::scrollable});
          });
      }},
-    {"a markdown link's opener deletes the view",
-     [] {
-         clickMarkdownLink([](MarkdownView& view) { delete &view; });
-     }},
+    {"a markdown link's opener deletes the view", [] { clickMarkdownLink([](MarkdownView& view) { delete &view; }); }},
     {"a segment's action sets the same items again",
      [] {
          Host host;
@@ -178,10 +173,10 @@ const Case cases[] = {
          Host host;
          auto desktop = std::make_shared<ReactingWorkspace>();
          Platform::Views::setEnvironmentValue<std::shared_ptr<Platform::Links::Workspace>>(host.window, workspace,
-                                                                                            desktop);
+                                                                                           desktop);
          auto* list = new QWidget;
-         auto* row = new FileAttachmentView(URL::fileURL("/nonexistent/report.pdf"), true,
-                                            Platform::Views::Size{40, 40}, list);
+         auto* row =
+             new FileAttachmentView(URL::fileURL("/nonexistent/report.pdf"), true, Platform::Views::Size{40, 40}, list);
          new QVBoxLayout(list);
          list->layout()->addWidget(row);
          desktop->onOpen = [list] { delete list; };
@@ -195,7 +190,7 @@ const Case cases[] = {
          Host host;
          auto desktop = std::make_shared<ReactingWorkspace>();
          Platform::Views::setEnvironmentValue<std::shared_ptr<Platform::Links::Workspace>>(host.window, workspace,
-                                                                                            desktop);
+                                                                                           desktop);
          auto* list = new QWidget;
          auto* chip =
              new AttachmentItemView(URL::fileURL("/nonexistent/photo.png"), Platform::Views::Size{50, 50}, true, list);
@@ -212,11 +207,11 @@ const Case cases[] = {
          Host host;
          DropdownOptions<StringDropdownOption>* list = nullptr;
          std::vector<std::string> chosen;
-         list = dropdown<StringDropdownOption>(Strings{"Today", "This week", "This month"},
-                                               [&](const StringDropdownOption& option) {
-                                                   chosen.push_back(option.id());
-                                                   list->setOptions(Strings{"Today", "This week", "This month", "Ever"});
-                                               });
+         list = dropdown<StringDropdownOption>(
+             Strings{"Today", "This week", "This month"}, [&](const StringDropdownOption& option) {
+                 chosen.push_back(option.id());
+                 list->setOptions(Strings{"Today", "This week", "This month", "Ever"});
+             });
          host.show(list);
          OffscreenApplication::click(*list->cell(1));
          EXPECT_EQ(chosen, std::vector<std::string>{"This week"});
@@ -259,10 +254,8 @@ const Case cases[] = {
          std::vector<KeyValuePair> pairs{{Platform::Foundation::UUID::random(), "k1", "v1"},
                                          {Platform::Foundation::UUID::random(), "k2", "v2"}};
          auto* editor = new KeyValueListEditor(
-             Platform::Views::Binding<std::vector<KeyValuePair>>([&] { return pairs; },
-                                                                 [&](std::vector<KeyValuePair> list) {
-                                                                     pairs = std::move(list);
-                                                                 }),
+             Platform::Views::Binding<std::vector<KeyValuePair>>(
+                 [&] { return pairs; }, [&](std::vector<KeyValuePair> list) { pairs = std::move(list); }),
              KeyValueListMode::keyValue("Name", "Value", false), "headers", "Add header");
          host.show(editor);
          ASSERT_EQ(editor->rows().size(), 2U);

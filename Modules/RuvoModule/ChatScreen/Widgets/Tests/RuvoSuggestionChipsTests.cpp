@@ -96,15 +96,22 @@ TEST(RuvoSuggestionChips, TheRowOutlivesWhatItsOwnHandlersDoToIt) {
         std::vector<std::string> chips; // afterwards, none when the row went
     };
     const Case cases[] = {
-        {"a chip hands the row its next page", false,
+        {"a chip hands the row its next page",
+         false,
          [&](auto& view) { view->update(nextPage, 0, true); },
          {"Empty the trash", "Clean up system junk"}},
-        {"a chip hands the row a refreshed page", false, [&](auto& view) { view->update(nextPage, 1, true); },
+        {"a chip hands the row a refreshed page",
+         false,
+         [&](auto& view) { view->update(nextPage, 1, true); },
          {"Empty the trash", "Clean up system junk"}},
-        {"a chip hands the row a shorter page", false, [](auto& view) { view->update({twoTips[1]}, 0, true); },
+        {"a chip hands the row a shorter page",
+         false,
+         [](auto& view) { view->update({twoTips[1]}, 0, true); },
          {"Empty the trash"}},
         {"a chip deletes the row", false, [](auto& view) { delete view.data(); }, {}},
-        {"the control refreshes the page", true, [&](auto& view) { view->update(nextPage, 1, true); },
+        {"the control refreshes the page",
+         true,
+         [&](auto& view) { view->update(nextPage, 1, true); },
          {"Empty the trash", "Clean up system junk"}},
         {"the control deletes the row", true, [](auto& view) { delete view.data(); }, {}},
     };
