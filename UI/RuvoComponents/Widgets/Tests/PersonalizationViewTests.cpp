@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <memory>
 #include <mutex>
@@ -164,6 +165,13 @@ TEST(PersonalizationView, ClosingTheScreenSavesBothChangedFields) {
     EXPECT_EQ(screen.abouts->taken().back(), "Abouty");
 }
 
+/// The text a label shows, whatever format it is drawn in.
+std::string shownText(const QLabel& label) {
+    QTextDocument document;
+    document.setHtml(label.text());
+    return (label.textFormat() == Qt::PlainText ? label.text() : document.toPlainText()).toStdString();
+}
+
 TEST(SettingsItem, TextsStartAtTheInsetAndFurtherWithAnImage) {
     QPixmap pixmap(20, 20);
     pixmap.fill(Qt::red);
@@ -179,16 +187,35 @@ TEST(SettingsItem, TextsStartAtTheInsetAndFurtherWithAnImage) {
         item.resize(300, 60);
         OffscreenApplication::show(item);
         EXPECT_EQ(item.titleLabel()->mapTo(&item, QPoint(0, 0)).x(), test.titleX);
-        EXPECT_EQ(item.titleLabel()->text(), "Title");
+        EXPECT_EQ(shownText(*item.titleLabel()), "Title");
         EXPECT_EQ(item.descriptionLabel(), nullptr);
         ASSERT_NE(item.control(), nullptr);
         EXPECT_EQ(item.control()->geometry().right(), 300 - 10 - 1);
     }
-    SettingsItem described(std::nullopt, "Title", "A <b>long</b> description", {});
+    SettingsItem described(std::nullopt, "Title", "A <b>long</b>  description", {});
     ASSERT_NE(described.descriptionLabel(), nullptr);
-    EXPECT_EQ(described.descriptionLabel()->text(), "A <b>long</b> description");
-    EXPECT_EQ(described.descriptionLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(shownText(*described.descriptionLabel()), "A <b>long</b>  description") << "no markup read, spaces kept";
     EXPECT_TRUE(described.descriptionLabel()->wordWrap());
+}
+
+TEST(SettingsItem, TheTitleHasLineSpacingFiveAndTheDescriptionThree) {
+    struct Case {
+        const char* name;
+        QLabel* (SettingsItem::*label)() const;
+        int spacing;
+        int inset; // above and below
+    };
+    const Case cases[] = {{"title", &SettingsItem::titleLabel, 5, 3},
+                          {"description", &SettingsItem::descriptionLabel, 3, 2}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        SettingsItem one(std::nullopt, "First", "First", {});
+        SettingsItem two(std::nullopt, "First\nSecond", "First\nSecond", {});
+        const int oneLine = (one.*test.label)()->heightForWidth(300);
+        const int twoLines = (two.*test.label)()->heightForWidth(300);
+        const int lineHeight = oneLine - 2 * test.inset;
+        EXPECT_EQ(twoLines - oneLine - lineHeight, test.spacing);
+    }
 }
 
 TEST(SettingsDisclosureButton, AClickBetweenTitleAndChevronRunsTheAction) {
