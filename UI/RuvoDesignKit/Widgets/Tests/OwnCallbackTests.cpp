@@ -7,16 +7,25 @@
 #include <RuvoDesignKit/Dropdown/Widgets/DropdownOptions.hpp>
 #include <RuvoDesignKit/Forms/Widgets/KeyValueListEditor.hpp>
 #include <RuvoDesignKit/Forms/Widgets/TextTypingView.hpp>
+#include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
+#include <RuvoDesignKit/Input/Widgets/QueryInput.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
 #include <RuvoDesignKit/Markdown/OpenURLAction.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
+#include <RuvoDesignKit/Swipe/Widgets/SwipeActionButton.hpp>
+#include <RuvoDesignKit/Swipe/Widgets/SwipeListCell.hpp>
+#include <RuvoDesignKit/Swipe/Widgets/SwipeListContextMenuButton.hpp>
+#include <RuvoDesignKit/Testing/CountingSystemBeep.hpp>
 #include <RuvoDesignKit/Tokens/Typography.hpp>
 #include <RuvoDesignKit/Widgets/Tests/ProcessUntil.hpp>
+#include <RuvoDesignKit/Windows/Widgets/OverlayWindow.hpp>
+#include <RuvoDesignKit/Windows/Widgets/OverlayWindowViewModifier.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowSegmentedControlView.hpp>
 
+#include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Links/Workspace.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
@@ -25,9 +34,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,6 +133,76 @@ DropdownOptions<Option>* dropdown(std::vector<Option> options, std::function<voi
 }
 
 using Strings = std::vector<StringDropdownOption>;
+
+/// A composer whose Return does `reaction` to it; the handler reads its own captures after it.
+void submitComposer(const std::function<void(QPointer<QueryInput>&)>& reaction) {
+    Host host;
+    std::string text = "Clear my caches";
+    Platform::Views::Size size;
+    auto focus = NSTextEditor::FocusRequests::makeStream();
+    QPointer<QueryInput> input;
+    auto submits = std::make_shared<int>(0);
+    input = new QueryInput(
+        Platform::Views::Binding<std::string>([&] { return text; }, [&](std::string value) { text = value; }), 3,
+        "query", "",
+        Platform::Views::Binding<Platform::Views::Size>([&] { return size; }, [&](auto value) { size = value; }),
+        "Ask anything", std::nullopt, focus.stream, [] { return true; }, {}, {}, {}, QueryInputStyle::defaultStyle(),
+        std::string("query-editor"),
+        [&input, &reaction, submits] {
+            reaction(input);
+            ++*submits;
+        });
+    host.show(input);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(&input->editorView(), &press);
+    EXPECT_EQ(*submits, 1);
+    focus.continuation.finish();
+}
+
+/// A list row whose swipe action, by its button or from the row's menu, removes the row from inside its work.
+void swipeWorkRemovesItsRow(bool fromMenu) {
+    Host host;
+    QPointer<SwipeListCell> cell;
+    std::atomic<int> runs = 0;
+    const auto work = [&] {
+        Platform::Concurrency::MainActor::run([&] { delete cell.data(); });
+        ++runs;
+        return true;
+    };
+    auto beep = std::make_shared<Testing::CountingSystemBeep>();
+    auto* label = new QLabel("A row of the list");
+    label->setFixedHeight(60);
+    cell = new SwipeListCell(
+        label, {},
+        [&](const SwipeContext&) -> QWidget* {
+            auto* column = new QWidget;
+            new SwipeActionButton(SwipeListAction::delete_(work), column, beep);
+            return column;
+        },
+        SwipeCellConfiguration().contextMenuActions({SwipeListAction::pin(work)}).onTap([] {}), nullptr, beep);
+    host.show(cell);
+    if (fromMenu) {
+        OffscreenApplication::hoverEnter(*cell);
+        cell->contextMenuButton()->button()->click();
+        OverlayWindow* window = cell->contextMenuButton()->menu()->window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(processUntil([&] { return window->isVisible(); }));
+        DropdownOptionCell* row = nullptr;
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (auto* option = dynamic_cast<DropdownOptionCell*>(child); option && !row) {
+                row = option;
+            }
+        }
+        ASSERT_NE(row, nullptr);
+        OffscreenApplication::click(*row);
+    } else {
+        auto* button = dynamic_cast<SwipeActionButton*>(cell->column(SwipeSide::trailing)->children().value(0));
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+    ASSERT_TRUE(processUntil([&] { return !cell && runs == 1; }));
+    OffscreenApplication::drain();
+}
 
 struct Case {
     const char* name;
@@ -248,6 +331,10 @@ const Case cases[] = {
          EXPECT_EQ(chosen, 1);
          EXPECT_FALSE(list);
      }},
+    {"the composer's Return deletes it", [] { submitComposer([](auto& input) { delete input.data(); }); }},
+    {"the composer's Return disables it", [] { submitComposer([](auto& input) { input->setEnabled(false); }); }},
+    {"a swipe button's work removes its row", [] { swipeWorkRemovesItsRow(false); }},
+    {"a swipe menu action's work removes its row", [] { swipeWorkRemovesItsRow(true); }},
     {"a key-value row's remove button removes its own row",
      [] {
          Host host;
