@@ -1,5 +1,7 @@
 #include <RuvoUIExtensions/Widgets/Effects/CardPressPush.hpp>
 #include <RuvoUIExtensions/Widgets/Effects/DebouncedHover.hpp>
+#include <RuvoUIExtensions/Widgets/Hosting/CommandShortcutHostingView.hpp>
+#include <RuvoUIExtensions/Widgets/Hosting/WidgetUndoManagers.hpp>
 #include <RuvoUIExtensions/Widgets/Layout/AnyTransitionAnimation.hpp>
 #include <RuvoUIExtensions/Widgets/Layout/ConditionalView.hpp>
 #include <RuvoUIExtensions/Widgets/Streams/OnReceiveAsync.hpp>
@@ -10,15 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace RuvoUIExtensions::OwnCallbackTests {
 namespace {
@@ -74,6 +82,17 @@ void conditionalBranchButton(const std::function<void(QPointer<ConditionalView>&
     runUntil([&] { return !view || !view->condition(); });
 }
 
+/// A step of an editor's own history that runs `onUndo`.
+class HostStep final : public QUndoCommand {
+public:
+    explicit HostStep(std::function<void()> onUndo) : onUndo_(std::move(onUndo)) {}
+    void undo() override { onUndo_(); }
+    void redo() override {}
+
+private:
+    std::function<void()> onUndo_;
+};
+
 const struct Case {
     const char* name;
     std::function<void()> run;
@@ -109,6 +128,28 @@ const struct Case {
                               Platform::Views::Animation::linear(1));
          (void)removeAnimated(*sliding, AnyTransition::animateToTop(20, 20), Platform::Views::Animation::linear(0.05));
          runUntil([&] { return !sliding; });
+     }},
+    {"an undo step deletes the panel hosting the focused editor",
+     [] {
+         auto* root = new QWidget;
+         CommandShortcutHostingView host(root);
+         auto* column = new QVBoxLayout(root);
+         QPointer<QWidget> panel = new QWidget;
+         auto* editor = new QLineEdit("draft", panel);
+         column->addWidget(panel);
+         QUndoStack history;
+         history.push(new HostStep([&] { delete panel.data(); }));
+         setUndoManager(*editor, &history);
+         host.resize(240, 90);
+         OffscreenApplication::show(host);
+         QApplication::setActiveWindow(&host);
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&host, 60000));
+         editor->setFocus();
+         OffscreenApplication::drain();
+         QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+         QCoreApplication::sendEvent(editor, &undo);
+         EXPECT_FALSE(panel);
+         EXPECT_FALSE(history.canUndo());
      }},
     {"a debounced hover's action deletes its widget",
      [] {
