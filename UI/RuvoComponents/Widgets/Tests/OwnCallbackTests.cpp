@@ -1,9 +1,12 @@
 #include <RuvoComponents/Cards/Widgets/CleanupCaseCardView.hpp>
 #include <RuvoComponents/Feedback/FeedbackFormViewModel.hpp>
+#include <RuvoComponents/Feedback/ReplyFeedbackViewModel.hpp>
 #include <RuvoComponents/Feedback/Widgets/FeedbackFormView.hpp>
 #include <RuvoComponents/Tips/Widgets/TipView.hpp>
 #include <RuvoComponents/Tips/Widgets/TipsReloadButton.hpp>
 #include <RuvoComponents/Tips/Widgets/TipsView.hpp>
+#include <RuvoComponents/Transcript/Widgets/ReplyVoteButton.hpp>
+#include <RuvoComponents/Transcript/Widgets/RuvoMessageActionBarView.hpp>
 
 #include "CardFixtures.hpp"
 
@@ -162,6 +165,25 @@ void closeFeedbackForm(const std::function<void(FeedbackFormView&)> press) {
     clock->waitForSleeperCount(0);
 }
 
+/// A reply's action bar whose vote makes the host do `reaction` to the bar; the host reads its own captures after.
+void voteOnReply(bool up, const std::function<void(QPointer<RuvoMessageActionBarView>&)>& reaction) {
+    Host host;
+    QPointer<RuvoMessageActionBarView> bar;
+    auto reports = std::make_shared<std::vector<RuvoDomain::ReplyFeedback>>();
+    auto feedback = std::make_shared<ReplyFeedbackViewModel>(
+        std::nullopt,
+        [&bar, &reaction, reports](const RuvoDomain::ReplyFeedback& report) {
+            reaction(bar);
+            reports->push_back(report);
+        },
+        std::make_shared<Platform::Concurrency::ManualClock>());
+    bar = new RuvoMessageActionBarView("Reply", feedback, true);
+    host.show(bar);
+    OffscreenApplication::click(up ? *bar->upButton() : *bar->downButton());
+    EXPECT_EQ(reports->size(), 1U);
+    OffscreenApplication::drain();
+}
+
 struct Case {
     const char* name;
     std::function<void()> run;
@@ -178,6 +200,9 @@ const Case cases[] = {
     {"a card's alert clicks confirm again", [] { answerCard(true, [](auto& view, auto&) { clickConfirm(view); }); }},
     {"a card's alert deletes the card", [] { answerCard(true, [](auto& view, auto&) { delete view.data(); }); }},
     {"a card's alert re-sets the reply", [] { answerCard(true, [](auto&, auto& model) { resetReply(model); }); }},
+    {"a reply's up vote deletes its bar", [] { voteOnReply(true, [](auto& bar) { delete bar.data(); }); }},
+    {"a reply's down vote deletes its bar", [] { voteOnReply(false, [](auto& bar) { delete bar.data(); }); }},
+    {"a reply's vote disables its bar", [] { voteOnReply(true, [](auto& bar) { bar->setEnabled(false); }); }},
     {"the feedback form's close button closes it",
      [] { closeFeedbackForm([](FeedbackFormView& view) { OffscreenApplication::click(view.closeButton()); }); }},
     {"the feedback form's suggestion closes it",
