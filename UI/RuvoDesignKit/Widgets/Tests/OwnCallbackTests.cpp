@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -157,6 +158,43 @@ void submitComposer(const std::function<void(QPointer<QueryInput>&)>& reaction) 
     QCoreApplication::sendEvent(&input->editorView(), &press);
     EXPECT_EQ(*submits, 1);
     focus.continuation.finish();
+}
+
+/// A presented overlay panel that closes by itself in `close`; its host drops the presenter when told and reads
+/// its own captures after.
+void overlayClosesItself(const std::function<void(QWidget& window, OverlayWindowViewModifier& modifier)>& close) {
+    QWidget window;
+    window.setGeometry(100, 100, 400, 300);
+    QPointer<QWidget> presenter = new QWidget(&window);
+    presenter->setGeometry(20, 30, 100, 40);
+    bool presenting = false;
+    auto told = std::make_shared<int>(0);
+    auto* modifier = new OverlayWindowViewModifier(
+        *presenter,
+        Platform::Views::Binding<bool>([&] { return presenting; },
+                                       [&presenting, &presenter, told](bool value) {
+                                           presenting = value;
+                                           if (!value) {
+                                               delete presenter.data();
+                                               ++*told;
+                                           }
+                                       }),
+        {},
+        [] {
+            auto* label = new QLabel("Overlay");
+            label->setFixedSize(120, 50);
+            return label;
+        },
+        std::make_shared<Platform::Concurrency::ManualClock>());
+    OffscreenApplication::show(window);
+    presenting = true;
+    modifier->presentingChanged();
+    OffscreenApplication::drain();
+    ASSERT_NE(modifier->window(), nullptr);
+    close(window, *modifier);
+    OffscreenApplication::drain();
+    EXPECT_EQ(*told, 1);
+    EXPECT_FALSE(presenter);
 }
 
 /// A list row whose swipe action, by its button or from the row's menu, removes the row from inside its work.
@@ -333,6 +371,19 @@ const Case cases[] = {
      }},
     {"the composer's Return deletes it", [] { submitComposer([](auto& input) { delete input.data(); }); }},
     {"the composer's Return disables it", [] { submitComposer([](auto& input) { input->setEnabled(false); }); }},
+    {"an overlay closed by Escape makes its host drop the presenter",
+     [] {
+         overlayClosesItself([](QWidget& window, auto&) { OffscreenApplication::keyClick(window, Qt::Key_Escape); });
+     }},
+    {"an overlay closed as the application goes inactive makes its host drop the presenter",
+     [] {
+         overlayClosesItself([](QWidget&, auto&) {
+             Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+             Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+         });
+     }},
+    {"an overlay closed by a compact form makes its host drop the presenter",
+     [] { overlayClosesItself([](QWidget&, auto& modifier) { modifier.compactFormChanged(true); }); }},
     {"a swipe button's work removes its row", [] { swipeWorkRemovesItsRow(false); }},
     {"a swipe menu action's work removes its row", [] { swipeWorkRemovesItsRow(true); }},
     {"a key-value row's remove button removes its own row",
