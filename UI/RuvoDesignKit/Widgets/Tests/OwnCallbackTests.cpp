@@ -28,6 +28,7 @@
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Links/Workspace.hpp>
+#include <Platform/Pasteboard/Testing/RecordingPasteboard.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
@@ -135,28 +136,47 @@ DropdownOptions<Option>* dropdown(std::vector<Option> options, std::function<voi
 
 using Strings = std::vector<StringDropdownOption>;
 
-/// A composer whose Return does `reaction` to it; the handler reads its own captures after it.
-void submitComposer(const std::function<void(QPointer<QueryInput>&)>& reaction) {
+/// What the user does to a composer that runs one of its host's handlers.
+enum class ComposerGesture { returnKey, emptyBackspace, pasteFiles };
+
+/// A composer whose handler for `gesture` does `reaction` to it; the handler reads its own captures after it.
+void composer(ComposerGesture gesture, const std::function<void(QPointer<QueryInput>&)>& reaction) {
     Host host;
-    std::string text = "Clear my caches";
+    std::string text = gesture == ComposerGesture::emptyBackspace ? "" : "Clear my caches";
     Platform::Views::Size size;
     auto focus = NSTextEditor::FocusRequests::makeStream();
+    Platform::Pasteboard::RecordingPasteboard pasteboard;
+    pasteboard.setData(Platform::Foundation::Data::fromString("file:///tmp/one.txt\r\n"),
+                       Platform::Pasteboard::PasteboardType::fileURL());
     QPointer<QueryInput> input;
-    auto submits = std::make_shared<int>(0);
+    auto calls = std::make_shared<int>(0);
+    const std::function<void()> handler = [&input, &reaction, calls] {
+        reaction(input);
+        ++*calls;
+    };
+    const auto when = [&](ComposerGesture wanted) { return gesture == wanted ? handler : nullptr; };
     input = new QueryInput(
         Platform::Views::Binding<std::string>([&] { return text; }, [&](std::string value) { text = value; }), 3,
         "query", "",
         Platform::Views::Binding<Platform::Views::Size>([&] { return size; }, [&](auto value) { size = value; }),
-        "Ask anything", std::nullopt, focus.stream, [] { return true; }, {}, {}, {}, QueryInputStyle::defaultStyle(),
-        std::string("query-editor"),
-        [&input, &reaction, submits] {
-            reaction(input);
-            ++*submits;
-        });
+        "Ask anything", std::nullopt, focus.stream, [] { return true; },
+        [pasted = when(ComposerGesture::pasteFiles)](const std::vector<URL>&) { pasted(); },
+        when(ComposerGesture::emptyBackspace), {}, QueryInputStyle::defaultStyle(), std::string("query-editor"),
+        when(ComposerGesture::returnKey));
+    input->setPasteboard(pasteboard);
     host.show(input);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    input->editorView().setFocus();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")},
+                {Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")},
+                {Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")}};
+    const auto& pressed = keys[static_cast<int>(gesture)];
+    QKeyEvent press(QEvent::KeyPress, pressed.key, pressed.modifiers, pressed.text);
     QCoreApplication::sendEvent(&input->editorView(), &press);
-    EXPECT_EQ(*submits, 1);
+    EXPECT_EQ(*calls, 1);
     focus.continuation.finish();
 }
 
@@ -369,8 +389,18 @@ const Case cases[] = {
          EXPECT_EQ(chosen, 1);
          EXPECT_FALSE(list);
      }},
-    {"the composer's Return deletes it", [] { submitComposer([](auto& input) { delete input.data(); }); }},
-    {"the composer's Return disables it", [] { submitComposer([](auto& input) { input->setEnabled(false); }); }},
+    {"the composer's Return deletes it",
+     [] { composer(ComposerGesture::returnKey, [](auto& input) { delete input.data(); }); }},
+    {"the composer's Return disables it",
+     [] { composer(ComposerGesture::returnKey, [](auto& input) { input->setEnabled(false); }); }},
+    {"the empty composer's Backspace deletes it",
+     [] { composer(ComposerGesture::emptyBackspace, [](auto& input) { delete input.data(); }); }},
+    {"the empty composer's Backspace sets a new text",
+     [] { composer(ComposerGesture::emptyBackspace, [](auto& input) { input->setText("Restored draft"); }); }},
+    {"files pasted into the composer delete it",
+     [] { composer(ComposerGesture::pasteFiles, [](auto& input) { delete input.data(); }); }},
+    {"files pasted into the composer set a new text",
+     [] { composer(ComposerGesture::pasteFiles, [](auto& input) { input->setText("one.txt attached"); }); }},
     {"an overlay closed by Escape makes its host drop the presenter",
      [] {
          overlayClosesItself([](QWidget& window, auto&) { OffscreenApplication::keyClick(window, Qt::Key_Escape); });
