@@ -599,6 +599,49 @@ TEST(RuvoAgreementsViewController, ShowsEveryChangeInANewView) {
     EXPECT_EQ(screen.controller->termsView()->geometry(), screen.controller->rect()) << "the view fills the screen";
 }
 
+TEST(RuvoAgreementsViewController, ANavigationMayCloseTheScreenItCameFrom) {
+    // Each navigation closes the screen and then reads its own captures: they must still be there.
+    struct Case {
+        const char* url;
+        bool inNote; // the conversations note, else the agreement sentence
+        std::string opened;
+    };
+    const Case cases[] = {{"ruvo-agreement://terms", false, "terms"},
+                          {"ruvo-agreement://privacy", false, "privacy"},
+                          {"ruvo-agreement://settings", true, "settings"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::vector<std::string> log;
+        auto platform = std::make_shared<FakeAgreements>(log);
+        auto analytics =
+            std::make_shared<AgreementsScreenAnalytics>([](const RuvoAnalyticsEvent&) {}, [] { return false; });
+        QPointer<RuvoAgreementsViewController> controller;
+        auto opened = std::make_shared<std::vector<std::string>>();
+        const auto closing = [&controller, opened](std::string what) {
+            return [&controller, opened, what] {
+                delete controller.data();
+                opened->push_back(what);
+            };
+        };
+        RuvoModuleInterface::RuvoAgreementsNavigation navigation{closing("terms"), closing("privacy"),
+                                                                 closing("settings"), closing("support")};
+        controller =
+            new RuvoAgreementsViewController(platform, navigation, analytics, [](std::function<void()> job) { job(); });
+        controller->resize(800, 760);
+        platform->set(PlatformAccess::pending(agreements({"a"})));
+        OffscreenApplication::show(*controller);
+        OffscreenApplication::drain();
+        if (c.inNote) {
+            clickLink(*controller, "Ruvo.Terms.conversationsNote", c.url);
+        } else {
+            Q_EMIT sentence(*controller).linkActivated(QString::fromLatin1(c.url));
+        }
+        OffscreenApplication::drain();
+        EXPECT_FALSE(controller);
+        EXPECT_EQ(*opened, std::vector<std::string>{c.opened});
+    }
+}
+
 TEST(RuvoAgreementsViewController, TheAcceptanceOutlivesTheScreenButEventsDoNot) {
     std::vector<std::function<void()>> jobs;
     AgreementsScreen screen(false, [&](std::function<void()> job) { jobs.push_back(std::move(job)); });
