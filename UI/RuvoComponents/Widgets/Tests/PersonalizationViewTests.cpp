@@ -9,15 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <memory>
 #include <mutex>
@@ -266,6 +269,53 @@ TEST(ManageMemoriesView, DeletesOnlyAfterTheUserConfirms) {
     ASSERT_TRUE(eventually([&] { return view.emptyState()->isVisible(); }));
     EXPECT_TRUE(view.deleteButtons().empty());
     EXPECT_FALSE(view.deleteAllButton()->isVisible());
+}
+
+TEST(ManageMemoriesView, ThePanelMayCloseWhileItAsks) {
+    // The host closes the panel while the delete question is up; a confirmed deletion still happens, and the
+    // message box of its own goes with the panel as unanswered.
+    using Memory = RuvoDomain::Memory;
+    struct Case {
+        const char* name;
+        bool all;           // the delete-all button, else the second memory's
+        bool ownMessageBox; // the view's own question, else one that answers yes
+        std::vector<std::string> removed;
+    };
+    const Case cases[] = {
+        {"one memory, confirmed", false, false, {"b"}},
+        {"every memory, confirmed", true, false, {"all"}},
+        {"one memory, asked by the message box", false, true, {}},
+        {"every memory, asked by the message box", true, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Memory> memories{Memory("First", "a", Memory::Value(true), {}),
+                                           Memory("Second", "b", Memory::Value(true), {})};
+        auto removed = std::make_shared<Recorder>();
+        auto model = ManageMemoriesViewModel::make(
+            true, [memories] { return memories; }, [removed](const Memory& memory) { removed->add(memory.id()); },
+            [removed] { removed->add("all"); }, [](const Memory&) {}, [] {});
+        QPointer<ManageMemoriesView> view;
+        ManageMemoriesView::Confirm answersYes = [&](QWidget&, const std::string&, const std::string&,
+                                                     const std::string&, const std::string&) {
+            delete view.data();
+            return true;
+        };
+        view = new ManageMemoriesView(
+            model, [] {}, c.ownMessageBox ? nullptr : answersYes);
+        view->resize(360, 400);
+        OffscreenApplication::show(*view);
+        ASSERT_TRUE(eventually([&] { return model->hasLoadedMemories() && view->deleteButtons().size() == 2; }));
+        if (c.ownMessageBox) {
+            QTimer::singleShot(0, view.data(), [&] { delete view.data(); });
+        }
+        QAbstractButton* button = c.all ? static_cast<QAbstractButton*>(view->deleteAllButton())
+                                        : static_cast<QAbstractButton*>(view->deleteButtons().at(1));
+        button->click();
+        EXPECT_FALSE(view);
+        ASSERT_TRUE(eventually([&] { return !model->isDeletionInProgress(); }));
+        EXPECT_EQ(removed->taken(), c.removed);
+    }
 }
 
 } // namespace
