@@ -3,6 +3,7 @@
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentThumbnailLoader.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/FileAttachmentView.hpp>
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
+#include <RuvoDesignKit/Controls/Widgets/Switch.hpp>
 #include <RuvoDesignKit/Dropdown/Widgets/DropdownOptionCell.hpp>
 #include <RuvoDesignKit/Dropdown/Widgets/DropdownOptions.hpp>
 #include <RuvoDesignKit/Forms/Widgets/KeyValueListEditor.hpp>
@@ -416,6 +417,25 @@ const Case cases[] = {
      [] { overlayClosesItself([](QWidget&, auto& modifier) { modifier.compactFormChanged(true); }); }},
     {"a swipe button's work removes its row", [] { swipeWorkRemovesItsRow(false); }},
     {"a swipe menu action's work removes its row", [] { swipeWorkRemovesItsRow(true); }},
+    {"a switch's write makes its owner drop it",
+     [] {
+         Host host;
+         QPointer<Switch> control;
+         bool value = false;
+         auto writes = std::make_shared<int>(0);
+         control = new Switch(Platform::Views::Binding<bool>([&] { return value; },
+                                                             [&control, &value, writes](bool written) {
+                                                                 value = written;
+                                                                 delete control.data();
+                                                                 ++*writes;
+                                                             }),
+                              "share", "Share conversations");
+         host.show(control);
+         OffscreenApplication::click(*control->toggle());
+         EXPECT_EQ(*writes, 1);
+         EXPECT_TRUE(value);
+         EXPECT_FALSE(control);
+     }},
     {"a key-value row's remove button removes its own row",
      [] {
          Host host;
