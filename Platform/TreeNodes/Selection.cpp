@@ -50,10 +50,19 @@ void Selection::selectAll(SelectionState target) {
     }
     // One batch, so this node and its ancestors are recomputed once however many children change.
     detail::Batch::run([&] {
-        // A copy: a subscriber may change the children meanwhile.
-        auto children = children_;
-        for (auto* child : children) {
-            child->selectAll(target);
+        // A subscriber may change the children meanwhile: the copy keeps each alive, and one that left the row by
+        // the time the loop reaches it is not this row's to change.
+        std::vector<std::shared_ptr<Selection>> children;
+        children.reserve(children_.size());
+        for (auto* child : children_) {
+            if (auto kept = std::static_pointer_cast<Selection>(child->weak_from_this().lock())) {
+                children.push_back(std::move(kept));
+            }
+        }
+        for (const auto& child : children) {
+            if (child->parent_ == this) {
+                child->selectAll(target);
+            }
         }
     });
 }

@@ -26,7 +26,8 @@ private:
     std::shared_ptr<RuvoApplication::PlatformController> controller_;
 };
 
-void call(const std::function<void()>& action) {
+/// Calls a copy: a navigation may close the screen that owns the original.
+void call(std::function<void()> action) {
     if (action) {
         action();
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Platform::TreeNodes {
@@ -286,6 +288,55 @@ TEST(Selection, NodesRemovedAndReleasedInsideABatchAreSafe) {
         leaf.reset();
     });
     EXPECT_EQ(category->selection().state(), SelectionState::deselected);
+}
+
+TEST(Selection, AChildsCallbackMayChangeTheRowWhileTheRowSelects) {
+    // A row of three mails, ticked; the first mail's callback, on being selected, does something to the row.
+    struct Case {
+        const char* name;
+        std::function<void(Row& row, std::vector<std::shared_ptr<Leaf>>& mails)> onFirstSelected;
+        std::vector<bool> selected; // of the mails, once the row is ticked
+        SelectionState row;
+    };
+    const Case cases[] = {
+        {"removes and drops a later mail",
+         [](Row& row, auto& mails) {
+             row.remove({mails[2]});
+             mails[2].reset();
+         },
+         {true, true},
+         SelectionState::selected},
+        {"removes a later mail and keeps it",
+         [](Row& row, auto& mails) { row.remove({mails[2]}); },
+         {true, true, false},
+         SelectionState::selected},
+        {"deselects its own mail",
+         [](Row&, auto& mails) { mails[0]->deselect(); },
+         {false, true, true},
+         SelectionState::mixed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto row = Row::make();
+        std::vector<std::shared_ptr<Leaf>> mails{Leaf::make(), Leaf::make(), Leaf::make()};
+        row->add({mails[0], mails[1], mails[2]});
+        bool ran = false;
+        auto subscription = mails[0]->selection().onStateChange().sink([&](SelectionState state) {
+            if (state == SelectionState::selected && !std::exchange(ran, true)) {
+                c.onFirstSelected(*row, mails);
+            }
+        });
+        row->select();
+        EXPECT_TRUE(ran);
+        std::vector<bool> selected;
+        for (const auto& mail : mails) {
+            if (mail) {
+                selected.push_back(mail->selection().state() == SelectionState::selected);
+            }
+        }
+        EXPECT_EQ(selected, c.selected);
+        EXPECT_EQ(row->selection().state(), c.row);
+    }
 }
 
 TEST(Selection, AnExceptionInTheBodyStillClosesTheBatch) {

@@ -3,6 +3,7 @@
 #include <Platform/Concurrency/AsyncBroadcast.hpp>
 #include <Platform/Views/Binding.hpp>
 
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -34,6 +35,8 @@ private:
     std::string description_;
     bool lastSeen_;
     Platform::Concurrency::AsyncBroadcast<std::monostate> changes_;
+    /// Gone with the model: a write whose owner dropped the model tells nothing after it.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 } // namespace RuvoDesignKit

@@ -134,8 +134,8 @@ private:
     void choose(int index) {
         // A copy: the callback may hand the list new options.
         const Option chosen = options_[std::size_t(index)];
-        if (onSelect_) {
-            onSelect_(chosen);
+        if (const auto select = onSelect_) { // and the callback's own copy, for a host that drops the list
+            select(chosen);
         }
     }
 

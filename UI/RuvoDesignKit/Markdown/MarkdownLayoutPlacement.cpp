@@ -100,7 +100,9 @@ bool clickedOnLink(const MarkdownOpenURL* openURL, std::string_view link, std::s
         return false;
     }
     if (openURL && *openURL) {
-        (*openURL)(*url);
+        // A copy: an opener that re-sets the view replaces the one it was called through.
+        const auto open = *openURL;
+        open(*url);
     }
     return true;
 }

@@ -322,5 +322,46 @@ TEST(StreamingTypewriter, ATaskCancelledByStopTouchesNothingWhenItWakes) {
     EXPECT_EQ(typing.shown(), "second text");
 }
 
+TEST(StreamingTypewriter, AnActivityObserverMayDropTheLastOwner) {
+    // The host watches isActive and lets its typewriter go when streaming ends (or starts); each operation that
+    // changes the flag goes on safely, and the typewriter goes once nothing needs it.
+    struct Case {
+        const char* name;
+        bool active; // before the call
+        std::function<void(StreamingTypewriter&)> call;
+    };
+    const Case cases[] = {
+        {"stop after the reply showed", true, [](StreamingTypewriter& t) { t.stop(); }},
+        {"freeze after the reply showed", true, [](StreamingTypewriter& t) { t.freeze(); }},
+        {"stream", false, [](StreamingTypewriter& t) { t.stream("a reply"); }},
+        {"seed", false, [](StreamingTypewriter& t) { t.seed("a reply"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto clock = std::make_shared<ManualClock>();
+        auto owner = StreamingTypewriter::make(Duration::milliseconds(75), clock);
+        if (c.active) {
+            owner->seed("a reply");
+        }
+        const std::weak_ptr<StreamingTypewriter> weak = owner;
+        bool heard = false;
+        Platform::Concurrency::withObservationTracking([&] { (void)owner->isActive().get(); },
+                                                       [&] {
+                                                           heard = true;
+                                                           owner.reset();
+                                                       });
+        StreamingTypewriter& typewriter = *owner;
+        c.call(typewriter);
+        EXPECT_TRUE(heard);
+        if (!weak.expired()) {
+            // A reveal that started holds it until its next tick.
+            clock->waitForSleepers(1);
+            clock->advance(Duration::milliseconds(75));
+            runMainUntil([&] { return weak.expired(); });
+        }
+        EXPECT_TRUE(weak.expired());
+    }
+}
+
 } // namespace
 } // namespace RuvoUIExtensions

@@ -80,7 +80,11 @@ double StreamingTypewriter::catchUpRate() const {
     return std::max(double(characterCount() - displayedCharacters_) / catchUpTicks_, 1.0);
 }
 
+// Observers run inside `setNewValueIfChanged` and may let the last owner go: the operations that write on after it
+// keep the typewriter alive for the call.
+
 void StreamingTypewriter::stream(std::string text) {
+    const auto self = shared_from_this();
     setNewValueIfChanged(true, isActive_);
     onDrained_ = nullptr;
     retarget(std::move(text));
@@ -88,6 +92,7 @@ void StreamingTypewriter::stream(std::string text) {
 }
 
 void StreamingTypewriter::seed(std::string text) {
+    const auto self = shared_from_this();
     setNewValueIfChanged(true, isActive_);
     onDrained_ = nullptr;
     setTarget(std::move(text));
@@ -108,6 +113,7 @@ void StreamingTypewriter::finish(std::string text, Completion then) {
 }
 
 void StreamingTypewriter::stop() {
+    const auto self = shared_from_this();
     if (revealTask_) {
         revealTask_->cancel();
         revealTask_.reset();
@@ -122,6 +128,7 @@ void StreamingTypewriter::stop() {
 }
 
 void StreamingTypewriter::freeze() {
+    const auto self = shared_from_this();
     if (revealTask_) {
         revealTask_->cancel();
         revealTask_.reset();

@@ -343,7 +343,8 @@ QWidget* RuvoTermsView::makeForm(const RuvoTermsContent& content) {
     rowLayout->addWidget(label, 1, Qt::AlignTop);
     row->setEnabled(content.isCheckboxEnabled);
     checkbox_ = box;
-    connect(box, &QAbstractButton::toggled, this, &RuvoTermsView::agreementToggled);
+    // Clicked, not toggled: the toolkit is done with the box by then, so a host may drop the view from the event.
+    connect(box, &QAbstractButton::clicked, this, &RuvoTermsView::agreementToggled);
     layout->addWidget(row);
 
     if (content.failureMessage) {
@@ -378,7 +379,10 @@ QWidget* RuvoTermsView::makeMainButton(const RuvoTermsContent& content) {
     button->setEnabled(content.button.isEnabled);
     Platform::Views::setAccessibilityIdentifier(*button, QString::fromStdString(content.button.identifier));
     if (const auto event = content.button.event) {
-        connect(button, &QAbstractButton::clicked, this, [this, event = *event] { onEvent_(event); });
+        connect(button, &QAbstractButton::clicked, this, [this, event = *event] {
+            const auto onEvent = onEvent_; // a copy: the host may drop this view from inside it
+            onEvent(event);
+        });
     }
     mainButton_ = button;
     return button;
@@ -394,12 +398,14 @@ void RuvoTermsView::agreementToggled(bool isOn) {
             mainButton_->setEnabled(content.button.isEnabled);
         }
     }
-    onEvent_(RuvoTermsEvent::Agree{isOn});
+    const auto onEvent = onEvent_; // a copy: the host may drop this view from inside it
+    onEvent(RuvoTermsEvent::Agree{isOn});
 }
 
 void RuvoTermsView::openLink(const QString& url) {
     if (const auto link = agreementLink(url.toStdString())) {
-        onEvent_(RuvoTermsEvent::Open{*link});
+        const auto onEvent = onEvent_; // a copy: the host may drop this view from inside it
+        onEvent(RuvoTermsEvent::Open{*link});
     }
 }
 

@@ -165,8 +165,9 @@ RuvoSuggestionChips::RuvoSuggestionChips(std::vector<CleanupCaseTips::Tip> page,
     refresh_->setAccessibleName(tooltip);
     Platform::Views::setAccessibilityIdentifier(*refresh_, QStringLiteral("Ruvo.Tips.refresh"));
     connect(refresh_, &QAbstractButton::clicked, this, [this] {
-        if (actions_.onRefresh) {
-            actions_.onRefresh();
+        // Copies: the host may give the row new actions or a new page from inside the handler.
+        if (const auto refresh = actions_.onRefresh) {
+            refresh();
         }
     });
     layOut(false);
@@ -242,7 +243,9 @@ void RuvoSuggestionChips::layOut(bool animated) {
             auto* chip = new PlainButton([](QPainter&, const QRect&) {}, this);
             connect(chip, &QAbstractButton::clicked, this, [this, index] {
                 if (index < page_.size() && actions_.onSubmit) {
-                    actions_.onSubmit(page_[index].request);
+                    const auto submit = actions_.onSubmit;
+                    const std::string request = page_[index].request;
+                    submit(request);
                 }
             });
             chips_.push_back(chip);
@@ -309,8 +312,8 @@ void RuvoSuggestionChips::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (reportedWidth_ != width()) {
         reportedWidth_ = width();
-        if (actions_.onWidth) {
-            actions_.onWidth(width());
+        if (const auto widthChanged = actions_.onWidth) {
+            widthChanged(width());
         }
     }
 }

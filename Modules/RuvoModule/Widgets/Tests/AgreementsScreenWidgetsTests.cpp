@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
 
 #include <deque>
 #include <functional>
@@ -166,6 +168,53 @@ TEST(RuvoTermsView, PendingActivatesOnlyOnceChecked) {
     EXPECT_FALSE(accept.isEnabled());
     EXPECT_EQ(harness.events, (std::vector<RuvoTermsEvent>{RuvoTermsEvent::Agree{true}, RuvoTermsEvent::Accept{},
                                                            RuvoTermsEvent::Agree{false}}));
+}
+
+TEST(RuvoTermsView, TheViewOutlivesWhatItsOwnEventsDoToIt) {
+    struct Case {
+        const char* name;
+        std::function<void(QWidget& view)> act;
+        std::size_t reactingEvent; // the host reacts to this event, counted from 0
+        bool deletes;              // the view, else the host disables it
+    };
+    const auto agree = [](QWidget& view) { OffscreenApplication::click(find(view, "Ruvo.Terms.agree")); };
+    const Case cases[] = {
+        {"the agreement deletes the view", agree, 0, true},
+        {"the agreement disables the view", agree, 0, false},
+        {"a link deletes the view",
+         [](QWidget& view) { Q_EMIT sentence(view).linkActivated(QStringLiteral("ruvo-agreement://terms")); }, 0, true},
+        {"activating deletes the view",
+         [](QWidget& view) {
+             OffscreenApplication::click(find(view, "Ruvo.Terms.agree"));
+             OffscreenApplication::click(find(view, "Ruvo.Terms.accept"));
+         },
+         1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        QPointer<RuvoTermsView> view;
+        // The host reads its own captures after its reaction: they must still be there.
+        auto events = std::make_shared<std::vector<RuvoTermsEvent>>();
+        view = new RuvoTermsView(PlatformAccess::pending(agreements({"a"})), [&, events](const RuvoTermsEvent& event) {
+            if (events->size() == c.reactingEvent) {
+                if (c.deletes) {
+                    delete view.data();
+                } else {
+                    view->setEnabled(false);
+                }
+            }
+            events->push_back(event);
+        });
+        column->addWidget(view);
+        window.resize(800, 760);
+        OffscreenApplication::show(window);
+        c.act(*view);
+        OffscreenApplication::drain();
+        EXPECT_EQ(bool(view), !c.deletes);
+        EXPECT_EQ(events->size(), c.reactingEvent + 1);
+    }
 }
 
 TEST(RuvoTermsView, LinksInTheTextsOpenOnlyAgreementLinks) {
@@ -548,6 +597,49 @@ TEST(RuvoAgreementsViewController, ShowsEveryChangeInANewView) {
     EXPECT_EQ(screen.controller->termsView()->access(), PlatformAccess::pending(agreements({"a"})));
     screen.show();
     EXPECT_EQ(screen.controller->termsView()->geometry(), screen.controller->rect()) << "the view fills the screen";
+}
+
+TEST(RuvoAgreementsViewController, ANavigationMayCloseTheScreenItCameFrom) {
+    // Each navigation closes the screen and then reads its own captures: they must still be there.
+    struct Case {
+        const char* url;
+        bool inNote; // the conversations note, else the agreement sentence
+        std::string opened;
+    };
+    const Case cases[] = {{"ruvo-agreement://terms", false, "terms"},
+                          {"ruvo-agreement://privacy", false, "privacy"},
+                          {"ruvo-agreement://settings", true, "settings"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::vector<std::string> log;
+        auto platform = std::make_shared<FakeAgreements>(log);
+        auto analytics =
+            std::make_shared<AgreementsScreenAnalytics>([](const RuvoAnalyticsEvent&) {}, [] { return false; });
+        QPointer<RuvoAgreementsViewController> controller;
+        auto opened = std::make_shared<std::vector<std::string>>();
+        const auto closing = [&controller, opened](std::string what) {
+            return [&controller, opened, what] {
+                delete controller.data();
+                opened->push_back(what);
+            };
+        };
+        RuvoModuleInterface::RuvoAgreementsNavigation navigation{closing("terms"), closing("privacy"),
+                                                                 closing("settings"), closing("support")};
+        controller =
+            new RuvoAgreementsViewController(platform, navigation, analytics, [](std::function<void()> job) { job(); });
+        controller->resize(800, 760);
+        platform->set(PlatformAccess::pending(agreements({"a"})));
+        OffscreenApplication::show(*controller);
+        OffscreenApplication::drain();
+        if (c.inNote) {
+            clickLink(*controller, "Ruvo.Terms.conversationsNote", c.url);
+        } else {
+            Q_EMIT sentence(*controller).linkActivated(QString::fromLatin1(c.url));
+        }
+        OffscreenApplication::drain();
+        EXPECT_FALSE(controller);
+        EXPECT_EQ(*opened, std::vector<std::string>{c.opened});
+    }
 }
 
 TEST(RuvoAgreementsViewController, TheAcceptanceOutlivesTheScreenButEventsDoNot) {

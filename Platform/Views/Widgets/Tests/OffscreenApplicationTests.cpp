@@ -1,12 +1,15 @@
 #include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -74,6 +77,17 @@ TEST(OffscreenApplication, FindsByIdentifierAndSendsClicksKeysAndHovers) {
     EXPECT_TRUE(panel.clear->underMouse());
     OffscreenApplication::hoverLeave(*panel.clear);
     EXPECT_FALSE(panel.clear->underMouse());
+}
+
+TEST(OffscreenApplication, APainterWarningFailsTheRunningTest) {
+    // Two painters on one device: Qt refuses the second with a "QPainter::begin" warning.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            QImage image(8, 8, QImage::Format_ARGB32);
+            QPainter first(&image);
+            QPainter second(&image);
+        },
+        "QPainter::");
 }
 
 TEST(OffscreenApplication, TextMeasuresAlikeOnEveryMachine) {

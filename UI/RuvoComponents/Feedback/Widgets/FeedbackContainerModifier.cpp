@@ -5,6 +5,7 @@
 #include <RuvoDesignKit/Feedback/Widgets/QuickActionsOverlay.hpp>
 #include <RuvoDesignKit/Windows/Widgets/OverlayWindowViewModifier.hpp>
 
+#include <RuvoUIExtensions/Hosting/CommandShortcuts.hpp>
 #include <RuvoUIExtensions/InputTracking/InputFocusTrackable.hpp>
 
 #include <Platform/Concurrency/ContinuousClock.hpp>
@@ -28,7 +29,7 @@ RuvoDesignKit::OverlayWindowOptions feedbackWindowOptions() {
     options.offset = Platform::Views::Point{5, 3};
     options.anchor = RuvoDesignKit::OverlayWindowAnchor::bottomLeft;
     options.secondaryAnchor = std::nullopt;
-    options.level = 103;
+    options.level = RuvoUIExtensions::childWindowLevel;
     options.canBecomeKey = true;
     options.ignorePresenterClicksForOutsideClose = false;
     options.minHeight = 60;

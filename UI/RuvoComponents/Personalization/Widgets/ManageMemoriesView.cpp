@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,14 +44,22 @@ QPushButton* flatButton(const std::string& title) {
 
 bool askWithMessageBox(QWidget& parent, const std::string& title, const std::string& subtitle,
                        const std::string& confirm, const std::string& cancel) {
-    QMessageBox box(&parent);
-    box.setIcon(QMessageBox::Warning);
-    box.setText(QString::fromStdString(title));
-    box.setInformativeText(QString::fromStdString(subtitle));
-    QPushButton* yes = box.addButton(QString::fromStdString(confirm), QMessageBox::DestructiveRole);
-    box.addButton(QString::fromStdString(cancel), QMessageBox::RejectRole);
-    box.exec();
-    return box.clickedButton() == yes;
+    // On the heap: the panel may go while the question runs, and takes its children with it. Nothing was confirmed
+    // then.
+    const QPointer<QMessageBox> box = new QMessageBox(&parent);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(QString::fromStdString(title));
+    box->setInformativeText(QString::fromStdString(subtitle));
+    QPushButton* yes = box->addButton(QString::fromStdString(confirm), QMessageBox::DestructiveRole);
+    box->addButton(QString::fromStdString(cancel), QMessageBox::RejectRole);
+    box->exec();
+    if (!box) {
+        return false;
+    }
+    const bool confirmed = box->clickedButton() == yes;
+    delete box.data();
+    return confirmed;
 }
 
 } // namespace
@@ -105,10 +114,12 @@ ManageMemoriesView::ManageMemoriesView(std::shared_ptr<ManageMemoriesViewModel> 
     deleteAll_ = flatButton(viewModel_->deleteAllActionTitle);
     RuvoDesignKit::foregroundStyle(*deleteAll_, AppColor::Text::secondary());
     connect(deleteAll_, &QPushButton::clicked, this, [this] {
-        const auto& model = *viewModel_;
-        if (confirm_(*this, model.deleteAllConfirmationTitle, model.deleteAllConfirmationSubtitle,
-                     model.deleteAllConfirmationConfirmActionTitle, model.deleteAllConfirmationCancelActionTitle)) {
-            viewModel_->deleteAll();
+        // Copies: the panel may go while the question runs; a confirmed deletion still happens.
+        const auto model = viewModel_;
+        const auto confirm = confirm_;
+        if (confirm(*this, model->deleteAllConfirmationTitle, model->deleteAllConfirmationSubtitle,
+                    model->deleteAllConfirmationConfirmActionTitle, model->deleteAllConfirmationCancelActionTitle)) {
+            model->deleteAll();
         }
     });
     footer->addWidget(deleteAll_);
@@ -167,10 +178,12 @@ void ManageMemoriesView::rebuild() {
             remove->setEnabled(!viewModel_->isDeletionInProgress());
             RuvoDesignKit::foregroundStyle(*remove, AppColor::Text::tertiary());
             connect(remove, &QPushButton::clicked, this, [this, memory] {
-                const auto& model = *viewModel_;
-                if (confirm_(*this, model.deleteConfirmationTitle, model.deleteConfirmationSubtitle,
-                             model.deleteConfirmationConfirmActionTitle, model.deleteConfirmationCancelActionTitle)) {
-                    viewModel_->deleteMemory(memory);
+                // Copies: the panel may go while the question runs; a confirmed deletion still happens.
+                const auto model = viewModel_;
+                const auto confirm = confirm_;
+                if (confirm(*this, model->deleteConfirmationTitle, model->deleteConfirmationSubtitle,
+                            model->deleteConfirmationConfirmActionTitle, model->deleteConfirmationCancelActionTitle)) {
+                    model->deleteMemory(memory);
                 }
             });
             line->addWidget(remove, 0, Qt::AlignTop);

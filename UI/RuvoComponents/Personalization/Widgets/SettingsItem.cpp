@@ -20,17 +20,23 @@ constexpr int imageInset = 10;
 constexpr int rowInsetHorizontal = 10;
 constexpr int rowInsetVertical = 6;
 
-/// A label with `inset` above and below; `lineSpacing` is kept for the text layout of multi-line rows.
+/// A label with `lineSpacing` between its lines and `inset` above and below. The text shows as given: escaped,
+/// with its white space kept.
 QLabel* textLine(const std::string& text, const Platform::RichText::Font& font, const Platform::RichText::Color& color,
                  double lineSpacing, int inset, QWidget* parent) {
-    auto* label = new QLabel(QString::fromStdString(text), parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<div style=\"white-space: pre-wrap; line-height: %1px; "
+                                  "-qt-line-height-type: line-distance;\">%2</div>")
+                       .arg(lineSpacing)
+                       .arg(QString::fromStdString(text).toHtmlEscaped()));
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFont(RuvoDesignKit::toQFont(font));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
-    label->setContentsMargins(0, inset, 0, inset);
+    // The toolkit adds the line spacing after the last line too; the bottom inset takes it back.
+    label->setContentsMargins(0, inset, 0, inset - int(std::lround(lineSpacing)));
     RuvoDesignKit::foregroundStyle(*label, color);
-    label->setProperty("lineSpacing", lineSpacing);
     return label;
 }
 

@@ -72,8 +72,9 @@ void TipsView::rebuild() {
     } else {
         for (const auto& item : items_) {
             auto action = [this, item] {
-                if (select_) {
-                    select_(item);
+                // A copy: the host may drop the row from inside its choice.
+                if (const auto select = select_) {
+                    select(item);
                 }
             };
             chips_.push_back(new TipView(std::move(action), TipView::textLabel(QString::fromStdString(item.text)),

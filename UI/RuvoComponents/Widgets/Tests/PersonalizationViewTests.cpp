@@ -9,14 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 
 #include <memory>
 #include <mutex>
@@ -164,6 +168,13 @@ TEST(PersonalizationView, ClosingTheScreenSavesBothChangedFields) {
     EXPECT_EQ(screen.abouts->taken().back(), "Abouty");
 }
 
+/// The text a label shows, whatever format it is drawn in.
+std::string shownText(const QLabel& label) {
+    QTextDocument document;
+    document.setHtml(label.text());
+    return (label.textFormat() == Qt::PlainText ? label.text() : document.toPlainText()).toStdString();
+}
+
 TEST(SettingsItem, TextsStartAtTheInsetAndFurtherWithAnImage) {
     QPixmap pixmap(20, 20);
     pixmap.fill(Qt::red);
@@ -179,16 +190,35 @@ TEST(SettingsItem, TextsStartAtTheInsetAndFurtherWithAnImage) {
         item.resize(300, 60);
         OffscreenApplication::show(item);
         EXPECT_EQ(item.titleLabel()->mapTo(&item, QPoint(0, 0)).x(), test.titleX);
-        EXPECT_EQ(item.titleLabel()->text(), "Title");
+        EXPECT_EQ(shownText(*item.titleLabel()), "Title");
         EXPECT_EQ(item.descriptionLabel(), nullptr);
         ASSERT_NE(item.control(), nullptr);
         EXPECT_EQ(item.control()->geometry().right(), 300 - 10 - 1);
     }
-    SettingsItem described(std::nullopt, "Title", "A <b>long</b> description", {});
+    SettingsItem described(std::nullopt, "Title", "A <b>long</b>  description", {});
     ASSERT_NE(described.descriptionLabel(), nullptr);
-    EXPECT_EQ(described.descriptionLabel()->text(), "A <b>long</b> description");
-    EXPECT_EQ(described.descriptionLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(shownText(*described.descriptionLabel()), "A <b>long</b>  description") << "no markup read, spaces kept";
     EXPECT_TRUE(described.descriptionLabel()->wordWrap());
+}
+
+TEST(SettingsItem, TheTitleHasLineSpacingFiveAndTheDescriptionThree) {
+    struct Case {
+        const char* name;
+        QLabel* (SettingsItem::*label)() const;
+        int spacing;
+        int inset; // above and below
+    };
+    const Case cases[] = {{"title", &SettingsItem::titleLabel, 5, 3},
+                          {"description", &SettingsItem::descriptionLabel, 3, 2}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        SettingsItem one(std::nullopt, "First", "First", {});
+        SettingsItem two(std::nullopt, "First\nSecond", "First\nSecond", {});
+        const int oneLine = (one.*test.label)()->heightForWidth(300);
+        const int twoLines = (two.*test.label)()->heightForWidth(300);
+        const int lineHeight = oneLine - 2 * test.inset;
+        EXPECT_EQ(twoLines - oneLine - lineHeight, test.spacing);
+    }
 }
 
 TEST(SettingsDisclosureButton, AClickBetweenTitleAndChevronRunsTheAction) {
@@ -239,6 +269,53 @@ TEST(ManageMemoriesView, DeletesOnlyAfterTheUserConfirms) {
     ASSERT_TRUE(eventually([&] { return view.emptyState()->isVisible(); }));
     EXPECT_TRUE(view.deleteButtons().empty());
     EXPECT_FALSE(view.deleteAllButton()->isVisible());
+}
+
+TEST(ManageMemoriesView, ThePanelMayCloseWhileItAsks) {
+    // The host closes the panel while the delete question is up; a confirmed deletion still happens, and the
+    // message box of its own goes with the panel as unanswered.
+    using Memory = RuvoDomain::Memory;
+    struct Case {
+        const char* name;
+        bool all;           // the delete-all button, else the second memory's
+        bool ownMessageBox; // the view's own question, else one that answers yes
+        std::vector<std::string> removed;
+    };
+    const Case cases[] = {
+        {"one memory, confirmed", false, false, {"b"}},
+        {"every memory, confirmed", true, false, {"all"}},
+        {"one memory, asked by the message box", false, true, {}},
+        {"every memory, asked by the message box", true, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Memory> memories{Memory("First", "a", Memory::Value(true), {}),
+                                           Memory("Second", "b", Memory::Value(true), {})};
+        auto removed = std::make_shared<Recorder>();
+        auto model = ManageMemoriesViewModel::make(
+            true, [memories] { return memories; }, [removed](const Memory& memory) { removed->add(memory.id()); },
+            [removed] { removed->add("all"); }, [](const Memory&) {}, [] {});
+        QPointer<ManageMemoriesView> view;
+        ManageMemoriesView::Confirm answersYes = [&](QWidget&, const std::string&, const std::string&,
+                                                     const std::string&, const std::string&) {
+            delete view.data();
+            return true;
+        };
+        view = new ManageMemoriesView(
+            model, [] {}, c.ownMessageBox ? nullptr : answersYes);
+        view->resize(360, 400);
+        OffscreenApplication::show(*view);
+        ASSERT_TRUE(eventually([&] { return model->hasLoadedMemories() && view->deleteButtons().size() == 2; }));
+        if (c.ownMessageBox) {
+            QTimer::singleShot(0, view.data(), [&] { delete view.data(); });
+        }
+        QAbstractButton* button = c.all ? static_cast<QAbstractButton*>(view->deleteAllButton())
+                                        : static_cast<QAbstractButton*>(view->deleteButtons().at(1));
+        button->click();
+        EXPECT_FALSE(view);
+        ASSERT_TRUE(eventually([&] { return !model->isDeletionInProgress(); }));
+        EXPECT_EQ(removed->taken(), c.removed);
+    }
 }
 
 } // namespace

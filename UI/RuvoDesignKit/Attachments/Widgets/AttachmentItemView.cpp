@@ -9,6 +9,7 @@
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QHBoxLayout>
+#include <QPointer>
 
 namespace RuvoDesignKit {
 
@@ -73,10 +74,17 @@ void AttachmentItemView::rebuildLabel() {
 void AttachmentItemView::preview() {
     // Nothing here previews in place: the file goes to the user's default application for as long as the hand-over
     // takes.
-    previewedURL_ = url_;
+    // The opener may close the list this file was opened from: it gets a copy, and nothing here is touched after
+    // it when this view went.
+    const Platform::Foundation::URL url = url_;
+    previewedURL_ = url;
     const auto desktop = Platform::Views::environment(*this).get(workspace);
     if (desktop) {
-        (void)desktop->open(url_);
+        const QPointer<AttachmentItemView> self(this);
+        (void)desktop->open(url);
+        if (!self) {
+            return;
+        }
     }
     previewedURL_.reset();
 }

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -250,9 +251,16 @@ void FileAttachmentView::rebuildDetails() {
 }
 
 void FileAttachmentView::preview() {
-    previewedURL_ = url_;
+    // The opener may close the list this file was opened from: it gets a copy, and nothing here is touched after
+    // it when this view went.
+    const Platform::Foundation::URL url = url_;
+    previewedURL_ = url;
     if (const auto desktop = Platform::Views::environment(*this).get(workspace)) {
-        (void)desktop->open(url_);
+        const QPointer<FileAttachmentView> self(this);
+        (void)desktop->open(url);
+        if (!self) {
+            return;
+        }
     }
     previewedURL_.reset();
 }

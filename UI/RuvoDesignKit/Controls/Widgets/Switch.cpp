@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 #include <utility>
 
@@ -67,8 +68,11 @@ Switch::Switch(Platform::Views::Binding<bool> value, std::string id, std::string
     toggle_->setChecked(model_.value());
     // The toggle draws the bound value: a click writes it, and the value read back decides the check mark.
     QObject::connect(toggle_, &QAbstractButton::clicked, this, [this](bool checked) {
+        const QPointer<Switch> self(this); // the owner may drop the switch when told
         model_.set(checked);
-        toggle_->setChecked(model_.value());
+        if (self) {
+            toggle_->setChecked(model_.value());
+        }
     });
     RuvoUIExtensions::trackAsInput(*toggle_, model_.id(), Platform::Views::Binding<bool>::constant(false),
                                    model_.changes());

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -229,7 +230,14 @@ bool DropdownOptionCell::event(QEvent* event) {
 
 void DropdownOptionCell::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEnabled() && onClick) {
-        onClick();
+        // The choice may give the list new rows or close it: the row may be gone when the call returns.
+        const QPointer<DropdownOptionCell> self(this);
+        const auto click = onClick;
+        click();
+        if (!self) {
+            event->accept();
+            return;
+        }
     }
     QWidget::mouseReleaseEvent(event);
 }

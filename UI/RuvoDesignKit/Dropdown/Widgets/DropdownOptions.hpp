@@ -3,6 +3,8 @@
 #include <RuvoDesignKit/Dropdown/DropdownListModel.hpp>
 #include <RuvoDesignKit/Dropdown/Widgets/DropdownOptionsView.hpp>
 
+#include <QPointer>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,9 +58,15 @@ protected:
         case ControlKey::upArrow:
             result = model_.upArrow();
             break;
-        case ControlKey::returnKey:
+        case ControlKey::returnKey: {
+            // The choice may close the list.
+            const QPointer<DropdownOptions> self(this);
             result = model_.returnKey();
+            if (!self) {
+                return result;
+            }
             break;
+        }
         default:
             break;
         }

@@ -128,9 +128,11 @@ void DropdownOptionsView::showRows(const std::vector<Row>& rows, std::optional<i
 }
 
 void DropdownOptionsView::rebuild(const std::vector<Row>& rows) {
+    // Later: a row's own click may be what brought the new rows.
     for (QWidget* row : rows_) {
         stack_->removeWidget(row);
-        delete row;
+        row->hide();
+        row->deleteLater();
     }
     rows_.clear();
     for (int index = 0; index < int(rows.size()); ++index) {

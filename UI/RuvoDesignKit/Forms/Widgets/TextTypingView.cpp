@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -116,10 +117,17 @@ void TextTypingView::mousePressEvent(QMouseEvent* event) {
 
 void TextTypingView::mouseReleaseEvent(QMouseEvent* event) {
     const QString link = event->button() == Qt::LeftButton ? linkAt(event->position().toPoint()) : QString();
-    if (!link.isEmpty() && link == pressedLink_) {
-        open(link);
-    }
+    const bool clicked = !link.isEmpty() && link == pressedLink_;
     pressedLink_.clear();
+    if (clicked) {
+        // The opener may close what shows this view.
+        const QPointer<TextTypingView> self(this);
+        open(link);
+        if (!self) {
+            event->accept();
+            return;
+        }
+    }
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -130,7 +138,8 @@ void TextTypingView::open(const QString& link) {
             continue;
         }
         if (const auto action = Platform::Views::environment(*this).get(openURL)) {
-            action(url);
+            const Platform::Foundation::URL opened = url; // the opener may give this view new content
+            action(opened);
         }
         return;
     }

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -328,7 +329,14 @@ void NSTextEditorView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Backspace && document()->isEmpty() && onEmptyBackspace) {
-        onEmptyBackspace();
+        // A copy, and nothing after it once this view went: the host may re-set or drop the editor from inside it.
+        const QPointer<NSTextEditorView> self(this);
+        const auto emptyBackspace = onEmptyBackspace;
+        emptyBackspace();
+        if (!self) {
+            event->accept();
+            return;
+        }
     }
     if (!event->text().isEmpty() && !isReadOnly()) {
         useTypingFormat();
@@ -340,8 +348,8 @@ void NSTextEditorView::pasteFromPasteboard(const QMimeData* fallback) {
     auto decision = pasteDecision(pasteboard());
     switch (decision.kind) {
     case PasteDecision::Kind::files:
-        if (onFilePasted) {
-            onFilePasted(std::move(decision.files));
+        if (const auto filePasted = onFilePasted) { // a copy: the host may re-set the editor from inside it
+            filePasted(std::move(decision.files));
         }
         return;
     case PasteDecision::Kind::plainText:

@@ -252,8 +252,10 @@ bool QueryInput::eventFilter(QObject* watched, QEvent* event) {
     if (editor_ && watched == &editor_->view() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // A copy: the host may drop the input from inside its submit.
+            const auto submit = submit_;
             return handleReturnKeyPress(modifierFlags(key->modifiers()), inputIsFocused_, shouldHandleReturnKeyPress_,
-                                        submit_) == KeyPressResult::handled;
+                                        submit) == KeyPressResult::handled;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -160,8 +161,9 @@ std::optional<MarkdownSelection> MarkdownTextView::currentSelection() const {
 }
 
 void MarkdownTextView::reportSelection() {
-    if (onSelection_) {
-        onSelection_(currentSelection());
+    // A copy: a host that re-sets the view from the report replaces the callback.
+    if (const auto report = onSelection_) {
+        report(currentSelection());
     }
 }
 
@@ -264,11 +266,18 @@ void MarkdownTextView::mouseMoveEvent(QMouseEvent* event) {
 void MarkdownTextView::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton) {
-        if (!pressedLink_.isEmpty() && !dragged_ && delegate_) {
-            delegate_->openLink(*this, pressedLink_.toStdString());
-        }
+        const std::string link = dragged_ ? std::string() : pressedLink_.toStdString();
         pressedLink_.clear();
         dragAnchor_.reset();
+        if (!link.empty() && delegate_) {
+            // The opener may re-set the markdown view, which can replace this text view.
+            const QPointer<MarkdownTextView> self(this);
+            delegate_->openLink(*this, link);
+            if (!self) {
+                event->accept();
+                return;
+            }
+        }
     }
     reportSelection();
 }

@@ -78,7 +78,8 @@ void OverlayWindow::closeAndNotify() {
     const QPointer self(this);
     close();
     if (self && onClose_) {
-        onClose_();
+        const auto onClose = onClose_; // a copy: closing may take this window down
+        onClose();
     }
 }
 

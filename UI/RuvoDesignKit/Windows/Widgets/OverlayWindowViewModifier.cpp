@@ -13,6 +13,7 @@
 #include <RuvoUIExtensions/Widgets/Hosting/CommandShortcutHostingView.hpp>
 
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -66,8 +67,7 @@ OverlayWindowViewModifier::OverlayWindowViewModifier(QWidget& presenter, Binding
         if (!isPresenting_.get()) {
             return KeyPressResult::ignored;
         }
-        isPresenting_.set(false);
-        presentingChanged();
+        endPresenting();
         return KeyPressResult::handled;
     });
     presenter.installEventFilter(this);
@@ -121,8 +121,7 @@ void OverlayWindowViewModifier::presentingChanged() {
 
 void OverlayWindowViewModifier::compactFormChanged(bool isCompact) {
     if (hasAppeared_ && isCompact && isPresenting_.get()) {
-        isPresenting_.set(false);
-        presentingChanged();
+        endPresenting();
     }
 }
 
@@ -137,10 +136,7 @@ void OverlayWindowViewModifier::present() {
     if (window_) {
         replaceContentView();
     } else {
-        window_ = std::make_unique<OverlayWindow>([this] {
-            isPresenting_.set(false);
-            presentingChanged();
-        });
+        window_ = std::make_unique<OverlayWindow>([this] { endPresenting(); });
         window_->setLevel(options_.level);
         window_->setHasShadow(options_.hasShadow);
         replaceContentView();
@@ -153,6 +149,17 @@ void OverlayWindowViewModifier::present() {
     }
     setOverlayWindowID(*window_, options_.identifier);
     updateWindowPosition();
+}
+
+void OverlayWindowViewModifier::endPresenting() {
+    // The host may drop the presenter, and this with it, once told: a copy of the binding, and nothing after it
+    // when this went.
+    const QPointer<OverlayWindowViewModifier> self(this);
+    const auto presenting = isPresenting_;
+    presenting.set(false);
+    if (self) {
+        presentingChanged();
+    }
 }
 
 void OverlayWindowViewModifier::dismiss() {

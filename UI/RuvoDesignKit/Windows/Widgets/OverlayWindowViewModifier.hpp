@@ -69,6 +69,8 @@ protected:
 private:
     void appear();
     void present();
+    /// The panel closed by itself (Escape, its window's own rules, a compact form): tells the binding and follows.
+    void endPresenting();
     void dismiss();
     void replaceContentView();
     void updateWindowPosition();

@@ -156,8 +156,9 @@ WindowSegmentedControlView::Segment& WindowSegmentedControlView::makeSegment(con
     segment->button = new ClassicWindowButtonStyle(symbol, this);
     segment->button->setObjectName(QString::fromStdString(item.id));
     connect(segment->button, &QAbstractButton::clicked, this, [segment = segment.get()] {
-        if (segment->action) {
-            segment->action();
+        // A copy: an action that sets the items again replaces the segment's own.
+        if (const auto action = segment->action) {
+            action();
         }
     });
     segment->tooltip = &tooltip(*segment->button, item.tooltip, Metrics::tooltipDelay,

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include <QAccessible>
 #include <QPointer>
@@ -83,6 +85,73 @@ TEST(RuvoSuggestionChips, AChipSubmitsItsRequestAndTheControlRefreshes) {
     OffscreenApplication::click(*row.view->refreshButton());
     EXPECT_EQ(row.submitted, std::vector<std::string>{"Clean up system junk"});
     EXPECT_EQ(row.refreshes, 1);
+}
+
+TEST(RuvoSuggestionChips, TheRowOutlivesWhatItsOwnHandlersDoToIt) {
+    const std::vector<Tip> nextPage{{ID::trashBins, "Empty the trash"}, {ID::systemJunk, "Clean up system junk"}};
+    struct Case {
+        const char* name;
+        bool refresh; // the refresh control's click, else the first chip's
+        std::function<void(QPointer<RuvoSuggestionChips>&)> reaction;
+        std::vector<std::string> chips; // afterwards, none when the row went
+    };
+    const Case cases[] = {
+        {"a chip hands the row its next page",
+         false,
+         [&](auto& view) { view->update(nextPage, 0, true); },
+         {"Empty the trash", "Clean up system junk"}},
+        {"a chip hands the row a refreshed page",
+         false,
+         [&](auto& view) { view->update(nextPage, 1, true); },
+         {"Empty the trash", "Clean up system junk"}},
+        {"a chip hands the row a shorter page",
+         false,
+         [](auto& view) { view->update({twoTips[1]}, 0, true); },
+         {"Empty the trash"}},
+        {"a chip deletes the row", false, [](auto& view) { delete view.data(); }, {}},
+        {"the control refreshes the page",
+         true,
+         [&](auto& view) { view->update(nextPage, 1, true); },
+         {"Empty the trash", "Clean up system junk"}},
+        {"the control deletes the row", true, [](auto& view) { delete view.data(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        QPointer<RuvoSuggestionChips> view;
+        std::vector<std::string> heard;
+        // The handlers read their own captures after the reaction: they must still be there.
+        auto log = std::make_shared<std::vector<std::string>>();
+        view = new RuvoSuggestionChips(twoTips, 0, true,
+                                       {[&, log](const std::string& request) {
+                                            c.reaction(view);
+                                            log->push_back(request);
+                                            heard.push_back(request);
+                                        },
+                                        [&, log] {
+                                            c.reaction(view);
+                                            log->push_back("refresh");
+                                            heard.push_back("refresh");
+                                        },
+                                        {}});
+        column->addWidget(view);
+        window.resize(700, 100);
+        OffscreenApplication::show(window);
+        OffscreenApplication::click(c.refresh ? *view->refreshButton() : *view->chips()[0]);
+        EXPECT_EQ(heard, std::vector<std::string>{c.refresh ? "refresh" : "Clean up system junk"});
+        OffscreenApplication::drain();
+        std::vector<std::string> chips;
+        if (view) {
+            if (auto* easing = view->stackAnimation()) {
+                easing->setCurrentTime(easing->duration());
+            }
+            for (auto* chip : view->chips()) {
+                chips.push_back(chip->text().toStdString());
+            }
+        }
+        EXPECT_EQ(chips, c.chips);
+    }
 }
 
 TEST(RuvoSuggestionChips, TheWidthIsReportedOnlyWhenItChanges) {
