@@ -79,7 +79,7 @@ void tipsRow(bool reload, const std::function<void(QPointer<TipsView>&)>& reacti
     EXPECT_EQ(*heard, std::vector<std::string>{reload ? "reload" : "trash"});
 }
 
-Card::Presentation presentation() {
+Card::Presentation cardPresentation() {
     return {"heapView", "Junk",  "Clear caches", "They rebuild", "Clearing",
             "Cleared",  "Clear", std::nullopt,   std::nullopt};
 }
@@ -89,11 +89,12 @@ Card::Presentation presentation() {
 void answerCard(bool alerted, const std::function<void(QPointer<CleanupCaseCardView>&,
                                                        const std::shared_ptr<ConfirmationCardViewModel>&)>& reaction) {
     Host host;
-    CardSpec spec{.rows = {cardRow("a", "A")}, .presentation = presentation()};
+    CardSpec spec{.rows = {cardRow("a", "A")}, .presentation = cardPresentation()};
     Card card = spec.card();
     if (alerted) {
         card = Card(card.identifier(), "2 GB", "", Card::State::pending(), spec.rows, {}, true, std::nullopt,
-                    presentation(), 0, Card::Kind::cleanup, true, std::nullopt, {}, {{"Sure?", "", "Yes", "No", {}}});
+                    cardPresentation(), 0, Card::Kind::cleanup, true, std::nullopt, {},
+                    {{"Sure?", "", "Yes", "No", {}}});
     }
     auto model = ConfirmationCardViewModel::make(ChatUIMessage::confirmationCardMessage(Testing::turnA(), card));
     QPointer<CleanupCaseCardView> view;
@@ -136,7 +137,7 @@ void clickConfirm(QPointer<CleanupCaseCardView>& view) {
 }
 
 void resetReply(const std::shared_ptr<ConfirmationCardViewModel>& model) {
-    CardSpec spec{.rows = {cardRow("a", "A"), cardRow("b", "B")}, .presentation = presentation(), .revision = 1};
+    CardSpec spec{.rows = {cardRow("a", "A"), cardRow("b", "B")}, .presentation = cardPresentation(), .revision = 1};
     model->setMessage(ChatUIMessage::confirmationCardMessage(Testing::turnA(), spec.card()));
 }
 

@@ -19,7 +19,7 @@ using Platform::Concurrency::ManualClock;
 using Platform::Views::OffscreenApplication;
 
 /// The view drawn over nothing: only what it paints itself.
-QImage drawn(QWidget& widget) {
+QImage drawnAlone(QWidget& widget) {
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -50,7 +50,7 @@ struct InputAnimationViewTest : testing::Test {
 TEST_F(InputAnimationViewTest, TheFirstTriggerValuePaintsNothing) {
     view.setTrigger(0);
     EXPECT_FALSE(view.isAnimating());
-    EXPECT_EQ(maximumAlpha(drawn(view)), 0);
+    EXPECT_EQ(maximumAlpha(drawnAlone(view)), 0);
     EXPECT_EQ(view.framesDrawn(), 0);
 }
 
@@ -60,7 +60,7 @@ TEST_F(InputAnimationViewTest, ATriggerPaintsWhileThePlayRunsAndStopsTheTimerAtI
     advance(0.5);
     view.step();
     EXPECT_TRUE(view.isAnimating());
-    EXPECT_GT(maximumAlpha(drawn(view)), 100);
+    EXPECT_GT(maximumAlpha(drawnAlone(view)), 100);
     EXPECT_GT(view.framesDrawn(), 0);
 
     advance(1.0);
@@ -70,7 +70,7 @@ TEST_F(InputAnimationViewTest, ATriggerPaintsWhileThePlayRunsAndStopsTheTimerAtI
     view.step();
     EXPECT_FALSE(view.isAnimating());
     const int frames = view.framesDrawn();
-    EXPECT_EQ(maximumAlpha(drawn(view)), 0);
+    EXPECT_EQ(maximumAlpha(drawnAlone(view)), 0);
     EXPECT_EQ(view.framesDrawn(), frames);
 
     // The next trigger plays again.
