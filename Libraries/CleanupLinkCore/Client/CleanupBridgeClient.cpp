@@ -244,7 +244,7 @@ private:
         } catch (const Platform::Foundation::EncodingError& error) {
             sent = error.description();
         }
-        if (sent.empty() && payload.size() > maximumFramePayloadSize) {
+        if (sent.empty() && payload.size() > CleanupBridgeClient::maximumRequestSize) {
             // The channel would refuse the frame before writing a byte: the link and the worker's scans are as
             // they were, so this is the caller's input at fault and not a lost worker.
             auto refused = oversizeRefusal(payload.size());
@@ -320,11 +320,11 @@ private:
         }
     }
 
-    /// The invalid-input answer for a request of `size` bytes that no frame can carry.
+    /// The invalid-input answer for a request of `size` bytes, more than is sent.
     static BridgeInvocationResult oversizeRefusal(std::size_t size) {
         const auto failure = AgentAbilitiesCore::CapabilityFailure::invalidInput(
             "arguments", fmt::format("they are too large to send to Sparrowick ({} bytes encoded, at most {})", size,
-                                     maximumFramePayloadSize));
+                                     CleanupBridgeClient::maximumRequestSize));
         const AgentAbilitiesCore::CapabilityResponse response(failure, AgentAbilitiesCore::CapabilityHost::rSkill);
         return {response.text(), response.structured(), response.isError()};
     }

@@ -29,6 +29,9 @@ public:
 
     /// The default wait for a worker that has answered before, in seconds.
     static constexpr double helloTimeout = 2.0;
+    /// The largest request sent, a quarter of a frame: the answer to a call may quote its arguments back in its
+    /// text, its document and a table, and still fits in the one frame it has to travel in.
+    static constexpr std::size_t maximumRequestSize = 1048576;
 
     CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> transport, Log log);
     CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> transport, HelloLimits limits, Log log);

@@ -12,6 +12,7 @@
 
 #include <Platform/Concurrency/ManualClock.hpp>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -34,6 +35,15 @@ using Platform::Foundation::UUID;
 
 constexpr const char* workerVariable = "CLEANUP_LINK_CORE_TESTS_BRIDGE_WORKER";
 
+/// The worker's calls: "answer_of" answers a text of as many bytes as its argument says, any other answers "ok".
+BridgeInvocationResult workerScript(const Testing::FakeCapabilityBridgePort::Call& call,
+                                    const CapabilityBridgePort::Progress&, const CapabilityBridgePort::Ask&) {
+    if (call.capability == "answer_of") {
+        return {std::string(static_cast<std::size_t>(*call.arguments.intValue()), 'x'), nullptr, false};
+    }
+    return {"ok " + call.capability, nullptr, false};
+}
+
 // Started with the variable naming the executable it expects of its parent, this test program is a bridge worker
 // on descriptor 3 until the stream ends.
 [[maybe_unused]] const bool servesWhenAsked = [] {
@@ -48,7 +58,7 @@ constexpr const char* workerVariable = "CLEANUP_LINK_CORE_TESTS_BRIDGE_WORKER";
     {
         CleanupBridgeServer server(
             std::make_shared<SocketPairServerTransport>(FrameChannel::make(3), [&] { ended.open(); }),
-            std::make_shared<Testing::FakeCapabilityBridgePort>(),
+            std::make_shared<Testing::FakeCapabilityBridgePort>(workerScript),
             std::make_shared<Testing::FakeBridgeEnablementProvider>(), [](const std::string&) {},
             [&] { return ProcessCodeCheck::failure(ProcessCodeCheck::CreatorOf{3}, parent, requirement); },
             [&](FrameSender sender) { return ProcessCodeCheck::failure(ProcessCodeCheck::SentBy{sender}, parent); });
@@ -173,6 +183,32 @@ TEST(BridgeOverSocketPair, AnotherProcessOnTheParentsEndIsRefused) {
                            CleanupBridgeMessage::InvocationResult{
                                id, BridgeInvocationResult::failure("untrusted_caller",
                                                                    "This rSkill only serves its declared hosts.")}}));
+}
+
+// An answer larger than a frame cannot travel: the worker answers the call with a failure in its place, and the
+// calls after it are served as before.
+TEST(BridgeOverSocketPair, AnAnswerTooLargeForAFrameBecomesAFailureOfItsCall) {
+    Testing::Recorder log;
+    CleanupBridgeClient client(std::make_shared<SocketPairClientTransport>(launcher(ownExecutable())),
+                               HelloLimits(2.0, 45.0, 5.0, 3, std::make_shared<Platform::Concurrency::ManualClock>()),
+                               [&](const std::string& line) { log.event(line); });
+    const std::int64_t fits = maximumFramePayloadSize - 200;
+    const auto served = client.invoke("answer_of", fits, {}, {}, {});
+    ASSERT_NE(served.as<BridgeInvocationOutcome::Served>(), nullptr) << served.description();
+    EXPECT_EQ(served.as<BridgeInvocationOutcome::Served>()->result.text.size(), static_cast<std::size_t>(fits));
+
+    const auto refused = client.invoke("answer_of", std::int64_t(maximumFramePayloadSize), {}, {}, {});
+    const auto* failure = refused.as<BridgeInvocationOutcome::Served>();
+    ASSERT_NE(failure, nullptr) << refused.description();
+    EXPECT_TRUE(failure->result.isError);
+    EXPECT_EQ(*failure->result.structured.objectValue()->find("code"),
+              Platform::Foundation::JSONValue(std::string(CleanupBridgeServer::resultTooLargeCode)));
+    EXPECT_THAT(failure->result.text,
+                testing::MatchesRegex("The call ran, but its answer is too large to send back from Sparrowick "
+                                      "\\(4194[0-9]+ bytes encoded, at most 4194304\\)\\. .*"));
+
+    EXPECT_EQ(client.invoke("scan_junk", nullptr, {}, {}, {}),
+              BridgeInvocationOutcome::served(BridgeInvocationResult("ok scan_junk", nullptr, false)));
 }
 
 } // namespace
