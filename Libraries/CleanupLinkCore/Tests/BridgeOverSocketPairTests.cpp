@@ -11,14 +11,22 @@
 #include <CleanupLinkCore/Wire/CleanupBridgeMessage.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Concurrency/Task.hpp>
+#include <Platform/Concurrency/Wait.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -35,11 +43,20 @@ using Platform::Foundation::UUID;
 
 constexpr const char* workerVariable = "CLEANUP_LINK_CORE_TESTS_BRIDGE_WORKER";
 
-/// The worker's calls: "answer_of" answers a text of as many bytes as its argument says, any other answers "ok".
+/// The worker's calls: "answer_of" answers a text of as many bytes as its argument says, "run_until_cancelled"
+/// reports half its progress and runs until its cancellation, any other answers "ok".
 BridgeInvocationResult workerScript(const Testing::FakeCapabilityBridgePort::Call& call,
-                                    const CapabilityBridgePort::Progress&, const CapabilityBridgePort::Ask&) {
+                                    const CapabilityBridgePort::Progress& progress, const CapabilityBridgePort::Ask&) {
     if (call.capability == "answer_of") {
         return {std::string(static_cast<std::size_t>(*call.arguments.intValue()), 'x'), nullptr, false};
+    }
+    if (call.capability == "run_until_cancelled") {
+        progress(0.5, std::nullopt);
+        std::mutex mutex;
+        std::condition_variable_any never;
+        std::unique_lock lock(mutex);
+        (void)Platform::Concurrency::waitUnlessCancelled(never, lock, [] { return false; });
+        return {"cancelled", nullptr, false};
     }
     return {"ok " + call.capability, nullptr, false};
 }
@@ -67,6 +84,20 @@ BridgeInvocationResult workerScript(const Testing::FakeCapabilityBridgePort::Cal
     }
     ::_exit(0);
 }();
+
+/// Whether every thread of `pid` has stopped, which a stop signal makes so only some time after it is sent.
+bool isStopped(pid_t pid) {
+    const auto tasks = std::filesystem::path("/proc") / std::to_string(pid) / "task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream file(task.path() / "stat");
+        const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const auto end = stat.rfind(')');
+        if (end == std::string::npos || end + 2 >= stat.size() || stat[end + 2] != 'T') {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string ownExecutable() {
     return std::filesystem::read_symlink("/proc/self/exe").string();
@@ -96,15 +127,19 @@ pid_t startWorker(int end, const std::string& expectedParent) {
     return pid;
 }
 
-/// Starts this test program as a worker on one end of a new socket pair, the way the skill server's launcher does.
-SocketPairClientTransport::Open launcher(std::string expectedParent) {
-    return [expectedParent]() -> std::expected<WorkerConnection, WorkerStartFailure> {
+/// Starts this test program as a worker on one end of a new socket pair, the way the skill server's launcher does;
+/// `started`, when given, learns its pid.
+SocketPairClientTransport::Open launcher(std::string expectedParent, std::shared_ptr<std::atomic<pid_t>> started = {}) {
+    return [expectedParent, started]() -> std::expected<WorkerConnection, WorkerStartFailure> {
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
             return std::unexpected(WorkerStartFailure::socketPairFailed);
         }
         const pid_t pid = startWorker(ends[1], expectedParent);
         ::close(ends[1]);
+        if (started) {
+            started->store(pid);
+        }
         if (pid < 0) {
             ::close(ends[0]);
             return std::unexpected(WorkerStartFailure::spawnFailed);
@@ -209,6 +244,33 @@ TEST(BridgeOverSocketPair, AnAnswerTooLargeForAFrameBecomesAFailureOfItsCall) {
 
     EXPECT_EQ(client.invoke("scan_junk", nullptr, {}, {}, {}),
               BridgeInvocationOutcome::served(BridgeInvocationResult("ok scan_junk", nullptr, false)));
+}
+
+// A worker serving a slow call still answers a hello; a stopped one does not, and the wait for it ends on the clock.
+TEST(BridgeOverSocketPair, AWorkerThatStoppedDoesNotAnswerWhileALiveOneDoes) {
+    const auto pid = std::make_shared<std::atomic<pid_t>>(0);
+    const auto clock = std::make_shared<Platform::Concurrency::ManualClock>();
+    CleanupBridgeClient client(std::make_shared<SocketPairClientTransport>(launcher(ownExecutable(), pid)),
+                               HelloLimits(2.0, 45.0, 5.0, 3, clock), [](const std::string&) {});
+    Testing::Latch running;
+    const Platform::Concurrency::Task<BridgeInvocationOutcome> call([&] {
+        return client.invoke("run_until_cancelled", nullptr, [&](double, const auto&) { running.open(); }, {}, {});
+    });
+    running.wait();
+    EXPECT_TRUE(client.workerAnswers(2.0));
+
+    ASSERT_EQ(::kill(*pid, SIGSTOP), 0);
+    while (!isStopped(*pid)) {
+        std::this_thread::yield();
+    }
+    const Platform::Concurrency::Task<bool> frozen([&] { return client.workerAnswers(2.0); });
+    clock->waitForSleeperUntil(clock->now() + Platform::Concurrency::Duration::seconds(2.0));
+    clock->advance(Platform::Concurrency::Duration::seconds(2.0));
+    EXPECT_FALSE(frozen.value());
+
+    ASSERT_EQ(::kill(*pid, SIGCONT), 0);
+    call.cancel();
+    EXPECT_EQ(call.value(), BridgeInvocationOutcome::cancelled());
 }
 
 } // namespace
