@@ -348,12 +348,16 @@ RSkillServer::Run::Run(const Configuration& configuration, std::shared_ptr<const
         bool stoppedAnswering = false;
         {
             std::unique_lock lock(state->mutex);
-            for (;;) {
-                state->changed.wait(lock, [&] { return state->answered || state->terminated || state->inputEnded; });
-                if (state->answered || state->terminated) {
+            state->changed.wait(lock, [&] { return state->answered || state->terminated || state->inputEnded; });
+            // The input is over while calls may run: they are awaited as long as their work answers.
+            while (!state->answered && !state->terminated) {
+                lock.unlock();
+                const bool answers = handler->workAnswers(grace);
+                lock.lock();
+                if (!answers && !state->answered) {
+                    stoppedAnswering = true;
                     break;
                 }
-                // The input is over while calls run: they are awaited as long as their work answers.
                 state->checkDue = false;
                 lock.unlock();
                 const Concurrency::Task<void> period([clock, grace, state] {
@@ -366,20 +370,10 @@ RSkillServer::Run::Run(const Configuration& configuration, std::shared_ptr<const
                 });
                 lock.lock();
                 state->changed.wait(lock, [&] { return state->answered || state->terminated || state->checkDue; });
-                if (state->answered || state->terminated) {
-                    lock.unlock();
-                    period.cancel();
-                    (void)period.result();
-                    lock.lock();
-                    break;
-                }
                 lock.unlock();
-                const bool answers = handler->workAnswers(grace);
+                period.cancel();
+                (void)period.result();
                 lock.lock();
-                if (!answers) {
-                    stoppedAnswering = true;
-                    break;
-                }
             }
             state->muted = true;
         }

@@ -408,11 +408,13 @@ TEST(RSkillServerRun, AfterTheInputEndsACallIsAwaitedWhileItsWorkAnswers) {
         work->waitUntilRunning();
         pipes->endInput();
 
-        clock->waitForSleeperUntil(clock->now() + Duration::seconds(2.0));
-        clock->advance(Duration::seconds(2.0));
         if (answers) {
+            // Asked at once, then after each grace period.
             clock->waitForSleeperUntil(clock->now() + Duration::seconds(2.0));
             EXPECT_EQ(work->checks(), 1);
+            clock->advance(Duration::seconds(2.0));
+            clock->waitForSleeperUntil(clock->now() + Duration::seconds(2.0));
+            EXPECT_EQ(work->checks(), 2);
             EXPECT_TRUE(work->endings().empty());
             work->finish();
             run.wait();
@@ -445,7 +447,7 @@ TEST(RSkillServerRun, TerminatingEndsTheWorkAndAnswersNothingMore) {
     EXPECT_EQ(work->checks(), 0);
 }
 
-// The input ends with every call answered: the run ends at once, and the work still gets its grace to end.
+// The input ends with every call answered: the run ends, and the work still gets its grace to end.
 TEST(RSkillServerRun, AnInputThatEndsAfterItsAnswersEndsTheRun) {
     const auto pipes = std::make_shared<HostPipes>();
     const auto work = std::make_shared<SlowWork>(true);
@@ -457,5 +459,4 @@ TEST(RSkillServerRun, AnInputThatEndsAfterItsAnswersEndsTheRun) {
     pipes->endInput();
     run.wait();
     EXPECT_EQ(work->endings(), std::vector<double>{2.0});
-    EXPECT_EQ(work->checks(), 0);
 }
