@@ -274,6 +274,7 @@ struct RSkillServer::Run::State {
     bool checkDue = false;   // guarded by mutex: a grace period passed while calls ran
     bool muted = false;      // guarded by mutex: nothing more goes to the agent host
     bool ended = false;      // guarded by mutex
+    int running = 0;         // guarded by mutex: calls in the handler
 
     void note(bool State::*flag) {
         {
@@ -328,6 +329,40 @@ private:
     const std::shared_ptr<State> state_;
 };
 
+/// The run's handler, counting the calls in it: work is asked about only while calls need it.
+class CountedHandling final : public RSkillToolHandling {
+public:
+    using State = RSkillServer::Run::State;
+
+    CountedHandling(std::shared_ptr<const RSkillToolHandling> inner, std::shared_ptr<State> state)
+        : inner_(std::move(inner)), state_(std::move(state)) {}
+
+    ToolCallOutcome handle(const std::string& toolName, std::string_view arguments,
+                           const ToolCallContext& context) const override {
+        count(1);
+        struct Done {
+            const CountedHandling& handling;
+            ~Done() { handling.count(-1); }
+        } done{*this};
+        return inner_->handle(toolName, arguments, context);
+    }
+    std::pair<int, int> handlingVersion() const override { return inner_->handlingVersion(); }
+    bool workAnswers(double seconds) const override { return inner_->workAnswers(seconds); }
+    void endWork(double seconds) const override { inner_->endWork(seconds); }
+
+private:
+    void count(int change) const {
+        {
+            const std::lock_guard lock(state_->mutex);
+            state_->running += change;
+        }
+        state_->changed.notify_all();
+    }
+
+    const std::shared_ptr<const RSkillToolHandling> inner_;
+    const std::shared_ptr<State> state_;
+};
+
 } // namespace
 
 RSkillServer::Run::Run(const Configuration& configuration, std::shared_ptr<const RSkillToolHandling> handler,
@@ -340,7 +375,7 @@ RSkillServer::Run::Run(const Configuration& configuration, std::shared_ptr<const
     thread_ = std::thread([configuration, handler = std::move(handler), transport = std::move(transport), grace,
                            clock = std::move(clock), state = state_] {
         const auto watched = std::make_shared<WatchedTransport>(transport, state);
-        const auto server = serve(configuration, handler, watched);
+        const auto server = serve(configuration, std::make_shared<CountedHandling>(handler, state), watched);
         std::thread loop([&] {
             server->wait();
             state->note(&State::answered);
@@ -351,6 +386,11 @@ RSkillServer::Run::Run(const Configuration& configuration, std::shared_ptr<const
             state->changed.wait(lock, [&] { return state->answered || state->terminated || state->inputEnded; });
             // The input is over while calls may run: they are awaited as long as their work answers.
             while (!state->answered && !state->terminated) {
+                if (state->running == 0) {
+                    state->changed.wait(
+                        lock, [&] { return state->answered || state->terminated || state->running > 0; });
+                    continue;
+                }
                 lock.unlock();
                 const bool answers = handler->workAnswers(grace);
                 lock.lock();

@@ -447,7 +447,7 @@ TEST(RSkillServerRun, TerminatingEndsTheWorkAndAnswersNothingMore) {
     EXPECT_EQ(work->checks(), 0);
 }
 
-// The input ends with every call answered: the run ends, and the work still gets its grace to end.
+// The input ends with every call answered: the run ends at once, and the work still gets its grace to end.
 TEST(RSkillServerRun, AnInputThatEndsAfterItsAnswersEndsTheRun) {
     const auto pipes = std::make_shared<HostPipes>();
     const auto work = std::make_shared<SlowWork>(true);
@@ -459,4 +459,5 @@ TEST(RSkillServerRun, AnInputThatEndsAfterItsAnswersEndsTheRun) {
     pipes->endInput();
     run.wait();
     EXPECT_EQ(work->endings(), std::vector<double>{2.0});
+    EXPECT_EQ(work->checks(), 0) << "no call ran, so no work was asked about";
 }

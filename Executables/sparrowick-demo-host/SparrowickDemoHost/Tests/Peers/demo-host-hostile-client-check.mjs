@@ -77,11 +77,12 @@ function rawServer() {
   return session;
 }
 
+const slowIDs = Array.from({ length: 12 }, (_, index) => `login.slow.${index}.${"y".repeat(60 * 1024)}`);
 const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
-/// A raw server whose worker is stopped (SIGSTOP) just after it received a call: a scan is sent and the worker
-/// stopped once the scan is forwarded; when the worker served it before it stopped, it goes on and the next scan
-/// tries again.
+/// A raw server whose worker is stopped (SIGSTOP) just after it received a call: a removal of large ids (which
+/// takes the worker a while to read and answer) is sent and the worker stopped once the call is forwarded; when
+/// the worker served it before it stopped, it goes on and the next call tries again.
 async function frozenWorkerWithACallInFlight() {
   const session = rawServer();
   session.call(1, "scan_junk", {});
@@ -90,10 +91,10 @@ async function frozenWorkerWithACallInFlight() {
   assert.ok(worker > 0, session.errors);
   for (let id = 2; id < 40; ++id) {
     const forwarded = [...session.errors.matchAll(/bridge: invoke (\S+) forwarded to the worker/g)].length;
-    session.call(id, "scan_junk", {});
+    session.call(id, "remove_performance_items", { items: slowIDs });
     const request = await until(
       () => [...session.errors.matchAll(/bridge: invoke (\S+) forwarded to the worker/g)][forwarded]?.[1],
-      "the scan to reach the worker",
+      "the call to reach the worker",
     );
     process.kill(worker, "SIGSTOP");
     await until(() => isStopped(worker), "the worker to stop");
@@ -102,9 +103,9 @@ async function frozenWorkerWithACallInFlight() {
       return { session, worker, id };
     }
     process.kill(worker, "SIGCONT");
-    await until(() => session.answer(id), "the scan served before the stop");
+    await until(() => session.answer(id), "the call served before the stop");
   }
-  throw new Error(`the worker always served its scan before it stopped:\n${session.errors}`);
+  throw new Error(`the worker always served its call before it stopped:\n${session.errors}`);
 }
 
 async function endsWithin(session, worker, from, limit, what) {
