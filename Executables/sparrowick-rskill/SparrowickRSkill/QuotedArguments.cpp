@@ -47,22 +47,40 @@ std::size_t occurrence(std::string_view haystack, std::string_view needle, std::
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) - haystack.data()) : std::string::npos;
 }
 
-/// Replaces every quote of `argument`, as written, by its kept part and the ellipsis.
-void cutRaw(std::string& text, const LongArgument& argument) {
-    std::size_t at = occurrence(text, argument.text, 0);
-    if (at == std::string::npos) {
+/// One quote to cut: the bytes [from, to) of a text become `replacement`.
+struct Cut {
+    std::size_t from;
+    std::size_t to;
+    std::string replacement;
+};
+
+/// `text` with `cuts` made, in one pass; a cut that overlaps an earlier one is left out.
+void apply(std::string& text, std::vector<Cut>& cuts) {
+    if (cuts.empty()) {
         return;
     }
+    std::ranges::stable_sort(cuts, [](const Cut& a, const Cut& b) { return a.from < b.from; });
     std::string cut;
     std::size_t from = 0;
-    for (; at != std::string::npos; at = occurrence(text, argument.text, from)) {
-        cut.append(text, from, at - from);
-        cut.append(argument.text, 0, argument.keptBytes);
-        cut.append(QuotedArguments::ellipsis);
-        from = at + argument.text.size();
+    for (const auto& each : cuts) {
+        if (each.from < from) {
+            continue;
+        }
+        cut.append(text, from, each.from - from);
+        cut.append(each.replacement);
+        from = each.to;
     }
     cut.append(text, from);
     text = std::move(cut);
+}
+
+/// The quotes of `argument` in `text` as written.
+void findRaw(std::string_view text, const LongArgument& argument, std::vector<Cut>& cuts) {
+    for (std::size_t at = occurrence(text, argument.text, 0); at != std::string::npos;
+         at = occurrence(text, argument.text, at + argument.text.size())) {
+        cuts.push_back({at, at + argument.text.size(),
+                        argument.text.substr(0, argument.keptBytes) + std::string(QuotedArguments::ellipsis)});
+    }
 }
 
 /// The characters that model-facing texts escape with a backslash, and the line breaks they write as blanks.
@@ -91,17 +109,23 @@ std::string blanked(std::string_view text) {
     return result;
 }
 
-/// Replaces every quote of `argument` written with backslashes before some of its characters, or with its line
-/// breaks as blanks: the text is searched with its escaping backslashes left out, and each quote keeps the text
-/// of its kept part as it was written.
-void cutEscaped(std::string& text, const LongArgument& argument) {
-    const std::string needle = blanked(argument.text);
-    const std::size_t keptBytes = blanked(std::string_view(argument.text).substr(0, argument.keptBytes)).size();
-    if (needle == argument.text && !std::ranges::any_of(argument.text, isEscaped)) {
-        return; // written no other way than as it is
+/// Cuts the quotes of `arguments` written with backslashes before some of their characters, or with their line
+/// breaks as blanks: the text is searched once with its escaping backslashes left out, and each quote keeps the
+/// text of its kept part as it was written.
+void cutEscaped(std::string& text, const std::vector<LongArgument>& arguments) {
+    std::vector<std::pair<std::string, std::size_t>> needles; // blanked, with the bytes kept of it
+    for (const auto& argument : arguments) {
+        std::string needle = blanked(argument.text);
+        if (needle != argument.text || std::ranges::any_of(argument.text, isEscaped)) {
+            const std::size_t kept = blanked(std::string_view(argument.text).substr(0, argument.keptBytes)).size();
+            needles.emplace_back(std::move(needle), kept);
+        }
+    }
+    if (needles.empty()) {
+        return; // each written no other way than as it is
     }
     std::string unescaped;
-    std::vector<std::uint32_t> starts; // where each character of `unescaped` is written in `text`, escape included
+    std::vector<std::uint32_t> starts; // where each byte of `unescaped` is written in `text`, escape included
     unescaped.reserve(text.size());
     starts.reserve(text.size() + 1);
     for (std::size_t index = 0; index < text.size(); ++index) {
@@ -113,34 +137,34 @@ void cutEscaped(std::string& text, const LongArgument& argument) {
         starts.push_back(static_cast<std::uint32_t>(start));
     }
     starts.push_back(static_cast<std::uint32_t>(text.size()));
-    std::size_t at = occurrence(unescaped, needle, 0);
-    if (at == std::string::npos) {
-        return;
+    std::vector<Cut> cuts;
+    for (const auto& [needle, kept] : needles) {
+        for (std::size_t at = occurrence(unescaped, needle, 0); at != std::string::npos;
+             at = occurrence(unescaped, needle, at + needle.size())) {
+            cuts.push_back(
+                {starts[at], starts[at + needle.size()],
+                 text.substr(starts[at], starts[at + kept] - starts[at]) + std::string(QuotedArguments::ellipsis)});
+        }
     }
-    std::string cut;
-    std::size_t from = 0; // in `text`
-    for (; at != std::string::npos; at = occurrence(unescaped, needle, at + needle.size())) {
-        cut.append(text, from, starts[at] - from);
-        cut.append(text, starts[at], starts[at + keptBytes] - starts[at]);
-        cut.append(QuotedArguments::ellipsis);
-        from = starts[at + needle.size()];
-    }
-    cut.append(text, from);
-    text = std::move(cut);
+    apply(text, cuts);
 }
 
-void cutStrings(JSONValue& value, const LongArgument& argument) {
+void cutStrings(JSONValue& value, const std::vector<LongArgument>& arguments) {
     if (const auto* text = value.stringValue()) {
-        if (text->size() >= argument.text.size()) {
-            std::string cut(*text);
-            cutRaw(cut, argument);
-            if (cut.size() != text->size()) {
-                value = JSONValue(std::move(cut));
+        std::vector<Cut> cuts;
+        for (const auto& argument : arguments) {
+            if (text->size() >= argument.text.size()) {
+                findRaw(*text, argument, cuts);
             }
+        }
+        if (!cuts.empty()) {
+            std::string cut(*text);
+            apply(cut, cuts);
+            value = JSONValue(std::move(cut));
         }
     } else if (auto* array = value.arrayValue()) {
         for (auto& element : *array) {
-            cutStrings(element, argument);
+            cutStrings(element, arguments);
         }
     } else if (auto* object = value.objectValue()) {
         std::vector<std::string> keys;
@@ -148,7 +172,7 @@ void cutStrings(JSONValue& value, const LongArgument& argument) {
             keys.push_back(key);
         }
         for (const auto& key : keys) {
-            cutStrings(*object->find(key), argument);
+            cutStrings(*object->find(key), arguments);
         }
     }
 }
@@ -158,11 +182,27 @@ void cutStrings(JSONValue& value, const LongArgument& argument) {
 void QuotedArguments::cut(CleanupLinkCore::BridgeInvocationResult& result, const JSONValue& arguments) {
     std::vector<LongArgument> quotable;
     collect(arguments, quotable);
-    for (const auto& argument : quotable) {
-        cutRaw(result.text, argument);
-        cutEscaped(result.text, argument);
-        cutStrings(result.structured, argument);
+    if (quotable.empty()) {
+        return;
     }
+    // The longest first, so that an argument holding another is cut whole; each once, and no more of them than
+    // the bound on work allows.
+    std::ranges::sort(quotable, [](const LongArgument& a, const LongArgument& b) {
+        return a.text.size() != b.text.size() ? a.text.size() > b.text.size() : a.text < b.text;
+    });
+    quotable.erase(std::unique(quotable.begin(), quotable.end(),
+                               [](const LongArgument& a, const LongArgument& b) { return a.text == b.text; }),
+                   quotable.end());
+    if (quotable.size() > maximumCutArguments) {
+        quotable.resize(maximumCutArguments);
+    }
+    std::vector<Cut> cuts;
+    for (const auto& argument : quotable) {
+        findRaw(result.text, argument, cuts);
+    }
+    apply(result.text, cuts);
+    cutEscaped(result.text, quotable);
+    cutStrings(result.structured, quotable);
 }
 
 } // namespace SparrowickRSkill

@@ -19,6 +19,9 @@ struct QuotedArguments {
     /// is ever cut.
     static constexpr std::size_t maximumLength = 256;
     static constexpr std::string_view ellipsis = "\u2026";
+    /// The most long arguments whose quotes are cut, the longest first: each costs a search of the whole answer,
+    /// and the bound on a request's size already caps what the others can quote.
+    static constexpr std::size_t maximumCutArguments = 64;
 
     /// Cuts every quote of a long string of `arguments` (their values, at any depth) in `result`: in its text,
     /// written as it is or with backslashes before characters (as names are escaped for the model), and in the

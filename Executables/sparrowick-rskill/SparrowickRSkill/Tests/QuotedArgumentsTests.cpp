@@ -75,5 +75,30 @@ TEST(QuotedArguments, TheDocumentsStringsAreCutAndTheRestKept) {
     EXPECT_EQ(result.text, "Removed 0 of 1 login items.");
 }
 
+// An argument that holds another is cut whole, at its own bound; past the 64 longest, quotes stay whole, since each
+// argument costs a search of the whole answer.
+TEST(QuotedArguments, TheLongestArgumentsAreCutFirstAndUpToABound) {
+    const std::size_t bound = QuotedArguments::maximumLength;
+    const std::string inner = repeated("q", bound + 50);
+    const std::string outer = inner + repeated("r", 100);
+    BridgeInvocationResult nesting(outer + " holds " + inner, nullptr, false);
+    QuotedArguments::cut(nesting, JSONArray{inner, outer});
+    EXPECT_EQ(nesting.text, repeated("q", bound) + ellipsis + " holds " + repeated("q", bound) + ellipsis);
+
+    JSONArray many;
+    std::string text;
+    for (std::size_t index = 0; index <= QuotedArguments::maximumCutArguments; ++index) {
+        const std::string name = std::to_string(index) + repeated("m", bound + index);
+        many.push_back(name);
+        text += name + "\n";
+    }
+    BridgeInvocationResult result(text, nullptr, false);
+    QuotedArguments::cut(result, many);
+    const std::string shortest = "0" + repeated("m", bound);
+    EXPECT_NE(result.text.find(shortest + "\n"), std::string::npos) << "the shortest is left whole";
+    const std::string longest = std::to_string(QuotedArguments::maximumCutArguments);
+    EXPECT_NE(result.text.find(longest + repeated("m", bound - longest.size()) + ellipsis), std::string::npos);
+}
+
 } // namespace
 } // namespace SparrowickRSkill
