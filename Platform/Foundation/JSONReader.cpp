@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace Platform::Foundation {
@@ -31,6 +33,9 @@ public:
     using number_float_t = double;
     using string_t = std::string;
     using binary_t = nlohmann::json::binary_t;
+
+    /// Keeps `kept` levels and reads deeper containers through as null; none keeps up to `maximumDepth`.
+    explicit Builder(std::optional<std::size_t> kept = std::nullopt) : kept_(kept) {}
 
     JSONValue root;
     std::string failure;
@@ -78,7 +83,9 @@ public:
 
 private:
     bool place(JSONValue value) {
-        insert(std::move(value));
+        if (skipped_ == 0) {
+            insert(std::move(value));
+        }
         return true;
     }
 
@@ -98,6 +105,15 @@ private:
     }
 
     bool open(JSONValue container) {
+        if (skipped_ > 0) {
+            ++skipped_;
+            return true;
+        }
+        if (kept_ && stack_.size() >= *kept_) {
+            insert(JSONValue());
+            skipped_ = 1;
+            return true;
+        }
         if (stack_.size() >= JSONReader::maximumDepth) {
             tooDeep = true;
             failure = "Too many nested arrays or objects.";
@@ -109,10 +125,17 @@ private:
     }
 
     bool close() {
+        if (skipped_ > 0) {
+            --skipped_;
+            return true;
+        }
         stack_.pop_back();
         return true;
     }
 
+    const std::optional<std::size_t> kept_;
+    /// The containers open below the kept levels.
+    std::size_t skipped_ = 0;
     std::vector<JSONValue*> stack_;
     std::string pendingKey_;
 };
@@ -126,8 +149,8 @@ private:
 /// malformed or overflowing numbers it also refuses fail with its own description. It also reads the documents
 /// simdjson finds too deep, because simdjson counts an empty innermost container one level short of one that holds a
 /// value; this reader counts every container alike against `maximumDepth`.
-JSONValue readWithEvents(std::string_view text) {
-    Builder builder;
+JSONValue readWithEvents(std::string_view text, std::optional<std::size_t> kept = std::nullopt) {
+    Builder builder(kept);
     bool parsed = false;
     try {
         parsed = nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true);
@@ -230,6 +253,16 @@ JSONValue detail::ParsedDocument::takeValue() {
 
 JSONValue JSONReader::read(std::string_view text) {
     return detail::ParsedDocument(text).takeValue();
+}
+
+JSONValue JSONReader::readTop(std::string_view text, std::size_t levels) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    if (text.find('\0') != std::string_view::npos) {
+        fail("Unescaped NUL character.");
+    }
+    return readWithEvents(text, std::min(levels, maximumDepth));
 }
 
 } // namespace Platform::Foundation

@@ -15,6 +15,10 @@ public:
     static constexpr std::size_t maximumDepth = 512;
 
     [[nodiscard]] static JSONValue read(std::string_view text);
+    /// Reads `text` as `read` does but keeps only `levels` levels of arrays and objects (at most `maximumDepth`):
+    /// deeper ones are read through and checked alike, however deep they go, and each stands as null. For text that
+    /// `read` refuses for its depth alone, such as a request whose identifier must still be answered.
+    [[nodiscard]] static JSONValue readTop(std::string_view text, std::size_t levels);
 };
 
 } // namespace Platform::Foundation

@@ -5,6 +5,8 @@
 #include <Platform/Foundation/JSONReader.hpp>
 #include <Platform/Foundation/JSONWriter.hpp>
 
+#include <string>
+
 namespace Platform::MCP {
 
 namespace {
@@ -14,6 +16,30 @@ using Foundation::JSONValue;
 
 JSONRPCErrorResponse invalid(std::optional<RequestID> id) {
     return {std::move(id), {MCPError::invalidRequest, "Invalid Request", std::nullopt}};
+}
+
+/// What text the reader refuses is answered with: a parse error, unless it is JSON nested deeper than the reader
+/// reads, which is answered by its identifier; a client's answer to a request of the server, nested so deep, is
+/// taken as an error for that request, so that its waiter ends.
+std::expected<JSONRPCMessage, JSONRPCErrorResponse> unreadable(std::string_view text) {
+    JSONValue top;
+    try {
+        top = Foundation::JSONReader::readTop(text, 1);
+    } catch (const std::exception&) {
+        return std::unexpected(JSONRPCErrorResponse{std::nullopt, {MCPError::parseError, "Parse error", std::nullopt}});
+    }
+    const JSONObject* object = top.objectValue();
+    const JSONValue* idValue = object ? object->find("id") : nullptr;
+    std::optional<RequestID> id = idValue ? RequestID::from(*idValue) : std::nullopt;
+    JSONRPCErrorResponse refused{
+        std::move(id),
+        {MCPError::invalidRequest,
+         "Invalid Request: nested more than " + std::to_string(Foundation::JSONReader::maximumDepth) + " levels deep",
+         std::nullopt}};
+    if (refused.id && !object->contains("method") && (object->contains("result") || object->contains("error"))) {
+        return JSONRPCMessage(std::move(refused));
+    }
+    return std::unexpected(std::move(refused));
 }
 
 std::optional<JSONValue> member(const JSONObject& object, std::string_view key) {
@@ -28,7 +54,7 @@ std::expected<JSONRPCMessage, JSONRPCErrorResponse> JSONRPCMessage::decode(std::
     try {
         document = Foundation::JSONReader::read(text);
     } catch (const std::exception&) {
-        return std::unexpected(JSONRPCErrorResponse{std::nullopt, {MCPError::parseError, "Parse error", std::nullopt}});
+        return unreadable(text);
     }
     const JSONObject* object = document.objectValue();
     if (!object) {

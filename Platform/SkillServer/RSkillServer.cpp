@@ -3,13 +3,19 @@
 #include <Platform/MCP/MCPError.hpp>
 #include <Platform/MCP/StdioTransport.hpp>
 
+#include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/ContinuousClock.hpp>
+#include <Platform/Concurrency/Task.hpp>
 #include <Platform/Foundation/JSONReader.hpp>
 #include <Platform/Foundation/JSONWriter.hpp>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -258,6 +264,217 @@ std::unique_ptr<MCP::Server> RSkillServer::serve(const Configuration& configurat
     return server;
 }
 
+/// How a run stands; every flag only ever goes from false to true.
+struct RSkillServer::Run::State {
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    bool inputEnded = false; // guarded by mutex: the agent host's input is over
+    bool answered = false;   // guarded by mutex: the server's loop ended, every call read answered
+    bool terminated = false; // guarded by mutex
+    bool checkDue = false;   // guarded by mutex: a grace period passed while calls ran
+    bool muted = false;      // guarded by mutex: nothing more goes to the agent host
+    bool ended = false;      // guarded by mutex
+    int running = 0;         // guarded by mutex: calls in the handler
+
+    void note(bool State::*flag) {
+        {
+            const std::lock_guard lock(mutex);
+            this->*flag = true;
+        }
+        changed.notify_all();
+    }
+};
+
+namespace {
+
+/// The agent host's transport as the run's server sees it: the end of its input is noted, and nothing is written
+/// once the run has ended.
+class WatchedTransport final : public MCP::Transport {
+public:
+    using State = RSkillServer::Run::State;
+
+    WatchedTransport(std::shared_ptr<MCP::Transport> inner, std::shared_ptr<State> state)
+        : inner_(std::move(inner)),
+          stream_(Concurrency::AsyncThrowingStream<std::string>::unfolding(
+              [messages = inner_->messages().makeIterator(), state]() mutable -> std::optional<std::string> {
+                  std::optional<std::string> next;
+                  try {
+                      next = messages.next();
+                  } catch (...) {
+                      state->note(&State::inputEnded);
+                      throw;
+                  }
+                  if (!next) {
+                      state->note(&State::inputEnded);
+                  }
+                  return next;
+              })),
+          state_(std::move(state)) {}
+
+    void send(std::string message) override {
+        {
+            const std::lock_guard lock(state_->mutex);
+            if (state_->muted) {
+                throw MCP::MCPError::closed();
+            }
+        }
+        inner_->send(std::move(message));
+    }
+    Concurrency::AsyncThrowingStream<std::string> messages() override { return stream_; }
+    void close() override { inner_->close(); }
+
+private:
+    const std::shared_ptr<MCP::Transport> inner_;
+    const Concurrency::AsyncThrowingStream<std::string> stream_;
+    const std::shared_ptr<State> state_;
+};
+
+/// The run's handler, counting the calls in it: work is asked about only while calls need it.
+class CountedHandling final : public RSkillToolHandling {
+public:
+    using State = RSkillServer::Run::State;
+
+    CountedHandling(std::shared_ptr<const RSkillToolHandling> inner, std::shared_ptr<State> state)
+        : inner_(std::move(inner)), state_(std::move(state)) {}
+
+    ToolCallOutcome handle(const std::string& toolName, std::string_view arguments,
+                           const ToolCallContext& context) const override {
+        count(1);
+        struct Done {
+            const CountedHandling& handling;
+            ~Done() { handling.count(-1); }
+        } done{*this};
+        return inner_->handle(toolName, arguments, context);
+    }
+    std::pair<int, int> handlingVersion() const override { return inner_->handlingVersion(); }
+    bool workAnswers(double seconds) const override { return inner_->workAnswers(seconds); }
+    void endWork(double seconds) const override { inner_->endWork(seconds); }
+
+private:
+    void count(int change) const {
+        {
+            const std::lock_guard lock(state_->mutex);
+            state_->running += change;
+        }
+        state_->changed.notify_all();
+    }
+
+    const std::shared_ptr<const RSkillToolHandling> inner_;
+    const std::shared_ptr<State> state_;
+};
+
+} // namespace
+
+RSkillServer::Run::Run(const Configuration& configuration, std::shared_ptr<const RSkillToolHandling> handler,
+                       std::shared_ptr<MCP::Transport> transport, double grace,
+                       std::shared_ptr<const Concurrency::Clock> clock)
+    : state_(std::make_shared<State>()) {
+    if (!clock) {
+        clock = Concurrency::ContinuousClock::shared();
+    }
+    thread_ = std::thread([configuration, handler = std::move(handler), transport = std::move(transport), grace,
+                           clock = std::move(clock), state = state_] {
+        const auto watched = std::make_shared<WatchedTransport>(transport, state);
+        const auto server = serve(configuration, std::make_shared<CountedHandling>(handler, state), watched);
+        std::thread loop([&] {
+            server->wait();
+            state->note(&State::answered);
+        });
+        bool stoppedAnswering = false;
+        {
+            std::unique_lock lock(state->mutex);
+            state->changed.wait(lock, [&] { return state->answered || state->terminated || state->inputEnded; });
+            // The input is over while calls may run: they are awaited as long as their work answers.
+            while (!state->answered && !state->terminated) {
+                if (state->running == 0) {
+                    state->changed.wait(
+                        lock, [&] { return state->answered || state->terminated || state->running > 0; });
+                    continue;
+                }
+                lock.unlock();
+                const bool answers = handler->workAnswers(grace);
+                lock.lock();
+                if (!answers && !state->answered) {
+                    stoppedAnswering = true;
+                    break;
+                }
+                state->checkDue = false;
+                lock.unlock();
+                const Concurrency::Task<void> period([clock, grace, state] {
+                    try {
+                        clock->sleepFor(Concurrency::Duration::seconds(grace));
+                    } catch (const Concurrency::CancellationError&) {
+                        return;
+                    }
+                    state->note(&State::checkDue);
+                });
+                lock.lock();
+                state->changed.wait(lock, [&] { return state->answered || state->terminated || state->checkDue; });
+                lock.unlock();
+                period.cancel();
+                (void)period.result();
+                lock.lock();
+            }
+            state->muted = true;
+        }
+        // Work that stopped answering is not waited for: it would only be killed after the grace.
+        handler->endWork(stoppedAnswering ? 0 : grace);
+        server->stop();
+        loop.join();
+        state->note(&State::ended);
+    });
+}
+
+RSkillServer::Run::~Run() {
+    terminate();
+    thread_.join();
+}
+
+void RSkillServer::Run::terminate() {
+    state_->note(&State::terminated);
+}
+
+std::function<void()> RSkillServer::Run::terminator() const {
+    return [state = state_] { state->note(&State::terminated); };
+}
+
+void RSkillServer::Run::wait() {
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait(lock, [&] { return state_->ended; });
+}
+
+namespace {
+
+/// SIGTERM's handler writes here, and `watchTermination`'s thread reads.
+int terminationPipe[2] = {-1, -1};
+
+extern "C" void noteTermination(int) {
+    const int saved = errno;
+    const char byte = 0;
+    (void)!::write(terminationPipe[1], &byte, 1);
+    errno = saved;
+}
+
+/// Turns SIGTERM into `terminate` on a thread of its own, which lives as long as the process.
+void watchTermination(std::function<void()> terminate) {
+    if (::pipe2(terminationPipe, O_CLOEXEC) != 0) {
+        return;
+    }
+    std::thread([terminate = std::move(terminate)] {
+        char byte = 0;
+        while (::read(terminationPipe[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        terminate();
+    }).detach();
+    struct sigaction action {};
+    action.sa_handler = noteTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+
 void RSkillServer::main(const Configuration& configuration, const MakeHandler& makeHandler,
                         const std::vector<RSkillCommand>& extraCommands, const RenderTemplates& renderTemplates,
                         const std::string& program, const std::vector<std::string>& arguments) {
@@ -265,9 +482,11 @@ void RSkillServer::main(const Configuration& configuration, const MakeHandler& m
         auto handler = makeHandler(isValidationRun(std::getenv(validationVariable))
                                        ? std::optional<ValidationMode>(ValidationMode{})
                                        : std::nullopt);
-        auto server = serve(configuration, std::move(handler), std::make_shared<MCP::StdioTransport>());
-        server->wait();
-        server->stop();
+        {
+            Run run(configuration, std::move(handler), std::make_shared<MCP::StdioTransport>());
+            watchTermination(run.terminator());
+            run.wait();
+        }
         std::exit(0);
     }
     if (arguments == std::vector<std::string>{"manifest", "template"}) {

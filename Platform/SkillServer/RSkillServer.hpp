@@ -8,6 +8,7 @@
 #include <Platform/MCP/Server.hpp>
 #include <Platform/MCP/Transport.hpp>
 
+#include <Platform/Concurrency/Clock.hpp>
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/Bundle.hpp>
 #include <Platform/RSkillManifest/Manifest.hpp>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace Platform::SkillServer {
@@ -63,8 +65,9 @@ struct RSkillServer {
     };
 
     /// Runs the command line `arguments` (without the program path) and ends the process: "--stdio" serves until
-    /// the input ends, "manifest" "template" prints the rendered template and one line feed, an extra command runs,
-    /// anything else prints the usage line to standard error and exits with 1. `program` names the lines written.
+    /// the agent host has gone or SIGTERM comes (a `Run`), "manifest" "template" prints the rendered template and one
+    /// line feed, an extra command runs, anything else prints the usage line to standard error and exits with 1.
+    /// `program` names the lines written.
     [[noreturn]] static void main(const Configuration& configuration, const MakeHandler& makeHandler,
                                   const std::vector<RSkillCommand>& extraCommands,
                                   const RenderTemplates& renderTemplates, const std::string& program,
@@ -77,6 +80,39 @@ struct RSkillServer {
     [[nodiscard]] static std::unique_ptr<MCP::Server> serve(const Configuration& configuration,
                                                             std::shared_ptr<const RSkillToolHandling> handler,
                                                             std::shared_ptr<MCP::Transport> transport);
+
+    /// Seconds the handler's work gets to end by itself when the server ends, and between checks of the calls that
+    /// still run once the agent host's input has ended.
+    static constexpr double defaultGrace = 2.0;
+
+    /// One serving of an agent host, to its end. It ends when the host's input has ended and every call read was
+    /// answered; when the input has ended and the handler's work no longer answers (checked every `grace` seconds
+    /// on `clock` while calls run, so that live work keeps its calls); or on `terminate`. Then nothing more is
+    /// written, the handler's work is ended (given `grace` to go, none when it stopped answering), the calls
+    /// still running are cancelled and waited for, and `wait` returns.
+    class Run {
+    public:
+        Run(const Configuration& configuration, std::shared_ptr<const RSkillToolHandling> handler,
+            std::shared_ptr<MCP::Transport> transport, double grace = defaultGrace,
+            std::shared_ptr<const Concurrency::Clock> clock = nullptr);
+        /// Terminates the run and waits for it.
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+        /// Ends the run as if the host had gone; from any thread.
+        void terminate();
+        /// `terminate` as a function that may outlive the run (for a signal's watcher), doing nothing then.
+        [[nodiscard]] std::function<void()> terminator() const;
+        /// Blocks until the run has ended.
+        void wait();
+
+        struct State;
+
+    private:
+        std::shared_ptr<State> state_;
+        std::thread thread_;
+    };
 
     /// One call: an unknown tool gets the error outcome "invalid_input"; the answer holds one text item, the error
     /// flag and, only without it, the structured content.

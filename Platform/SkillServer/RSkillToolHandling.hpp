@@ -19,6 +19,14 @@ public:
                                                  const ToolCallContext& context) const = 0;
     /// The handling's revision pair, reported to the server loop.
     [[nodiscard]] virtual std::pair<int, int> handlingVersion() const = 0;
+
+    /// Asked when the agent host's input has ended while calls still run: whether the work behind them still
+    /// answers within `seconds`. Calls of work that answers are awaited; otherwise the server ends. Handling that
+    /// starts no work of its own always answers.
+    [[nodiscard]] virtual bool workAnswers(double /*seconds*/) const { return true; }
+    /// The server ends: ends the work the handling started (its processes), giving it `seconds` to go by itself,
+    /// without waiting for the calls, which then end at once.
+    virtual void endWork(double /*seconds*/) const {}
 };
 
 } // namespace Platform::SkillServer

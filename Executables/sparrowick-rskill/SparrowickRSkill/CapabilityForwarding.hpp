@@ -27,6 +27,11 @@ public:
     [[nodiscard]] virtual CleanupLinkCore::BridgeInvocationOutcome
     invoke(const std::string& capability, RSkillContractCore::JSONValue arguments, Progress progress, Ask ask,
            std::function<void()> onWaitingForWorker) const = 0;
+
+    /// Whether the worker serving the calls in flight still answers within `seconds`; true without a worker.
+    [[nodiscard]] virtual bool workerAnswers(double /*seconds*/) const { return true; }
+    /// Ends the worker, if one runs, giving it `seconds` to go before it is killed.
+    virtual void endWorker(double /*seconds*/) const {}
 };
 
 /// No host application to start: every call is unserved at once, and no closure runs.
@@ -50,6 +55,9 @@ public:
         return client_->invoke(capability, std::move(arguments), std::move(progress), std::move(ask),
                                std::move(onWaitingForWorker));
     }
+
+    [[nodiscard]] bool workerAnswers(double seconds) const override { return client_->workerAnswers(seconds); }
+    void endWorker(double seconds) const override { client_->endWorker(seconds); }
 
     [[nodiscard]] const std::shared_ptr<CleanupLinkCore::CleanupBridgeClient>& client() const noexcept {
         return client_;

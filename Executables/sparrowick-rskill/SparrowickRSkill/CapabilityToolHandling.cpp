@@ -1,6 +1,7 @@
 #include <SparrowickRSkill/CapabilityToolHandling.hpp>
 
 #include <SparrowickRSkill/DocumentReading.hpp>
+#include <SparrowickRSkill/QuotedArguments.hpp>
 #include <SparrowickRSkill/WorkerQuestionPrompt.hpp>
 
 #include <AgentAbilitiesCore/Catalog/CapabilityID.hpp>
@@ -238,6 +239,8 @@ Outcome CapabilityToolHandling::forward(const std::string& toolName, const JSONV
     if (toolName == CapabilityID::getPerformance.rawValue()) {
         performanceConfirmation_->record(result.structured);
     }
+    // Recorded whole, shown to the model cut.
+    QuotedArguments::cut(result, arguments);
     if (result.isError) {
         return outcomes_.servedErrorOutcome(result, toolName, interruptionClass, stepped);
     }

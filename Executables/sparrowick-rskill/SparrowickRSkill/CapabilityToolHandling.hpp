@@ -41,6 +41,8 @@ public:
     [[nodiscard]] Outcome handle(const std::string& toolName, std::string_view arguments,
                                  const Platform::SkillServer::ToolCallContext& context) const override;
     [[nodiscard]] std::pair<int, int> handlingVersion() const override { return {1, 0}; }
+    [[nodiscard]] bool workAnswers(double seconds) const override { return worker_->workerAnswers(seconds); }
+    void endWork(double seconds) const override { worker_->endWorker(seconds); }
 
 private:
     using JSONValue = RSkillContractCore::JSONValue;

@@ -254,7 +254,8 @@ WorkerLauncher::Launched WorkerLauncher::launch() const {
     log_("worker: started pid " + std::to_string(spawned->pid));
     process->startReaper();
     auto channel = CleanupLinkCore::FrameChannel::make(parentEnd);
-    return CleanupLinkCore::WorkerConnection{std::move(channel), [process] { process->terminate(); }};
+    return CleanupLinkCore::WorkerConnection{std::move(channel), [process] { process->terminate(); },
+                                             [process](double seconds) { return process->waitUntilReaped(seconds); }};
 }
 
 } // namespace SparrowickRSkill

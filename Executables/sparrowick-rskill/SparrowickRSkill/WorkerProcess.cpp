@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -36,6 +37,7 @@ void WorkerProcess::reap() {
         }
         isReaped_ = true;
     }
+    reaped_.notify_all();
     log_("worker: pid " + std::to_string(pid_) + " " + describe(status));
 }
 
@@ -49,6 +51,11 @@ void WorkerProcess::terminate() {
 bool WorkerProcess::isReaped() {
     const std::lock_guard guard(lock_);
     return isReaped_;
+}
+
+bool WorkerProcess::waitUntilReaped(double seconds) {
+    std::unique_lock guard(lock_);
+    return reaped_.wait_for(guard, std::chrono::duration<double>(seconds), [&] { return isReaped_; });
 }
 
 std::string WorkerProcess::describe(int waitStatus) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,8 @@ public:
     /// Sends SIGKILL unless the process has been collected; never waits.
     void terminate();
     [[nodiscard]] bool isReaped();
+    /// Waits up to `seconds` for the reaper to collect the process; true once it has.
+    [[nodiscard]] bool waitUntilReaped(double seconds);
 
     /// "exited with status N" or "ended by signal N".
     [[nodiscard]] static std::string describe(int waitStatus);
@@ -41,6 +44,7 @@ private:
     const Log log_;
     const SendSignal sendSignal_;
     std::mutex lock_;
+    std::condition_variable reaped_;
     bool isReaped_ = false; // guarded by lock_
 };
 

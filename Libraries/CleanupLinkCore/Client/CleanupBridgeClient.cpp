@@ -74,9 +74,10 @@ struct HelloOutcome {
 class Session {
 public:
     Session(std::shared_ptr<BridgeClientTransport> transport, const HelloLimits& limits,
-            std::shared_ptr<RuvoFoundationExtensions::Atomic<int>> missedFirstHellos, CleanupBridgeClient::Log log)
+            std::shared_ptr<RuvoFoundationExtensions::Atomic<int>> missedFirstHellos,
+            std::shared_ptr<CleanupBridgeClient::Hellos> hellos, CleanupBridgeClient::Log log)
         : transport_(std::move(transport)), limits_(limits), missedFirstHellos_(std::move(missedFirstHellos)),
-          log_(std::move(log)) {}
+          hellos_(std::move(hellos)), log_(std::move(log)) {}
 
     BridgeInvocationOutcome run(const CleanupBridgeCall& call, const CleanupBridgeClient::Progress& progress,
                                 const CleanupBridgeClient::Ask& ask, const std::function<void()>& onWaitingForWorker) {
@@ -88,11 +89,16 @@ public:
             // Set before the hello or the loss of the link is yielded, for `exchangeHellos` to poll.
             const auto helloOrLoss = std::make_shared<std::atomic<bool>>(false);
             auto connected = transport_->connect(
-                [events, helloOrLoss, log = log_](std::string payload) {
+                [events, helloOrLoss, hellos = hellos_, log = log_](std::string payload) {
                     try {
                         auto message = CleanupBridgeMessage::decode(payload);
                         if (message.as<CleanupBridgeMessage::Hello>() != nullptr) {
                             helloOrLoss->store(true, std::memory_order_release);
+                            {
+                                const std::lock_guard lock(hellos->mutex);
+                                ++hellos->count;
+                            }
+                            hellos->heard.notify_all();
                         }
                         events.yield(std::move(message));
                     } catch (const Platform::Foundation::DecodingError& error) {
@@ -244,7 +250,7 @@ private:
         } catch (const Platform::Foundation::EncodingError& error) {
             sent = error.description();
         }
-        if (sent.empty() && payload.size() > maximumFramePayloadSize) {
+        if (sent.empty() && payload.size() > CleanupBridgeClient::maximumRequestSize) {
             // The channel would refuse the frame before writing a byte: the link and the worker's scans are as
             // they were, so this is the caller's input at fault and not a lost worker.
             auto refused = oversizeRefusal(payload.size());
@@ -320,11 +326,11 @@ private:
         }
     }
 
-    /// The invalid-input answer for a request of `size` bytes that no frame can carry.
+    /// The invalid-input answer for a request of `size` bytes, more than is sent.
     static BridgeInvocationResult oversizeRefusal(std::size_t size) {
         const auto failure = AgentAbilitiesCore::CapabilityFailure::invalidInput(
             "arguments", fmt::format("they are too large to send to Sparrowick ({} bytes encoded, at most {})", size,
-                                     maximumFramePayloadSize));
+                                     CleanupBridgeClient::maximumRequestSize));
         const AgentAbilitiesCore::CapabilityResponse response(failure, AgentAbilitiesCore::CapabilityHost::rSkill);
         return {response.text(), response.structured(), response.isError()};
     }
@@ -342,6 +348,7 @@ private:
     std::shared_ptr<BridgeClientTransport> transport_;
     const HelloLimits& limits_;
     std::shared_ptr<RuvoFoundationExtensions::Atomic<int>> missedFirstHellos_;
+    std::shared_ptr<CleanupBridgeClient::Hellos> hellos_;
     CleanupBridgeClient::Log log_;
 };
 
@@ -352,7 +359,57 @@ CleanupBridgeClient::CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> 
 
 CleanupBridgeClient::CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> transport, HelloLimits limits, Log log)
     : transport_(std::move(transport)), limits_(std::move(limits)), log_(std::move(log)),
-      missedFirstHellos_(std::make_shared<RuvoFoundationExtensions::Atomic<int>>(0)) {}
+      missedFirstHellos_(std::make_shared<RuvoFoundationExtensions::Atomic<int>>(0)),
+      hellos_(std::make_shared<Hellos>()) {}
+
+bool CleanupBridgeClient::workerAnswers(double seconds) {
+    std::uint64_t before = 0;
+    {
+        const std::lock_guard lock(hellos_->mutex);
+        before = hellos_->count;
+    }
+    const auto over = std::make_shared<std::atomic<bool>>(false);
+    const auto end = [hellos = hellos_, over] {
+        {
+            const std::lock_guard lock(hellos->mutex);
+            over->store(true);
+        }
+        hellos->heard.notify_all();
+    };
+    // On tasks of their own: a write to a worker that stopped reading may never return, and is left behind.
+    (void)Task<void>([transport = transport_, end] {
+        bool sent = false;
+        try {
+            sent = transport->send(CleanupBridgeMessage(CleanupBridgeMessage::Hello{}).encode()).has_value();
+        } catch (const Platform::Foundation::EncodingError&) {
+        }
+        if (!sent) {
+            end();
+        }
+    });
+    const Task<void> timer([sleep = limits_.sleep, seconds, end] {
+        try {
+            sleep(seconds);
+        } catch (const CancellationError&) {
+            return;
+        }
+        end();
+    });
+    bool answered = false;
+    {
+        std::unique_lock lock(hellos_->mutex);
+        hellos_->heard.wait(lock, [&] { return hellos_->count > before || over->load(); });
+        answered = hellos_->count > before;
+    }
+    timer.cancel();
+    log_(answered ? "bridge: the worker still answers" : "bridge: the worker does not answer");
+    return answered;
+}
+
+void CleanupBridgeClient::endWorker(double seconds) {
+    log_("bridge: the worker is ended");
+    transport_->endWorker(seconds);
+}
 
 BridgeInvocationOutcome CleanupBridgeClient::invoke(std::string capability, RSkillContractCore::JSONValue arguments,
                                                     Progress progress, Ask ask,
@@ -371,7 +428,7 @@ BridgeInvocationOutcome CleanupBridgeClient::invoke(std::string capability, RSki
         // The caller's own cancellation counts too: it may come before the handler below forwards it.
         callTask = callerThread.submit([&outcome, previous, caller = TaskContext::current(), call = std::move(call),
                                         transport = transport_, limits = limits_, log = log_,
-                                        missed = missedFirstHellos_, progress = std::move(progress),
+                                        missed = missedFirstHellos_, hellos = hellos_, progress = std::move(progress),
                                         ask = std::move(ask), onWaitingForWorker = std::move(onWaitingForWorker)] {
             if (previous) {
                 uncancellable([&] { (void)previous->result(); });
@@ -380,7 +437,7 @@ BridgeInvocationOutcome CleanupBridgeClient::invoke(std::string capability, RSki
                 outcome = BridgeInvocationOutcome::cancelled();
                 return;
             }
-            Session session(transport, limits, missed, log);
+            Session session(transport, limits, missed, hellos, log);
             outcome = session.run(call, progress, ask, onWaitingForWorker);
         });
         previousCall_ = callTask;

@@ -11,8 +11,12 @@
 #include <Platform/Concurrency/ActorLock.hpp>
 #include <Platform/Concurrency/Task.hpp>
 
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -29,6 +33,9 @@ public:
 
     /// The default wait for a worker that has answered before, in seconds.
     static constexpr double helloTimeout = 2.0;
+    /// The largest request sent, a quarter of a frame: the answer to a call may quote its arguments back in its
+    /// text, its document and a table, and still fits in the one frame it has to travel in.
+    static constexpr std::size_t maximumRequestSize = 1048576;
 
     CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> transport, Log log);
     CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> transport, HelloLimits limits, Log log);
@@ -39,12 +46,28 @@ public:
     [[nodiscard]] BridgeInvocationOutcome invoke(std::string capability, RSkillContractCore::JSONValue arguments,
                                                  Progress progress, Ask ask, std::function<void()> onWaitingForWorker);
 
+    /// Whether the worker still answers: sends it a hello and waits up to `seconds`, on the limits' clock, for a
+    /// hello back, which a live worker sends whatever its calls are doing. Only a worker serving a call is heard;
+    /// false when the hello cannot be sent.
+    [[nodiscard]] bool workerAnswers(double seconds);
+    /// Ends the worker, if one runs, without waiting for the calls: it reads the end of its stream and is killed
+    /// when it has not gone within `seconds` (at once for 0). The calls in flight end as having lost it.
+    void endWorker(double seconds);
+
+    /// Hellos heard from workers, for `workerAnswers`.
+    struct Hellos {
+        std::mutex mutex;
+        std::condition_variable_any heard;
+        std::uint64_t count = 0; // guarded by mutex
+    };
+
 private:
     std::shared_ptr<BridgeClientTransport> transport_;
     HelloLimits limits_;
     Log log_;
     /// Shared with every call: hello waits of new workers that ran out since a worker was last started.
     std::shared_ptr<RuvoFoundationExtensions::Atomic<int>> missedFirstHellos_;
+    const std::shared_ptr<Hellos> hellos_;
 
     Platform::Concurrency::ActorLock actor_;
     /// Ends when the last call entered has its outcome, which goes to its caller alone.

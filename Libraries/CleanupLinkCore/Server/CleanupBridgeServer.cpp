@@ -1,5 +1,6 @@
 #include <CleanupLinkCore/Server/CleanupBridgeServer.hpp>
 
+#include <CleanupLinkCore/Transport/FrameReading.hpp>
 #include <CleanupLinkCore/Wire/CleanupBridgeMessage.hpp>
 
 #include <RSkillContractCore/CodedMessage.hpp>
@@ -15,6 +16,8 @@
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/Foundation/DecodingError.hpp>
 #include <Platform/Foundation/EncodingError.hpp>
+
+#include <fmt/format.h>
 
 #include <cmath>
 #include <condition_variable>
@@ -35,6 +38,23 @@ using Platform::Foundation::UUID;
 using RSkillContractCore::RSkillErrorCode;
 
 namespace {
+
+/// The answer to a call whose result is larger than a frame: the call ran, so the model is told to look before
+/// it repeats it, and to ask for less.
+BridgeInvocationResult tooLargeResult(std::size_t size) {
+    return BridgeInvocationResult::failure(
+        std::string(CleanupBridgeServer::resultTooLargeCode),
+        fmt::format("The call ran, but its answer is too large to send back from Sparrowick ({} bytes encoded, at "
+                    "most {}). Check what it changed before calling again, then ask for less at a time: fewer "
+                    "items, or narrower arguments.",
+                    size, maximumFramePayloadSize));
+}
+
+/// The answer to a call whose result cannot be written at all (a number that is not finite).
+BridgeInvocationResult unwritableResult() {
+    return BridgeInvocationResult::failure("internal_error",
+                                           "The answer of Sparrowick to this call could not be written.");
+}
 
 /// Ends the connection once everything posted before it has been sent.
 struct CloseConnection {};
@@ -102,7 +122,24 @@ private:
         }
         std::string error;
         try {
-            const auto sent = transport_->send(std::move(*message).encode());
+            std::optional<UUID> resultOf;
+            if (const auto* result = message->as<CleanupBridgeMessage::InvocationResult>()) {
+                resultOf = result->id;
+            }
+            std::string payload;
+            try {
+                payload = std::move(*message).encode();
+            } catch (const Platform::Foundation::EncodingError& failure) {
+                if (!resultOf) {
+                    throw;
+                }
+                payload = replacement(*resultOf, failure.description(), unwritableResult());
+            }
+            if (resultOf && payload.size() > maximumFramePayloadSize) {
+                payload =
+                    replacement(*resultOf, fmt::format("{} bytes", payload.size()), tooLargeResult(payload.size()));
+            }
+            const auto sent = transport_->send(payload);
             if (!sent) {
                 error = sent.error().description();
             }
@@ -112,6 +149,13 @@ private:
         if (!error.empty()) {
             log_("bridge: send failed: " + error);
         }
+    }
+
+    /// A call's answer that no frame can carry is answered with `failure` instead: the client waits for one
+    /// answer per call, and nothing else would end its wait.
+    std::string replacement(const UUID& id, const std::string& why, BridgeInvocationResult failure) {
+        log_("bridge: the result of " + id.uuidString() + " cannot be sent (" + why + "); a failure goes instead");
+        return CleanupBridgeMessage(CleanupBridgeMessage::InvocationResult{id, std::move(failure)}).encode();
     }
 
     const std::shared_ptr<BridgeServerTransport> transport_;

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CleanupLinkCore {
@@ -40,6 +41,8 @@ public:
 
     /// Questions wait for their answer this long, in seconds, on `clock`.
     static constexpr double answerTimeout = 300;
+    /// The code of the failure sent in place of a call's result that is larger than a frame.
+    static constexpr std::string_view resultTooLargeCode = "result_too_large";
 
     CleanupBridgeServer(std::shared_ptr<BridgeServerTransport> transport,
                         std::shared_ptr<CapabilityBridgePort> capabilities,

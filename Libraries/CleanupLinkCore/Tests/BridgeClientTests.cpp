@@ -369,28 +369,49 @@ TEST(CleanupBridgeClient, HelloFailures) {
     }
 }
 
-TEST(CleanupBridgeClient, ARequestTooLargeForAFrameIsInvalidInputAndTheNextCallGoesThrough) {
-    Fixture fixture;
-    const JSONObject huge{{"apps", std::string(maximumFramePayloadSize, 'x')}};
-    const auto refused = Task<Outcome>([&] { return fixture.client.invoke("scan_junk", huge, {}, {}, {}); }).value();
-    const auto* served = refused.as<Outcome::Served>();
-    ASSERT_NE(served, nullptr) << refused.description();
-    EXPECT_TRUE(served->result.isError);
-    EXPECT_TRUE(served->result.text.starts_with("[invalid_input] Invalid arguments: they are too large"))
-        << served->result.text;
-    const auto* code = served->result.structured.objectValue()->find("code");
-    ASSERT_NE(code, nullptr);
-    EXPECT_EQ(*code, Platform::Foundation::JSONValue("invalid_input"));
-    EXPECT_FALSE(std::ranges::any_of(fixture.log.events(), [](const std::string& line) {
-        return line.find("terminated") != std::string::npos;
-    }));
+// Requests are bounded below the frame, so that an answer quoting its arguments back still fits its frame: a larger
+// one is the caller's invalid input, not a lost worker, and the next call goes through.
+TEST(CleanupBridgeClient, ARequestAboveTheBoundIsInvalidInputAndTheNextCallGoesThrough) {
+    struct Case {
+        const char* name;
+        std::size_t size;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"well under the bound", CleanupBridgeClient::maximumRequestSize - 1000, true},
+        {"over the bound, yet within a frame", CleanupBridgeClient::maximumRequestSize + 1, false},
+        {"beyond a frame", maximumFramePayloadSize, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fixture;
+        const JSONObject arguments{{"apps", std::string(c.size, 'x')}};
+        const auto outcome =
+            Task<Outcome>([&] { return fixture.client.invoke("scan_junk", arguments, {}, {}, {}); }).value();
+        const auto* served = outcome.as<Outcome::Served>();
+        ASSERT_NE(served, nullptr) << outcome.description();
+        if (c.sent) {
+            EXPECT_FALSE(served->result.isError) << served->result.text;
+            continue;
+        }
+        EXPECT_TRUE(served->result.isError);
+        EXPECT_TRUE(served->result.text.starts_with("[invalid_input] Invalid arguments: they are too large"))
+            << served->result.text;
+        EXPECT_NE(served->result.text.find("at most 1048576)"), std::string::npos) << served->result.text;
+        const auto* code = served->result.structured.objectValue()->find("code");
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(*code, Platform::Foundation::JSONValue("invalid_input"));
+        EXPECT_FALSE(std::ranges::any_of(fixture.log.events(), [](const std::string& line) {
+            return line.find("terminated") != std::string::npos;
+        }));
 
-    EXPECT_EQ(fixture.call().value(), Outcome::served(BridgeInvocationResult("ok", nullptr, false)));
-    std::size_t requests = 0;
-    for (const auto& message : fixture.messages()) {
-        requests += message.as<Message::Request>() ? 1 : 0;
+        EXPECT_EQ(fixture.call().value(), Outcome::served(BridgeInvocationResult("ok", nullptr, false)));
+        std::size_t requests = 0;
+        for (const auto& message : fixture.messages()) {
+            requests += message.as<Message::Request>() ? 1 : 0;
+        }
+        EXPECT_EQ(requests, 1U);
     }
-    EXPECT_EQ(requests, 1U);
 }
 
 TEST(CleanupBridgeClient, RelayKeepsToItsOwnRequest) {

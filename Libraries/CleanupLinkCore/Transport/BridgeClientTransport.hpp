@@ -29,6 +29,11 @@ public:
     virtual void disconnect() = 0;
     /// Stops routing and gives the worker up, so the next `connect` starts a new one.
     virtual void discardWorker() = 0;
+    /// The skill server ends: the worker, if one runs, reads the end of its stream at once, whatever the calls are
+    /// doing, and is killed when it has not ended within `seconds`; a call in flight then sees the link lost. From
+    /// any thread, past a call's operations that a worker which stopped reading holds up. A transport without
+    /// processes has nothing to end.
+    virtual void endWorker(double /*seconds*/) {}
 };
 
 } // namespace CleanupLinkCore

@@ -177,6 +177,16 @@ void FrameChannel::close() {
     closeHoldingDescriptorLock();
 }
 
+void FrameChannel::shutDown() {
+    // Under the state lock alone: the descriptor is closed only after `isReleased` is set under it, so it is still
+    // this channel's here.
+    state_.mutate([&](const State& state) {
+        if (!state.isReleased) {
+            ::shutdown(descriptor_, SHUT_RDWR);
+        }
+    });
+}
+
 void FrameChannel::closeHoldingDescriptorLock() {
     bool reading = false;
     bool wasReleased = false;

@@ -60,6 +60,11 @@ public:
     /// is closed at once and reports nothing. Waits for a write in progress; later calls do nothing.
     void close();
 
+    /// Shuts the socket down in both directions without waiting for a write in progress, which then fails: the
+    /// peer reads the end of its stream at once, also while a write to it is stuck. A reading channel's reader then
+    /// closes the descriptor and reports; `close` still ends the channel.
+    void shutDown();
+
     [[nodiscard]] bool isClosed() const;
 
 private:

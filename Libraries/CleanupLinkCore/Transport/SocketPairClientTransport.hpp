@@ -34,6 +34,10 @@ public:
     /// Stops routing; the channel, the worker and what it answered stay.
     void disconnect() override;
     void discardWorker() override;
+    void endWorker(double seconds) override;
+
+    /// How long a killed worker is waited for, in seconds, so that it is gone when the skill server is.
+    static constexpr double killedWorkerWait = 1.0;
 
 private:
     struct Session {
@@ -54,6 +58,13 @@ private:
     std::shared_ptr<FrameChannel> channel_;
     std::function<void()> terminate_;
     std::uint64_t channelNumber_ = 0;
+    /// The current worker, also for `endWorker`, which does not wait for the actor.
+    struct Worker {
+        std::shared_ptr<FrameChannel> channel;
+        std::function<void()> terminate;
+        std::function<bool(double seconds)> awaitEnd;
+    };
+    RuvoFoundationExtensions::Atomic<Worker> worker_{Worker{}}; // written under `gate_` too
     // Shared with the reader threads, each behind its own lock:
     const std::shared_ptr<SessionBox> session_;
     /// The number of the last channel a frame arrived on.

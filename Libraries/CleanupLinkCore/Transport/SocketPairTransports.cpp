@@ -62,6 +62,7 @@ SocketPairClientTransport::connect(PayloadHandler onMessage, std::function<void(
 void SocketPairClientTransport::attach(WorkerConnection connection) {
     channel_ = std::move(connection.channel);
     terminate_ = std::move(connection.terminate);
+    worker_.mutate([&](Worker& worker) { worker = Worker{channel_, terminate_, std::move(connection.awaitEnd)}; });
     const std::uint64_t number = ++channelNumber_;
     if (!channel_) {
         return;
@@ -102,6 +103,7 @@ void SocketPairClientTransport::releaseWorker() {
     }
     channel_.reset();
     terminate_ = nullptr;
+    worker_.mutate([](Worker& worker) { worker = Worker{}; });
 }
 
 std::expected<void, BridgeTransportError> SocketPairClientTransport::send(std::string_view payload) {
@@ -110,6 +112,24 @@ std::expected<void, BridgeTransportError> SocketPairClientTransport::send(std::s
         return std::unexpected(BridgeTransportError::notConnected());
     }
     return channel_->send(payload);
+}
+
+void SocketPairClientTransport::endWorker(double seconds) {
+    const Worker worker = worker_.value();
+    if (!worker.channel) {
+        return;
+    }
+    // A shutdown, not a close: a close waits for a write in progress, which a worker that stopped reading holds.
+    worker.channel->shutDown();
+    if (!worker.awaitEnd || !worker.awaitEnd(seconds)) {
+        if (worker.terminate) {
+            worker.terminate();
+        }
+        if (worker.awaitEnd) {
+            (void)worker.awaitEnd(killedWorkerWait);
+        }
+    }
+    worker.channel->close();
 }
 
 void SocketPairClientTransport::disconnect() {

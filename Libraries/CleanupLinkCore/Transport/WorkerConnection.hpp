@@ -12,6 +12,9 @@ namespace CleanupLinkCore {
 struct WorkerConnection {
     std::shared_ptr<FrameChannel> channel;
     std::function<void()> terminate;
+    /// Waits up to the given seconds for the worker to end; true once it has. Empty when its end cannot be awaited:
+    /// ending such a worker kills it at once.
+    std::function<bool(double seconds)> awaitEnd = {};
 };
 
 } // namespace CleanupLinkCore

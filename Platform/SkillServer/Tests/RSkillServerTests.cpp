@@ -2,12 +2,16 @@
 
 #include <Platform/MCP/InMemoryTransport.hpp>
 
+#include <Platform/Concurrency/AsyncThrowingStream.hpp>
+#include <Platform/Concurrency/ManualClock.hpp>
+
 #include <Platform/Foundation/JSONEncoder.hpp>
 #include <Platform/Foundation/JSONReader.hpp>
 #include <Platform/Foundation/JSONWriter.hpp>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -172,8 +176,8 @@ public:
 
     ToolCallOutcome handle(const std::string& toolName, std::string_view arguments,
                            const ToolCallContext&) const override {
-        const JSONValue& document =
-            documents_.at(static_cast<std::size_t>(*JSONReader::read(arguments).objectValue()->find("case")->intValue()));
+        const JSONValue& document = documents_.at(
+            static_cast<std::size_t>(*JSONReader::read(arguments).objectValue()->find("case")->intValue()));
         if (toolName == "document") {
             return {"t", StructuredContent::document(document), false};
         }
@@ -194,8 +198,11 @@ TEST(RSkillServerTests, ADocumentAnswersTheSameBytesAsItsEncodedText) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<JSONValue> documents{
         JSONObject{{"zeta", "a/b"}, {"alpha", Platform::Foundation::JSONArray{1, 2.0, 2.5, -0.0, 1e300, 1e-7}}},
-        JSONObject{{"bad", nan}}, JSONValue(std::string("bad \xff")), JSONValue(std::string("nul \0 in", 8)),
-        JSONValue(Platform::Foundation::JSONArray{}), JSONValue(9007199254740994.0)};
+        JSONObject{{"bad", nan}},
+        JSONValue(std::string("bad \xff")),
+        JSONValue(std::string("nul \0 in", 8)),
+        JSONValue(Platform::Foundation::JSONArray{}),
+        JSONValue(9007199254740994.0)};
     JSONValue deep = JSONObject{};
     for (int level = 0; level < 600; ++level) {
         deep = JSONObject{{"k", std::move(deep)}};
@@ -287,3 +294,170 @@ TEST(RSkillServerTests, BundledConfigurationReadsTheManifestOrSaysWhy) {
 }
 
 } // namespace
+
+namespace {
+
+/// An agent host's stdio: lines go in until `endInput`, and what the server writes is kept, also after that.
+class HostPipes final : public Platform::MCP::Transport {
+public:
+    HostPipes() : parts_(Platform::Concurrency::AsyncThrowingStream<std::string>::makeStream()) {}
+
+    void send(std::string message) override {
+        const std::lock_guard lock(mutex_);
+        written_.push_back(std::move(message));
+        changed_.notify_all();
+    }
+    Platform::Concurrency::AsyncThrowingStream<std::string> messages() override { return parts_.stream; }
+    void close() override { endInput(); }
+
+    void write(const std::string& line) { (void)parts_.continuation.yield(line); }
+    void endInput() { parts_.continuation.finish(); }
+    /// Waits until `count` messages have been written, and gives them.
+    std::vector<std::string> written(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return written_.size() >= count; });
+        return written_;
+    }
+    std::vector<std::string> written() {
+        const std::lock_guard lock(mutex_);
+        return written_;
+    }
+
+private:
+    Platform::Concurrency::AsyncThrowingStream<std::string>::Parts parts_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> written_; // guarded by mutex_
+};
+
+/// Work whose calls run until `finish` or until the work is ended, answering liveness as told; records how the
+/// work was ended.
+class SlowWork final : public RSkillToolHandling {
+public:
+    explicit SlowWork(bool answers) : answers_(answers) {}
+
+    ToolCallOutcome handle(const std::string&, std::string_view, const ToolCallContext&) const override {
+        std::unique_lock lock(mutex_);
+        ++running_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return finished_ || ended_; });
+        return {ended_ ? "lost" : "done", "{}", ended_};
+    }
+    std::pair<int, int> handlingVersion() const override { return {1, 0}; }
+    bool workAnswers(double) const override {
+        const std::lock_guard lock(mutex_);
+        ++checks_;
+        return answers_;
+    }
+    void endWork(double seconds) const override {
+        const std::lock_guard lock(mutex_);
+        endings_.push_back(seconds);
+        ended_ = true;
+        changed_.notify_all();
+    }
+
+    void waitUntilRunning() const {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return running_ > 0; });
+    }
+    void finish() const {
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+        changed_.notify_all();
+    }
+    std::vector<double> endings() const {
+        const std::lock_guard lock(mutex_);
+        return endings_;
+    }
+    int checks() const {
+        const std::lock_guard lock(mutex_);
+        return checks_;
+    }
+
+private:
+    const bool answers_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable int running_ = 0;             // guarded by mutex_
+    mutable int checks_ = 0;              // guarded by mutex_
+    mutable bool finished_ = false;       // guarded by mutex_
+    mutable bool ended_ = false;          // guarded by mutex_
+    mutable std::vector<double> endings_; // guarded by mutex_
+};
+
+const std::string initialize = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"capabilities":{}}})";
+const std::string echoCall = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"echo"}})";
+
+using Platform::Concurrency::Duration;
+using Platform::Concurrency::ManualClock;
+
+} // namespace
+
+// The host's input ends while a call runs: the call is awaited while its work answers, and answered; work that no
+// longer answers is ended at once, and the run ends without answering.
+TEST(RSkillServerRun, AfterTheInputEndsACallIsAwaitedWhileItsWorkAnswers) {
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "work that answers" : "work that stopped answering");
+        const auto pipes = std::make_shared<HostPipes>();
+        const auto work = std::make_shared<SlowWork>(answers);
+        const auto clock = std::make_shared<ManualClock>();
+        RSkillServer::Run run(configuration(), work, pipes, 2.0, clock);
+        pipes->write(initialize);
+        (void)pipes->written(1);
+        pipes->write(echoCall);
+        work->waitUntilRunning();
+        pipes->endInput();
+
+        if (answers) {
+            // Asked at once, then after each grace period.
+            clock->waitForSleeperUntil(clock->now() + Duration::seconds(2.0));
+            EXPECT_EQ(work->checks(), 1);
+            clock->advance(Duration::seconds(2.0));
+            clock->waitForSleeperUntil(clock->now() + Duration::seconds(2.0));
+            EXPECT_EQ(work->checks(), 2);
+            EXPECT_TRUE(work->endings().empty());
+            work->finish();
+            run.wait();
+            const auto written = pipes->written();
+            ASSERT_EQ(written.size(), 2u);
+            EXPECT_NE(written[1].find(R"("text":"done")"), std::string::npos) << written[1];
+            EXPECT_EQ(work->endings(), std::vector<double>{2.0});
+        } else {
+            run.wait();
+            EXPECT_EQ(work->checks(), 1);
+            EXPECT_EQ(pipes->written().size(), 1u) << "nothing answered once the work stopped answering";
+            EXPECT_EQ(work->endings(), std::vector<double>{0.0});
+        }
+    }
+}
+
+// Ended from outside (SIGTERM) while a call runs: the work is ended with its grace, and nothing more is written.
+TEST(RSkillServerRun, TerminatingEndsTheWorkAndAnswersNothingMore) {
+    const auto pipes = std::make_shared<HostPipes>();
+    const auto work = std::make_shared<SlowWork>(true);
+    RSkillServer::Run run(configuration(), work, pipes, 2.0, std::make_shared<ManualClock>());
+    pipes->write(initialize);
+    (void)pipes->written(1);
+    pipes->write(echoCall);
+    work->waitUntilRunning();
+    run.terminator()();
+    run.wait();
+    EXPECT_EQ(pipes->written().size(), 1u);
+    EXPECT_EQ(work->endings(), std::vector<double>{2.0});
+    EXPECT_EQ(work->checks(), 0);
+}
+
+// The input ends with every call answered: the run ends at once, and the work still gets its grace to end.
+TEST(RSkillServerRun, AnInputThatEndsAfterItsAnswersEndsTheRun) {
+    const auto pipes = std::make_shared<HostPipes>();
+    const auto work = std::make_shared<SlowWork>(true);
+    work->finish();
+    RSkillServer::Run run(configuration(), work, pipes, 2.0, std::make_shared<ManualClock>());
+    pipes->write(initialize);
+    pipes->write(echoCall);
+    (void)pipes->written(2);
+    pipes->endInput();
+    run.wait();
+    EXPECT_EQ(work->endings(), std::vector<double>{2.0});
+    EXPECT_EQ(work->checks(), 0) << "no call ran, so no work was asked about";
+}

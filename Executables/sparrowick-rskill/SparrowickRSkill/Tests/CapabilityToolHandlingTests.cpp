@@ -1,6 +1,7 @@
 #include "RSkillFixtures.hpp"
 
 #include <SparrowickRSkill/CapabilityToolHandling.hpp>
+#include <SparrowickRSkill/QuotedArguments.hpp>
 
 #include <AgentAbilitiesCore/Catalog/SparrowickCapabilityCatalog.hpp>
 #include <AgentAbilitiesCore/Definitions/CleanUpTool.hpp>
@@ -471,6 +472,33 @@ TEST_F(CapabilityToolHandlingTest, OverlappingCallsKeepTheirOwnOutcomes) {
         EXPECT_EQ(texts[index], "call " + std::to_string(index));
     }
     EXPECT_EQ(reporter->events().size(), 20u);
+}
+
+} // namespace
+} // namespace SparrowickRSkill
+
+namespace SparrowickRSkill {
+namespace {
+
+using Platform::Foundation::JSONArray;
+using Platform::Foundation::JSONObject;
+
+// What the model reads of an answer quotes a long argument cut, also in a failure; the worker is sent it whole.
+TEST_F(CapabilityToolHandlingTest, AnswersQuoteALongArgumentCut) {
+    const std::string name(100'000, 'n');
+    const std::string cut = std::string(QuotedArguments::maximumLength, 'n') + std::string(QuotedArguments::ellipsis);
+    worker->script({served(JSONObject{{"kind", "scan"}, {"apps", JSONArray{name}}}, "\"" + name + "\" \u2014 none")});
+    worker->script({served(JSONObject{{"code", "invalid_input"}, {"message", name}}, "[invalid_input] " + name, true)});
+    const std::string arguments = encoded(JSONObject{{"apps", JSONArray{name}}});
+
+    const auto answer = handler.handle("scan_junk", arguments, silent);
+    EXPECT_EQ(answer.text, "\"" + cut + "\" \u2014 none");
+    EXPECT_EQ(json(answer.structuredContent.bytes()),
+              JSONValue(JSONObject{{"kind", "scan"}, {"apps", JSONArray{cut}}}));
+    const auto failure = handler.handle("scan_junk", arguments, silent);
+    EXPECT_TRUE(failure.isError);
+    EXPECT_EQ(failure.text, "[invalid_input] " + cut);
+    EXPECT_EQ(worker->calls().at(0).arguments, JSONValue(JSONObject{{"apps", JSONArray{name}}}));
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 #include <SparrowickRSkill/WorkerLauncher.hpp>
 
 #include <CleanupLinkCore/Transport/FrameChannel.hpp>
+#include <CleanupLinkCore/Transport/FrameReading.hpp>
+#include <CleanupLinkCore/Transport/SocketPairClientTransport.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -137,6 +141,17 @@ std::vector<std::string> linesWith(const std::string& report, const std::string&
         }
     }
     return found;
+}
+
+/// Whether the thread `thread` of this process waits inside a send.
+bool isBlockedSending(pid_t thread) {
+    if (thread == 0) {
+        return false;
+    }
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    std::string number;
+    file >> number;
+    return number == std::to_string(SYS_sendto);
 }
 
 TEST(WorkerLauncher, WorkerGetsItsVectorDescriptorsAndACleanedEnvironment) {
@@ -276,6 +291,65 @@ TEST(WorkerProcess, TerminateKillsARunningWorkerAndRacesTheReaperSafely) {
     terminators.clear();
     EXPECT_TRUE(recorder.waitFor("worker: pid " + pid + " ended by signal 9"));
     connection->channel->close();
+}
+
+// The skill server ends its worker past a write that a frozen worker holds up: a live worker leaves by itself at
+// the end of its stream, a frozen one is killed, and either is collected by the time `endWorker` returns.
+TEST(WorkerLauncher, EndingTheWorkerLetsALiveOneGoAndKillsAFrozenOne) {
+    struct Case {
+        const char* name;
+        bool frozen;
+        double grace;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"a live worker", false, 120.0, "exited with status 0"},
+        {"a frozen worker, its write stuck", true, 0.0, "ended by signal 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorkerEnvironment environment{{"RSKILL_TEST_WAIT", "1"}};
+        Recorder recorder;
+        Signals signals;
+        const WorkerLauncher launcher(RSKILL_TEST_WORKER, allowAll(), recorder.log(), signals.function());
+        CleanupLinkCore::SocketPairClientTransport transport([&] { return launcher.launch(); });
+        std::mutex mutex;
+        std::condition_variable reported;
+        bool hasReported = false;
+        ASSERT_TRUE(transport
+                        .connect(
+                            [&](std::string) {
+                                const std::lock_guard guard(mutex);
+                                hasReported = true;
+                                reported.notify_all();
+                            },
+                            [] {})
+                        .has_value());
+        {
+            // Its report is written before it waits for the end of its stream.
+            std::unique_lock guard(mutex);
+            reported.wait(guard, [&] { return hasReported; });
+        }
+        const auto pid = recorder.lines().at(0).substr(std::string("worker: started pid ").size());
+        std::jthread writer;
+        if (c.frozen) {
+            ASSERT_EQ(::kill(std::stoi(pid), SIGSTOP), 0);
+            // Frames until the socket is full: the last write blocks, holding the transport and the channel.
+            std::atomic<pid_t> writing = 0;
+            writer = std::jthread([&] {
+                writing = static_cast<pid_t>(::syscall(SYS_gettid));
+                const std::string frame(CleanupLinkCore::maximumFramePayloadSize, 'x');
+                while (transport.send(frame)) {
+                }
+            });
+            while (!isBlockedSending(writing)) {
+                std::this_thread::yield();
+            }
+        }
+        transport.endWorker(c.grace);
+        EXPECT_TRUE(recorder.waitFor("worker: pid " + pid + " " + c.end)) << testing::PrintToString(recorder.lines());
+        EXPECT_EQ(signals.count(), c.frozen ? 1u : 0u);
+    }
 }
 
 TEST(WorkerProcess, DescribesWaitStatuses) {
