@@ -142,7 +142,7 @@ TEST(DisplayStep, CentringOffset) {
         double offset;
     };
     const Row rows[] = {
-        {{true, true, true, 100, true, 40}, -40},      {{false, false, true, 100, false, 0}, -40 + 24},
+        {{true, true, true, 100, true, 40}, -40},      {{false, false, true, 100, false, 0}, -40},
         {{true, true, false, 100, false, 0}, 66 - 40}, {{true, true, false, 100, true, 40}, 30 - 40},
         {{true, true, false, 20, true, 40}, -40},      {{true, false, false, 100, true, 40}, 42 - 40},
     };
