@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <cmath>
 
@@ -136,10 +137,15 @@ void AwesomeButton::performClick() {
     if (!isEnabled() || busy_) {
         return;
     }
-    if (action_) {
-        action_();
+    // The action may delete this button, or give it another action: a copy runs, and a button that went emits
+    // nothing.
+    const QPointer<AwesomeButton> self(this);
+    if (const auto action = action_) {
+        action();
     }
-    Q_EMIT activated();
+    if (self) {
+        Q_EMIT activated();
+    }
 }
 
 QSize AwesomeButton::sizeHint() const {
