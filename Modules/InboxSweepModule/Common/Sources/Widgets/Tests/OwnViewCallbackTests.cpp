@@ -7,6 +7,8 @@
 #include <InboxSweepModule/Common/Sources/Preview/Widgets/MailPreviewCoordinator.hpp>
 #include <InboxSweepModule/Common/Sources/Preview/Widgets/MailPreviewViewController.hpp>
 #include <InboxSweepModule/Common/Sources/ResultsTree/Widgets/EmailCleanupViewControllerFactory.hpp>
+#include <InboxSweepModule/Common/Sources/UI/Widgets/EmailCleanerCardViewController.hpp>
+#include <InboxSweepModule/Common/Sources/UI/Widgets/EmailCleanupDisconnectFooterViewController.hpp>
 #include <InboxSweepModule/Common/Sources/UI/Widgets/ScanErrorModalViewController.hpp>
 
 #include <InboxSweepModuleDomain/Testing/FakeMailServices.hpp>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -414,6 +417,57 @@ void cleanupConfirmationCancelledFromItsOwnEventLoop() {
     EXPECT_EQ(shown, 2);
 }
 
+// MARK: the host card and the complete screen's footer
+
+/// How a host's handler ends the card: it drops the card and clears the callback that is running.
+void cardHandlerDropsTheCard(bool connect) {
+    ::setenv("LANG", "en_US.UTF-8", 1);
+    auto registry = std::make_shared<AccountsRegistry>();
+    if (!connect) {
+        registry->load({EmailAccount("ada@example.com", Platform::Foundation::Date(0))}, std::nullopt);
+    }
+    Platform::Publishers::PassthroughSubject<EmailCleanupDomainEvent, Platform::Publishers::Never> events;
+    Platform::Publishers::PassthroughSubject<std::monostate, Platform::Publishers::Never> dayChanges;
+    auto model = EmailCleanerCardViewModel::make(
+        registry, [] { return false; }, events.eraseToAnyPublisher(), [] { return Platform::Foundation::Date(1000); },
+        Platform::Foundation::Calendar("UTC"), dayChanges.eraseToAnyPublisher());
+    auto card = std::make_unique<EmailCleanerCardViewController>(model);
+    card->rootView().resize(326, 236);
+    OffscreenApplication::show(card->rootView());
+    auto calls = std::make_shared<Texts>();
+    auto& slot = connect ? model->onConnect : model->onScan;
+    slot = [&card, &slot, calls] {
+        card.reset();
+        slot = nullptr;
+        calls->emplace_back("tapped");
+    };
+    auto* button = connect ? card->rootView().connectButton : card->rootView().scanButton;
+    ASSERT_TRUE(button->isVisible());
+    OffscreenApplication::click(*button);
+    OffscreenApplication::drain();
+    EXPECT_EQ(*calls, Texts{"tapped"});
+    EXPECT_EQ(card, nullptr);
+}
+
+void footerToggleDropsTheFooter() {
+    QWidget screen;
+    auto footer = std::make_shared<EmailCleanupDisconnectFooterViewController>();
+    // The screen takes the view, which outlives the footer's controller.
+    auto* view = &footer->rootView();
+    footer->takeView().release()->setParent(&screen);
+    OffscreenApplication::show(screen);
+    std::vector<bool> toggles;
+    footer->onToggle = [&footer, &toggles](bool checked) {
+        footer.reset();
+        toggles.push_back(checked);
+    };
+    view->checkbox->click();
+    EXPECT_EQ(footer, nullptr);
+    view->checkbox->click();
+    OffscreenApplication::drain();
+    EXPECT_EQ(toggles, std::vector<bool>{true}) << "a footer gone reports nothing";
+}
+
 TEST(InboxSweepModuleOwnViewCallbacks, ACallbackThatClosesOrReplacesItsOwnViewTouchesNothingOfItAfterwards) {
     struct Case {
         const char* name;
@@ -435,6 +489,9 @@ TEST(InboxSweepModuleOwnViewCallbacks, ACallbackThatClosesOrReplacesItsOwnViewTo
          eachConnectStepsButtonMovesOnWhileTheHostDropsIt},
         {"the connect flow started twice", connectFlowStartedTwice},
         {"the cleanup confirmation cancelled from its own event loop", cleanupConfirmationCancelledFromItsOwnEventLoop},
+        {"the host card's connect button, its handler dropping the card", [] { cardHandlerDropsTheCard(true); }},
+        {"the host card's scan button, its handler dropping the card", [] { cardHandlerDropsTheCard(false); }},
+        {"the disconnect footer's checkbox, its handler dropping the footer", footerToggleDropsTheFooter},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
