@@ -1,3 +1,5 @@
+#include "MedianBudget.hpp"
+
 #include <InboxSweepModule/Common/Sources/Gmail/GmailMailTranslation.hpp>
 #include <InboxSweepModule/Testing/GmailMessageFields.hpp>
 
@@ -13,28 +15,8 @@
 namespace {
 
 using namespace InboxSweepModule;
+using InboxSweepModuleBenchmarks::Median;
 using Testing::GmailMessageFields;
-
-/// The budget holds for the median run, so one run slowed by a loaded machine does not fail it.
-class Median {
-public:
-    void add(std::chrono::steady_clock::duration elapsed) {
-        seconds_.push_back(std::chrono::duration<double>(elapsed).count());
-    }
-    void check(benchmark::State& state, double budgetSeconds, const std::string& what) {
-        if (seconds_.empty()) {
-            return;
-        }
-        std::nth_element(seconds_.begin(), seconds_.begin() + seconds_.size() / 2, seconds_.end());
-        const double median = seconds_[seconds_.size() / 2];
-        if (median > budgetSeconds) {
-            state.SkipWithError(("over the budget for " + what + ": " + std::to_string(median * 1000) + " ms").c_str());
-        }
-    }
-
-private:
-    std::vector<double> seconds_;
-};
 
 // One scan page of 5,000 stored messages into mails.
 void BM_TranslateOneScanPage(benchmark::State& state) {

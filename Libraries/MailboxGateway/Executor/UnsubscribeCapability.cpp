@@ -14,13 +14,15 @@ std::string_view trimmed(std::string_view text) {
     });
 }
 
-bool isHTTPS(std::string_view scheme) {
-    static constexpr std::string_view https = "https";
-    if (scheme.size() != https.size()) {
+// Whether `text` begins with the scheme "https" in any case: a URL's scheme runs up to its first ':', so this is
+// the scheme test, made before parsing, which costs far more and is wasted on the "mailto:" entries.
+bool startsWithHTTPS(std::string_view text) {
+    static constexpr std::string_view https = "https:";
+    if (text.size() < https.size()) {
         return false;
     }
     for (std::size_t i = 0; i < https.size(); ++i) {
-        const char c = scheme[i] >= 'A' && scheme[i] <= 'Z' ? static_cast<char>(scheme[i] - 'A' + 'a') : scheme[i];
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
         if (c != https[i]) {
             return false;
         }
@@ -44,8 +46,11 @@ UnsubscribeCapability UnsubscribeCapability::classify(const std::optional<std::s
             continue;
         }
         piece = trimmed(piece.substr(1, piece.size() - 2));
+        if (!startsWithHTTPS(piece)) {
+            continue;
+        }
         const auto url = Platform::Foundation::URL::parse(piece);
-        if (!url || !isHTTPS(url->scheme())) {
+        if (!url) {
             continue;
         }
         const auto host = url->host();

@@ -379,6 +379,9 @@ void RuvoHarnessChatUsecase::runTurn(const std::string& prompt, const std::optio
                 publishFailure(TurnFailureReason::known(TurnFailureReason::Kind::stepLimitReached));
             } else if (sealKind_ == RuvoHarness::TurnSealBlock::FailureKind::truncated.rawValue) {
                 publishFailure(TurnFailureReason::known(TurnFailureReason::Kind::replyTruncated));
+            } else if (sealKind_ == RuvoHarness::TurnSealBlock::FailureKind::streamIncomplete.rawValue) {
+                // The connection closed mid-reply: the text that arrived stays, and the chat says it was cut off.
+                publishFailure(TurnFailureReason::known(TurnFailureReason::Kind::network));
             }
             break;
         }

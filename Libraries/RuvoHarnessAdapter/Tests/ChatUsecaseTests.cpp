@@ -6,6 +6,7 @@
 
 #include <RuvoDomain/Contracts/ChatUsecaseError.hpp>
 #include <RuvoHarness/Model/APIError.hpp>
+#include <RuvoHarness/Model/APIErrorSeal.hpp>
 #include <RuvoHarness/Model/TextBlock.hpp>
 #include <RuvoHarness/Model/TurnSealBlock.hpp>
 
@@ -606,6 +607,47 @@ TEST(ChatUsecaseTranslationTests, EndsAndErrorsGiveTheirFailureReasons) {
         } else {
             EXPECT_TRUE(warnings.empty());
         }
+    }
+}
+
+TEST(ChatUsecaseTranslationTests, AReplyCutOffMidStreamKeepsItsTextAndFailsAsTheNetworkThenTheNextMessageWorks) {
+    // What the engine gives when the connection closes after the reply began: the text that arrived, then the
+    // round sealed as incomplete. Cut in the tool call's arguments, nothing of the call arrives.
+    const auto cutOff = [] {
+        return completed({RuvoHarness::APIErrorSeal::streamIncomplete().turnSeal()});
+    };
+    struct Case {
+        const char* name;
+        std::vector<StreamEvent> events;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"mid-text",
+         {StreamEvent::assistantMessageStarted(UUID::random()), StreamEvent::assistantTextDelta("Your disk is "),
+          cutOff()},
+         "Your disk is "},
+        {"mid-tool-arguments",
+         {StreamEvent::assistantMessageStarted(UUID::random()), StreamEvent::assistantTextDelta("I'll scan it."),
+          cutOff()},
+         "I'll scan it."},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Fixture fixture;
+        auto stream = fixture.usecase->events();
+        auto iterator = stream.makeIterator();
+        fixture.engine->script(testCase.events);
+        fixture.usecase->send(query("q"));
+        const auto events = fixture.until(iterator);
+        ASSERT_EQ(kinds(events), (std::vector<std::string>{"user", "streamed", "assistant", "turnFailed", "turnFailure",
+                                                           "turnCompleted", "turnStarted"}));
+        EXPECT_EQ(events[2].kind().message()->assistantMessage()->content().text, testCase.shown);
+        EXPECT_EQ(failureOf(events[3]), TurnFailureReason::known(TurnFailureReason::Kind::network));
+
+        fixture.engine->script({StreamEvent::assistantTextDelta("Hi"), completed({RuvoHarness::TextBlock{"Hi"}})});
+        fixture.usecase->send(query("again"));
+        EXPECT_EQ(kinds(fixture.until(iterator)),
+                  (std::vector<std::string>{"user", "streamed", "assistant", "turnCompleted", "turnStarted"}));
     }
 }
 

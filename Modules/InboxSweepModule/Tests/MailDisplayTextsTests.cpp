@@ -47,6 +47,14 @@ TEST(MailDisplayTexts, DateLabelNamesTheYearOnlyOutsideTheReferenceYear) {
     // The same instant is still 2025 an hour west of UTC.
     const MailDisplayFormatters azores(Locale("en_US"), "Atlantic/Azores");
     EXPECT_EQ(dateLabel(firstDay, reference, azores), "Dec 31, 2025");
+    // The texts are kept by the zone's day: two instants of one UTC day on either side of the local midnight, each
+    // asked twice, keep their own.
+    const auto beforeMidnight = Date::fromTimeIntervalSince1970(1'767'227'400); // 2026-01-01 00:30 UTC
+    const auto afterMidnight = Date::fromTimeIntervalSince1970(1'767'231'000);  // 2026-01-01 01:30 UTC
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(dateLabel(beforeMidnight, reference, azores), "Dec 31, 2025");
+        EXPECT_EQ(dateLabel(afterMidnight, reference, azores), "Jan 1");
+    }
 }
 
 TEST(MailDisplayTexts, SplitCounterTextKeepsTheFirstTwoPartsUntrimmed) {

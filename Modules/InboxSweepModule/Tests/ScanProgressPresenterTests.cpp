@@ -23,7 +23,10 @@ using Platform::Publishers::PassthroughSubject;
 
 class RecordingView final : public EmailCleanupScanProgressViewType {
 public:
-    void setTitle(const std::string& text) override { title = text; }
+    void setTitle(const std::string& text) override {
+        title = text;
+        ++titleWrites;
+    }
     [[nodiscard]] std::string lineText() const override { return line; }
     void setLineText(const std::string& text) override { line = text; }
     [[nodiscard]] std::string timeRemainingText() const override { return timeRemaining; }
@@ -60,6 +63,7 @@ public:
     [[nodiscard]] bool isInWindow() const override { return inWindow; }
 
     std::string title, line, timeRemaining;
+    int titleWrites = 0;
     int timeRemainingWrites = 0;
     bool showsLine = false, showsTimeRemaining = false, showsReviewCard = false;
     bool showsErrorButton = false;
@@ -142,7 +146,7 @@ TEST(DisplayStep, CentringOffset) {
         double offset;
     };
     const Row rows[] = {
-        {{true, true, true, 100, true, 40}, -40},      {{false, false, true, 100, false, 0}, -40 + 24},
+        {{true, true, true, 100, true, 40}, -40},      {{false, false, true, 100, false, 0}, -40},
         {{true, true, false, 100, false, 0}, 66 - 40}, {{true, true, false, 100, true, 40}, 30 - 40},
         {{true, true, false, 20, true, 40}, -40},      {{true, false, false, 100, true, 40}, 42 - 40},
     };
@@ -166,6 +170,14 @@ TEST(ScanProgressPresenter, ReviewAvailableFirstCountsThenOffersTheReview) {
     EXPECT_EQ(f.presenter->displayedStep(), DisplayStep::reviewOffer);
     EXPECT_TRUE(f.view.showsReviewCard);
     EXPECT_FALSE(f.presenter->hasPendingStep());
+}
+
+TEST(ScanProgressPresenter, AViewLoadedAgainSubscribesNothingMore) {
+    PresenterFixture f;
+    f.presenter->viewDidLoad();
+    f.title.send("Scanning");
+    f.at(100);
+    EXPECT_EQ(f.view.titleWrites, 1) << "one subscription";
 }
 
 TEST(ScanProgressPresenter, ListingRunsThroughItsBeats) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -87,6 +88,22 @@ std::string readErrors(const RuvoHarness::ChildProcess& child, const std::string
     return errors;
 }
 
+/// Qt's painter warnings in `errors`, one a line: a nested or broken paint, which corrupts Qt's heap in optimised
+/// builds where the sanitizers cannot see into Qt. A run of the program must have none.
+std::string painterWarnings(const std::string& errors) {
+    std::string found;
+    std::size_t start = 0;
+    while (start < errors.size()) {
+        const auto end = std::min(errors.find('\n', start), errors.size());
+        const auto line = errors.substr(start, end - start);
+        if (line.find("QPainter::") != std::string::npos) {
+            found += line + "\n";
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
 /// What each thread of a stuck program is doing: its stacks where a debugger is installed, else each thread's name
 /// and the kernel function it sleeps in.
 std::string describeThreads(pid_t pid) {
@@ -147,6 +164,7 @@ TEST(Desktop, TheProgramShowsItsWindowAndEndsWithStatus0OnSIGTERM) {
     ASSERT_TRUE(WIFEXITED(*status)) << shown << rest;
     EXPECT_EQ(WEXITSTATUS(*status), 0) << shown << rest;
     EXPECT_NE(rest.find("ending on TERM"), std::string::npos) << rest;
+    EXPECT_EQ(painterWarnings(shown + rest), "");
 }
 
 TEST(Desktop, WithoutThePlugInBesideItTheProgramNamesTheLibraryAndExitsWithStatus2) {
@@ -199,6 +217,7 @@ TEST(Desktop, EachLineOfTheModulesLogIsWrittenOnce) {
         ++count;
     }
     EXPECT_EQ(count, 1U) << errors;
+    EXPECT_EQ(painterWarnings(errors), "");
 }
 
 } // namespace

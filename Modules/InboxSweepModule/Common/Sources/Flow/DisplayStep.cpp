@@ -68,14 +68,11 @@ std::string timeRemainingText(DisplayStep step, const MailboxScanStage& stage) {
 }
 
 double centringOffset(const CentringInputs& inputs) {
-    double hidden = 0;
-    if (!inputs.showsReviewCard) {
-        hidden = inputs.reviewCardHeight + 32;
-        if (inputs.showsErrorButton) {
-            hidden -= inputs.errorButtonHeight + 32;
-        }
-        hidden = std::max(hidden, 0.0);
+    if (inputs.showsReviewCard) {
+        return -40;
     }
+    double hidden = std::max(inputs.reviewCardHeight + 32 - (inputs.showsErrorButton ? inputs.errorButtonHeight + 32 : 0),
+                             0.0);
     if (!inputs.showsLine) {
         hidden += 24;
     }

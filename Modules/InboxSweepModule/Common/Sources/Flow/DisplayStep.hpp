@@ -44,7 +44,7 @@ struct CentringInputs {
 };
 
 /// The content's offset from the screen's centre: 40 points above it, moved down by half the room hidden
-/// elements leave.
+/// elements leave; with the review card shown nothing is hidden.
 [[nodiscard]] double centringOffset(const CentringInputs& inputs);
 
 } // namespace InboxSweepModule

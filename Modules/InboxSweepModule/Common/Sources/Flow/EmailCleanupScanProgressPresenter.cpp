@@ -43,6 +43,11 @@ EmailCleanupScanProgressPresenter::EmailCleanupScanProgressPresenter(EmailCleanu
     : view_(view), inputs_(std::move(inputs)), main_(std::move(main)), reduceMotion_(std::move(reduceMotion)) {}
 
 void EmailCleanupScanProgressPresenter::viewDidLoad() {
+    // A view loaded again (the first one's window closed) must not double every delivery.
+    if (hasSubscribed_) {
+        return;
+    }
+    hasSubscribed_ = true;
     std::weak_ptr<EmailCleanupScanProgressPresenter> weak = weak_from_this();
     cancellables_.insert(inputs_.title.throttle(throttleInterval, main_, true).sink([weak](const std::string& title) {
         if (const auto self = weak.lock()) {

@@ -63,6 +63,7 @@ public:
     EmailCleanupScanProgressPresenter(EmailCleanupScanProgressViewType& view, Inputs inputs,
                                       Platform::Publishers::AnyScheduler main, std::function<bool()> reduceMotion);
 
+    /// Subscribes to the inputs; a second call does nothing.
     void viewDidLoad();
     void viewDidAppear();
     void viewWillDisappear();
@@ -93,6 +94,7 @@ private:
     std::function<bool()> reduceMotion_;
 
     Platform::Publishers::CancellableSet cancellables_;
+    bool hasSubscribed_ = false;
     bool isAnimatingStep_ = false;
     std::optional<Platform::Publishers::AnyCancellable> pendingStep_;
     bool isShowingError_ = false;

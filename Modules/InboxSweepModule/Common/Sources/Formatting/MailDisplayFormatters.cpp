@@ -10,7 +10,10 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <cmath>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace InboxSweepModule {
 namespace {
@@ -92,6 +95,33 @@ std::optional<std::string> MailNumberFormatter::string(std::int64_t number) cons
     return utf8(text);
 }
 
+/// The texts and years of the local days asked for so far, by day number since the epoch.
+struct MailDateFormatter::Days {
+    struct Day {
+        std::optional<std::optional<std::int32_t>> year;
+        std::optional<std::optional<std::string>> text;
+    };
+    /// Enough for the days of any one mailbox; past it the table starts again.
+    static constexpr std::size_t limit = 8'192;
+
+    std::mutex mutex;
+    std::unordered_map<std::int64_t, Day> days; // guarded by mutex
+
+    /// The local day's entry, made when missing.
+    Day& day(const icu::DateFormat& format, UDate date) {
+        std::int32_t raw = 0;
+        std::int32_t daylight = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        format.getTimeZone().getOffset(date, false, raw, daylight, status);
+        const auto local = date + (U_SUCCESS(status) ? raw + daylight : 0);
+        const auto number = static_cast<std::int64_t>(std::floor(local / U_MILLIS_PER_DAY));
+        if (days.size() >= limit && !days.contains(number)) {
+            days.clear();
+        }
+        return days[number];
+    }
+};
+
 MailDateFormatter::MailDateFormatter(Style style, const Platform::Foundation::Locale& locale,
                                      std::string_view timeZone) {
     const auto time = style == Style::mediumDateTime ? icu::DateFormat::kShort : icu::DateFormat::kNone;
@@ -120,6 +150,9 @@ MailDateFormatter::MailDateFormatter(std::string_view skeleton, const Platform::
     }
     format_ = std::move(format);
     setTimeZone(*format_, timeZone);
+    if (skeleton.find_first_of("aBbhHkKjJCmsSAvVzZOxX") == std::string_view::npos) {
+        days_ = std::make_unique<Days>();
+    }
 }
 
 MailDateFormatter::~MailDateFormatter() = default;
@@ -129,20 +162,42 @@ std::optional<std::string> MailDateFormatter::string(Platform::Foundation::Date 
     if (!format_) {
         return std::nullopt;
     }
-    icu::UnicodeString text;
-    format_->format(udate(date), text);
-    return utf8(text);
+    const auto format = [&] {
+        icu::UnicodeString text;
+        format_->format(udate(date), text);
+        return utf8(text);
+    };
+    if (!days_) {
+        return format();
+    }
+    const std::lock_guard lock(days_->mutex);
+    auto& day = days_->day(*format_, udate(date));
+    if (!day.text) {
+        day.text = format();
+    }
+    return *day.text;
 }
 
 std::optional<std::int32_t> MailDateFormatter::year(Platform::Foundation::Date date) const {
     if (!format_) {
         return std::nullopt;
     }
-    std::unique_ptr<icu::Calendar> calendar(format_->getCalendar()->clone());
-    UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(udate(date), status);
-    const auto year = calendar->get(UCAL_EXTENDED_YEAR, status);
-    return U_SUCCESS(status) ? std::optional<std::int32_t>(year) : std::nullopt;
+    const auto compute = [&] {
+        std::unique_ptr<icu::Calendar> calendar(format_->getCalendar()->clone());
+        UErrorCode status = U_ZERO_ERROR;
+        calendar->setTime(udate(date), status);
+        const auto year = calendar->get(UCAL_EXTENDED_YEAR, status);
+        return U_SUCCESS(status) ? std::optional<std::int32_t>(year) : std::nullopt;
+    };
+    if (!days_) {
+        return compute();
+    }
+    const std::lock_guard lock(days_->mutex);
+    auto& day = days_->day(*format_, udate(date));
+    if (!day.year) {
+        day.year = compute();
+    }
+    return *day.year;
 }
 
 MailDisplayFormatters::MailDisplayFormatters(const Platform::Foundation::Locale& locale, std::string_view timeZone)

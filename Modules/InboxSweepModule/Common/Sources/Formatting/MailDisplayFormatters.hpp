@@ -43,6 +43,8 @@ private:
 };
 
 /// A date formatter over ICU in one locale and time zone, never changed once made. Read by one thread at a time.
+/// One made from a skeleton without a time of day keeps its texts and years by local day: a results screen shows
+/// many mails of each day, and ICU's formatting dominates its row texts.
 class MailDateFormatter {
 public:
     /// Date style medium, with no time or with the short time.
@@ -61,7 +63,10 @@ public:
     [[nodiscard]] std::optional<std::int32_t> year(Platform::Foundation::Date date) const;
 
 private:
+    struct Days;
+
     std::unique_ptr<icu::DateFormat> format_;
+    std::unique_ptr<Days> days_;
 };
 
 /// The feature's shared formatters, made together for one locale and time zone (the empty zone: the system's).

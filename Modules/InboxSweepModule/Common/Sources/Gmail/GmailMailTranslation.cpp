@@ -271,6 +271,10 @@ std::string normalizedSubject(const std::optional<std::string>& subject) {
         return {};
     }
     const std::string_view text(*subject);
+    // Most subjects are one line of ASCII: no byte of a line break, nor of a multi-byte one.
+    if (std::ranges::none_of(text, [](char c) { return (c >= '\n' && c <= '\r') || (c & 0x80) != 0; })) {
+        return std::string(Unicode::trimming(text, Unicode::isWhitespace));
+    }
     std::string result;
     std::size_t lineStart = 0;
     std::size_t offset = 0;
@@ -304,7 +308,9 @@ std::string decodingHTMLEntities(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] != '&') {
-            result += text[i++];
+            const auto next = std::min(text.find('&', i), text.size());
+            result.append(text.substr(i, next - i));
+            i = next;
             continue;
         }
         const auto semicolon = text.find(';', i + 1);

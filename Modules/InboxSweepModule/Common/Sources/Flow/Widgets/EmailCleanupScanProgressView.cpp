@@ -68,11 +68,10 @@ void EmailCleanupScanReviewCardView::buildUI() {
     contentView = new QWidget(this);
     guidanceLabel = new Platform::ViewKit::TextLabel(qt(Strings::text(Strings::emailCleanupScanReviewGuidance)));
     guidanceLabel->applyStyle(Platform::ViewKit::StyleBuilder(Platform::ViewKit::Style{})
+                                  .multiline(Platform::ViewKit::TextAlignment::center, 3)
                                   .text(Platform::ViewKit::FontStyle::regular18())
                                   .textColor(Platform::ViewKit::ColorPalette::Text::secondaryOnDark(), 1.0)
                                   .build());
-    guidanceLabel->setWordWrap(true);
-    guidanceLabel->setAlignment(Qt::AlignCenter);
     guidanceLabel->setMaximumWidth(484);
     guidanceLabel->setObjectName("EmailCleanupScan.reviewGuidanceLabel");
     reviewButton = new Platform::ViewKit::AwesomeButton;

@@ -54,66 +54,100 @@ QRect EmailCleanupScanProgressViewController::modalPresentationRect() {
     return {centre, QSize(0, 0)};
 }
 
+EmailCleanupScanProgressView* EmailCleanupScanProgressViewController::loadedView() const {
+    if (!isViewLoaded()) {
+        return nullptr;
+    }
+    return &const_cast<EmailCleanupScanProgressViewController*>(this)->rootView();
+}
+
 void EmailCleanupScanProgressViewController::setTitle(const std::string& text) {
-    rootView().titleLabel->setStringValue(qt(text));
+    if (auto* root = loadedView()) {
+        root->titleLabel->setStringValue(qt(text));
+    }
 }
 std::string EmailCleanupScanProgressViewController::lineText() const {
-    return const_cast<EmailCleanupScanProgressViewController*>(this)->rootView().lineLabel->stringValue().toStdString();
+    const auto* root = loadedView();
+    return root ? root->lineLabel->stringValue().toStdString() : std::string();
 }
 void EmailCleanupScanProgressViewController::setLineText(const std::string& text) {
-    rootView().lineLabel->setStringValue(qt(text));
+    if (auto* root = loadedView()) {
+        root->lineLabel->setStringValue(qt(text));
+    }
 }
 std::string EmailCleanupScanProgressViewController::timeRemainingText() const {
-    return const_cast<EmailCleanupScanProgressViewController*>(this)
-        ->rootView()
-        .timeRemainingLabel->stringValue()
-        .toStdString();
+    const auto* root = loadedView();
+    return root ? root->timeRemainingLabel->stringValue().toStdString() : std::string();
 }
 void EmailCleanupScanProgressViewController::setTimeRemainingText(const std::string& text) {
-    rootView().timeRemainingLabel->setStringValue(qt(text));
+    if (auto* root = loadedView()) {
+        root->timeRemainingLabel->setStringValue(qt(text));
+    }
 }
 void EmailCleanupScanProgressViewController::setShowsLine(bool shows) {
-    rootView().setShowsLine(shows);
+    if (auto* root = loadedView()) {
+        root->setShowsLine(shows);
+    }
 }
 void EmailCleanupScanProgressViewController::setShowsTimeRemaining(bool shows) {
-    rootView().setShowsTimeRemaining(shows);
+    if (auto* root = loadedView()) {
+        root->setShowsTimeRemaining(shows);
+    }
 }
 void EmailCleanupScanProgressViewController::setShowsReviewCard(bool shows) {
-    rootView().setShowsReviewCard(shows);
+    if (auto* root = loadedView()) {
+        root->setShowsReviewCard(shows);
+    }
 }
 void EmailCleanupScanProgressViewController::fadeLine() {
-    rootView().fadeLine();
+    if (auto* root = loadedView()) {
+        root->fadeLine();
+    }
 }
 void EmailCleanupScanProgressViewController::animate(std::function<void()> changes, std::function<void()> completion) {
-    rootView().animateStep(changes, std::move(completion));
+    if (auto* root = loadedView()) {
+        root->animateStep(changes, std::move(completion));
+    }
 }
 void EmailCleanupScanProgressViewController::applyVisibility(bool animated) {
-    rootView().applyVisibility(animated);
+    if (auto* root = loadedView()) {
+        root->applyVisibility(animated);
+    }
 }
 void EmailCleanupScanProgressViewController::layoutNow() {
-    rootView().updateCentring();
+    if (auto* root = loadedView()) {
+        root->updateCentring();
+    }
 }
 
 void EmailCleanupScanProgressViewController::showError(const std::string& title, const std::string& message,
                                                        const std::optional<std::string>& actionTitle) {
-    auto& root = rootView();
+    auto* root = loadedView();
+    if (root == nullptr) {
+        return;
+    }
     std::weak_ptr<EmailCleanupScanProgressViewModel> weak = viewModel_;
-    root.errorActionButton->setAction([weak] {
+    root->errorActionButton->setAction([weak] {
         if (const auto model = weak.lock()) {
             model->retryScan();
         }
     });
-    root.showError(qt(title), qt(message), actionTitle ? std::optional(qt(*actionTitle)) : std::nullopt);
+    root->showError(qt(title), qt(message), actionTitle ? std::optional(qt(*actionTitle)) : std::nullopt);
 }
 void EmailCleanupScanProgressViewController::clearError() {
-    rootView().hideErrorButton();
+    if (auto* root = loadedView()) {
+        root->hideErrorButton();
+    }
 }
 void EmailCleanupScanProgressViewController::setOrbiting(bool enabled) {
-    auto* orbit = rootView().moduleIconOrbitView;
-    enabled ? orbit->startOrbiting() : orbit->stopOrbiting();
+    if (auto* root = loadedView()) {
+        auto* orbit = root->moduleIconOrbitView;
+        enabled ? orbit->startOrbiting() : orbit->stopOrbiting();
+    }
 }
 bool EmailCleanupScanProgressViewController::isInWindow() const {
-    return const_cast<EmailCleanupScanProgressViewController*>(this)->rootView().isVisible();
+    const auto* root = loadedView();
+    return root != nullptr && root->isVisible();
 }
 
 } // namespace InboxSweepModule

@@ -49,6 +49,10 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The presenter's calls draw on the loaded view and do nothing once it is gone (its window closed during the
+    // scan): asking for the view would build a new one nobody shows.
+    [[nodiscard]] EmailCleanupScanProgressView* loadedView() const;
+
     void setTitle(const std::string& text) override;
     [[nodiscard]] std::string lineText() const override;
     void setLineText(const std::string& text) override;

@@ -70,8 +70,8 @@ void MailPreviewViewController::viewDidLoad() {
         }
     };
     view.bodyWebView->onExternalLink = [weak](const Platform::Foundation::URL& url) {
-        if (const auto self = weak.lock(); self && (*self)->onOpenInBrowser) {
-            (*self)->onOpenInBrowser(url);
+        if (const auto self = weak.lock()) {
+            (*self)->open(url);
         }
     };
     cancellables_.insert(viewModel_->statePublisher()
@@ -110,9 +110,16 @@ void MailPreviewViewController::apply(const MailPreviewViewModel::State& state) 
 }
 
 void MailPreviewViewController::openInBrowser() {
-    const auto url = webMailURL(viewModel_->mail().id().rawValue(), viewModel_->account());
-    if (url && onOpenInBrowser) {
-        onOpenInBrowser(*url);
+    if (const auto url = webMailURL(viewModel_->mail().id().rawValue(), viewModel_->account())) {
+        open(*url);
+    }
+}
+
+void MailPreviewViewController::open(Platform::Foundation::URL url) {
+    // The opener may close the preview, and with it this controller: it runs from copies, and nothing of this
+    // controller is touched after it.
+    if (const auto opener = onOpenInBrowser) {
+        opener(url);
     }
 }
 

@@ -38,6 +38,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void open(Platform::Foundation::URL url);
+
     const std::unique_ptr<MailPreviewViewModel> viewModel_;
     MailBodyWebView::SurfaceMaker makeSurface_;
     Platform::Publishers::AnyScheduler scheduler_;

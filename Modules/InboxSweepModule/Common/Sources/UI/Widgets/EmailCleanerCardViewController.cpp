@@ -15,11 +15,13 @@ EmailCleanerCardViewController::EmailCleanerCardViewController(std::shared_ptr<E
 void EmailCleanerCardViewController::viewDidLoad() {
     auto& view = rootView();
     std::weak_ptr<EmailCleanerCardViewModel> weak = viewModel_;
-    // Each reads the model's callback at the tap, so callbacks set later count.
+    // Each reads the model's callback at the tap, so callbacks set later count, and runs a copy of it: the host
+    // may re-set the callback or drop the card from inside it.
     auto forward = [weak](auto member) {
         return [weak, member](auto&&... arguments) {
-            if (const auto model = weak.lock(); model && (*model.*member)) {
-                (*model.*member)(std::forward<decltype(arguments)>(arguments)...);
+            const auto model = weak.lock();
+            if (const auto callback = model ? (*model).*member : nullptr) {
+                callback(std::forward<decltype(arguments)>(arguments)...);
             }
         };
     };

@@ -32,6 +32,8 @@ protected:
 
 private:
     DisconnectInfoPopoverToggle<Platform::ViewKit::InfoViewController> popover_;
+    std::shared_ptr<EmailCleanupDisconnectFooterViewController*> self_ =
+        std::make_shared<EmailCleanupDisconnectFooterViewController*>(this);
 };
 
 } // namespace InboxSweepModule

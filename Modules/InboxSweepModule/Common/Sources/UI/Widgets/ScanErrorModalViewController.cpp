@@ -12,7 +12,8 @@ QString qt(Strings::Plain text) {
     return QString::fromStdString(Strings::text(text));
 }
 
-// Turns the root view's hiding into the controller's disappearance.
+// Turns the root view's hiding into the controller's disappearance. Only its own hiding counts: the hide events
+// of a window minimised or moved to another desktop are spontaneous, and the modal is still there when it comes back.
 class DisappearanceWatch final : public QObject {
 public:
     DisappearanceWatch(QWidget& view, std::function<void()> onHide) : QObject(&view), onHide_(std::move(onHide)) {
@@ -21,7 +22,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Hide && watched == parent() && onHide_) {
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched == parent() && onHide_) {
             onHide_();
         }
         return false;

@@ -85,6 +85,21 @@ TEST(ScanProgressScreen, ReviewOfferShowsTheCardCentredAndReviews) {
     EXPECT_EQ(f.reviews, 1);
 }
 
+TEST(ScanProgressScreen, TheReviewGuidanceTakesAtMostThreeLines) {
+    ScreenFixture f;
+    f.reachReviewOffer();
+    auto& card = *f.view.reviewCardView;
+    card.guidanceLabel->setStringValue(QString("word ").repeated(300).trimmed());
+    // Room for every line of the text: the label still takes three.
+    card.resize(EmailCleanupScanReviewCardView::cardWidth, 2000);
+    card.layout()->activate();
+    const int line = card.guidanceLabel->fontMetrics().lineSpacing();
+    const auto margins = card.guidanceLabel->contentsMargins();
+    EXPECT_GT(card.guidanceLabel->height(), 2 * line);
+    EXPECT_LE(card.guidanceLabel->height(), 3 * line + margins.top() + margins.bottom());
+    EXPECT_DOUBLE_EQ(f.view.centringOffset(), -40);
+}
+
 TEST(ScanProgressScreen, ErrorFormsShowTheirTextsAndRetry) {
     ScreenFixture f;
     f.reachReviewOffer();

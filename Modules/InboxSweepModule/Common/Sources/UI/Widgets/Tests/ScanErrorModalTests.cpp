@@ -136,6 +136,23 @@ TEST(ScanErrorModal, TheContainersCloseButtonAnswersDismissedOnce) {
     EXPECT_EQ(f.presenter->presented(), nullptr);
 }
 
+TEST(ScanErrorModal, MinimisingTheWindowAnswersNothingAndTheModalAwaitsItsAnswer) {
+    ModalFixture f;
+    f.present(ScanErrorState{1, 2, true});
+    ASSERT_NE(f.modal(), nullptr);
+    f.window.setWindowState(Qt::WindowMinimized);
+    OffscreenApplication::drain();
+    EXPECT_TRUE(f.choices.empty());
+    f.window.setWindowState(Qt::WindowNoState);
+    OffscreenApplication::drain();
+    ASSERT_NE(f.modal(), nullptr) << "still there after the restore";
+    EXPECT_TRUE(f.modal()->isVisible());
+    EXPECT_NE(f.presenter->presented(), nullptr);
+    f.modal()->primaryButton->performClick();
+    OffscreenApplication::drain();
+    EXPECT_EQ(f.choices, std::vector<ScanErrorChoice>{ScanErrorChoice::tryAgain});
+}
+
 TEST(ScanErrorModal, WithoutAPresenterTheAnswerIsDismissedAtOnce) {
     std::optional<ScanErrorChoice> choice;
     presentScanErrorModal(ScanErrorState{1, 2, true}, nullptr, [&](ScanErrorChoice c) { choice = c; });
