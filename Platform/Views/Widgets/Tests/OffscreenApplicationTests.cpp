@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -79,7 +80,9 @@ TEST(OffscreenApplication, FindsByIdentifierAndSendsClicksKeysAndHovers) {
 TEST(OffscreenApplication, TextMeasuresAlikeOnEveryMachine) {
     QWidget widget;
     OffscreenApplication::show(widget);
-    EXPECT_EQ(QApplication::style()->name(), "fusion");
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name(), "fusion");
     EXPECT_EQ(widget.logicalDpiY(), 96);
     EXPECT_EQ(widget.devicePixelRatioF(), 1.0);
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), "DejaVu Sans");
