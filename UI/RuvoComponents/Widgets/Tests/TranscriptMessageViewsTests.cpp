@@ -323,14 +323,20 @@ TEST(SystemMessageView, ShowsThePinAndTheResourceTextOnOneLineInEitherForm) {
         EXPECT_EQ(view->line()->emoji()->text(), QString::fromUtf8("\U0001F4CC"));
         EXPECT_EQ(view->line()->text()->text().toStdString(), text);
         EXPECT_EQ(view->line()->text()->geometry().left() - view->line()->emoji()->geometry().right() - 1, 6);
+        EXPECT_EQ(view->line()->text()->shownText().toStdString(), text);
         const int height = view->height();
         const int emojiWidth = view->line()->emoji()->width();
 
-        view->setFixedWidth(60);
+        // Narrower than the text: cut at its end with an ellipsis, never through a letter.
+        view->setFixedWidth(80);
         OffscreenApplication::drain();
         EXPECT_EQ(view->height(), height);
         EXPECT_FALSE(view->line()->text()->wordWrap());
         EXPECT_EQ(view->line()->emoji()->width(), emojiWidth);
+        const auto* label = view->line()->text();
+        EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026))) << label->shownText().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->contentsRect().width());
+        EXPECT_EQ(label->text().toStdString(), text);
     }
 }
 
