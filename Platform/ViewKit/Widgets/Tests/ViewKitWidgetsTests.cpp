@@ -20,8 +20,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,56 @@ TEST(FadingScrollViewTest, TheMaskFollowsTheFadeMapAndItsReplacement) {
     view.updateFadeoutMap({{0, AlphaColor::opaque}, {1, AlphaColor::opaque}});
     EXPECT_EQ(view.maskStops(), (std::vector<FadeStop>{{0, 1}, {1, 1}}));
     EXPECT_EQ(view.fadeoutMap().size(), 2U);
+}
+
+/// A ground of `colour` holding a fading scroll view over twelve rows of the notification panels, inset from its
+/// sides.
+std::unique_ptr<QWidget> fadingRows(const QColor& colour) {
+    auto root = std::make_unique<QWidget>();
+    root->setAutoFillBackground(true);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, colour);
+    root->setPalette(palette);
+    auto* layout = new QVBoxLayout(root.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new FadingScrollView({{0, AlphaColor::opaque}, {0.9, AlphaColor::opaque}, {1, AlphaColor::clear}});
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    for (int index = 0; index < 12; ++index) {
+        auto row = NiblessView::create<BorderedMaterialView>();
+        row->setMinimumHeight(44);
+        column->addWidget(row.release());
+    }
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+    root->resize(200, 300);
+    return root;
+}
+
+TEST(FadingScrollViewTest, TheFadeBandShowsTheGroundBeneathWhateverWasDrawnBefore) {
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 &&
+               std::abs(a.blue() - b.blue()) <= 6;
+    };
+    // Twice over different grounds: nothing of the first picture may show through the second's band.
+    for (const QColor& ground : {QColor(0xE0, 0x30, 0xA0), QColor(0x1B, 0x17, 0x22)}) {
+        SCOPED_TRACE(ground.name().toStdString());
+        const auto root = fadingRows(ground);
+        OffscreenApplication::show(*root);
+        const QImage image = root->grab().toImage();
+        ASSERT_EQ(image.size(), QSize(200, 300));
+        for (int x = 0; x < 190; ++x) {
+            // The band's last line, where the content is almost gone.
+            EXPECT_TRUE(near(image.pixelColor(x, 299), ground))
+                << x << " " << image.pixelColor(x, 299).name().toStdString();
+            // Left of the rows, the ground all the way down the band.
+            for (int y = 270; x < 16 && y < 300; ++y) {
+                ASSERT_TRUE(near(image.pixelColor(x, y), ground)) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(ModalSheetPresenterTest, ButtonsStandInOrderAndConfirmAnswersOK) {
