@@ -25,6 +25,14 @@ inline constexpr double smallTextContrast = 4.5;
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+/// `top` laid over the opaque `ground`, as the eye sees a translucent colour there.
+[[nodiscard]] inline QColor over(const QColor& top, const QColor& ground) {
+    const double alpha = top.alphaF();
+    const auto mix = [alpha](double a, double b) { return static_cast<float>(a * alpha + b * (1 - alpha)); };
+    return QColor::fromRgbF(mix(top.redF(), ground.redF()), mix(top.greenF(), ground.greenF()),
+                            mix(top.blueF(), ground.blueF()));
+}
+
 /// `preferred` when it reaches `minimum` against `surface`; otherwise whichever of `fallbacks` stands out most.
 [[nodiscard]] inline QColor readableOn(const QColor& surface, const QColor& preferred,
                                        std::initializer_list<QColor> fallbacks, double minimum = symbolContrast) {
