@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -316,6 +317,46 @@ TEST(AwesomeButtonTest, OnALightGroundTheTitleIsDarkWhateverTheScheme) {
     };
     EXPECT_LT(darkestTitle(AwesomeButtonAppearance::onLight), 100);
     EXPECT_GT(darkestTitle(AwesomeButtonAppearance::automatic), 150) << "the scheme's light text";
+}
+
+TEST(AwesomeButtonTest, AWhiteGlyphOnTheTranslucentTileOfALightWindowTakesTheTitleColour) {
+    // A white glyph with a coloured picture beside it: only the one-colour glyph is recoloured.
+    struct Case {
+        Views::ColorScheme scheme;
+        QColor glyph;
+        bool recoloured;
+    };
+    for (const auto& c :
+         {Case{Views::ColorScheme::light, Qt::white, true}, Case{Views::ColorScheme::dark, Qt::white, false},
+          Case{Views::ColorScheme::light, QColor(0x20, 0x80, 0xF0), false}}) {
+        OffscreenApplication::setColorScheme(c.scheme);
+        QWidget ground;
+        ground.setAutoFillBackground(true);
+        auto button = NiblessView::create<AwesomeButton>();
+        button->setParent(&ground);
+        button->setKind(AwesomeButtonStyle::Kind::translucent);
+        button->setLayoutConfiguration({32, 7, 7, 7, FontStyle::regular18(), 12});
+        QPixmap glyph(16, 16);
+        glyph.fill(c.glyph);
+        if (!c.recoloured && c.glyph != Qt::white) {
+            QPainter picture(&glyph);
+            picture.fillRect(8, 0, 8, 16, QColor(0xF0, 0x90, 0x20));
+        }
+        button->setImage(QIcon(glyph));
+        button->resize(32, 32);
+        ground.resize(32, 32);
+        OffscreenApplication::show(ground);
+        const QImage image = ground.grab().toImage();
+        const QColor tile = image.pixelColor(3, 16);
+        const QColor drawn = image.pixelColor(button->imageRect().topLeft() + QPoint(3, 8));
+        EXPECT_EQ(drawn != c.glyph, c.recoloured) << drawn.name().toStdString();
+        if (c.recoloured) {
+            const auto luminance = [](const QColor& color) { return qGray(color.rgb()); };
+            EXPECT_GT(luminance(tile) - luminance(drawn), 120) << tile.name().toStdString();
+        }
+        button.release();
+    }
+    OffscreenApplication::setColorScheme(Views::ColorScheme::light);
 }
 
 TEST(AwesomeButtonTest, ItsImageStandsBeforeOrAfterTheTitle) {
