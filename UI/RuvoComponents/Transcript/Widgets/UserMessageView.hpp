@@ -80,6 +80,7 @@ private:
     void setHoveringMessage(bool hovering);
     void setHoveringCopyButton(bool hovering);
     void placeCopyControl();
+    void endCollapsedOnWholeLine();
 
     std::shared_ptr<UserMessageViewModel> viewModel_;
     UserMessageViewOptions options_;

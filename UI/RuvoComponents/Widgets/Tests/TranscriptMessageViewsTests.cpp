@@ -28,6 +28,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -305,6 +306,49 @@ TEST(UserMessageView, ATallRequestIsCappedAtHalfTheWindowsMaximumHeight) {
     OffscreenApplication::drain();
     EXPECT_LE(request.view->scrollContainer()->height(), 150);
     EXPECT_TRUE(request.model->isExpandable().get());
+}
+
+TEST(UserMessageView, ACappedRequestEndsOnAWholeLineWithTheCopyButtonBelowIt) {
+    const std::string text =
+        "Please look through my whole home folder and tell me what takes the most room. I keep running out of space "
+        "every week, even after emptying the trash.\n\nI think it could be the photo library, old virtual machines, "
+        "the download folder or the caches of the browsers I use for work.";
+    auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
+        RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout(), 300);
+    for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
+        SCOPED_TRACE(form.isClassic() ? "classic" : "companion");
+        Request request(form, text);
+        Platform::Views::setEnvironmentValue(request.window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key,
+                                             calculator);
+        OffscreenApplication::drain();
+        ASSERT_TRUE(request.model->isExpandable().get());
+        auto* scroll = request.view->scrollContainer();
+        EXPECT_LE(scroll->height(), 150);
+        QWidget* textView = request.view->textView();
+        // The text as drawn, and how far down the viewport shows it.
+        QImage ink(textView->size(), QImage::Format_ARGB32_Premultiplied);
+        ink.fill(Qt::transparent);
+        textView->render(&ink, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto inked = [&ink](int y) {
+            for (int x = 0; x < ink.width(); ++x) {
+                if (qAlpha(ink.pixel(x, y)) != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QWidget* viewport = scroll->viewport();
+        const int shownBottom =
+            viewport->mask().isEmpty() ? viewport->height() : viewport->mask().boundingRect().bottom() + 1;
+        const int cut = shownBottom - textView->mapTo(viewport, QPoint()).y();
+        ASSERT_GT(cut, 0);
+        ASSERT_LT(cut, ink.height());
+        EXPECT_FALSE(inked(cut - 1) && inked(cut)) << "a line cut through at " << cut;
+        if (auto* copy = request.view->copyButton(); copy != nullptr && !form.isClassic()) {
+            EXPECT_GE(copy->mapTo(scroll, QPoint()).y(), viewport->geometry().top() + shownBottom)
+                << "the copy button lies below the text";
+        }
+    }
 }
 
 TEST(SystemMessageView, ShowsThePinAndTheResourceTextOnOneLineInEitherForm) {
