@@ -187,7 +187,9 @@ bool UserMessageView::event(QEvent* event) {
 }
 
 bool UserMessageView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text_ && event->type() == QEvent::Type::Resize) {
+    // The text's lines and the whole content's height both decide where the cap ends.
+    if (watched != nullptr && (watched == text_ || watched == scrollContent_) &&
+        event->type() == QEvent::Type::Resize) {
         endCollapsedOnWholeLine();
     }
     if (watched == bubble_ && copyControl_) {
@@ -225,6 +227,10 @@ void UserMessageView::refresh() {
 
 void UserMessageView::rebuild(const Shape& shape) {
     auto* row = static_cast<QHBoxLayout*>(layout());
+    // The parts' events while they go must find nothing to measure.
+    text_ = nullptr;
+    scroll_ = nullptr;
+    scrollContent_ = nullptr;
     if (bubble_) {
         row->removeWidget(bubble_);
         delete bubble_;
@@ -346,6 +352,8 @@ void UserMessageView::rebuild(const Shape& shape) {
     }
     bubble_->setObjectName("Ruvo.UserMessage.bubble");
     bubble_->installEventFilter(this);
+    scrollContent_ = scroll_->widget();
+    scrollContent_->installEventFilter(this);
     row->addWidget(bubble_, 0, Qt::AlignRight | Qt::AlignTop);
 
     if (metrics.hasHoverCopyControl) {
@@ -382,7 +390,9 @@ void UserMessageView::endCollapsedOnWholeLine() {
     const int reserve = classic ? points(metrics.bottomInset + metrics.textVerticalPadding) : scroll_->bottomPadding();
     const int textTop = text_->mapTo(content, QPoint()).y();
     const int room = limit - reserve - textTop;
-    const bool collapses = content->heightForWidth(viewport->width()) > limit;
+    // The container's own overflow test, on the content without the accessory's padding.
+    const bool collapses =
+        scroll_->state().overflows(content->heightForWidth(viewport->width()) - scroll_->bottomPadding());
     if (!collapses || room <= 0 || text_->width() <= 0) {
         viewport->clearMask();
         scroll_->setMaximumHeight(limit);

@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -349,6 +350,16 @@ TEST(UserMessageView, ACappedRequestEndsOnAWholeLineWithTheCopyButtonBelowIt) {
                 << "the copy button lies below the text";
         }
     }
+    // A request that does not overflow keeps the container's own height, thumbnails included.
+    Request fits(WindowForm::companion(), "What is in these?", 2);
+    Platform::Views::setEnvironmentValue(fits.window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key,
+                                         calculator);
+    OffscreenApplication::drain();
+    EXPECT_FALSE(fits.model->isExpandable().get());
+    EXPECT_TRUE(fits.view->scrollContainer()->viewport()->mask().isEmpty());
+    auto* holder = fits.view->scrollContainer()->widget();
+    EXPECT_EQ(fits.view->scrollContainer()->viewport()->height(),
+              std::min(holder->heightForWidth(holder->width()), 150));
 }
 
 TEST(SystemMessageView, ShowsThePinAndTheResourceTextOnOneLineInEitherForm) {
