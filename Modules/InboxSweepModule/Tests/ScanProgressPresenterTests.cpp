@@ -115,9 +115,9 @@ TEST(DisplayStep, TimeRemainingAtTheBenchmarkSpeed) {
         const char* text;
     };
     const Row rows[] = {
-        {MailboxScanStage::scanning(0, 1), DisplayStep::counterLine, "About 1 minutes left"},
-        {MailboxScanStage::scanning(0, 2400), DisplayStep::counterLine, "About 2 minutes left"},
-        {MailboxScanStage::reviewAvailable(0, 2401), DisplayStep::reviewOffer, "About 3 minutes left"},
+        {MailboxScanStage::scanning(0, 1), DisplayStep::counterLine, "About 1 min left"},
+        {MailboxScanStage::scanning(0, 2400), DisplayStep::counterLine, "About 2 min left"},
+        {MailboxScanStage::reviewAvailable(0, 2401), DisplayStep::reviewOffer, "About 3 min left"},
         {MailboxScanStage::scanning(100, 100), DisplayStep::counterLine, ""},
         {MailboxScanStage::fetching(0, 2400), DisplayStep::counterLine, ""},
         {MailboxScanStage::scanning(0, 2400), DisplayStep::fetchingLine, ""},
@@ -207,7 +207,7 @@ TEST(ScanProgressPresenter, ListingRunsThroughItsBeats) {
     f.at(1000);
     EXPECT_EQ(f.presenter->displayedStep(), DisplayStep::counterLine);
     EXPECT_EQ(f.view.line, "6 of 100 emails");
-    EXPECT_EQ(f.view.timeRemaining, "About 1 minutes left");
+    EXPECT_EQ(f.view.timeRemaining, "About 1 min left");
 }
 
 TEST(ScanProgressPresenter, NothingAdvancesBeforeSettling) {
@@ -280,7 +280,7 @@ TEST(ScanProgressPresenter, RetryableFailureCancelsThePendingStepUntilItClears) 
     f.send(MailboxScanStage::reviewAvailable(5, 2400));
     f.at(1000);
     ASSERT_EQ(f.presenter->displayedStep(), DisplayStep::counterLine);
-    EXPECT_EQ(f.view.timeRemaining, "About 2 minutes left");
+    EXPECT_EQ(f.view.timeRemaining, "About 2 min left");
     ASSERT_TRUE(f.presenter->hasPendingStep());
 
     f.fail(ScanErrorState{5, 2400, true});
@@ -300,7 +300,7 @@ TEST(ScanProgressPresenter, RetryableFailureCancelsThePendingStepUntilItClears) 
     EXPECT_FALSE(f.view.showsErrorButton);
     EXPECT_EQ(f.view.title, "Scanning again");
     EXPECT_EQ(f.view.line, "6 of 2,400 emails");
-    EXPECT_EQ(f.view.timeRemaining, "About 2 minutes left");
+    EXPECT_EQ(f.view.timeRemaining, "About 2 min left");
     EXPECT_TRUE(f.view.showsTimeRemaining);
     f.at(1000);
     EXPECT_EQ(f.presenter->displayedStep(), DisplayStep::reviewOffer);

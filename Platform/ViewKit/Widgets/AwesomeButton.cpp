@@ -3,13 +3,16 @@
 #include <Platform/ViewKit/ColorPalette.hpp>
 #include <Platform/ViewKit/Widgets/StyleProxy.hpp>
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Platform::ViewKit {
 
@@ -50,6 +53,48 @@ Colors colorsFor(AwesomeButtonStyle::Kind kind, AwesomeButtonAppearance appearan
                 Qt::transparent};
     }
     return {Qt::transparent, text, Qt::transparent};
+}
+
+double luminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor& first, const QColor& second) {
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+/// `top` over the opaque `ground`.
+QColor over(const QColor& top, const QColor& ground) {
+    const double alpha = top.alphaF();
+    const auto mix = [alpha](double a, double b) { return static_cast<float>(a * alpha + b * (1 - alpha)); };
+    return QColor::fromRgbF(mix(top.redF(), ground.redF()), mix(top.greenF(), ground.greenF()),
+                            mix(top.blueF(), ground.blueF()));
+}
+
+/// The colour of a one-colour glyph (every visible pixel alike); invalid for a picture of many colours.
+QColor glyphColor(const QImage& image) {
+    std::optional<QColor> first;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alphaF() < 0.5) {
+                continue;
+            }
+            if (!first) {
+                first = pixel;
+            } else if (std::abs(pixel.redF() - first->redF()) + std::abs(pixel.greenF() - first->greenF()) +
+                           std::abs(pixel.blueF() - first->blueF()) >
+                       0.15) {
+                return {};
+            }
+        }
+    }
+    return first.value_or(QColor());
 }
 
 } // namespace
@@ -188,7 +233,22 @@ void AwesomeButton::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(font);
     const auto places = contentPlaces();
     if (image_) {
-        image_->paint(&painter, places.image);
+        // A one-colour glyph that would vanish into the fill on this ground (a white glyph on the translucent
+        // tile of a light window) takes the title's colour.
+        QImage glyph = image_->pixmap(places.image.size(), devicePixelRatioF())
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QColor ground = over(colors.fill, palette().color(QPalette::Window));
+        const QColor mean = glyphColor(glyph);
+        if (mean.isValid() && contrast(mean, ground) < 3 && contrast(colors.text, ground) > contrast(mean, ground)) {
+            QPainter tint(&glyph);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(glyph.rect(), colors.text);
+            tint.end();
+            painter.drawImage(QRectF(places.image), glyph);
+        } else {
+            image_->paint(&painter, places.image);
+        }
     }
     painter.setFont(font);
     painter.setPen(colors.text);

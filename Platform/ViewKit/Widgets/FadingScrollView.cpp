@@ -1,5 +1,6 @@
 #include <Platform/ViewKit/Widgets/FadingScrollView.hpp>
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QScrollBar>
@@ -37,6 +38,15 @@ std::vector<FadeStop> FadingScrollView::maskStops() const {
         }
     }
     return stops;
+}
+
+bool FadingScrollView::eventFilter(QObject* watched, QEvent* event) {
+    // The scroll area turns the content's fill on when it takes it, and watches the content from then on. An opaque
+    // content would leave the pixels beneath the viewport unpainted, and they show through the fade.
+    if (watched == widget() && event->type() == QEvent::Show) {
+        widget()->setAutoFillBackground(false);
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void FadingScrollView::applyMask() {

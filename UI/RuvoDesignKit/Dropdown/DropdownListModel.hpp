@@ -50,6 +50,11 @@ public:
         }
         return true;
     }
+    /// The row holds the current choice: unavailable, yet drawn in the colours of an available row so that it
+    /// reads as the choice rather than as a disabled command.
+    [[nodiscard]] bool isCurrentChoice(int index) const {
+        return selectedOption_ && *selectedOption_ == options_.at(std::size_t(index));
+    }
     [[nodiscard]] bool isSelectable(int index) const {
         return !options_.at(std::size_t(index)).isSeparator() && isAvailable(index);
     }

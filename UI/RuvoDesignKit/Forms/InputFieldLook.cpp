@@ -17,6 +17,13 @@ SurfaceTreatment InputFieldLook::treatment(Platform::Views::ColorScheme scheme, 
         fill.add(SurfaceFill{SurfacePaint{AppColor::Button::disabled(), std::nullopt}, 1, SurfaceShape{}});
         treatment.add(SurfaceLayer{std::move(fill.steps), 0, RuvoUIExtensions::adaptiveBlendMode(scheme)});
     }
+    if (showsValidationError) {
+        // The error takes the well's place: a tint and a border in the error colour.
+        treatment.add(SurfaceFill{SurfacePaint{AppColor::validationError(), std::nullopt}, validationTintOpacity,
+                                  SurfaceShape{cornerRadius}});
+        treatment.append(strokeBorder(AppColor::validationError(), cornerRadius, validationBorderWidth).treatment());
+        return treatment;
+    }
     // The border brings the rounded clip with it.
     treatment.append(strokeBorder(Color::sRGB(0, 0, 0, isEnabled ? 0.1 : 0), cornerRadius, borderWidth).treatment());
     return treatment;

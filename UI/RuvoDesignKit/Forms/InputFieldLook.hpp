@@ -22,10 +22,13 @@ struct InputFieldLook {
     static constexpr double minHeight = 18;
     static constexpr double placeholderVerticalInset = 12;
     static constexpr double borderWidth = 0.5;
+    static constexpr double validationBorderWidth = 1;
+    static constexpr double validationTintOpacity = 0.08;
 
     [[nodiscard]] double verticalPadding() const { return padding + 2; }
     /// Hairline border, disabled fill (only when no error shows, through the adaptive blend of `scheme`), the
-    /// recessed well when enabled (invisible while an error shows), then the rounded clip.
+    /// recessed well when enabled (invisible while an error shows), then the rounded clip. While an error shows, a
+    /// tint and a border in the error colour take the place of the well and the hairline.
     [[nodiscard]] SurfaceTreatment treatment(Platform::Views::ColorScheme scheme, bool isEnabled,
                                              bool showsValidationError) const;
 };

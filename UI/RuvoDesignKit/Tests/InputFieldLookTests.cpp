@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace RuvoDesignKit {
 namespace {
 
@@ -32,9 +34,19 @@ TEST(InputFieldLook, StatesPickBorderFillAndWell) {
             const auto treatment = look.treatment(scheme, c.enabled, c.error);
             const auto strokes = treatment.all<SurfaceStroke>();
             ASSERT_EQ(strokes.size(), 1U);
-            EXPECT_EQ(strokes[0].width, 0.5);
             const auto& color = std::get<Platform::RichText::Color>(strokes[0].paint.source);
-            EXPECT_EQ(color, Platform::RichText::Color::sRGB(0, 0, 0, c.borderAlpha)) << c.enabled << c.error;
+            // An error shows in its own colour, enabled or not; the tint goes where the well would be.
+            const auto tints = std::ranges::count_if(treatment.all<SurfaceFill>(), [](const SurfaceFill& fill) {
+                return std::get<Platform::RichText::Color>(fill.paint.source) == AppColor::validationError();
+            });
+            EXPECT_EQ(tints, c.error ? 1 : 0) << c.enabled << c.error;
+            if (c.error) {
+                EXPECT_EQ(color, AppColor::validationError());
+                EXPECT_EQ(strokes[0].width, 1);
+            } else {
+                EXPECT_EQ(strokes[0].width, 0.5);
+                EXPECT_EQ(color, Platform::RichText::Color::sRGB(0, 0, 0, c.borderAlpha)) << c.enabled << c.error;
+            }
 
             const auto layers = treatment.all<SurfaceLayer>();
             int disabledFills = 0;

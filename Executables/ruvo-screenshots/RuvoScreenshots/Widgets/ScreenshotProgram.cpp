@@ -8,9 +8,9 @@
 #include <Platform/HTMLSurface/Widgets/WebEngineHTMLSurface.hpp>
 #include <Platform/Views/Widgets/ApplicationFonts.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/ToolkitStyle.hpp>
 
 #include <QApplication>
-#include <QStyleFactory>
 
 #include <cstdlib>
 #include <exception>
@@ -46,7 +46,7 @@ int runScreenshotProgram(int argc, char** argv) {
     setenv("QT_FONT_DPI", "96", 1);
     Platform::HTMLSurface::WebEngineHTMLSurface::registerSchemes();
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(Platform::Views::createToolkitStyle());
     auto executor = std::make_shared<Platform::Views::QtMainExecutor>(application);
     Platform::Concurrency::MainActor::setExecutor(executor);
     RuvoDesignKit::QtFontRegistrar::install();

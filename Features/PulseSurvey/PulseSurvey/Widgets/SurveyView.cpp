@@ -7,7 +7,6 @@
 #include <PulseSurvey/Widgets/SurveyWidgetStyle.hpp>
 
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
-#include <RuvoDesignKit/Widgets/Tokens/SFImage.hpp>
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -139,12 +138,6 @@ public:
         // lives only while the button is visible.
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         connect(escape, &QShortcut::activated, this, &QAbstractButton::click);
-        auto* glyph = new RuvoDesignKit::SFImage(RuvoDesignKit::SFSymbol::xmark, Style::closeGlyphSize, 0,
-                                                 FontWeight::bold, this);
-        glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setTextColor(*glyph, Qt::white);
-        const QSize size = glyph->sizeHint();
-        glyph->setGeometry((frame - size.width()) / 2, (frame - size.height()) / 2, size.width(), size.height());
     }
 
 protected:
@@ -155,6 +148,13 @@ protected:
         painter.setBrush(toQColor(Style::closeCircleFill));
         const double inset = (Style::closeFrame - Style::closeCircle) / 2;
         painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+        // The cross as the glyph font draws it: about four fifths of the font size across, in a bold stroke. The
+        // theme's close icon pads its cross and shrinks to a dot at this size.
+        const double half = Style::closeGlyphSize * 0.85 / 2;
+        const QPointF centre = QRectF(rect()).center();
+        painter.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(centre + QPointF(-half, -half), centre + QPointF(half, half));
+        painter.drawLine(centre + QPointF(-half, half), centre + QPointF(half, -half));
     }
 };
 

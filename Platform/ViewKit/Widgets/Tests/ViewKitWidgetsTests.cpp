@@ -19,8 +19,10 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -138,6 +140,56 @@ TEST(FadingScrollViewTest, TheMaskFollowsTheFadeMapAndItsReplacement) {
     view.updateFadeoutMap({{0, AlphaColor::opaque}, {1, AlphaColor::opaque}});
     EXPECT_EQ(view.maskStops(), (std::vector<FadeStop>{{0, 1}, {1, 1}}));
     EXPECT_EQ(view.fadeoutMap().size(), 2U);
+}
+
+/// A ground of `colour` holding a fading scroll view over twelve rows of the notification panels, inset from its
+/// sides.
+std::unique_ptr<QWidget> fadingRows(const QColor& colour) {
+    auto root = std::make_unique<QWidget>();
+    root->setAutoFillBackground(true);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, colour);
+    root->setPalette(palette);
+    auto* layout = new QVBoxLayout(root.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new FadingScrollView({{0, AlphaColor::opaque}, {0.9, AlphaColor::opaque}, {1, AlphaColor::clear}});
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    for (int index = 0; index < 12; ++index) {
+        auto row = NiblessView::create<BorderedMaterialView>();
+        row->setMinimumHeight(44);
+        column->addWidget(row.release());
+    }
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+    root->resize(200, 300);
+    return root;
+}
+
+TEST(FadingScrollViewTest, TheFadeBandShowsTheGroundBeneathWhateverWasDrawnBefore) {
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 &&
+               std::abs(a.blue() - b.blue()) <= 6;
+    };
+    // Twice over different grounds: nothing of the first picture may show through the second's band.
+    for (const QColor& ground : {QColor(0xE0, 0x30, 0xA0), QColor(0x1B, 0x17, 0x22)}) {
+        SCOPED_TRACE(ground.name().toStdString());
+        const auto root = fadingRows(ground);
+        OffscreenApplication::show(*root);
+        const QImage image = root->grab().toImage();
+        ASSERT_EQ(image.size(), QSize(200, 300));
+        for (int x = 0; x < 190; ++x) {
+            // The band's last line, where the content is almost gone.
+            EXPECT_TRUE(near(image.pixelColor(x, 299), ground))
+                << x << " " << image.pixelColor(x, 299).name().toStdString();
+            // Left of the rows, the ground all the way down the band.
+            for (int y = 270; x < 16 && y < 300; ++y) {
+                ASSERT_TRUE(near(image.pixelColor(x, y), ground)) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(ModalSheetPresenterTest, ButtonsStandInOrderAndConfirmAnswersOK) {
@@ -484,6 +536,46 @@ TEST(AwesomeButtonTest, OnALightGroundTheTitleIsDarkWhateverTheScheme) {
     };
     EXPECT_LT(darkestTitle(AwesomeButtonAppearance::onLight), 100);
     EXPECT_GT(darkestTitle(AwesomeButtonAppearance::automatic), 150) << "the scheme's light text";
+}
+
+TEST(AwesomeButtonTest, AWhiteGlyphOnTheTranslucentTileOfALightWindowTakesTheTitleColour) {
+    // A white glyph with a coloured picture beside it: only the one-colour glyph is recoloured.
+    struct Case {
+        Views::ColorScheme scheme;
+        QColor glyph;
+        bool recoloured;
+    };
+    for (const auto& c :
+         {Case{Views::ColorScheme::light, Qt::white, true}, Case{Views::ColorScheme::dark, Qt::white, false},
+          Case{Views::ColorScheme::light, QColor(0x20, 0x80, 0xF0), false}}) {
+        OffscreenApplication::setColorScheme(c.scheme);
+        QWidget ground;
+        ground.setAutoFillBackground(true);
+        auto button = NiblessView::create<AwesomeButton>();
+        button->setParent(&ground);
+        button->setKind(AwesomeButtonStyle::Kind::translucent);
+        button->setLayoutConfiguration({32, 7, 7, 7, FontStyle::regular18(), 12});
+        QPixmap glyph(16, 16);
+        glyph.fill(c.glyph);
+        if (!c.recoloured && c.glyph != Qt::white) {
+            QPainter picture(&glyph);
+            picture.fillRect(8, 0, 8, 16, QColor(0xF0, 0x90, 0x20));
+        }
+        button->setImage(QIcon(glyph));
+        button->resize(32, 32);
+        ground.resize(32, 32);
+        OffscreenApplication::show(ground);
+        const QImage image = ground.grab().toImage();
+        const QColor tile = image.pixelColor(3, 16);
+        const QColor drawn = image.pixelColor(button->imageRect().topLeft() + QPoint(3, 8));
+        EXPECT_EQ(drawn != c.glyph, c.recoloured) << drawn.name().toStdString();
+        if (c.recoloured) {
+            const auto luminance = [](const QColor& color) { return qGray(color.rgb()); };
+            EXPECT_GT(luminance(tile) - luminance(drawn), 120) << tile.name().toStdString();
+        }
+        button.release();
+    }
+    OffscreenApplication::setColorScheme(Views::ColorScheme::light);
 }
 
 TEST(AwesomeButtonTest, ItsImageStandsBeforeOrAfterTheTitle) {

@@ -6,6 +6,7 @@
 #include <Platform/Views/Widgets/ApplicationFonts.hpp>
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/ToolkitStyle.hpp>
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QHoverEvent>
 #include <QLayout>
 #include <QMetaEnum>
-#include <QStyleFactory>
 #include <QTest>
 #include <QWidget>
 
@@ -126,7 +126,7 @@ void OffscreenApplication::SetUp() {
 
     previousHandler = qInstallMessageHandler(failOnPainterWarnings);
     state_->application = std::make_unique<QApplication>(argc_, argv_);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(Platform::Views::createToolkitStyle());
     state_->executor = std::make_shared<QtMainExecutor>(*state_->application);
     Platform::Concurrency::MainActor::setExecutor(state_->executor);
     useStandardFonts();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -93,7 +94,9 @@ TEST(OffscreenApplication, APainterWarningFailsTheRunningTest) {
 TEST(OffscreenApplication, TextMeasuresAlikeOnEveryMachine) {
     QWidget widget;
     OffscreenApplication::show(widget);
-    EXPECT_EQ(QApplication::style()->name(), "fusion");
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name(), "fusion");
     EXPECT_EQ(widget.logicalDpiY(), 96);
     EXPECT_EQ(widget.devicePixelRatioF(), 1.0);
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), "DejaVu Sans");

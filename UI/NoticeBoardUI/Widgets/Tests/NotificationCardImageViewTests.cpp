@@ -208,3 +208,16 @@ TEST_F(NotificationCardImageViewTest, AReTryAfterTheNetworkReturnsReachesTheView
 }
 
 } // namespace
+
+namespace {
+
+TEST(NotificationCardImageViewLook, TheSpinnerIsLightOnTheDarkPanelsInEitherScheme) {
+    for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
+        OffscreenApplication::setColorScheme(scheme);
+        const auto view = NiblessView::create<NotificationCardImageView>();
+        EXPECT_GT(view->spinner().palette().color(QPalette::WindowText).lightnessF(), 0.8);
+    }
+    OffscreenApplication::setColorScheme(Platform::Views::ColorScheme::light);
+}
+
+} // namespace

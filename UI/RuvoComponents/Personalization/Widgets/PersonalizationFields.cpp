@@ -10,10 +10,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace RuvoComponents {
@@ -23,6 +26,24 @@ namespace {
 namespace AppColor = RuvoDesignKit::AppColor;
 
 constexpr double cornerRadius = 12;
+
+/// The about editor: it shows only whole lines, leaving under the last one the height too small for another, so no
+/// line is cut through; the rest scrolls.
+class WholeLinesEditor final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        const QTextLayout* layout = document()->firstBlock().layout();
+        const double line =
+            layout != nullptr && layout->lineCount() > 0 ? layout->lineAt(0).height() : QFontMetricsF(font()).height();
+        const int available = height() - 2 * frameWidth();
+        const int whole = line > 0 ? int(std::floor(available / line) * line) : available;
+        setViewportMargins(0, 0, 0, std::max(0, available - std::max(whole, int(std::ceil(line)))));
+        QPlainTextEdit::resizeEvent(event);
+    }
+};
 
 /// The recessed well with its hairline border, painted directly: the material's inner shadows cost seconds per
 /// input to render and are too faint to tell at this size.
@@ -115,7 +136,7 @@ void PersonalizationNameField::refresh() {
 
 PersonalizationAboutField::PersonalizationAboutField(Platform::Views::Binding<std::string> text, std::string prompt,
                                                      PersonalizationFocusBinding focus, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), focus_(std::move(focus)), editor_(new QPlainTextEdit) {
+    : QWidget(parent), text_(std::move(text)), focus_(std::move(focus)), editor_(new WholeLinesEditor) {
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setFont(RuvoDesignKit::toQFont(RuvoDesignKit::Typography::body4()));
     editor_->setPlaceholderText(QString::fromStdString(prompt));

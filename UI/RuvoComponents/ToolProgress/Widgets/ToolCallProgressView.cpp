@@ -11,6 +11,7 @@
 #include <RuvoDesignKit/Tokens/RuvoAXID.hpp>
 #include <RuvoDesignKit/Tokens/Typography.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SFImage.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
 
@@ -159,6 +160,16 @@ QSize ToolCallStatusIcon::sizeHint() const {
     return {int(std::ceil(side_)), int(std::ceil(side_))};
 }
 
+QColor ToolCallStatusIcon::cancelledColor() const {
+    // The dark scheme's grey nearly vanishes on a dark ground: the tertiary text colour then stands in for it.
+    const QColor ground = palette().color(QPalette::Window);
+    const auto onGround = [this, &ground](const Platform::RichText::Color& token) {
+        return RuvoDesignKit::over(RuvoDesignKit::toQColor(token, *this), ground);
+    };
+    return RuvoDesignKit::readableOn(ground, onGround(AppColor::Fills::macGray()),
+                                     {onGround(AppColor::Text::tertiary()), onGround(AppColor::Text::secondary())});
+}
+
 void ToolCallStatusIcon::paintEvent(QPaintEvent*) {
     if (status_ == Status::inProgress) {
         return;
@@ -168,8 +179,7 @@ void ToolCallStatusIcon::paintEvent(QPaintEvent*) {
     const QRectF frame(rect());
     const qreal ratio = devicePixelRatioF();
     if (status_ == Status::cancelled) {
-        drawSymbol(painter, SFSymbol::slashCircleFill, frame,
-                   RuvoDesignKit::toQColor(AppColor::Fills::macGray(), *this), ratio);
+        drawSymbol(painter, SFSymbol::slashCircleFill, frame, cancelledColor(), ratio);
         return;
     }
     // Two levels: the filled symbol in the token colour over a white disc that shows through its glyph.

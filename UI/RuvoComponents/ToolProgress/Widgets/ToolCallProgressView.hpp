@@ -40,6 +40,8 @@ class ToolCallStatusIcon final : public QWidget {
 public:
     ToolCallStatusIcon(ToolCallRow::Status status, QColor spinnerColor, double side = 16, QWidget* parent = nullptr);
     [[nodiscard]] ToolCallRow::Status status() const { return status_; }
+    /// The cancelled symbol's colour: the grey of the scheme where it reads on the ground, else a text colour.
+    [[nodiscard]] QColor cancelledColor() const;
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:

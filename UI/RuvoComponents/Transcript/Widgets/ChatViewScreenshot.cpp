@@ -29,9 +29,9 @@ TurnID demoTurn() {
 std::vector<ChatUIMessage> exchange() {
     const auto turn = demoTurn();
     std::vector<ToolCallProgressItem> items;
-    items.emplace_back(ToolCallProgressItem::ID("scan"), "Scanned Downloads", std::string("Scanning"),
+    items.emplace_back(ToolCallProgressItem::ID("scan"), "Downloads", std::string("Scanned"),
                        ToolCallProgressItem::Status::success, std::nullopt);
-    items.emplace_back(ToolCallProgressItem::ID("size"), "Measured the caches", std::string("Measuring"),
+    items.emplace_back(ToolCallProgressItem::ID("size"), "the caches", std::string("Measured"),
                        ToolCallProgressItem::Status::success, std::nullopt);
     const Card::Row row{"caches",     0,
                         "App caches", Card::Mark::selected,

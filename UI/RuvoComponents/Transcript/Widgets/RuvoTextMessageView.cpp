@@ -21,6 +21,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace RuvoComponents {
 
 namespace {
@@ -37,6 +39,40 @@ QWidget* padded(QWidget* child, int side, int top, int bottom) {
     layout->addWidget(child);
     return holder;
 }
+
+/// The view's column, aligned to its leading and top edges: it is as wide as its widest part asks, and each part takes
+/// that width up to its own maximum. Its height is measured at those widths, not at the wider one a parent offers: the
+/// toolkit would measure the wrapped text at the offered width and give the bubble too few lines.
+class MessageColumn final : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    /// As tall as the parts are at the column's own width: the column is aligned to its top, and would otherwise be
+    /// cut to the height the parts ask for at their widest.
+    [[nodiscard]] QSize sizeHint() const override {
+        const QSize natural = QVBoxLayout::sizeHint();
+        return {natural.width(), heightForWidth(natural.width())};
+    }
+
+    /// `width` and the height include the column's margins, as the toolkit's own.
+    [[nodiscard]] int heightForWidth(int width) const override {
+        const QMargins margins = contentsMargins();
+        const int sides = margins.left() + margins.right();
+        const int column = std::min(width, QVBoxLayout::sizeHint().width()) - sides;
+        int height = 0;
+        int parts = 0;
+        for (int index = 0; index < count(); ++index) {
+            const QLayoutItem* part = itemAt(index);
+            if (part->isEmpty()) {
+                continue;
+            }
+            const int partWidth = std::min(column, part->maximumSize().width());
+            height += part->hasHeightForWidth() ? part->heightForWidth(partWidth) : part->sizeHint().height();
+            ++parts;
+        }
+        return height + spacing() * std::max(0, parts - 1) + margins.top() + margins.bottom();
+    }
+};
 
 } // namespace
 
@@ -55,7 +91,7 @@ struct RuvoTextMessageView::Shape {
 RuvoTextMessageView::RuvoTextMessageView(std::shared_ptr<RuvoTextMessageViewModel> viewModel,
                                          RuvoTextMessageViewOptions options, QWidget* parent)
     : QWidget(parent), viewModel_(std::move(viewModel)), options_(std::move(options)) {
-    auto* column = new QVBoxLayout(this);
+    auto* column = new MessageColumn(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 #include <cmath>
 
@@ -59,6 +60,16 @@ RuvoDesignKit::SurfaceTreatment SystemMessageBackgroundModifier::treatment() con
     return treatment;
 }
 
+QString SystemMessageText::shownText() const {
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void SystemMessageText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
+}
+
 SystemMessageMemorySavedView::SystemMessageMemorySavedView(bool isClassic, QWidget* parent)
     : QWidget(parent), isClassic_(isClassic) {
     const QFont font = RuvoDesignKit::toQFont(RuvoDesignKit::Typography::smallButton());
@@ -67,8 +78,8 @@ SystemMessageMemorySavedView::SystemMessageMemorySavedView(bool isClassic, QWidg
     stack->setSpacing(6);
     stack->setContentsMargins(2, 0, 2, 0);
     emoji_ = new QLabel(QString::fromUtf8("\U0001F4CC"));
-    text_ = new QLabel(QString::fromStdString(RuvoComponentsStrings::Chat::memorySaved()));
-    for (QLabel* label : {emoji_, text_}) {
+    text_ = new SystemMessageText(QString::fromStdString(RuvoComponentsStrings::Chat::memorySaved()));
+    for (QLabel* label : {emoji_, static_cast<QLabel*>(text_)}) {
         label->setFont(font);
         label->setWordWrap(false);
         label->setTextFormat(Qt::PlainText);

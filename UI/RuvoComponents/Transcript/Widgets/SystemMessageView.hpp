@@ -4,11 +4,10 @@
 
 #include <Platform/Views/ColorScheme.hpp>
 
+#include <QLabel>
 #include <QWidget>
 
 #include <memory>
-
-class QLabel;
 
 namespace RuvoDesignKit {
 class SurfaceFrame;
@@ -36,20 +35,33 @@ struct SystemMessageBackgroundModifier {
     [[nodiscard]] RuvoDesignKit::SurfaceTreatment treatment() const;
 };
 
+/// The line's text: one line, cut at its end with an ellipsis where it does not fit. Assistive tools and `text()`
+/// keep the whole text.
+class SystemMessageText final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    /// The text as drawn at the current width.
+    [[nodiscard]] QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 /// The pushpin and the localised "memory saved" text on one line over the system background.
 class SystemMessageMemorySavedView final : public QWidget {
 public:
     explicit SystemMessageMemorySavedView(bool isClassic, QWidget* parent = nullptr);
 
     [[nodiscard]] QLabel* emoji() const { return emoji_; }
-    [[nodiscard]] QLabel* text() const { return text_; }
+    [[nodiscard]] SystemMessageText* text() const { return text_; }
     [[nodiscard]] RuvoDesignKit::SurfaceFrame* background() const { return background_; }
     [[nodiscard]] bool isClassic() const { return isClassic_; }
 
 private:
     bool isClassic_;
     QLabel* emoji_;
-    QLabel* text_;
+    SystemMessageText* text_;
     RuvoDesignKit::SurfaceFrame* background_;
 };
 

@@ -24,10 +24,13 @@
 #include <QGraphicsEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace RuvoComponents {
@@ -184,6 +187,11 @@ bool UserMessageView::event(QEvent* event) {
 }
 
 bool UserMessageView::eventFilter(QObject* watched, QEvent* event) {
+    // The text's lines and the whole content's height both decide where the cap ends.
+    if (watched != nullptr && (watched == text_ || watched == scrollContent_) &&
+        event->type() == QEvent::Type::Resize) {
+        endCollapsedOnWholeLine();
+    }
     if (watched == bubble_ && copyControl_) {
         switch (event->type()) {
         case QEvent::Type::Enter:
@@ -219,6 +227,10 @@ void UserMessageView::refresh() {
 
 void UserMessageView::rebuild(const Shape& shape) {
     auto* row = static_cast<QHBoxLayout*>(layout());
+    // The parts' events while they go must find nothing to measure.
+    text_ = nullptr;
+    scroll_ = nullptr;
+    scrollContent_ = nullptr;
     if (bubble_) {
         row->removeWidget(bubble_);
         delete bubble_;
@@ -247,6 +259,7 @@ void UserMessageView::rebuild(const Shape& shape) {
         value.style = classic ? RuvoDesignKit::MarkdownStyle::classicRuvoUserMessage()
                               : RuvoDesignKit::MarkdownStyle::ruvoUserMessage();
         text_ = new RuvoDesignKit::MarkdownView(std::move(value), nullptr, options_.markdown);
+        text_->installEventFilter(this);
         // Drawn for a dark bubble. The companion bubble is light in the light scheme, where white text would not
         // read: there the text keeps the environment's scheme.
         setScheme(*text_, shape.scheme);
@@ -339,6 +352,8 @@ void UserMessageView::rebuild(const Shape& shape) {
     }
     bubble_->setObjectName("Ruvo.UserMessage.bubble");
     bubble_->installEventFilter(this);
+    scrollContent_ = scroll_->widget();
+    scrollContent_->installEventFilter(this);
     row->addWidget(bubble_, 0, Qt::AlignRight | Qt::AlignTop);
 
     if (metrics.hasHoverCopyControl) {
@@ -359,6 +374,50 @@ void UserMessageView::rebuild(const Shape& shape) {
         copyControl_ = control;
         placeCopyControl();
     }
+}
+
+void UserMessageView::endCollapsedOnWholeLine() {
+    if (!scroll_ || !text_ || !shape_ || !scroll_->widget()) {
+        return;
+    }
+    const int limit = int(std::floor(shape_->maxHeight));
+    QWidget* viewport = scroll_->viewport();
+    QWidget* content = scroll_->widget();
+    const bool classic = shape_->form.isClassic();
+    const Layout metrics(shape_->form, shape_->text.empty(), shape_->attachments.empty(), textWidth_, attachmentsWidth_,
+                         nullptr);
+    // Under the last line as under the whole text when it fits: the copy row's padding, or the classic inset.
+    const int reserve = classic ? points(metrics.bottomInset + metrics.textVerticalPadding) : scroll_->bottomPadding();
+    const int textTop = text_->mapTo(content, QPoint()).y();
+    const int room = limit - reserve - textTop;
+    // The container's own overflow test, on the content without the accessory's padding.
+    const bool collapses =
+        scroll_->state().overflows(content->heightForWidth(viewport->width()) - scroll_->bottomPadding());
+    if (!collapses || room <= 0 || text_->width() <= 0) {
+        viewport->clearMask();
+        scroll_->setMaximumHeight(limit);
+        return;
+    }
+    // The cap ends on a whole line: the last blank pixel row of the text at most `room` down, found on the text as
+    // drawn (lines, paragraph gaps and list items alike).
+    QImage ink(text_->width(), std::min(room + 1, text_->height()), QImage::Format_ARGB32_Premultiplied);
+    ink.fill(Qt::transparent);
+    text_->render(&ink, QPoint(), QRegion(ink.rect()), QWidget::DrawChildren);
+    int end = -1;
+    for (int y = ink.height() - 1; y > 0 && end < 0; --y) {
+        const auto* row = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+        if (std::all_of(row, row + ink.width(), [](QRgb pixel) { return qAlpha(pixel) == 0; })) {
+            end = y;
+        }
+    }
+    if (end < 0) {
+        viewport->clearMask();
+        scroll_->setMaximumHeight(limit);
+        return;
+    }
+    // Nothing of the next line shows under the copy row: the viewport draws down to the cut only.
+    viewport->setMask(QRegion(0, 0, viewport->width(), textTop + end));
+    scroll_->setMaximumHeight(textTop + end + reserve);
 }
 
 void UserMessageView::updateRowWidth() {

@@ -80,6 +80,7 @@ private:
     void setHoveringMessage(bool hovering);
     void setHoveringCopyButton(bool hovering);
     void placeCopyControl();
+    void endCollapsedOnWholeLine();
 
     std::shared_ptr<UserMessageViewModel> viewModel_;
     UserMessageViewOptions options_;
@@ -87,6 +88,8 @@ private:
     bool isRebuilding_ = false;
     QWidget* bubble_ = nullptr;
     RuvoDesignKit::ScrollWrappedContent* scroll_ = nullptr;
+    /// The scroll container's content, watched for its height.
+    QWidget* scrollContent_ = nullptr;
     RuvoDesignKit::MarkdownView* text_ = nullptr;
     QScrollArea* thumbnailRow_ = nullptr;
     RuvoDesignKit::CopyButton* copyButton_ = nullptr;

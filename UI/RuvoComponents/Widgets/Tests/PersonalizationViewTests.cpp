@@ -18,10 +18,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTextLayout>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -173,6 +176,27 @@ std::string shownText(const QLabel& label) {
     QTextDocument document;
     document.setHtml(label.text());
     return (label.textFormat() == Qt::PlainText ? label.text() : document.toPlainText()).toStdString();
+}
+
+TEST(PersonalizationAboutField, TheBoxShowsWholeLinesOnlyAndTheRestScrolls) {
+    std::string text = "I keep my photos on an external disk and clean my downloads every month.";
+    std::optional<PersonalizationFocusField> focused;
+    PersonalizationAboutField field(
+        Platform::Views::Binding<std::string>([&text] { return text; }, [&text](std::string value) { text = value; }),
+        "About",
+        PersonalizationFocusBinding([&focused] { return focused; }, [&focused](auto value) { focused = value; }));
+    field.resize(368, 74);
+    OffscreenApplication::show(field);
+    EXPECT_EQ(field.height(), 74);
+    const QPlainTextEdit& editor = *field.editor();
+    const QTextLayout* layout = editor.document()->firstBlock().layout();
+    ASSERT_GE(layout->lineCount(), 3) << "more lines than the box holds";
+    const double line = layout->lineAt(0).height();
+    const int shown = editor.viewport()->height();
+    EXPECT_GE(shown, int(line)) << "at least one line";
+    // The viewport ends on a line's bottom.
+    const double lines = shown / line;
+    EXPECT_NEAR(lines, std::round(lines), 0.05) << shown << " / " << line;
 }
 
 TEST(SettingsItem, TextsStartAtTheInsetAndFurtherWithAnImage) {

@@ -197,6 +197,44 @@ TEST(RuvoTextMessageView, ClassicMessageIsBetween61And728WideDrawnDarkWithoutABa
     EXPECT_EQ(message.view->actionBar(), nullptr);
 }
 
+TEST(RuvoTextMessageView, TheBubbleIsAsTallAsItsLinesWhenAParentLaysItOutOnAWiderColumn) {
+    const std::string reply = "I found **4.2 GB** you can free, mostly in caches that rebuild themselves.\n\n"
+                              "- Browser caches\n- Old logs\n- Trash";
+    struct Case {
+        TextStatus status;
+        WindowForm form;
+    };
+    // Each wraps at the bubble's width onto more lines than at the column's.
+    for (const auto& c : {Case{TextStatus::streaming("Let me look at your disk. So far I have checked the caches and"),
+                               WindowForm::companion()},
+                          Case{TextStatus::finished(reply), WindowForm::companion()},
+                          Case{TextStatus::finished(reply), WindowForm::classic(false)}}) {
+        SCOPED_TRACE(c.form.isClassic() ? "classic" : "companion");
+        auto clock = std::make_shared<Platform::Concurrency::ManualClock>();
+        auto typewriter =
+            RuvoUIExtensions::StreamingTypewriter::make(Platform::Concurrency::Duration::milliseconds(75), clock);
+        auto model = RuvoTextMessageViewModel::make(
+            ChatUIMessage("reply", RuvoTextMessageContents(c.status, std::nullopt), TurnID(UUID())), typewriter);
+        QWidget page;
+        RuvoDesignKit::setWindowForm(page, c.form);
+        auto* column = new QVBoxLayout(&page);
+        RuvoTextMessageViewOptions options;
+        options.markdown.clock = clock;
+        options.markdown.animates = false;
+        auto* view = new RuvoTextMessageView(model, options);
+        column->addWidget(view, 0, Qt::AlignLeft);
+        column->addStretch();
+        page.resize(820, 1000);
+        OffscreenApplication::show(page);
+        drain();
+        QWidget* bubble = view->bubble();
+        EXPECT_EQ(bubble->height(), bubble->heightForWidth(bubble->width()));
+        EXPECT_GE(view->textView()->height(), view->textView()->heightForWidth(view->textView()->width()));
+        typewriter->stop();
+        drain();
+    }
+}
+
 TEST(RuvoTextMessageView, TheBubbleIsOneStaticTextElementUpdatingWhileStreaming) {
     Message message(TextStatus::streaming("Thinking about"), WindowForm::companion());
     auto* bubble = accessible(message.view->bubble());

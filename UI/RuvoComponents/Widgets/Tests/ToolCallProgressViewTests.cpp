@@ -8,6 +8,7 @@
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
 #include <RuvoDesignKit/Tokens/Typography.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
@@ -18,13 +19,16 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsEffect>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace RuvoComponents {
@@ -78,6 +82,34 @@ TEST(ToolCallProgressView, ClassicCardOnTheDarkSurfaceWithTheChevronInA20Square)
     EXPECT_EQ(card.view->summaryRow()->chevron()->size(), QSize(20, 20));
     EXPECT_TRUE(card.view->summaryRow()->phrase()->isSplit()) << "verb and title are two texts";
     EXPECT_EQ(card.view->rowsBlock(), nullptr);
+}
+
+TEST(ToolCallStatusIcon, TheCancelledSymbolStandsOutFromItsGroundInEitherScheme) {
+    using Platform::Views::ColorScheme;
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        OffscreenApplication::setColorScheme(scheme);
+        // The scheme's window, and the classic window's dark surface.
+        for (const QColor& ground : {QApplication::palette().color(QPalette::Window), QColor(0x1c, 0x1c, 0x1e)}) {
+            SCOPED_TRACE(ground.name().toStdString() + (scheme == ColorScheme::dark ? " dark" : " light"));
+            QWidget host;
+            host.setAutoFillBackground(true);
+            QPalette palette = host.palette();
+            palette.setColor(QPalette::Window, ground);
+            host.setPalette(palette);
+            auto* icon = new ToolCallStatusIcon(ItemStatus::cancelled, Qt::white, 16, &host);
+            host.resize(16, 16);
+            OffscreenApplication::show(host);
+            const QImage image = host.grab().toImage();
+            double best = 1;
+            for (int y = 0; y < icon->height(); ++y) {
+                for (int x = 0; x < icon->width(); ++x) {
+                    best = std::max(best, RuvoDesignKit::contrastRatio(image.pixelColor(x, y), ground));
+                }
+            }
+            EXPECT_GE(best, RuvoDesignKit::symbolContrast);
+        }
+    }
+    OffscreenApplication::setColorScheme(ColorScheme::light);
 }
 
 TEST(ToolCallPhrase, ASplitVerbKeepsItsWordSpaceBeforeTheGap) {

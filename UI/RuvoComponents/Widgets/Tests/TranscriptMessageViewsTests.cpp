@@ -28,11 +28,13 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -307,6 +309,59 @@ TEST(UserMessageView, ATallRequestIsCappedAtHalfTheWindowsMaximumHeight) {
     EXPECT_TRUE(request.model->isExpandable().get());
 }
 
+TEST(UserMessageView, ACappedRequestEndsOnAWholeLineWithTheCopyButtonBelowIt) {
+    const std::string text =
+        "Please look through my whole home folder and tell me what takes the most room. I keep running out of space "
+        "every week, even after emptying the trash.\n\nI think it could be the photo library, old virtual machines, "
+        "the download folder or the caches of the browsers I use for work.";
+    auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
+        RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout(), 300);
+    for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
+        SCOPED_TRACE(form.isClassic() ? "classic" : "companion");
+        Request request(form, text);
+        Platform::Views::setEnvironmentValue(request.window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key,
+                                             calculator);
+        OffscreenApplication::drain();
+        ASSERT_TRUE(request.model->isExpandable().get());
+        auto* scroll = request.view->scrollContainer();
+        EXPECT_LE(scroll->height(), 150);
+        QWidget* textView = request.view->textView();
+        // The text as drawn, and how far down the viewport shows it.
+        QImage ink(textView->size(), QImage::Format_ARGB32_Premultiplied);
+        ink.fill(Qt::transparent);
+        textView->render(&ink, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto inked = [&ink](int y) {
+            for (int x = 0; x < ink.width(); ++x) {
+                if (qAlpha(ink.pixel(x, y)) != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QWidget* viewport = scroll->viewport();
+        const int shownBottom =
+            viewport->mask().isEmpty() ? viewport->height() : viewport->mask().boundingRect().bottom() + 1;
+        const int cut = shownBottom - textView->mapTo(viewport, QPoint()).y();
+        ASSERT_GT(cut, 0);
+        ASSERT_LT(cut, ink.height());
+        EXPECT_FALSE(inked(cut - 1) && inked(cut)) << "a line cut through at " << cut;
+        if (auto* copy = request.view->copyButton(); copy != nullptr && !form.isClassic()) {
+            EXPECT_GE(copy->mapTo(scroll, QPoint()).y(), viewport->geometry().top() + shownBottom)
+                << "the copy button lies below the text";
+        }
+    }
+    // A request that does not overflow keeps the container's own height, thumbnails included.
+    Request fits(WindowForm::companion(), "What is in these?", 2);
+    Platform::Views::setEnvironmentValue(fits.window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key,
+                                         calculator);
+    OffscreenApplication::drain();
+    EXPECT_FALSE(fits.model->isExpandable().get());
+    EXPECT_TRUE(fits.view->scrollContainer()->viewport()->mask().isEmpty());
+    auto* holder = fits.view->scrollContainer()->widget();
+    EXPECT_EQ(fits.view->scrollContainer()->viewport()->height(),
+              std::min(holder->heightForWidth(holder->width()), 150));
+}
+
 TEST(SystemMessageView, ShowsThePinAndTheResourceTextOnOneLineInEitherForm) {
     const auto& text = RuvoComponentsStrings::Chat::memorySaved();
     EXPECT_EQ(text, "Memory saved");
@@ -323,14 +378,20 @@ TEST(SystemMessageView, ShowsThePinAndTheResourceTextOnOneLineInEitherForm) {
         EXPECT_EQ(view->line()->emoji()->text(), QString::fromUtf8("\U0001F4CC"));
         EXPECT_EQ(view->line()->text()->text().toStdString(), text);
         EXPECT_EQ(view->line()->text()->geometry().left() - view->line()->emoji()->geometry().right() - 1, 6);
+        EXPECT_EQ(view->line()->text()->shownText().toStdString(), text);
         const int height = view->height();
         const int emojiWidth = view->line()->emoji()->width();
 
-        view->setFixedWidth(60);
+        // Narrower than the text: cut at its end with an ellipsis, never through a letter.
+        view->setFixedWidth(80);
         OffscreenApplication::drain();
         EXPECT_EQ(view->height(), height);
         EXPECT_FALSE(view->line()->text()->wordWrap());
         EXPECT_EQ(view->line()->emoji()->width(), emojiWidth);
+        const auto* label = view->line()->text();
+        EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026))) << label->shownText().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->contentsRect().width());
+        EXPECT_EQ(label->text().toStdString(), text);
     }
 }
 

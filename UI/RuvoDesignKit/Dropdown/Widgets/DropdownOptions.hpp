@@ -87,9 +87,9 @@ private:
             const Option& option = options[std::size_t(index)];
             Row row{option.isSeparator(), model_.isAvailable(index), option.label(), std::nullopt};
             if (!row.isSeparator) {
-                row.row =
-                    DropdownRowModel::make(option, row.isAvailable, model_.focusedIndex() == index,
-                                           onDisplay_ ? std::optional<std::string>(onDisplay_(option)) : std::nullopt);
+                row.row = DropdownRowModel::make(
+                    option, row.isAvailable || model_.isCurrentChoice(index), model_.focusedIndex() == index,
+                    onDisplay_ ? std::optional<std::string>(onDisplay_(option)) : std::nullopt);
             }
             rows.push_back(std::move(row));
         }

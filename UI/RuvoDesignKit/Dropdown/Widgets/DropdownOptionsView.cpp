@@ -163,21 +163,23 @@ void DropdownOptionsView::updateGeometryForMode() {
     }
     setFixedHeight(height);
     const int naturalWidth = natural.width() + 2 * horizontalPadding_;
+    // Room for the bar too when the rows scroll, so that none is cut.
+    const bool scrolls = natural.height() + 2 * int(verticalPadding) > height;
+    const int widthWithBar = naturalWidth + (scrolls ? scrollArea_->verticalScrollBar()->sizeHint().width() : 0);
     switch (optionsWidth_.kind()) {
     case DropdownOptionsWidth::Kind::fixed:
         setFixedWidth(int(std::lround(*optionsWidth_.width())));
         break;
-    case DropdownOptionsWidth::Kind::fill:
+    case DropdownOptionsWidth::Kind::fill: {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setMinimumWidth(0);
-        setMaximumWidth(optionsWidth_.width() ? int(std::lround(*optionsWidth_.width())) : QWIDGETSIZE_MAX);
-        break;
-    case DropdownOptionsWidth::Kind::fitContent: {
-        // Room for the bar too when the rows scroll, so that none is cut.
-        const bool scrolls = natural.height() + 2 * int(verticalPadding) > height;
-        setFixedWidth(naturalWidth + (scrolls ? scrollArea_->verticalScrollBar()->sizeHint().width() : 0));
+        const int maximum = optionsWidth_.width() ? int(std::lround(*optionsWidth_.width())) : QWIDGETSIZE_MAX;
+        setMinimumWidth(scrolls ? std::min(widthWithBar, maximum) : 0);
+        setMaximumWidth(maximum);
         break;
     }
+    case DropdownOptionsWidth::Kind::fitContent:
+        setFixedWidth(widthWithBar);
+        break;
     }
 }
 

@@ -63,6 +63,13 @@ Platform::Views::ScreenshotEntry formFieldsScreenshot() {
                 Platform::Views::setEnvironmentValue(*invalid, ValidationErrorKey::key,
                                                      std::optional<std::string>("Enter a number"));
                 layout->addWidget(invalid);
+                // The form shows the message under the field; the field only changes its look.
+                auto* message = heading("Enter a number");
+                QPalette palette = message->palette();
+                palette.setColor(QPalette::WindowText, toQColor(AppColor::validationError(), *message));
+                message->setPalette(palette);
+                layout->addSpacing(-8);
+                layout->addWidget(message);
                 layout->addStretch();
                 return root;
             }};

@@ -3,12 +3,16 @@
 #include <RuvoDesignKit/Editor/Widgets/QtSystemBeep.hpp>
 #include <RuvoDesignKit/Materials/Widgets/ViewHelperWidgets.hpp>
 #include <RuvoDesignKit/Swipe/Widgets/MiniSpinner.hpp>
+#include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Tokens/Typography.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SFImage.hpp>
 
+#include <RuvoUIExtensions/Effects/BlendMode.hpp>
 #include <RuvoUIExtensions/Widgets/Layout/TransformEffect.hpp>
 
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QLabel>
@@ -17,9 +21,37 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace RuvoDesignKit {
 
 namespace {
+
+/// The pill as drawn: its colour through the scheme's adaptive blend over the window.
+QColor shownPillColor(const Platform::RichText::Color& pill, const QWidget& widget) {
+    const QColor color = toQColor(pill, widget);
+    const QColor ground = widget.palette().color(QPalette::Window);
+    const bool lighter =
+        RuvoUIExtensions::adaptiveBlendMode(Platform::Views::environment(widget).get(
+            Platform::Views::BuiltInEnvironment::colorScheme)) == RuvoUIExtensions::BlendMode::plusLighter;
+    const auto channel = [lighter](int a, int b) { return std::clamp(lighter ? a + b : a + b - 255, 0, 255); };
+    return {channel(color.red(), ground.red()), channel(color.green(), ground.green()),
+            channel(color.blue(), ground.blue())};
+}
+
+/// The action's icon colour where it reads on the pill (a pastel pill of the dark scheme can take white badly),
+/// otherwise the kit's charcoal or white, whichever reads better.
+Platform::RichText::Color readableIconColor(const SwipeListAction& action, const QWidget& widget) {
+    const QColor pill = shownPillColor(action.backgroundColor(), widget);
+    const QColor chosen = readableOn(
+        pill, toQColor(action.iconColor(), widget),
+        {toQColor(AppColor::Fills::charcoalBackground(), widget), toQColor(AppColor::Fills::white(), widget)});
+    if (chosen == toQColor(action.iconColor(), widget)) {
+        return action.iconColor();
+    }
+    return chosen == toQColor(AppColor::Fills::white(), widget) ? AppColor::Fills::white()
+                                                                : AppColor::Fills::charcoalBackground();
+}
 
 /// The spring of every action button's icon and caption.
 const Platform::Views::Animation& buttonSpring() {
@@ -73,10 +105,10 @@ SwipeActionButton::SwipeActionButton(const SwipeListAction& action, QWidget* par
     : QWidget(parent), model_(action, beep ? std::move(beep) : std::make_shared<QtSystemBeep>(), main),
       pill_(new SwipeActionPill(*this, action.backgroundColor())),
       icon_(new SFImage(action.symbol(), iconSize, iconInset, Platform::RichText::FontWeight::bold, pill_)),
-      spinner_(new MiniSpinner(action.iconColor(), pill_)), caption_(new QLabel),
+      spinner_(new MiniSpinner(readableIconColor(action, *this), pill_)), caption_(new QLabel),
       captionText_(QString::fromStdString(action.label())) {
     auto palette = icon_->palette();
-    palette.setColor(icon_->foregroundRole(), toQColor(action.iconColor(), *this));
+    palette.setColor(icon_->foregroundRole(), toQColor(readableIconColor(action, *this), *this));
     icon_->setPalette(palette);
     spinner_->hide();
 

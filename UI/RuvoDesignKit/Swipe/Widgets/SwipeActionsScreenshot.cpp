@@ -21,7 +21,7 @@ public:
 } // namespace
 
 Platform::Views::ScreenshotEntry swipeActionButtonsScreenshot() {
-    return {"swipe-action-buttons", QSize(700, 170), [] {
+    return {"swipe-action-buttons", QSize(700, 240), [] {
                 auto root = std::make_unique<Backdrop>();
                 auto* layout = new QGridLayout(root.get());
                 layout->setContentsMargins(20, 20, 20, 20);
@@ -47,13 +47,14 @@ Platform::Views::ScreenshotEntry swipeActionButtonsScreenshot() {
                 };
                 for (int index = 0; index < int(actions.size()); ++index) {
                     auto* button = new SwipeActionButton(actions[std::size_t(index)]);
-                    button->setFixedWidth(100);
-                    layout->addWidget(button, index / 6, index % 6);
+                    // Wide enough for the longest caption: the caption is cut to the button's width.
+                    button->setFixedWidth(150);
+                    layout->addWidget(button, index / 4, index % 4);
                     if (index == int(actions.size()) - 1) {
                         button->click();
                     }
                 }
-                layout->setRowStretch(2, 1);
+                layout->setRowStretch(3, 1);
                 return root;
             }};
 }

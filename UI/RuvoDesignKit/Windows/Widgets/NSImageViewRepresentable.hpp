@@ -29,6 +29,8 @@ protected:
 
 private:
     void takeClick(QMouseEvent* event);
+    /// The picture is about the window's colour, so that it would not show on it.
+    [[nodiscard]] bool blendsIntoGround() const;
 
     std::optional<QPixmap> image_;
     std::optional<Platform::Views::Size> size_;

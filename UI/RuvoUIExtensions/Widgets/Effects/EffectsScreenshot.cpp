@@ -3,6 +3,7 @@
 #include <RuvoUIExtensions/Widgets/Effects/AdaptiveBlendEffects.hpp>
 #include <RuvoUIExtensions/Widgets/Effects/GradientProgressView.hpp>
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,25 +40,36 @@ QLabel* caption(const QString& text) {
     return label;
 }
 
-/// A tinted panel with a caption; tint and caption are blended together, adaptively or for `scheme`.
+/// A tinted panel with a caption over it; the tint is blended, adaptively or for `scheme`, and the caption is not:
+/// a caption blended with the tint would vanish into the backdrop.
 QWidget* panel(const QString& text, std::optional<Platform::Views::ColorScheme> scheme = std::nullopt) {
+    auto* holder = new QWidget;
+    holder->setFixedSize(130, 60);
+    auto* stack = new QGridLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
     auto* tinted = new QWidget;
-    tinted->setFixedSize(130, 60);
-    auto* layout = new QVBoxLayout(tinted);
+    stack->addWidget(tinted, 0, 0);
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    // Dark on a tile the blend lightens, light on one it darkens; an adaptive tile follows the window's scheme.
+    const bool darkWindow = QApplication::palette().color(QPalette::Window).lightness() < 128;
+    const auto blend =
+        scheme.value_or(darkWindow ? Platform::Views::ColorScheme::dark : Platform::Views::ColorScheme::light);
+    QPalette ink = label->palette();
+    ink.setColor(QPalette::WindowText, blend == Platform::Views::ColorScheme::dark ? Qt::black : Qt::white);
+    label->setPalette(ink);
+    stack->addWidget(label, 0, 0);
     const QColor tint = QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.35f);
     if (!scheme) {
         background(*tinted, tint);
-        return tinted;
+        return holder;
     }
     QPalette palette = tinted->palette();
     palette.setColor(tinted->backgroundRole(), tint);
     tinted->setPalette(palette);
     tinted->setAutoFillBackground(true);
     adaptiveBlendMode(*tinted, *scheme);
-    return tinted;
+    return holder;
 }
 
 } // namespace

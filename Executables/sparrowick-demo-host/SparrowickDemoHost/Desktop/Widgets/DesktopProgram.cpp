@@ -7,11 +7,11 @@
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Links/LinuxWorkspace.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/ToolkitStyle.hpp>
 #include <Platform/Views/Widgets/ViewToolkit.hpp>
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QStyleFactory>
 
 #include <pthread.h>
 #include <signal.h>
@@ -82,7 +82,7 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log) 
     }
 
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(Platform::Views::createToolkitStyle());
     // The module builds on the main thread and its tasks post to it: the executor comes first.
     const auto executor = std::make_shared<Platform::Views::QtMainExecutor>(application);
     Platform::Concurrency::MainActor::setExecutor(executor);

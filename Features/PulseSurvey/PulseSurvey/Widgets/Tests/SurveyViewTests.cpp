@@ -140,6 +140,26 @@ TEST(SurveyView, AfterSubmittingTheThankYouContentClosesOnceAfterOneAndAHalfSeco
     EXPECT_EQ(h.closeRequests, 1);
 }
 
+TEST(SurveyView, TheCloseMarkIsACrossNotADot) {
+    Harness h;
+    QWidget& button = h.view().closeButton();
+    QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The light pixels of the mark, well apart from the faint disc.
+    QRect mark;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 180) {
+                mark |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    EXPECT_GE(mark.width(), 6);
+    EXPECT_GE(mark.height(), 6);
+    EXPECT_EQ(mark.center(), QRect(QPoint(), button.size()).center());
+}
+
 TEST(SurveyView, EscapeClosesAtOnceAndTheLaterTimerDoesNothing) {
     for (const bool closeButton : {true, false}) {
         Harness h(24, closeButton);

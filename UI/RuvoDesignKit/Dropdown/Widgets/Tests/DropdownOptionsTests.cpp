@@ -2,11 +2,13 @@
 #include <RuvoDesignKit/Dropdown/Widgets/DropdownOptionCell.hpp>
 #include <RuvoDesignKit/Dropdown/Widgets/DropdownOptions.hpp>
 #include <RuvoDesignKit/Swipe/SwipeListAction.hpp>
+#include <RuvoDesignKit/Tokens/AppColor.hpp>
 
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -143,6 +145,45 @@ TEST(DropdownOptions, AHeightLimitScrollsTheFocusedRowIntoSight) {
                         view->scrollArea()->viewport()->size());
     EXPECT_TRUE(visible.contains(focused->geometry().center()))
         << "the focused row is in sight " << focused->geometry().y() << " " << visible.y() << " " << visible.height();
+}
+
+TEST(DropdownOptions, TheCurrentChoiceReadsAsTheChoiceNotAsADisabledCommand) {
+    const std::vector<DecoratedDropdownOption> commands = {
+        {"Rename", DropdownImage::symbol(SFSymbol::pencilLine), std::nullopt},
+        {"Move to Trash", DropdownImage::symbol(SFSymbol::trash), std::nullopt, true},
+    };
+    std::vector<std::string> chosen;
+    auto view = list<DecoratedDropdownOption>(commands, commands[0], DropdownOptionsWidth::fitContent(), &chosen);
+    OffscreenApplication::show(*view);
+    // The focus rests on the current choice, which stays unavailable.
+    EXPECT_EQ(view->model().focusedIndex(), 0);
+    EXPECT_FALSE(view->model().isAvailable(0));
+    EXPECT_EQ(view->cell(0)->row().textColor, AppColor::Text::primary());
+    EXPECT_EQ(view->cell(1)->row().textColor, AppColor::Text::quaternary());
+    OffscreenApplication::keyClick(*view, Qt::Key_Return);
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST(DropdownOptions, AFillingListThatScrollsLeavesItsRowsTheirWidthBesideTheBar) {
+    const Strings periods = {"Today", "This week", "This month", "This year", "All time"};
+    QWidget page;
+    auto* row = new QHBoxLayout(&page);
+    auto view = list<StringDropdownOption>(periods, StringDropdownOption("This month"), DropdownOptionsWidth::fill(180),
+                                           nullptr, std::nullopt, 150);
+    row->addWidget(view.get(), 0, Qt::AlignTop);
+    // The stretch beside it takes half of a narrow page.
+    row->addStretch();
+    page.resize(260, 300);
+    OffscreenApplication::show(page);
+    ASSERT_TRUE(view->scrollArea()->verticalScrollBar()->isVisible());
+    const QWidget* viewport = view->scrollArea()->viewport();
+    for (int index = 0; index < int(periods.size()); ++index) {
+        const QWidget* cell = view->cell(index);
+        EXPECT_GE(cell->width(), cell->sizeHint().width()) << index;
+        EXPECT_LE(cell->mapTo(viewport, QPoint(cell->width(), 0)).x(), viewport->width()) << index;
+    }
+    row->removeWidget(view.get());
+    view->setParent(nullptr);
 }
 
 } // namespace

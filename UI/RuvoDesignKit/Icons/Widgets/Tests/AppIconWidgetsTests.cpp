@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,6 +61,33 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+TEST(NSImageViewRepresentable, APictureInTheWindowsColourGetsAnEdgeAndAColouredOneDoesNot) {
+    // A white page on the light window, and a blue one.
+    for (const QColor& paper : {QColor(Qt::white), QColor(0x30, 0x70, 0xE0)}) {
+        QPixmap page(32, 32);
+        page.fill(Qt::transparent);
+        {
+            QPainter painter(&page);
+            painter.fillRect(QRect(6, 2, 20, 28), paper);
+        }
+        QWidget ground;
+        ground.setAutoFillBackground(true);
+        auto* view = new NSImageViewRepresentable(page, Platform::Views::Size{32, 32}, false, &ground);
+        view->move(0, 0);
+        ground.resize(32, 32);
+        OffscreenApplication::show(ground);
+        const QImage image = ground.grab().toImage();
+        const QColor window = ground.palette().color(QPalette::Window);
+        // Just outside the page's left edge.
+        const QColor outside = image.pixelColor(5, 16);
+        EXPECT_EQ(outside != window, paper == Qt::white)
+            << paper.name().toStdString() << " " << outside.name().toStdString();
+        if (paper == Qt::white) {
+            EXPECT_LT(qGray(outside.rgb()), qGray(window.rgb()) - 20);
+        }
+    }
+}
 
 TEST(LinuxApplicationIconLookup, ReadsDesktopEntriesOfTheDataFolders) {
     TemporaryFolder user("user");

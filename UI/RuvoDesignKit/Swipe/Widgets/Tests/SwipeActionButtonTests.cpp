@@ -4,6 +4,7 @@
 #include <RuvoDesignKit/Swipe/Widgets/SwipeBeepOnFailure.hpp>
 #include <RuvoDesignKit/Testing/CountingSystemBeep.hpp>
 #include <RuvoDesignKit/Widgets/Tests/ProcessUntil.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SFImage.hpp>
 
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 
 #include <atomic>
@@ -116,6 +118,31 @@ TEST(SwipeActionButton, TheCaptionIsOneLineCutToTheButtonsWidth) {
     EXPECT_EQ(fits->caption()->text().toStdString(), SwipeListAction::pin({}).label());
     EXPECT_TRUE(cut->caption()->text().endsWith(QChar(0x2026))) << cut->caption()->text().toStdString();
     EXPECT_LE(cut->caption()->fontMetrics().horizontalAdvance(cut->caption()->text()), 100);
+}
+
+TEST(SwipeActionButton, TheSymbolStandsOutFromEveryPillInEitherScheme) {
+    const auto done = [] { return true; };
+    for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
+        OffscreenApplication::setColorScheme(scheme);
+        for (const auto& action :
+             {SwipeListAction::ignore(done), SwipeListAction::delete_(done), SwipeListAction::markAsRead(done),
+              SwipeListAction::archive("Mail", done), SwipeListAction::summarize("Ruvo", SFSymbol::sparkles2, done)}) {
+            SCOPED_TRACE(action.id() + (scheme == Platform::Views::ColorScheme::dark ? " dark" : " light"));
+            QWidget page;
+            page.setAutoFillBackground(true);
+            auto* button = new SwipeActionButton(action, &page);
+            button->setGeometry(0, 0, 100, 60);
+            OffscreenApplication::show(page);
+            const QImage image = page.grab().toImage();
+            const QRect pill(button->pill()->mapTo(&page, QPoint()), button->pill()->size());
+            const QColor ground = image.pixelColor(pill.left() + 8, pill.center().y());
+            // The symbol's colour against the pill as drawn (a thin glyph's pixels never reach its full colour).
+            const QWidget& glyph = *button->icon();
+            const double best = contrastRatio(glyph.palette().color(glyph.foregroundRole()), ground);
+            EXPECT_GE(best, symbolContrast) << ground.name().toStdString();
+        }
+    }
+    OffscreenApplication::setColorScheme(Platform::Views::ColorScheme::light);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <NoticeBoardUI/Resources/NoticeBoardUIImages.hpp>
 #include <NoticeBoardUI/Resources/Widgets/NoticeBoardUIImageFiles.hpp>
 
+#include <Platform/ViewKit/ColorPalette.hpp>
+#include <Platform/ViewKit/Widgets/StyleProxy.hpp>
 #include <Platform/Views/Widgets/WidgetOpacity.hpp>
 
 #include <QPainter>
@@ -42,6 +44,10 @@ NotificationCardImageView::NotificationCardImageView()
 NotificationCardImageView::~NotificationCardImageView() = default;
 
 void NotificationCardImageView::setupAppearance() {
+    // The notification panels are dark in either scheme: the spinner is light on them, not the scheme's text colour.
+    QPalette palette = spinner_->palette();
+    palette.setColor(QPalette::WindowText, Platform::ViewKit::qColor(Platform::ViewKit::ColorPalette::white0(), *this));
+    spinner_->setPalette(palette);
     spinner_->hide();
 }
 
