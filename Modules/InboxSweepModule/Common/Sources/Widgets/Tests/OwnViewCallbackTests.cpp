@@ -44,15 +44,15 @@ using namespace std::chrono_literals;
 using InboxSweepModule::Testing::ConnectFlowFixture;
 using Platform::HTMLSurface::Testing::RecordingHTMLSurface;
 using Platform::Views::OffscreenApplication;
-using Answer = InboxSweepModuleDomain::Testing::ScriptedAnswer<MailContent, MailProviderError>;
+using ContentAnswer = InboxSweepModuleDomain::Testing::ScriptedAnswer<MailContent, MailProviderError>;
 using SignInAnswer = ConnectFlowFixture::SignInAnswer;
 using Texts = std::vector<std::string>;
 
-const EmailAccount account("me@example.com", Platform::Foundation::Date::fromTimeIntervalSince1970(0));
+const EmailAccount previewAccount("me@example.com", Platform::Foundation::Date::fromTimeIntervalSince1970(0));
 
 // MARK: the mail preview over the window presenter, with a host opener
 
-class NoReadMarker final : public MailReadMarking {
+class NoReadMarking final : public MailReadMarking {
 public:
     void markAsRead(const Mail&) override {}
 };
@@ -66,7 +66,7 @@ struct PreviewHost {
         host.view().setParent(&window);
         host.view().show();
         coordinator = std::make_unique<MailPreviewCoordinator>(
-            account, provider, std::make_shared<NoReadMarker>(), analytics,
+            previewAccount, provider, std::make_shared<NoReadMarking>(), analytics,
             [this, closesFirst, opened = opened](const Platform::Foundation::URL& url) {
                 if (closesFirst) {
                     coordinator->dismissPresented();
@@ -83,7 +83,7 @@ struct PreviewHost {
     }
     ~PreviewHost() { OffscreenApplication::drain(); }
 
-    void present(Answer answer) {
+    void present(ContentAnswer answer) {
         provider->mailContentAnswers.enqueue(std::move(answer));
         coordinator->present(InboxSweepModuleDomain::Fixtures::mail("m1"), std::nullopt, host);
         OffscreenApplication::drain();
@@ -114,11 +114,11 @@ struct PreviewHost {
 
 void previewButtonOpenerClosesThePreview() {
     PreviewHost f(true);
-    f.present(Answer::value(MailContent(std::nullopt, MailBody::html("<p>Hi</p>"), {})));
+    f.present(ContentAnswer::value(MailContent(std::nullopt, MailBody::html("<p>Hi</p>"), {})));
     f.deliver();
     ASSERT_NE(f.view(), nullptr);
     f.view()->openInBrowserButton->performClick();
-    EXPECT_EQ(*f.opened, Texts{webMailURL("m1", account)->absoluteString()});
+    EXPECT_EQ(*f.opened, Texts{webMailURL("m1", previewAccount)->absoluteString()});
     EXPECT_EQ(f.coordinator->presented(), nullptr);
     OffscreenApplication::drain();
     EXPECT_EQ(f.view(), nullptr);
@@ -126,7 +126,8 @@ void previewButtonOpenerClosesThePreview() {
 
 void previewLinkOpenerClosesThePreview() {
     PreviewHost f(true);
-    f.present(Answer::value(MailContent(std::nullopt, MailBody::html("<a href='https://example.com/x'>x</a>"), {})));
+    f.present(
+        ContentAnswer::value(MailContent(std::nullopt, MailBody::html("<a href='https://example.com/x'>x</a>"), {})));
     f.deliver();
     ASSERT_NE(f.page, nullptr);
     using Platform::HTMLSurface::NavigationAction;
@@ -139,7 +140,7 @@ void previewLinkOpenerClosesThePreview() {
 
 void previewClosedWhileItsBodyLoads() {
     PreviewHost f(false);
-    f.present(Answer::value(MailContent(std::nullopt, MailBody::html("<p>Hi</p>"), {})));
+    f.present(ContentAnswer::value(MailContent(std::nullopt, MailBody::html("<p>Hi</p>"), {})));
     f.deliver();
     ASSERT_NE(f.page, nullptr);
     f.coordinator->dismissPresented();
