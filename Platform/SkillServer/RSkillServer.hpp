@@ -86,8 +86,9 @@ struct RSkillServer {
     static constexpr double defaultGrace = 2.0;
 
     /// One serving of an agent host, to its end. It ends when the host's input has ended and every call read was
-    /// answered; when the input has ended and the handler's work no longer answers (checked every `grace` seconds
-    /// on `clock` while calls run, so that live work keeps its calls); or on `terminate`. Then nothing more is
+    /// answered; when the input has ended and the handler's work no longer answers (asked at once, then every
+    /// `grace` seconds on `clock`, while calls are in the handler, so that live work keeps its calls); or on
+    /// `terminate`. Then nothing more is
     /// written, the handler's work is ended (given `grace` to go, none when it stopped answering), the calls
     /// still running are cancelled and waited for, and `wait` returns.
     class Run {
@@ -107,6 +108,7 @@ struct RSkillServer {
         /// Blocks until the run has ended.
         void wait();
 
+        /// How the run stands, shared with its threads.
         struct State;
 
     private:

@@ -258,6 +258,7 @@ TEST(BridgeOverSocketPair, AWorkerThatStoppedDoesNotAnswerWhileALiveOneDoes) {
     });
     running.wait();
     EXPECT_TRUE(client.workerAnswers(2.0));
+    clock->waitForSleeperCount(0); // the first answer's timer has left, so the next wait is the only one
 
     ASSERT_EQ(::kill(*pid, SIGSTOP), 0);
     while (!isStopped(*pid)) {

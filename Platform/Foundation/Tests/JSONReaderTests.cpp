@@ -150,6 +150,23 @@ TEST(JSONReader, LimitsNestingInsteadOfExhaustingTheStack) {
     EXPECT_EQ(*value, JSONValue(1));
 }
 
+// Text too deep to read whole still has its top read, however deep it goes; everything else is refused as by `read`.
+TEST(JSONReader, ReadsTheTopOfTextNestedTooDeeply) {
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    const std::string text = R"({"id":7,"name":"a/b","params":{"deep":)" + deep + R"(},"list":[1,[2]]})";
+    EXPECT_EQ(JSONReader::readTop(text, 1),
+              JSONValue(JSONObject{{"id", 7}, {"name", "a/b"}, {"params", nullptr}, {"list", nullptr}}));
+    EXPECT_EQ(
+        JSONReader::readTop(text, 2),
+        JSONValue(JSONObject{
+            {"id", 7}, {"name", "a/b"}, {"params", JSONObject{{"deep", nullptr}}}, {"list", JSONArray{1, nullptr}}}));
+    using namespace std::string_view_literals;
+    for (const std::string_view refused : {R"({"id":7,"params":[[[}]}]})"sv, R"({"id":7,"params":[[1e400]]})"sv,
+                                           "{\"id\":7,\"params\":[[[\"\xff\"]]]}"sv, "{\"id\":7}\0"sv}) {
+        EXPECT_THROW((void)JSONReader::readTop(refused, 1), DecodingError) << refused;
+    }
+}
+
 TEST(JSONValue, ComparesStructurallyAndObjectsAsMaps) {
     const JSONValue a = JSONReader::read(R"({"x":1,"y":[true,null],"z":{"p":"q"}})");
     const JSONValue b = JSONReader::read(R"({"z":{"p":"q"},"y":[true,null],"x":1})");

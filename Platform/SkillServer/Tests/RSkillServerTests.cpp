@@ -176,8 +176,8 @@ public:
 
     ToolCallOutcome handle(const std::string& toolName, std::string_view arguments,
                            const ToolCallContext&) const override {
-        const JSONValue& document = documents_.at(
-            static_cast<std::size_t>(*JSONReader::read(arguments).objectValue()->find("case")->intValue()));
+        const JSONValue& document =
+            documents_.at(static_cast<std::size_t>(*JSONReader::read(arguments).objectValue()->find("case")->intValue()));
         if (toolName == "document") {
             return {"t", StructuredContent::document(document), false};
         }
@@ -198,11 +198,8 @@ TEST(RSkillServerTests, ADocumentAnswersTheSameBytesAsItsEncodedText) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<JSONValue> documents{
         JSONObject{{"zeta", "a/b"}, {"alpha", Platform::Foundation::JSONArray{1, 2.0, 2.5, -0.0, 1e300, 1e-7}}},
-        JSONObject{{"bad", nan}},
-        JSONValue(std::string("bad \xff")),
-        JSONValue(std::string("nul \0 in", 8)),
-        JSONValue(Platform::Foundation::JSONArray{}),
-        JSONValue(9007199254740994.0)};
+        JSONObject{{"bad", nan}}, JSONValue(std::string("bad \xff")), JSONValue(std::string("nul \0 in", 8)),
+        JSONValue(Platform::Foundation::JSONArray{}), JSONValue(9007199254740994.0)};
     JSONValue deep = JSONObject{};
     for (int level = 0; level < 600; ++level) {
         deep = JSONObject{{"k", std::move(deep)}};
