@@ -1,9 +1,10 @@
 #include <PulseSurvey/BundleFinder.hpp>
 #include <PulseSurvey/SurveyTexts.hpp>
 
+#include <Platform/Foundation/Testing/ScopedUserLocale.hpp>
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -11,29 +12,7 @@ namespace PulseSurvey {
 namespace {
 
 using Platform::Foundation::Locale;
-
-/// Sets LC_ALL, the first variable the user's locale is read from, for the life of the object.
-class ScopedUserLocale {
-public:
-    explicit ScopedUserLocale(const char* name) {
-        if (const char* old = std::getenv("LC_ALL")) {
-            previous_ = old;
-        }
-        ::setenv("LC_ALL", name, 1);
-    }
-    ~ScopedUserLocale() {
-        if (previous_) {
-            ::setenv("LC_ALL", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("LC_ALL");
-        }
-    }
-    ScopedUserLocale(const ScopedUserLocale&) = delete;
-    ScopedUserLocale& operator=(const ScopedUserLocale&) = delete;
-
-private:
-    std::optional<std::string> previous_;
-};
+using Platform::Foundation::Testing::ScopedUserLocale;
 
 PulseConfiguration::LocaleProvider answering(std::optional<Locale> locale) {
     return [locale] { return locale; };
