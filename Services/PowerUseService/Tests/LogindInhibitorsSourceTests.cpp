@@ -76,10 +76,12 @@ private:
         } else {
             sd_bus_message_append(reply, "as", 1, "sleep");
         }
+        // Counted before it is sent: the caller may look at the count as soon as the answer reaches it.
+        ++self.answered_;
         const int sent = sd_bus_send(nullptr, reply, nullptr);
         sd_bus_message_unref(reply);
-        if (sent >= 0) {
-            ++self.answered_;
+        if (sent < 0) {
+            --self.answered_;
         }
         return sent < 0 ? sent : 1;
     }
