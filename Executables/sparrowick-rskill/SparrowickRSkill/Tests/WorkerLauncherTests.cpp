@@ -316,18 +316,19 @@ TEST(WorkerLauncher, EndingTheWorkerLetsALiveOneGoAndKillsAFrozenOne) {
         std::mutex mutex;
         std::condition_variable reported;
         bool hasReported = false;
-        ASSERT_TRUE(transport
-                        .connect(
-                            [&](std::string) {
-                                const std::lock_guard guard(mutex);
-                                hasReported = true;
-                                reported.notify_all();
-                            },
-                            [] {})
-                        .has_value());
+        const auto connected = transport.connect(
+            [&](std::string) {
+                const std::lock_guard guard(mutex);
+                hasReported = true;
+                reported.notify_all();
+            },
+            [] {});
+        ASSERT_TRUE(connected.has_value());
         {
-            // Its report is written before it waits for the end of its stream.
+            // Its report is written before it waits for the end of its stream; a report that arrived before the
+            // connection took its handler is told by the connection's answer.
             std::unique_lock guard(mutex);
+            hasReported = hasReported || *connected == CleanupLinkCore::ConnectedWorker::answered;
             reported.wait(guard, [&] { return hasReported; });
         }
         const auto pid = recorder.lines().at(0).substr(std::string("worker: started pid ").size());
