@@ -214,6 +214,86 @@ TEST(Sizers, PublishTheCurrentSizeFirstAndOncePerBatch) {
     EXPECT_EQ(total, (std::vector<std::int64_t>{200, 205}));
 }
 
+TEST(Sizers, ALeafCountsOnlyInTheRowItIsInAndOnlyWhileSelectedAfterMoves) {
+    auto a = Leaf::make(100);
+    auto first = Row::make();
+    auto second = Row::make();
+    struct Case {
+        const char* step;
+        std::function<void()> change;
+        std::int64_t firstSelected, secondSelected;
+    };
+    const Case cases[] = {
+        {"selected in the first",
+         [&] {
+             first->add({a});
+             a->select();
+         },
+         100, 0},
+        {"moved", [&] { second->add({a}); }, 0, 100},
+        {"deselected after the move", [&] { a->deselect(); }, 0, 0},
+        {"moved back and selected",
+         [&] {
+             first->add({a});
+             a->select();
+         },
+         100, 0},
+        {"removed", [&] { first->remove({a}); }, 0, 0},
+        {"selected while out",
+         [&] {
+             a->deselect();
+             a->select();
+         },
+         0, 0},
+        {"added again", [&] { second->add({a}); }, 0, 100},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(first->sizer()->size(), c.firstSelected) << c.step;
+        EXPECT_EQ(second->sizer()->size(), c.secondSelected) << c.step;
+    }
+}
+
+TEST(Sizers, OneSelectionGatesEverySizerThatCountsByIt) {
+    // Rows sharing one selection: each one's size counts while it is selected, whichever rows are gone.
+    struct Shared final : Node, Selectable, Sizeable {
+        Shared(std::shared_ptr<Selection> s, std::int64_t size) : Node("shared"), selection_(std::move(s)) {
+            sizer_->setSize(size);
+        }
+        Selection& selection() const override { return *selection_; }
+        std::shared_ptr<SizerType> sizer() const override { return sizer_; }
+        std::shared_ptr<Selection> selection_;
+        std::shared_ptr<SizerType> sizer_ = std::make_shared<SelectableSizer>();
+    };
+    auto selection = std::make_shared<Selection>();
+    std::vector<std::shared_ptr<Shared>> nodes;
+    std::vector<std::shared_ptr<Group<Shared>>> groups;
+    for (std::int64_t size : {1, 20, 300}) {
+        nodes.push_back(std::make_shared<Shared>(selection, size));
+        groups.push_back(Group<Shared>::make());
+        groups.back()->add({nodes.back()});
+    }
+    const auto sizes = [&] {
+        std::vector<std::int64_t> out;
+        for (const auto& group : groups) {
+            out.push_back(group->sizer()->size());
+        }
+        return out;
+    };
+    selection->select();
+    EXPECT_EQ(sizes(), (std::vector<std::int64_t>{1, 20, 300}));
+    groups[0]->remove({nodes[0]});
+    nodes[1].reset(); // still held by its group
+    groups[2]->remove({nodes[2]});
+    groups[2]->add({nodes[2]});
+    EXPECT_EQ(sizes(), (std::vector<std::int64_t>{0, 20, 300}));
+    selection->deselect();
+    EXPECT_EQ(sizes(), (std::vector<std::int64_t>{0, 0, 0}));
+    groups[1]->remove(groups[1]->typedChildren());
+    selection->select();
+    EXPECT_EQ(sizes(), (std::vector<std::int64_t>{0, 0, 300}));
+}
+
 TEST(Sizers, SimpleSizerSumsOnlyWhatItsAccessorReads) {
     auto counted = Leaf::make(7);
     auto sizer = std::make_shared<SimpleSizer>([&](const Node& node) -> std::shared_ptr<SizerType> {
