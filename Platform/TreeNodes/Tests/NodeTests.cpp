@@ -108,6 +108,34 @@ TEST(Node, ANodesOwnHooksHearOfEachBatchAfterItsPropertiesAndBeforeItsSubscriber
                                              "hook left 1 selected", "left", "hook count 1", "count"}));
 }
 
+TEST(Node, PropertiesAreReadForEveryBatchUnlessTheNodeSaysTheyAreFixed) {
+    // A sizer swapped in after the first batch is told of later batches only when the list is read again.
+    struct Swapping final : TypedChildrenNode<Leaf> {
+        explicit Swapping(bool fixed) : TypedChildrenNode<Leaf>("swapping"), fixed(fixed) {}
+        std::vector<std::shared_ptr<NodePropertyType>> nodeProperties() const override {
+            ++reads;
+            return {sizer};
+        }
+        bool nodePropertiesAreFixed() const override { return fixed; }
+        const bool fixed;
+        mutable int reads = 0;
+        std::shared_ptr<SimpleSizer> sizer = std::make_shared<SimpleSizer>(&TotalSizeable::totalSizerOf);
+    };
+    for (const bool fixed : {false, true}) {
+        auto node = std::make_shared<Swapping>(fixed);
+        auto first = node->sizer;
+        auto a = Leaf::make(1);
+        auto b = Leaf::make(20);
+        node->add({a});
+        node->sizer = std::make_shared<SimpleSizer>(&TotalSizeable::totalSizerOf);
+        node->add({b});
+        node->remove({a});
+        EXPECT_EQ(node->reads, fixed ? 1 : 3) << fixed;
+        EXPECT_EQ(first->size(), fixed ? 20 : 1) << fixed;
+        EXPECT_EQ(node->sizer->size(), fixed ? 0 : 20) << fixed;
+    }
+}
+
 TEST(Node, ParentIsWeakAndNoneOnceRemovedOrReleased) {
     auto row = Row::make();
     auto leaf = Leaf::make();
