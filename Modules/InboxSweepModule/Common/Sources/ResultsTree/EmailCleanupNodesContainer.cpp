@@ -205,8 +205,21 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
     groups.reserve(kept.size());
     const auto hashKey = [](const RowKey* key) { return std::hash<RowKey>{}(*key); };
     const auto sameKey = [](const RowKey* a, const RowKey* b) { return *a == *b; };
-    std::unordered_map<const RowKey*, std::size_t, decltype(hashKey), decltype(sameKey)> groupOfKey(kept.size(),
-                                                                                                    hashKey, sameKey);
+    // A listing folds a few mails at a time: their groups are searched by the keys' kept hashes, and only a larger
+    // batch pays for an index.
+    constexpr std::size_t fewMails = 32;
+    const bool indexed = kept.size() > fewMails;
+    std::unordered_map<const RowKey*, std::size_t, decltype(hashKey), decltype(sameKey)> groupOfKey(
+        indexed ? kept.size() : 0, hashKey, sameKey);
+    const auto groupOf = [&](const RowKey& key) -> std::optional<std::size_t> {
+        if (indexed) {
+            const auto found = groupOfKey.find(&key);
+            return found == groupOfKey.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+        }
+        const auto found =
+            std::find_if(groups.begin(), groups.end(), [&](const Group& group) { return group.key == key; });
+        return found == groups.end() ? std::nullopt : std::optional<std::size_t>(found - groups.begin());
+    };
     for (const Mail* mail : kept) {
         std::optional<RowKey> key;
         if (bySubscription) {
@@ -219,11 +232,13 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
             key = RowKey::sender(SenderGroupKey::of(mail->sender()));
         }
         std::size_t index = groups.size();
-        if (const auto found = groupOfKey.find(&*key); found != groupOfKey.end()) {
-            index = found->second;
+        if (const auto found = groupOf(*key)) {
+            index = *found;
         } else {
             groups.push_back(Group{std::move(*key), {}, nullptr, nullptr});
-            groupOfKey.emplace(&groups.back().key, index);
+            if (indexed) {
+                groupOfKey.emplace(&groups.back().key, index);
+            }
         }
         auto& group = groups[index];
         group.mailRows.push_back(std::make_shared<MailNode>(*mail, layout, names.of(*mail)));
