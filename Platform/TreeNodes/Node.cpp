@@ -66,7 +66,7 @@ Node::Subjects& Node::subjects() const {
     return *subjects_;
 }
 
-std::vector<std::shared_ptr<NodePropertyType>> Node::distinctProperties() const {
+Node::Properties Node::distinctProperties() const {
     auto properties = nodeProperties();
     // A subclass may list a property its base already lists; the lists are short, so the first of each is kept in
     // place.
@@ -86,6 +86,17 @@ std::vector<std::shared_ptr<NodePropertyType>> Node::distinctProperties() const 
     return properties;
 }
 
+const Node::Properties& Node::propertiesToTell(Properties& scratch) const {
+    if (!nodePropertiesAreFixed()) {
+        scratch = distinctProperties();
+        return scratch;
+    }
+    if (!fixedProperties_) {
+        fixedProperties_ = std::make_unique<const Properties>(distinctProperties());
+    }
+    return *fixedProperties_;
+}
+
 void Node::childrenDidJoin(const Nodes&) {}
 
 void Node::childrenDidLeave(const Nodes&) {}
@@ -94,7 +105,8 @@ void Node::didAddChildren(const Nodes& added) {
     for (const auto& child : added) {
         child->parent_ = this;
     }
-    for (const auto& property : distinctProperties()) {
+    Properties scratch;
+    for (const auto& property : propertiesToTell(scratch)) {
         property->childrenAdded(*this, added);
     }
     childrenDidJoin(added);
@@ -104,7 +116,8 @@ void Node::didAddChildren(const Nodes& added) {
 }
 
 void Node::didRemoveChildren(const Nodes& removed) {
-    for (const auto& property : distinctProperties()) {
+    Properties scratch;
+    for (const auto& property : propertiesToTell(scratch)) {
         property->childrenRemoved(*this, removed);
     }
     for (const auto& child : removed) {

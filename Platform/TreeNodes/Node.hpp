@@ -60,17 +60,24 @@ protected:
     virtual void childrenDidLeave(const Nodes& removed);
     /// Clears the parent of a child that this node drops without a removal (its own destruction).
     static void forgetParent(Node& child) { child.parent_ = nullptr; }
+    /// Whether `nodeProperties()` lists the same properties for the node's whole life: the list is then taken once,
+    /// at the first batch of children, instead of for every batch.
+    [[nodiscard]] virtual bool nodePropertiesAreFixed() const { return false; }
 
 private:
+    using Properties = std::vector<std::shared_ptr<NodePropertyType>>;
     struct Subjects;
 
-    std::vector<std::shared_ptr<NodePropertyType>> distinctProperties() const;
+    Properties distinctProperties() const;
+    /// The distinct properties: the kept list of a node whose properties are fixed, else a new one in `scratch`.
+    const Properties& propertiesToTell(Properties& scratch) const;
     Subjects& subjects() const;
 
     std::string name_;
     Node* parent_ = nullptr;
     // Made on first use: most leaves are never observed.
     mutable std::unique_ptr<Subjects> subjects_;
+    mutable std::unique_ptr<const Properties> fixedProperties_;
 };
 
 /// The first property of `node` of type `P`, or none.

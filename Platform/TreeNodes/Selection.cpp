@@ -5,6 +5,8 @@
 #include <Platform/TreeNodes/Selectable.hpp>
 #include <Platform/TreeNodes/SizerType.hpp>
 
+#include <algorithm>
+
 namespace Platform::TreeNodes {
 
 namespace {
@@ -131,6 +133,25 @@ void Selection::link(Selection& child) {
     ++counts_[index(child.state_)];
 }
 
+void Selection::addGatedSizer(std::weak_ptr<SizerType> sizer) {
+    if (gatedSizer_.expired() && moreGatedSizers_.empty()) {
+        gatedSizer_ = std::move(sizer);
+    } else {
+        moreGatedSizers_.push_back(std::move(sizer));
+    }
+}
+
+void Selection::removeGatedSizer(const SizerType& sizer) {
+    const auto gone = [&](const std::weak_ptr<SizerType>& gated) {
+        auto locked = gated.lock();
+        return !locked || locked.get() == &sizer;
+    };
+    if (gone(gatedSizer_)) {
+        gatedSizer_.reset();
+    }
+    std::erase_if(moreGatedSizers_, gone);
+}
+
 void Selection::unlink(Selection& child) {
     // Swap-remove: the order of children_ carries no meaning, and this keeps a removal constant-time.
     Selection* last = children_.back();
@@ -185,7 +206,10 @@ void Selection::setState(SelectionState state) {
     }
     const SelectionState previous = state_;
     state_ = state;
-    for (const auto& weakSizer : gatedSizers_) {
+    if (auto sizer = gatedSizer_.lock()) {
+        sizer->refreshContribution();
+    }
+    for (const auto& weakSizer : moreGatedSizers_) {
         if (auto sizer = weakSizer.lock()) {
             sizer->refreshContribution();
         }

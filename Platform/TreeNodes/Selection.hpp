@@ -74,6 +74,9 @@ private:
     friend class detail::Batch;
 
     void link(Selection& child);
+    void addGatedSizer(std::weak_ptr<SizerType> sizer);
+    /// Drops `sizer` and any sizer that is gone.
+    void removeGatedSizer(const SizerType& sizer);
     void unlink(Selection& child);
     void childStateChanged(SelectionState from, SelectionState to);
     void requestRecompute();
@@ -91,8 +94,11 @@ private:
     std::size_t recomputations_ = 0;
     Selection* parent_ = nullptr; // cleared by the parent's destructor
     std::vector<Selection*> children_;
-    std::array<std::size_t, 4> counts_{};               // children by state, indexed by the raw value
-    std::vector<std::weak_ptr<SizerType>> gatedSizers_; // sizers that count only while this is selected
+    std::array<std::size_t, 4> counts_{}; // children by state, indexed by the raw value
+    // Sizers that count only while this is selected, in the order linked: a row has one, kept in place so that
+    // linking it allocates nothing; any further ones follow in the vector.
+    std::weak_ptr<SizerType> gatedSizer_;
+    std::vector<std::weak_ptr<SizerType>> moreGatedSizers_;
     mutable std::unique_ptr<Publishers::CurrentValueSubject<SelectionState, Publishers::Never>> subject_;
 };
 

@@ -34,7 +34,7 @@ void SizerType::link(SizerType& child, const std::shared_ptr<Selection>& gate) {
     child.gated_ = gate != nullptr;
     child.gate_ = gate;
     if (gate) {
-        gate->gatedSizers_.push_back(std::static_pointer_cast<SizerType>(child.shared_from_this()));
+        gate->addGatedSizer(std::static_pointer_cast<SizerType>(child.shared_from_this()));
     }
     child.contributed_ = 0;
     child.refreshContribution();
@@ -47,10 +47,7 @@ void SizerType::unlink(SizerType& child) {
     const std::int64_t contribution = std::exchange(child.contributed_, 0);
     child.upward_.reset();
     if (auto gate = child.gate_.lock()) {
-        std::erase_if(gate->gatedSizers_, [&](const std::weak_ptr<SizerType>& sizer) {
-            auto locked = sizer.lock();
-            return !locked || locked.get() == &child;
-        });
+        gate->removeGatedSizer(child);
     }
     child.gate_.reset();
     child.gated_ = false;
@@ -66,20 +63,22 @@ void SizerType::adjust(std::int64_t delta) {
 }
 
 void SizerType::refreshContribution() {
-    auto upward = upward_.lock();
-    if (!upward) {
-        return;
-    }
     std::int64_t contribution = size_;
     if (gated_) {
         auto gate = gate_.lock();
         contribution = gate && gate->state() == SelectionState::selected ? size_ : 0;
     }
-    if (contribution != contributed_) {
-        const std::int64_t delta = contribution - contributed_;
-        contributed_ = contribution;
-        upward->adjust(delta);
+    // Most refreshes change nothing (a deselected row stays at 0): the sizer above is taken only for a change.
+    if (contribution == contributed_) {
+        return;
     }
+    auto upward = upward_.lock();
+    if (!upward) {
+        return;
+    }
+    const std::int64_t delta = contribution - contributed_;
+    contributed_ = contribution;
+    upward->adjust(delta);
 }
 
 void SizerType::changed() {

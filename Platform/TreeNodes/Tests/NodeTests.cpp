@@ -108,6 +108,34 @@ TEST(Node, ANodesOwnHooksHearOfEachBatchAfterItsPropertiesAndBeforeItsSubscriber
                                              "hook left 1 selected", "left", "hook count 1", "count"}));
 }
 
+TEST(Node, PropertiesAreReadForEveryBatchUnlessTheNodeSaysTheyAreFixed) {
+    // A sizer swapped in after the first batch is told of later batches only when the list is read again.
+    struct Swapping final : TypedChildrenNode<Leaf> {
+        explicit Swapping(bool fixed) : TypedChildrenNode<Leaf>("swapping"), fixed(fixed) {}
+        std::vector<std::shared_ptr<NodePropertyType>> nodeProperties() const override {
+            ++reads;
+            return {sizer};
+        }
+        bool nodePropertiesAreFixed() const override { return fixed; }
+        const bool fixed;
+        mutable int reads = 0;
+        std::shared_ptr<SimpleSizer> sizer = std::make_shared<SimpleSizer>(&TotalSizeable::totalSizerOf);
+    };
+    for (const bool fixed : {false, true}) {
+        auto node = std::make_shared<Swapping>(fixed);
+        auto first = node->sizer;
+        auto a = Leaf::make(1);
+        auto b = Leaf::make(20);
+        node->add({a});
+        node->sizer = std::make_shared<SimpleSizer>(&TotalSizeable::totalSizerOf);
+        node->add({b});
+        node->remove({a});
+        EXPECT_EQ(node->reads, fixed ? 1 : 3) << fixed;
+        EXPECT_EQ(first->size(), fixed ? 20 : 1) << fixed;
+        EXPECT_EQ(node->sizer->size(), fixed ? 0 : 20) << fixed;
+    }
+}
+
 TEST(Node, ParentIsWeakAndNoneOnceRemovedOrReleased) {
     auto row = Row::make();
     auto leaf = Leaf::make();
@@ -212,6 +240,86 @@ TEST(Sizers, PublishTheCurrentSizeFirstAndOncePerBatch) {
     row->add({Leaf::make(5)});
     EXPECT_EQ(selected, (std::vector<std::int64_t>{0, 200, 198}));
     EXPECT_EQ(total, (std::vector<std::int64_t>{200, 205}));
+}
+
+TEST(Sizers, ALeafCountsOnlyInTheRowItIsInAndOnlyWhileSelectedAfterMoves) {
+    auto a = Leaf::make(100);
+    auto first = Row::make();
+    auto second = Row::make();
+    struct Case {
+        const char* step;
+        std::function<void()> change;
+        std::int64_t firstSelected, secondSelected;
+    };
+    const Case cases[] = {
+        {"selected in the first",
+         [&] {
+             first->add({a});
+             a->select();
+         },
+         100, 0},
+        {"moved", [&] { second->add({a}); }, 0, 100},
+        {"deselected after the move", [&] { a->deselect(); }, 0, 0},
+        {"moved back and selected",
+         [&] {
+             first->add({a});
+             a->select();
+         },
+         100, 0},
+        {"removed", [&] { first->remove({a}); }, 0, 0},
+        {"selected while out",
+         [&] {
+             a->deselect();
+             a->select();
+         },
+         0, 0},
+        {"added again", [&] { second->add({a}); }, 0, 100},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(first->sizer()->size(), c.firstSelected) << c.step;
+        EXPECT_EQ(second->sizer()->size(), c.secondSelected) << c.step;
+    }
+}
+
+TEST(Sizers, OneSelectionGatesEverySizerThatCountsByIt) {
+    // Rows sharing one selection: each one's size counts while it is selected, whichever rows are gone.
+    struct Shared final : Node, Selectable, Sizeable {
+        Shared(std::shared_ptr<Selection> s, std::int64_t size) : Node("shared"), selection_(std::move(s)) {
+            sizer_->setSize(size);
+        }
+        Selection& selection() const override { return *selection_; }
+        std::shared_ptr<SizerType> sizer() const override { return sizer_; }
+        std::shared_ptr<Selection> selection_;
+        std::shared_ptr<SizerType> sizer_ = std::make_shared<SelectableSizer>();
+    };
+    auto selection = std::make_shared<Selection>();
+    std::vector<std::shared_ptr<Shared>> nodes;
+    std::vector<std::shared_ptr<Group<Shared>>> groups;
+    for (std::int64_t size : {1, 20, 300}) {
+        nodes.push_back(std::make_shared<Shared>(selection, size));
+        groups.push_back(Group<Shared>::make());
+        groups.back()->add({nodes.back()});
+    }
+    const auto sizes = [&] {
+        std::vector<std::int64_t> out;
+        for (const auto& group : groups) {
+            out.push_back(group->sizer()->size());
+        }
+        return out;
+    };
+    selection->select();
+    EXPECT_EQ(sizes(), (std::vector<std::int64_t>{1, 20, 300}));
+    groups[0]->remove({nodes[0]});
+    nodes[1].reset(); // still held by its group
+    groups[2]->remove({nodes[2]});
+    groups[2]->add({nodes[2]});
+    EXPECT_EQ(sizes(), (std::vector<std::int64_t>{0, 20, 300}));
+    selection->deselect();
+    EXPECT_EQ(sizes(), (std::vector<std::int64_t>{0, 0, 0}));
+    groups[1]->remove(groups[1]->typedChildren());
+    selection->select();
+    EXPECT_EQ(sizes(), (std::vector<std::int64_t>{0, 0, 300}));
 }
 
 TEST(Sizers, SimpleSizerSumsOnlyWhatItsAccessorReads) {

@@ -113,6 +113,7 @@ void EmailCleanupNodesContainer::fold(const std::shared_ptr<const MailboxSnapsho
     contained.reserve(fresh.size());
     // The user's calendar as of this fold, shared by the rows it makes: taking it costs more than a row.
     std::optional<Platform::Foundation::Calendar> calendar;
+    FoldRowNames names(fresh);
     for (const MailCategory category : MailCategory::displayOrder()) {
         contained.clear();
         for (const auto& mail : fresh) {
@@ -121,7 +122,7 @@ void EmailCleanupNodesContainer::fold(const std::shared_ptr<const MailboxSnapsho
             }
         }
         if (!contained.empty()) {
-            addMails(contained, category, calendar);
+            addMails(contained, category, calendar, names);
         }
     }
 }
@@ -133,40 +134,50 @@ void EmailCleanupNodesContainer::foldHeldSnapshot() {
     }
 }
 
+const std::string& EmailCleanupNodesContainer::FoldRowNames::of(const Mail& mail) {
+    auto& name = names_[static_cast<std::size_t>(&mail - mails_.data())];
+    if (!name) {
+        name = MailNode::rowName(mail);
+    }
+    return *name;
+}
+
 void EmailCleanupNodesContainer::addMails(const std::vector<const Mail*>& mails, MailCategory category,
-                                          std::optional<Platform::Foundation::Calendar>& calendar) {
+                                          std::optional<Platform::Foundation::Calendar>& calendar,
+                                          FoldRowNames& names) {
     switch (category) {
     case MailCategory::drafts: {
         std::vector<std::shared_ptr<MailNode>> rows;
         rows.reserve(mails.size());
         for (const Mail* mail : mails) {
-            rows.push_back(std::make_shared<MailNode>(*mail, MailRowLayout::standalone));
+            rows.push_back(std::make_shared<MailNode>(*mail, MailRowLayout::standalone, names.of(*mail)));
         }
         const auto& drafts = root_->draftsNode();
         Selection::performBatchSelectionUpdate(nullptr, std::vector<Node*>{drafts.get()}, [&] { drafts->add(rows); });
         return;
     }
     case MailCategory::manageSubscriptions:
-        groupMails(mails, *root_->subscriptionsNode(), true, calendar);
+        groupMails(mails, *root_->subscriptionsNode(), true, calendar, names);
         return;
     case MailCategory::smartCleanup:
-        groupMails(mails, *root_->smartCleanupNode(), false, calendar);
+        groupMails(mails, *root_->smartCleanupNode(), false, calendar, names);
         return;
     case MailCategory::newslettersAndPromotions:
-        groupMails(mails, *root_->newslettersNode(), false, calendar);
+        groupMails(mails, *root_->newslettersNode(), false, calendar, names);
         return;
     case MailCategory::spam:
-        groupMails(mails, *root_->spamNode(), false, calendar);
+        groupMails(mails, *root_->spamNode(), false, calendar, names);
         return;
     case MailCategory::senders:
-        groupMails(mails, *root_->sendersNode(), false, calendar);
+        groupMails(mails, *root_->sendersNode(), false, calendar, names);
         return;
     }
 }
 
 void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mails, SenderRowsCategoryNode& node,
                                             bool bySubscription,
-                                            std::optional<Platform::Foundation::Calendar>& calendar) {
+                                            std::optional<Platform::Foundation::Calendar>& calendar,
+                                            FoldRowNames& names) {
     const auto category = node.mailCategory();
     // Changed in place: the keys of one batch are distinct, so a row created below is never looked up again.
     RowMap& rows = rowsByKey_[category];
@@ -194,8 +205,21 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
     groups.reserve(kept.size());
     const auto hashKey = [](const RowKey* key) { return std::hash<RowKey>{}(*key); };
     const auto sameKey = [](const RowKey* a, const RowKey* b) { return *a == *b; };
-    std::unordered_map<const RowKey*, std::size_t, decltype(hashKey), decltype(sameKey)> groupOfKey(kept.size(),
-                                                                                                    hashKey, sameKey);
+    // A listing folds a few mails at a time: their groups are searched by the keys' kept hashes, and only a larger
+    // batch pays for an index.
+    constexpr std::size_t fewMails = 32;
+    const bool indexed = kept.size() > fewMails;
+    std::unordered_map<const RowKey*, std::size_t, decltype(hashKey), decltype(sameKey)> groupOfKey(
+        indexed ? kept.size() : 0, hashKey, sameKey);
+    const auto groupOf = [&](const RowKey& key) -> std::optional<std::size_t> {
+        if (indexed) {
+            const auto found = groupOfKey.find(&key);
+            return found == groupOfKey.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+        }
+        const auto found =
+            std::find_if(groups.begin(), groups.end(), [&](const Group& group) { return group.key == key; });
+        return found == groups.end() ? std::nullopt : std::optional<std::size_t>(found - groups.begin());
+    };
     for (const Mail* mail : kept) {
         std::optional<RowKey> key;
         if (bySubscription) {
@@ -208,14 +232,16 @@ void EmailCleanupNodesContainer::groupMails(const std::vector<const Mail*>& mail
             key = RowKey::sender(SenderGroupKey::of(mail->sender()));
         }
         std::size_t index = groups.size();
-        if (const auto found = groupOfKey.find(&*key); found != groupOfKey.end()) {
-            index = found->second;
+        if (const auto found = groupOf(*key)) {
+            index = *found;
         } else {
             groups.push_back(Group{std::move(*key), {}, nullptr, nullptr});
-            groupOfKey.emplace(&groups.back().key, index);
+            if (indexed) {
+                groupOfKey.emplace(&groups.back().key, index);
+            }
         }
         auto& group = groups[index];
-        group.mailRows.push_back(std::make_shared<MailNode>(*mail, layout));
+        group.mailRows.push_back(std::make_shared<MailNode>(*mail, layout, names.of(*mail)));
         if (!group.latest || namesRowBefore(*mail, *group.latest)) {
             group.latest = mail;
         }

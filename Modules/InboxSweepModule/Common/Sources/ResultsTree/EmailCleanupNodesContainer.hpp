@@ -88,13 +88,27 @@ public:
     }
 
 private:
+    /// The row names of one fold's mails, each worked out when first asked for: a mail has a row in every category
+    /// that takes it.
+    class FoldRowNames {
+    public:
+        explicit FoldRowNames(const std::vector<InboxSweepModuleDomain::Mail>& mails)
+            : mails_(mails), names_(mails.size()) {}
+        /// `mail` is one of the fold's mails.
+        [[nodiscard]] const std::string& of(const InboxSweepModuleDomain::Mail& mail);
+
+    private:
+        const std::vector<InboxSweepModuleDomain::Mail>& mails_;
+        std::vector<std::optional<std::string>> names_;
+    };
+
     void makeRoot();
     /// `calendar` is the one for the rows this fold makes, taken when the first is made.
     void addMails(const std::vector<const InboxSweepModuleDomain::Mail*>& mails,
                   InboxSweepModuleDomain::MailCategory category,
-                  std::optional<Platform::Foundation::Calendar>& calendar);
+                  std::optional<Platform::Foundation::Calendar>& calendar, FoldRowNames& names);
     void groupMails(const std::vector<const InboxSweepModuleDomain::Mail*>& mails, SenderRowsCategoryNode& node,
-                    bool bySubscription, std::optional<Platform::Foundation::Calendar>& calendar);
+                    bool bySubscription, std::optional<Platform::Foundation::Calendar>& calendar, FoldRowNames& names);
     void hideRows(const std::vector<std::shared_ptr<SenderGroupNode>>& rows, SenderRowsCategoryNode& node);
 
     const std::shared_ptr<Platform::ModuleKit::ModuleTilesStore> tilesStore_;

@@ -35,13 +35,6 @@ constexpr double nestedContentInset = 8.0;
 /// The trailing control kind of mail rows; sender group rows pass 0.
 constexpr auto mailRowTrailingControl = static_cast<DetailsItemControl>(1);
 
-std::string rowName(const Mail& mail) {
-    if (auto subject = mail.identifiedSubject()) {
-        return std::move(*subject);
-    }
-    return Strings::text(Strings::emailCleanupManagerSubjectNone);
-}
-
 const std::string& unreadMarkerText() {
     static const std::string text = Strings::text(Strings::emailCleanupManagerFilterUnread);
     return text;
@@ -63,8 +56,17 @@ template <typename T> Live<T> fixed(T value) {
 
 } // namespace
 
-MailNode::MailNode(Mail model, MailRowLayout rowLayout)
-    : Node(rowName(model)), model_(std::move(model)), rowLayout_(rowLayout),
+std::string MailNode::rowName(const Mail& mail) {
+    if (auto subject = mail.identifiedSubject()) {
+        return std::move(*subject);
+    }
+    return Strings::text(Strings::emailCleanupManagerSubjectNone);
+}
+
+MailNode::MailNode(Mail model, MailRowLayout rowLayout) : MailNode(model, rowLayout, rowName(model)) {}
+
+MailNode::MailNode(Mail model, MailRowLayout rowLayout, std::string name)
+    : Node(std::move(name)), model_(std::move(model)), rowLayout_(rowLayout),
       selection_(std::make_shared<Platform::TreeNodes::Selection>()),
       sizer_(std::make_shared<Platform::TreeNodes::SelectableSizer>()),
       totalSizer_(std::make_shared<Platform::TreeNodes::SimpleSizer>(&TotalSizeable::totalSizerOf)) {

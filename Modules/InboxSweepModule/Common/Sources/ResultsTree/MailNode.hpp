@@ -40,6 +40,10 @@ public:
 
     /// Named by the mail's identified subject, else the subject-none text; both sizers hold the mail's size.
     MailNode(InboxSweepModuleDomain::Mail model, MailRowLayout rowLayout);
+    /// Named `name`, which is `rowName(model)`: a caller making rows of one mail in several places works it out once.
+    MailNode(InboxSweepModuleDomain::Mail model, MailRowLayout rowLayout, std::string name);
+    /// The name of the row of `mail`.
+    [[nodiscard]] static std::string rowName(const InboxSweepModuleDomain::Mail& mail);
     ~MailNode() override;
 
     [[nodiscard]] const InboxSweepModuleDomain::Mail& model() const { return model_; }

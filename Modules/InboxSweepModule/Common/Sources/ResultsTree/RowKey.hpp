@@ -48,15 +48,18 @@ public:
         return std::get_if<1>(&payload_);
     }
 
-    friend bool operator==(const RowKey&, const RowKey&) = default;
+    /// Equal keys hash alike, so differing hashes settle most comparisons before the payloads are compared.
+    friend bool operator==(const RowKey& a, const RowKey& b) { return a.hash_ == b.hash_ && a.payload_ == b.payload_; }
 
 private:
     friend struct std::hash<RowKey>;
     using Payload = std::variant<SenderGroupKey, InboxSweepModuleDomain::MailSubscriptionKey>;
 
-    explicit RowKey(Payload payload) : payload_(std::move(payload)) {}
+    // The hash is taken once: a fold looks each key up several times, and hashing folds the texts' Unicode.
+    explicit RowKey(Payload payload);
 
     Payload payload_;
+    std::size_t hash_;
 };
 
 } // namespace InboxSweepModule
@@ -69,7 +72,9 @@ template <> struct std::hash<InboxSweepModule::SenderGroupKey> {
 
 template <> struct std::hash<InboxSweepModule::RowKey> {
     /// The case, then the payload.
-    std::size_t operator()(const InboxSweepModule::RowKey& key) const {
-        return Platform::Foundation::hashValues(key.payload_);
-    }
+    std::size_t operator()(const InboxSweepModule::RowKey& key) const { return key.hash_; }
 };
+
+// Here, where the payloads' hashes are known.
+inline InboxSweepModule::RowKey::RowKey(Payload payload)
+    : payload_(std::move(payload)), hash_(Platform::Foundation::hashValues(payload_)) {}

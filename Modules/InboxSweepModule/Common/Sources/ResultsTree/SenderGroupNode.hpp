@@ -165,6 +165,8 @@ protected:
     void childrenDidJoin(const Nodes& added) override { childrenChanged(added, TallyChange::add); }
     void childrenDidLeave(const Nodes& removed) override { childrenChanged(removed, TallyChange::remove); }
     void childrenCountChanged(std::size_t) override { refreshLabels(); }
+    /// The selection and the two sizers, made with the row.
+    [[nodiscard]] bool nodePropertiesAreFixed() const override { return true; }
 
 private:
     enum class TallyChange { add, remove };
