@@ -93,23 +93,22 @@ bool anyWindowShown() {
     return std::any_of(windows.begin(), windows.end(), [](QWidget* window) { return window->isVisible(); });
 }
 
-TEST(X11ScreenCleaningSession, CoversTheScreenSweepsAboveTheCoversCountsDownAndLeavesNoWindow) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        GTEST_SKIP() << "no X display: run through scripts/with-xvfb.sh";
-    }
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    EXPECT_EQ(Stack::read(display).mappedCount(), 0);
+/// The production parts on the main queue, wired as the builder wires them, around a countdown, covers and a sweep
+/// surface of the test's choosing.
+struct WiredSession {
+    std::shared_ptr<ScreenCleaningOverlayPresenter> presenter;
+    std::shared_ptr<InputSuppressor> suppressor;
+    std::shared_ptr<ScreenCleaningSession> session;
+};
 
+WiredSession wireSession(const std::shared_ptr<SessionCountdown>& countdown,
+                         std::shared_ptr<CoverWindowFactory> covers, std::shared_ptr<SweepWindowSurface> surface) {
     const auto scheduler = Platform::Publishers::DispatchQueueScheduler::main();
     auto& center = Platform::Publishers::NotificationCenter::defaultCenter();
     const auto screens = std::make_shared<X11ScreenListing>();
     const auto host = std::make_shared<InputSuppressionHost>();
-    const auto countdown = SessionCountdown::make(
-        scheduler, [] { return std::int64_t{3}; }, Platform::Publishers::CurrentValueSubject<std::int64_t>(120));
     const auto suppressor = InputSuppressor::make(host, std::make_shared<HeldExitKeysOnTheKeyboard>(),
                                                   std::make_shared<X11InputEventMonitor>(), center, scheduler);
-    const auto covers = std::make_shared<KeepingCoverFactory>();
     const auto presenter = ScreenCleaningOverlayPresenter::make({
         .messageProvider = {std::make_shared<NoModuleAvailability>(),
                             ScreenCleaningOverlayMessageProvider::randomDraw()},
@@ -120,13 +119,12 @@ TEST(X11ScreenCleaningSession, CoversTheScreenSweepsAboveTheCoversCountsDownAndL
         .notificationCenter = &center,
         .scheduler = scheduler,
         .screens = screens,
-        .covers = covers,
+        .covers = std::move(covers),
         .log = std::nullopt,
     });
-    const auto surface = std::make_shared<SweepWindowSurface>();
     const auto animator = SweepAnimator::make({
         .spec = SweepAnimationSpec::defaultValue(),
-        .surface = surface,
+        .surface = std::move(surface),
         .screenFrame = sweepScreenFrameLookup(screens),
         .scheduler = scheduler,
         .onSweepFinished =
@@ -137,14 +135,34 @@ TEST(X11ScreenCleaningSession, CoversTheScreenSweepsAboveTheCoversCountsDownAndL
             },
         .log = std::nullopt,
     });
-    const auto session = ScreenCleaningSession::make({
-        .overlayPresenter = presenter,
-        .inputSuppressor = suppressor,
-        .countdown = countdown,
-        .sweepAnimator = animator,
-        .scheduler = scheduler,
-        .log = std::nullopt,
-    });
+    return {presenter, suppressor,
+            ScreenCleaningSession::make({
+                .overlayPresenter = presenter,
+                .inputSuppressor = suppressor,
+                .countdown = countdown,
+                .sweepAnimator = animator,
+                .scheduler = scheduler,
+                .log = std::nullopt,
+            })};
+}
+
+TEST(X11ScreenCleaningSession, CoversTheScreenSweepsAboveTheCoversCountsDownAndLeavesNoWindow) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "no X display: run through scripts/with-xvfb.sh";
+    }
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(Stack::read(display).mappedCount(), 0);
+
+    const auto covers = std::make_shared<KeepingCoverFactory>();
+    const auto surface = std::make_shared<SweepWindowSurface>();
+    const auto wired = wireSession(
+        SessionCountdown::make(Platform::Publishers::DispatchQueueScheduler::main(), [] { return std::int64_t{3}; },
+                               Platform::Publishers::CurrentValueSubject<std::int64_t>(120)),
+        covers, surface);
+    const auto& presenter = wired.presenter;
+    const auto& suppressor = wired.suppressor;
+    const auto& session = wired.session;
     std::vector<State> states;
     const auto subscription = session->state().sink([&](const State& state) { states.push_back(state); });
 
@@ -242,49 +260,12 @@ struct VirtualCountdownSession {
     Platform::Publishers::AnyCancellable subscription;
 
     VirtualCountdownSession() {
-        const auto scheduler = Platform::Publishers::DispatchQueueScheduler::main();
-        auto& center = Platform::Publishers::NotificationCenter::defaultCenter();
-        const auto screens = std::make_shared<X11ScreenListing>();
-        const auto host = std::make_shared<InputSuppressionHost>();
-        const auto countdown = SessionCountdown::make(
-            Platform::Publishers::AnyScheduler(clock), [] { return ScreenWipeModeBuilder::defaultCountdownDuration; },
-            Platform::Publishers::CurrentValueSubject<std::int64_t>(ScreenWipeModeBuilder::defaultCountdownDuration));
-        const auto suppressor = InputSuppressor::make(host, std::make_shared<HeldExitKeysOnTheKeyboard>(),
-                                                      std::make_shared<X11InputEventMonitor>(), center, scheduler);
-        const auto presenter = ScreenCleaningOverlayPresenter::make({
-            .messageProvider = {std::make_shared<NoModuleAvailability>(),
-                                ScreenCleaningOverlayMessageProvider::randomDraw()},
-            .secondsRemaining = countdown->secondsRemaining(),
-            .heldExitKeys = suppressor->heldExitKeys(),
-            .host = host,
-            .policyHost = std::make_shared<ActivationPolicyHost>(),
-            .notificationCenter = &center,
-            .scheduler = scheduler,
-            .screens = screens,
-            .covers = std::make_shared<OverlayCoverFactory>(),
-            .log = std::nullopt,
-        });
-        const auto animator = SweepAnimator::make({
-            .spec = SweepAnimationSpec::defaultValue(),
-            .surface = std::make_shared<SweepWindowSurface>(),
-            .screenFrame = sweepScreenFrameLookup(screens),
-            .scheduler = scheduler,
-            .onSweepFinished =
-                [weak = std::weak_ptr<ScreenCleaningOverlayPresenter>(presenter)] {
-                    if (const auto presenter = weak.lock()) {
-                        presenter->finishIntro();
-                    }
-                },
-            .log = std::nullopt,
-        });
-        session = ScreenCleaningSession::make({
-            .overlayPresenter = presenter,
-            .inputSuppressor = suppressor,
-            .countdown = countdown,
-            .sweepAnimator = animator,
-            .scheduler = scheduler,
-            .log = std::nullopt,
-        });
+        session = wireSession(SessionCountdown::make(Platform::Publishers::AnyScheduler(clock),
+                                                     [] { return ScreenWipeModeBuilder::defaultCountdownDuration; },
+                                                     Platform::Publishers::CurrentValueSubject<std::int64_t>(
+                                                         ScreenWipeModeBuilder::defaultCountdownDuration)),
+                              std::make_shared<OverlayCoverFactory>(), std::make_shared<SweepWindowSurface>())
+                      .session;
         subscription = session->state().sink([this](const State& state) { states.push_back(state); });
     }
     [[nodiscard]] bool counting() const { return !states.empty() && states.back().secondsRemaining().has_value(); }
