@@ -179,7 +179,9 @@ std::vector<double> MarkdownLayoutCoordinator::preparingWidths() const {
 
 void MarkdownLayoutCoordinator::cancelPreparations() {
     for (auto& [width, preparation] : preparations_) {
-        preparation.task.cancel();
+        if (preparation.debounce) {
+            preparation.debounce->cancel();
+        }
     }
     preparations_.clear();
 }
@@ -324,38 +326,40 @@ void MarkdownLayoutCoordinator::prepareLayout(double width) {
     const bool debounce = isLiveResizing() && installedLayout_;
     const std::uint64_t number = nextPreparation_++;
     std::weak_ptr<MarkdownLayoutCoordinator> weak = weak_from_this();
-    // Render and layout run on the task's own thread at the user's priority; the result lands on the main actor.
-    auto task = Platform::Concurrency::Task<void>::detached([weak, content = content_, style = style_,
-                                                             scheme = colorScheme_, identity = identity_, width,
-                                                             debounce, clock = clock_, maker = maker_, number] {
-        if (debounce) {
+    // The toolkit's text objects may only be made and used on the main thread (its font engines belong to the
+    // thread that loaded them): the layout is made on a later main-thread turn, so the size question still answers
+    // at once. Only a live resize's debounce waits elsewhere.
+    auto run = [weak, width, number] {
+        if (const auto self = weak.lock()) {
+            self->runPreparation(width, number);
+        }
+    };
+    Preparation preparation{std::nullopt, number};
+    if (debounce) {
+        preparation.debounce = Platform::Concurrency::Task<void>::detached([run, clock = clock_] {
             clock->sleepFor(Platform::Concurrency::Duration::milliseconds(
                 static_cast<std::int64_t>(liveResizeDebounceSeconds * 1000)));
-        }
-        if (Platform::Concurrency::isCancelled()) {
-            return;
-        }
-        auto layout = maker->makeLayout(content, style, width, width == probeWidth, scheme);
-        if (!layout || Platform::Concurrency::isCancelled()) {
-            return;
-        }
-        Platform::Concurrency::MainActor::enqueue([weak, layout = std::move(layout), width, number, identity] {
-            if (const auto self = weak.lock()) {
-                self->finishPreparation(layout, width, number, identity);
+            if (!Platform::Concurrency::isCancelled()) {
+                Platform::Concurrency::MainActor::enqueue(run);
             }
         });
-    });
-    preparations_.insert_or_assign(width, Preparation{std::move(task), number});
+    } else {
+        Platform::Concurrency::MainActor::enqueue(run);
+    }
+    preparations_.insert_or_assign(width, std::move(preparation));
 }
 
-void MarkdownLayoutCoordinator::finishPreparation(std::shared_ptr<MarkdownContentLayout> layout, double width,
-                                                  std::uint64_t number, std::size_t identity) {
+void MarkdownLayoutCoordinator::runPreparation(double width, std::uint64_t number) {
     // A cancelled preparation has left the table, and a later one at the width has another number.
     const auto found = preparations_.find(width);
-    if (found == preparations_.end() || found->second.number != number || identity != identity_) {
+    if (found == preparations_.end() || found->second.number != number) {
         return;
     }
     preparations_.erase(found);
+    auto layout = maker_->makeLayout(content_, style_, width, width == probeWidth, colorScheme_);
+    if (!layout) {
+        return;
+    }
     adopt(*layout);
     if (width != probeWidth) {
         remember(layout, width);

@@ -21,7 +21,7 @@
 namespace RuvoDesignKit {
 
 /// Renders a markdown source and lays it out at a width: the toolkit's text system in the program, a fake in tests.
-/// Called on the main thread and off it; returns none when the calling task was cancelled between its steps.
+/// Called on the main thread only; a preparation that gets none leaves the text at its estimate.
 class MarkdownLayoutMaker {
 public:
     virtual ~MarkdownLayoutMaker() = default;
@@ -32,10 +32,10 @@ public:
 };
 
 /// Decides, for one shown markdown text, which layout of it is measured, shown and kept: short texts are laid out
-/// inside the size question, long ones by background preparations while the answer is an estimate or the layout on
-/// screen. Keeps layouts per width, shares them through the process-wide caches (a layout's adopter names the one
-/// host that may show it), installs the best into the host and pushes each installed or prepared layout to its
-/// owner on a later main-thread turn. The text view's delegate. Main thread only; made as a shared object.
+/// inside the size question, long ones by preparations on a later main-thread turn while the answer is an estimate
+/// or the layout on screen. Keeps layouts per width, shares them through the process-wide caches (a layout's adopter
+/// names the one host that may show it), installs the best into the host and pushes each installed or prepared layout
+/// to its owner on a later main-thread turn. The text view's delegate. Main thread only; made as a shared object.
 class MarkdownLayoutCoordinator final : public MarkdownTextDelegate,
                                         public std::enable_shared_from_this<MarkdownLayoutCoordinator> {
 public:
@@ -110,7 +110,8 @@ public:
 
 private:
     struct Preparation {
-        Platform::Concurrency::Task<void> task;
+        /// The wait of a live resize's debounce, before the layout is made.
+        std::optional<Platform::Concurrency::Task<void>> debounce;
         std::uint64_t number;
     };
 
@@ -133,8 +134,7 @@ private:
     Platform::Views::Size report(const std::shared_ptr<MarkdownContentLayout>& layout, double proposedWidth,
                                  bool holding);
     void prepareLayout(double width);
-    void finishPreparation(std::shared_ptr<MarkdownContentLayout> layout, double width, std::uint64_t number,
-                           std::size_t identity);
+    void runPreparation(double width, std::uint64_t number);
     void install(const std::shared_ptr<MarkdownContentLayout>& layout);
     void pushIfCurrent(const std::shared_ptr<MarkdownContentLayout>& layout);
     void releaseIfUnheld(const std::shared_ptr<MarkdownContentLayout>& layout);

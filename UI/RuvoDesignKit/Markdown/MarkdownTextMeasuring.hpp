@@ -7,7 +7,8 @@
 
 namespace RuvoDesignKit {
 
-/// Measures rich text set on one line, for fitting table columns. Implementations are called from any thread.
+/// Measures rich text set on one line, for fitting table columns. The toolkit's measurer is called on the main thread
+/// only; the fixed-advance one from any thread.
 class MarkdownTextMeasuring {
 public:
     MarkdownTextMeasuring();

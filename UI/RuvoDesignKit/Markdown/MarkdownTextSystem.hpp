@@ -12,8 +12,8 @@
 namespace RuvoDesignKit {
 
 /// A rendered text laid out at one width for one colour scheme, by the view toolkit's text layout. Ranges are in
-/// UTF-16 units of `text()`, rectangles in the coordinates of the laid-out document. Made on any thread; once handed
-/// to the main thread it is used only there.
+/// UTF-16 units of `text()`, rectangles in the coordinates of the laid-out document. The toolkit's is made and used on
+/// the main thread only.
 class MarkdownTextSystem {
 public:
     virtual ~MarkdownTextSystem() = default;

@@ -9,10 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -28,16 +26,16 @@ using Platform::Concurrency::ManualClock;
 using Platform::Views::Size;
 
 /// Makes fake layouts of a natural width of 300 (one line of 20 points per 300 points of width) and records each
-/// width it was asked for. A closed gate holds background makes until opened.
+/// width and text it was asked for, and whether every make ran on the main thread, as the toolkit's must.
 class FakeMaker final : public MarkdownLayoutMaker {
 public:
     std::shared_ptr<MarkdownContentLayout> makeLayout(const std::string& content, const MarkdownStyle& style,
                                                       double width, bool, Platform::Views::ColorScheme) override {
         {
-            std::unique_lock lock(mutex_);
+            std::lock_guard lock(mutex_);
             widths_.push_back(width);
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return open_ || MainRunLoop::main().isMainThread(); });
+            contents_.push_back(content);
+            offMainThread_ = offMainThread_ || !MainRunLoop::main().isMainThread();
         }
         const double height = 20 * std::max(1.0, std::ceil(naturalWidth / width));
         return Testing::fakeLayout(content, width, naturalWidth, height, style);
@@ -47,28 +45,22 @@ public:
         std::lock_guard lock(mutex_);
         return widths_;
     }
-    void close() {
+    std::vector<std::string> contents() const {
         std::lock_guard lock(mutex_);
-        open_ = false;
+        return contents_;
     }
-    void open() {
+    bool madeOffTheMainThread() const {
         std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    /// Waits until `count` makes have started.
-    void waitForMakes(std::size_t count) const {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return widths_.size() >= count; });
+        return offMainThread_;
     }
 
     double naturalWidth = 300;
 
 private:
     mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
     std::vector<double> widths_;
-    bool open_ = true;
+    std::vector<std::string> contents_;
+    bool offMainThread_ = false;
 };
 
 class MarkdownLayoutCoordinatorTest : public testing::Test {
@@ -77,7 +69,10 @@ protected:
         MarkdownContentLayout::layoutCache().removeAll();
         MarkdownContentLayout::sizeCache().removeAll();
     }
-    void TearDown() override { MainRunLoop::main().runUntilIdle(); }
+    void TearDown() override {
+        MainRunLoop::main().runUntilIdle();
+        EXPECT_FALSE(maker->madeOffTheMainThread());
+    }
 
     std::shared_ptr<MarkdownLayoutCoordinator> make(bool fillsWidth = false, std::function<bool()> probe = nullptr) {
         auto coordinator = std::make_shared<MarkdownLayoutCoordinator>(fillsWidth, std::move(probe), clock, maker);
@@ -212,23 +207,23 @@ TEST_F(MarkdownLayoutCoordinatorTest, ALiveResizeHoldsTheInstalledLayoutAndPrepa
     EXPECT_EQ(coordinator->installedLayout(), pushed.back());
 }
 
-TEST_F(MarkdownLayoutCoordinatorTest, AContentChangeDropsARunningPreparation) {
+TEST_F(MarkdownLayoutCoordinatorTest, AContentChangeDropsAPendingPreparation) {
     auto coordinator = make();
     coordinator->synchronousLimit = 10;
     const auto& style = MarkdownStyle::defaultStyle();
-    maker->close();
     coordinator->setContent("The first long text.", style);
     (void)coordinator->sizeThatFits(300);
-    maker->waitForMakes(1);
     coordinator->setContent("The second long text.", style);
     EXPECT_TRUE(coordinator->preparingWidths().empty());
-    maker->open();
-    // The late result of the first text would have come before the second's.
     (void)coordinator->sizeThatFits(300);
     host.size = {300, 20};
     MainRunLoop::main().runUntil([&] { return !pushed.empty(); });
-    EXPECT_EQ(pushed.size(), 1U);
-    EXPECT_EQ(pushed.front()->content(), "The second long text.");
+    MainRunLoop::main().runUntilIdle();
+    // The first text's preparation was dropped before it laid anything out.
+    EXPECT_EQ(maker->contents(), (std::vector<std::string>{"The second long text."}));
+    for (const auto& layout : pushed) {
+        EXPECT_EQ(layout->content(), "The second long text.");
+    }
 }
 
 TEST_F(MarkdownLayoutCoordinatorTest, TwoHostsNeverShareALayoutUntilTheFirstLeavesItsWindow) {

@@ -55,7 +55,7 @@ void BM_SizeThatFitsRememberedWidth(benchmark::State& state) {
 BENCHMARK(BM_SizeThatFitsRememberedWidth);
 
 /// The answers for a 40,000-character reply, asked again and again at one width and with no width while its
-/// layouts are prepared in the background: the longest one, in microseconds, is the counter "longest_us".
+/// layouts are prepared on later main-thread turns: the longest one, in microseconds, is the counter "longest_us".
 void BM_SizeThatFitsWhilePreparing(benchmark::State& state) {
     ensureApplication();
     const std::string text = paragraphs(40000);

@@ -39,9 +39,13 @@ public:
 QtMessageHandler previousHandler = nullptr;
 
 /// Painter warnings mean a nested or broken paint, which corrupts Qt's heap in optimised builds where the
-/// sanitizers cannot see into Qt: they fail the running test. Everything else goes on to Qt's own handler.
-void failOnPainterWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg && message.contains(QLatin1String("QPainter::"))) {
+/// sanitizers cannot see into Qt, and a timer refused to a thread the toolkit did not start means one of its objects
+/// was made or used off the thread it belongs to: both fail the running test. Everything else goes on to Qt's own
+/// handler.
+void failOnToolkitMisuse(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg &&
+        (message.contains(QLatin1String("QPainter::")) ||
+         message.contains(QLatin1String("can only be used with threads started with QThread")))) {
         ADD_FAILURE() << "Qt: " << message.toStdString();
     }
     if (previousHandler) {
@@ -124,7 +128,7 @@ void OffscreenApplication::SetUp() {
     // Before Qt or any view resolves a family through fontconfig.
     RichText::Testing::useStandardFontConfiguration(folder);
 
-    previousHandler = qInstallMessageHandler(failOnPainterWarnings);
+    previousHandler = qInstallMessageHandler(failOnToolkitMisuse);
     state_->application = std::make_unique<QApplication>(argc_, argv_);
     QApplication::setStyle(Platform::Views::createToolkitStyle());
     state_->executor = std::make_shared<QtMainExecutor>(*state_->application);

@@ -1,15 +1,22 @@
 #include <RuvoComponents/Testing/ChatHistoryProviderMock.hpp>
 #include <RuvoComponents/Transcript/ChatViewModel.hpp>
+#include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/Widgets/ChatMessageWrapperView.hpp>
 #include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
 #include <RuvoComponents/Transcript/Widgets/ClassicWindowBackgroundView.hpp>
 #include <RuvoComponents/Transcript/Widgets/ClearChatButton.hpp>
+#include <RuvoComponents/Transcript/Widgets/RuvoMessageActionBarView.hpp>
+#include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/Cards/Widgets/CardChromeView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
+#include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
+
+#include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
@@ -18,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -25,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace RuvoComponents {
@@ -287,6 +296,207 @@ TEST(ClassicWindowBackgroundView, IsDarkInEitherSchemeBehindTheClassicFormsDarkT
                                                        RuvoDesignKit::toQColor(Fills::macGray(), dark)};
     for (const auto scheme : {Platform::Views::ColorScheme::light, dark}) {
         EXPECT_EQ(ClassicWindowBackgroundView::colors(scheme), expected);
+    }
+}
+
+using TextStatus = RuvoTextMessageContents::Status;
+
+ChatUIMessage reply(const std::string& text, bool finished) {
+    return ChatUIMessage(
+        "reply",
+        RuvoTextMessageContents(finished ? TextStatus::finished(text) : TextStatus::streaming(text), std::nullopt),
+        turn(1));
+}
+
+/// The rectangles, in `row`'s coordinates, of the reply's text views that a user can see (the complete render waits
+/// at zero height and no opacity until it takes over), each with the part of it its ancestors up to `row` let show.
+/// A bubble capped at its height limit scrolls: what it hides below the limit is shown by a scroll, not cut off.
+struct ShownText {
+    QRect whole;
+    QRect visible;
+};
+std::vector<ShownText> shownTexts(QWidget& row) {
+    std::vector<ShownText> shown;
+    for (auto* text : row.findChildren<RuvoDesignKit::MarkdownTextView*>()) {
+        if (!text->isVisibleTo(&row) || text->rect().isEmpty()) {
+            continue;
+        }
+        bool transparent = false;
+        QRect whole = text->rect();
+        QRect visible = whole;
+        for (QWidget* widget = text; widget != &row; widget = widget->parentWidget()) {
+            if (const auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect())) {
+                transparent = transparent || effect->opacity() == 0;
+            }
+            whole.translate(widget->pos());
+            visible.translate(widget->pos());
+            QWidget* parent = widget->parentWidget();
+            const auto* area = dynamic_cast<RuvoDesignKit::ScrollWrappedContent*>(parent->parentWidget());
+            const bool scrollsAtItsLimit = area && parent == area->viewport() &&
+                                           area->height() == area->maximumHeight() &&
+                                           area->verticalScrollBar()->maximum() > 0;
+            if (scrollsAtItsLimit) {
+                whole = whole.intersected(parent->rect());
+            }
+            visible = visible.intersected(parent->rect());
+        }
+        if (!transparent) {
+            shown.push_back({whole, visible});
+        }
+    }
+    return shown;
+}
+
+int bottomOf(const std::vector<ShownText>& texts) {
+    int bottom = 0;
+    for (const auto& text : texts) {
+        bottom = std::max(bottom, text.whole.bottom() + 1);
+    }
+    return bottom;
+}
+
+/// The reply's view in its row.
+RuvoTextMessageView* replyView(const ChatView& view) {
+    auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(view.rowWidget("reply"));
+    return wrapper ? dynamic_cast<RuvoTextMessageView*>(wrapper->messageView()) : nullptr;
+}
+
+std::string paragraphs(int count) {
+    std::string text;
+    for (int index = 0; index < count; ++index) {
+        text += "Paragraph " + std::to_string(index) +
+                ": plain words that keep coming so the reader can follow the reply while it streams.\n\n";
+    }
+    return text;
+}
+
+TEST(ChatView, AStreamingReplyGrowsLineByLineAndItsFinishedRowHoldsItsTextAboveTheActions) {
+    const std::string markdown = "## What I found\n\nYour disk has **a few places** where space piles up:\n\n"
+                                 "- User caches that apps rebuild\n- Old logs\n- The Trash\n\n"
+                                 "| place | typical size |\n|---|---|\n| caches | 1-5 GB |\n| logs | 100 MB |\n\n"
+                                 "A quick check from a terminal:\n\n```sh\ndu -sh ~/.cache\n```\n\n"
+                                 "Let me scan for junk first.";
+    for (const std::string& text : {paragraphs(12), markdown}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        ChatWindow chat(WindowForm::companion(), {userRequest("a", 1)}, QSize(420, 700));
+        const auto typewriterOf = [&]() -> std::shared_ptr<RuvoUIExtensions::StreamingTypewriter> {
+            auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(chat.view->rowWidget("reply"));
+            const auto model =
+                wrapper ? std::dynamic_pointer_cast<RuvoTextMessageViewModel>(wrapper->viewModel()) : nullptr;
+            return model ? model->streamingTypewriter() : nullptr;
+        };
+        int lastBottom = 0;
+        int grewTimes = 0;
+        // Twelve characters a piece, as a model's stream delivers them, each released by the typewriter's ticks.
+        for (std::size_t length = 12;; length = std::min(length + 12, text.size())) {
+            const std::string sent = text.substr(0, length);
+            chat.provider->send({reply(sent, false)});
+            waitFor([&] {
+                const auto typewriter = typewriterOf();
+                if (typewriter && typewriter->displayedText().get() != sent && chat.clock->sleeperCount() > 0) {
+                    chat.clock->advance(pc::Duration::milliseconds(75));
+                }
+                return typewriter && typewriter->displayedText().get() == sent;
+            });
+            chat.settle();
+            QWidget* row = chat.view->rowWidget("reply");
+            const auto texts = shownTexts(*row);
+            ASSERT_FALSE(texts.empty()) << sent;
+            for (const auto& shown : texts) {
+                // The last released line is drawn, not cut off by the row or the views around it.
+                ASSERT_EQ(shown.visible, shown.whole) << sent;
+            }
+            const int bottom = bottomOf(texts);
+            ASSERT_GE(bottom, lastBottom) << sent;
+            grewTimes += bottom > lastBottom;
+            lastBottom = bottom;
+            if (length == text.size()) {
+                break;
+            }
+        }
+        // Every paragraph or block that arrived added lines while the reply streamed.
+        EXPECT_GE(grewTimes, text == markdown ? 6 : 12);
+
+        chat.provider->send({reply(text, true)});
+        auto* view = replyView(*chat.view);
+        waitFor([&] {
+            view = replyView(*chat.view);
+            return view && view->actionBar() && view->actionBar()->isVisible();
+        });
+        chat.settle();
+        // A bubble capped at its limit pins the actions over its bottom edge: scrolled to its end, the last line
+        // clears them.
+        for (auto* area : view->findChildren<RuvoDesignKit::ScrollWrappedContent*>()) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        }
+        chat.settle();
+        QWidget* row = chat.view->rowWidget("reply");
+        const auto texts = shownTexts(*row);
+        ASSERT_FALSE(texts.empty());
+        for (const auto& shown : texts) {
+            EXPECT_EQ(shown.visible, shown.whole);
+        }
+        // The vote and copy row lies below the last line, inside the row.
+        const QRect actions(view->actionBar()->mapTo(row, QPoint(0, 0)), view->actionBar()->size());
+        EXPECT_GE(actions.top(), bottomOf(texts));
+        EXPECT_LE(actions.bottom() + 1, row->height());
+    }
+}
+
+/// A finished reply of a 300-row table, a 400-line code block and a 2,000-character word: long enough that its
+/// layout is prepared after the size question rather than inside it.
+std::string longReply() {
+    std::string text = "## A long answer\n\n| # | place | size |\n|---|---|---|\n";
+    for (int row = 0; row < 300; ++row) {
+        text += "| " + std::to_string(row) + " | cache of app " + std::to_string(row) + " | " +
+                std::to_string(row * 7) + " MB |\n";
+    }
+    text += "\n```sh\n";
+    for (int line = 0; line < 400; ++line) {
+        text += "du -sh ~/.cache/app" + std::to_string(line) + " # line " + std::to_string(line) + "\n";
+    }
+    text += "```\n\n";
+    for (int piece = 0; piece < 200; ++piece) {
+        text += "abcdefghij";
+    }
+    return text + "\n\nThat is all.";
+}
+
+TEST(ChatView, ALongFinishedReplyScrolledToItsTopAndBackIsDrawnAtEveryStep) {
+    const std::string text = longReply();
+    ChatWindow chat(WindowForm::companion(), {userRequest("a", 1), reply(text, true)}, QSize(420, 700));
+    auto* view = replyView(*chat.view);
+    ASSERT_TRUE(view);
+    // The whole reply's layout is on screen.
+    waitFor([&] {
+        for (auto* shown : view->findChildren<RuvoDesignKit::MarkdownTextView*>()) {
+            if (shown->layout() && shown->layout()->content() == text && shown->isVisibleTo(view)) {
+                return true;
+            }
+        }
+        return false;
+    });
+    chat.settle();
+    const auto areas = view->findChildren<RuvoDesignKit::ScrollWrappedContent*>();
+    ASSERT_EQ(areas.size(), 1);
+    QScrollBar* bubble = areas.front()->verticalScrollBar();
+    ASSERT_GT(bubble->maximum(), 0);
+    const auto drawAt = [&](QScrollBar& bar, int value) {
+        bar.setValue(value);
+        OffscreenApplication::drain();
+        // Draws what the window shows there, lines first reached by this scroll among them.
+        EXPECT_FALSE(chat.window.grab().isNull());
+    };
+    // To the top and back in steps of a wheel notch, inside the bubble and then in the transcript.
+    for (QScrollBar* bar : {bubble, chat.view->verticalScrollBar()}) {
+        const int end = bar->maximum();
+        for (int value = end; value > 0; value -= 120) {
+            drawAt(*bar, value);
+        }
+        for (int value = 0; value < end; value += 120) {
+            drawAt(*bar, value);
+        }
+        drawAt(*bar, end);
     }
 }
 

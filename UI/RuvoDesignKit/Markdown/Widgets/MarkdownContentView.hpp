@@ -60,7 +60,7 @@ struct MarkdownContentViewDependencies {
 };
 
 /// Shows one finished markdown text at the height its width needs: a host view filled by a layout coordinator,
-/// and, while a long text is still laid out in the background and nothing of it is on screen after 0.18 s, a
+/// and, while a long text is still being laid out and nothing of it is on screen after 0.18 s, a
 /// loading placeholder in its place. Main thread only.
 class MarkdownContentView final : public QWidget {
 public:

@@ -4,8 +4,6 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
 
-#include <Platform/Concurrency/Cancellation.hpp>
-
 namespace RuvoDesignKit {
 
 std::shared_ptr<MarkdownQtLayoutMaker> MarkdownQtLayoutMaker::shared() {
@@ -19,14 +17,7 @@ std::shared_ptr<MarkdownContentLayout> MarkdownQtLayoutMaker::makeLayout(const s
                                                                          Platform::Views::ColorScheme scheme) {
     static const auto measurer = std::make_shared<MarkdownQtTextMeasurer>();
     auto text = renderMarkdown(content, style, width, measurer);
-    if (Platform::Concurrency::isCancelled()) {
-        return nullptr;
-    }
-    auto system = makeTextSystem(std::move(text), width, scheme);
-    if (Platform::Concurrency::isCancelled()) {
-        return nullptr;
-    }
-    return makeContentLayout(content, std::move(system), isIdealProbe, width, style);
+    return makeContentLayout(content, makeTextSystem(std::move(text), width, scheme), isIdealProbe, width, style);
 }
 
 } // namespace RuvoDesignKit

@@ -6,8 +6,7 @@
 
 namespace RuvoDesignKit {
 
-/// Renders with the toolkit's text measurer and lays out on the toolkit's text document, stopping after each step
-/// when the calling task was cancelled.
+/// Renders with the toolkit's text measurer and lays out on the toolkit's text document, on the main thread.
 class MarkdownQtLayoutMaker final : public MarkdownLayoutMaker {
 public:
     /// The one the content views share.

@@ -4,8 +4,8 @@
 
 namespace RuvoDesignKit {
 
-/// Measures with the toolkit's text layout, in the fonts the text view will draw; safe off the main thread, where
-/// long replies render.
+/// Measures with the toolkit's text layout, in the fonts the text view will draw. Main thread only: the toolkit's
+/// font engines belong to the thread that loaded them.
 class MarkdownQtTextMeasurer final : public MarkdownTextMeasuring {
 public:
     [[nodiscard]] double width(const Platform::RichText::AttributedString& text) const override;

@@ -1,10 +1,10 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownScreenshots.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownBlockWriters.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownLayoutPlacement.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
-#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 
@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownLoadingPlaceholder.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
@@ -60,16 +59,12 @@ private:
     void waitUntil(Instant, std::optional<Platform::Concurrency::Duration>) const override {}
 };
 
-/// Lays out on the main thread only: background layouts never arrive.
-class MainThreadOnlyMaker final : public MarkdownLayoutMaker {
+/// A layout that is never made: the text stays at its estimate, as a long one does while its layout is prepared.
+class NeverDoneMaker final : public MarkdownLayoutMaker {
 public:
-    std::shared_ptr<MarkdownContentLayout> makeLayout(const std::string& content, const MarkdownStyle& style,
-                                                      double width, bool isIdealProbe,
-                                                      Platform::Views::ColorScheme scheme) override {
-        if (QCoreApplication::instance()->thread() != QThread::currentThread()) {
-            return nullptr;
-        }
-        return MarkdownQtLayoutMaker::shared()->makeLayout(content, style, width, isIdealProbe, scheme);
+    std::shared_ptr<MarkdownContentLayout> makeLayout(const std::string&, const MarkdownStyle&, double, bool,
+                                                      Platform::Views::ColorScheme) override {
+        return nullptr;
     }
 };
 
@@ -129,12 +124,11 @@ Platform::Views::ScreenshotEntry markdownContentPlaceholderScreenshot() {
                 auto root = paddedRoot();
                 std::string longReply;
                 while (longReply.size() < 6000) {
-                    longReply += "A long reply whose layout is still being made in the background. ";
+                    longReply += "A long reply whose layout is still being made. ";
                 }
-                auto* view =
-                    new MarkdownContentView({.content = longReply}, nullptr,
-                                            {std::make_shared<ImmediateClock>(),
-                                             std::make_shared<MainThreadOnlyMaker>(), [] { return false; }, false});
+                auto* view = new MarkdownContentView({.content = longReply}, nullptr,
+                                                     {std::make_shared<ImmediateClock>(),
+                                                      std::make_shared<NeverDoneMaker>(), [] { return false; }, false});
                 root->layout()->addWidget(view);
                 root->resize(500, 300);
                 root->show();

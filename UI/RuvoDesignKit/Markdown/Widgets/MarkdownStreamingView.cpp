@@ -1,5 +1,6 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMetaObject>
 
@@ -155,6 +156,17 @@ int MarkdownStreamingView::heightForWidth(int width) const {
 QSize MarkdownStreamingView::sizeHint() const {
     const int width = this->width() > 0 ? this->width() : 400;
     return {width, heightForWidth(width)};
+}
+
+bool MarkdownStreamingView::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        // A block's height changed after its update, when a layout it prepared arrived: the blocks below it move
+        // and the view's own height follows.
+        arrange();
+        updateGeometry();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void MarkdownStreamingView::resizeEvent(QResizeEvent* event) {

@@ -5,7 +5,6 @@
 #include <Platform/Foundation/Unicode.hpp>
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QList>
 #include <QTextBlock>
@@ -14,7 +13,6 @@
 #include <QTextLayout>
 #include <QTextLength>
 #include <QTextTable>
-#include <QThread>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -302,7 +300,7 @@ void MarkdownTextDocument::build() {
         previousBlock = cellBlock;
         cursor.movePosition(QTextCursor::End);
     }
-    // Lays the whole document out now, on the thread that made it.
+    // Lays the whole document out now rather than at its first paint.
     (void)document.documentLayout()->documentSize();
 }
 
@@ -395,17 +393,9 @@ std::optional<double> MarkdownTextDocument::extraLineTop() const {
     return above ? above->bottom() : document_->documentLayout()->blockBoundingRect(last).top();
 }
 
-void MarkdownTextDocument::moveToMainThread() {
-    if (auto* application = QCoreApplication::instance(); application && document_->thread() != application->thread()) {
-        document_->moveToThread(application->thread());
-    }
-}
-
 std::shared_ptr<MarkdownTextDocument> makeTextSystem(AttributedString text, double width,
                                                      Platform::Views::ColorScheme scheme) {
-    auto made = std::make_shared<MarkdownTextDocument>(std::move(text), width, scheme);
-    made->moveToMainThread();
-    return made;
+    return std::make_shared<MarkdownTextDocument>(std::move(text), width, scheme);
 }
 
 std::shared_ptr<MarkdownContentLayout> makeContentLayout(std::string content,

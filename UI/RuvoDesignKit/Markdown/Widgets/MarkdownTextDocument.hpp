@@ -41,8 +41,6 @@ public:
     [[nodiscard]] std::size_t textOffset(int position) const;
     /// The union of the line rectangles over document positions [from, to).
     [[nodiscard]] std::optional<QRectF> lineRect(int from, int to) const;
-    /// Moves the document to the application's thread; called on the thread that made it, before handing it over.
-    void moveToMainThread();
 
 private:
     /// A stretch of text that lies in the document unbroken.
@@ -62,8 +60,8 @@ private:
     std::vector<Segment> segments_;
 };
 
-/// Converts `text` into a document laid out at `width` with colours resolved for `scheme`. Made off the main thread,
-/// the document moves to the main thread before it is returned.
+/// Converts `text` into a document laid out at `width` with colours resolved for `scheme`. Main thread only: the
+/// document's lines are shaped with font engines of the thread that lays them out, some only when first drawn.
 [[nodiscard]] std::shared_ptr<MarkdownTextDocument>
 makeTextSystem(Platform::RichText::AttributedString text, double width,
                Platform::Views::ColorScheme scheme = Platform::Views::ColorScheme::light);

@@ -225,22 +225,6 @@ TEST(MarkdownContentLayout, ACodeCardSpansItsSpacerLinesAtTheirFullHeight) {
     EXPECT_LE(frame.maxY(), cellRect(*made, "After.").minY());
 }
 
-TEST(MarkdownContentLayout, ALayoutMadeOnAWorkerMatchesOneMadeOnTheMainThread) {
-    const std::string source = "Intro.\n\n" + table3x3 + "\n\n> quoted\n\n```\ncode\n```";
-    const auto onMain = layout(source, 480);
-    std::shared_ptr<MarkdownContentLayout> onWorker;
-    std::thread worker([&] { onWorker = layout(source, 480); });
-    worker.join();
-    ASSERT_TRUE(onWorker);
-    EXPECT_EQ(documentOf(*onWorker).document().thread(), QCoreApplication::instance()->thread());
-    EXPECT_EQ(onWorker->height(), onMain->height());
-    EXPECT_EQ(onWorker->usedWidth(), onMain->usedWidth());
-    EXPECT_EQ(onWorker->tableGeometries(), onMain->tableGeometries());
-    EXPECT_EQ(onWorker->codeBlockGeometries(), onMain->codeBlockGeometries());
-    EXPECT_EQ(onWorker->quoteGeometries(), onMain->quoteGeometries());
-    EXPECT_EQ(onWorker->nonSelectableRanges(), onMain->nonSelectableRanges());
-}
-
 TEST(MarkdownContentLayout, EveryCharacterOfTheSampleRepliesMapsOntoTheDocumentAndBack) {
     auto replies = RuvoDesignKitTests::sampleReplies();
     replies.push_back("Intro.\n\n" + table3x3 + "\n\n| \U0001F600 | \u00E9 |\n|---|---|\n| x | y |");

@@ -19,10 +19,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace RuvoDesignKit {
 namespace {
@@ -31,45 +28,27 @@ using Platform::Concurrency::Duration;
 using Platform::Concurrency::ManualClock;
 using Platform::Views::OffscreenApplication;
 
-/// The toolkit's maker behind a gate that holds background makes while closed; counts makes on the main thread.
+/// The toolkit's maker behind a gate: while closed, a preparation makes nothing, as if its layout were still being
+/// made. Counts makes, and those off the main thread, where the toolkit's text objects must never be made.
 class GatedMaker final : public MarkdownLayoutMaker {
 public:
     std::shared_ptr<MarkdownContentLayout> makeLayout(const std::string& content, const MarkdownStyle& style,
                                                       double width, bool isIdealProbe,
                                                       Platform::Views::ColorScheme scheme) override {
-        if (OffscreenApplication::executor().isMainThread()) {
-            ++mainThreadMakes;
-            return MarkdownQtLayoutMaker::shared()->makeLayout(content, style, width, isIdealProbe, scheme);
+        if (!OffscreenApplication::executor().isMainThread()) {
+            ++offMainThreadMakes;
+            return nullptr;
         }
-        const InFlight counted(inFlight);
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return open_; });
+        if (!open) {
+            return nullptr;
         }
+        ++makes;
         return MarkdownQtLayoutMaker::shared()->makeLayout(content, style, width, isIdealProbe, scheme);
     }
-    void setOpen(bool open) {
-        std::lock_guard lock(mutex_);
-        open_ = open;
-        changed_.notify_all();
-    }
 
-    std::atomic<int> mainThreadMakes = 0;
-    /// Background makes not yet returned; a cancelled preparation still finishes the step it is in.
-    std::atomic<int> inFlight = 0;
-
-private:
-    struct InFlight {
-        explicit InFlight(std::atomic<int>& count) : count(count) { ++count; }
-        ~InFlight() { --count; }
-        InFlight(const InFlight&) = delete;
-        InFlight& operator=(const InFlight&) = delete;
-        std::atomic<int>& count;
-    };
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = true;
+    bool open = true;
+    int makes = 0;
+    std::atomic<int> offMainThreadMakes = 0;
 };
 
 /// Runs events and main-thread jobs until `done` holds; fails after a generous real-time limit.
@@ -101,10 +80,8 @@ protected:
         MarkdownContentLayout::sizeCache().removeAll();
     }
     void TearDown() override {
-        maker->setOpen(true);
-        // The toolkit's fonts must outlast every layout still being made when the test program ends.
-        EXPECT_TRUE(runUntil([this] { return maker->inFlight == 0; }));
         OffscreenApplication::drain();
+        EXPECT_EQ(maker->offMainThreadMakes, 0);
     }
 
     std::unique_ptr<MarkdownContentView> make(MarkdownContentViewConfiguration configuration) {
@@ -181,11 +158,10 @@ TEST_F(MarkdownContentViewTest, ALongTextPushedWithinTheDelayShowsNoPlaceholderA
     EXPECT_FALSE(view->showsPlaceholder());
     EXPECT_EQ(view->placeholder(), nullptr);
     EXPECT_EQ(rendered, 1);
-    EXPECT_EQ(maker->mainThreadMakes, 0);
 }
 
 TEST_F(MarkdownContentViewTest, ASlowLayoutShowsThePlaceholderUntilItIsPushed) {
-    maker->setOpen(false);
+    maker->open = false;
     auto view = make({.content = textOf(4000)});
     showAt(*view, 500);
     clock->waitForSleepers(1);
@@ -194,7 +170,8 @@ TEST_F(MarkdownContentViewTest, ASlowLayoutShowsThePlaceholderUntilItIsPushed) {
     ASSERT_NE(view->placeholder(), nullptr);
     EXPECT_TRUE(view->placeholder()->isVisible());
 
-    maker->setOpen(true);
+    maker->open = true;
+    (void)view->heightForWidth(500);
     ASSERT_TRUE(runUntil([&] { return view->state().isCurrent(); }));
     EXPECT_FALSE(view->showsPlaceholder());
 }
@@ -206,7 +183,7 @@ TEST_F(MarkdownContentViewTest, ANewLongTextKeepsTheOldOneUntilItsLayoutIsPushed
     ASSERT_TRUE(runUntil([&] { return view->state().isCurrent(); }));
     EXPECT_EQ(rendered, 1);
 
-    maker->setOpen(false);
+    maker->open = false;
     const std::string textB = textOf(5000);
     view->setConfiguration({.content = textB, .onRendered = [&] { ++rendered; }});
     view->resize(500, view->heightForWidth(500));
@@ -214,14 +191,15 @@ TEST_F(MarkdownContentViewTest, ANewLongTextKeepsTheOldOneUntilItsLayoutIsPushed
     EXPECT_FALSE(view->showsPlaceholder());
     EXPECT_EQ(view->host().installedLayout()->content(), "Text A.");
 
-    maker->setOpen(true);
+    maker->open = true;
+    (void)view->heightForWidth(500);
     ASSERT_TRUE(runUntil([&] { return view->state().isCurrent(); }));
     EXPECT_EQ(view->state().displayed()->content(), textB);
     EXPECT_EQ(rendered, 2);
 }
 
 TEST_F(MarkdownContentViewTest, AViewHiddenDuringTheDelayNeverShowsThePlaceholder) {
-    maker->setOpen(false);
+    maker->open = false;
     auto view = make({.content = textOf(4000)});
     showAt(*view, 500);
     clock->waitForSleepers(1);
@@ -230,15 +208,16 @@ TEST_F(MarkdownContentViewTest, AViewHiddenDuringTheDelayNeverShowsThePlaceholde
     EXPECT_FALSE(view->showsPlaceholder());
 }
 
-TEST_F(MarkdownContentViewTest, AVeryLongReplyIsNeverLaidOutOnTheMainThread) {
+TEST_F(MarkdownContentViewTest, AVeryLongReplyIsLaidOutOnALaterTurnNotInsideItsSizeQuestions) {
     auto view = make({.content = textOf(40000)});
     for (int width = 300; width <= 600; width += 50) {
         (void)view->heightForWidth(width);
     }
+    EXPECT_EQ(maker->makes, 0);
     showAt(*view, 500);
     ASSERT_TRUE(runUntil([&] { return view->state().isCurrent(); }));
+    EXPECT_GT(maker->makes, 0);
     (void)view->heightForWidth(500);
-    EXPECT_EQ(maker->mainThreadMakes, 0);
 }
 
 } // namespace

@@ -60,6 +60,7 @@ ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Vi
     setWidget(holder_);
     // `setWidget` turns the holder's background fill on; the surface behind must show through.
     holder_->setAutoFillBackground(false);
+    holder_->installEventFilter(this);
     content_->installEventFilter(this);
 
     auto* indicator = makeIndicator(*this);
@@ -101,7 +102,11 @@ QSize ScrollWrappedContent::minimumSizeHint() const {
 }
 
 bool ScrollWrappedContent::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    if (watched == holder_ && event->type() == QEvent::LayoutRequest) {
+        // The content asks for another size (a reply growing as it streams): the holder sits in the viewport, which
+        // has no layout to pass that on, so the area asks its own parent for the height it now needs.
+        updateGeometry();
+    } else if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         contentMeasured();
     } else if (watched == bottomContent_ && (event->type() == QEvent::LayoutRequest ||
                                              event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
