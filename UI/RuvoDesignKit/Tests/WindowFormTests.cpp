@@ -147,5 +147,15 @@ TEST(ScrollWrapState, PadsForTheAccessoryAndIgnoresSmallMoves) {
     EXPECT_EQ(state.bottomPadding(), 0);
 }
 
+TEST(ScrollWrapState, ContentThatDoesNotOverflowGetsTheAccessorysPaddingOnTopOfTheLimit) {
+    ScrollWrapState state(200);
+    EXPECT_EQ(state.heightLimit(false), 200);
+    ASSERT_TRUE(state.bottomContentMeasured(40));
+    // 190 points of content do not overflow: with their padding they take 246, all shown above the accessory.
+    EXPECT_FALSE(state.overflows(190));
+    EXPECT_EQ(state.heightLimit(false), 256);
+    EXPECT_EQ(state.heightLimit(true), 200);
+}
+
 } // namespace
 } // namespace RuvoDesignKit

@@ -85,6 +85,12 @@ public:
     [[nodiscard]] double bottomPadding() const {
         return bottomContentHeight_ == 0 ? 0 : bottomContentHeight_ + accessoryGap;
     }
+    /// The height the view may take: the limit while the content scrolls; while it does not, the limit and the
+    /// accessory's padding, so that content which does not overflow is never cut off under the accessory, where no
+    /// scroll could reach it.
+    [[nodiscard]] double heightLimit(bool scrollable) const {
+        return scrollable ? maxAllowedHeight_ : maxAllowedHeight_ + bottomPadding();
+    }
 
 private:
     double maxAllowedHeight_;

@@ -170,6 +170,8 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
     }
     auto* scroll = new RuvoDesignKit::ScrollWrappedContent(shape.maxHeight, viewModel_->isExpandableBinding(),
                                                            textContent, barContent);
+    // A capped reply shows its newest lines as they stream in and the failure a turn appends to it.
+    scroll->setFollowsEnd(true);
     if (metrics.backgroundCornerRadius) {
         auto* frame = new RuvoDesignKit::SurfaceFrame(scroll);
         frame->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::ruvoMessage, *metrics.backgroundCornerRadius,

@@ -395,7 +395,8 @@ void UserMessageView::endCollapsedOnWholeLine() {
         scroll_->state().overflows(content->heightForWidth(viewport->width()) - scroll_->bottomPadding());
     if (!collapses || room <= 0 || text_->width() <= 0) {
         viewport->clearMask();
-        scroll_->setMaximumHeight(limit);
+        // Content that does not overflow shows whole, the copy row's padding under it.
+        scroll_->setMaximumHeight(int(std::floor(scroll_->state().heightLimit(collapses))));
         return;
     }
     // The cap ends on a whole line: the last blank pixel row of the text at most `room` down, found on the text as
@@ -412,7 +413,7 @@ void UserMessageView::endCollapsedOnWholeLine() {
     }
     if (end < 0) {
         viewport->clearMask();
-        scroll_->setMaximumHeight(limit);
+        scroll_->setMaximumHeight(int(std::floor(scroll_->state().heightLimit(collapses))));
         return;
     }
     // Nothing of the next line shows under the copy row: the viewport draws down to the cut only.

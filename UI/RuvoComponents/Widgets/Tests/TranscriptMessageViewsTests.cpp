@@ -350,7 +350,8 @@ TEST(UserMessageView, ACappedRequestEndsOnAWholeLineWithTheCopyButtonBelowIt) {
                 << "the copy button lies below the text";
         }
     }
-    // A request that does not overflow keeps the container's own height, thumbnails included.
+    // A request that does not overflow keeps the container's own height, thumbnails and the copy row's padding
+    // included: nothing of it lies under the copy row where no scroll reaches.
     Request fits(WindowForm::companion(), "What is in these?", 2);
     Platform::Views::setEnvironmentValue(fits.window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key,
                                          calculator);
@@ -358,8 +359,7 @@ TEST(UserMessageView, ACappedRequestEndsOnAWholeLineWithTheCopyButtonBelowIt) {
     EXPECT_FALSE(fits.model->isExpandable().get());
     EXPECT_TRUE(fits.view->scrollContainer()->viewport()->mask().isEmpty());
     auto* holder = fits.view->scrollContainer()->widget();
-    EXPECT_EQ(fits.view->scrollContainer()->viewport()->height(),
-              std::min(holder->heightForWidth(holder->width()), 150));
+    EXPECT_EQ(fits.view->scrollContainer()->viewport()->height(), holder->heightForWidth(holder->width()));
 }
 
 TEST(SystemMessageView, ShowsThePinAndTheResourceTextOnOneLineInEitherForm) {

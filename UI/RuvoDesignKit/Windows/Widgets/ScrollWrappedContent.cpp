@@ -48,7 +48,7 @@ ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Vi
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMaximumHeight(int(std::floor(maxAllowedHeight)));
+    applyHeightLimit();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     viewport()->setAutoFillBackground(false);
 
@@ -65,6 +65,14 @@ ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Vi
 
     auto* indicator = makeIndicator(*this);
     indicator->setEnabled(false);
+    auto* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { atEnd_ = value >= bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (followsEnd_ && atEnd_) {
+            bar->setValue(maximum);
+        }
+        atEnd_ = bar->value() >= maximum;
+    });
 
     if (bottomContent_) {
         bottomContent_->setParent(this);
@@ -121,6 +129,7 @@ void ScrollWrappedContent::contentMeasured() {
         isScrollable_.set(*flipped);
     }
     const bool scrollable = isScrollable_.get();
+    applyHeightLimit();
     if (auto* indicator = indicatorOf(*this)) {
         indicator->setEnabled(scrollable);
         indicator->setVisible(scrollable);
@@ -136,9 +145,18 @@ void ScrollWrappedContent::accessoryMeasured() {
         bottomContent_->isHidden() ? 0 : std::max(bottomContent_->minimumHeight(), bottomContent_->sizeHint().height());
     if (state_.bottomContentMeasured(height)) {
         holder_->layout()->setContentsMargins(0, 0, 0, bottomPadding());
+        applyHeightLimit();
         updateGeometry();
     }
     placeAccessory();
+}
+
+void ScrollWrappedContent::applyHeightLimit() {
+    const int limit = int(std::floor(state_.heightLimit(isScrollable_.get())));
+    if (limit != maximumHeight()) {
+        setMaximumHeight(limit);
+        updateGeometry();
+    }
 }
 
 void ScrollWrappedContent::placeAccessory() {

@@ -10,13 +10,17 @@ namespace RuvoDesignKit {
 
 /// Shows its content up to a height limit and scrolls it beyond, with scrolling off while the content does not
 /// overflow; writes the overflow into the owner's binding when it flips. An optional accessory is laid over the
-/// bottom edge of the viewport, and the content is padded under it so its last line can scroll out from beneath.
+/// bottom edge of the viewport, and the content is padded under it so its last line can scroll out from beneath;
+/// content that does not overflow gets that padding on top of the limit.
 class ScrollWrappedContent final : public QScrollArea {
 public:
     ScrollWrappedContent(double maxAllowedHeight, Platform::Views::Binding<bool> isScrollable, QWidget* content,
                          QWidget* bottomContent = nullptr, QWidget* parent = nullptr);
 
     [[nodiscard]] const ScrollWrapState& state() const { return state_; }
+    /// While on, content that grows at its end stays scrolled to its end when it was there: a reply that streams
+    /// or gets a line appended shows its newest line. A scroll away from the end stays where the reader put it.
+    void setFollowsEnd(bool follows) { followsEnd_ = follows; }
     [[nodiscard]] QWidget* bottomContent() const { return bottomContent_; }
     /// The padding under the content now.
     [[nodiscard]] int bottomPadding() const;
@@ -35,6 +39,7 @@ protected:
 private:
     void contentMeasured();
     void accessoryMeasured();
+    void applyHeightLimit();
     void placeAccessory();
 
     ScrollWrapState state_;
@@ -42,6 +47,8 @@ private:
     QWidget* content_;
     QWidget* holder_;
     QWidget* bottomContent_;
+    bool followsEnd_ = false;
+    bool atEnd_ = true;
 };
 
 } // namespace RuvoDesignKit

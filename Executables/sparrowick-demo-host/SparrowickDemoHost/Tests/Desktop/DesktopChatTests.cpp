@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractScrollArea>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -116,6 +117,91 @@ TEST(Desktop, ACleanAsksOnTheCardAndRemovesOnlyWhatTheUserConfirmed) {
         }
     }
     EXPECT_EQ(rows, std::vector<std::string>{"junk.trash.user"});
+}
+
+/// The rectangles, in `frame`'s coordinates, of the text views inside `bubble` that draw something: not empty and
+/// not the complete render that waits unseen at zero height.
+std::vector<QRect> textRects(QWidget& bubble, const QWidget& frame) {
+    std::vector<QRect> rects;
+    for (auto* text : bubble.findChildren<QWidget*>()) {
+        if (!text->inherits("RuvoDesignKit::MarkdownTextView") || !text->isVisibleTo(&bubble) ||
+            text->rect().isEmpty() || text->visibleRegion().isEmpty()) {
+            continue;
+        }
+        rects.emplace_back(text->mapTo(&frame, QPoint(0, 0)), text->size());
+    }
+    return rects;
+}
+
+/// The newest reply's bubble and the transcript's viewport around it.
+struct NewestReply {
+    QWidget* bubble = nullptr;
+    QWidget* viewport = nullptr;
+};
+NewestReply newestReply(const DesktopScene& scene) {
+    NewestReply found;
+    for (auto* widget : scene.window->findChildren<QWidget*>()) {
+        if (widget->objectName() == QStringLiteral("Ruvo.AssistantMessage") && widget->isVisible() &&
+            (!found.bubble || widget->mapTo(scene.window.get(), QPoint(0, 0)).y() >
+                                  found.bubble->mapTo(scene.window.get(), QPoint(0, 0)).y())) {
+            found.bubble = widget;
+        }
+    }
+    for (QWidget* widget = found.bubble; widget; widget = widget->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && area->viewport() != nullptr &&
+                                                                     area->viewport()->isAncestorOf(found.bubble) &&
+                                                                     widget->objectName() != "Ruvo.AssistantMessage") {
+            found.viewport = area->viewport();
+        }
+    }
+    return found;
+}
+
+TEST(Desktop, AFinishedReplyHoldsItsWholeTextAboveItsActionRow) {
+    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("markdown-reply")});
+    ASSERT_TRUE(scene.accept());
+    send(scene, QStringLiteral("hello"));
+    QWidget* actions = nullptr;
+    ASSERT_TRUE(eventually([&] { return (actions = scene.shown(QStringLiteral("Ruvo.MessageActionBar"))) != nullptr; }))
+        << OffscreenApplication::accessibleTree(*scene.window);
+    OffscreenApplication::drain();
+    const auto reply = newestReply(scene);
+    ASSERT_NE(reply.bubble, nullptr);
+    ASSERT_TRUE(reply.bubble->isAncestorOf(actions));
+    const auto texts = textRects(*reply.bubble, *reply.bubble);
+    ASSERT_FALSE(texts.empty());
+    const QRect row(actions->mapTo(reply.bubble, QPoint(0, 0)), actions->size());
+    for (const auto& text : texts) {
+        EXPECT_TRUE(reply.bubble->rect().contains(text)) << text.y() << "+" << text.height();
+        // The last line ends above the vote and copy row.
+        EXPECT_LE(text.bottom(), row.top()) << text.bottom() << " " << row.top();
+    }
+    EXPECT_LE(row.bottom(), reply.bubble->rect().bottom());
+}
+
+TEST(Desktop, TheFailureAppendedWhenTheStreamIsCutInAToolCallsArgumentsIsScrolledIntoView) {
+    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("cut-in-tool-arguments")});
+    ASSERT_TRUE(scene.accept());
+    send(scene, QStringLiteral("clean my caches"));
+    const auto failure = moduleText("chat.failure.network");
+    ASSERT_TRUE(eventually([&] { return shows(scene, failure); }))
+        << OffscreenApplication::accessibleTree(*scene.window);
+    // Once the transcript has taken the failure's lines, the reply's last line lies inside its bubble, which follows
+    // the end of a reply it caps, and inside the transcript's viewport.
+    EXPECT_TRUE(eventually([&] {
+        const auto reply = newestReply(scene);
+        if (!reply.bubble || !reply.viewport) {
+            return false;
+        }
+        const auto texts = textRects(*reply.bubble, *reply.bubble);
+        if (texts.empty()) {
+            return false;
+        }
+        const QPoint lastLine(reply.bubble->width() / 2,
+                              std::ranges::max(texts, {}, [](const QRect& text) { return text.bottom(); }).bottom());
+        return reply.bubble->rect().contains(lastLine) &&
+               reply.viewport->rect().contains(reply.bubble->mapTo(reply.viewport, lastLine));
+    })) << OffscreenApplication::accessibleTree(*scene.window);
 }
 
 } // namespace
