@@ -233,12 +233,13 @@ void AwesomeButton::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(font);
     const auto places = contentPlaces();
     if (image_) {
-        // A one-colour glyph that would vanish into the fill on this ground (a white glyph on the translucent
-        // tile of a light window) takes the title's colour.
+        // A one-colour glyph that would vanish into the fill on the ground it is drawn on (a white glyph on the
+        // translucent tile of a light window) takes the title's colour.
         QImage glyph = image_->pixmap(places.image.size(), devicePixelRatioF())
                            .toImage()
                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QColor ground = over(colors.fill, palette().color(QPalette::Window));
+        const auto groundColor = ground_;
+        const QColor ground = over(colors.fill, groundColor ? groundColor() : palette().color(QPalette::Window));
         const QColor mean = glyphColor(glyph);
         if (mean.isValid() && contrast(mean, ground) < 3 && contrast(colors.text, ground) > contrast(mean, ground)) {
             QPainter tint(&glyph);

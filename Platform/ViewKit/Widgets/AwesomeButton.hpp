@@ -3,6 +3,7 @@
 #include <Platform/ViewKit/AwesomeButtonStyle.hpp>
 #include <Platform/ViewKit/Widgets/NiblessView.hpp>
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 
@@ -37,6 +38,9 @@ public:
     void setAppearance(AwesomeButtonAppearance appearance);
     [[nodiscard]] const AwesomeButtonStyle::LayoutConfiguration& layoutConfiguration() const { return layout_; }
     void setLayoutConfiguration(const AwesomeButtonStyle::LayoutConfiguration& layout);
+    /// The opaque colour the button stands on, asked at every paint: for a button over another view's surface
+    /// instead of its window, whose colour it takes without one. A one-colour image is judged against it.
+    void setGroundColor(std::function<QColor()> ground) { ground_ = std::move(ground); }
 
     /// Presses the button as a click would.
     void performClick();
@@ -75,6 +79,7 @@ private:
     AwesomeButtonStyle::Kind kind_ = AwesomeButtonStyle::Kind::primary;
     AwesomeButtonAppearance appearance_ = AwesomeButtonAppearance::automatic;
     AwesomeButtonStyle::LayoutConfiguration layout_;
+    std::function<QColor()> ground_;
 };
 
 } // namespace Platform::ViewKit

@@ -22,15 +22,18 @@ void BorderedMaterialView::setBlendingMode(BlendingMode mode) {
     update();
 }
 
+QColor BorderedMaterialView::surfaceColor() const {
+    // A dark surface in both schemes: the notification panels are drawn on dark ground.
+    return colorScheme(*this) == Views::ColorScheme::dark ? QColor(0x26, 0x22, 0x2E) : QColor(0x34, 0x2D, 0x3D);
+}
+
 void BorderedMaterialView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(area, cornerRadius_, cornerRadius_);
-    const bool dark = colorScheme(*this) == Views::ColorScheme::dark;
-    // A dark surface in both schemes: the notification panels are drawn on dark ground.
-    painter.fillPath(path, dark ? QColor(0x26, 0x22, 0x2E) : QColor(0x34, 0x2D, 0x3D));
+    painter.fillPath(path, surfaceColor());
     painter.setPen(QPen(qColor(ColorPalette::white0_15(), *this), 1));
     painter.drawPath(path);
 }

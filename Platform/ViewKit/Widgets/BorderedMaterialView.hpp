@@ -2,6 +2,8 @@
 
 #include <Platform/ViewKit/Widgets/NiblessView.hpp>
 
+#include <QColor>
+
 namespace Platform::ViewKit {
 
 /// The panels' background: an opaque rounded surface with a hairline border (the classic look stands for the
@@ -18,6 +20,8 @@ public:
     void setCornerRadius(double radius);
     [[nodiscard]] BlendingMode blendingMode() const { return blendingMode_; }
     void setBlendingMode(BlendingMode mode);
+    /// The opaque colour of the surface in the current scheme (its border aside).
+    [[nodiscard]] QColor surfaceColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -24,17 +24,17 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        if (element == PE_IndicatorCheckBox && option != nullptr && hasDarkWindow(option->palette)) {
-            drawDarkCheckBox(*option, *painter);
+        if (element == PE_IndicatorCheckBox && option != nullptr) {
+            drawCheckBox(*option, *painter);
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
 private:
-    static void drawDarkCheckBox(const QStyleOption& option, QPainter& painter) {
+    static void drawCheckBox(const QStyleOption& option, QPainter& painter) {
         const bool ticked = (option.state & (State_On | State_NoChange)) != 0;
-        const auto colors = darkCheckBoxColors(option.palette, ticked);
+        const auto colors = checkBoxColors(option.palette, ticked);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         if (!(option.state & State_Enabled)) {
@@ -65,13 +65,9 @@ private:
 
 } // namespace
 
-bool hasDarkWindow(const QPalette& palette) {
-    return palette.color(QPalette::Window).lightnessF() < 0.5;
-}
-
-CheckBoxColors darkCheckBoxColors(const QPalette& palette, bool isTicked) {
+CheckBoxColors checkBoxColors(const QPalette& palette, bool isTicked) {
     const QColor frame = mixed(palette.color(QPalette::Window), palette.color(QPalette::Text), 0.5);
-    if (isTicked) {
+    if (isTicked && palette.color(QPalette::Window).lightnessF() < 0.5) {
         return {frame, palette.color(QPalette::Highlight), palette.color(QPalette::HighlightedText)};
     }
     return {frame, palette.color(QPalette::Base), palette.color(QPalette::Text)};

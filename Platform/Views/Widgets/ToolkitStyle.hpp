@@ -12,14 +12,13 @@ struct CheckBoxColors {
     QColor fill;
     QColor mark;
 };
-/// On a dark window the frame is half way from the window to the text (Fusion's frame, a shade darker than the
-/// window, vanishes there); a ticked box is filled with the highlight under a highlighted-text mark.
-[[nodiscard]] CheckBoxColors darkCheckBoxColors(const QPalette& palette, bool isTicked);
-/// Whether check boxes on `palette` take `darkCheckBoxColors`.
-[[nodiscard]] bool hasDarkWindow(const QPalette& palette);
+/// The frame is half way from the window to the text, in either scheme (Fusion's frame, a shade darker than the
+/// window, fades into a light window and vanishes on a dark one). The box is filled with the base under a mark in
+/// the text colour; a ticked box on a dark window with the highlight under a highlighted-text mark.
+[[nodiscard]] CheckBoxColors checkBoxColors(const QPalette& palette, bool isTicked);
 
-/// The widget style of the programs and of the widget tests: Fusion, with check boxes drawn by
-/// `darkCheckBoxColors` on a dark window. The caller owns it (QApplication::setStyle takes it).
+/// The widget style of the programs and of the widget tests: Fusion, with check boxes drawn in `checkBoxColors`.
+/// The caller owns it (QApplication::setStyle takes it).
 [[nodiscard]] QStyle* createToolkitStyle();
 
 } // namespace Platform::Views

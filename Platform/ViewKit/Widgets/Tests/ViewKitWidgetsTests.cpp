@@ -539,22 +539,38 @@ TEST(AwesomeButtonTest, OnALightGroundTheTitleIsDarkWhateverTheScheme) {
 }
 
 TEST(AwesomeButtonTest, AWhiteGlyphOnTheTranslucentTileOfALightWindowTakesTheTitleColour) {
-    // A white glyph with a coloured picture beside it: only the one-colour glyph is recoloured.
+    // A white glyph with a coloured picture beside it: only the one-colour glyph is recoloured. A button standing
+    // on a dark card of the light window, and told so, keeps its white glyph.
     struct Case {
         Views::ColorScheme scheme;
         QColor glyph;
+        QColor card;
         bool recoloured;
     };
-    for (const auto& c :
-         {Case{Views::ColorScheme::light, Qt::white, true}, Case{Views::ColorScheme::dark, Qt::white, false},
-          Case{Views::ColorScheme::light, QColor(0x20, 0x80, 0xF0), false}}) {
+    const QColor none;
+    const QColor dark(0x40, 0x3B, 0x47);
+    for (const auto& c : {Case{Views::ColorScheme::light, Qt::white, none, true},
+                          Case{Views::ColorScheme::dark, Qt::white, none, false},
+                          Case{Views::ColorScheme::light, QColor(0x20, 0x80, 0xF0), none, false},
+                          Case{Views::ColorScheme::light, Qt::white, dark, false}}) {
         OffscreenApplication::setColorScheme(c.scheme);
         QWidget ground;
         ground.setAutoFillBackground(true);
+        if (c.card.isValid()) {
+            auto* card = new QWidget(&ground);
+            QPalette palette = card->palette();
+            palette.setColor(QPalette::Window, c.card);
+            card->setPalette(palette);
+            card->setAutoFillBackground(true);
+            card->resize(32, 32);
+        }
         auto button = NiblessView::create<AwesomeButton>();
         button->setParent(&ground);
         button->setKind(AwesomeButtonStyle::Kind::translucent);
         button->setLayoutConfiguration({32, 7, 7, 7, FontStyle::regular18(), 12});
+        if (c.card.isValid()) {
+            button->setGroundColor([card = c.card] { return card; });
+        }
         QPixmap glyph(16, 16);
         glyph.fill(c.glyph);
         if (!c.recoloured && c.glyph != Qt::white) {
@@ -563,6 +579,7 @@ TEST(AwesomeButtonTest, AWhiteGlyphOnTheTranslucentTileOfALightWindowTakesTheTit
         }
         button->setImage(QIcon(glyph));
         button->resize(32, 32);
+        button->raise();
         ground.resize(32, 32);
         OffscreenApplication::show(ground);
         const QImage image = ground.grab().toImage();

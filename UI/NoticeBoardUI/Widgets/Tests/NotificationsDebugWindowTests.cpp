@@ -12,6 +12,8 @@
 
 #include <NoticeBoardUI/Testing/DebugConsoleHarness.hpp>
 
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
+
 #include <Platform/Publishers/NotificationCenter.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 
@@ -27,6 +29,7 @@
 #include <QTabWidget>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +222,39 @@ TEST(NotificationRow, ShowsThreeOrFourLinesAndTheBadgesInOrder) {
     EXPECT_NEAR(badges[0]->backgroundColor().alphaF(), red.alphaF() * 0.15, 0.01);
     EXPECT_EQ(badges[0]->contentsMargins(), QMargins(6, 2, 6, 2));
     EXPECT_EQ(badges[0]->font().weight(), QFont::Bold);
+}
+
+TEST(NotificationRow, EveryBadgesWordReadsOnItsCapsuleInEitherScheme) {
+    // Unread (orange), and Expired (red) beside Read (green), on the list's ground.
+    for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
+        OffscreenApplication::setColorScheme(scheme);
+        Window window;
+        window.model().setShowExpiredNotifications(true);
+        window.publish({debugNotification("unread", "Title", "Message", false, false),
+                        debugNotification("expired-read", "Title", "Message", true, true)});
+        const QImage image = window.view->grab().toImage();
+        std::vector<StatusBadge*> badges;
+        for (const auto& section : window.live().sections()) {
+            for (const auto* row : section.rows) {
+                const auto own = row->badges();
+                badges.insert(badges.end(), own.begin(), own.end());
+            }
+        }
+        ASSERT_EQ(badges.size(), 3U);
+        for (const StatusBadge* badge : badges) {
+            SCOPED_TRACE(labelText(*badge) + (scheme == Platform::Views::ColorScheme::dark ? " dark" : " light"));
+            const QRect box(badge->mapTo(window.view.get(), QPoint()), badge->size());
+            const QColor capsule = image.pixelColor(box.left() + box.height() / 2, box.top() + 1);
+            double best = 1;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    best = std::max(best, RuvoDesignKit::contrastRatio(image.pixelColor(x, y), capsule));
+                }
+            }
+            EXPECT_GE(best, RuvoDesignKit::smallTextContrast) << capsule.name().toStdString();
+        }
+    }
+    OffscreenApplication::setColorScheme(Platform::Views::ColorScheme::light);
 }
 
 TEST(LiveTab, TheRefreshButtonsReportInTheStatusLineThatTakesNoSpaceWithoutAMessage) {

@@ -3,6 +3,8 @@
 
 #include <NoticeBoardUI/Testing/RecordingNotificationsAnalyticsTracker.hpp>
 
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
+
 #include <Platform/FileKeeper/Testing/RecordingFileKeeperService.hpp>
 #include <Platform/Publishers/ImmediateScheduler.hpp>
 #include <Platform/Publishers/PassthroughSubject.hpp>
@@ -11,9 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QImage>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -359,6 +365,57 @@ TEST(NotificationsHeaderViewController, NamesItsViewsAndShowsTheBadgeOnlyWhileSo
     EXPECT_EQ(bellActions, 1);
     OffscreenApplication::click(controller.bellButtonView().button());
     EXPECT_EQ(bellActions, 2);
+}
+
+TEST(NotificationsHeaderViewController, TheBellsGlyphStandsOutFromItsTileInEveryStateAndScheme) {
+    // Hidden, the bell's tile lies on the window; collapsed and expanded, on the card, dark in both schemes.
+    for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
+        for (const auto& [state, name] : {std::pair{State::hidden, "hidden"}, std::pair{State::collapsed, "collapsed"},
+                                          std::pair{State::expanded, "expanded"}}) {
+            SCOPED_TRACE(std::string(scheme == Platform::Views::ColorScheme::dark ? "dark " : "light ") + name);
+            OffscreenApplication::setColorScheme(scheme);
+            Platform::Publishers::PassthroughSubject<std::vector<Notification>> lists;
+            Platform::Publishers::PassthroughSubject<bool> panel;
+            NotificationsHeaderViewController controller(
+                lists.eraseToAnyPublisher(), panel.eraseToAnyPublisher(),
+                std::make_shared<Testing::RecordingNotificationsAnalyticsTracker>(), [] {}, nullptr,
+                Platform::Publishers::ImmediateScheduler::shared());
+            auto& root = controller.view();
+            root.resize(NotificationsHeaderViewController::preferredWindowContentSize.width,
+                        NotificationsHeaderViewController::preferredWindowContentSize.height);
+            root.setAutoFillBackground(true);
+            OffscreenApplication::show(root);
+            auto& teaser = controller.teaserView();
+            if (state != State::hidden) {
+                lists.send({notice("a", "Free up space")});
+                finishAnimations(teaser);
+            }
+            if (state == State::expanded) {
+                controller.setTeaserAvailable(false);
+                teaser.setState(State::expanded);
+                finishAnimations(teaser);
+            }
+            ASSERT_EQ(teaser.state(), state);
+            const QImage image = root.grab().toImage();
+            const auto& button = controller.bellButtonView().button();
+            const QPoint origin = button.mapTo(&root, QPoint());
+            const QColor tile = image.pixelColor(origin + QPoint(3, button.height() / 2));
+            double best = 1;
+            const QRect glyph = button.imageRect().translated(origin);
+            const auto& badge = controller.bellButtonView().badge();
+            const QRect dot(badge.mapTo(&root, QPoint()), badge.size());
+            for (int y = glyph.top(); y <= glyph.bottom(); ++y) {
+                for (int x = glyph.left(); x <= glyph.right(); ++x) {
+                    if (dot.contains(x, y)) {
+                        continue;
+                    }
+                    best = std::max(best, RuvoDesignKit::contrastRatio(image.pixelColor(x, y), tile));
+                }
+            }
+            EXPECT_GE(best, RuvoDesignKit::symbolContrast) << tile.name().toStdString();
+        }
+    }
+    OffscreenApplication::setColorScheme(Platform::Views::ColorScheme::light);
 }
 
 } // namespace

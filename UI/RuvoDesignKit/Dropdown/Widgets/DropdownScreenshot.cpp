@@ -12,7 +12,7 @@
 namespace RuvoDesignKit {
 
 Platform::Views::ScreenshotEntry dropdownOptionsScreenshot() {
-    return {"dropdown-options", QSize(760, 340), [] {
+    return {"dropdown-options", QSize(760, 380), [] {
                 auto root = std::make_unique<Platform::Views::ScreenshotPage>();
                 auto* layout = new QHBoxLayout(root.get());
                 layout->setContentsMargins(20, 20, 20, 20);

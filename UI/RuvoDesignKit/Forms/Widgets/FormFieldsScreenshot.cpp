@@ -10,6 +10,7 @@
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Tokens/Typography.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -63,10 +64,13 @@ Platform::Views::ScreenshotEntry formFieldsScreenshot() {
                 Platform::Views::setEnvironmentValue(*invalid, ValidationErrorKey::key,
                                                      std::optional<std::string>("Enter a number"));
                 layout->addWidget(invalid);
-                // The form shows the message under the field; the field only changes its look.
+                // The form shows the message under the field; the field only changes its look. The message is small
+                // text: the error colour, deepened where it would not read on the window.
                 auto* message = heading("Enter a number");
                 QPalette palette = message->palette();
-                palette.setColor(QPalette::WindowText, toQColor(AppColor::validationError(), *message));
+                palette.setColor(QPalette::WindowText,
+                                 deepenedOn(palette.color(QPalette::Window),
+                                            toQColor(AppColor::validationError(), *message), smallTextContrast));
                 message->setPalette(palette);
                 layout->addSpacing(-8);
                 layout->addWidget(message);

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace RuvoDesignKit {
 namespace {
 
@@ -108,6 +110,14 @@ TEST(TypeAndSymbolWidgets, EverySymbolLoadsItsImageFromTheBundle) {
         EXPECT_FALSE(icon->isNull()) << symbol.rawValue();
         const QImage image = icon->pixmap(QSize(32, 32)).toImage();
         EXPECT_GT(inkOf(image, Qt::black).pixels, 20) << symbol.rawValue() << " draws nothing";
+        // At full strength, as the colour it is drawn in: no part of a symbol's picture is translucent throughout.
+        int strongest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                strongest = std::max(strongest, image.pixelColor(x, y).alpha());
+            }
+        }
+        EXPECT_GE(strongest, 250) << symbol.rawValue();
     }
 }
 

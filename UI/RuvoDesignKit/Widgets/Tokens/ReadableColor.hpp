@@ -48,4 +48,25 @@ inline constexpr double smallTextContrast = 4.5;
     return best;
 }
 
+/// `preferred` when it reaches `minimum` against `surface`; otherwise `preferred`, as it shows there, taken towards
+/// black on a light surface or white on a dark one just far enough to reach it, so that it keeps its hue. A shade
+/// it makes clears the floor by a twentieth, which the rounding of blended and drawn pixels cannot take away.
+[[nodiscard]] inline QColor deepenedOn(const QColor& surface, const QColor& preferred, double minimum) {
+    const QColor start = over(preferred, surface);
+    if (contrastRatio(start, surface) >= minimum) {
+        return preferred;
+    }
+    QColor end = contrastRatio(Qt::black, surface) >= contrastRatio(Qt::white, surface) ? Qt::black : Qt::white;
+    constexpr int steps = 50;
+    for (int step = 1; step < steps; ++step) {
+        end.setAlphaF(static_cast<float>(step) / steps);
+        const QColor shade = over(end, start);
+        if (contrastRatio(shade, surface) >= minimum * 1.05) {
+            return shade;
+        }
+    }
+    end.setAlphaF(1);
+    return end;
+}
+
 } // namespace RuvoDesignKit

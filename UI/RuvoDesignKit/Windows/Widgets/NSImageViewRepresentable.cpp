@@ -40,13 +40,14 @@ void NSImageViewRepresentable::paintEvent(QPaintEvent*) {
     const QSizeF scaled = image_->deviceIndependentSize().scaled(QSizeF(size()), Qt::KeepAspectRatio);
     const QRectF target(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
     if (blendsIntoGround()) {
-        // A picture in the ground's own colour (the theme's plain white page on a light window) gets a faint edge
-        // of its own shape, so that it can be seen at all.
+        // A picture in the ground's own colour (the theme's plain white page on a light window) gets a quiet edge
+        // of its own shape, just dark enough to stand out from the window as a symbol does.
+        const QColor window = palette().color(QPalette::Window);
         QImage edge = image_->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         {
             QPainter tint(&edge);
             tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(edge.rect(), QColor(0, 0, 0, 90));
+            tint.fillRect(edge.rect(), deepenedOn(window, QColor(0, 0, 0, 90), symbolContrast));
         }
         for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)}) {
             painter.drawImage(target.translated(offset), edge, QRectF(edge.rect()));

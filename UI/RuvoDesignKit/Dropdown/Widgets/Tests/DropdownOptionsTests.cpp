@@ -1,6 +1,7 @@
 #include <RuvoDesignKit/Dropdown/DecoratedDropdownOption.hpp>
 #include <RuvoDesignKit/Dropdown/Widgets/DropdownOptionCell.hpp>
 #include <RuvoDesignKit/Dropdown/Widgets/DropdownOptions.hpp>
+#include <RuvoDesignKit/Dropdown/Widgets/DropdownScreenshot.hpp>
 #include <RuvoDesignKit/Swipe/SwipeListAction.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 
@@ -184,6 +185,26 @@ TEST(DropdownOptions, AFillingListThatScrollsLeavesItsRowsTheirWidthBesideTheBar
     }
     row->removeWidget(view.get());
     view->setParent(nullptr);
+}
+
+TEST(DropdownOptionsScreenshot, ShowsEachListWholeInsideItsMargin) {
+    const auto entry = dropdownOptionsScreenshot();
+    const auto view = entry.build();
+    view->resize(entry.size);
+    OffscreenApplication::show(*view);
+    const QRect inside = view->rect().adjusted(20, 20, -20, -20);
+    int lists = 0;
+    for (int index = 0; index < view->layout()->count(); ++index) {
+        const QWidget* shown = view->layout()->itemAt(index)->widget();
+        if (shown == nullptr) {
+            continue;
+        }
+        ++lists;
+        // A list is as high as its rows (or its height limit), so one that fits shows them all.
+        EXPECT_TRUE(inside.contains(shown->geometry()))
+            << index << ": " << shown->geometry().bottom() << " below " << inside.bottom();
+    }
+    EXPECT_EQ(lists, 3);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include <RuvoDesignKit/Forms/Widgets/FormFieldsScreenshot.hpp>
 #include <RuvoDesignKit/Forms/Widgets/InputFieldStyle.hpp>
 #include <RuvoDesignKit/Forms/Widgets/SecureInputTextField.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
 
 #include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
@@ -9,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 namespace RuvoDesignKit {
@@ -119,6 +124,33 @@ TEST(InputFieldPlaceholder, NeverTakesAClick) {
     ASSERT_EQ(window.childAt(centre), edit) << "the click goes through to the field";
     OffscreenApplication::click(*edit, edit->mapFrom(&window, centre));
     EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST(FormFieldsScreenshot, TheValidationMessageReadsAsSmallTextOnTheWindowInEitherScheme) {
+    for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == Platform::Views::ColorScheme::dark ? "dark" : "light");
+        OffscreenApplication::setColorScheme(scheme);
+        const auto entry = formFieldsScreenshot();
+        const auto view = entry.build();
+        view->resize(entry.size);
+        OffscreenApplication::show(*view);
+        const QImage image = view->grab().toImage();
+        const QLabel* message = nullptr;
+        for (const auto* label : view->findChildren<QLabel*>()) {
+            message = label->text() == QStringLiteral("Enter a number") ? label : message;
+        }
+        ASSERT_NE(message, nullptr);
+        const QRect box(message->mapTo(view.get(), QPoint()), message->size());
+        const QColor ground = image.pixelColor(box.topRight());
+        double best = 1;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                best = std::max(best, contrastRatio(image.pixelColor(x, y), ground));
+            }
+        }
+        EXPECT_GE(best, smallTextContrast) << ground.name().toStdString();
+    }
+    OffscreenApplication::setColorScheme(Platform::Views::ColorScheme::light);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <RuvoDesignKit/Icons/Widgets/LinuxApplicationIconLookup.hpp>
 #include <RuvoDesignKit/Icons/Widgets/PreviewableContainer.hpp>
 #include <RuvoDesignKit/Widgets/Tests/ProcessUntil.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
 #include <RuvoDesignKit/Windows/Widgets/NSImageViewRepresentable.hpp>
 
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
@@ -84,7 +85,7 @@ TEST(NSImageViewRepresentable, APictureInTheWindowsColourGetsAnEdgeAndAColouredO
         EXPECT_EQ(outside != window, paper == Qt::white)
             << paper.name().toStdString() << " " << outside.name().toStdString();
         if (paper == Qt::white) {
-            EXPECT_LT(qGray(outside.rgb()), qGray(window.rgb()) - 20);
+            EXPECT_GE(contrastRatio(outside, window), symbolContrast) << outside.name().toStdString();
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 
+#include <algorithm>
 #include <atomic>
 #include <latch>
 #include <memory>
@@ -136,9 +137,18 @@ TEST(SwipeActionButton, TheSymbolStandsOutFromEveryPillInEitherScheme) {
             const QImage image = page.grab().toImage();
             const QRect pill(button->pill()->mapTo(&page, QPoint()), button->pill()->size());
             const QColor ground = image.pixelColor(pill.left() + 8, pill.center().y());
-            // The symbol's colour against the pill as drawn (a thin glyph's pixels never reach its full colour).
+            // The symbol's colour against the pill as drawn (a thin glyph's pixels never reach its full colour),
+            // and the symbol as drawn: a symbol whose picture is faint never reaches its colour at all.
             const QWidget& glyph = *button->icon();
-            const double best = contrastRatio(glyph.palette().color(glyph.foregroundRole()), ground);
+            EXPECT_GE(contrastRatio(glyph.palette().color(glyph.foregroundRole()), ground), symbolContrast)
+                << ground.name().toStdString();
+            const QRect drawn(glyph.mapTo(&page, QPoint()), glyph.size());
+            double best = 1;
+            for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+                for (int x = drawn.left(); x <= drawn.right(); ++x) {
+                    best = std::max(best, contrastRatio(image.pixelColor(x, y), ground));
+                }
+            }
             EXPECT_GE(best, symbolContrast) << ground.name().toStdString();
         }
     }

@@ -1,6 +1,7 @@
 #include <NoticeBoardUI/Common/Sources/Header/Widgets/NotificationsHeaderViewController.hpp>
 
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
 
 namespace NoticeBoardUI {
 
@@ -64,6 +65,12 @@ void NotificationsHeaderViewController::viewDidLoad() {
     auto* hiddenSlot = new QGraphicsOpacityEffect(&teaser.embeddedButtonSlotView());
     hiddenSlot->setOpacity(0);
     teaser.embeddedButtonSlotView().setGraphicsEffect(hiddenSlot);
+    // The bell stands on the card, dark in both schemes, as far as the card shows; its glyph is judged there.
+    bellButtonView_->button().setGroundColor(
+        [teaser = QPointer<NotificationsHeaderTeaserView>(teaserView_), bell = QPointer<QWidget>(bellButtonView_)] {
+            const QColor window = bell ? bell->palette().color(QPalette::Window) : QColor(Qt::white);
+            return teaser ? teaser->colorBehindSlot(window) : window;
+        });
     rootView().onResize = [this] { placeViews(); };
     placeViews();
 

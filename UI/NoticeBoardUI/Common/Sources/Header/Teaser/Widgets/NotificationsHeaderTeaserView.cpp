@@ -1,5 +1,7 @@
 #include <NoticeBoardUI/Common/Sources/Header/Teaser/Widgets/NotificationsHeaderTeaserView.hpp>
 
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
+
 #include <Platform/Publishers/UIScheduler.hpp>
 #include <Platform/ViewKit/ColorPalette.hpp>
 #include <Platform/ViewKit/Style.hpp>
@@ -16,6 +18,7 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -94,15 +97,25 @@ protected:
 /// The card's sheen: white at 0.12 at the top to 0.07 at the bottom.
 class NotificationsHeaderTeaserView::GradientOverlayView : public Platform::ViewKit::NiblessView {
 public:
+    static constexpr QColor top{255, 255, 255, 31};
+    static constexpr QColor bottom{255, 255, 255, 18};
+
     GradientOverlayView() { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    /// The sheen at `y`, a fraction of the card's height from its top.
+    [[nodiscard]] static QColor at(double y) {
+        QColor sheen = top;
+        sheen.setAlphaF(static_cast<float>(top.alphaF() + (bottom.alphaF() - top.alphaF()) * std::clamp(y, 0.0, 1.0)));
+        return sheen;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(QPointF(width() / 2.0, 0), QPointF(width() / 2.0, height()));
-        gradient.setColorAt(0, QColor(255, 255, 255, 31));
-        gradient.setColorAt(1, QColor(255, 255, 255, 18));
+        gradient.setColorAt(0, top);
+        gradient.setColorAt(1, bottom);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
         painter.fillPath(path, gradient);
@@ -254,6 +267,16 @@ void NotificationsHeaderTeaserView::layoutChildren() {
     actionButton_->setGeometry(footerView_->width() - buttonWidth, 0, buttonWidth, 24);
     embeddedButtonSlotView_->setGeometry(QRectF(overhangLeft + m.cardWidth - 6 - 32, overhangTop + 6, 32, 32).toRect());
     closeButtonContainer_->move(overhangLeft - 8, overhangTop - 2);
+}
+
+QColor NotificationsHeaderTeaserView::colorBehindSlot(const QColor& window) const {
+    using RuvoDesignKit::over;
+    const QRect card = cardFrame();
+    const double y =
+        card.height() > 0 ? (embeddedButtonSlotView_->geometry().center().y() - card.top()) / double(card.height()) : 0;
+    QColor shown = over(GradientOverlayView::at(y), background_->surfaceColor());
+    shown.setAlphaF(static_cast<float>(presentedOpacity(*this)));
+    return over(shown, window);
 }
 
 double NotificationsHeaderTeaserView::presentedOpacity(const QWidget& widget) {

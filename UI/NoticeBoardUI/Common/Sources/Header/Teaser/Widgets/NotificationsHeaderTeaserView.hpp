@@ -75,6 +75,9 @@ public:
     std::function<void(Platform::Views::Size)> onWindowFootprintChanged;
 
     [[nodiscard]] QWidget& embeddedButtonSlotView() const { return *embeddedButtonSlotView_; }
+    /// The colour the card shows behind the slot as drawn now, its fade over `window` included; the slot itself
+    /// left out, as its owner hides it.
+    [[nodiscard]] QColor colorBehindSlot(const QColor& window) const;
     [[nodiscard]] NotificationCloseButtonView& closeButtonContainer() const { return *closeButtonContainer_; }
     [[nodiscard]] NotificationCardImageView& iconView() const { return *iconView_; }
     [[nodiscard]] Platform::ViewKit::TextLabel& titleLabel() const { return *titleLabel_; }
