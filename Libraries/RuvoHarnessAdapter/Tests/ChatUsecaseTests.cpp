@@ -2,13 +2,21 @@
 #include "ChatUsecaseTestSupport.hpp"
 #include "TelemetryTestSupport.hpp"
 
+#include <RuvoHarnessAdapter/Chat/ChatEngine.hpp>
 #include <RuvoHarnessAdapter/Control/TurnLimitReached.hpp>
 
+#include <RuvoHarnessGateway/Anthropic/AnthropicMessagesAdapter.hpp>
+#include <RuvoHarnessGateway/Streaming/SSEFramer.hpp>
+
 #include <RuvoDomain/Contracts/ChatUsecaseError.hpp>
+#include <RuvoHarness/Engine/Compactor.hpp>
+#include <RuvoHarness/Engine/QueryEngine.hpp>
 #include <RuvoHarness/Model/APIError.hpp>
 #include <RuvoHarness/Model/APIErrorSeal.hpp>
 #include <RuvoHarness/Model/TextBlock.hpp>
 #include <RuvoHarness/Model/TurnSealBlock.hpp>
+#include <RuvoHarness/Tests/EngineTestSupport.hpp>
+#include <RuvoHarness/Tools/ToolRegistry.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/HTTP/URLError.hpp>
@@ -16,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 namespace RuvoHarnessAdapterTests {
@@ -610,33 +620,106 @@ TEST(ChatUsecaseTranslationTests, EndsAndErrorsGiveTheirFailureReasons) {
     }
 }
 
-TEST(ChatUsecaseTranslationTests, AReplyCutOffMidStreamKeepsItsTextAndFailsAsTheNetworkThenTheNextMessageWorks) {
-    // What the engine gives when the connection closes after the reply began: the text that arrived, then the
-    // round sealed as incomplete. Cut in the tool call's arguments, nothing of the call arrives.
-    const auto cutOff = [] {
-        return completed({RuvoHarness::APIErrorSeal::streamIncomplete().turnSeal()});
+/// A provider on the Anthropic wire that answers each request with the next event-stream body, decoded as the
+/// transport hands a body over: a body that stops short, even inside an event, is a connection closed mid-reply.
+class WireReplies final : public RuvoHarness::APIClient {
+public:
+    explicit WireReplies(std::vector<std::string> bodies) : bodies_(bodies.begin(), bodies.end()) {}
+
+    Platform::Concurrency::AsyncThrowingStream<RuvoHarness::APIStreamEvent>
+    streamMessage(RuvoHarness::APIMessageRequest request) override {
+        std::string body;
+        {
+            const std::lock_guard lock(mutex_);
+            if (!bodies_.empty()) {
+                body = std::move(bodies_.front());
+                bodies_.pop_front();
+            }
+        }
+        auto [events, continuation] =
+            Platform::Concurrency::AsyncThrowingStream<RuvoHarnessGateway::SSEEvent>::makeStream();
+        RuvoHarnessGateway::SSEFramer framer;
+        framer.feed(body, [&](RuvoHarnessGateway::SSEEvent event) { (void)continuation.yield(std::move(event)); });
+        continuation.finish();
+        return adapter_.decode(RuvoHarnessGateway::SSEStream{std::nullopt, std::move(events)}, request.model);
+    }
+
+private:
+    RuvoHarnessGateway::AnthropicMessagesAdapter adapter_{
+        RuvoHarnessGateway::PromptCachingMode::disabled, RuvoHarnessGateway::ReasoningMode::auto_(),
+        std::string(RuvoHarnessGateway::AnthropicMessagesAdapter::defaultEndpointPath), "2023-06-01"};
+    std::mutex mutex_;
+    std::deque<std::string> bodies_; // guarded by mutex_
+};
+
+/// The query engine itself, behind the use case, over `provider`, with a scan tool the model may call.
+RuvoHarnessChatUsecase::BuildEngine queryEngineOver(std::shared_ptr<RuvoHarness::APIClient> provider) {
+    return [provider] {
+        const auto scan = std::make_shared<RuvoHarness::Testing::FunctionTool>("scan", [](const auto&, const auto&) {
+            return RuvoHarness::ToolOutcome::success("scanned", std::nullopt);
+        });
+        return RuvoHarnessAdapter::ChatEngine::wrapping(std::make_shared<RuvoHarness::QueryEngine>(
+            provider, std::make_shared<RuvoHarness::ToolRegistry>(RuvoHarness::ToolRegistry::Tools{scan}),
+            std::make_shared<RuvoHarness::Testing::ListGate>(), Platform::Foundation::URL::fileURL("/tmp", true),
+            RuvoHarness::Model(RuvoHarness::ModelVendor::anthropic, RuvoHarness::WireModelID("wire-model"), 200000),
+            "Be brief.", 10, 1000,
+            std::make_shared<RuvoHarness::Compactor>(
+                RuvoHarness::CompactorConfig{{false, RuvoHarness::TokenBudget::tokens(100000)},
+                                             RuvoHarness::TokenBudget::tokens(10'000'000),
+                                             RuvoHarness::TokenBudget::tokens(10'000'000),
+                                             0.4,
+                                             400,
+                                             0,
+                                             2}),
+            nullptr, false, std::nullopt, RuvoHarness::ToolConcurrencyConfig::defaultConfig(), std::nullopt,
+            std::make_shared<RuvoHarness::Testing::RecordingBackend>(), "session-1"));
     };
+}
+
+/// An event-stream body of one "data:" line an event.
+std::string eventStream(const std::vector<std::string>& data) {
+    std::string body;
+    for (const std::string& line : data) {
+        body += "data: " + line + "\n\n";
+    }
+    return body;
+}
+
+TEST(ChatUsecaseTranslationTests, AReplyCutOffMidStreamKeepsItsTextAndFailsAsTheNetworkThenTheNextMessageWorks) {
+    const std::string start = R"({"type":"message_start","message":{"model":"m","usage":{"input_tokens":5}}})";
+    const auto text = [](const std::string& delta) {
+        return R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":")" + delta + R"("}})";
+    };
+    const std::string textStop = R"({"type":"content_block_stop","index":0})";
+    const std::string toolStart =
+        R"({"type":"content_block_start","index":1,"content_block":{"type":"tool_use","id":"toolu_1","name":"scan"}})";
+    const std::string arguments =
+        R"({"type":"content_block_delta","index":1,"delta":{"type":"input_json_delta","partial_json":"{\"pa"}})";
     struct Case {
         const char* name;
-        std::vector<StreamEvent> events;
+        std::vector<std::string> events;
+        std::string torn; // the start of the event the connection closed in
         std::string shown;
     };
     const Case cases[] = {
         {"mid-text",
-         {StreamEvent::assistantMessageStarted(UUID::random()), StreamEvent::assistantTextDelta("Your disk is "),
-          cutOff()},
+         {start, text("Your disk is ")},
+         R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"fu)",
          "Your disk is "},
         {"mid-tool-arguments",
-         {StreamEvent::assistantMessageStarted(UUID::random()), StreamEvent::assistantTextDelta("I'll scan it."),
-          cutOff()},
+         {start, text("I'll scan it."), textStop, toolStart, arguments},
+         R"({"type":"content_block_delta","index":1,"delta":{"type":"input_json_delta","partial_json":"th\":\"~/Li)",
          "I'll scan it."},
     };
+    const std::string answer =
+        eventStream({start, text("Hi"), textStop, R"({"type":"message_delta","delta":{"stop_reason":"end_turn"}})",
+                     R"({"type":"message_stop"})"});
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        Fixture fixture;
+        const std::string cutOff = eventStream(testCase.events) + "data: " + testCase.torn;
+        Fixture fixture(false, queryEngineOver(std::make_shared<WireReplies>(std::vector{cutOff, answer})));
         auto stream = fixture.usecase->events();
         auto iterator = stream.makeIterator();
-        fixture.engine->script(testCase.events);
         fixture.usecase->send(query("q"));
         const auto events = fixture.until(iterator);
         ASSERT_EQ(kinds(events), (std::vector<std::string>{"user", "streamed", "assistant", "turnFailed", "turnFailure",
@@ -644,10 +727,12 @@ TEST(ChatUsecaseTranslationTests, AReplyCutOffMidStreamKeepsItsTextAndFailsAsThe
         EXPECT_EQ(events[2].kind().message()->assistantMessage()->content().text, testCase.shown);
         EXPECT_EQ(failureOf(events[3]), TurnFailureReason::known(TurnFailureReason::Kind::network));
 
-        fixture.engine->script({StreamEvent::assistantTextDelta("Hi"), completed({RuvoHarness::TextBlock{"Hi"}})});
         fixture.usecase->send(query("again"));
-        EXPECT_EQ(kinds(fixture.until(iterator)),
+        const auto next = fixture.until(iterator);
+        EXPECT_EQ(kinds(next),
                   (std::vector<std::string>{"user", "streamed", "assistant", "turnCompleted", "turnStarted"}));
+        ASSERT_GE(next.size(), 3U);
+        EXPECT_EQ(next[2].kind().message()->assistantMessage()->content().text, "Hi");
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -295,6 +296,21 @@ private:
     int file_ = -1;
 };
 
+/// Runs `body` as the statement of a death test's child: 1 when the test has failed by then, each failure written
+/// to standard error, which is all the parent shows of its child.
+int failuresOf(const std::function<void()>& body) {
+    body();
+    const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int index = 0; index < result.total_part_count(); ++index) {
+        const ::testing::TestPartResult& part = result.GetTestPartResult(index);
+        if (part.failed()) {
+            std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?", part.line_number(),
+                         part.message());
+        }
+    }
+    return result.Failed() ? 1 : 0;
+}
+
 constexpr const char* namespaceAddress = "10.11.12.13";
 
 /// Runs `body` on a thread of its own in a new network namespace whose loopback interface is up and also answers
@@ -365,34 +381,41 @@ TEST(WireClients, KeysAreNeverSentOverPlainHTTPToAnotherHost) {
         EXPECT_EQ(received(), 0u);
     };
 
-    const bool inNamespace = inNetworkNamespace([&] {
-        httplib::Server server;
-        std::atomic<std::size_t> posts = 0;
-        server.Post(".*", [&](const httplib::Request&, httplib::Response& response) {
-            ++posts;
-            response.set_content("", "text/event-stream");
+    const auto checkBoth = [&] {
+        const bool inNamespace = inNetworkNamespace([&] {
+            httplib::Server server;
+            std::atomic<std::size_t> posts = 0;
+            server.Post(".*", [&](const httplib::Request&, httplib::Response& response) {
+                ++posts;
+                response.set_content("", "text/event-stream");
+            });
+            server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+                response.set_content("up", "text/plain");
+            });
+            const int port = server.bind_to_any_port(namespaceAddress);
+            ASSERT_GT(port, 0);
+            std::thread listening([&] { server.listen_after_bind(); });
+            // The address serves: what the clients refuse is the scheme, not an unreachable host.
+            httplib::Client probe(namespaceAddress, port);
+            const auto answer = probe.Get("/");
+            EXPECT_TRUE(answer && answer->status == 200 && answer->body == "up");
+            check("http://" + std::string(namespaceAddress) + ":" + std::to_string(port) + "/gw",
+                  [&] { return posts.load(); });
+            while (!server.is_running()) {
+                std::this_thread::yield();
+            }
+            server.stop();
+            listening.join();
         });
-        server.Get("/", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content("up", "text/plain");
-        });
-        const int port = server.bind_to_any_port(namespaceAddress);
-        ASSERT_GT(port, 0);
-        std::thread listening([&] { server.listen_after_bind(); });
-        // The address serves: what the clients refuse is the scheme, not an unreachable host.
-        httplib::Client probe(namespaceAddress, port);
-        const auto answer = probe.Get("/");
-        EXPECT_TRUE(answer && answer->status == 200 && answer->body == "up");
-        check("http://" + std::string(namespaceAddress) + ":" + std::to_string(port) + "/gw",
-              [&] { return posts.load(); });
-        while (!server.is_running()) {
-            std::this_thread::yield();
+        if (!inNamespace) {
+            check("http://192.0.2.1:9/gw", [] { return std::size_t{0}; });
         }
-        server.stop();
-        listening.join();
-    });
-    if (!inNamespace) {
-        check("http://192.0.2.1:9/gw", [] { return std::size_t{0}; });
-    }
+    };
+    // Every thread that the namespace's thread starts stays in the namespace, the process's spare threads among
+    // them, and those would then make the later tests' connections to their loopback servers, where nothing listens
+    // in the namespace: the namespace lives and ends in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(failuresOf(checkBoth)), ::testing::ExitedWithCode(0), "");
 }
 
 // A provider that echoes the key in its refusal: the error, the log lines and the spans show "[redacted]" in its

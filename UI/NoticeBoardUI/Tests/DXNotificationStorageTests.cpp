@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -98,7 +101,7 @@ protected:
 
     DXNotificationStorage& storage() {
         if (!storage_) {
-            storage_.emplace(Platform::Foundation::URL::fileURL(folder, true), files, log);
+            storage_.emplace(Platform::Foundation::URL::fileURL(folder, true), files, log, [this] { return now; });
         }
         return *storage_;
     }
@@ -107,6 +110,15 @@ protected:
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << contents;
     }
+    /// Dates the last write of `path` `seconds` before `now`.
+    void age(const fs::path& path, double seconds) const {
+        const double since1970 = now.timeIntervalSince1970() - seconds;
+        const auto whole = static_cast<std::time_t>(std::floor(since1970));
+        const timespec times[2] = {{whole, 0}, {whole, static_cast<long>((since1970 - whole) * 1e9)}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+    }
+    /// Moves `now` on by more than a write's temporary file is kept, as when the next write comes long after.
+    void muchLater() { now = now.addingTimeInterval(3600); }
     [[nodiscard]] static std::string readFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -131,6 +143,9 @@ protected:
     std::shared_ptr<Platform::FileKeeper::LinuxFileKeeperService> files =
         std::make_shared<Platform::FileKeeper::LinuxFileKeeperService>();
     std::shared_ptr<RecordingLogKit> log = std::make_shared<RecordingLogKit>();
+    /// What the storage reads as the current time: a whole second, so that whole-second ages are exact.
+    Platform::Foundation::Date now = Platform::Foundation::Date::fromTimeIntervalSince1970(
+        std::floor(Platform::Foundation::Date::now().timeIntervalSince1970()));
     std::optional<DXNotificationStorage> storage_;
 };
 
@@ -240,7 +255,7 @@ TEST_F(DXNotificationStorageTest, AFailedWriteLeavesTheOldItemAndNoTemporaryFile
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"notifications.json", "notifications.json.bad"}));
 }
 
-// A write killed before its rename leaves its temporary file; the next write removes such files and nothing else.
+// A write killed before its rename leaves its temporary file; a later write removes such files and nothing else.
 TEST_F(DXNotificationStorageTest, AWriteRemovesTheTemporaryFilesOfInterruptedWritesOnly) {
     writeFile(file(), "[" + recordJSON("a", true) + "]");
     writeFile(folder / "notifications.json.Q1w2E3", "[" + recordJSON("torn", false));
@@ -252,6 +267,7 @@ TEST_F(DXNotificationStorageTest, AWriteRemovesTheTemporaryFilesOfInterruptedWri
     fs::create_symlink(root / "outside", folder / "notifications.json.L1nk00");
     writeFile(root / "outside", "not ours");
 
+    muchLater();
     storage().update(notification("a", false, true));
 
     EXPECT_EQ(folderEntries(),
@@ -264,6 +280,39 @@ TEST_F(DXNotificationStorageTest, AWriteRemovesTheTemporaryFilesOfInterruptedWri
     writeFile(folder / "notifications.json.aB3dE5", "[");
     storage().save({notification("a")});
     EXPECT_FALSE(fs::exists(folder / "notifications.json.aB3dE5"));
+}
+
+// Another process writing the same folder has its temporary file there until its rename: a write leaves such a
+// file alone while it can still be under way.
+TEST_F(DXNotificationStorageTest, AWriteKeepsATemporaryFileAWriteMayStillBeFilling) {
+    const double leftover = DXNotificationStorage::leftoverTemporaryFileAge.count();
+    const struct {
+        const char* name;
+        double age; // seconds since its last write
+        bool kept;
+    } cases[] = {
+        {"notifications.json.Fr3sh0", 0, true},
+        {"notifications.json.n3arly", leftover - 1, true},
+        {"notifications.json.0ld000", leftover, false},
+        {"notifications.json.ag3d00", 3600, false},
+    };
+    writeFile(file(), "[" + recordJSON("a", true) + "]");
+    for (const auto& c : cases) {
+        writeFile(folder / c.name, "[" + recordJSON(c.name, true) + "]");
+        age(folder / c.name, c.age);
+    }
+
+    storage().save({notification("a")});
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(folder / c.name), c.kept) << c.name;
+    }
+    EXPECT_EQ(marks(storage().loadRecords()), (std::vector<Marks>{{"a", true, false, false}}));
+
+    // The other writer's save then lands whole.
+    std::error_code renamed;
+    fs::rename(folder / "notifications.json.Fr3sh0", file(), renamed);
+    ASSERT_FALSE(renamed) << renamed.message();
+    EXPECT_EQ(marks(storage().loadRecords()), (std::vector<Marks>{{"notifications.json.Fr3sh0", true, false, false}}));
 }
 
 TEST_F(DXNotificationStorageTest, UpdateStoresTheMarksOfTheFirstRecordAndNeverClearsAutoPresented) {
@@ -362,7 +411,8 @@ TEST_F(DXNotificationStorageTest, AWriterKilledMidWriteLeavesAWholeFile) {
         EXPECT_TRUE(WIFSIGNALED(status));
         EXPECT_TRUE(wholeList(storage().loadRecords()));
     }
-    // Whatever the kills left half-written beside the file, the next write clears it.
+    // Whatever the kills left half-written beside the file, a write once it is old clears it.
+    muchLater();
     storage().save(first);
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"notifications.json"});
 }

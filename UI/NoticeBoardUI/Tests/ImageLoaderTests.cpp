@@ -116,6 +116,9 @@ protected:
         release.fire();
         loader.reset();
         loopback.stop();
+        // A download's last event may still be on its way when a test ends, and what it schedules holds the
+        // scheduler that holds it: the scheduler runs until no download or delivery holds it any more.
+        EXPECT_TRUE(runUntil([&] { return scheduler.use_count() == 1; })) << scheduler.use_count();
     }
 
     std::shared_ptr<ImageLoader> makeLoader(double timeout) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -75,16 +76,23 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 /// The temporary files of writes that were killed before their rename: nothing else would ever remove them. Only
-/// plain files of that form go; the unreadable copy has another form.
-void removeLeftoverTemporaryFiles(const std::string& target) {
+/// plain files of that form go, and only those no write can still be filling and about to rename (another process
+/// may write the same folder); the unreadable copy has another form.
+void removeLeftoverTemporaryFiles(const std::string& target, Platform::Foundation::Date now) {
     const std::string folder = target.substr(0, target.rfind('/') + 1);
     std::error_code error;
     std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
     for (const auto end = std::filesystem::directory_iterator(); !error && entries != end; entries.increment(error)) {
         const auto& entry = *entries;
-        std::error_code typeError;
-        if (DXNotificationStorage::isTemporaryFileName(entry.path().filename().string()) &&
-            entry.is_regular_file(typeError) && !entry.is_symlink(typeError)) {
+        struct stat info {};
+        if (!DXNotificationStorage::isTemporaryFileName(entry.path().filename().string()) ||
+            ::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        const auto modified = Platform::Foundation::Date::fromTimeIntervalSince1970(
+            static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
+        if (now.timeIntervalSince(modified) >=
+            std::chrono::duration<double>(DXNotificationStorage::leftoverTemporaryFileAge).count()) {
             (void)::unlink(entry.path().c_str());
         }
     }
@@ -92,8 +100,8 @@ void removeLeftoverTemporaryFiles(const std::string& target) {
 
 /// Temporary file in the target's folder, written, flushed to the disk, renamed over the target, then the folder
 /// flushed so the rename itself survives a crash.
-bool writeAtomically(const std::string& target, std::string_view bytes) {
-    removeLeftoverTemporaryFiles(target);
+bool writeAtomically(const std::string& target, std::string_view bytes, Platform::Foundation::Date now) {
+    removeLeftoverTemporaryFiles(target, now);
     TemporaryFile temporary(target + temporarySuffixTemplate);
     if (temporary.fd() < 0) {
         return false;
@@ -119,9 +127,10 @@ bool writeAtomically(const std::string& target, std::string_view bytes) {
 
 DXNotificationStorage::DXNotificationStorage(const Platform::Foundation::URL& directory,
                                              std::shared_ptr<Platform::FileKeeper::FileKeeperServiceType> fileManager,
-                                             std::shared_ptr<Platform::LogKit::LogKitType> log)
+                                             std::shared_ptr<Platform::LogKit::LogKitType> log, CurrentDate currentDate)
     : fileManager_(std::move(fileManager)), fileURL_(directory.appendingPathComponent(fileName)),
-      category_(notificationCenterLogCategory(std::move(log))) {
+      category_(notificationCenterLogCategory(std::move(log))),
+      currentDate_(currentDate ? std::move(currentDate) : CurrentDate(Platform::Foundation::Date::now)) {
     createDirectoryIfNeeded(directory);
 }
 
@@ -230,7 +239,7 @@ void DXNotificationStorage::writeRecords(const std::vector<StorageRecord>& recor
     } catch (const std::exception&) {
         throw DXNotificationError(Kind::writeFailed);
     }
-    if (!writeAtomically(fileURL_.path(), bytes)) {
+    if (!writeAtomically(fileURL_.path(), bytes, currentDate_())) {
         throw DXNotificationError(Kind::writeFailed);
     }
 }
