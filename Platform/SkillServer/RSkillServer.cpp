@@ -264,13 +264,14 @@ std::unique_ptr<MCP::Server> RSkillServer::serve(const Configuration& configurat
     return server;
 }
 
-/// How a run stands; every flag only ever goes from false to true.
+/// How a run stands; every flag but the two of the checks only ever goes from false to true.
 struct RSkillServer::Run::State {
     std::mutex mutex;
     std::condition_variable_any changed;
     bool inputEnded = false; // guarded by mutex: the agent host's input is over
     bool answered = false;   // guarded by mutex: the server's loop ended, every call read answered
     bool terminated = false; // guarded by mutex
+    bool checked = false;    // guarded by mutex: the work has answered the last check
     bool checkDue = false;   // guarded by mutex: a grace period passed while calls ran
     bool muted = false;      // guarded by mutex: nothing more goes to the agent host
     bool ended = false;      // guarded by mutex
@@ -385,16 +386,31 @@ RSkillServer::Run::Run(const Configuration& configuration, std::shared_ptr<const
             std::unique_lock lock(state->mutex);
             state->changed.wait(lock, [&] { return state->answered || state->terminated || state->inputEnded; });
             // The input is over while calls may run: they are awaited as long as their work answers.
-            while (!state->answered && !state->terminated) {
+            const auto over = [&] { return state->answered || state->terminated; };
+            while (!over()) {
                 if (state->running == 0) {
-                    state->changed.wait(
-                        lock, [&] { return state->answered || state->terminated || state->running > 0; });
+                    state->changed.wait(lock, [&] { return over() || state->running > 0; });
                     continue;
                 }
+                state->checked = false;
                 lock.unlock();
-                const bool answers = handler->workAnswers(grace);
+                // On a task of its own, since work still starting is given its start first: the run still ends
+                // meanwhile, on `terminate` or with its calls.
+                const Concurrency::Task<bool> check([handler, grace, state] {
+                    const bool answers = handler->workAnswers(grace);
+                    state->note(&State::checked);
+                    return answers;
+                });
                 lock.lock();
-                if (!answers && !state->answered) {
+                state->changed.wait(lock, [&] { return over() || state->checked; });
+                lock.unlock();
+                check.cancel();
+                const bool answers = check.value();
+                lock.lock();
+                if (over()) {
+                    break;
+                }
+                if (!answers) {
                     stoppedAnswering = true;
                     break;
                 }
@@ -409,7 +425,7 @@ RSkillServer::Run::Run(const Configuration& configuration, std::shared_ptr<const
                     state->note(&State::checkDue);
                 });
                 lock.lock();
-                state->changed.wait(lock, [&] { return state->answered || state->terminated || state->checkDue; });
+                state->changed.wait(lock, [&] { return over() || state->checkDue; });
                 lock.unlock();
                 period.cancel();
                 (void)period.result();

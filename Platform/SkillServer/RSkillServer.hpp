@@ -87,10 +87,10 @@ struct RSkillServer {
 
     /// One serving of an agent host, to its end. It ends when the host's input has ended and every call read was
     /// answered; when the input has ended and the handler's work no longer answers (asked at once, then every
-    /// `grace` seconds on `clock`, while calls are in the handler, so that live work keeps its calls); or on
-    /// `terminate`. Then nothing more is
-    /// written, the handler's work is ended (given `grace` to go, none when it stopped answering), the calls
-    /// still running are cancelled and waited for, and `wait` returns.
+    /// `grace` seconds on `clock`, while calls are in the handler, so that live work keeps its calls; work still
+    /// starting is given its start first); or on `terminate`. Then nothing more is written, the handler's work is ended
+    /// (given `grace` to go, none when it stopped answering), the calls still running are cancelled and waited for, and
+    /// `wait` returns.
     class Run {
     public:
         Run(const Configuration& configuration, std::shared_ptr<const RSkillToolHandling> handler,
