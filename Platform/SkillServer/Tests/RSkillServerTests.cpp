@@ -448,6 +448,35 @@ TEST(RSkillServerRun, AnInputThatEndsAfterItsAnswersEndsTheRun) {
     EXPECT_EQ(work->checks(), 0) << "no call ran, so no work was asked about";
 }
 
+// A write to the host that fails is the host gone, though its input stays open: work that answers keeps its call,
+// whose answer reaches nobody, and the run ends with it; work that stopped answering is ended at once.
+TEST(RSkillServerRun, AFailedWriteEndsTheRunAsTheInputsEndDoes) {
+    const std::string ping = R"({"jsonrpc":"2.0","id":2,"method":"ping"})";
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "work that answers" : "work that stopped answering");
+        const auto pipes = std::make_shared<HostPipes>();
+        const auto work = std::make_shared<SlowWork>(answers);
+        const auto clock = std::make_shared<ManualClock>();
+        RSkillServer::Run run(configuration(), work, pipes, 2.0, clock);
+        pipes->write(initialize);
+        (void)pipes->written(1);
+        pipes->write(echoCall);
+        work->waitUntilRunning();
+        pipes->closeOutput();
+        pipes->write(ping); // its answer is the write that fails
+
+        if (answers) {
+            clock->waitForSleeperUntil(clock->now() + Duration::seconds(2.0));
+            EXPECT_EQ(work->checks(), 1);
+            work->finish();
+        }
+        run.wait();
+        EXPECT_EQ(work->checks(), 1);
+        EXPECT_EQ(work->endings(), std::vector<double>{answers ? 2.0 : 0.0});
+        EXPECT_EQ(pipes->written().size(), 1u);
+    }
+}
+
 // While the work is still starting its check may last long: the run still ends when the call is answered, or at
 // once on `terminate`, and the check is cancelled.
 TEST(RSkillServerRun, ACheckOfWorkStillStartingHoldsUpNeitherTheEndOfTheCallsNorTerminate) {
