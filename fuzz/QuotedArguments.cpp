@@ -1,6 +1,6 @@
 // Long arguments quoted back in an answer: the first line is an argument (repeated until it is longer than the
-// bound), the rest the answer's text around it, written as it is and backslash-escaped. An answer's string that is
-// the argument becomes its kept part and the ellipsis, one that does not hold it stays as it was, what was valid
+// bound), the rest the answer's text around it, quoted as it is and backslash-escaped. An answer's string that is
+// the argument becomes its kept part and the ellipsis, one that does not quote it stays as it was, what was valid
 // UTF-8 stays so, and nothing escapes.
 #include "FuzzCheck.hpp"
 
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         argument += parts.first;
     }
     const std::string around(parts.second);
-    CleanupLinkCore::BridgeInvocationResult result(around + argument + around + escaped(argument) + around,
+    CleanupLinkCore::BridgeInvocationResult result(around + "\"" + argument + "\"" + around + "\"" + escaped(argument) +
+                                                       "\"" + around,
                                                    JSONArray{argument, around}, false);
     QuotedArguments::cut(result, JSONObject{{"apps", JSONArray{argument}}});
 
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* strings = result.structured.arrayValue();
     RUVO_FUZZ_CHECK(strings != nullptr && strings->size() == 2);
     RUVO_FUZZ_CHECK((*strings)[0] == JSONValue(isLong ? kept + std::string(QuotedArguments::ellipsis) : argument));
-    if (around.find(argument) == std::string::npos) {
+    if (around != argument && around.find("\"" + argument + "\"") == std::string::npos) {
         RUVO_FUZZ_CHECK((*strings)[1] == JSONValue(around));
     }
     if (isValidUTF8(argument) && isValidUTF8(around)) {

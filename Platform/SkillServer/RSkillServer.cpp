@@ -264,17 +264,19 @@ std::unique_ptr<MCP::Server> RSkillServer::serve(const Configuration& configurat
     return server;
 }
 
-/// How a run stands; every flag only ever goes from false to true.
+/// How a run stands; every flag but the two of the checks only ever goes from false to true.
 struct RSkillServer::Run::State {
     std::mutex mutex;
     std::condition_variable_any changed;
-    bool inputEnded = false; // guarded by mutex: the agent host's input is over
-    bool answered = false;   // guarded by mutex: the server's loop ended, every call read answered
-    bool terminated = false; // guarded by mutex
-    bool checkDue = false;   // guarded by mutex: a grace period passed while calls ran
-    bool muted = false;      // guarded by mutex: nothing more goes to the agent host
-    bool ended = false;      // guarded by mutex
-    int running = 0;         // guarded by mutex: calls in the handler
+    bool inputEnded = false;   // guarded by mutex: the agent host's input is over
+    bool outputClosed = false; // guarded by mutex: a write to the agent host failed
+    bool answered = false;     // guarded by mutex: the server's loop ended, every call read answered
+    bool terminated = false;   // guarded by mutex
+    bool checked = false;      // guarded by mutex: the work has answered the last check
+    bool checkDue = false;     // guarded by mutex: a grace period passed while calls ran
+    bool muted = false;        // guarded by mutex: nothing more goes to the agent host
+    bool ended = false;        // guarded by mutex
+    int running = 0;           // guarded by mutex: calls in the handler
 
     void note(bool State::*flag) {
         {
@@ -287,8 +289,8 @@ struct RSkillServer::Run::State {
 
 namespace {
 
-/// The agent host's transport as the run's server sees it: the end of its input is noted, and nothing is written
-/// once the run has ended.
+/// The agent host's transport as the run's server sees it: the end of its input and a failed write are noted, and
+/// nothing is written once the run has ended.
 class WatchedTransport final : public MCP::Transport {
 public:
     using State = RSkillServer::Run::State;
@@ -318,7 +320,12 @@ public:
                 throw MCP::MCPError::closed();
             }
         }
-        inner_->send(std::move(message));
+        try {
+            inner_->send(std::move(message));
+        } catch (const MCP::MCPError&) {
+            state_->note(&State::outputClosed);
+            throw;
+        }
     }
     Concurrency::AsyncThrowingStream<std::string> messages() override { return stream_; }
     void close() override { inner_->close(); }
@@ -383,18 +390,37 @@ RSkillServer::Run::Run(const Configuration& configuration, std::shared_ptr<const
         bool stoppedAnswering = false;
         {
             std::unique_lock lock(state->mutex);
-            state->changed.wait(lock, [&] { return state->answered || state->terminated || state->inputEnded; });
-            // The input is over while calls may run: they are awaited as long as their work answers.
-            while (!state->answered && !state->terminated) {
+            const auto hostGone = [&] { return state->inputEnded || state->outputClosed; };
+            state->changed.wait(lock, [&] { return state->answered || state->terminated || hostGone(); });
+            // The agent host is gone while calls may run: they are awaited as long as their work answers. No
+            // answer reaches a closed output, whose input may never end: the run ends once its calls have.
+            const auto over = [&] {
+                return state->answered || state->terminated || (state->outputClosed && state->running == 0);
+            };
+            while (!over()) {
                 if (state->running == 0) {
-                    state->changed.wait(
-                        lock, [&] { return state->answered || state->terminated || state->running > 0; });
+                    state->changed.wait(lock, [&] { return over() || state->running > 0; });
                     continue;
                 }
+                state->checked = false;
                 lock.unlock();
-                const bool answers = handler->workAnswers(grace);
+                // On a task of its own, since work still starting is given its start first: the run still ends
+                // meanwhile, on `terminate` or with its calls.
+                const Concurrency::Task<bool> check([handler, grace, state] {
+                    const bool answers = handler->workAnswers(grace);
+                    state->note(&State::checked);
+                    return answers;
+                });
                 lock.lock();
-                if (!answers && !state->answered) {
+                state->changed.wait(lock, [&] { return over() || state->checked; });
+                lock.unlock();
+                check.cancel();
+                const bool answers = check.value();
+                lock.lock();
+                if (over()) {
+                    break;
+                }
+                if (!answers) {
                     stoppedAnswering = true;
                     break;
                 }
@@ -409,7 +435,7 @@ RSkillServer::Run::Run(const Configuration& configuration, std::shared_ptr<const
                     state->note(&State::checkDue);
                 });
                 lock.lock();
-                state->changed.wait(lock, [&] { return state->answered || state->terminated || state->checkDue; });
+                state->changed.wait(lock, [&] { return over() || state->checkDue; });
                 lock.unlock();
                 period.cancel();
                 (void)period.result();
@@ -473,6 +499,18 @@ void watchTermination(std::function<void()> terminate) {
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
+extern "C" void ignoreBrokenPipe(int) {}
+
+/// A write to an output whose reader has gone fails (EPIPE) instead of ending the process. The signal is caught
+/// rather than ignored: an ignored one would stay ignored across exec, in the worker and whatever it starts.
+void surviveBrokenPipes() {
+    struct sigaction action {};
+    action.sa_handler = ignoreBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
+}
+
 } // namespace
 
 void RSkillServer::main(const Configuration& configuration, const MakeHandler& makeHandler,
@@ -482,6 +520,7 @@ void RSkillServer::main(const Configuration& configuration, const MakeHandler& m
         auto handler = makeHandler(isValidationRun(std::getenv(validationVariable))
                                        ? std::optional<ValidationMode>(ValidationMode{})
                                        : std::nullopt);
+        surviveBrokenPipes();
         {
             Run run(configuration, std::move(handler), std::make_shared<MCP::StdioTransport>());
             watchTermination(run.terminator());

@@ -65,9 +65,10 @@ struct RSkillServer {
     };
 
     /// Runs the command line `arguments` (without the program path) and ends the process: "--stdio" serves until
-    /// the agent host has gone or SIGTERM comes (a `Run`), "manifest" "template" prints the rendered template and one
-    /// line feed, an extra command runs, anything else prints the usage line to standard error and exits with 1.
-    /// `program` names the lines written.
+    /// the agent host has gone or SIGTERM comes (a `Run`; a write to a closed standard output fails instead of
+    /// raising SIGPIPE), "manifest" "template" prints the rendered template and one line feed, an extra command
+    /// runs, anything else prints the usage line to standard error and exits with 1. `program` names the lines
+    /// written.
     [[noreturn]] static void main(const Configuration& configuration, const MakeHandler& makeHandler,
                                   const std::vector<RSkillCommand>& extraCommands,
                                   const RenderTemplates& renderTemplates, const std::string& program,
@@ -82,14 +83,15 @@ struct RSkillServer {
                                                             std::shared_ptr<MCP::Transport> transport);
 
     /// Seconds the handler's work gets to end by itself when the server ends, and between checks of the calls that
-    /// still run once the agent host's input has ended.
+    /// still run once the agent host has gone.
     static constexpr double defaultGrace = 2.0;
 
-    /// One serving of an agent host, to its end. It ends when the host's input has ended and every call read was
-    /// answered; when the input has ended and the handler's work no longer answers (asked at once, then every
-    /// `grace` seconds on `clock`, while calls are in the handler, so that live work keeps its calls); or on
-    /// `terminate`. Then nothing more is
-    /// written, the handler's work is ended (given `grace` to go, none when it stopped answering), the calls
+    /// One serving of an agent host, to its end. The host is gone once its input has ended or a write to it has
+    /// failed. The run ends when the input has ended and every call read was answered; when a write has failed and
+    /// no call is in the handler (the input may stay open); when the host is gone and the handler's work no longer
+    /// answers (asked at once, then every `grace` seconds on `clock`, while calls are in the handler, so that live
+    /// work keeps its calls; work still starting is given its start first); or on `terminate`. Then nothing more
+    /// is written, the handler's work is ended (given `grace` to go, none when it stopped answering), the calls
     /// still running are cancelled and waited for, and `wait` returns.
     class Run {
     public:

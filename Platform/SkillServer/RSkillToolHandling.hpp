@@ -20,9 +20,10 @@ public:
     /// The handling's revision pair, reported to the server loop.
     [[nodiscard]] virtual std::pair<int, int> handlingVersion() const = 0;
 
-    /// Asked when the agent host's input has ended while calls still run: whether the work behind them still
-    /// answers within `seconds`. Calls of work that answers are awaited; otherwise the server ends. Handling that
-    /// starts no work of its own always answers.
+    /// Asked when the agent host has gone while calls still run: whether the work behind them still answers
+    /// within `seconds`, or, while it is still starting, within the time its start is given. Calls of work that
+    /// answers are awaited; otherwise the server ends. Asked on a task of its own, which is cancelled when the
+    /// answer is no longer needed. Handling that starts no work of its own always answers.
     [[nodiscard]] virtual bool workAnswers(double /*seconds*/) const { return true; }
     /// The server ends: ends the work the handling started (its processes), giving it `seconds` to go by itself,
     /// without waiting for the calls, which then end at once.

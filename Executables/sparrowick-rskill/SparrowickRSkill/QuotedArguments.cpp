@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ struct LongArgument {
     std::string text;
     /// The bytes of its first `maximumLength` characters.
     std::size_t keptBytes = 0;
+    /// The text between double quotes, as answers quote a name.
+    std::string quoted;
+
+    /// What a quote of it becomes.
+    [[nodiscard]] std::string replacement() const {
+        return text.substr(0, keptBytes) + std::string(QuotedArguments::ellipsis);
+    }
 };
 
 void collect(const JSONValue& value, std::vector<LongArgument>& found) {
@@ -27,7 +35,7 @@ void collect(const JSONValue& value, std::vector<LongArgument>& found) {
         if (whole.size() > QuotedArguments::maximumLength) {
             const auto kept = Platform::Foundation::Unicode::graphemePrefix(whole, QuotedArguments::maximumLength);
             if (kept.size() < whole.size()) {
-                found.push_back({std::string(whole), kept.size()});
+                found.push_back({std::string(whole), kept.size(), "\"" + std::string(whole) + "\""});
             }
         }
     } else if (const auto* array = value.arrayValue()) {
@@ -55,10 +63,7 @@ struct Cut {
 };
 
 /// `text` with `cuts` made, in one pass; a cut that overlaps an earlier one is left out.
-void apply(std::string& text, std::vector<Cut>& cuts) {
-    if (cuts.empty()) {
-        return;
-    }
+std::string applied(std::string_view text, std::vector<Cut>& cuts) {
     std::ranges::stable_sort(cuts, [](const Cut& a, const Cut& b) { return a.from < b.from; });
     std::string cut;
     std::size_t from = 0;
@@ -71,16 +76,33 @@ void apply(std::string& text, std::vector<Cut>& cuts) {
         from = each.to;
     }
     cut.append(text, from);
-    text = std::move(cut);
+    return cut;
 }
 
-/// The quotes of `argument` in `text` as written.
+/// The quotes of `argument` in `text` as written, between double quotes: the same text inside a longer value, such
+/// as a path under a folder the argument names, is no quote of it.
 void findRaw(std::string_view text, const LongArgument& argument, std::vector<Cut>& cuts) {
-    for (std::size_t at = occurrence(text, argument.text, 0); at != std::string::npos;
-         at = occurrence(text, argument.text, at + argument.text.size())) {
-        cuts.push_back({at, at + argument.text.size(),
-                        argument.text.substr(0, argument.keptBytes) + std::string(QuotedArguments::ellipsis)});
+    for (std::size_t at = occurrence(text, argument.quoted, 0); at != std::string::npos;
+         at = occurrence(text, argument.quoted, at + argument.quoted.size())) {
+        cuts.push_back({at + 1, at + 1 + argument.text.size(), argument.replacement()});
     }
+}
+
+/// `text` cut where it quotes `arguments` as written, or where it is one of them; none when it quotes none.
+std::optional<std::string> cutQuotes(std::string_view text, const std::vector<LongArgument>& arguments) {
+    std::vector<Cut> cuts;
+    for (const auto& argument : arguments) {
+        if (text == argument.text) {
+            return argument.replacement();
+        }
+        if (text.size() >= argument.quoted.size()) {
+            findRaw(text, argument, cuts);
+        }
+    }
+    if (cuts.empty()) {
+        return std::nullopt;
+    }
+    return applied(text, cuts);
 }
 
 /// The characters that model-facing texts escape with a backslash, and the line breaks they write as blanks.
@@ -110,15 +132,15 @@ std::string blanked(std::string_view text) {
 }
 
 /// Cuts the quotes of `arguments` written with backslashes before some of their characters, or with their line
-/// breaks as blanks: the text is searched once with its escaping backslashes left out, and each quote keeps the
-/// text of its kept part as it was written.
+/// breaks as blanks, between double quotes that are not escaped: the text is searched once with its escaping
+/// backslashes left out, and each quote keeps the text of its kept part as it was written.
 void cutEscaped(std::string& text, const std::vector<LongArgument>& arguments) {
-    std::vector<std::pair<std::string, std::size_t>> needles; // blanked, with the bytes kept of it
+    std::vector<std::pair<std::string, std::size_t>> needles; // blanked and quoted, with the bytes kept of it
     for (const auto& argument : arguments) {
-        std::string needle = blanked(argument.text);
-        if (needle != argument.text || std::ranges::any_of(argument.text, isEscaped)) {
+        std::string blank = blanked(argument.text);
+        if (blank != argument.text || std::ranges::any_of(argument.text, isEscaped)) {
             const std::size_t kept = blanked(std::string_view(argument.text).substr(0, argument.keptBytes)).size();
-            needles.emplace_back(std::move(needle), kept);
+            needles.emplace_back("\"" + blank + "\"", kept);
         }
     }
     if (needles.empty()) {
@@ -137,30 +159,30 @@ void cutEscaped(std::string& text, const std::vector<LongArgument>& arguments) {
         starts.push_back(static_cast<std::uint32_t>(start));
     }
     starts.push_back(static_cast<std::uint32_t>(text.size()));
+    // An escaped quote is part of a name, not the end of one.
+    const auto isBareQuote = [&](std::size_t index) { return text[starts[index]] == '"'; };
     std::vector<Cut> cuts;
     for (const auto& [needle, kept] : needles) {
         for (std::size_t at = occurrence(unescaped, needle, 0); at != std::string::npos;
              at = occurrence(unescaped, needle, at + needle.size())) {
-            cuts.push_back(
-                {starts[at], starts[at + needle.size()],
-                 text.substr(starts[at], starts[at + kept] - starts[at]) + std::string(QuotedArguments::ellipsis)});
+            const std::size_t first = at + 1;
+            const std::size_t end = at + needle.size() - 1; // the closing quote
+            if (isBareQuote(at) && isBareQuote(end)) {
+                cuts.push_back({starts[first], starts[end],
+                                text.substr(starts[first], starts[first + kept] - starts[first]) +
+                                    std::string(QuotedArguments::ellipsis)});
+            }
         }
     }
-    apply(text, cuts);
+    if (!cuts.empty()) {
+        text = applied(text, cuts);
+    }
 }
 
 void cutStrings(JSONValue& value, const std::vector<LongArgument>& arguments) {
     if (const auto* text = value.stringValue()) {
-        std::vector<Cut> cuts;
-        for (const auto& argument : arguments) {
-            if (text->size() >= argument.text.size()) {
-                findRaw(*text, argument, cuts);
-            }
-        }
-        if (!cuts.empty()) {
-            std::string cut(*text);
-            apply(cut, cuts);
-            value = JSONValue(std::move(cut));
+        if (auto cut = cutQuotes(*text, arguments)) {
+            value = JSONValue(std::move(*cut));
         }
     } else if (auto* array = value.arrayValue()) {
         for (auto& element : *array) {
@@ -196,11 +218,9 @@ void QuotedArguments::cut(CleanupLinkCore::BridgeInvocationResult& result, const
     if (quotable.size() > maximumCutArguments) {
         quotable.resize(maximumCutArguments);
     }
-    std::vector<Cut> cuts;
-    for (const auto& argument : quotable) {
-        findRaw(result.text, argument, cuts);
+    if (auto cut = cutQuotes(result.text, quotable)) {
+        result.text = std::move(*cut);
     }
-    apply(result.text, cuts);
     cutEscaped(result.text, quotable);
     cutStrings(result.structured, quotable);
 }

@@ -23,9 +23,11 @@ struct QuotedArguments {
     /// and the bound on a request's size already caps what the others can quote.
     static constexpr std::size_t maximumCutArguments = 64;
 
-    /// Cuts every quote of a long string of `arguments` (their values, at any depth) in `result`: in its text,
-    /// written as it is or with backslashes before characters (as names are escaped for the model), and in the
-    /// strings of its document.
+    /// Cuts every echo of a long string of `arguments` (their values, at any depth) in `result`: a string of its
+    /// document or its text that is the argument, and the argument between double quotes, in the document's
+    /// strings as written and in the text also with backslashes before characters (as names are escaped for the
+    /// model). A longer value that begins with or holds an argument, such as a path inside a folder it names, is
+    /// no echo of it and stays whole.
     static void cut(CleanupLinkCore::BridgeInvocationResult& result, const RSkillContractCore::JSONValue& arguments);
 };
 

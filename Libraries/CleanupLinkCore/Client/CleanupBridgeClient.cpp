@@ -14,6 +14,7 @@
 #include <Platform/Concurrency/Executor.hpp>
 #include <Platform/Concurrency/HeldJobExecutor.hpp>
 #include <Platform/Concurrency/SpinWait.hpp>
+#include <Platform/Concurrency/Wait.hpp>
 #include <Platform/Foundation/DecodingError.hpp>
 #include <Platform/Foundation/EncodingError.hpp>
 
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -65,6 +67,25 @@ template <typename Wait> decltype(auto) uncancellable(Wait&& wait) {
 }
 
 enum class HelloResult { ready, refused, failed, cancelled };
+
+/// A call waiting for its worker's hello, counted in `Hellos` until `end` or its destruction.
+class AwaitedHello {
+public:
+    explicit AwaitedHello(CleanupBridgeClient::Hellos& hellos) : hellos_(hellos) { hellos_.await(1); }
+    ~AwaitedHello() { end(); }
+    AwaitedHello(const AwaitedHello&) = delete;
+    AwaitedHello& operator=(const AwaitedHello&) = delete;
+
+    void end() {
+        if (!std::exchange(ended_, true)) {
+            hellos_.await(-1);
+        }
+    }
+
+private:
+    CleanupBridgeClient::Hellos& hellos_;
+    bool ended_ = false;
+};
 struct HelloOutcome {
     HelloResult result;
     std::optional<BridgeUnservedReason> reason;
@@ -82,6 +103,8 @@ public:
     BridgeInvocationOutcome run(const CleanupBridgeCall& call, const CleanupBridgeClient::Progress& progress,
                                 const CleanupBridgeClient::Ask& ask, const std::function<void()>& onWaitingForWorker) {
         const std::string kind(call.kindWord());
+        // From the first connect until the hello wait ends, across a retry with a new worker.
+        AwaitedHello awaited(*hellos_);
         bool retried = false;
         for (;;) {
             auto parts = Events::makeStream();
@@ -94,11 +117,7 @@ public:
                         auto message = CleanupBridgeMessage::decode(payload);
                         if (message.as<CleanupBridgeMessage::Hello>() != nullptr) {
                             helloOrLoss->store(true, std::memory_order_release);
-                            {
-                                const std::lock_guard lock(hellos->mutex);
-                                ++hellos->count;
-                            }
-                            hellos->heard.notify_all();
+                            hellos->note();
                         }
                         events.yield(std::move(message));
                     } catch (const Platform::Foundation::DecodingError& error) {
@@ -124,6 +143,10 @@ public:
             auto iterator = parts.stream.makeIterator();
             const HelloOutcome hello =
                 exchangeHellos(iterator, events, *helloOrLoss, isNew(worker), onWaitingForWorker);
+            const bool retries = hello.result == HelloResult::failed && worker == ConnectedWorker::answered && !retried;
+            if (!retries) {
+                awaited.end();
+            }
             std::optional<BridgeInvocationOutcome> outcome;
             switch (hello.result) {
             case HelloResult::ready:
@@ -137,7 +160,7 @@ public:
                 break;
             case HelloResult::failed:
             case HelloResult::refused:
-                if (hello.result == HelloResult::failed && worker == ConnectedWorker::answered && !retried) {
+                if (retries) {
                     log_("bridge: the worker that answered before does not answer now; a new worker is started");
                     transport_->discardWorker();
                     events.finish();
@@ -360,7 +383,34 @@ CleanupBridgeClient::CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> 
 CleanupBridgeClient::CleanupBridgeClient(std::shared_ptr<BridgeClientTransport> transport, HelloLimits limits, Log log)
     : transport_(std::move(transport)), limits_(std::move(limits)), log_(std::move(log)),
       missedFirstHellos_(std::make_shared<RuvoFoundationExtensions::Atomic<int>>(0)),
-      hellos_(std::make_shared<Hellos>()) {}
+      hellos_(std::make_shared<Hellos>()) {
+    // The answer to a hello sent between two calls.
+    transport_->listenBetweenCalls([hellos = hellos_](std::string payload) {
+        try {
+            if (CleanupBridgeMessage::decode(payload).as<CleanupBridgeMessage::Hello>() != nullptr) {
+                hellos->note();
+            }
+        } catch (const Platform::Foundation::DecodingError&) {
+            // What no call waits for is not logged.
+        }
+    });
+}
+
+void CleanupBridgeClient::Hellos::note() {
+    {
+        const std::lock_guard lock(mutex);
+        ++count;
+    }
+    heard.notify_all();
+}
+
+void CleanupBridgeClient::Hellos::await(int change) {
+    {
+        const std::lock_guard lock(mutex);
+        awaited += change;
+    }
+    heard.notify_all();
+}
 
 bool CleanupBridgeClient::workerAnswers(double seconds) {
     std::uint64_t before = 0;
@@ -378,12 +428,16 @@ bool CleanupBridgeClient::workerAnswers(double seconds) {
     };
     // On tasks of their own: a write to a worker that stopped reading may never return, and is left behind.
     (void)Task<void>([transport = transport_, end] {
-        bool sent = false;
+        std::optional<BridgeTransportError> failure;
         try {
-            sent = transport->send(CleanupBridgeMessage(CleanupBridgeMessage::Hello{}).encode()).has_value();
-        } catch (const Platform::Foundation::EncodingError&) {
+            if (auto sent = transport->send(CleanupBridgeMessage(CleanupBridgeMessage::Hello{}).encode()); !sent) {
+                failure = sent.error();
+            }
+        } catch (const Platform::Foundation::EncodingError& error) {
+            failure = BridgeTransportError::deliveryFailed(error.description());
         }
-        if (!sent) {
+        // Without a worker yet, a call about to start one is waited for until the timer's end.
+        if (failure && !failure->isNotConnected()) {
             end();
         }
     });
@@ -396,13 +450,25 @@ bool CleanupBridgeClient::workerAnswers(double seconds) {
         end();
     });
     bool answered = false;
+    bool decided = false;
     {
         std::unique_lock lock(hellos_->mutex);
-        hellos_->heard.wait(lock, [&] { return hellos_->count > before || over->load(); });
-        answered = hellos_->count > before;
+        const auto heard = [&] { return hellos_->count > before; };
+        decided =
+            Platform::Concurrency::waitUnlessCancelled(hellos_->heard, lock, [&] { return heard() || over->load(); });
+        if (decided && !heard() && hellos_->awaited > 0) {
+            lock.unlock();
+            log_("bridge: no answer yet while a call waits for the worker's hello; the worker is given that wait");
+            lock.lock();
+            decided = Platform::Concurrency::waitUnlessCancelled(hellos_->heard, lock,
+                                                                 [&] { return heard() || hellos_->awaited == 0; });
+        }
+        answered = heard();
     }
     timer.cancel();
-    log_(answered ? "bridge: the worker still answers" : "bridge: the worker does not answer");
+    if (decided) {
+        log_(answered ? "bridge: the worker still answers" : "bridge: the worker does not answer");
+    }
     return answered;
 }
 

@@ -47,18 +47,26 @@ public:
                                                  Progress progress, Ask ask, std::function<void()> onWaitingForWorker);
 
     /// Whether the worker still answers: sends it a hello and waits up to `seconds`, on the limits' clock, for a
-    /// hello back, which a live worker sends whatever its calls are doing. Only a worker serving a call is heard;
-    /// false when the hello cannot be sent.
+    /// hello back, which a live worker sends whatever its calls are doing, heard with a call connected or between
+    /// calls. While a call still waits for the worker's hello (a new worker's first one gets `started` seconds),
+    /// the worker is given that wait too: true once it says hello. False when the hello cannot be sent to a running
+    /// worker and no call waits, and when the calling task is cancelled.
     [[nodiscard]] bool workerAnswers(double seconds);
     /// Ends the worker, if one runs, without waiting for the calls: it reads the end of its stream and is killed
     /// when it has not gone within `seconds` (at once for 0). The calls in flight end as having lost it.
     void endWorker(double seconds);
 
-    /// Hellos heard from workers, for `workerAnswers`.
+    /// Hellos heard from workers, and the calls still waiting for one, for `workerAnswers`.
     struct Hellos {
         std::mutex mutex;
         std::condition_variable_any heard;
         std::uint64_t count = 0; // guarded by mutex
+        int awaited = 0;         // guarded by mutex: calls between their connect and the end of their hello wait
+
+        /// Counts a hello heard.
+        void note();
+        /// Adds `change` to the calls waiting for a hello.
+        void await(int change);
     };
 
 private:

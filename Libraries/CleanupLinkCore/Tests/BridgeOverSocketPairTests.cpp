@@ -274,5 +274,28 @@ TEST(BridgeOverSocketPair, AWorkerThatStoppedDoesNotAnswerWhileALiveOneDoes) {
     EXPECT_EQ(call.value(), BridgeInvocationOutcome::cancelled());
 }
 
+// Between two calls the worker stays, with no call connected: the answer to a hello sent then is heard all the same.
+// The clock never moves, so only the answer ends the wait; the bound only keeps a lost answer from hanging the run.
+TEST(BridgeOverSocketPair, AWorkerKeptBetweenCallsIsHeardToAnswer) {
+    const auto clock = std::make_shared<Platform::Concurrency::ManualClock>();
+    Testing::Recorder log;
+    CleanupBridgeClient client(std::make_shared<SocketPairClientTransport>(launcher(ownExecutable())),
+                               HelloLimits(2.0, 45.0, 5.0, 3, clock),
+                               [&](const std::string& line) { log.event(line); });
+    ASSERT_EQ(client.invoke("scan_junk", nullptr, {}, {}, {}),
+              BridgeInvocationOutcome::served(BridgeInvocationResult("ok scan_junk", nullptr, false)));
+
+    const Platform::Concurrency::Task<bool> between([&] { return client.workerAnswers(2.0); });
+    const bool heard = log.waitUntil([](const auto&, const auto& events) {
+        return Testing::contains(events, "bridge: the worker still answers") ||
+               Testing::contains(events, "bridge: the worker does not answer");
+    });
+    if (!heard) {
+        clock->waitForSleeperUntil(clock->now() + Platform::Concurrency::Duration::seconds(2.0));
+        clock->advance(Platform::Concurrency::Duration::seconds(2.0));
+    }
+    EXPECT_TRUE(between.value());
+}
+
 } // namespace
 } // namespace CleanupLinkCore

@@ -27,6 +27,10 @@ public:
     [[nodiscard]] virtual std::expected<void, BridgeTransportError> send(std::string_view payload) = 0;
     /// Stops routing payloads; the worker stays for the next call.
     virtual void disconnect() = 0;
+    /// Payloads from a worker kept between calls that arrive while no call is connected go to `onMessage`, such as
+    /// the answer to a hello sent between two calls. Set before the first `connect`. A transport that keeps no
+    /// worker between calls has none to route.
+    virtual void listenBetweenCalls(PayloadHandler /*onMessage*/) {}
     /// Stops routing and gives the worker up, so the next `connect` starts a new one.
     virtual void discardWorker() = 0;
     /// The skill server ends: the worker, if one runs, reads the end of its stream at once, whatever the calls are

@@ -33,6 +33,7 @@ public:
     [[nodiscard]] std::expected<void, BridgeTransportError> send(std::string_view payload) override;
     /// Stops routing; the channel, the worker and what it answered stay.
     void disconnect() override;
+    void listenBetweenCalls(PayloadHandler onMessage) override;
     void discardWorker() override;
     void endWorker(double seconds) override;
 
@@ -47,6 +48,7 @@ private:
     };
     using SessionBox = RuvoFoundationExtensions::Atomic<std::optional<Session>>;
     using AnsweredBox = RuvoFoundationExtensions::Atomic<std::optional<std::uint64_t>>;
+    using ListenerBox = RuvoFoundationExtensions::Atomic<PayloadHandler>;
 
     [[nodiscard]] Platform::Concurrency::SerialGate::Pass enterActor();
     void attach(WorkerConnection connection);
@@ -69,6 +71,8 @@ private:
     const std::shared_ptr<SessionBox> session_;
     /// The number of the last channel a frame arrived on.
     const std::shared_ptr<AnsweredBox> answered_;
+    /// Hears the current worker while no call is connected.
+    const std::shared_ptr<ListenerBox> betweenCalls_;
 };
 
 } // namespace CleanupLinkCore

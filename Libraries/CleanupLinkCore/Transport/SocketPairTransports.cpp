@@ -20,7 +20,8 @@ void SocketPairServerTransport::start(SentPayloadHandler onMessage, std::functio
 
 SocketPairClientTransport::SocketPairClientTransport(Open open)
     : open_(std::move(open)), session_(std::make_shared<SessionBox>(std::nullopt)),
-      answered_(std::make_shared<AnsweredBox>(std::nullopt)) {}
+      answered_(std::make_shared<AnsweredBox>(std::nullopt)),
+      betweenCalls_(std::make_shared<ListenerBox>(PayloadHandler())) {}
 
 SocketPairClientTransport::~SocketPairClientTransport() {
     session_->mutate([](std::optional<Session>& session) { session.reset(); });
@@ -68,14 +69,21 @@ void SocketPairClientTransport::attach(WorkerConnection connection) {
         return;
     }
     channel_->startReading(
-        [number, session = session_, answered = answered_](std::string payload) {
+        [number, session = session_, answered = answered_, betweenCalls = betweenCalls_](std::string payload) {
             answered->mutate([&](std::optional<std::uint64_t>& last) { last = number; });
             PayloadHandler onMessage;
+            bool connected = false;
             session->mutate([&](const std::optional<Session>& current) {
-                if (current && current->channel == number) {
-                    onMessage = current->onMessage;
+                if (current) {
+                    connected = true;
+                    if (current->channel == number) {
+                        onMessage = current->onMessage;
+                    }
                 }
             });
+            if (!connected) {
+                onMessage = betweenCalls->value();
+            }
             if (onMessage) {
                 onMessage(std::move(payload));
             }
@@ -135,6 +143,10 @@ void SocketPairClientTransport::endWorker(double seconds) {
 void SocketPairClientTransport::disconnect() {
     const auto pass = enterActor();
     session_->mutate([](std::optional<Session>& session) { session.reset(); });
+}
+
+void SocketPairClientTransport::listenBetweenCalls(PayloadHandler onMessage) {
+    betweenCalls_->mutate([&](PayloadHandler& listener) { listener = std::move(onMessage); });
 }
 
 void SocketPairClientTransport::discardWorker() {

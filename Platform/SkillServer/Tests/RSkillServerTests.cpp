@@ -1,9 +1,12 @@
 #include <Platform/SkillServer/RSkillServer.hpp>
 
+#include <Platform/SkillServer/Testing/HostPipes.hpp>
+
 #include <Platform/MCP/InMemoryTransport.hpp>
 
 #include <Platform/Concurrency/AsyncThrowingStream.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Concurrency/Wait.hpp>
 
 #include <Platform/Foundation/JSONEncoder.hpp>
 #include <Platform/Foundation/JSONReader.hpp>
@@ -176,8 +179,8 @@ public:
 
     ToolCallOutcome handle(const std::string& toolName, std::string_view arguments,
                            const ToolCallContext&) const override {
-        const JSONValue& document =
-            documents_.at(static_cast<std::size_t>(*JSONReader::read(arguments).objectValue()->find("case")->intValue()));
+        const JSONValue& document = documents_.at(
+            static_cast<std::size_t>(*JSONReader::read(arguments).objectValue()->find("case")->intValue()));
         if (toolName == "document") {
             return {"t", StructuredContent::document(document), false};
         }
@@ -198,8 +201,11 @@ TEST(RSkillServerTests, ADocumentAnswersTheSameBytesAsItsEncodedText) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<JSONValue> documents{
         JSONObject{{"zeta", "a/b"}, {"alpha", Platform::Foundation::JSONArray{1, 2.0, 2.5, -0.0, 1e300, 1e-7}}},
-        JSONObject{{"bad", nan}}, JSONValue(std::string("bad \xff")), JSONValue(std::string("nul \0 in", 8)),
-        JSONValue(Platform::Foundation::JSONArray{}), JSONValue(9007199254740994.0)};
+        JSONObject{{"bad", nan}},
+        JSONValue(std::string("bad \xff")),
+        JSONValue(std::string("nul \0 in", 8)),
+        JSONValue(Platform::Foundation::JSONArray{}),
+        JSONValue(9007199254740994.0)};
     JSONValue deep = JSONObject{};
     for (int level = 0; level < 600; ++level) {
         deep = JSONObject{{"k", std::move(deep)}};
@@ -294,44 +300,11 @@ TEST(RSkillServerTests, BundledConfigurationReadsTheManifestOrSaysWhy) {
 
 namespace {
 
-/// An agent host's stdio: lines go in until `endInput`, and what the server writes is kept, also after that.
-class HostPipes final : public Platform::MCP::Transport {
-public:
-    HostPipes() : parts_(Platform::Concurrency::AsyncThrowingStream<std::string>::makeStream()) {}
-
-    void send(std::string message) override {
-        const std::lock_guard lock(mutex_);
-        written_.push_back(std::move(message));
-        changed_.notify_all();
-    }
-    Platform::Concurrency::AsyncThrowingStream<std::string> messages() override { return parts_.stream; }
-    void close() override { endInput(); }
-
-    void write(const std::string& line) { (void)parts_.continuation.yield(line); }
-    void endInput() { parts_.continuation.finish(); }
-    /// Waits until `count` messages have been written, and gives them.
-    std::vector<std::string> written(std::size_t count) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return written_.size() >= count; });
-        return written_;
-    }
-    std::vector<std::string> written() {
-        const std::lock_guard lock(mutex_);
-        return written_;
-    }
-
-private:
-    Platform::Concurrency::AsyncThrowingStream<std::string>::Parts parts_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> written_; // guarded by mutex_
-};
-
-/// Work whose calls run until `finish` or until the work is ended, answering liveness as told; records how the
-/// work was ended.
+/// Work whose calls run until `finish` or until the work is ended, answering liveness as told, or, while it is
+/// `starting`, only once the check is cancelled; records how the work was ended.
 class SlowWork final : public RSkillToolHandling {
 public:
-    explicit SlowWork(bool answers) : answers_(answers) {}
+    explicit SlowWork(bool answers, bool starting = false) : answers_(answers), starting_(starting) {}
 
     ToolCallOutcome handle(const std::string&, std::string_view, const ToolCallContext&) const override {
         std::unique_lock lock(mutex_);
@@ -342,8 +315,13 @@ public:
     }
     std::pair<int, int> handlingVersion() const override { return {1, 0}; }
     bool workAnswers(double) const override {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         ++checks_;
+        changed_.notify_all();
+        if (starting_) {
+            (void)Platform::Concurrency::waitUnlessCancelled(changed_, lock, [] { return false; });
+            ++cancelledChecks_;
+        }
         return answers_;
     }
     void endWork(double seconds) const override {
@@ -370,13 +348,23 @@ public:
         const std::lock_guard lock(mutex_);
         return checks_;
     }
+    void waitForCheck() const {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return checks_ > 0; });
+    }
+    int cancelledChecks() const {
+        const std::lock_guard lock(mutex_);
+        return cancelledChecks_;
+    }
 
 private:
     const bool answers_;
+    const bool starting_;
     mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
+    mutable std::condition_variable_any changed_;
     mutable int running_ = 0;             // guarded by mutex_
     mutable int checks_ = 0;              // guarded by mutex_
+    mutable int cancelledChecks_ = 0;     // guarded by mutex_
     mutable bool finished_ = false;       // guarded by mutex_
     mutable bool ended_ = false;          // guarded by mutex_
     mutable std::vector<double> endings_; // guarded by mutex_
@@ -387,6 +375,7 @@ const std::string echoCall = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","p
 
 using Platform::Concurrency::Duration;
 using Platform::Concurrency::ManualClock;
+using Platform::SkillServer::Testing::HostPipes;
 
 } // namespace
 
@@ -457,4 +446,59 @@ TEST(RSkillServerRun, AnInputThatEndsAfterItsAnswersEndsTheRun) {
     run.wait();
     EXPECT_EQ(work->endings(), std::vector<double>{2.0});
     EXPECT_EQ(work->checks(), 0) << "no call ran, so no work was asked about";
+}
+
+// A write to the host that fails is the host gone, though its input stays open: work that answers keeps its call,
+// whose answer reaches nobody, and the run ends with it; work that stopped answering is ended at once.
+TEST(RSkillServerRun, AFailedWriteEndsTheRunAsTheInputsEndDoes) {
+    const std::string ping = R"({"jsonrpc":"2.0","id":2,"method":"ping"})";
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "work that answers" : "work that stopped answering");
+        const auto pipes = std::make_shared<HostPipes>();
+        const auto work = std::make_shared<SlowWork>(answers);
+        const auto clock = std::make_shared<ManualClock>();
+        RSkillServer::Run run(configuration(), work, pipes, 2.0, clock);
+        pipes->write(initialize);
+        (void)pipes->written(1);
+        pipes->write(echoCall);
+        work->waitUntilRunning();
+        pipes->closeOutput();
+        pipes->write(ping); // its answer is the write that fails
+
+        if (answers) {
+            clock->waitForSleeperUntil(clock->now() + Duration::seconds(2.0));
+            EXPECT_EQ(work->checks(), 1);
+            work->finish();
+        }
+        run.wait();
+        EXPECT_EQ(work->checks(), 1);
+        EXPECT_EQ(work->endings(), std::vector<double>{answers ? 2.0 : 0.0});
+        EXPECT_EQ(pipes->written().size(), 1u);
+    }
+}
+
+// While the work is still starting its check may last long: the run still ends when the call is answered, or at
+// once on `terminate`, and the check is cancelled.
+TEST(RSkillServerRun, ACheckOfWorkStillStartingHoldsUpNeitherTheEndOfTheCallsNorTerminate) {
+    for (const bool terminated : {false, true}) {
+        SCOPED_TRACE(terminated ? "terminated" : "the call answered");
+        const auto pipes = std::make_shared<HostPipes>();
+        const auto work = std::make_shared<SlowWork>(false, true);
+        RSkillServer::Run run(configuration(), work, pipes, 2.0, std::make_shared<ManualClock>());
+        pipes->write(initialize);
+        (void)pipes->written(1);
+        pipes->write(echoCall);
+        work->waitUntilRunning();
+        pipes->endInput();
+        work->waitForCheck();
+        if (terminated) {
+            run.terminate();
+        } else {
+            work->finish();
+        }
+        run.wait();
+        EXPECT_EQ(work->cancelledChecks(), 1);
+        EXPECT_EQ(work->endings(), std::vector<double>{2.0});
+        EXPECT_EQ(pipes->written().size(), terminated ? 1u : 2u);
+    }
 }

@@ -488,7 +488,8 @@ TEST_F(CapabilityToolHandlingTest, AnswersQuoteALongArgumentCut) {
     const std::string name(100'000, 'n');
     const std::string cut = std::string(QuotedArguments::maximumLength, 'n') + std::string(QuotedArguments::ellipsis);
     worker->script({served(JSONObject{{"kind", "scan"}, {"apps", JSONArray{name}}}, "\"" + name + "\" \u2014 none")});
-    worker->script({served(JSONObject{{"code", "invalid_input"}, {"message", name}}, "[invalid_input] " + name, true)});
+    worker->script({served(JSONObject{{"code", "invalid_input"}, {"message", name}},
+                           "[invalid_input] No app is named \"" + name + "\".", true)});
     const std::string arguments = encoded(JSONObject{{"apps", JSONArray{name}}});
 
     const auto answer = handler.handle("scan_junk", arguments, silent);
@@ -497,8 +498,45 @@ TEST_F(CapabilityToolHandlingTest, AnswersQuoteALongArgumentCut) {
               JSONValue(JSONObject{{"kind", "scan"}, {"apps", JSONArray{cut}}}));
     const auto failure = handler.handle("scan_junk", arguments, silent);
     EXPECT_TRUE(failure.isError);
-    EXPECT_EQ(failure.text, "[invalid_input] " + cut);
+    EXPECT_EQ(failure.text, "[invalid_input] No app is named \"" + cut + "\".");
     EXPECT_EQ(worker->calls().at(0).arguments, JSONValue(JSONObject{{"apps", JSONArray{name}}}));
+}
+
+// A long folder path is cut where the answer quotes it, in the text as the model's texts escape it, and where a
+// string of the document is the path; the paths of what lies in the folder begin with it and stay whole.
+TEST_F(CapabilityToolHandlingTest, AnAnswerListingAFoldersChildrenKeepsTheirPathsWhole) {
+    std::string path = "/home/me";
+    while (path.size() < 300) {
+        path += "/deep-folder.d";
+    }
+    path.resize(300);
+    const auto escaped = [](std::string_view text) {
+        std::string result;
+        for (const char character : text) {
+            if (character == '-' || character == '.') {
+                result.push_back('\\');
+            }
+            result.push_back(character);
+        }
+        return result;
+    };
+    const std::string first = path + "/a.txt";
+    const std::string second = path + "/b";
+    const auto answer = [&](std::string_view folder) {
+        return "Folder \"" + escaped(folder) + "\": 2 items\n| Path | Size |\n| " + escaped(first) + " | 1 kB |\n| " +
+               escaped(second) + " | 2 kB |\nThe largest is \"" + escaped(first) + "\".";
+    };
+    const auto document = [&](std::string_view folder) {
+        return JSONValue(JSONObject{{"folder", std::string(folder)},
+                                    {"children", JSONArray{JSONObject{{"path", first}, {"name", "a.txt"}},
+                                                           JSONObject{{"path", second}, {"name", "b"}}}}});
+    };
+    worker->script({served(document(path), answer(path))});
+
+    const auto outcome = handler.handle("describe_folders", encoded(JSONObject{{"folders", JSONArray{path}}}), silent);
+    const std::string cut = path.substr(0, QuotedArguments::maximumLength) + std::string(QuotedArguments::ellipsis);
+    EXPECT_EQ(outcome.text, answer(cut));
+    EXPECT_EQ(json(outcome.structuredContent.bytes()), document(cut));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Drives the staged skill server, which starts the demo host as its worker, as a careless or hostile agent host
 // would: with the official MCP client, arguments too large for the bridge, arguments nested too deeply and a huge
-// app name; over raw stdio, a worker stopped (SIGSTOP) with a call in flight and then the input closed or SIGTERM
-// sent, and a call in flight with the input closed at once. Every case ends with no process left behind. Exits
-// non-zero on any mismatch.
+// app name; over raw stdio, a worker stopped (SIGSTOP) with a call in flight and then the input closed, SIGTERM
+// sent or the reader of the output closed, and a call in flight with the input closed at once. Every case ends with
+// no process left behind. Exits non-zero on any mismatch.
 // Usage: node demo-host-hostile-client-check.mjs <staged sparrowick-rskill>
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
@@ -216,6 +216,18 @@ try {
   session.child.kill("SIGTERM");
   await endsWithin(session, worker, terminated, 8000, "SIGTERM");
   assert.equal(session.answer(id), undefined, session.errors);
+}
+
+// The same, with the reader of the server's output closed and its input left open: the next write fails, and the
+// server takes that as the host gone instead of dying of SIGPIPE with its worker left stopped.
+{
+  const { session, worker } = await frozenWorkerWithACallInFlight();
+  session.child.stdout.destroy();
+  session.send({ id: 1000, method: "ping" });
+  await until(() => session.exit, "output closed: the server's end", 30000);
+  await until(() => isGone(worker), "output closed: the worker's end", 30000);
+  assert.deepEqual(session.exit, { ...session.exit, code: 0, signal: null }, session.errors);
+  session.child.stdin.end();
 }
 
 // A live worker keeps its call: the input closed right after the call, the call is answered, then all ends.
