@@ -113,7 +113,16 @@ void MarkdownLayoutCoordinator::discardLayouts() {
     for (const auto& layout : discarded) {
         releaseIfUnheld(layout);
     }
-    cancelPreparations();
+    std::erase_if(preparations_, [](auto& entry) {
+        auto& preparation = entry.second;
+        if (preparation.followsContent) {
+            return false;
+        }
+        if (preparation.wait) {
+            preparation.wait->cancel();
+        }
+        return true;
+    });
 }
 
 bool MarkdownLayoutCoordinator::isAdoptedByHost(const MarkdownContentLayout& layout) const {
@@ -179,8 +188,8 @@ std::vector<double> MarkdownLayoutCoordinator::preparingWidths() const {
 
 void MarkdownLayoutCoordinator::cancelPreparations() {
     for (auto& [width, preparation] : preparations_) {
-        if (preparation.debounce) {
-            preparation.debounce->cancel();
+        if (preparation.wait) {
+            preparation.wait->cancel();
         }
     }
     preparations_.clear();
@@ -335,10 +344,17 @@ void MarkdownLayoutCoordinator::prepareLayout(double width) {
         }
     };
     Preparation preparation{std::nullopt, number};
+    auto wait = Platform::Concurrency::Duration::zero();
     if (debounce) {
-        preparation.debounce = Platform::Concurrency::Task<void>::detached([run, clock = clock_] {
-            clock->sleepFor(Platform::Concurrency::Duration::milliseconds(
-                static_cast<std::int64_t>(liveResizeDebounceSeconds * 1000)));
+        wait =
+            Platform::Concurrency::Duration::milliseconds(static_cast<std::int64_t>(liveResizeDebounceSeconds * 1000));
+    } else if (installedLayout_ && lastLayoutTime_ > Platform::Concurrency::Duration::zero()) {
+        wait = lastLayoutTime_ * relayoutPauseFactor;
+        preparation.followsContent = true;
+    }
+    if (wait > Platform::Concurrency::Duration::zero()) {
+        preparation.wait = Platform::Concurrency::Task<void>::detached([run, clock = clock_, wait] {
+            clock->sleepFor(wait);
             if (!Platform::Concurrency::isCancelled()) {
                 Platform::Concurrency::MainActor::enqueue(run);
             }
@@ -356,7 +372,9 @@ void MarkdownLayoutCoordinator::runPreparation(double width, std::uint64_t numbe
         return;
     }
     preparations_.erase(found);
+    const auto started = clock_->now();
     auto layout = maker_->makeLayout(content_, style_, width, width == probeWidth, colorScheme_);
+    lastLayoutTime_ = clock_->now() - started;
     if (!layout) {
         return;
     }

@@ -6,6 +6,7 @@
 #include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
 
 #include <Platform/Concurrency/Clock.hpp>
+#include <Platform/Concurrency/Duration.hpp>
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/Views/ColorScheme.hpp>
 #include <Platform/Views/Size.hpp>
@@ -45,6 +46,10 @@ public:
     static constexpr double probeWidth = 2000;
     static constexpr double liveResizeDebounceSeconds = 0.15;
     static constexpr std::size_t rememberedWidthLimit = 6;
+    /// A long text that changes while a layout of it is on screen (a streaming reply's live tail) is laid out again
+    /// only once this many times the last layout's time has passed, so its layouts take at most a third of the main
+    /// thread however fast its pieces come; the layout then takes the text as it is by then.
+    static constexpr int relayoutPauseFactor = 2;
 
     /// `liveResizeProbe` answers whether a live resize is going on; none asks the host.
     MarkdownLayoutCoordinator(bool fillsWidth, std::function<bool()> liveResizeProbe,
@@ -110,9 +115,11 @@ public:
 
 private:
     struct Preparation {
-        /// The wait of a live resize's debounce, before the layout is made.
-        std::optional<Platform::Concurrency::Task<void>> debounce;
+        /// The wait before the layout is made: a live resize's debounce, or the pause of a text that keeps changing.
+        std::optional<Platform::Concurrency::Task<void>> wait;
         std::uint64_t number;
+        /// Paused: lays out the text current when it runs, so a new text keeps it instead of discarding it.
+        bool followsContent = false;
     };
 
     [[nodiscard]] std::shared_ptr<void> hostIdentity() const;
@@ -158,6 +165,8 @@ private:
     std::map<double, Preparation> preparations_;
     std::uint64_t nextPreparation_ = 0;
     std::optional<double> lastProposedWidth_;
+    /// How long the last preparation took to lay out, on `clock_`.
+    Platform::Concurrency::Duration lastLayoutTime_ = Platform::Concurrency::Duration::zero();
 };
 
 } // namespace RuvoDesignKit

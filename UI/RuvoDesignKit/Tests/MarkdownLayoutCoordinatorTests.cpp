@@ -37,6 +37,9 @@ public:
             contents_.push_back(content);
             offMainThread_ = offMainThread_ || !MainRunLoop::main().isMainThread();
         }
+        if (clock && makeTime > Platform::Concurrency::Duration::zero()) {
+            clock->advance(makeTime);
+        }
         const double height = 20 * std::max(1.0, std::ceil(naturalWidth / width));
         return Testing::fakeLayout(content, width, naturalWidth, height, style);
     }
@@ -55,6 +58,9 @@ public:
     }
 
     double naturalWidth = 300;
+    /// How long a make takes on `clock`.
+    std::shared_ptr<ManualClock> clock;
+    Platform::Concurrency::Duration makeTime = Platform::Concurrency::Duration::zero();
 
 private:
     mutable std::mutex mutex_;
@@ -224,6 +230,41 @@ TEST_F(MarkdownLayoutCoordinatorTest, AContentChangeDropsAPendingPreparation) {
     for (const auto& layout : pushed) {
         EXPECT_EQ(layout->content(), "The second long text.");
     }
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, ALongTextThatKeepsChangingIsLaidOutAgainAfterTwiceItsLastLayoutsTime) {
+    using Platform::Concurrency::Duration;
+    const auto& style = MarkdownStyle::defaultStyle();
+    auto coordinator = make();
+    coordinator->synchronousLimit = 10;
+    maker->clock = clock;
+    maker->makeTime = Duration::milliseconds(100);
+    coordinator->setContent("A live tail, long enough to be prepared.", style);
+    (void)coordinator->sizeThatFits(300);
+    host.size = {300, 20};
+    MainRunLoop::main().runUntil([&] { return coordinator->installedLayout() != nullptr; });
+
+    // Pieces keep coming: one paused preparation holds the layout on screen and lays out none of them yet.
+    std::string text = "A live tail, long enough to be prepared.";
+    for (int piece = 0; piece < 5; ++piece) {
+        text += " More.";
+        coordinator->setContent(text, style);
+        EXPECT_EQ(coordinator->sizeThatFits(300), (Size{300, 20}));
+        MainRunLoop::main().runUntilIdle();
+    }
+    EXPECT_EQ(maker->contents().size(), 1U);
+    EXPECT_EQ(coordinator->preparingWidths(), (std::vector<double>{300}));
+    clock->waitForSleepers(1);
+    clock->advance(Duration::milliseconds(199));
+    MainRunLoop::main().runUntilIdle();
+    EXPECT_EQ(maker->contents().size(), 1U);
+
+    // After twice the last layout's 100 ms, the text as it is then.
+    clock->advance(Duration::milliseconds(1));
+    MainRunLoop::main().runUntil([&] { return maker->contents().size() == 2; });
+    EXPECT_EQ(maker->contents().back(), text);
+    MainRunLoop::main().runUntil([&] { return coordinator->installedLayout()->content() == text; });
+    EXPECT_TRUE(coordinator->preparingWidths().empty());
 }
 
 TEST_F(MarkdownLayoutCoordinatorTest, TwoHostsNeverShareALayoutUntilTheFirstLeavesItsWindow) {

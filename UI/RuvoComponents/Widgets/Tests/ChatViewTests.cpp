@@ -406,6 +406,11 @@ TEST(ChatView, AStreamingReplyGrowsLineByLineAndItsFinishedRowHoldsItsTextAboveT
                 // The last released line is drawn, not cut off by the row or the views around it.
                 ASSERT_EQ(shown.visible, shown.whole) << sent;
             }
+            // The rows of the transcript lie one below the other, none drawn over another.
+            const auto rows = chat.view->rowWidgets();
+            for (std::size_t index = 1; index < rows.size(); ++index) {
+                ASSERT_GE(rows[index]->y(), rows[index - 1]->geometry().bottom()) << sent;
+            }
             const int bottom = bottomOf(texts);
             ASSERT_GE(bottom, lastBottom) << sent;
             grewTimes += bottom > lastBottom;
