@@ -1,5 +1,6 @@
 #include <Platform/Concurrency/SpareThreads.hpp>
 
+#include <Platform/Concurrency/ProgramEnd.hpp>
 #include <Platform/Concurrency/SpinWait.hpp>
 
 #include <algorithm>
@@ -44,6 +45,7 @@ void serve(std::move_only_function<void()> job) {
     for (;;) {
         job();
         job = nullptr;
+        jobEnded();
         std::unique_lock lock(shared.mutex);
         if (shared.idle.size() >= maximumIdle) {
             return;
@@ -73,6 +75,7 @@ void serve(std::move_only_function<void()> job) {
 
 void runOnSpareThread(std::move_only_function<void()> job) {
     Pool& shared = pool();
+    jobStarted();
     {
         std::unique_lock lock(shared.mutex);
         if (!shared.idle.empty()) {
@@ -86,7 +89,12 @@ void runOnSpareThread(std::move_only_function<void()> job) {
             return;
         }
     }
-    std::thread(serve, std::move(job)).detach();
+    try {
+        std::thread(serve, std::move(job)).detach();
+    } catch (...) {
+        jobEnded();
+        throw;
+    }
 }
 
 } // namespace Platform::Concurrency::detail

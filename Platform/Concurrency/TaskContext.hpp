@@ -8,10 +8,14 @@ namespace Platform::Concurrency {
 
 namespace detail {
 
-/// Cancellation of one task; when made with a parent's token, cancelling the parent cancels it too.
+/// The program's cancellation, which `ProgramEnd::cancelAllTasks` requests.
+[[nodiscard]] std::stop_token programEndToken() noexcept;
+
+/// Cancellation of one task; when made with a parent's token, cancelling the parent cancels it too. One made
+/// without a parent follows the program's cancellation.
 class CancellationState {
 public:
-    CancellationState() = default;
+    CancellationState() : CancellationState(programEndToken()) {}
     explicit CancellationState(const std::stop_token& parent) { link_.emplace(parent, Forward{source_}); }
     CancellationState(const CancellationState&) = delete;
     CancellationState& operator=(const CancellationState&) = delete;

@@ -1,5 +1,6 @@
 #include <Platform/Concurrency/WorkerThreads.hpp>
 
+#include <Platform/Concurrency/ProgramEnd.hpp>
 #include <Platform/Concurrency/SpinWait.hpp>
 
 #include <algorithm>
@@ -61,6 +62,7 @@ WorkerThreads::~WorkerThreads() {
 }
 
 void WorkerThreads::enqueue(Executor::Job job) {
+    jobStarted();
     {
         std::lock_guard lock(shared_->mutex);
         shared_->jobs.push_back(std::move(job));
@@ -99,6 +101,7 @@ void WorkerThreads::work(const std::shared_ptr<Shared>& shared, QualityOfService
         lock.unlock();
         job();
         job = nullptr;
+        jobEnded();
         lock.lock();
     }
 }

@@ -5,13 +5,22 @@
 #include <RuvoDesignKit/Widgets/Tokens/QtFontRegistrar.hpp>
 
 #include <Platform/Concurrency/MainActor.hpp>
+#include <Platform/Concurrency/ProgramEnd.hpp>
 #include <Platform/Links/LinuxWorkspace.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
 #include <Platform/Views/Widgets/ToolkitStyle.hpp>
 #include <Platform/Views/Widgets/ViewToolkit.hpp>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QSocketNotifier>
+
+#include <xcb/xproto.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
 
 #include <pthread.h>
 #include <signal.h>
@@ -57,6 +66,33 @@ private:
     int descriptor_ = -1;
 };
 
+/// Ends the event loop when the X server destroys the window without asking it to close first (another client
+/// destroyed it): Qt would go on with no window at all.
+class DestroyedWindowWatch final : public QAbstractNativeEventFilter {
+public:
+    DestroyedWindowWatch(WId window, std::function<void()> onDestroyed)
+        : window_(window), onDestroyed_(std::move(onDestroyed)) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
+            reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == window_) {
+            onDestroyed_();
+        }
+        return false;
+    }
+
+private:
+    const WId window_;
+    const std::function<void()> onDestroyed_;
+};
+
+/// How long the program waits, once its window is gone, for the work it started on other threads to end.
+constexpr auto runningWorkBound = std::chrono::seconds(10);
+
 } // namespace
 
 std::unique_ptr<DesktopWindow> DesktopProgram::makeWindow(RuvoModuleInterface::RuvoModuleProviderType& provider,
@@ -72,7 +108,8 @@ std::unique_ptr<DesktopWindow> DesktopProgram::makeWindow(RuvoModuleInterface::R
     return std::make_unique<DesktopWindow>(std::move(coordinator), std::move(onShown));
 }
 
-int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log) {
+int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
+                        const std::function<void(DesktopWindow&)>& drive) {
     // Before any thread starts, so that every thread leaves the two signals to the descriptor.
     const EndingSignals signals;
     const auto plugIn = ModulePlugIn::load(ModulePlugIn::programFolder());
@@ -102,10 +139,31 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log) 
         const auto provider = plugIn->makeProvider();
         auto window = makeWindow(*provider, ports, plugIn->folder(), [&log] { log("window shown"); });
         window->show();
+        DestroyedWindowWatch destroyed(window->winId(), [&log] {
+            log("window destroyed");
+            QApplication::exit(0);
+        });
+        application.installNativeEventFilter(&destroyed);
+        if (drive) {
+            drive(*window);
+        }
         status = QApplication::exec();
-        // The module goes while the application and the demo ports are still there.
+        application.removeNativeEventFilter(&destroyed);
+        // Every task stops at its next wait, so that nothing the module started reads what goes after `main`.
+        Platform::Concurrency::ProgramEnd::cancelAllTasks();
+        // The module goes while the application and the demo ports are still there; the card presenter it lent the
+        // ports' relay holds the module's chats, which hold the tools that hold the relay.
         window.reset();
+        ports.hostCards()->attach(nullptr);
         executor->runPendingJobs();
+        const auto deadline = std::chrono::steady_clock::now() + runningWorkBound;
+        if (!Platform::Concurrency::ProgramEnd::waitForRunningJobs(deadline,
+                                                                   [&executor] { executor->runPendingJobs(); })) {
+            // Returning would destroy the statics that work still reads: the process ends without its exit handlers.
+            log("work still running after " + std::to_string(runningWorkBound.count()) + " s; ending without it");
+            std::fflush(nullptr);
+            ::_exit(status);
+        }
     }
     executor->runPendingJobs();
     return status;

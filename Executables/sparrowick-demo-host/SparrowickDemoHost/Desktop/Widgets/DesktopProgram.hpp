@@ -17,8 +17,12 @@ struct DesktopProgram {
 
     /// Loads the plug-in beside this program's file (missing: one line naming it, status 2), makes the application
     /// and its main executor, builds the module once over newly seeded demo ports and shows its window until the
-    /// window is closed or SIGTERM or SIGINT arrives (status 0). "window shown" is logged once it is on screen.
-    [[nodiscard]] static int run(int argc, char** argv, const DemoModulePorts::Log& log);
+    /// window is closed or destroyed or SIGTERM or SIGINT arrives. "window shown" is logged once it is on screen.
+    /// Then it cancels every task and waits (at most 10 s) for the work started on other threads to end, and
+    /// gives status 0; work still running then ends with the process, which skips its exit handlers. `drive`, when
+    /// given, gets the window once shown, for a stand-in user in tests.
+    [[nodiscard]] static int run(int argc, char** argv, const DemoModulePorts::Log& log,
+                                 const std::function<void(DesktopWindow&)>& drive = {});
 
     /// The module built by `provider` over `ports` in its window; the card icons are the module's own image from
     /// its bundle in `plugInFolder`. Main thread, with the main executor installed.

@@ -2,6 +2,8 @@
 
 #include <Platform/Views/Widgets/ViewToolkit.hpp>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
@@ -93,6 +95,13 @@ void DesktopWindow::showEvent(QShowEvent* event) {
         const auto shown = std::move(onShown_);
         onShown_ = nullptr;
         shown();
+    }
+}
+
+void DesktopWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        QApplication::exit(0);
     }
 }
 

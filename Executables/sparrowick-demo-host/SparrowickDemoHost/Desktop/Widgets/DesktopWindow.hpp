@@ -33,6 +33,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    /// Closing the window ends the application, whatever other windows (a tooltip, an alert) are open meanwhile.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> coordinator_;
