@@ -5,6 +5,7 @@
 
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
+#include <Platform/Concurrency/ProgramEnd.hpp>
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/Foundation/JSONReader.hpp>
 #include <Platform/Foundation/JSONWriter.hpp>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
@@ -526,6 +528,11 @@ void RSkillServer::main(const Configuration& configuration, const MakeHandler& m
             watchTermination(run.terminator());
             run.wait();
         }
+        // The calls' tasks may still be taking their last steps: they end before the exit handlers destroy the
+        // statics they read.
+        Platform::Concurrency::ProgramEnd::cancelAllTasks();
+        (void)Platform::Concurrency::ProgramEnd::waitForRunningJobs(std::chrono::steady_clock::now() +
+                                                                    std::chrono::seconds(5));
         std::exit(0);
     }
     if (arguments == std::vector<std::string>{"manifest", "template"}) {

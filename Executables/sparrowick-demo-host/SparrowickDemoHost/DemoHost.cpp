@@ -17,10 +17,13 @@
 
 #include <RSkillContractCore/RSkillIdentity.hpp>
 
+#include <Platform/Concurrency/ProgramEnd.hpp>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <latch>
 #include <vector>
 
@@ -74,6 +77,11 @@ int DemoHost::serveWorker(int descriptor, const Log& log) const {
         server.start();
         ended.wait();
     }
+    // The calls' jobs may still be taking their last steps: they end before `main` returns into the exit handlers
+    // that destroy the statics they read.
+    Platform::Concurrency::ProgramEnd::cancelAllTasks();
+    (void)Platform::Concurrency::ProgramEnd::waitForRunningJobs(std::chrono::steady_clock::now() +
+                                                                std::chrono::seconds(5));
     return 0;
 }
 
