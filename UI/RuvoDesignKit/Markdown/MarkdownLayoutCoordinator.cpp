@@ -348,7 +348,8 @@ void MarkdownLayoutCoordinator::prepareLayout(double width) {
     if (debounce) {
         wait =
             Platform::Concurrency::Duration::milliseconds(static_cast<std::int64_t>(liveResizeDebounceSeconds * 1000));
-    } else if (installedLayout_ && lastLayoutTime_ > Platform::Concurrency::Duration::zero()) {
+    } else if (installedLayout_ && lastLayoutTime_ > Platform::Concurrency::Duration::zero() &&
+               content_.starts_with(installedLayout_->content())) {
         wait = lastLayoutTime_ * relayoutPauseFactor;
         preparation.followsContent = true;
     }

@@ -46,7 +46,7 @@ public:
     static constexpr double probeWidth = 2000;
     static constexpr double liveResizeDebounceSeconds = 0.15;
     static constexpr std::size_t rememberedWidthLimit = 6;
-    /// A long text that changes while a layout of it is on screen (a streaming reply's live tail) is laid out again
+    /// A long text that grows while a layout of it is on screen (a streaming reply's live tail) is laid out again
     /// only once this many times the last layout's time has passed, so its layouts take at most a third of the main
     /// thread however fast its pieces come; the layout then takes the text as it is by then.
     static constexpr int relayoutPauseFactor = 2;
