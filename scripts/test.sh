@@ -81,7 +81,8 @@ steps_of() {
 # with Clang, which compiles it in about half GCC's time.
 # Each writes build/<name>/built (its seconds) when done.
 later_builds() {
-    build_suite heapcheck "" "SparrowickDemoHostDesktopTests RuvoComponentsWidgetsTests all-benchmarks all-but-tests" \
+    build_suite heapcheck "" "SparrowickDemoHostDesktopTests SparrowickDemoHostDesktopX11Tests RuvoComponentsWidgetsTests \
+all-benchmarks all-but-tests" \
         -DRUVO_BUILD_BENCH=ON
     echo $((SECONDS - later_started)) >"$root/build/heapcheck/built"
     build_suite tsan thread all-tests -DCMAKE_CXX_COMPILER=clang++-19 -DRUVO_TSAN_ONLY=ON -DRUVO_BUILD_BENCH=OFF
