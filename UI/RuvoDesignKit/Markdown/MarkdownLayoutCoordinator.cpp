@@ -337,7 +337,7 @@ void MarkdownLayoutCoordinator::prepareLayout(double width) {
     std::weak_ptr<MarkdownLayoutCoordinator> weak = weak_from_this();
     // The toolkit's text objects may only be made and used on the main thread (its font engines belong to the
     // thread that loaded them): the layout is made on a later main-thread turn, so the size question still answers
-    // at once. Only a live resize's debounce waits elsewhere.
+    // at once. Only the waits before it, a live resize's debounce and a growing text's pause, run elsewhere.
     auto run = [weak, width, number] {
         if (const auto self = weak.lock()) {
             self->runPreparation(width, number);
