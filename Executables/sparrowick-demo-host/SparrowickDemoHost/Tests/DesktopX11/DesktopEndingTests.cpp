@@ -175,14 +175,18 @@ struct Scratch {
             const std::string text(*entry);
             const auto name = text.substr(0, text.find('='));
             if (!name.starts_with("RUVO_GATEWAY_") && !name.starts_with("XDG_") && name != "HOME" &&
-                name != "QT_QPA_PLATFORM") {
+                name != "QT_QPA_PLATFORM" && name != "DBUS_SESSION_BUS_ADDRESS") {
                 entries.push_back(text);
             }
         }
         for (const auto& entry : {"HOME=" + root.string(), "XDG_DATA_HOME=" + (root / "data").string(),
                                   "XDG_CONFIG_HOME=" + (root / "config").string(), "XDG_RUNTIME_DIR=" + root.string(),
                                   "RUVO_GATEWAY_BASE_URL=" + baseURL, std::string("RUVO_GATEWAY_API_KEY=sk-end"),
-                                  std::string("RUVO_SOUNDS=off"), "RUVO_TEST_MESSAGE=" + message}) {
+                                  std::string("RUVO_SOUNDS=off"), "RUVO_TEST_MESSAGE=" + message,
+                                  // A bus address that fails at once: without one the toolkit's bus library starts a
+                                  // session bus from one of its threads, and that forked child deadlocks in the
+                                  // heap-check allocator before it can exec.
+                                  "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (root / "no-session-bus").string()}) {
             entries.push_back(entry);
         }
         return entries;
