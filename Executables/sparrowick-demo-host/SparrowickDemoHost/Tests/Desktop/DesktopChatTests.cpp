@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -202,6 +203,65 @@ TEST(Desktop, TheFailureAppendedWhenTheStreamIsCutInAToolCallsArgumentsIsScrolle
         return reply.bubble->rect().contains(lastLine) &&
                reply.viewport->rect().contains(reply.bubble->mapTo(reply.viewport, lastLine));
     })) << OffscreenApplication::accessibleTree(*scene.window);
+}
+
+TEST(Desktop, ALongReplyScrolledUpAndDownIsDrawnAtEveryStep) {
+    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("long-reply")});
+    ASSERT_TRUE(scene.accept());
+    send(scene, QStringLiteral("tell me everything"));
+    // The whole reply (a 300-row table, a 400-line code block and a 2,000-character word) laid out on screen, its
+    // loading placeholder gone.
+    NewestReply reply;
+    ASSERT_TRUE(eventually([&] {
+        if (scene.shown(QStringLiteral("Ruvo.MessageActionBar")) == nullptr) {
+            return false;
+        }
+        reply = newestReply(scene);
+        if (!reply.bubble) {
+            return false;
+        }
+        const auto placeholders = reply.bubble->findChildren<QWidget*>();
+        if (std::ranges::any_of(placeholders, [&](const QWidget* widget) {
+                return widget->inherits("RuvoDesignKit::MarkdownLoadingPlaceholder") &&
+                       widget->isVisibleTo(reply.bubble);
+            })) {
+            return false;
+        }
+        const auto texts = textRects(*reply.bubble, *reply.bubble);
+        return std::ranges::any_of(texts, [](const QRect& text) { return text.height() > 10000; });
+    })) << OffscreenApplication::accessibleTree(*scene.window);
+    // The reply settles: its complete render replaces the streamed blocks, and the bubble's scroll range stays put
+    // for a second.
+    QAbstractScrollArea* area = nullptr;
+    int range = -1;
+    auto steadySince = std::chrono::steady_clock::now();
+    ASSERT_TRUE(eventually([&] {
+        reply = newestReply(scene);
+        area = reply.bubble ? reply.bubble->findChild<QAbstractScrollArea*>() : nullptr;
+        const bool loading =
+            reply.bubble && std::ranges::any_of(reply.bubble->findChildren<QWidget*>(), [&](auto* w) {
+                return w->inherits("RuvoDesignKit::MarkdownLoadingPlaceholder") && w->isVisibleTo(reply.bubble);
+            });
+        const int now = area ? area->verticalScrollBar()->maximum() : -1;
+        if (loading || now != range || now <= 0) {
+            range = now;
+            steadySince = std::chrono::steady_clock::now();
+            return false;
+        }
+        return std::chrono::steady_clock::now() - steadySince > std::chrono::seconds(1);
+    }));
+    // Thirty wheel notches up inside the reply, then ten down, the window drawn after each: every step reaches lines
+    // no earlier one drew.
+    QScrollBar& bar = *area->verticalScrollBar();
+    const int notch = 3 * bar.singleStep();
+    for (const int direction : {-1, 1}) {
+        for (int step = 0; step < (direction < 0 ? 30 : 10); ++step) {
+            bar.setValue(bar.value() + direction * notch);
+            OffscreenApplication::drain();
+            ASSERT_FALSE(scene.window->grab().isNull());
+        }
+    }
+    EXPECT_EQ(bar.value(), std::max(0, range - 20 * notch));
 }
 
 } // namespace
