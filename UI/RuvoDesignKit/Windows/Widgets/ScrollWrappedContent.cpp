@@ -152,8 +152,10 @@ void ScrollWrappedContent::accessoryMeasured() {
 }
 
 void ScrollWrappedContent::applyHeightLimit() {
+    // Set only when the rule's own limit moves, so an owner's narrower cap (a request cut on a whole line) stays.
     const int limit = int(std::floor(state_.heightLimit(isScrollable_.get())));
-    if (limit != maximumHeight()) {
+    if (limit != appliedLimit_) {
+        appliedLimit_ = limit;
         setMaximumHeight(limit);
         updateGeometry();
     }

@@ -47,6 +47,8 @@ private:
     QWidget* content_;
     QWidget* holder_;
     QWidget* bottomContent_;
+    /// The height limit last set from the rule; -1 before the first.
+    int appliedLimit_ = -1;
     bool followsEnd_ = false;
     bool atEnd_ = true;
 };
