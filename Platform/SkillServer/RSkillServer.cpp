@@ -18,6 +18,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -517,7 +518,8 @@ void surviveBrokenPipes() {
 
 void RSkillServer::main(const Configuration& configuration, const MakeHandler& makeHandler,
                         const std::vector<RSkillCommand>& extraCommands, const RenderTemplates& renderTemplates,
-                        const std::string& program, const std::vector<std::string>& arguments) {
+                        const std::string& program, const std::vector<std::string>& arguments,
+                        std::chrono::milliseconds workBound) {
     if (arguments == std::vector<std::string>{"--stdio"}) {
         auto handler = makeHandler(isValidationRun(std::getenv(validationVariable))
                                        ? std::optional<ValidationMode>(ValidationMode{})
@@ -531,8 +533,15 @@ void RSkillServer::main(const Configuration& configuration, const MakeHandler& m
         // The calls' tasks may still be taking their last steps: they end before the exit handlers destroy the
         // statics they read.
         Platform::Concurrency::ProgramEnd::cancelAllTasks();
-        (void)Platform::Concurrency::ProgramEnd::waitForRunningJobs(std::chrono::steady_clock::now() +
-                                                                    std::chrono::seconds(5));
+        if (!Platform::Concurrency::ProgramEnd::waitForRunningJobs(std::chrono::steady_clock::now() + workBound)) {
+            // Exiting would destroy the statics that work still reads: the process ends without its exit handlers.
+            std::ostringstream line;
+            line << program << ": work still running after " << std::chrono::duration<double>(workBound).count()
+                 << " s; ending without it\n";
+            writeAll(STDERR_FILENO, line.str());
+            std::fflush(nullptr);
+            ::_exit(0);
+        }
         std::exit(0);
     }
     if (arguments == std::vector<std::string>{"manifest", "template"}) {

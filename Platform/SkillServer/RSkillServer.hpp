@@ -13,6 +13,7 @@
 #include <Platform/Foundation/Bundle.hpp>
 #include <Platform/RSkillManifest/Manifest.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,15 +65,21 @@ struct RSkillServer {
                                                    std::optional<TrustedHostPolicy> trust, ErrorOutcome errorOutcome);
     };
 
+    /// How long the end of a "--stdio" run waits by default for the work its calls started.
+    static constexpr std::chrono::milliseconds workEndBound{5000};
+
     /// Runs the command line `arguments` (without the program path) and ends the process: "--stdio" serves until
     /// the agent host has gone or SIGTERM comes (a `Run`; a write to a closed standard output fails instead of
-    /// raising SIGPIPE), "manifest" "template" prints the rendered template and one line feed, an extra command
-    /// runs, anything else prints the usage line to standard error and exits with 1. `program` names the lines
-    /// written.
+    /// raising SIGPIPE), then cancels every task and gives the work still running `workBound` to end; work running
+    /// past it would read what the exit handlers destroy, so the process ends at once (`_exit`, status 0) after one
+    /// line on standard error. "manifest" "template" prints the rendered template and one line feed, an extra
+    /// command runs, anything else prints the usage line to standard error and exits with 1. `program` names the
+    /// lines written.
     [[noreturn]] static void main(const Configuration& configuration, const MakeHandler& makeHandler,
                                   const std::vector<RSkillCommand>& extraCommands,
                                   const RenderTemplates& renderTemplates, const std::string& program,
-                                  const std::vector<std::string>& arguments);
+                                  const std::vector<std::string>& arguments,
+                                  std::chrono::milliseconds workBound = workEndBound);
 
     /// True when `value` (of `validationVariable`, none when unset) selects a validation run.
     [[nodiscard]] static bool isValidationRun(const char* value) noexcept;

@@ -19,12 +19,19 @@
 
 #include <Platform/Concurrency/ProgramEnd.hpp>
 
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <latch>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
 #include <vector>
 
 namespace SparrowickDemoHost {
@@ -37,6 +44,77 @@ class AlwaysEnabled final : public CleanupLinkCore::BridgeEnablementProviding {
 public:
     bool isAccessEnabled() override { return true; }
 };
+
+extern "C" void ignoreBrokenPipe(int) {}
+
+/// A write to a pipe whose reader has gone fails (EPIPE) instead of ending the process. Caught rather than ignored,
+/// as the skill server does: an ignored signal would stay ignored in whatever this process starts.
+void surviveBrokenPipes() {
+    struct sigaction action {};
+    action.sa_handler = ignoreBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
+}
+
+/// SIGTERM, blocked in this thread and every thread it starts later, as a descriptor to read it from: the end
+/// comes to the serving thread instead of a handler interrupting whatever runs. It stays blocked: one more SIGTERM
+/// while the worker ends must not end it with the signal's status.
+class Termination {
+public:
+    Termination() {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGTERM);
+        ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+        descriptor_ = ::signalfd(-1, &signals, SFD_CLOEXEC);
+    }
+    ~Termination() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    Termination(const Termination&) = delete;
+    Termination& operator=(const Termination&) = delete;
+
+    [[nodiscard]] int descriptor() const noexcept { return descriptor_; }
+
+private:
+    int descriptor_ = -1;
+};
+
+/// Closes the descriptor it owns.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    [[nodiscard]] int get() const noexcept { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+/// Waits until SIGTERM comes or `closed` is signalled; true for SIGTERM.
+bool waitForEnd(const Termination& termination, int closed) {
+    pollfd watched[2] = {{termination.descriptor(), POLLIN, 0}, {closed, POLLIN, 0}};
+    while (::poll(watched, 2, -1) < 0 && errno == EINTR) {
+    }
+    return (watched[0].revents & POLLIN) != 0;
+}
+
+/// `duration` in seconds, as short as it goes: "5", "0.1".
+std::string seconds(std::chrono::milliseconds duration) {
+    std::ostringstream text;
+    text << std::chrono::duration<double>(duration).count();
+    return text.str();
+}
 
 } // namespace
 
@@ -51,9 +129,22 @@ std::shared_ptr<CleanupLinkCore::CapabilityBridgePort> DemoHost::capabilityPort(
 }
 
 int DemoHost::serveWorker(int descriptor, const Log& log) const {
+    return serveWorker(descriptor, capabilityPort(), log);
+}
+
+int DemoHost::serveWorker(int descriptor, std::shared_ptr<CleanupLinkCore::CapabilityBridgePort> port, const Log& log,
+                          std::chrono::milliseconds workBound) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode)) {
         log("descriptor " + std::to_string(descriptor) + " is not a socket");
+        return 1;
+    }
+    surviveBrokenPipes();
+    // Before any thread starts, so that every thread leaves SIGTERM to the descriptor.
+    const Termination termination;
+    const Descriptor closed(::eventfd(0, EFD_CLOEXEC));
+    if (termination.descriptor() < 0 || closed.get() < 0) {
+        log(std::string("cannot watch for the end: ") + std::strerror(errno));
         return 1;
     }
     const auto requirement = CodeCheck::CodeRequirement::make(
@@ -62,12 +153,12 @@ int DemoHost::serveWorker(int descriptor, const Log& log) const {
     // The skill server is the parent that started this worker: it must have made the socket pair, run the expected
     // program, and be the sender of every frame, so that no other process holding its end is served.
     const pid_t skillServer = ::getppid();
-    std::latch ended(1);
     {
         CleanupLinkCore::CleanupBridgeServer server(
             std::make_shared<CleanupLinkCore::SocketPairServerTransport>(
-                CleanupLinkCore::FrameChannel::make(descriptor), [&ended] { ended.count_down(); }),
-            capabilityPort(), std::make_shared<AlwaysEnabled>(), log,
+                CleanupLinkCore::FrameChannel::make(descriptor),
+                [closed = closed.get()] { (void)::eventfd_write(closed, 1); }),
+            std::move(port), std::make_shared<AlwaysEnabled>(), log,
             [descriptor, skillServer, requirement] {
                 return CodeCheck::failure(CodeCheck::CreatorOf{descriptor}, skillServer, requirement);
             },
@@ -75,13 +166,19 @@ int DemoHost::serveWorker(int descriptor, const Log& log) const {
                 return CodeCheck::failure(CodeCheck::SentBy{sender}, skillServer);
             });
         server.start();
-        ended.wait();
+        if (waitForEnd(termination, closed.get())) {
+            log("ending on TERM");
+        }
+        // The server's end closes the connection and cancels the calls.
     }
-    // The calls' jobs may still be taking their last steps: they end before `main` returns into the exit handlers
-    // that destroy the statics they read.
+    // Every task left stops at its next wait.
     Platform::Concurrency::ProgramEnd::cancelAllTasks();
-    (void)Platform::Concurrency::ProgramEnd::waitForRunningJobs(std::chrono::steady_clock::now() +
-                                                                std::chrono::seconds(5));
+    if (!Platform::Concurrency::ProgramEnd::waitForRunningJobs(std::chrono::steady_clock::now() + workBound)) {
+        // Returning would destroy the statics that work still reads: the process ends without its exit handlers.
+        log("work still running after " + seconds(workBound) + " s; ending without it");
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
     return 0;
 }
 

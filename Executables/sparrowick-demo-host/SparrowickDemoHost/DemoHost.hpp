@@ -6,6 +6,7 @@
 
 #include <CleanupLinkCore/Server/CapabilityBridgePort.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,10 +33,20 @@ public:
     /// What the bridge server hands each call to.
     [[nodiscard]] std::shared_ptr<CleanupLinkCore::CapabilityBridgePort> capabilityPort() const;
 
-    /// Serves the bridge on `descriptor`, which it owns from then on, until the skill server closes its end, and
-    /// answers the process's exit status. Calls are served only for a skill server that runs the expected program
-    /// as this user, and only from frames it sent itself; access is always enabled.
+    /// How long the worker's end waits for the calls' work by default.
+    static constexpr std::chrono::milliseconds workEndBound{5000};
+
+    /// Serves the bridge on `descriptor`, which it owns from then on, until the skill server closes its end or
+    /// SIGTERM comes, and answers the process's exit status. Calls are served only for a skill server that runs the
+    /// expected program as this user, and only from frames it sent itself; access is always enabled.
     [[nodiscard]] int serveWorker(int descriptor, const Log& log) const;
+    /// `serveWorker` with `port` serving the calls. At the end every task is cancelled and the calls' work gets
+    /// `workBound` to end; work still running then would read what the exit handlers destroy, so the process ends
+    /// at once (`_exit`, status 0) after one log line. A write to a pipe whose reader has gone (standard error,
+    /// which the log shares with the agent host) fails instead of ending the process. Blocks SIGTERM for good in the
+    /// calling thread and the threads it starts: call it before any other thread starts.
+    [[nodiscard]] static int serveWorker(int descriptor, std::shared_ptr<CleanupLinkCore::CapabilityBridgePort> port,
+                                         const Log& log, std::chrono::milliseconds workBound = workEndBound);
 
     /// The skill server the peer check expects: "sparrowick-rskill" in the folder of this program's file; empty,
     /// and so refusing every peer, when that file cannot be told.

@@ -1,12 +1,13 @@
 #include <SparrowickRSkill/WorkerProcess.hpp>
 
+#include <Platform/Concurrency/SpareThreads.hpp>
+
 #include <pthread.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <thread>
 
 namespace SparrowickRSkill {
 
@@ -14,11 +15,16 @@ WorkerProcess::WorkerProcess(pid_t pid, Log log, SendSignal sendSignal)
     : pid_(pid), log_(std::move(log)), sendSignal_(std::move(sendSignal)) {}
 
 void WorkerProcess::startReaper() {
-    std::thread([self = shared_from_this()] {
+    // A job of the runtime's, which the skill server's end waits for: the reaper logs once the worker has gone.
+    Platform::Concurrency::detail::runOnSpareThread([self = shared_from_this()] {
+        // A spare thread goes back to its pool under the name it came with.
+        char previous[16] = {};
+        (void)pthread_getname_np(pthread_self(), previous, sizeof previous);
         const std::string name(reaperThreadName.substr(0, 15));
         pthread_setname_np(pthread_self(), name.c_str());
         self->reap();
-    }).detach();
+        pthread_setname_np(pthread_self(), previous);
+    });
 }
 
 void WorkerProcess::reap() {

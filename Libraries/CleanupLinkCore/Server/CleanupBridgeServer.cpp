@@ -370,10 +370,11 @@ private:
             if (tasks_.erase(id) == 0) {
                 return;
             }
-            log_("bridge: invoke " + id.uuidString() + " served");
             outbox->queue(std::move(message));
         }
         outbox->flush();
+        // Only once the result is on its way: a log that blocks or fails must not hold back or lose finished work.
+        log_("bridge: invoke " + id.uuidString() + " served");
     }
 
     bool ask(const UUID& id, const BridgeQuestion& question, const OutboxRef& outbox) {

@@ -164,6 +164,37 @@ TEST(CleanupBridgeServer, ARepeatedIdIsIgnoredWhileItsRequestRuns) {
     EXPECT_EQ(fixture.port->calls().size(), 2U);
 }
 
+// A worker's log shares the agent host's standard error: a write to it may block while the pipe is full, or end
+// the process, so a finished call's result must not wait behind its line.
+TEST(CleanupBridgeServer, AResultGoesOutBeforeItsServedLine) {
+    const std::string servedLine = "bridge: invoke " + firstText + " served";
+    Recorder log;
+    Recorder received;
+    Latch logReleased;
+    const Link link = inMemoryLink();
+    CleanupBridgeServer server(
+        link.server, std::make_shared<FakeCapabilityBridgePort>(), std::make_shared<FakeBridgeEnablementProvider>(),
+        [&](const std::string& line) {
+            if (line == servedLine) {
+                logReleased.wait();
+            }
+            log.event(line);
+        },
+        [] { return std::nullopt; }, nullptr, std::make_shared<Platform::Concurrency::ManualClock>());
+    server.start();
+    ASSERT_TRUE(link.client->connect([&](std::string payload) { received.frame(std::move(payload)); }, [] {}));
+    ASSERT_TRUE(
+        log.waitUntil([](const auto&, const auto& lines) { return contains(lines, "bridge: client connected"); }));
+    ASSERT_TRUE(link.client->send(
+        BridgeMessage(BridgeMessage::Request{first, CleanupBridgeCall::invoke("scan_junk", JSONObject{})}).encode()));
+
+    const bool answered = received.waitForFrames(1);
+    logReleased.open();
+    ASSERT_TRUE(answered) << "the result waited for the log";
+    EXPECT_EQ(BridgeMessage::decode(received.frames()[0]), served(first, "ok scan_junk"));
+    EXPECT_TRUE(log.waitUntil([&](const auto&, const auto& lines) { return contains(lines, servedLine); }));
+}
+
 TEST(CleanupBridgeServer, RefusedCalls) {
     struct Case {
         const char* name;

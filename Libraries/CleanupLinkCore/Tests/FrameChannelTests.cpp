@@ -3,11 +3,15 @@
 #include <CleanupLinkCore/Transport/FrameChannel.hpp>
 #include <CleanupLinkCore/Transport/FrameReading.hpp>
 
+#include <Platform/Concurrency/ProgramEnd.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <set>
@@ -425,6 +429,45 @@ TEST(FrameChannel, AHandlerThatHandsTheReadingOverRunsOnWhileTheNextFramesArrive
     EXPECT_EQ(recorder.frames().size(), 3U);
     EXPECT_EQ(recorder.events(), std::vector<std::string>{"closed"});
     waitForReadersToEnd(channel);
+}
+
+/// The channel's readers in a process of its own, whose exit status says whether the checks held: the program's
+/// count of running jobs is the process's.
+void countReadersAndTheWorkAHandlerKeeps() {
+    SocketPair pair;
+    auto channel = FrameChannel::make(pair.local);
+    Recorder recorder;
+    Testing::Latch keeping;
+    Testing::Latch release;
+    channel->startReading(
+        [&](std::string) {
+            if (channel->handOverReading()) {
+                keeping.open();
+                release.wait();
+            }
+        },
+        [&recorder] { recorder.event("closed"); });
+    EXPECT_TRUE(eventually([] { return Platform::Concurrency::ProgramEnd::runningJobs() == 1; }))
+        << "the reader, waiting for a frame";
+    const std::string frame = makeFrame("call");
+    ASSERT_EQ(::write(pair.peer, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    keeping.wait();
+    ::close(pair.peer);
+    ASSERT_TRUE(recorder.waitForEvents(1));
+    // The reader that took over has ended; the work kept on the first one still counts.
+    EXPECT_TRUE(eventually([] { return Platform::Concurrency::ProgramEnd::runningJobs() <= 1; }));
+    EXPECT_EQ(Platform::Concurrency::ProgramEnd::runningJobs(), 1U);
+    release.open();
+    EXPECT_TRUE(Platform::Concurrency::ProgramEnd::waitForRunningJobs(std::chrono::steady_clock::now() +
+                                                                      std::chrono::seconds(30)));
+    std::exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+// A program's end waits for the jobs of the runtime's threads: a handler's work on a reader that is no job would
+// run on into the exit handlers.
+TEST(FrameChannel, ItsReadersAndTheWorkAHandlerKeepsCountAsRunningJobs) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(countReadersAndTheWorkAHandlerKeeps(), testing::ExitedWithCode(0), "");
 }
 
 // A write that fails after part of the frame went out closes the channel: the peer could not find the next frame.

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include <pthread.h>
@@ -58,7 +57,7 @@ void FrameChannel::startReading(SentPayloadHandler onFrame, std::function<void()
         return;
     }
     source_ = std::make_unique<DescriptorByteSource>(descriptor_);
-    startReadingThread(std::make_shared<const Handlers>(Handlers{std::move(onFrame), std::move(onClosed)}), false);
+    startReadingThread(std::make_shared<const Handlers>(Handlers{std::move(onFrame), std::move(onClosed)}));
 }
 
 /// The reading that the current thread does, for `handOverReading`.
@@ -70,7 +69,7 @@ struct FrameChannel::ReadingTurn {
 
 thread_local FrameChannel::ReadingTurn* FrameChannel::currentTurn_ = nullptr;
 
-void FrameChannel::startReadingThread(std::shared_ptr<const Handlers> handlers, bool spare) {
+void FrameChannel::startReadingThread(std::shared_ptr<const Handlers> handlers) {
     auto job = [self = shared_from_this(), handlers = std::move(handlers)] {
         // A spare thread goes back to its pool under the name it came with.
         char previous[16] = {};
@@ -80,12 +79,10 @@ void FrameChannel::startReadingThread(std::shared_ptr<const Handlers> handlers, 
         self->readLoop(handlers);
         pthread_setname_np(pthread_self(), previous);
     };
-    if (spare) {
-        // Usually one that ended a turn of reading a moment ago and is polling for work.
-        Platform::Concurrency::detail::runOnSpareThread(std::move(job));
-    } else {
-        std::thread(std::move(job)).detach();
-    }
+    // A job of the runtime's, which a program's end waits for: frame handlers run on it, and so may a call that a
+    // handler kept once it handed the reading over. A later turn usually finds a thread that ended a turn of
+    // reading a moment ago and is polling for work.
+    Platform::Concurrency::detail::runOnSpareThread(std::move(job));
 }
 
 bool FrameChannel::handOverReading() {
@@ -95,7 +92,7 @@ bool FrameChannel::handOverReading() {
     }
     if (!turn->handedOver) {
         turn->handedOver = true;
-        startReadingThread(*turn->handlers, true);
+        startReadingThread(*turn->handlers);
     }
     return true;
 }

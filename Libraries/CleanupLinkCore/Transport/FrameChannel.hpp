@@ -21,7 +21,8 @@ namespace CleanupLinkCore {
 /// Frames over one stream socket that the channel owns: a reader thread of its own delivers payloads, and any
 /// thread may send whole frames. Held by `std::shared_ptr`; a reading channel stays alive until its reader ends.
 /// One thread reads at a time; a frame handler may pass the reading on to another thread (`handOverReading`) and
-/// go on with its own work.
+/// go on with its own work. Each turn of reading, with the work a handler goes on with, is a job of the concurrency
+/// runtime's threads, which a program's end waits for.
 ///
 /// Lock order: `descriptorLock_`, then the state lock; no callback runs under either.
 class FrameChannel final : public std::enable_shared_from_this<FrameChannel> {
@@ -85,7 +86,7 @@ private:
     /// Reads and delivers frames until the stream ends, when it closes and reports, or until a handler hands the
     /// reading over. `source_` belongs to the thread in this loop.
     void readLoop(const std::shared_ptr<const Handlers>& handlers);
-    void startReadingThread(std::shared_ptr<const Handlers> handlers, bool spare);
+    void startReadingThread(std::shared_ptr<const Handlers> handlers);
     /// Marks the channel closed and shuts down (reading) or closes (idle) the descriptor; `descriptorLock_` is held.
     void closeHoldingDescriptorLock();
 

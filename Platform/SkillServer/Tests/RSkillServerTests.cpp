@@ -6,6 +6,7 @@
 
 #include <Platform/Concurrency/AsyncThrowingStream.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Concurrency/Task.hpp>
 #include <Platform/Concurrency/Wait.hpp>
 
 #include <Platform/Foundation/JSONEncoder.hpp>
@@ -14,11 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <limits>
 #include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Platform::SkillServer;
 using Platform::Foundation::JSONObject;
@@ -501,4 +509,53 @@ TEST(RSkillServerRun, ACheckOfWorkStillStartingHoldsUpNeitherTheEndOfTheCallsNor
         EXPECT_EQ(work->endings(), std::vector<double>{2.0});
         EXPECT_EQ(pipes->written().size(), terminated ? 1u : 2u);
     }
+}
+
+namespace {
+
+std::atomic<bool> heldPastTheEnd = false;
+std::latch exitHandlersRan(1);
+std::latch lateReadDone(1);
+
+/// Made before `lateRead`, so destroyed after it: lets work held past the end go on, and waits for its read.
+struct ReleasedAtExit {
+    ~ReleasedAtExit() {
+        if (heldPastTheEnd) {
+            exitHandlersRan.count_down();
+            lateReadDone.wait();
+        }
+    }
+} releasedAtExit;
+
+/// A static that work still running at exit reads: a long text, whose buffer its destruction frees.
+const std::string lateRead(256, 'x');
+
+/// Serves an input that ends at once, with a handler whose making started work that holds on until the exit
+/// handlers have run, whatever cancels it.
+[[noreturn]] void serveWithWorkHeldPastTheEnd() {
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::dup2(nothing, STDIN_FILENO);
+    const auto makeHandler = [](std::optional<ValidationMode>) -> std::shared_ptr<const RSkillToolHandling> {
+        heldPastTheEnd = true;
+        (void)Platform::Concurrency::Task<void>::detached([] {
+            exitHandlersRan.wait();
+            const auto read = std::count(lateRead.begin(), lateRead.end(), 'x');
+            lateReadDone.count_down();
+            (void)read;
+        });
+        return std::make_shared<EchoHandling>();
+    };
+    RSkillServer::main(
+        configuration(), makeHandler, {}, [] { return std::string(); }, "rskill-test", {"--stdio"},
+        std::chrono::milliseconds(100));
+}
+
+} // namespace
+
+// Work still running when the wait for it ends would read what the exit handlers destroy: the process ends without
+// them, with one line and the status it would have had.
+TEST(RSkillServerMain, WorkRunningPastItsWaitEndsTheProcessWithoutItsExitHandlers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(serveWithWorkHeldPastTheEnd(), testing::ExitedWithCode(0),
+                "rskill-test: work still running after 0.1 s; ending without it\n");
 }

@@ -1,0 +1,82 @@
+// The demo host's worker with a port whose every call holds on in its handler, the way a long clean does, after one
+// progress report (held-call-worker <work> <the worker's command line>). The work "until cancelled" ends its call
+// once it is cancelled; "past the end" holds on until the exit handlers have run and then reads a static they have
+// destroyed, which AddressSanitizer reports. Work that cannot end gets a short wait, since it never ends before the
+// exit handlers run.
+#include <SparrowickDemoHost/DemoHost.hpp>
+#include <SparrowickDemoHost/DemoHostCommandLine.hpp>
+
+#include <CleanupLinkCore/Testing/FakeCapabilityBridgePort.hpp>
+
+#include <Platform/Concurrency/Wait.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <latch>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using CleanupLinkCore::BridgeInvocationResult;
+using CleanupLinkCore::Testing::FakeCapabilityBridgePort;
+
+std::atomic<bool> heldPastTheEnd = false;
+std::latch exitHandlersRan(1);
+std::latch lateReadDone(1);
+
+/// Made before `lateRead`, so destroyed after it: lets a call held past the end go on, and waits for its read.
+struct ReleasedAtExit {
+    ~ReleasedAtExit() {
+        if (heldPastTheEnd) {
+            exitHandlersRan.count_down();
+            lateReadDone.wait();
+        }
+    }
+} releasedAtExit;
+
+/// A static that work still running at exit reads: a long text, whose buffer its destruction frees.
+const std::string lateRead(256, 'x');
+
+BridgeInvocationResult holdUntilCancelled() {
+    std::mutex mutex;
+    std::condition_variable_any never;
+    std::unique_lock lock(mutex);
+    (void)Platform::Concurrency::waitUnlessCancelled(never, lock, [] { return false; });
+    return BridgeInvocationResult("cancelled", nullptr, false);
+}
+
+BridgeInvocationResult holdPastTheEnd() {
+    heldPastTheEnd = true;
+    exitHandlersRan.wait();
+    const auto read = std::count(lateRead.begin(), lateRead.end(), 'x');
+    lateReadDone.count_down();
+    return BridgeInvocationResult("read " + std::to_string(read), nullptr, false);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using SparrowickDemoHost::DemoHost;
+    if (argc < 2) {
+        return 2;
+    }
+    const bool pastTheEnd = std::string_view(argv[1]) == "past the end";
+    const auto descriptor =
+        SparrowickDemoHost::DemoHostCommandLine::workerDescriptor(std::vector<std::string>(argv + 2, argv + argc));
+    if (!descriptor) {
+        return 2;
+    }
+    auto port =
+        std::make_shared<FakeCapabilityBridgePort>([pastTheEnd](const auto&, const auto& progress, const auto&) {
+            progress(0.5, "holding");
+            return pastTheEnd ? holdPastTheEnd() : holdUntilCancelled();
+        });
+    return DemoHost::serveWorker(*descriptor, std::move(port), &DemoHost::log,
+                                 pastTheEnd ? std::chrono::milliseconds(100) : DemoHost::workEndBound);
+}
