@@ -1,8 +1,8 @@
 // The demo host's worker with a port whose every call holds on in its handler, the way a long clean does, after one
 // progress report (held-call-worker <work> <the worker's command line>). The work "until cancelled" ends its call
 // once it is cancelled; "past the end" holds on until the exit handlers have run and then reads a static they have
-// destroyed, which AddressSanitizer reports. Work that cannot end gets a short wait, since it never ends before the
-// exit handlers run.
+// destroyed, which AddressSanitizer reports. The wait for the calls' work is short for work that cannot end before
+// the exit handlers run, and long for work that ends when cancelled, so that neither depends on the machine's pace.
 #include <SparrowickDemoHost/DemoHost.hpp>
 #include <SparrowickDemoHost/DemoHostCommandLine.hpp>
 
@@ -78,5 +78,5 @@ int main(int argc, char** argv) {
             return pastTheEnd ? holdPastTheEnd() : holdUntilCancelled();
         });
     return DemoHost::serveWorker(*descriptor, std::move(port), &DemoHost::log,
-                                 pastTheEnd ? std::chrono::milliseconds(100) : DemoHost::workEndBound);
+                                 pastTheEnd ? std::chrono::milliseconds(100) : std::chrono::minutes(10));
 }
