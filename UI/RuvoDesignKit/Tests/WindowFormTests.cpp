@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace RuvoDesignKit {
 namespace {
@@ -155,6 +156,72 @@ TEST(ScrollWrapState, ContentThatDoesNotOverflowGetsTheAccessorysPaddingOnTopOfT
     EXPECT_FALSE(state.overflows(190));
     EXPECT_EQ(state.heightLimit(false), 256);
     EXPECT_EQ(state.heightLimit(true), 200);
+}
+
+/// A scroll bar over the state, as the toolkit drives it: a new range is offered to the state first, and an offset
+/// past a shrunk range is then cut to it, which counts as a move.
+struct ScrolledContent {
+    explicit ScrolledContent(bool follows) { state.setFollowsEnd(follows); }
+    void range(double newEnd) {
+        end = newEnd;
+        if (const auto target = state.rangeChanged(offset, end)) {
+            offset = *target;
+        }
+        if (offset > end) {
+            offset = end;
+            state.readerMoved(offset, end);
+        }
+    }
+    void scroll(double to) {
+        offset = to;
+        state.readerMoved(offset, end);
+    }
+
+    ScrollWrapState state{200};
+    double offset = 0;
+    double end = 0;
+};
+
+TEST(ScrollWrapState, FollowsAStreamingEndAndKeepsARestoredPlaceUntilTheReaderScrolls) {
+    // Negative steps scroll to their magnitude; the others are new range ends.
+    struct Case {
+        const char* name;
+        bool follows;
+        std::optional<ScrollPlace> restored;
+        std::vector<double> steps;
+        double offset;
+        ScrollPlace place;
+    };
+    const Case cases[] = {
+        {"streaming from its start", true, std::nullopt, {0, 300, 600}, 600, {600, true}},
+        {"scrolled away while streaming", true, std::nullopt, {300, -100, 600}, 100, {100, false}},
+        {"back at the end while streaming", true, std::nullopt, {300, -100, 600, -600, 900}, 900, {900, true}},
+        {"finished, opening at its top", false, std::nullopt, {300, 600}, 0, {0, false}},
+        {"finished content that fits", false, std::nullopt, {0}, 0, {0, false}},
+        {"restored while the content is short", false, ScrollPlace{400, false}, {100, 300}, 300, {400, false}},
+        {"restored and reached", false, ScrollPlace{400, false}, {100, 600, 900}, 400, {400, false}},
+        {"restored, then scrolled", false, ScrollPlace{400, false}, {100, -50, 600}, 50, {50, false}},
+        {"restored, then cut by a shrinking range", false, ScrollPlace{400, false}, {600, 200, 900}, 200, {200, false}},
+        {"restored away from a streaming end", true, ScrollPlace{400, false}, {0, 600, 900}, 400, {400, false}},
+        {"restored at the top of a streaming reply", true, ScrollPlace{0, false}, {0, 600}, 0, {0, false}},
+        {"restored at the end of a finished reply", false, ScrollPlace{250, true}, {0, 300, 600}, 600, {600, true}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ScrolledContent content(test.follows);
+        if (test.restored) {
+            content.state.restore(*test.restored);
+        }
+        for (const double step : test.steps) {
+            if (step < 0) {
+                content.scroll(-step);
+            } else {
+                content.range(step);
+            }
+        }
+        EXPECT_EQ(content.offset, test.offset);
+        EXPECT_EQ(content.state.place(content.offset, content.end), test.place);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace RuvoDesignKit {
@@ -39,6 +40,42 @@ bool ScrollWrapState::bottomContentMeasured(double height) {
     }
     bottomContentHeight_ = height;
     return true;
+}
+
+void ScrollWrapState::restore(ScrollPlace place) {
+    heldOffset_.reset();
+    atEnd_ = place.atEnd;
+    if (place.atEnd) {
+        followsEnd_ = true;
+    } else if (place.offset > 0) {
+        heldOffset_ = place.offset;
+    }
+}
+
+ScrollPlace ScrollWrapState::place(double offset, double end) const {
+    if (heldOffset_) {
+        return {*heldOffset_, false};
+    }
+    // Content that fits has no end to keep unless it is followed: a reply that fits as it streams still grows.
+    return {offset, followsEnd_ ? atEnd_ : end > 0 && offset >= end};
+}
+
+void ScrollWrapState::readerMoved(double offset, double end) {
+    heldOffset_.reset();
+    atEnd_ = offset >= end;
+}
+
+std::optional<double> ScrollWrapState::rangeChanged(double offset, double end) {
+    std::optional<double> target;
+    if (heldOffset_) {
+        target = std::min(*heldOffset_, end);
+        if (end >= *heldOffset_) {
+            heldOffset_.reset();
+        }
+    } else if (followsEnd_ && atEnd_) {
+        target = end;
+    }
+    return target == offset ? std::nullopt : target;
 }
 
 } // namespace RuvoDesignKit

@@ -56,8 +56,17 @@ public:
     virtual void reportContentLayout(const DynamicWindowContentCalculator::ContentLayout& layout) = 0;
 };
 
-/// The rules of `ScrollWrappedContent`, without the toolkit: when the content overflows and how much room the
-/// bottom accessory claims.
+/// Where a reader is in content that scrolls: at its end, or at an offset from its top, in points.
+struct ScrollPlace {
+    double offset = 0;
+    bool atEnd = false;
+
+    friend bool operator==(const ScrollPlace&, const ScrollPlace&) = default;
+};
+
+/// The rules of `ScrollWrappedContent`, without the toolkit: when the content overflows, how much room the bottom
+/// accessory claims, and where the reader is kept as the content changes size. Ranges are given by their end, the
+/// largest offset (0 while nothing scrolls).
 class ScrollWrapState {
 public:
     /// The margin below the limit past which content counts as overflowing.
@@ -92,9 +101,25 @@ public:
         return scrollable ? maxAllowedHeight_ : maxAllowedHeight_ + bottomPadding();
     }
 
+    /// While on, content that grows keeps a reader who is at its end there. A reader starts at the end, so content
+    /// that follows from its start (a streaming reply) shows its newest line; one that does not shows its top.
+    void setFollowsEnd(bool follows) { followsEnd_ = follows; }
+    /// Puts the reader back at `place` (taken from a view this one replaces) until they scroll: at the end, which is
+    /// then followed, or at the offset, held while the content is still too short to reach it.
+    void restore(ScrollPlace place);
+    /// The reader's place with `offset` shown.
+    [[nodiscard]] ScrollPlace place(double offset, double end) const;
+    /// The reader scrolled to `offset`, or the toolkit moved them there for a range that shrank.
+    void readerMoved(double offset, double end);
+    /// The offset to show now that the range ends at `end` with `offset` shown; none to leave it.
+    [[nodiscard]] std::optional<double> rangeChanged(double offset, double end);
+
 private:
     double maxAllowedHeight_;
     double bottomContentHeight_ = 0;
+    bool followsEnd_ = false;
+    bool atEnd_ = true;
+    std::optional<double> heldOffset_;
 };
 
 } // namespace RuvoDesignKit

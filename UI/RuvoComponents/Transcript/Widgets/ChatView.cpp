@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace RuvoComponents {
 
@@ -101,6 +102,11 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
     setWidgetResizable(false);
     viewport()->setAutoFillBackground(false);
     viewport()->installEventFilter(this);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!isLayingOut_) {
+            fromBottom_ = verticalScrollBar()->maximum() - value;
+        }
+    });
     auto* column = new QWidget;
     setWidget(column);
     // After `setWidget`, which turns filling on: the transcript lies on whatever the window draws behind it.
@@ -188,7 +194,9 @@ bool ChatView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChatView::resizeEvent(QResizeEvent* event) {
+    const bool wasLayingOut = std::exchange(isLayingOut_, true);
     QScrollArea::resizeEvent(event);
+    isLayingOut_ = wasLayingOut;
     layoutRows();
 }
 
@@ -390,7 +398,7 @@ void ChatView::layoutRows() {
     // The list rests at its bottom: short content sits at the bottom of the viewport, and a growing one keeps its
     // distance from the bottom edge.
     QScrollBar* bar = verticalScrollBar();
-    const int fromBottom = bar->maximum() - bar->value();
+    const bool wasLayingOut = std::exchange(isLayingOut_, true);
     const int contentHeight = std::max(viewport()->height(), static_cast<int>(std::ceil(total + topContentInset_)));
     column->resize(std::max(viewport()->width(), width), contentHeight);
     const double base = contentHeight - total;
@@ -398,7 +406,9 @@ void ChatView::layoutRows() {
     for (const auto& row : placed) {
         row.widget->move(x - (row.width - width) / 2, static_cast<int>(std::lround(base + row.y)));
     }
-    bar->setValue(bar->maximum() - fromBottom);
+    bar->setValue(bar->maximum() - fromBottom_);
+    fromBottom_ = bar->maximum() - bar->value();
+    isLayingOut_ = wasLayingOut;
     bar->setEnabled(!viewModel_->isScrollingDisabled().get());
 
     if (mask_) {

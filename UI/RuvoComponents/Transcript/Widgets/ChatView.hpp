@@ -96,6 +96,11 @@ private:
     QPointer<QVariantAnimation> scroll_;
     bool isCompanion_ = true;
     bool relayoutPending_ = false;
+    /// How far above the bottom the reader is. Only a scroll moves it: a viewport that gets shorter widens the range
+    /// under an unchanged offset, which would hide the bottom rows if it were read from the bar.
+    int fromBottom_ = 0;
+    /// Set while the stack is laid out, whose own moves of the offset keep `fromBottom_`.
+    bool isLayingOut_ = false;
 };
 
 } // namespace RuvoComponents

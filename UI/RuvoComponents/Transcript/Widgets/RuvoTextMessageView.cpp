@@ -14,14 +14,15 @@
 
 #include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
 
+#include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
-#include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace RuvoComponents {
 
@@ -96,9 +97,7 @@ RuvoTextMessageView::RuvoTextMessageView(std::shared_ptr<RuvoTextMessageViewMode
     column->setSpacing(0);
     column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     refresh();
-    // Tracks what the tree is made from; the tree itself is built outside the tracking.
-    Platform::Views::observeChanges(
-        *this, [this] { (void)currentShape(); }, [this] { refresh(); });
+    observe();
 }
 
 RuvoTextMessageView::~RuvoTextMessageView() = default;
@@ -110,8 +109,31 @@ double RuvoTextMessageView::maxBubbleHeight() const {
 bool RuvoTextMessageView::event(QEvent* event) {
     if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
         refresh();
+        // The new environment may bring inputs the tracking never read: the votes' form once votes are offered,
+        // the calculator's limit once one is placed above.
+        observe();
     }
     return QWidget::event(event);
+}
+
+void RuvoTextMessageView::observe() {
+    // Tracks what the tree is made from; the tree itself is built outside the tracking. Only the newest tracking
+    // counts.
+    const std::uint64_t generation = ++tracking_;
+    const QPointer<RuvoTextMessageView> alive(this);
+    const auto again = [alive, generation] {
+        if (alive && alive->tracking_ == generation) {
+            alive->refresh();
+            alive->observe();
+        }
+    };
+    // The change may come inside a model's write: the tree is built again in a later pass.
+    const auto changed = [alive, again] {
+        if (alive) {
+            QMetaObject::invokeMethod(alive.data(), again, Qt::QueuedConnection);
+        }
+    };
+    Platform::Concurrency::withObservationTracking([this] { (void)currentShape(); }, changed);
 }
 
 RuvoTextMessageView::Shape RuvoTextMessageView::currentShape() {
@@ -147,6 +169,12 @@ void RuvoTextMessageView::refresh() {
 
 void RuvoTextMessageView::rebuild(const Shape& shape) {
     auto* column = static_cast<QVBoxLayout*>(layout());
+    // The reader's place in the bubble this tree replaces: a vote, the settled text or a new limit keeps it.
+    std::optional<RuvoDesignKit::ScrollPlace> place;
+    if (scroll_) {
+        place = scroll_->place();
+        scroll_ = nullptr;
+    }
     while (QLayoutItem* item = column->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -170,8 +198,13 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
     }
     auto* scroll = new RuvoDesignKit::ScrollWrappedContent(shape.maxHeight, viewModel_->isExpandableBinding(),
                                                            textContent, barContent);
-    // A capped reply shows its newest lines as they stream in and the failure a turn appends to it.
-    scroll->setFollowsEnd(true);
+    // A capped reply shows its newest lines as they stream in, and the failure a turn appends to it while the reader
+    // stays at its end; a finished one opens at its top.
+    scroll->setFollowsEnd(!viewModel_->isFinished().get());
+    if (place) {
+        scroll->restorePlace(*place);
+    }
+    scroll_ = scroll;
     if (metrics.backgroundCornerRadius) {
         auto* frame = new RuvoDesignKit::SurfaceFrame(scroll);
         frame->setBackgroundStyle(RuvoDesignKit::BackgroundMaterialType::ruvoMessage, *metrics.backgroundCornerRadius,

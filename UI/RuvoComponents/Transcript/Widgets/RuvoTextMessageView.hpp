@@ -6,9 +6,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace RuvoDesignKit {
+class ScrollWrappedContent;
+}
 
 namespace RuvoComponents {
 
@@ -58,7 +63,10 @@ private:
     RuvoTextMessageViewOptions options_;
     std::unique_ptr<Shape> shape_;
     bool isRebuilding_ = false;
+    /// The generation of the newest observation tracking.
+    std::uint64_t tracking_ = 0;
     QWidget* bubble_ = nullptr;
+    RuvoDesignKit::ScrollWrappedContent* scroll_ = nullptr;
     StreamingTypewriterView* text_ = nullptr;
     RuvoMessageActionBarView* actionBar_ = nullptr;
     QPointer<QWidget> feedbackForm_;

@@ -5,6 +5,7 @@
 #include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
 #include <RuvoComponents/Transcript/Widgets/ClassicWindowBackgroundView.hpp>
 #include <RuvoComponents/Transcript/Widgets/ClearChatButton.hpp>
+#include <RuvoComponents/Transcript/Widgets/ReplyVoteButton.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoMessageActionBarView.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
 
@@ -20,6 +21,7 @@
 
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -72,16 +75,21 @@ public:
     int created = 0;
 };
 
-/// A chat view in a window of the given form and size, over a mock history.
+/// A chat view in a window of the given form and size, over a mock history; `prepare` sets the window's environment
+/// before the view is made.
 struct ChatWindow {
-    ChatWindow(WindowForm form, std::vector<ChatUIMessage> history, QSize size = QSize(500, 300))
+    ChatWindow(WindowForm form, std::vector<ChatUIMessage> history, QSize size = QSize(500, 300),
+               ChatViewModel::Callbacks callbacks = {}, const std::function<void(QWidget&)>& prepare = {})
         : provider(std::make_shared<ChatHistoryProviderMock>(std::move(history))) {
         auto canClearParts = pc::AsyncStream<bool>::makeStream();
         canClear = canClearParts.continuation;
         model = ChatViewModel::make(
             ChatTrackerType::ChatID(UUID::random()), provider, tracker, std::move(canClearParts.stream),
-            [this] { ++clears; }, std::nullopt, std::nullopt, pc::Duration::seconds(1.0), {}, clock);
+            [this] { ++clears; }, std::nullopt, std::nullopt, pc::Duration::seconds(1.0), std::move(callbacks), clock);
         RuvoDesignKit::setWindowForm(window, form);
+        if (prepare) {
+            prepare(window);
+        }
         window.resize(size);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -502,6 +510,66 @@ TEST(ChatView, ALongFinishedReplyScrolledToItsTopAndBackIsDrawnAtEveryStep) {
             drawAt(*bar, value);
         }
         drawAt(*bar, end);
+    }
+}
+
+QRect rectIn(const QWidget& inner, const QWidget& outer) {
+    return {inner.mapTo(&outer, QPoint(0, 0)), inner.size()};
+}
+
+TEST(ChatView, AVoteAndAShorterWindowKeepTheReadersPlaceInACappedReplyAndItsActionsInView) {
+    const auto message =
+        ChatUIMessage::ruvoReplyTextMessage(turn(1), TextStatus::finished(paragraphs(30)), std::nullopt);
+    for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
+        SCOPED_TRACE(form.isClassic() ? "classic" : "companion");
+        ChatViewModel::Callbacks callbacks;
+        std::vector<RuvoDomain::ReplyFeedback> votes;
+        callbacks.onReplyFeedback = [&](const TurnID&, const RuvoDomain::ReplyFeedback& vote) {
+            votes.push_back(vote);
+        };
+        // The host's window: a limit of half its largest height, which follows the window's height.
+        const auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
+            RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout{}, 1000);
+        ChatWindow chat(form, {userRequest("a", 1), message}, QSize(900, 700), std::move(callbacks),
+                        [&](QWidget& window) {
+                            Platform::Views::setEnvironmentValue(window, ShowsReplyFeedbackKey::key, true);
+                            Platform::Views::setEnvironmentValue(
+                                window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key, calculator);
+                        });
+        const auto view = [&] {
+            auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(chat.view->rowWidget(message.id()));
+            return wrapper ? dynamic_cast<RuvoTextMessageView*>(wrapper->messageView()) : nullptr;
+        };
+        const auto bubble = [&]() -> QScrollBar* {
+            auto* shown = view();
+            auto* area = shown ? shown->findChild<RuvoDesignKit::ScrollWrappedContent*>() : nullptr;
+            return area ? area->verticalScrollBar() : nullptr;
+        };
+        waitFor([&] { return view() && view()->actionBar() && bubble() && bubble()->maximum() > 200; });
+        chat.settle();
+        // A finished reply built afresh, as on a chat's load, opens at its top.
+        EXPECT_EQ(bubble()->value(), 0);
+
+        const int middle = bubble()->maximum() / 2;
+        bubble()->setValue(middle);
+        QTest::mouseClick(view()->actionBar()->downButton(), Qt::LeftButton);
+        chat.settle();
+        ASSERT_EQ(votes.size(), 1U);
+        ASSERT_TRUE(view()->feedbackForm());
+        EXPECT_EQ(bubble()->value(), middle) << "the vote keeps the reader's place";
+
+        chat.window.resize(900, 560);
+        calculator->setWindowMaxHeight(800);
+        chat.settle();
+        ASSERT_TRUE(view() && view()->feedbackForm() && view()->actionBar());
+        EXPECT_EQ(view()->maxBubbleHeight(), 400);
+        EXPECT_EQ(bubble()->value(), middle) << "the shorter window keeps the reader's place";
+        // Both lie between the transcript's top and bottom edges, above whatever the window puts under it.
+        for (const QWidget* part : {static_cast<QWidget*>(view()->actionBar()), view()->feedbackForm()}) {
+            const QRect shown = rectIn(*part, *chat.view->viewport());
+            EXPECT_GE(shown.top(), 0);
+            EXPECT_LE(shown.bottom() + 1, chat.view->viewport()->height());
+        }
     }
 }
 

@@ -28,6 +28,10 @@ QScrollBar* makeIndicator(QScrollArea& area) {
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     auto* inner = area.verticalScrollBar();
+    // From the range the area already has, not a bar's default one, which would cut a value set before the next
+    // change of the range as it passes back.
+    indicator->setRange(inner->minimum(), inner->maximum());
+    indicator->setValue(inner->value());
     QObject::connect(inner, &QScrollBar::rangeChanged, indicator, &QScrollBar::setRange);
     QObject::connect(inner, &QScrollBar::valueChanged, indicator, &QScrollBar::setValue);
     QObject::connect(indicator, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
@@ -66,12 +70,15 @@ ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Vi
     auto* indicator = makeIndicator(*this);
     indicator->setEnabled(false);
     auto* bar = verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { atEnd_ = value >= bar->maximum(); });
-    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
-        if (followsEnd_ && atEnd_) {
-            bar->setValue(maximum);
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (!isPlacing_) {
+            state_.readerMoved(value, bar->maximum());
         }
-        atEnd_ = bar->value() >= maximum;
+    });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (const auto target = state_.rangeChanged(bar->value(), maximum)) {
+            showOffset(*target);
+        }
     });
 
     if (bottomContent_) {
@@ -80,6 +87,23 @@ ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Vi
         bottomContent_->show();
         accessoryMeasured();
     }
+}
+
+ScrollPlace ScrollWrappedContent::place() const {
+    return state_.place(verticalScrollBar()->value(), verticalScrollBar()->maximum());
+}
+
+void ScrollWrappedContent::restorePlace(ScrollPlace place) {
+    state_.restore(place);
+    if (const auto target = state_.rangeChanged(verticalScrollBar()->value(), verticalScrollBar()->maximum())) {
+        showOffset(*target);
+    }
+}
+
+void ScrollWrappedContent::showOffset(double offset) {
+    isPlacing_ = true;
+    verticalScrollBar()->setValue(int(std::lround(offset)));
+    isPlacing_ = false;
 }
 
 int ScrollWrappedContent::bottomPadding() const {
@@ -135,7 +159,7 @@ void ScrollWrappedContent::contentMeasured() {
         indicator->setVisible(scrollable);
     }
     if (!scrollable) {
-        verticalScrollBar()->setValue(0);
+        showOffset(0);
     }
 }
 

@@ -20,7 +20,11 @@ public:
     [[nodiscard]] const ScrollWrapState& state() const { return state_; }
     /// While on, content that grows at its end stays scrolled to its end when it was there: a reply that streams
     /// or gets a line appended shows its newest line. A scroll away from the end stays where the reader put it.
-    void setFollowsEnd(bool follows) { followsEnd_ = follows; }
+    void setFollowsEnd(bool follows) { state_.setFollowsEnd(follows); }
+    /// Where the reader is now, for a view that replaces this one.
+    [[nodiscard]] ScrollPlace place() const;
+    /// Keeps the reader at `place` as the content comes to its size, until they scroll.
+    void restorePlace(ScrollPlace place);
     [[nodiscard]] QWidget* bottomContent() const { return bottomContent_; }
     /// The padding under the content now.
     [[nodiscard]] int bottomPadding() const;
@@ -41,6 +45,7 @@ private:
     void accessoryMeasured();
     void applyHeightLimit();
     void placeAccessory();
+    void showOffset(double offset);
 
     ScrollWrapState state_;
     Platform::Views::Binding<bool> isScrollable_;
@@ -49,8 +54,8 @@ private:
     QWidget* bottomContent_;
     /// The height limit last set from the rule; -1 before the first.
     int appliedLimit_ = -1;
-    bool followsEnd_ = false;
-    bool atEnd_ = true;
+    /// Set while the area moves the offset itself, which is no move of the reader's.
+    bool isPlacing_ = false;
 };
 
 } // namespace RuvoDesignKit
