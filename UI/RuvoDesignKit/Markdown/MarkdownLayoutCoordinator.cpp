@@ -349,7 +349,10 @@ void MarkdownLayoutCoordinator::prepareLayout(double width) {
         wait =
             Platform::Concurrency::Duration::milliseconds(static_cast<std::int64_t>(liveResizeDebounceSeconds * 1000));
     } else if (installedLayout_ && lastLayoutTime_ > Platform::Concurrency::Duration::zero() &&
-               content_ != installedLayout_->content() && content_.starts_with(installedLayout_->content())) {
+               installedLayout_->width() == width && content_ != installedLayout_->content() &&
+               content_.starts_with(installedLayout_->content())) {
+        // Only the text grew: the layout on screen still fits the view until the pause is over. A new width (or
+        // the same text) is laid out at once, as the layout on screen was made for another frame.
         wait = lastLayoutTime_ * relayoutPauseFactor;
         preparation.followsContent = true;
     }

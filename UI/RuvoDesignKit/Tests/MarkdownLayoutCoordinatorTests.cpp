@@ -267,6 +267,38 @@ TEST_F(MarkdownLayoutCoordinatorTest, ALongTextThatKeepsChangingIsLaidOutAgainAf
     EXPECT_TRUE(coordinator->preparingWidths().empty());
 }
 
+TEST_F(MarkdownLayoutCoordinatorTest, ANewWidthIsLaidOutAtOnceWhetherOrNotTheTextGrew) {
+    using Platform::Concurrency::Duration;
+    const auto& style = MarkdownStyle::defaultStyle();
+    const std::string text = "A live tail, long enough to be prepared.";
+    for (const std::string& next : {text + " More.", text}) {
+        SCOPED_TRACE(next);
+        auto coordinator = make();
+        coordinator->synchronousLimit = 10;
+        maker->clock = clock;
+        maker->makeTime = Duration::milliseconds(100);
+        coordinator->setContent(text, style);
+        (void)coordinator->sizeThatFits(300);
+        host.size = {300, 20};
+        MainRunLoop::main().runUntil([&] { return coordinator->installedLayout() != nullptr; });
+
+        // The window widens: the layout on screen was made for a frame the view no longer has. As the view does,
+        // the host is sized with each answer, and again once a layout is pushed.
+        maker->naturalWidth = 1000;
+        coordinator->setContent(next, style);
+        host.size = coordinator->sizeThatFits(500);
+        MainRunLoop::main().runUntilIdle();
+        host.size = coordinator->sizeThatFits(500);
+        host.layout();
+        ASSERT_NE(coordinator->installedLayout(), nullptr);
+        EXPECT_EQ(coordinator->installedLayout()->width(), 500);
+        EXPECT_EQ(coordinator->installedLayout()->content(), next);
+        coordinator->cancelPreparations();
+        MarkdownContentLayout::layoutCache().removeAll();
+        maker->naturalWidth = 300;
+    }
+}
+
 TEST_F(MarkdownLayoutCoordinatorTest, AGrowingTextsNewLayoutIsInstalledWhenAPieceArrivesBeforeItsPush) {
     using Platform::Concurrency::Duration;
     const auto& style = MarkdownStyle::defaultStyle();

@@ -11,6 +11,8 @@
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/Cards/Widgets/CardChromeView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
@@ -478,6 +480,29 @@ void showReply(ChatWindow& chat, const std::string& text, bool finished) {
     chat.settle();
 }
 
+/// Waits until each of the reply's texts shows the layout of its current text: a growing long text is laid out
+/// again after a pause on the continuous clock.
+void waitUntilCurrent(ChatWindow& chat) {
+    waitFor([&] {
+        auto* reply = replyView(*chat.view);
+        if (!reply) {
+            return false;
+        }
+        for (auto* widget : reply->findChildren<QWidget*>()) {
+            const auto* text = dynamic_cast<RuvoDesignKit::MarkdownContentView*>(widget);
+            if (!text || !text->isVisibleTo(reply)) {
+                continue;
+            }
+            const auto& installed = text->host().installedLayout();
+            if (!installed || installed->content() != text->configuration().content) {
+                return false;
+            }
+        }
+        return true;
+    });
+    chat.settle();
+}
+
 /// How the reply's shown texts are laid out: the width each text was laid out at, the width its lines take, its
 /// height and the width of its view; then the bubble's width.
 std::vector<std::array<double, 4>> laidOut(const ChatView& view) {
@@ -573,18 +598,23 @@ TEST(ChatView, RepliesMadeNarrowAndWideAgainAreLaidOutAsInAWindowThatWasWideAllA
     for (const auto& [text, finished] : std::vector<std::pair<std::string, bool>>{
              {markdown, true}, {markdown, false}, {longReply(), true}, {longReply(), false}, {openBlock, false}}) {
         SCOPED_TRACE(text.substr(0, 20) + (finished ? " finished" : " streaming"));
+        // A streaming reply gets its second half while the window is narrow.
+        const std::string firstHalf = finished ? text : text.substr(0, text.rfind('\n', text.size() / 2) + 1);
         ChatWindow reference(WindowForm::classic(false), {userRequest("a", 1)}, wide);
+        showReply(reference, firstHalf, finished);
         showReply(reference, text, finished);
+        waitUntilCurrent(reference);
         const auto expected = laidOut(*reference.view);
         // Wide enough that the column, not the text's natural width, bounds the bubble.
         ASSERT_GE(expected.size(), 2U);
         ASSERT_GT(expected.back()[0], 400);
 
         ChatWindow chat(WindowForm::classic(false), {userRequest("a", 1)}, wide);
-        showReply(chat, text, finished);
-        ASSERT_EQ(laidOut(*chat.view), expected);
+        showReply(chat, firstHalf, finished);
         chat.window.resize(320, 420);
         chat.settle();
+        showReply(chat, text, finished);
+        waitUntilCurrent(chat);
         const auto narrow = laidOut(*chat.view);
         ASSERT_LT(narrow.back()[0], expected.back()[0]);
         for (std::size_t index = 0; index + 1 < narrow.size(); ++index) {
@@ -593,6 +623,7 @@ TEST(ChatView, RepliesMadeNarrowAndWideAgainAreLaidOutAsInAWindowThatWasWideAllA
         }
         chat.window.resize(wide);
         chat.settle();
+        waitUntilCurrent(chat);
         EXPECT_EQ(laidOut(*chat.view), expected);
     }
 }
