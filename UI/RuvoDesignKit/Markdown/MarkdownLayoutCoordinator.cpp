@@ -349,7 +349,10 @@ void MarkdownLayoutCoordinator::prepareLayout(double width) {
         wait =
             Platform::Concurrency::Duration::milliseconds(static_cast<std::int64_t>(liveResizeDebounceSeconds * 1000));
     } else if (installedLayout_ && lastLayoutTime_ > Platform::Concurrency::Duration::zero() &&
+               installedLayout_->width() == width && content_ != installedLayout_->content() &&
                content_.starts_with(installedLayout_->content())) {
+        // Only the text grew: the layout on screen still fits the view until the pause is over. A new width (or
+        // the same text) is laid out at once, as the layout on screen was made for another frame.
         wait = lastLayoutTime_ * relayoutPauseFactor;
         preparation.followsContent = true;
     }
@@ -373,6 +376,11 @@ void MarkdownLayoutCoordinator::runPreparation(double width, std::uint64_t numbe
         return;
     }
     preparations_.erase(found);
+    // A proposal at another width came since: the view no longer has this one, and a layout made for it (of a long
+    // text, costly) would be drawn in a frame it does not fit.
+    if (width != probeWidth && lastProposedWidth_ && *lastProposedWidth_ != width) {
+        return;
+    }
     const auto started = clock_->now();
     auto layout = maker_->makeLayout(content_, style_, width, width == probeWidth, colorScheme_);
     lastLayoutTime_ = clock_->now() - started;
@@ -406,6 +414,11 @@ void MarkdownLayoutCoordinator::installBestLayout() {
         if (isUsable(*layout)) {
             candidates.push_back(std::move(layout));
         }
+    }
+    // A layout of the current text beats the one of an older text still on screen, even while the host keeps the
+    // older one's size: that size is only held until the new layout is in.
+    if (std::ranges::any_of(candidates, [&](const auto& each) { return each->content() == content_; })) {
+        std::erase_if(candidates, [&](const auto& each) { return each->content() != content_; });
     }
     std::shared_ptr<MarkdownContentLayout> chosen;
     for (const auto& candidate : candidates) {

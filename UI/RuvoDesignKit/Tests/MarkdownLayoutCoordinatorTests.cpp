@@ -267,6 +267,74 @@ TEST_F(MarkdownLayoutCoordinatorTest, ALongTextThatKeepsChangingIsLaidOutAgainAf
     EXPECT_TRUE(coordinator->preparingWidths().empty());
 }
 
+TEST_F(MarkdownLayoutCoordinatorTest, ANewWidthIsLaidOutAtOnceWhetherOrNotTheTextGrew) {
+    using Platform::Concurrency::Duration;
+    const auto& style = MarkdownStyle::defaultStyle();
+    const std::string text = "A live tail, long enough to be prepared.";
+    for (const std::string& next : {text + " More.", text}) {
+        SCOPED_TRACE(next);
+        auto coordinator = make();
+        coordinator->synchronousLimit = 10;
+        maker->clock = clock;
+        maker->makeTime = Duration::milliseconds(100);
+        coordinator->setContent(text, style);
+        (void)coordinator->sizeThatFits(300);
+        host.size = {300, 20};
+        MainRunLoop::main().runUntil([&] { return coordinator->installedLayout() != nullptr; });
+
+        // The window widens: the layout on screen was made for a frame the view no longer has. As the view does,
+        // the host is sized with each answer, and again once a layout is pushed.
+        maker->naturalWidth = 1000;
+        coordinator->setContent(next, style);
+        host.size = coordinator->sizeThatFits(500);
+        MainRunLoop::main().runUntilIdle();
+        host.size = coordinator->sizeThatFits(500);
+        host.layout();
+        ASSERT_NE(coordinator->installedLayout(), nullptr);
+        EXPECT_EQ(coordinator->installedLayout()->width(), 500);
+        EXPECT_EQ(coordinator->installedLayout()->content(), next);
+        coordinator->cancelPreparations();
+        MarkdownContentLayout::layoutCache().removeAll();
+        maker->naturalWidth = 300;
+    }
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, AGrowingTextsNewLayoutIsInstalledWhenAPieceArrivesBeforeItsPush) {
+    using Platform::Concurrency::Duration;
+    const auto& style = MarkdownStyle::defaultStyle();
+    auto coordinator = make();
+    coordinator->synchronousLimit = 10;
+    maker->clock = clock;
+    maker->makeTime = Duration::milliseconds(100);
+    std::string text = "A live tail, long enough to be prepared.";
+    coordinator->setContent(text, style);
+    (void)coordinator->sizeThatFits(300);
+    host.size = {300, 20};
+    MainRunLoop::main().runUntil([&] { return coordinator->installedLayout() != nullptr; });
+
+    // Each round's layout is two lines taller. The host keeps the size of the layout on screen, as the view sizes
+    // it with the size held while a layout is prepared, and the next piece comes before the push.
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        maker->naturalWidth = 300.0 * (1 + 2 * round);
+        text += " More.";
+        coordinator->setContent(text, style);
+        host.size = coordinator->sizeThatFits(300);
+        const std::size_t made = maker->contents().size();
+        clock->waitForSleepers(1);
+        clock->advance(Duration::milliseconds(200));
+        MainRunLoop::main().runUntil([&] { return maker->contents().size() == made + 1; });
+        const std::string laidOut = maker->contents().back();
+        text += " Next.";
+        coordinator->setContent(text, style);
+        host.size = coordinator->sizeThatFits(300);
+        MainRunLoop::main().runUntilIdle();
+        ASSERT_EQ(coordinator->installedLayout()->content(), laidOut);
+        EXPECT_EQ(coordinator->installedLayout()->height(), 20 * (1 + 2 * round));
+    }
+    coordinator->cancelPreparations();
+}
+
 TEST_F(MarkdownLayoutCoordinatorTest, TwoHostsNeverShareALayoutUntilTheFirstLeavesItsWindow) {
     const std::string text = "Shown twice.";
     const auto& style = MarkdownStyle::defaultStyle();

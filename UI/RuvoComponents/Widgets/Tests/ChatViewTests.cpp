@@ -8,10 +8,15 @@
 #include <RuvoComponents/Transcript/Widgets/ReplyVoteButton.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoMessageActionBarView.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
+#include <RuvoComponents/Transcript/Widgets/StreamingTypewriterView.hpp>
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/Cards/Widgets/CardChromeView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 #include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
@@ -32,6 +37,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -456,6 +462,78 @@ TEST(ChatView, AStreamingReplyGrowsLineByLineAndItsFinishedRowHoldsItsTextAboveT
     }
 }
 
+/// The reply's typewriter in its row.
+std::shared_ptr<RuvoUIExtensions::StreamingTypewriter> typewriterOf(const ChatView& view) {
+    auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(view.rowWidget("reply"));
+    const auto model = wrapper ? std::dynamic_pointer_cast<RuvoTextMessageViewModel>(wrapper->viewModel()) : nullptr;
+    return model ? model->streamingTypewriter() : nullptr;
+}
+
+/// Shows `text` as the reply, finished or streaming with all of it released by the typewriter.
+void showReply(ChatWindow& chat, const std::string& text, bool finished) {
+    chat.provider->send({reply(text, finished)});
+    waitFor([&] {
+        if (finished) {
+            // One text, the whole reply, in place of the pieces it streamed in.
+            auto* view = replyView(*chat.view);
+            auto* streaming = view ? view->textView()->markdownView().streamingView() : nullptr;
+            return view && view->viewModel()->isFinished().get() && streaming && streaming->isFoldedIn();
+        }
+        const auto typewriter = typewriterOf(*chat.view);
+        if (typewriter && typewriter->displayedText().get() != text && chat.clock->sleeperCount() > 0) {
+            chat.clock->advance(pc::Duration::milliseconds(75));
+        }
+        return typewriter && typewriter->displayedText().get() == text;
+    });
+    chat.settle();
+}
+
+/// Waits until each of the reply's texts shows the layout of its current text: a growing long text is laid out
+/// again after a pause on the continuous clock.
+void waitUntilCurrent(ChatWindow& chat) {
+    waitFor([&] {
+        auto* reply = replyView(*chat.view);
+        if (!reply) {
+            return false;
+        }
+        for (auto* widget : reply->findChildren<QWidget*>()) {
+            const auto* text = dynamic_cast<RuvoDesignKit::MarkdownContentView*>(widget);
+            if (!text || !text->isVisibleTo(reply)) {
+                continue;
+            }
+            const auto& installed = text->host().installedLayout();
+            if (!installed || installed->content() != text->configuration().content) {
+                return false;
+            }
+        }
+        return true;
+    });
+    chat.settle();
+}
+
+/// How the reply's shown texts are laid out: the width each text was laid out at, the width its lines take, its
+/// height and the width of its view; then the bubble's width.
+std::vector<std::array<double, 4>> laidOut(const ChatView& view) {
+    std::vector<std::array<double, 4>> geometry;
+    auto* reply = replyView(view);
+    if (!reply) {
+        return geometry;
+    }
+    for (auto* text : reply->findChildren<RuvoDesignKit::MarkdownTextView*>()) {
+        bool shown = text->isVisibleTo(reply) && !text->rect().isEmpty() && text->layout();
+        for (QWidget* widget = text; shown && widget != reply; widget = widget->parentWidget()) {
+            const auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+            shown = !effect || effect->opacity() > 0;
+        }
+        if (shown) {
+            const auto& layout = *text->layout();
+            geometry.push_back({layout.width(), layout.usedWidth(), layout.height(), double(text->width())});
+        }
+    }
+    geometry.push_back({double(reply->bubble()->width()), 0, 0, 0});
+    return geometry;
+}
+
 /// A finished reply of a 300-row table, a 400-line code block and a 2,000-character word: long enough that its
 /// layout is prepared after the size question rather than inside it.
 std::string longReply() {
@@ -570,6 +648,51 @@ TEST(ChatView, AVoteAndAShorterWindowKeepTheReadersPlaceInACappedReplyAndItsActi
             EXPECT_GE(shown.top(), 0);
             EXPECT_LE(shown.bottom() + 1, chat.view->viewport()->height());
         }
+    }
+}
+
+TEST(ChatView, RepliesMadeNarrowAndWideAgainAreLaidOutAsInAWindowThatWasWideAllAlong) {
+    const std::string markdown = "## What I found\n\nYour disk has **a few places** where space piles up:\n\n"
+                                 "- User caches that apps rebuild\n- Old logs\n- The Trash\n\n"
+                                 "| place | typical size |\n|---|---|\n| caches | 1-5 GB |\n| logs | 100 MB |\n\n"
+                                 "A quick check from a terminal:\n\n```sh\ndu -sh ~/.cache\n```\n\n"
+                                 "Let me scan for junk first, then clean what you choose.";
+    // A code block still open: one live tail, long enough that its layouts are prepared.
+    std::string openBlock = "```sh\n";
+    for (int line = 0; line < 300; ++line) {
+        openBlock += "du -sh ~/.cache/app" + std::to_string(line) + " # a line long enough to wrap when narrow\n";
+    }
+    const QSize wide(900, 700);
+    for (const auto& [text, finished] : std::vector<std::pair<std::string, bool>>{
+             {markdown, true}, {markdown, false}, {longReply(), true}, {longReply(), false}, {openBlock, false}}) {
+        SCOPED_TRACE(text.substr(0, 20) + (finished ? " finished" : " streaming"));
+        // A streaming reply gets its second half while the window is narrow.
+        const std::string firstHalf = finished ? text : text.substr(0, text.rfind('\n', text.size() / 2) + 1);
+        ChatWindow reference(WindowForm::classic(false), {userRequest("a", 1)}, wide);
+        showReply(reference, firstHalf, finished);
+        showReply(reference, text, finished);
+        waitUntilCurrent(reference);
+        const auto expected = laidOut(*reference.view);
+        // Wide enough that the column, not the text's natural width, bounds the bubble.
+        ASSERT_GE(expected.size(), 2U);
+        ASSERT_GT(expected.back()[0], 400);
+
+        ChatWindow chat(WindowForm::classic(false), {userRequest("a", 1)}, wide);
+        showReply(chat, firstHalf, finished);
+        chat.window.resize(320, 420);
+        chat.settle();
+        showReply(chat, text, finished);
+        waitUntilCurrent(chat);
+        const auto narrow = laidOut(*chat.view);
+        ASSERT_LT(narrow.back()[0], expected.back()[0]);
+        for (std::size_t index = 0; index + 1 < narrow.size(); ++index) {
+            // Narrow, each text is laid out for the narrow bubble.
+            EXPECT_LE(narrow[index][1], narrow.back()[0]) << index;
+        }
+        chat.window.resize(wide);
+        chat.settle();
+        waitUntilCurrent(chat);
+        EXPECT_EQ(laidOut(*chat.view), expected);
     }
 }
 

@@ -135,7 +135,11 @@ int MarkdownContentView::heightForWidth(int width) const {
 QSize MarkdownContentView::sizeHint() const {
     configure();
     const auto size = coordinator_->sizeThatFits(std::nullopt);
-    return {ceiling(size.width), ceiling(size.height)};
+    // Without the layout at the probe width, a long text's natural width is not known: the answer is then the
+    // layout on screen, made for the width the view had. An owner that sizes the view from it would hand that width
+    // back, and a view made narrow would stay narrow after its window widens; it asks for all the room there is.
+    const double width = coordinator_->ideal() ? size.width : MarkdownLayoutCoordinator::probeWidth;
+    return {ceiling(width), ceiling(size.height)};
 }
 
 void MarkdownContentView::stateChanged() {

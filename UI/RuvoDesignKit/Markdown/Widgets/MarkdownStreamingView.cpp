@@ -4,6 +4,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace RuvoDesignKit {
@@ -154,8 +155,25 @@ int MarkdownStreamingView::heightForWidth(int width) const {
 }
 
 QSize MarkdownStreamingView::sizeHint() const {
-    const int width = this->width() > 0 ? this->width() : 400;
-    return {width, heightForWidth(width)};
+    // The natural size of the blocks, never the width the view was given: an owner that sizes the view from this
+    // would get that width back, and a view made narrow would stay narrow after its window widens.
+    if (state_.isFoldedIn()) {
+        return complete_ ? complete_->sizeHint() : QSize(0, 0);
+    }
+    int width = 0;
+    double height = 0;
+    const auto add = [&](const Block& block) {
+        const QSize natural = block.view->sizeHint();
+        width = std::max(width, natural.width());
+        height += block.gap + natural.height();
+    };
+    for (const auto& block : segments_) {
+        add(block);
+    }
+    if (tail_.view) {
+        add(tail_);
+    }
+    return {width, ceiling(height)};
 }
 
 bool MarkdownStreamingView::event(QEvent* event) {
