@@ -1,5 +1,6 @@
 #include <SparrowickDemoHost/Desktop/Widgets/DesktopProgram.hpp>
 
+#include <SparrowickDemoHost/Desktop/DisplayPlatform.hpp>
 #include <SparrowickDemoHost/Desktop/ModulePlugIn.hpp>
 
 #include <RuvoDesignKit/Widgets/Tokens/QtFontRegistrar.hpp>
@@ -13,14 +14,19 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDir>
 #include <QSocketNotifier>
 
-#include <xcb/xproto.h>
+#include <wayland-client.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <pthread.h>
 #include <signal.h>
@@ -90,6 +96,57 @@ private:
     const std::function<void()> onDestroyed_;
 };
 
+/// The machine's answers to the display choice. Main thread, before the application object is made.
+DisplayPlatform::Probes sessionProbes() {
+    return {
+        .variable = [](const char* name) -> std::optional<std::string> {
+            const char* value = std::getenv(name);
+            return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+        },
+        .hasWaylandPlugIn =
+            [] {
+                QStringList folders;
+                if (const auto own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.isEmpty()) {
+                    folders.append(own);
+                }
+                for (const auto& path : QCoreApplication::libraryPaths()) {
+                    folders.append(path + QStringLiteral("/platforms"));
+                }
+                for (const auto& folder : folders) {
+                    if (!QDir(folder).entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files).isEmpty()) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+        .opensWayland =
+            [] {
+                // A descriptor handed over in WAYLAND_SOCKET can be taken only once, by the toolkit.
+                if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
+                    return true;
+                }
+                // The library would say on standard error that a relative name needs the runtime folder.
+                if (!qEnvironmentVariable("WAYLAND_DISPLAY").startsWith(u'/') &&
+                    qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+                    return false;
+                }
+                wl_display* display = wl_display_connect(nullptr);
+                if (display == nullptr) {
+                    return false;
+                }
+                wl_display_disconnect(display);
+                return true;
+            },
+        .opensX =
+            [] {
+                xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+                const bool opened = xcb_connection_has_error(connection) == 0;
+                xcb_disconnect(connection);
+                return opened;
+            },
+    };
+}
+
 /// How long the program waits, once its window is gone, for the work it started on other threads to end.
 constexpr auto runningWorkBound = std::chrono::seconds(10);
 
@@ -118,7 +175,21 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
         return 2;
     }
 
-    QApplication application(argc, argv);
+    const auto platform = DisplayPlatform::choose(sessionProbes());
+    if (!platform) {
+        log(platform.error());
+        return 2;
+    }
+    // The choice goes to the toolkit on the command line, not in the environment the program's children inherit.
+    std::vector<std::string> words(argv, argv + argc);
+    words.insert(words.begin() + (argc > 0 ? 1 : 0), {"-platform", *platform});
+    std::vector<char*> line;
+    for (auto& word : words) {
+        line.push_back(word.data());
+    }
+    line.push_back(nullptr);
+    int lineCount = static_cast<int>(words.size());
+    QApplication application(lineCount, line.data());
     QApplication::setStyle(Platform::Views::createToolkitStyle());
     // The module builds on the main thread and its tasks post to it: the executor comes first.
     const auto executor = std::make_shared<Platform::Views::QtMainExecutor>(application);
@@ -139,16 +210,22 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
         const auto provider = plugIn->makeProvider();
         auto window = makeWindow(*provider, ports, plugIn->folder(), [&log] { log("window shown"); });
         window->show();
-        DestroyedWindowWatch destroyed(window->winId(), [&log] {
-            log("window destroyed");
-            QApplication::exit(0);
-        });
-        application.installNativeEventFilter(&destroyed);
+        // Only an X server destroys a client's window under it; elsewhere there is nothing to watch.
+        std::optional<DestroyedWindowWatch> destroyed;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            destroyed.emplace(window->winId(), [&log] {
+                log("window destroyed");
+                QApplication::exit(0);
+            });
+            application.installNativeEventFilter(&*destroyed);
+        }
         if (drive) {
             drive(*window);
         }
         status = QApplication::exec();
-        application.removeNativeEventFilter(&destroyed);
+        if (destroyed) {
+            application.removeNativeEventFilter(&*destroyed);
+        }
         // Every task stops at its next wait, so that nothing the module started reads what goes after `main`.
         Platform::Concurrency::ProgramEnd::cancelAllTasks();
         // The module goes while the application and the demo ports are still there; the card presenter it lent the
