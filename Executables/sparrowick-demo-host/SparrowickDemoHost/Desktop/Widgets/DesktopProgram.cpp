@@ -20,12 +20,14 @@
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pthread.h>
@@ -96,56 +98,79 @@ private:
     const std::function<void()> onDestroyed_;
 };
 
-/// The machine's answers to the display choice. Main thread, before the application object is made.
-DisplayPlatform::Probes sessionProbes() {
-    return {
-        .variable = [](const char* name) -> std::optional<std::string> {
-            const char* value = std::getenv(name);
-            return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-        },
-        .hasWaylandPlugIn =
-            [] {
-                QStringList folders;
-                if (const auto own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.isEmpty()) {
-                    folders.append(own);
-                }
-                for (const auto& path : QCoreApplication::libraryPaths()) {
-                    folders.append(path + QStringLiteral("/platforms"));
-                }
-                for (const auto& folder : folders) {
-                    if (!QDir(folder).entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files).isEmpty()) {
-                        return true;
-                    }
-                }
-                return false;
+/// The machine's answers to the display choice, with the connections they opened. An X server resets when its last
+/// client leaves and refuses new ones meanwhile: the connections stay open until the toolkit has its own. Main thread.
+class SessionProbes {
+public:
+    SessionProbes() = default;
+    ~SessionProbes() { close(); }
+    SessionProbes(const SessionProbes&) = delete;
+    SessionProbes& operator=(const SessionProbes&) = delete;
+
+    [[nodiscard]] DisplayPlatform::Probes probes() {
+        return {
+            .variable = [](const char* name) -> std::optional<std::string> {
+                const char* value = std::getenv(name);
+                return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
             },
-        .opensWayland =
-            [] {
-                // A descriptor handed over in WAYLAND_SOCKET can be taken only once, by the toolkit.
-                if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
-                    return true;
-                }
-                // The library would say on standard error that a relative name needs the runtime folder.
-                if (!qEnvironmentVariable("WAYLAND_DISPLAY").startsWith(u'/') &&
-                    qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-                    return false;
-                }
-                wl_display* display = wl_display_connect(nullptr);
-                if (display == nullptr) {
-                    return false;
-                }
-                wl_display_disconnect(display);
-                return true;
-            },
-        .opensX =
-            [] {
-                xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-                const bool opened = xcb_connection_has_error(connection) == 0;
-                xcb_disconnect(connection);
-                return opened;
-            },
-    };
-}
+            .hasWaylandPlugIn = [] { return hasWaylandPlugIn(); },
+            .opensWayland = [this] { return opensWayland(); },
+            .opensX = [this] { return opensX(); },
+        };
+    }
+
+    void close() {
+        if (wayland_ != nullptr) {
+            wl_display_disconnect(std::exchange(wayland_, nullptr));
+        }
+        if (x_ != nullptr) {
+            xcb_disconnect(std::exchange(x_, nullptr));
+        }
+    }
+
+private:
+    static bool hasWaylandPlugIn() {
+        QStringList folders;
+        if (const auto own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.isEmpty()) {
+            folders.append(own);
+        }
+        for (const auto& path : QCoreApplication::libraryPaths()) {
+            folders.append(path + QStringLiteral("/platforms"));
+        }
+        return std::ranges::any_of(folders, [](const QString& folder) {
+            return !QDir(folder).entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files).isEmpty();
+        });
+    }
+
+    bool opensWayland() {
+        // A descriptor handed over in WAYLAND_SOCKET can be taken only once, by the toolkit.
+        if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
+            return true;
+        }
+        // The library would say on standard error that a relative name needs the runtime folder.
+        if (!qEnvironmentVariable("WAYLAND_DISPLAY").startsWith(u'/') &&
+            qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            return false;
+        }
+        if (wayland_ == nullptr) {
+            wayland_ = wl_display_connect(nullptr);
+        }
+        return wayland_ != nullptr;
+    }
+
+    bool opensX() {
+        if (x_ == nullptr) {
+            x_ = xcb_connect(nullptr, nullptr);
+            if (xcb_connection_has_error(x_) != 0) {
+                xcb_disconnect(std::exchange(x_, nullptr));
+            }
+        }
+        return x_ != nullptr;
+    }
+
+    wl_display* wayland_ = nullptr;
+    xcb_connection_t* x_ = nullptr;
+};
 
 /// How long the program waits, once its window is gone, for the work it started on other threads to end.
 constexpr auto runningWorkBound = std::chrono::seconds(10);
@@ -175,7 +200,8 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
         return 2;
     }
 
-    const auto platform = DisplayPlatform::choose(sessionProbes());
+    SessionProbes session;
+    const auto platform = DisplayPlatform::choose(session.probes());
     if (!platform) {
         log(platform.error());
         return 2;
@@ -190,6 +216,7 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
     line.push_back(nullptr);
     int lineCount = static_cast<int>(words.size());
     QApplication application(lineCount, line.data());
+    session.close();
     QApplication::setStyle(Platform::Views::createToolkitStyle());
     // The module builds on the main thread and its tasks post to it: the executor comes first.
     const auto executor = std::make_shared<Platform::Views::QtMainExecutor>(application);
