@@ -1,5 +1,6 @@
 #include <SparrowickDemoHost/Desktop/Widgets/DesktopProgram.hpp>
 
+#include <SparrowickDemoHost/Desktop/DisplayPlatform.hpp>
 #include <SparrowickDemoHost/Desktop/ModulePlugIn.hpp>
 
 #include <RuvoDesignKit/Widgets/Tokens/QtFontRegistrar.hpp>
@@ -13,14 +14,21 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDir>
 #include <QSocketNotifier>
 
-#include <xcb/xproto.h>
+#include <wayland-client.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <pthread.h>
 #include <signal.h>
@@ -90,6 +98,80 @@ private:
     const std::function<void()> onDestroyed_;
 };
 
+/// The machine's answers to the display choice, with the connections they opened. An X server resets when its last
+/// client leaves and refuses new ones meanwhile: the connections stay open until the toolkit has its own. Main thread.
+class SessionProbes {
+public:
+    SessionProbes() = default;
+    ~SessionProbes() { close(); }
+    SessionProbes(const SessionProbes&) = delete;
+    SessionProbes& operator=(const SessionProbes&) = delete;
+
+    [[nodiscard]] DisplayPlatform::Probes probes() {
+        return {
+            .variable = [](const char* name) -> std::optional<std::string> {
+                const char* value = std::getenv(name);
+                return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+            },
+            .hasWaylandPlugIn = [] { return hasWaylandPlugIn(); },
+            .opensWayland = [this] { return opensWayland(); },
+            .opensX = [this] { return opensX(); },
+        };
+    }
+
+    void close() {
+        if (wayland_ != nullptr) {
+            wl_display_disconnect(std::exchange(wayland_, nullptr));
+        }
+        if (x_ != nullptr) {
+            xcb_disconnect(std::exchange(x_, nullptr));
+        }
+    }
+
+private:
+    static bool hasWaylandPlugIn() {
+        QStringList folders;
+        if (const auto own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.isEmpty()) {
+            folders.append(own);
+        }
+        for (const auto& path : QCoreApplication::libraryPaths()) {
+            folders.append(path + QStringLiteral("/platforms"));
+        }
+        return std::ranges::any_of(folders, [](const QString& folder) {
+            return !QDir(folder).entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files).isEmpty();
+        });
+    }
+
+    bool opensWayland() {
+        // A descriptor handed over in WAYLAND_SOCKET can be taken only once, by the toolkit.
+        if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
+            return true;
+        }
+        // The library would say on standard error that a relative name needs the runtime folder.
+        if (!qEnvironmentVariable("WAYLAND_DISPLAY").startsWith(u'/') &&
+            qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            return false;
+        }
+        if (wayland_ == nullptr) {
+            wayland_ = wl_display_connect(nullptr);
+        }
+        return wayland_ != nullptr;
+    }
+
+    bool opensX() {
+        if (x_ == nullptr) {
+            x_ = xcb_connect(nullptr, nullptr);
+            if (xcb_connection_has_error(x_) != 0) {
+                xcb_disconnect(std::exchange(x_, nullptr));
+            }
+        }
+        return x_ != nullptr;
+    }
+
+    wl_display* wayland_ = nullptr;
+    xcb_connection_t* x_ = nullptr;
+};
+
 /// How long the program waits, once its window is gone, for the work it started on other threads to end.
 constexpr auto runningWorkBound = std::chrono::seconds(10);
 
@@ -118,7 +200,23 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
         return 2;
     }
 
-    QApplication application(argc, argv);
+    SessionProbes session;
+    const auto platform = DisplayPlatform::choose(session.probes());
+    if (!platform) {
+        log(platform.error());
+        return 2;
+    }
+    // The choice goes to the toolkit on the command line, not in the environment the program's children inherit.
+    std::vector<std::string> words(argv, argv + argc);
+    words.insert(words.begin() + (argc > 0 ? 1 : 0), {"-platform", *platform});
+    std::vector<char*> line;
+    for (auto& word : words) {
+        line.push_back(word.data());
+    }
+    line.push_back(nullptr);
+    int lineCount = static_cast<int>(words.size());
+    QApplication application(lineCount, line.data());
+    session.close();
     QApplication::setStyle(Platform::Views::createToolkitStyle());
     // The module builds on the main thread and its tasks post to it: the executor comes first.
     const auto executor = std::make_shared<Platform::Views::QtMainExecutor>(application);
@@ -139,16 +237,22 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
         const auto provider = plugIn->makeProvider();
         auto window = makeWindow(*provider, ports, plugIn->folder(), [&log] { log("window shown"); });
         window->show();
-        DestroyedWindowWatch destroyed(window->winId(), [&log] {
-            log("window destroyed");
-            QApplication::exit(0);
-        });
-        application.installNativeEventFilter(&destroyed);
+        // Only an X server destroys a client's window under it; elsewhere there is nothing to watch.
+        std::optional<DestroyedWindowWatch> destroyed;
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            destroyed.emplace(window->winId(), [&log] {
+                log("window destroyed");
+                QApplication::exit(0);
+            });
+            application.installNativeEventFilter(&*destroyed);
+        }
         if (drive) {
             drive(*window);
         }
         status = QApplication::exec();
-        application.removeNativeEventFilter(&destroyed);
+        if (destroyed) {
+            application.removeNativeEventFilter(&*destroyed);
+        }
         // Every task stops at its next wait, so that nothing the module started reads what goes after `main`.
         Platform::Concurrency::ProgramEnd::cancelAllTasks();
         // The module goes while the application and the demo ports are still there; the card presenter it lent the

@@ -15,7 +15,8 @@ namespace SparrowickDemoHost {
 struct DesktopProgram {
     DesktopProgram() = delete;
 
-    /// Loads the plug-in beside this program's file (missing: one line naming it, status 2), makes the application
+    /// Loads the plug-in beside this program's file (missing: one line naming it, status 2), chooses the session's
+    /// display (`DisplayPlatform`; none that opens: one line saying why, status 2), makes the application on it
     /// and its main executor, builds the module once over newly seeded demo ports and shows its window until the
     /// window is closed or destroyed or SIGTERM or SIGINT arrives. "window shown" is logged once it is on screen.
     /// Then it cancels every task and waits (at most 10 s) for the work started on other threads to end, and

@@ -1,4 +1,5 @@
-// The program itself in its window mode, as `scripts/run.sh desktop` starts it, on Qt's offscreen platform.
+// The program itself in its window mode, as `scripts/run.sh desktop` starts it, on Qt's offscreen platform and on a
+// headless Wayland compositor of the test's own.
 #include <RuvoHarness/Tools/ChildProcess.hpp>
 
 #include <gtest/gtest.h>
@@ -11,8 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,30 +37,38 @@ struct Scratch {
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
-    /// The test's environment without the gateway's variables and the home's, offscreen and silent.
-    [[nodiscard]] std::vector<std::string> environment() const {
+    /// The test's environment without the gateway's variables, the home's and the display's, silent, with `session`
+    /// ("NAME=value" entries, each in place of the test's own) naming the display.
+    [[nodiscard]] std::vector<std::string> environment(const std::vector<std::string>& session = {
+                                                           "QT_QPA_PLATFORM=offscreen"}) const {
         std::vector<std::string> entries;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text(*entry);
             const auto name = text.substr(0, text.find('='));
-            if (!name.starts_with("RUVO_GATEWAY_") && !name.starts_with("XDG_") && name != "HOME" &&
-                name != "QT_QPA_PLATFORM" && name != "DISPLAY" && name != "WAYLAND_DISPLAY") {
+            const auto replaced =
+                std::ranges::any_of(session, [&](const std::string& own) { return own.starts_with(name + "="); });
+            if (!replaced && !name.starts_with("RUVO_GATEWAY_") && !name.starts_with("XDG_") && name != "HOME" &&
+                name != "QT_QPA_PLATFORM" && name != "DISPLAY" && name != "WAYLAND_DISPLAY" &&
+                name != "WAYLAND_SOCKET") {
                 entries.push_back(text);
             }
         }
         for (const auto& entry : {"HOME=" + root.string(), "XDG_DATA_HOME=" + (root / "data").string(),
                                   "XDG_CONFIG_HOME=" + (root / "config").string(), "XDG_RUNTIME_DIR=" + root.string(),
-                                  std::string("QT_QPA_PLATFORM=offscreen"), std::string("RUVO_SOUNDS=off")}) {
+                                  std::string("RUVO_SOUNDS=off")}) {
             entries.push_back(entry);
         }
+        entries.insert(entries.end(), session.begin(), session.end());
         return entries;
     }
 
     fs::path root = fs::temp_directory_path() / ("sparrowick-desktop-run-" + std::to_string(::getpid()));
 };
 
-std::unique_ptr<RuvoHarness::ChildProcess> start(const fs::path& program, const Scratch& scratch) {
-    auto child = RuvoHarness::ChildProcess::spawn({program, {"--desktop"}, scratch.environment(), scratch.root});
+std::unique_ptr<RuvoHarness::ChildProcess> start(const fs::path& program, const Scratch& scratch,
+                                                 const std::vector<std::string>& session = {
+                                                     "QT_QPA_PLATFORM=offscreen"}) {
+    auto child = RuvoHarness::ChildProcess::spawn({program, {"--desktop"}, scratch.environment(session), scratch.root});
     EXPECT_TRUE(child.has_value()) << (child ? "" : child.error());
     return child ? std::move(*child) : nullptr;
 }
@@ -150,6 +162,49 @@ std::optional<int> waitForEnd(RuvoHarness::ChildProcess& child, std::string& rep
     return child.wait();
 }
 
+/// A headless Wayland compositor serving the socket `name` in `runtime`, the scratch's XDG_RUNTIME_DIR; `failure`
+/// says why it does not serve (not installed, ended, or no socket within 60 s, a bound only for a loaded machine).
+struct HeadlessCompositor {
+    HeadlessCompositor(const fs::path& runtime, const std::string& name) {
+        fs::path program;
+        for (const auto& folder : {"/usr/local/bin", "/usr/bin", "/bin"}) {
+            if (::access((fs::path(folder) / "weston").c_str(), X_OK) == 0) {
+                program = fs::path(folder) / "weston";
+                break;
+            }
+        }
+        if (program.empty()) {
+            failure = "weston is not installed";
+            return;
+        }
+        // The compositor's own environment: none of the test's allocator or sanitizer settings.
+        fs::permissions(runtime, fs::perms::owner_all);
+        const auto log = runtime / "weston.log";
+        auto started = RuvoHarness::ChildProcess::spawn(
+            {program,
+             {"--backend=headless-backend.so", "--socket=" + name, "--idle-time=0", "--log=" + log.string()},
+             {"XDG_RUNTIME_DIR=" + runtime.string(), "HOME=" + runtime.string(), "PATH=/usr/bin:/bin"},
+             runtime});
+        if (!started) {
+            failure = "weston did not start: " + started.error();
+            return;
+        }
+        process = std::move(*started);
+        pollfd descriptor{process->exitDescriptor(), POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(runtime / name) && process->isRunning() && std::chrono::steady_clock::now() < deadline) {
+            (void)::poll(&descriptor, 1, 20);
+        }
+        if (!fs::exists(runtime / name)) {
+            std::ifstream file(log);
+            failure = "weston serves no socket: " + std::string(std::istreambuf_iterator<char>(file), {});
+        }
+    }
+
+    std::unique_ptr<RuvoHarness::ChildProcess> process;
+    std::string failure;
+};
+
 TEST(Desktop, TheProgramShowsItsWindowAndEndsWithStatus0OnSIGTERM) {
     const Scratch scratch;
     const auto child = start(DEMO_HOST_PROGRAM, scratch);
@@ -165,6 +220,63 @@ TEST(Desktop, TheProgramShowsItsWindowAndEndsWithStatus0OnSIGTERM) {
     EXPECT_EQ(WEXITSTATUS(*status), 0) << shown << rest;
     EXPECT_NE(rest.find("ending on TERM"), std::string::npos) << rest;
     EXPECT_EQ(painterWarnings(shown + rest), "");
+}
+
+TEST(Desktop, OnAWaylandCompositorWithoutXTheProgramShowsItsWindowQuietlyAndEndsWithStatus0OnSIGTERM) {
+    const Scratch scratch;
+    const std::string socket = "wayland-sparrowick";
+    const HeadlessCompositor compositor(scratch.root, socket);
+    if (!compositor.failure.empty()) {
+        GTEST_SKIP() << "no headless Wayland compositor: " << compositor.failure;
+    }
+    // Qt's Wayland platform and the graphics driver have no frame pointers: only full stacks show the frames that
+    // scripts/lsan.supp names for their leaks at exit.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const auto child = start(DEMO_HOST_PROGRAM, scratch,
+                             {"WAYLAND_DISPLAY=" + socket,
+                              "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":fast_unwind_on_malloc=0"});
+    ASSERT_NE(child, nullptr);
+    const auto shown = readErrors(*child, "sparrowick-demo-host: window shown\n");
+    ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
+    ::kill(child->pid(), SIGTERM);
+    const auto rest = readErrors(*child);
+    std::string stuck;
+    const auto status = waitForEnd(*child, stuck);
+    ASSERT_TRUE(status.has_value()) << shown << rest << stuck;
+    ASSERT_TRUE(WIFEXITED(*status)) << shown << rest;
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << shown << rest;
+    EXPECT_NE(rest.find("ending on TERM"), std::string::npos) << rest;
+    // Nothing from the toolkit's platform layer: no X tried, no Wayland warning.
+    EXPECT_EQ((shown + rest).find("qt.qpa"), std::string::npos) << shown << rest;
+    EXPECT_EQ(painterWarnings(shown + rest), "");
+}
+
+TEST(Desktop, ASessionWhoseDisplayCannotBeOpenedIsOneLineAndStatus2) {
+    struct Case {
+        std::vector<std::string> session;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"DISPLAY=:987"}, "DISPLAY=:987"},
+        {{"WAYLAND_DISPLAY=sparrowick-no-compositor"}, "WAYLAND_DISPLAY=sparrowick-no-compositor"},
+        {{"DISPLAY=:987", "WAYLAND_DISPLAY=sparrowick-no-compositor"}, "DISPLAY=:987"},
+        {{}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.says);
+        const Scratch scratch;
+        const auto child = start(DEMO_HOST_PROGRAM, scratch, testCase.session);
+        ASSERT_NE(child, nullptr);
+        const auto errors = readErrors(*child);
+        std::string stuck;
+        const auto status = waitForEnd(*child, stuck);
+        ASSERT_TRUE(status.has_value()) << errors << stuck;
+        ASSERT_TRUE(WIFEXITED(*status)) << errors;
+        EXPECT_EQ(WEXITSTATUS(*status), 2) << errors;
+        EXPECT_TRUE(errors.starts_with("sparrowick-demo-host: ")) << errors;
+        EXPECT_NE(errors.find(testCase.says), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
 }
 
 TEST(Desktop, WithoutThePlugInBesideItTheProgramNamesTheLibraryAndExitsWithStatus2) {

@@ -405,7 +405,12 @@ void endWhileStreaming(Reply reply) {
             ASSERT_NE(child, nullptr);
             Errors errors(*child);
             // Mid-stream: a few pieces are through and more keep coming.
-            ASSERT_TRUE(gateway.waitForPieces(3));
+            if (!gateway.waitForPieces(3)) {
+                const bool running = child->isRunning();
+                child->signalGroup(SIGKILL);
+                FAIL() << "no stream within the bound; the program " << (running ? "still ran" : "had ended") << "\n"
+                       << errors.all();
+            }
             end(*child, ending);
             const auto status = waitForEnd(*child);
             const auto text = errors.all();

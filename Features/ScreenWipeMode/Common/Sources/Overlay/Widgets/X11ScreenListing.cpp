@@ -45,8 +45,11 @@ X11ScreenListing::~X11ScreenListing() = default;
 
 std::vector<ListedScreen> X11ScreenListing::screens() const {
     std::vector<detail::XRandRMonitors::Monitor> monitors;
-    if (const auto* randr = detail::XRandRMonitors::library()) {
-        monitors = randr->monitors(detail::X11Connection::display());
+    // Off X (Wayland, offscreen) the screens have no RandR numbers, and the library is not even loaded.
+    if (auto* display = detail::X11Connection::display()) {
+        if (const auto* randr = detail::XRandRMonitors::library()) {
+            monitors = randr->monitors(display);
+        }
     }
     std::vector<ListedScreen> listed;
     for (const QScreen* screen : QGuiApplication::screens()) {
