@@ -4,6 +4,7 @@
 #include <SparrowickDemoHost/DemoData.hpp>
 #include <SparrowickDemoHost/DemoHandlers.hpp>
 #include <SparrowickDemoHost/DemoHostCommandLine.hpp>
+#include <SparrowickDemoHost/EndingSignals.hpp>
 
 #include <CapabilityFront/Cleanup/CleanupHostProfile.hpp>
 
@@ -18,12 +19,12 @@
 #include <RSkillContractCore/RSkillIdentity.hpp>
 
 #include <Platform/Concurrency/ProgramEnd.hpp>
+#include <Platform/ProcessIdentity/UniqueDescriptor.hpp>
 
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
-#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,52 +58,8 @@ void surviveBrokenPipes() {
     ::sigaction(SIGPIPE, &action, nullptr);
 }
 
-/// SIGTERM, blocked in this thread and every thread it starts later, as a descriptor to read it from: the end
-/// comes to the serving thread instead of a handler interrupting whatever runs. It stays blocked: one more SIGTERM
-/// while the worker ends must not end it with the signal's status.
-class Termination {
-public:
-    Termination() {
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGTERM);
-        ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-        descriptor_ = ::signalfd(-1, &signals, SFD_CLOEXEC);
-    }
-    ~Termination() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-    Termination(const Termination&) = delete;
-    Termination& operator=(const Termination&) = delete;
-
-    [[nodiscard]] int descriptor() const noexcept { return descriptor_; }
-
-private:
-    int descriptor_ = -1;
-};
-
-/// Closes the descriptor it owns.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    [[nodiscard]] int get() const noexcept { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
 /// Waits until SIGTERM comes or `closed` is signalled; true for SIGTERM.
-bool waitForEnd(const Termination& termination, int closed) {
+bool waitForEnd(const EndingSignals& termination, int closed) {
     pollfd watched[2] = {{termination.descriptor(), POLLIN, 0}, {closed, POLLIN, 0}};
     while (::poll(watched, 2, -1) < 0 && errno == EINTR) {
     }
@@ -140,9 +97,8 @@ int DemoHost::serveWorker(int descriptor, std::shared_ptr<CleanupLinkCore::Capab
         return 1;
     }
     surviveBrokenPipes();
-    // Before any thread starts, so that every thread leaves SIGTERM to the descriptor.
-    const Termination termination;
-    const Descriptor closed(::eventfd(0, EFD_CLOEXEC));
+    const EndingSignals termination({SIGTERM}, false);
+    const Platform::ProcessIdentity::UniqueDescriptor closed(::eventfd(0, EFD_CLOEXEC));
     if (termination.descriptor() < 0 || closed.get() < 0) {
         log(std::string("cannot watch for the end: ") + std::strerror(errno));
         return 1;

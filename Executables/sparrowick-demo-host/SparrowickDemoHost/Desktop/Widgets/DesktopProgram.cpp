@@ -2,6 +2,7 @@
 
 #include <SparrowickDemoHost/Desktop/DisplayPlatform.hpp>
 #include <SparrowickDemoHost/Desktop/ModulePlugIn.hpp>
+#include <SparrowickDemoHost/EndingSignals.hpp>
 
 #include <RuvoDesignKit/Widgets/Tokens/QtFontRegistrar.hpp>
 
@@ -30,49 +31,12 @@
 #include <utility>
 #include <vector>
 
-#include <pthread.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace SparrowickDemoHost {
 
 namespace {
-
-/// SIGTERM and SIGINT, blocked in this thread and every thread it starts later, as a descriptor to read them from:
-/// the event loop sees them as input instead of a handler interrupting whatever runs.
-class EndingSignals {
-public:
-    EndingSignals() {
-        sigemptyset(&signals_);
-        sigaddset(&signals_, SIGTERM);
-        sigaddset(&signals_, SIGINT);
-        ::pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
-        descriptor_ = ::signalfd(-1, &signals_, SFD_CLOEXEC | SFD_NONBLOCK);
-    }
-    ~EndingSignals() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    EndingSignals(const EndingSignals&) = delete;
-    EndingSignals& operator=(const EndingSignals&) = delete;
-
-    [[nodiscard]] int descriptor() const noexcept { return descriptor_; }
-    /// The signal waiting on the descriptor, or 0.
-    [[nodiscard]] int take() const {
-        signalfd_siginfo info{};
-        return ::read(descriptor_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)
-                   ? static_cast<int>(info.ssi_signo)
-                   : 0;
-    }
-
-private:
-    sigset_t signals_{};
-    sigset_t previous_{};
-    int descriptor_ = -1;
-};
 
 /// Ends the event loop when the X server destroys the window without asking it to close first (another client
 /// destroyed it): Qt would go on with no window at all.
@@ -192,8 +156,8 @@ std::unique_ptr<DesktopWindow> DesktopProgram::makeWindow(RuvoModuleInterface::R
 
 int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
                         const std::function<void(DesktopWindow&)>& drive) {
-    // Before any thread starts, so that every thread leaves the two signals to the descriptor.
-    const EndingSignals signals;
+    // SIGTERM and SIGINT reach the event loop as input; before any thread starts.
+    const EndingSignals signals({SIGTERM, SIGINT}, true);
     const auto plugIn = ModulePlugIn::load(ModulePlugIn::programFolder());
     if (!plugIn) {
         log(plugIn.error());
