@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -203,9 +204,14 @@ TEST(Desktop, AtItsSmallestTheWindowShowsTheCardTheComposerAndItsNoteWhole) {
             window.resize(1, 1);
             OffscreenApplication::drain();
         }
-        ASSERT_EQ(window.size(), window.minimumSize()) << name;
-        EXPECT_LT(window.size().width(), DesktopWindow::width) << name;
-        EXPECT_LT(window.size().height(), DesktopWindow::height) << name;
+        const QSize least = window.minimumSize();
+        ASSERT_EQ(window.size(), least) << name;
+        EXPECT_LT(least.width(), DesktopWindow::width) << name;
+        EXPECT_LT(least.height(), DesktopWindow::height) << name;
+        // Made smaller still by the window system (no window manager holds it to its least size), it takes that
+        // size back.
+        window.windowHandle()->resize(520, 420);
+        EXPECT_TRUE(eventually([&] { return window.size() == least; })) << name;
 
         const auto expectWhole = [&](const std::string& stage, bool showsNote) {
             OffscreenApplication::drain();
