@@ -1,5 +1,6 @@
 #include <RuvoComponents/Transcript/TranscriptLayout.hpp>
 
+#include <RuvoComponents/Cards/CardLayout.hpp>
 #include <RuvoComponents/Transcript/ChatViewModel.hpp>
 
 #include <algorithm>
@@ -105,6 +106,11 @@ TranscriptColumnFrame TranscriptLayout::columnFrame(WindowForm form, double view
 
 double TranscriptLayout::minimumViewWidth(WindowForm form) {
     return form.isCompanion() ? form.inputWidth() : 0;
+}
+
+double TranscriptLayout::cardHoldingViewWidth(WindowForm form) {
+    const double card = confirmationCardWidth(form);
+    return form.isCompanion() ? std::max(card, form.inputWidth()) : card + 2 * classicSideMargin;
 }
 
 std::array<double, 4> TranscriptLayout::maskStops(double height, double fade) {

@@ -68,6 +68,9 @@ public:
     [[nodiscard]] static TranscriptColumnFrame columnFrame(RuvoDesignKit::WindowForm form, double viewWidth);
     /// The least width of the view: the companion input width; none in the classic form.
     [[nodiscard]] static double minimumViewWidth(RuvoDesignKit::WindowForm form);
+    /// The least view width whose column holds a confirmation card whole: the card's fixed width, and in the
+    /// classic form the side margins beside it. A host that keeps its view at least this wide cuts no card.
+    [[nodiscard]] static double cardHoldingViewWidth(RuvoDesignKit::WindowForm form);
 
     /// The fade mask's four stop locations, from the visual bottom (0) to the visual top (1): the fade over
     /// `fade` points (at most 16 % of `height`) at the bottom and over twice that at the top.

@@ -38,7 +38,7 @@ DynamicSceneStrategyBuilder::build(const DynamicScene& scene) {
                         target->reportContentLayout(layout);
                     }
                 });
-            RuvoDesignKit::setWindowForm(*view, RuvoDesignKit::WindowForm::classic(false));
+            RuvoDesignKit::setWindowForm(*view, transcriptForm());
             return DynamicSceneContent(std::move(view));
         });
 }

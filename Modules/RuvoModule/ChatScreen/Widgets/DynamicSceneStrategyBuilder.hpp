@@ -3,6 +3,8 @@
 #include <RuvoModule/ChatScreen/DynamicSceneCoordinator.hpp>
 #include <RuvoModule/ChatScreen/DynamicSceneStrategy.hpp>
 
+#include <RuvoDesignKit/Windows/WindowForm.hpp>
+
 #include <QWidget>
 
 #include <memory>
@@ -24,6 +26,10 @@ class DynamicSceneStrategyBuilder final : public DynamicSceneStrategyBuilding<Dy
 public:
     /// Room above the transcript's first row, under the header.
     static constexpr double topContentInset = 64;
+    /// The window form the transcript is drawn in.
+    [[nodiscard]] static RuvoDesignKit::WindowForm transcriptForm() {
+        return RuvoDesignKit::WindowForm::classic(false);
+    }
 
     DynamicSceneStrategyBuilder(std::shared_ptr<RuvoApplication::AssistantStore> store,
                                 std::shared_ptr<ChatViewModelFactory> chatViewModelFactory);

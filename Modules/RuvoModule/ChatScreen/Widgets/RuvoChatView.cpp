@@ -18,6 +18,7 @@
 
 #include <RuvoComponents/Transcript/ChatViewModel.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/TranscriptLayout.hpp>
 
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
@@ -35,6 +36,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 
 namespace RuvoModule {
@@ -192,6 +194,8 @@ void RuvoChatView::rebuild() {
         buildInputArea(*activeChat_);
     }
     layOutStage();
+    // The least size counts the input area.
+    updateGeometry();
 }
 
 void RuvoChatView::followChat() {
@@ -350,6 +354,19 @@ void RuvoChatView::layOutStage() {
     fade_->raise();
     intro_->raise();
     header_->raise();
+}
+
+QSize RuvoChatView::minimumSizeHint() const {
+    using RuvoComponents::TranscriptLayout;
+    const int width = static_cast<int>(
+        std::ceil(TranscriptLayout::cardHoldingViewWidth(DynamicSceneStrategyBuilder::transcriptForm())));
+    int height = RuvoPoweredByHeader::fixedHeight + static_cast<int>(std::ceil(TranscriptLayout::minimalVisibleHeight));
+    if (footer_) {
+        // The bar's least height, not the one its text has grown it to: a taller bar takes from the transcript.
+        height += TextInputContentView::minHeight + inputSpacing + footer_->sizeHint().height() + inputPadding;
+    }
+    // A bar grown past what the transcript can give up makes the layout's own least size the larger.
+    return QWidget::minimumSizeHint().expandedTo(QSize(width, height));
 }
 
 void RuvoChatView::resizeEvent(QResizeEvent* event) {

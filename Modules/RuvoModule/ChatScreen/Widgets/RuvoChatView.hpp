@@ -94,6 +94,10 @@ public:
     [[nodiscard]] QLabel* disclaimer() const { return disclaimer_; }
     [[nodiscard]] Platform::Views::AnimationDriver& animations() const { return *animations_; }
 
+    /// Wide enough for the transcript to hold a card whole, and high enough for the header, the least visible part
+    /// of the transcript and the input area with its bar at its least height.
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

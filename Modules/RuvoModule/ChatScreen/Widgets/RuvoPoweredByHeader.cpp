@@ -9,8 +9,9 @@
 
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace RuvoModule {
 
@@ -27,13 +28,9 @@ RuvoPoweredByHeader::RuvoPoweredByHeader(std::shared_ptr<RuvoHeaderViewModel> he
     stack->setContentsMargins(margin, margin, margin, 0);
     stack->setSpacing(2);
 
-    auto* line = new QWidget(this);
-    line->setFixedHeight(16);
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(new RuvoPoweredByLabel(line), 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    // The line's 16-point row; its texts are taller than that and reach above and below it, so the line is placed
+    // over the row by hand instead of being cut to it.
+    poweredBy_ = new RuvoPoweredByLabel(this);
     clearButton_ = new RuvoHeaderIconButton(
         image(RuvoModuleAsset::clearChat), QString::fromStdString(RuvoModuleStrings::Header::clearChat()),
         QStringLiteral("ruvo-header-clear-chat"), false,
@@ -43,7 +40,8 @@ RuvoPoweredByHeader::RuvoPoweredByHeader(std::shared_ptr<RuvoHeaderViewModel> he
             }
         },
         this);
-    stack->addWidget(line);
+    // The row and the stack's spacing under it, which a spacing item does not get by itself.
+    stack->addSpacing(lineHeight + stack->spacing());
     stack->addWidget(new RuvoPoweredBySubtitle(this), 0, Qt::AlignLeft | Qt::AlignTop);
     stack->addStretch(1);
 
@@ -54,8 +52,13 @@ RuvoPoweredByHeader::RuvoPoweredByHeader(std::shared_ptr<RuvoHeaderViewModel> he
 
 void RuvoPoweredByHeader::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Centred on the 16-point line, so the 32-point button reaches 8 points above and below it.
-    clearButton_->move(width() - margin - RuvoHeaderIconButton::side, margin + 8 - RuvoHeaderIconButton::side / 2);
+    // Both centred on the 16-point row, so the 32-point button reaches 8 points above and below it.
+    const int middle = margin + lineHeight / 2;
+    const QSize line = poweredBy_->sizeHint();
+    // Up to 8 points before the button.
+    const int room = std::max(0, width() - 2 * margin - RuvoHeaderIconButton::side - 8);
+    poweredBy_->setGeometry(margin, middle - line.height() / 2, std::min(line.width(), room), line.height());
+    clearButton_->move(width() - margin - RuvoHeaderIconButton::side, middle - RuvoHeaderIconButton::side / 2);
 }
 
 void RuvoPoweredByHeader::setChatEmpty(bool isChatEmpty) {

@@ -16,6 +16,8 @@ class RuvoPoweredByHeader final : public QWidget {
 public:
     static constexpr int fixedHeight = 64;
     static constexpr int margin = 24;
+    /// The row the powered-by line is centred on.
+    static constexpr int lineHeight = 16;
 
     RuvoPoweredByHeader(std::shared_ptr<RuvoHeaderViewModel> headerViewModel, bool isChatEmpty,
                         QWidget* parent = nullptr);
@@ -32,6 +34,7 @@ private:
 
     std::shared_ptr<RuvoHeaderViewModel> headerViewModel_;
     bool isChatEmpty_;
+    QWidget* poweredBy_ = nullptr;
     RuvoHeaderIconButton* clearButton_ = nullptr;
 };
 

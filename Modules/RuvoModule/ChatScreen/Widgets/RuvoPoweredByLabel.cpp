@@ -9,8 +9,11 @@
 
 #include <Platform/Views/Widgets/Accessibility.hpp>
 
+#include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+
+#include <cmath>
 
 namespace RuvoModule {
 
@@ -23,9 +26,17 @@ QFont headerFont(double size, QFont::Weight weight) {
     return font;
 }
 
+/// At least as high as the face's ascent and descent: the whole-point metrics a label sizes itself by may round
+/// them down, which cuts the tail of a "y" at its foot.
+void keepDescent(QLabel& label) {
+    const QFontMetricsF metrics(label.font(), &label);
+    label.setMinimumHeight(static_cast<int>(std::ceil(metrics.ascent() + metrics.descent())));
+}
+
 QLabel* textLabel(const std::string& text, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(QString::fromStdString(text), parent);
     label->setFont(headerFont(13, QFont::Bold));
+    keepDescent(*label);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -61,6 +72,7 @@ RuvoPoweredByLabel::RuvoPoweredByLabel(QWidget* parent) : QWidget(parent) {
 RuvoPoweredBySubtitle::RuvoPoweredBySubtitle(QWidget* parent)
     : QLabel(QString::fromStdString(RuvoModuleStrings::Home::subtitle()), parent) {
     setFont(headerFont(12, QFont::Normal));
+    keepDescent(*this);
     QPalette colors = palette();
     QColor text(Qt::white);
     text.setAlphaF(0.6F);

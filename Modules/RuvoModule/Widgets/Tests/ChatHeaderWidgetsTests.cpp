@@ -16,8 +16,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QLabel>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -56,6 +58,39 @@ struct HeaderHarness {
     }
     RuvoHeaderIconButton& button() const { return *header.clearButton(); }
 };
+
+TEST(RuvoPoweredByHeader, EachTextIsDrawnWholeDownToItsDescentAndTheLineStaysCentredWhereItWas) {
+    HeaderHarness harness;
+    const QRect headerRect = harness.header.rect();
+    const auto labels = harness.header.findChildren<QLabel*>();
+    std::vector<std::string> texts;
+    for (const QLabel* label : labels) {
+        if (label->text().isEmpty()) {
+            continue; // the icon
+        }
+        texts.push_back(label->text().toStdString());
+        // What the header shows of it: its rectangle cut by each ancestor's.
+        QRect full(label->mapTo(&harness.header, QPoint(0, 0)), label->size());
+        QRect shown = full & headerRect;
+        for (const QWidget* ancestor = label->parentWidget(); ancestor != &harness.header;
+             ancestor = ancestor->parentWidget()) {
+            shown &= QRect(ancestor->mapTo(&harness.header, QPoint(0, 0)), ancestor->size());
+        }
+        EXPECT_EQ(shown, full) << texts.back();
+        // Tall enough for the face's ascent and descent, not only for their rounded whole points.
+        const QFontMetricsF metrics(label->font(), label);
+        EXPECT_GE(label->height(), std::ceil(metrics.ascent() + metrics.descent())) << texts.back();
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{RuvoModuleStrings::Home::poweredBy(), "Ruvo",
+                                               RuvoModuleStrings::Home::subtitle()}));
+    // The powered-by line centred on its 16-point row 24 points down, where the clear button is centred; the subtitle 2
+    // under that row.
+    const QLabel* poweredBy = labels[0];
+    const QLabel* subtitle = labels.back();
+    const int lineMiddle = poweredBy->mapTo(&harness.header, QPoint(0, 0)).y() * 2 + poweredBy->height();
+    EXPECT_LE(std::abs(lineMiddle - 2 * (RuvoPoweredByHeader::margin + 8)), 1);
+    EXPECT_EQ(subtitle->mapTo(&harness.header, QPoint(0, 0)).y(), RuvoPoweredByHeader::margin + 16 + 2);
+}
 
 TEST(RuvoPoweredByHeader, ATurnThatThinksDisablesTheClearButtonAndItsHighlight) {
     HeaderHarness harness;

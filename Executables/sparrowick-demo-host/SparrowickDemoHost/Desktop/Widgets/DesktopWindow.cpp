@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -96,6 +97,23 @@ void DesktopWindow::showEvent(QShowEvent* event) {
         onShown_ = nullptr;
         shown();
     }
+}
+
+void DesktopWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const QSize given = event->size();
+    if (given.expandedTo(minimumSize()) == given) {
+        undone_ = QSize();
+        return;
+    }
+    // A window manager that keeps the window this small (a tiling one) answers the request with the same size:
+    // asking once per size never starts a tug of war with it.
+    if (given == undone_) {
+        return;
+    }
+    undone_ = given;
+    QMetaObject::invokeMethod(
+        this, [this] { resize(size().expandedTo(minimumSize())); }, Qt::QueuedConnection);
 }
 
 void DesktopWindow::closeEvent(QCloseEvent* event) {

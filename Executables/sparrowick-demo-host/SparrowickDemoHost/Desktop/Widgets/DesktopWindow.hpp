@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -14,7 +15,9 @@ class QToolButton;
 namespace SparrowickDemoHost {
 
 /// The stand-in host's window: the module's sidebar entry (icon and title) in a narrow column on the left and the
-/// coordinator's root view controller filling the rest. Keeps the coordinator for as long as it lives.
+/// coordinator's root view controller filling the rest. Keeps the coordinator for as long as it lives. Its least
+/// size is the sidebar's width beside the module view's least size; made smaller by the window system (which only
+/// a session without a window manager does), it asks once for that least size back.
 class DesktopWindow final : public QMainWindow {
 public:
     static constexpr const char* title = "Sparrowick assistant (demo host)";
@@ -33,6 +36,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     /// Closing the window ends the application, whatever other windows (a tooltip, an alert) are open meanwhile.
     void closeEvent(QCloseEvent* event) override;
 
@@ -41,6 +45,8 @@ private:
     std::function<void()> onShown_;
     QToolButton* entry_ = nullptr;
     QPointer<QWidget> moduleView_;
+    /// The size below the least one that the window system was last asked to undo; given again, it stays.
+    QSize undone_;
 };
 
 } // namespace SparrowickDemoHost

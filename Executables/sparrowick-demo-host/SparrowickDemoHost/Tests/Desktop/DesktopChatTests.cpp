@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -118,6 +121,129 @@ TEST(Desktop, ACleanAsksOnTheCardAndRemovesOnlyWhatTheUserConfirmed) {
         }
     }
     EXPECT_EQ(rows, std::vector<std::string>{"junk.trash.user"});
+}
+
+/// What of `widget` the window shows: its rectangle in the window's coordinates, cut by the window's and every
+/// ancestor's; with `acrossOnly`, cut only at the sides.
+QRect shownPart(const QWidget& widget, const QWidget& window, bool acrossOnly) {
+    const QRect full(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    QRect shown = full;
+    const auto cut = [&](const QRect& frame) {
+        shown &= acrossOnly ? QRect(frame.left(), full.top(), frame.width(), full.height()) : frame;
+    };
+    for (const QWidget* ancestor = widget.parentWidget(); ancestor != nullptr && ancestor != &window;
+         ancestor = ancestor->parentWidget()) {
+        cut(QRect(ancestor->mapTo(&window, QPoint(0, 0)), ancestor->size()));
+    }
+    cut(window.rect());
+    return shown;
+}
+
+/// Whether `widget` is a label or a button whose own rectangle cuts its text: a wrapped label shorter than its
+/// lines, a single line narrower than its text.
+bool cutsItsText(const QWidget& widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (label->text().isEmpty()) {
+            return false;
+        }
+        return label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                                 : label->minimumSizeHint().width() > label->width();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        return !button->text().isEmpty() &&
+               button->fontMetrics().horizontalAdvance(button->text()) > button->contentsRect().width();
+    }
+    return false;
+}
+
+/// `root` and the labels and buttons below it that are drawn cut: by their own rectangle, or by the window or an
+/// ancestor across their lines, or, when `whole`, also along them (a card scrolled partly out of the transcript is
+/// not cut but scrolled away). Each as its text and its rectangle in the window.
+std::vector<std::string> cutParts(const QWidget& root, const QWidget& window, bool whole) {
+    std::vector<const QWidget*> parts{&root};
+    for (const QWidget* child : root.findChildren<QWidget*>()) {
+        if (qobject_cast<const QLabel*>(child) || qobject_cast<const QAbstractButton*>(child)) {
+            parts.push_back(child);
+        }
+    }
+    std::vector<std::string> cut;
+    for (const QWidget* part : parts) {
+        if (!part->isVisibleTo(&window) || part->size().isEmpty()) {
+            continue;
+        }
+        const QRect full(part->mapTo(&window, QPoint(0, 0)), part->size());
+        const QRect shown = shownPart(*part, window, !whole);
+        if (cutsItsText(*part) || shown != full) {
+            const auto* label = qobject_cast<const QLabel*>(part);
+            const auto* button = qobject_cast<const QAbstractButton*>(part);
+            const QString text = label ? label->text() : button ? button->text() : part->accessibleName();
+            const auto box = [](const QRect& rect) {
+                return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
+                       "x" + std::to_string(rect.height());
+            };
+            cut.push_back(text.toStdString() + " at " + box(full) + ", shown " + box(shown));
+        }
+    }
+    return cut;
+}
+
+TEST(Desktop, AtItsSmallestTheWindowShowsTheCardTheComposerAndItsNoteWhole) {
+    for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
+        const std::string name = scheme == Platform::Views::ColorScheme::dark ? "dark" : "light";
+        OffscreenApplication::setColorScheme(scheme);
+        DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("scan-cleanup"), ScriptedGateway::stream("clean-up"),
+                                           ScriptedGateway::stream("final-answer")});
+        ASSERT_TRUE(scene.accept());
+        DesktopWindow& window = *scene.window;
+        send(scene, QStringLiteral("clean my caches"));
+        ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")) != nullptr; }))
+            << OffscreenApplication::accessibleTree(window);
+        // As small as the window lets itself be made (twice: what the first size lays out anew may lower the least
+        // size once more); still smaller than it opens.
+        for (int time = 0; time < 2; ++time) {
+            window.resize(1, 1);
+            OffscreenApplication::drain();
+        }
+        const QSize least = window.minimumSize();
+        ASSERT_EQ(window.size(), least) << name;
+        EXPECT_LT(least.width(), DesktopWindow::width) << name;
+        EXPECT_LT(least.height(), DesktopWindow::height) << name;
+        // Made smaller still by the window system (no window manager holds it to its least size), it takes that
+        // size back.
+        window.windowHandle()->resize(520, 420);
+        EXPECT_TRUE(eventually([&] { return window.size() == least; })) << name;
+
+        const auto expectWhole = [&](const std::string& stage, bool showsNote) {
+            OffscreenApplication::drain();
+            QWidget* card = scene.shown(QStringLiteral("Ruvo.ConfirmationCard"));
+            ASSERT_NE(card, nullptr) << stage;
+            EXPECT_EQ(cutParts(*card, window, false), std::vector<std::string>{}) << stage;
+            // The composer, the prompt over it and the note under it (which gives way to the tips once the card is
+            // answered).
+            std::vector<QString> parts{QStringLiteral("Ruvo.Input.field"), QStringLiteral("Placeholder Text")};
+            if (showsNote) {
+                parts.emplace_back(QStringLiteral("Ruvo.Input.disclaimer"));
+            }
+            for (const QString& part : parts) {
+                QWidget* shown = scene.shown(part);
+                ASSERT_NE(shown, nullptr) << stage << ": " << part.toStdString();
+                EXPECT_EQ(cutParts(*shown, window, true), std::vector<std::string>{})
+                    << stage << ": " << part.toStdString();
+            }
+        };
+        expectWhole("waiting, " + name, true);
+        OffscreenApplication::click(*scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")));
+        QWidget* confirm = nullptr;
+        ASSERT_TRUE(eventually([&] {
+            confirm = scene.shown(QStringLiteral("Ruvo.ConfirmationCard.confirm"));
+            return confirm != nullptr && confirm->isEnabled();
+        })) << OffscreenApplication::accessibleTree(window);
+        expectWhole("reviewed, " + name, true);
+        OffscreenApplication::click(*confirm);
+        ASSERT_TRUE(eventually([&] { return shows(scene, "Done: the caches you confirmed are cleaned."); }))
+            << OffscreenApplication::accessibleTree(window);
+        expectWhole("cleaned, " + name, false);
+    }
 }
 
 /// The rectangles, in `frame`'s coordinates, of the text views inside `bubble` that draw something: not empty and
