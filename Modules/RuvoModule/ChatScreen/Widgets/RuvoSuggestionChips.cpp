@@ -7,6 +7,7 @@
 
 #include <RuvoComponents/Strings/RuvoComponentsStrings.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownFontSystem.hpp>
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
@@ -64,6 +65,7 @@ public:
     PlainButton(std::function<void(QPainter&, const QRect&)> paint, QWidget* parent = nullptr)
         : QAbstractButton(parent), paint_(std::move(paint)) {
         setCursor(Qt::PointingHandCursor);
+        RuvoDesignKit::makeFocusStop(*this, RuvoDesignKit::FocusRing::capsule);
     }
 
 protected:
@@ -254,6 +256,10 @@ void RuvoSuggestionChips::layOut(bool animated) {
         auto* label = chip->findChild<TipPillLabel*>();
         if (!label) {
             label = new TipPillLabel(tip.request, refreshedPages_, motion(), chip);
+            // The pill covers its chip: the ring is drawn over it.
+            if (auto* ring = RuvoDesignKit::FocusRing::of(*chip)) {
+                ring->setSurface(*label);
+            }
             label->show();
         } else if (label->text().toStdString() != tip.request) {
             label->setText(tip.request);
