@@ -256,10 +256,6 @@ void RuvoSuggestionChips::layOut(bool animated) {
         auto* label = chip->findChild<TipPillLabel*>();
         if (!label) {
             label = new TipPillLabel(tip.request, refreshedPages_, motion(), chip);
-            // The pill covers its chip: the ring is drawn over it.
-            if (auto* ring = RuvoDesignKit::FocusRing::of(*chip)) {
-                ring->setSurface(*label);
-            }
             label->show();
         } else if (label->text().toStdString() != tip.request) {
             label->setText(tip.request);

@@ -23,16 +23,16 @@
 namespace RuvoDesignKit {
 
 /// The ring a keyboard focus stop shows while it holds the focus: a 2-point line just inside the control's edge,
-/// drawn by the control itself, after its own look, so it lies within the control's bounds and no ancestor's
-/// clip can cut it. Drawn on `surface` instead where a child covers the whole control and would hide it. No
-/// widget: it adds no child an owner or assistive tools could meet.
+/// drawn by the control itself after its own look, and again over each of its children, so none of them hides it;
+/// it lies within the control's bounds, where no ancestor's clip can cut it. No widget: it adds no child an owner
+/// or assistive tools could meet.
 class FocusRing final : public QObject {
 public:
     static constexpr double lineWidth = 2;
     /// The corner radius of a ring that follows a capsule or a circle: half the shorter side.
     static constexpr double capsule = -1;
 
-    FocusRing(QWidget& control, double cornerRadius, QWidget* surface = nullptr);
+    FocusRing(QWidget& control, double cornerRadius);
 
     /// A blue that stands out on the light and the dark surfaces alike.
     [[nodiscard]] static QColor color(Platform::Views::ColorScheme scheme);
@@ -47,17 +47,13 @@ public:
     };
     [[nodiscard]] const std::optional<Drawn>& drawn() const { return drawn_; }
 
-    /// Draws the ring on `surface` from now on: a child made later that covers the whole control.
-    void setSurface(QWidget& surface);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void paint();
+    void paint(QWidget& surface);
 
     QWidget& control_;
-    QPointer<QWidget> surface_;
     double cornerRadius_;
     bool isPainting_ = false;
     std::optional<Drawn> drawn_;
@@ -65,10 +61,9 @@ private:
 
 /// Makes `control` a stop of the keyboard's focus chain: reached with Tab and Shift+Tab (a pointer's press leaves
 /// the focus where it is) and scrolled into view then, pressed with Space or Return, and ringed while it holds the
-/// focus. A button takes Return
-/// as it takes Space; any other control is pressed by `press`. Once made a stop, a control leaves the chain and
-/// comes back by its focus policy alone. `surface`: a child covering the whole control, which draws the ring.
-void makeFocusStop(QWidget& control, double cornerRadius, std::function<void()> press = {}, QWidget* surface = nullptr);
+/// focus. A button takes Return as it takes Space; any other control is pressed by `press`. Once made a stop, a
+/// control leaves the chain and comes back by its focus policy alone.
+void makeFocusStop(QWidget& control, double cornerRadius, std::function<void()> press = {});
 
 /// Remembers which control inside `container` holds the focus, to put it back on its like once the container has
 /// drawn its children anew: the control of the same accessibility identifier and rank, else the container's first
@@ -165,22 +160,9 @@ inline bool canTakeFocus(const QWidget& widget) {
 
 // MARK: - FocusRing
 
-inline FocusRing::FocusRing(QWidget& control, double cornerRadius, QWidget* surface)
-    : QObject(&control), control_(control), surface_(surface ? surface : &control), cornerRadius_(cornerRadius) {
+inline FocusRing::FocusRing(QWidget& control, double cornerRadius)
+    : QObject(&control), control_(control), cornerRadius_(cornerRadius) {
     control.installEventFilter(this);
-    if (surface_ != &control) {
-        surface_->installEventFilter(this);
-    }
-}
-
-inline void FocusRing::setSurface(QWidget& surface) {
-    if (surface_ && surface_ != &control_) {
-        surface_->removeEventFilter(this);
-    }
-    surface_ = &surface;
-    if (&surface != &control_) {
-        surface.installEventFilter(this);
-    }
 }
 
 inline QColor FocusRing::color(Platform::Views::ColorScheme scheme) {
@@ -199,6 +181,10 @@ inline FocusRing* FocusRing::of(const QWidget& control) {
 inline bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &control_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         if (event->type() == QEvent::FocusIn) {
+            // The children as they are now draw the ring over themselves too.
+            for (QWidget* child : control_.findChildren<QWidget*>()) {
+                child->installEventFilter(this);
+            }
             // Reached by a key, the control comes into view in every scrolled area that holds it, inner first.
             for (QWidget* holder = control_.parentWidget(); holder; holder = holder->parentWidget()) {
                 if (auto* area = qobject_cast<QScrollArea*>(holder);
@@ -207,12 +193,12 @@ inline bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
                 }
             }
         }
-        if (surface_) {
-            surface_->update();
-        }
+        control_.update();
         return false;
     }
-    if (watched != surface_.data() || event->type() != QEvent::Paint || isPainting_) {
+    auto* surface = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::Paint || isPainting_ || !surface ||
+        (surface != &control_ && !control_.isAncestorOf(surface))) {
         return false;
     }
     // The look first (through the other filters, as if this one were not there), then the ring over it.
@@ -220,16 +206,18 @@ inline bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
         const QScopedValueRollback painting(isPainting_, true);
         QCoreApplication::sendEvent(watched, event);
     }
-    paint();
+    paint(*surface);
     return true;
 }
 
-inline void FocusRing::paint() {
-    drawn_.reset();
-    if (!control_.hasFocus() || !surface_) {
+inline void FocusRing::paint(QWidget& surface) {
+    if (!control_.hasFocus()) {
+        if (&surface == &control_) {
+            drawn_.reset();
+        }
         return;
     }
-    QPainter painter(surface_.data());
+    QPainter painter(&surface);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor line =
         color(Platform::Views::environment(control_).get(Platform::Views::BuiltInEnvironment::colorScheme));
@@ -237,7 +225,7 @@ inline void FocusRing::paint() {
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    const QRectF ring(QPointF(surface_->mapFrom(&control_, QPoint(0, 0))), QSizeF(control_.size()));
+    const QRectF ring(QPointF(surface.mapFrom(&control_, QPoint(0, 0))), QSizeF(control_.size()));
     const double inset = lineWidth / 2;
     const double corner = cornerRadius_ < 0 ? std::min(control_.width(), control_.height()) / 2.0 : cornerRadius_;
     const double radius = std::max(0.0, corner - inset);
@@ -245,12 +233,12 @@ inline void FocusRing::paint() {
     drawn_ = Drawn{QRectF(QPointF(0, 0), QSizeF(control_.size())), line};
 }
 
-inline void makeFocusStop(QWidget& control, double cornerRadius, std::function<void()> press, QWidget* surface) {
+inline void makeFocusStop(QWidget& control, double cornerRadius, std::function<void()> press) {
     control.setFocusPolicy(Qt::TabFocus);
     if (FocusRing::of(control)) {
         return;
     }
-    new FocusRing(control, cornerRadius, surface);
+    new FocusRing(control, cornerRadius);
     if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
         control.installEventFilter(new FocusStopDetail::ReturnAsSpace(*button));
     } else {

@@ -361,6 +361,9 @@ void showCard(Screen& screen) {
     screen.service->emit(screen.script.user(screen.turn, "Free up some space"));
     screen.service->emit(
         screen.script.system(screen.turn, RuvoDomain::SystemMessageContent::Kind::confirmationCard(pendingCaseCard())));
+    // The card's turn runs on: the composer offers its stop button.
+    screen.select({screen.script.user(screen.turn, "Free up some space")});
+    waitOnMainThread([&] { return screen.session().hasActiveTurn().get(); });
     waitOnMainThread([&] {
         return OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.ConfirmationCard.review"));
     });
@@ -468,6 +471,22 @@ double shownOpacity(const QWidget& widget) {
     return opacity;
 }
 
+/// Whether the two looks of a control differ within two pixels of its edge, where its ring runs.
+bool differsAtTheEdge(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return true;
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const bool edge = x < 2 || y < 2 || x >= a.width() - 2 || y >= a.height() - 2;
+            if (edge && a.pixel(x, y) != b.pixel(x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 /// A focus stop holding the focus shows its ring: drawn whole inside its own bounds, none of it cut by what holds
 /// the control, and the control itself shown.
 void expectRingShown(QWidget& stop) {
@@ -495,7 +514,14 @@ TEST(RuvoChatView, EveryFocusStopIsAControlThatShowsItsRingInBothSchemes) {
         QWidget* composer = &focused();
         std::vector<QWidget*> forward;
         for (int step = 0; step < 60; ++step) {
+            const QImage focusedLook = focused().grab().toImage();
+            QWidget* left = &focused();
             press(Qt::Key_Tab);
+            if (left != composer) {
+                // Drawn over the control's children too: nothing of it hides the ring.
+                EXPECT_TRUE(differsAtTheEdge(focusedLook, left->grab().toImage()))
+                    << left->objectName().toStdString() << " looks the same with and without the focus";
+            }
             if (&focused() == composer) {
                 break;
             }
