@@ -67,8 +67,8 @@ void makeFocusStop(QWidget& control, double cornerRadius, std::function<void()> 
 
 /// Remembers which control inside `container` holds the focus, to put it back on its like once the container has
 /// drawn its children anew: the control of the same accessibility identifier and rank, else the container's first
-/// focus stop, else (the container has none left) the stop that came next after it. Does nothing when the focus is
-/// elsewhere.
+/// focus stop. Does nothing when the focus is elsewhere, or when the container has no stop left (its owner decides
+/// then).
 class FocusKeeper {
 public:
     explicit FocusKeeper(QWidget& container);
@@ -81,7 +81,6 @@ private:
     bool hadFocus_ = false;
     QString identifier_;
     int rank_ = 0;
-    QPointer<QWidget> after_;
 };
 
 // Defined here rather than in a source of their own: small, and used across the view libraries.
@@ -255,12 +254,6 @@ inline FocusKeeper::FocusKeeper(QWidget& container) : container_(&container) {
     }
     hadFocus_ = true;
     identifier_ = focused->objectName();
-    for (QWidget* next = focused->nextInFocusChain(); next && next != focused; next = next->nextInFocusChain()) {
-        if (!container.isAncestorOf(next) && FocusStopDetail::canTakeFocus(*next)) {
-            after_ = next;
-            break;
-        }
-    }
     for (QWidget* stop : FocusStopDetail::focusStops(container)) {
         if (stop == focused) {
             break;
@@ -275,7 +268,7 @@ inline void FocusKeeper::restoreLater() const {
     }
     QMetaObject::invokeMethod(
         container_.data(),
-        [container = container_, identifier = identifier_, rank = rank_, after = after_] {
+        [container = container_, identifier = identifier_, rank = rank_] {
             if (!container) {
                 return;
             }
@@ -292,9 +285,6 @@ inline void FocusKeeper::restoreLater() const {
                 const auto first =
                     std::ranges::find_if(stops, [](QWidget* stop) { return FocusStopDetail::canTakeFocus(*stop); });
                 target = first == stops.end() ? nullptr : *first;
-            }
-            if (!target && after && FocusStopDetail::canTakeFocus(*after) && !QApplication::focusWidget()) {
-                target = after.data();
             }
             if (target && !target->hasFocus()) {
                 target->setFocus(Qt::TabFocusReason);

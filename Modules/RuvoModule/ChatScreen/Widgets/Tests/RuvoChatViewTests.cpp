@@ -456,7 +456,8 @@ TEST(RuvoChatView, TheCardIsAnsweredWithTheKeysAloneAsWithThePointer) {
     ASSERT_TRUE(tabTo(confirm)) << "Tab never reaches Clean Up after Review";
     press(Qt::Key_Return);
     EXPECT_EQ(cardTrace(screen), byPointer);
-    EXPECT_TRUE(screen.view->isAncestorOf(QApplication::focusWidget())) << "the answer lost the focus";
+    // The answered card has no control left: the composer takes the focus.
+    waitOnMainThread([] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
     EXPECT_EQ(screen.session().queryInputState()->text(), "thanks") << "a key reached the composer";
 }
 
