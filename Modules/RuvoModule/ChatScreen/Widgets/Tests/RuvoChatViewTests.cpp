@@ -331,7 +331,7 @@ TEST(RuvoChatView, RefreshesTheReplyFeedbackSwitchOnShowOnActivationAndEveryMinu
 
 using Card = RuvoDomain::ConfirmationCard;
 
-/// A pending cleanup card of two rows with its own look: Review shows the rows, then Clean Up answers it.
+/// A pending cleanup card of two rows with its own look: Review asks the host to review it, Clean Up answers it.
 Card pendingCaseCard() {
     const auto row = [](std::string id, std::string title) {
         return Card::Row{std::move(id),    0,
