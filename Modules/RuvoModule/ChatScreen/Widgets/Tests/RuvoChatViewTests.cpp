@@ -23,6 +23,7 @@
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
+#include <RuvoDesignKit/Tokens/RuvoAXID.hpp>
 
 #include <RuvoDomain/Testing/InMemoryAppStorage.hpp>
 #include <RuvoDomain/Tests/ChatTestSupport.hpp>
@@ -506,37 +507,49 @@ void expectRingShown(QWidget& stop) {
     waitOnMainThread([&] { return shownOpacity(stop) > 0.5; });
 }
 
+/// Tabs from the text field that holds the focus once round the screen, back to it, checking each stop on the way;
+/// the stops in order.
+std::vector<QWidget*> walkRound(Screen& screen) {
+    QWidget* start = &focused();
+    EXPECT_NE(qobject_cast<QTextEdit*>(start), nullptr);
+    std::vector<QWidget*> stops;
+    for (int step = 0; step < 60; ++step) {
+        const QImage focusedLook = focused().grab().toImage();
+        QWidget* left = &focused();
+        press(Qt::Key_Tab);
+        if (!qobject_cast<QTextEdit*>(left)) {
+            // Drawn over the control's children too: nothing of it hides the ring.
+            EXPECT_TRUE(differsAtTheEdge(focusedLook, left->grab().toImage()))
+                << left->objectName().toStdString() << " looks the same with and without the focus";
+        }
+        if (&focused() == start) {
+            return stops;
+        }
+        stops.push_back(&focused());
+        SCOPED_TRACE(focused().metaObject()->className() + std::string(" ") + focused().objectName().toStdString());
+        EXPECT_TRUE(screen.view->isAncestorOf(&focused())) << "the focus left the screen";
+        EXPECT_TRUE(focused().isVisible());
+        if (!qobject_cast<QTextEdit*>(&focused())) { // a text field shows the focus by its caret
+            expectRingShown(focused());
+        }
+    }
+    ADD_FAILURE() << "Tab never comes back to where it started";
+    return stops;
+}
+
+std::ptrdiff_t countNamed(const std::vector<QWidget*>& stops, const QString& identifier) {
+    return std::ranges::count_if(stops, [&](QWidget* stop) { return stop->objectName() == identifier; });
+}
+
 TEST(RuvoChatView, EveryFocusStopIsAControlThatShowsItsRingInBothSchemes) {
     for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
         SCOPED_TRACE(scheme == Platform::Views::ColorScheme::dark ? "dark" : "light");
         Screen screen;
         Platform::Views::setEnvironmentValue(*screen.view, Platform::Views::BuiltInEnvironment::colorScheme, scheme);
         showCard(screen);
-        QWidget* composer = &focused();
-        std::vector<QWidget*> forward;
-        for (int step = 0; step < 60; ++step) {
-            const QImage focusedLook = focused().grab().toImage();
-            QWidget* left = &focused();
-            press(Qt::Key_Tab);
-            if (left != composer) {
-                // Drawn over the control's children too: nothing of it hides the ring.
-                EXPECT_TRUE(differsAtTheEdge(focusedLook, left->grab().toImage()))
-                    << left->objectName().toStdString() << " looks the same with and without the focus";
-            }
-            if (&focused() == composer) {
-                break;
-            }
-            forward.push_back(&focused());
-            SCOPED_TRACE(focused().metaObject()->className() + std::string(" ") + focused().objectName().toStdString());
-            ASSERT_TRUE(screen.view->isAncestorOf(&focused())) << "the focus left the screen";
-            ASSERT_TRUE(focused().isVisible());
-            expectRingShown(focused());
-        }
-        ASSERT_EQ(&focused(), composer) << "Tab never comes back to the composer";
-        const auto named = [&](const QString& identifier) {
-            return std::ranges::count_if(forward, [&](QWidget* stop) { return stop->objectName() == identifier; });
-        };
-        EXPECT_EQ(named(QStringLiteral("Ruvo.ConfirmationCard.review")), 1);
+        const std::vector<QWidget*> forward = walkRound(screen);
+        EXPECT_EQ(countNamed(forward, QStringLiteral("Ruvo.ConfirmationCard.review")), 1);
+        EXPECT_EQ(countNamed(forward, QStringLiteral("Ruvo.MessageActionBar.dislike")), 1);
 
         // Shift+Tab runs the same stops backwards.
         std::vector<QWidget*> backward;
@@ -545,6 +558,22 @@ TEST(RuvoChatView, EveryFocusStopIsAControlThatShowsItsRingInBothSchemes) {
             backward.insert(backward.begin(), &focused());
         }
         EXPECT_EQ(backward, forward);
+
+        // A vote down by Space opens the reason form, whose chips and close button are stops as well.
+        ASSERT_TRUE(tabTo(QStringLiteral("Ruvo.MessageActionBar.dislike")));
+        press(Qt::Key_Space);
+        const QString form = QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::FeedbackForm::view));
+        const QString close = QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::FeedbackForm::close));
+        ASSERT_TRUE(tabTo(close, 40)) << "Tab never reaches the form's close button";
+        QWidget* formView = OffscreenApplication::findByIdentifier(*screen.view, form);
+        ASSERT_NE(formView, nullptr);
+        expectRingShown(focused());
+        int formStops = 0;
+        for (int step = 0; step < 40 && formView->isAncestorOf(&focused()); ++step) {
+            ++formStops;
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+        }
+        EXPECT_GE(formStops, 3) << "the form's reasons are no stops";
     }
 }
 
