@@ -29,6 +29,7 @@
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
@@ -132,6 +133,7 @@ RuvoChatView::RuvoChatView(std::shared_ptr<RuvoApplication::AssistantStore> stor
 
     rebuild();
     followScene();
+    followFocus();
 }
 
 RuvoChatView::~RuvoChatView() {
@@ -157,6 +159,33 @@ void RuvoChatView::followScene() {
                 rebuild();
             }
         });
+}
+
+void RuvoChatView::followFocus() {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now) {
+            focusWasInTranscript_ = content_ && content_->isAncestorOf(now);
+            return;
+        }
+        if (!std::exchange(focusWasInTranscript_, false) || !activeChat_) {
+            return;
+        }
+        // The control that held the focus went with its row (a card answered). A card drawn anew puts the focus
+        // back first, on the next turn; if nothing took it by the turn after, the composer does.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!QApplication::focusWidget() && isVisible() && activeChat_) {
+                            registry_->session(*activeChat_)->focusSubject().send({});
+                        }
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void RuvoChatView::rebuild() {

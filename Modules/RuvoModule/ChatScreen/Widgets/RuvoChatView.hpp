@@ -117,6 +117,7 @@ private:
     void fitInputArea();
     void startRefreshing();
     void stopRefreshing();
+    void followFocus();
 
     std::shared_ptr<RuvoApplication::AssistantStore> store_;
     std::shared_ptr<DynamicSceneCoordinator> coordinator_;
@@ -143,6 +144,8 @@ private:
     /// What the session showed at the last look, to tell its changes.
     bool sessionHadActiveTurn_ = false;
     bool sessionWasEngaged_ = false;
+    /// The focus was last on a control of the transcript (a card's button, a vote).
+    bool focusWasInTranscript_ = false;
     std::unique_ptr<Platform::Views::AnimationDriver> animations_;
     std::optional<Platform::Concurrency::Task<void>> refreshTask_;
     /// Renewed at each show: refreshes queued by an earlier showing find theirs gone.

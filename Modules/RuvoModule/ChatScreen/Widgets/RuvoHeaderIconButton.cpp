@@ -1,6 +1,7 @@
 #include <RuvoModule/ChatScreen/Widgets/RuvoHeaderIconButton.hpp>
 
 #include <Platform/Views/Widgets/Accessibility.hpp>
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -29,6 +30,7 @@ RuvoHeaderIconButton::RuvoHeaderIconButton(QIcon image, const QString& accessibi
     setAccessibleName(accessibilityLabel);
     Platform::Views::setAccessibilityIdentifier(*this, accessibilityID);
     setAttribute(Qt::WA_Hover);
+    RuvoDesignKit::makeFocusStop(*this, cornerSize);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) {
             action();

@@ -7,6 +7,7 @@
 
 #include <RuvoComponents/Strings/RuvoComponentsStrings.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownFontSystem.hpp>
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
@@ -64,6 +65,7 @@ public:
     PlainButton(std::function<void(QPainter&, const QRect&)> paint, QWidget* parent = nullptr)
         : QAbstractButton(parent), paint_(std::move(paint)) {
         setCursor(Qt::PointingHandCursor);
+        RuvoDesignKit::makeFocusStop(*this, RuvoDesignKit::FocusRing::capsule);
     }
 
 protected:

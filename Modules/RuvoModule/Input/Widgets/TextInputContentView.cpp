@@ -210,6 +210,7 @@ void TextInputContentView::rebuildField(const FieldShape& shape) {
     clear.setColor(QPalette::Base, Qt::transparent);
     field_->setPalette(clear);
     field_->setAccessibleDescription(QString::fromStdString(shape.hint.value_or("")));
+    // Tab takes a shown suggestion here first; else the field passes the focus on.
     field_->editorView().installEventFilter(this);
     static_cast<QHBoxLayout*>(row_->layout())->insertWidget(0, field_, 1);
     if (hadFocus) {

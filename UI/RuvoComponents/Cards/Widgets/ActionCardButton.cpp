@@ -2,10 +2,13 @@
 
 #include <RuvoComponents/Cards/Widgets/CardFonts.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
+
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -73,7 +76,7 @@ CardButtonLook ActionCardButtonStyle::look() const {
 CardButton::CardButton(const QString& title, CardButtonLook look, std::function<void()> action, QWidget* parent)
     : QPushButton(title, parent), look_(std::move(look)) {
     setFont(look_.font);
-    setFocusPolicy(Qt::NoFocus);
+    RuvoDesignKit::makeFocusStop(*this, look_.cornerRadius);
     setFixedHeight(look_.height);
     if (action) {
         QObject::connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
@@ -98,6 +101,15 @@ QSize CardButton::sizeHint() const {
 bool CardButton::hitButton(const QPoint& position) const {
     // The whole rectangle, corners included; nothing while the environment disables the button.
     return isEnabledInEnvironment() && rect().contains(position);
+}
+
+void CardButton::keyPressEvent(QKeyEvent* event) {
+    // The keys press what the pointer may press, nothing more.
+    if (!isEnabledInEnvironment()) {
+        event->ignore();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 bool CardButton::event(QEvent* event) {

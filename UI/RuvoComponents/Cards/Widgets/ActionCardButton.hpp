@@ -67,8 +67,8 @@ private:
     bool isPrimary_;
 };
 
-/// A push button drawn in a `CardButtonLook` at the look's height, taking no focus. Enabled only when it and its
-/// environment are; a disabled one takes no press.
+/// A push button drawn in a `CardButtonLook` at the look's height, a stop of the keyboard's focus chain. Enabled
+/// only when it and its environment are; a disabled one takes no press, by pointer or key.
 class CardButton : public QPushButton {
 public:
     CardButton(const QString& title, CardButtonLook look, std::function<void()> action, QWidget* parent = nullptr);
@@ -85,6 +85,7 @@ public:
 protected:
     [[nodiscard]] bool hitButton(const QPoint& position) const override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -1,5 +1,7 @@
 #include <RuvoComponents/Cards/Widgets/CardCheckbox.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
+
 #include <Platform/Views/Widgets/Accessibility.hpp>
 
 #include <QAccessible>
@@ -76,7 +78,7 @@ Qt::CheckState checkStateOf(RuvoDomain::ConfirmationCard::Mark mark) {
 CardCheckboxButton::CardCheckboxButton(QWidget* parent) : QCheckBox(parent) {
     installAccessibleFactory();
     setTristate(true);
-    setFocusPolicy(Qt::NoFocus);
+    RuvoDesignKit::makeFocusStop(*this, 4);
     setAttribute(Qt::WA_MacSmallSize);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setInteractive(false);
@@ -84,8 +86,9 @@ CardCheckboxButton::CardCheckboxButton(QWidget* parent) : QCheckBox(parent) {
 
 void CardCheckboxButton::setInteractive(bool interactive) {
     isInteractive_ = interactive;
-    // A read-only box is not a target: the click lands on the widget beneath.
+    // A read-only box is not a target: the click lands on the widget beneath, and the keys pass it by.
     setAttribute(Qt::WA_TransparentForMouseEvents, !interactive);
+    setFocusPolicy(interactive ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void CardCheckboxButton::nextCheckState() {}

@@ -10,7 +10,7 @@
 namespace RuvoComponents {
 
 /// The tristate check box under a card row's checkbox. While not interactive it ignores every input and lets
-/// the pointer through to the widget beneath; it never takes focus and is never disabled, so both modes look alike.
+/// the pointer through to the widget beneath and is no focus stop; it is never disabled, so both modes look alike.
 class CardCheckboxButton : public QCheckBox {
 public:
     explicit CardCheckboxButton(QWidget* parent = nullptr);

@@ -5,6 +5,8 @@
 #include <RuvoComponents/Cards/Widgets/CardLabels.hpp>
 #include <RuvoComponents/Cards/Widgets/RowIconCache.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
+
 #include <Platform/Views/Widgets/Accessibility.hpp>
 
 #include <QConicalGradient>
@@ -31,7 +33,7 @@ using Mark = RuvoDomain::ConfirmationCard::Mark;
 class InfoButton final : public QAbstractButton {
 public:
     explicit InfoButton(const QString& details, QWidget* parent = nullptr) : QAbstractButton(parent) {
-        setFocusPolicy(Qt::NoFocus);
+        RuvoDesignKit::makeFocusStop(*this, 3);
         setFixedSize(sizeHint());
         setAccessibleName(details);
         Platform::Views::setAccessibilityIdentifier(*this, QStringLiteral("Ruvo.ConfirmationCard.row.info"));
@@ -140,7 +142,7 @@ private:
 CaseCheckbox::CaseCheckbox(Mark mark, const QString& title, std::function<void()> onToggle, QWidget* parent)
     : QAbstractButton(parent), mark_(mark) {
     setFixedSize(sizeHint());
-    setFocusPolicy(Qt::NoFocus);
+    RuvoDesignKit::makeFocusStop(*this, 4);
     setAccessibleName(title);
     Platform::Views::setAccessibilityIdentifier(*this, QStringLiteral("Ruvo.ConfirmationCard.checkbox"));
     Platform::Views::setAccessibilityValue(*this, cardText(caseCheckboxValue(mark)));

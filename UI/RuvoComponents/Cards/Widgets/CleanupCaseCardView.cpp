@@ -12,6 +12,7 @@
 #include <RuvoComponents/Strings/RuvoComponentsStrings.hpp>
 #include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Tokens/PlaySound.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
 
@@ -69,7 +70,7 @@ private:
 class PlainButton final : public QAbstractButton {
 public:
     PlainButton() {
-        setFocusPolicy(Qt::NoFocus);
+        RuvoDesignKit::makeFocusStop(*this, 4);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     [[nodiscard]] QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
@@ -218,6 +219,8 @@ QWidget* CleanupCaseCardView::buildRows(const ConfirmationCardViewModel::CaseCar
     list->setFixedHeight(rowHeight * static_cast<int>(shown.size()));
     list->setAttribute(Qt::WA_TranslucentBackground);
     scroll_ = new QScrollArea;
+    // No focus stop of its own: the rows' boxes are, and Tab scrolls the one it reaches into view.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -9,6 +9,7 @@
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/Cards/Widgets/CardChromeView.hpp>
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Materials/Widgets/ViewHelperWidgets.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Tokens/Typography.hpp>
@@ -100,6 +101,7 @@ void ConfirmationCardView::rebuild() {
         return;
     }
     builtRoute_ = route_;
+    const RuvoDesignKit::FocusKeeper focus(*this);
     delete card_;
     rows_.clear();
     bodyText_ = nullptr;
@@ -121,6 +123,7 @@ void ConfirmationCardView::rebuild() {
     }
     layout()->addWidget(card_);
     screenFrame_.setReporting(route_ == ConfirmationCardRoute::plain && viewModel_->isWaiting().get());
+    focus.restoreLater();
 }
 
 QWidget* ConfirmationCardView::buildPlainCard() {

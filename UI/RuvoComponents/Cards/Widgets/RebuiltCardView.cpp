@@ -3,6 +3,8 @@
 #include <RuvoComponents/Cards/Widgets/CardSurfaces.hpp>
 #include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
+
 #include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
@@ -24,14 +26,21 @@ RebuiltCardView::RebuiltCardView(const QString& accessibilityIdentifier, QWidget
 void RebuiltCardView::startRebuilding(std::function<void()> observe) {
     isStarted_ = true;
     rebuild();
-    Platform::Views::observeChanges(*this, std::move(observe), [this] { rebuild(); });
+    Platform::Views::observeChanges(*this, std::move(observe), [this] { redraw(); });
 }
 
 bool RebuiltCardView::event(QEvent* event) {
     if (isStarted_ && !isRebuilding_ && event->type() == Platform::Views::EnvironmentChange::eventType()) {
-        rebuild();
+        redraw();
     }
     return QWidget::event(event);
+}
+
+void RebuiltCardView::redraw() {
+    // A key that pressed one of the card's controls leaves the focus in the card drawn anew.
+    const RuvoDesignKit::FocusKeeper focus(*this);
+    rebuild();
+    focus.restoreLater();
 }
 
 } // namespace RuvoComponents

@@ -9,7 +9,8 @@ namespace RuvoComponents {
 
 /// A card drawn anew from its view model: an accessibility group drawn dark, redrawn whenever what its `observe`
 /// closure reads changes and whenever its environment (the window form) changes, except for the environment change
-/// its own redrawing causes.
+/// its own redrawing causes. The keyboard's focus stays in the card across a redraw, on the like of the control
+/// that held it.
 class RebuiltCardView : public QWidget {
 protected:
     RebuiltCardView(const QString& accessibilityIdentifier, QWidget* parent);
@@ -24,6 +25,8 @@ protected:
     bool isRebuilding_ = false;
 
 private:
+    void redraw();
+
     bool isStarted_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include <RuvoComponents/Feedback/Widgets/FeedbackFormView.hpp>
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInput.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
 #include <RuvoDesignKit/Materials/Widgets/ViewHelperWidgets.hpp>
@@ -66,6 +67,7 @@ FeedbackFormView::SuggestionView::SuggestionView(const std::string& title, std::
     setFont(RuvoDesignKit::toQFont(Typography::mediumButton()));
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    RuvoDesignKit::makeFocusStop(*this, RuvoDesignKit::FocusRing::capsule);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [onSelect = std::move(onSelect)] {
         if (onSelect) {

@@ -1,5 +1,6 @@
 #include <RuvoComponents/Tips/Widgets/TipView.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Tokens/Typography.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
@@ -38,7 +39,7 @@ TipView::Label TipView::textLabel(const QString& text) {
 TipView::TipView(std::function<void()> action, Label label, std::optional<std::string> identifier, bool isCircular,
                  QWidget* parent)
     : QAbstractButton(parent), label_(std::move(label)), style_(isCircular) {
-    setFocusPolicy(Qt::NoFocus);
+    RuvoDesignKit::makeFocusStop(*this, RuvoDesignKit::FocusRing::capsule);
     setAccessibleName(label_.text);
     Platform::Views::setAccessibilityIdentifier(*this, identifier ? QString::fromStdString(*identifier)
                                                                   : QStringLiteral("Tip Without Id"));

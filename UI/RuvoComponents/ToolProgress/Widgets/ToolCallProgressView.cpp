@@ -5,6 +5,7 @@
 #include <RuvoComponents/Transcript/Widgets/ChatSurfaceModifier.hpp>
 #include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
@@ -278,6 +279,12 @@ ToolCallProgressSummaryRow::ToolCallProgressSummaryRow(const ToolCallHeader::Phr
                                                   : RuvoDesignKit::RuvoAXID::Chat::toolCallCardRunningValue),
                              false, false});
     applyIdentifier(*this, RuvoDesignKit::RuvoAXID::Chat::toolCallCard);
+    if (onToggle_) {
+        RuvoDesignKit::makeFocusStop(*this, 6, [this] {
+            const auto toggle = onToggle_; // the owner may draw the row anew from inside the call
+            toggle();
+        });
+    }
     const std::string spoken = spokenHeader.verb ? *spokenHeader.verb + " " + spokenHeader.text : spokenHeader.text;
     setAccessibleName(QString::fromStdString(spoken));
     setAccessibleDescription(
@@ -353,6 +360,12 @@ ToolCallProgressRow::ToolCallProgressRow(const ToolCallRow& row, bool isFailureE
     setAccessibleName(QString::fromStdString(toolCallRowAccessibilityLabel(row)));
     if (hasFailure_) {
         setCursor(Qt::PointingHandCursor);
+        if (onToggle_) {
+            RuvoDesignKit::makeFocusStop(*this, 6, [this] {
+                const auto toggle = onToggle_; // the owner may draw the row anew from inside the call
+                toggle();
+            });
+        }
     }
 
     auto* column = new QVBoxLayout(this);

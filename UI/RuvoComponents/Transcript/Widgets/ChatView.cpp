@@ -96,6 +96,8 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
     : QScrollArea(parent), viewModel_(std::move(viewModel)), emptyStateContent_(std::move(emptyStateContent)),
       topContentInset_(topContentInset), reportContentLayout_(std::move(reportContentLayout)),
       lastTrigger_(viewModel_->scrollToBottomTrigger().get()) {
+    // No focus stop: it draws no focus, and the rows' controls scroll into view when Tab reaches them.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

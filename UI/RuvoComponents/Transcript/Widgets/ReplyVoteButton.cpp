@@ -2,6 +2,7 @@
 
 #include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Tokens/RuvoAXID.hpp>
 #include <RuvoDesignKit/Tokens/RuvoDesignKitStrings.hpp>
@@ -41,7 +42,7 @@ ReplyVoteButton::ReplyVoteButton(ReplyVote kind, bool isChosen, std::function<vo
     applyAccessibility();
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    RuvoDesignKit::makeFocusStop(*this, RuvoDesignKit::FocusRing::capsule);
     setFixedSize(sizeHint());
     setToolTip(helpText(kind_));
     setAccessibleName(helpText(kind_));

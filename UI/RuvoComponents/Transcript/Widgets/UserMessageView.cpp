@@ -147,7 +147,8 @@ UserMessageView::UserMessageView(std::shared_ptr<UserMessageViewModel> viewModel
 }
 
 UserMessageView::~UserMessageView() {
-    // The control may live in the row's parent.
+    // The control may live in the row's parent; its button's going tells this view nothing.
+    copyButton_ = nullptr;
     delete copyControl_.data();
 }
 
@@ -192,6 +193,12 @@ bool UserMessageView::eventFilter(QObject* watched, QEvent* event) {
         event->type() == QEvent::Type::Resize) {
         endCollapsedOnWholeLine();
     }
+    if (watched != nullptr && watched == copyButton_ && copyControl_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Reached by a key, the control shows as under the pointer, and while the pointer is there stays shown.
+        setHoveringMessage(event->type() == QEvent::FocusIn || copyControl_->underMouse() ||
+                           (bubble_ && bubble_->underMouse()));
+    }
     if (watched == bubble_ && copyControl_) {
         switch (event->type()) {
         case QEvent::Type::Enter:
@@ -231,6 +238,7 @@ void UserMessageView::rebuild(const Shape& shape) {
     text_ = nullptr;
     scroll_ = nullptr;
     scrollContent_ = nullptr;
+    copyButton_ = nullptr;
     if (bubble_) {
         row->removeWidget(bubble_);
         delete bubble_;
@@ -300,6 +308,7 @@ void UserMessageView::rebuild(const Shape& shape) {
         strip->adjustSize();
         thumbnailRow_ = new QScrollArea;
         thumbnailRow_->setObjectName("Ruvo.UserMessage.attachments");
+        thumbnailRow_->setFocusPolicy(Qt::NoFocus); // its thumbnails are the stops
         thumbnailRow_->setFrameShape(QFrame::NoFrame);
         thumbnailRow_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         thumbnailRow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -367,6 +376,7 @@ void UserMessageView::rebuild(const Shape& shape) {
                                           Layout::copyButtonSize, options_.copyTiming, copyHighlight_);
         const int inset = points((Layout::copyHighlightSide - Layout::copyButtonSize) / 2);
         copyButton_->setGeometry(inset, inset, points(Layout::copyButtonSize), points(Layout::copyButtonSize));
+        copyButton_->installEventFilter(this);
         square->addWidget(copyHighlight_, 0, Qt::AlignVCenter);
         auto* opacity = new QGraphicsOpacityEffect(control);
         opacity->setOpacity(copyControlOpacity_);
@@ -443,6 +453,11 @@ void UserMessageView::placeCopyControl() {
     copyControl_->setGeometry(corner.x() - side, corner.y() - side + points(Layout::copyControlDrop), side, side);
     copyControl_->setVisible(isVisible());
     copyControl_->raise();
+    // A button its host cuts off cannot be seen, so it is no stop of the keyboard's focus chain either.
+    if (copyButton_) {
+        const QRect button(copyButton_->mapTo(host, QPoint(0, 0)), copyButton_->size());
+        copyButton_->setFocusPolicy(host->rect().contains(button) ? Qt::TabFocus : Qt::NoFocus);
+    }
 }
 
 void UserMessageView::setHoveringMessage(bool hovering) {

@@ -98,6 +98,10 @@ TEST(ActionCardButton, DisabledByItselfOrByTheEnvironmentItDimsAndIgnoresPresses
         EXPECT_DOUBLE_EQ(column.button->currentOpacity(), 0.3) << byEnvironment << ": a press does not show";
         QTest::mouseRelease(column.button, Qt::LeftButton);
         OffscreenApplication::click(*column.button);
+        // Nor do the keys press it, should it hold the focus.
+        column.button->setFocus(Qt::TabFocusReason);
+        OffscreenApplication::keyClick(*column.button, Qt::Key_Space);
+        OffscreenApplication::keyClick(*column.button, Qt::Key_Return);
         EXPECT_EQ(column.presses, 0) << byEnvironment;
     }
 }
@@ -121,7 +125,7 @@ TEST(ActionCardButton, FortyHighAndAsWideAsItsContainerWhateverTheTitle) {
         EXPECT_EQ(column.button->height(), 40) << title.size();
         EXPECT_EQ(column.button->width(), 300) << title.size();
         EXPECT_EQ(column.window.width(), 300) << title.size();
-        EXPECT_EQ(column.button->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(column.button->focusPolicy(), Qt::TabFocus) << "reached by Tab, left alone by a click";
     }
 }
 

@@ -32,7 +32,7 @@ protected:
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
 
-TEST(CardCheckbox, ShowsTheMarkWithoutTextFocusOrDisabling) {
+TEST(CardCheckbox, ShowsTheMarkWithoutTextOrDisablingAndTakesTabFocusOnlyWhenInteractive) {
     for (const auto& [mark, state] :
          {std::pair{Mark::selected, Qt::Checked}, std::pair{Mark::mixed, Qt::PartiallyChecked},
           std::pair{Mark::deselected, Qt::Unchecked}}) {
@@ -42,7 +42,7 @@ TEST(CardCheckbox, ShowsTheMarkWithoutTextFocusOrDisabling) {
             EXPECT_TRUE(row.box->text().isEmpty());
             EXPECT_EQ(row.box->accessibleName(), "Caches");
             EXPECT_EQ(row.box->objectName(), "Ruvo.ConfirmationCard.checkbox");
-            EXPECT_EQ(row.box->focusPolicy(), Qt::NoFocus);
+            EXPECT_EQ(row.box->focusPolicy(), interactive ? Qt::TabFocus : Qt::NoFocus);
             EXPECT_TRUE(row.box->isEnabled()) << "read-only only ignores input";
         }
     }

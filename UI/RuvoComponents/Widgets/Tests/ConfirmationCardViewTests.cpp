@@ -1,6 +1,7 @@
 #include <RuvoComponents/Cards/Widgets/ActionCardButton.hpp>
 #include <RuvoComponents/Cards/Widgets/CardCheckbox.hpp>
 #include <RuvoComponents/Cards/Widgets/CardLabels.hpp>
+#include <RuvoComponents/Cards/Widgets/CaseRowView.hpp>
 #include <RuvoComponents/Cards/Widgets/CleanupCaseCardView.hpp>
 #include <RuvoComponents/Cards/Widgets/ConfirmationCardView.hpp>
 #include <RuvoComponents/Cards/Widgets/OptionsCardView.hpp>
@@ -9,6 +10,7 @@
 #include "CardFixtures.hpp"
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Tokens/PlaySound.hpp>
 
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -277,6 +280,143 @@ TEST(CleanupCaseCardView, FourRowsScrollAndFollowTheRunningRow) {
     spec.rows.resize(3);
     Testing::CardWindow shortWindow(WindowForm::companion());
     EXPECT_EQ(shortWindow.show(new CleanupCaseCardView(spec.model()))->scrollArea(), nullptr);
+}
+
+// MARK: - The keyboard
+
+/// What a card model told its host, one line per call.
+struct HeardCard {
+    explicit HeardCard(ConfirmationCardViewModel& model) {
+        model.onAnswer = [this](const auto&, bool confirmed) { lines.push_back(confirmed ? "confirm" : "decline"); };
+        model.onToggle = [this](const auto&, const std::string& node, bool on) {
+            lines.push_back("toggle " + node + (on ? " on" : " off"));
+        };
+        model.onAllowAccess = [this] { lines.emplace_back("allow"); };
+        model.onPick = [this](const std::string& title, const auto&) { lines.push_back("pick " + title); };
+    }
+    std::vector<std::string> lines;
+};
+
+QWidget* focusWidget() {
+    return QApplication::focusWidget();
+}
+
+/// Presses `key` on whatever holds the focus (the window when nothing does) and lets the card follow.
+void pressKey(QWidget& window, Qt::Key key) {
+    OffscreenApplication::keyClick(focusWidget() ? *focusWidget() : window, key);
+    OffscreenApplication::drain();
+}
+
+/// Tabs until `target` holds the focus, at most 20 times.
+bool tabTo(QWidget& window, const QWidget* target) {
+    for (int step = 0; step < 20 && focusWidget() != target; ++step) {
+        pressKey(window, Qt::Key_Tab);
+    }
+    return focusWidget() == target;
+}
+
+TEST(CleanupCaseCardView, TheKeysReviewTickAndConfirmInPlaceAsThePointerDoes) {
+    std::vector<Card::Row> rows;
+    for (int index = 0; index < 5; ++index) {
+        rows.push_back(cardRow("r" + std::to_string(index), "Row"));
+    }
+    const CardSpec spec{.rows = rows, .presentation = presentation()};
+    // Reviews, then unticks the last row or leaves the rows as they are, then confirms.
+    const auto answer = [&](bool byKeys, bool untick) {
+        const auto model = spec.model();
+        HeardCard heard(*model);
+        Testing::CardWindow window(WindowForm::companion());
+        auto* card = window.show(new CleanupCaseCardView(model));
+        const auto box = [&](std::size_t row) { return card->rowViews().at(row)->checkbox(); };
+        if (!byKeys) {
+            OffscreenApplication::click(*button(*card, "Ruvo.ConfirmationCard.review"));
+            OffscreenApplication::drain();
+            if (untick) {
+                OffscreenApplication::click(*box(4));
+                OffscreenApplication::drain();
+            }
+            OffscreenApplication::click(*button(*card, "Ruvo.ConfirmationCard.confirm"));
+            OffscreenApplication::drain();
+            return heard.lines;
+        }
+        EXPECT_TRUE(tabTo(window.window, button(*card, "Ruvo.ConfirmationCard.review")));
+        pressKey(window.window, Qt::Key_Space);
+        // The card drawn anew keeps the focus, on its first box; Tab runs down the boxes, each scrolled into view.
+        EXPECT_EQ(focusWidget(), box(0)) << "the focus left the card it pressed";
+        for (std::size_t row = 1; row < 5; ++row) {
+            pressKey(window.window, Qt::Key_Tab);
+            EXPECT_EQ(focusWidget(), box(row));
+            const QWidget* viewport = card->scrollArea()->viewport();
+            EXPECT_TRUE(viewport->rect().contains(QRect(box(row)->mapTo(viewport, QPoint(0, 0)), box(row)->size())))
+                << "row " << row << " is out of view";
+        }
+        if (untick) {
+            pressKey(window.window, Qt::Key_Space);
+        }
+        EXPECT_TRUE(tabTo(window.window, button(*card, "Ruvo.ConfirmationCard.confirm")));
+        pressKey(window.window, Qt::Key_Return);
+        return heard.lines;
+    };
+    for (const bool untick : {false, true}) {
+        SCOPED_TRACE(untick ? "untick" : "as they are");
+        const auto byPointer = answer(false, untick);
+        // An untick waits for the card's next version before the confirmation goes out.
+        EXPECT_EQ(byPointer, untick ? std::vector<std::string>{"toggle r4 off"} : std::vector<std::string>{"confirm"});
+        EXPECT_EQ(answer(true, untick), byPointer);
+    }
+}
+
+/// The buttons of `view` the pointer can press now.
+std::vector<QAbstractButton*> pressableButtons(QWidget& view) {
+    std::vector<QAbstractButton*> buttons;
+    for (auto* candidate : view.findChildren<QAbstractButton*>()) {
+        if (candidate->isVisible() && candidate->isEnabled() &&
+            !candidate->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+            buttons.push_back(candidate);
+        }
+    }
+    return buttons;
+}
+
+TEST(ConfirmationCardView, EveryButtonOfEachLookIsAStopThatRingsAndPressesAsAClick) {
+    const std::vector<std::pair<const char*, CardSpec>> table = {
+        {"access", {.kind = Card::Kind::fullDiskAccess}},
+        {"options", {.kind = Card::Kind::options, .rows = {cardRow("a", "Trash", "1 MB", std::nullopt)}}},
+        {"case card", {.rows = {cardRow("a", "A")}, .presentation = presentation()}},
+        {"plain with rows", {.rows = {cardRow("a", "A"), cardRow("b", "B")}}},
+    };
+    for (const auto& [name, spec] : table) {
+        SCOPED_TRACE(name);
+        std::size_t count = 1;
+        // A press may answer the card, so each button is tried on a card of its own.
+        for (std::size_t index = 0; index < count; ++index) {
+            Testing::CardWindow window(WindowForm::companion());
+            auto* view = window.show(new ConfirmationCardView(spec.model()));
+            const auto buttons = pressableButtons(*view);
+            count = buttons.size();
+            ASSERT_GT(count, index);
+            QAbstractButton* target = buttons[index];
+            SCOPED_TRACE(target->objectName().toStdString());
+            ASSERT_TRUE(tabTo(window.window, target)) << "Tab never reaches it";
+            auto* ring = RuvoDesignKit::FocusRing::of(*target);
+            ASSERT_NE(ring, nullptr);
+            (void)target->grab();
+            ASSERT_TRUE(ring->drawn().has_value()) << "no ring drawn while it holds the focus";
+            EXPECT_TRUE(QRectF(target->rect()).contains(ring->drawn()->bounds));
+            if (index + 1 < count) {
+                // Away from it, the ring goes.
+                pressKey(window.window, Qt::Key_Tab);
+                (void)target->grab();
+                EXPECT_FALSE(ring->drawn().has_value()) << "a ring without the focus";
+                target->setFocus(Qt::TabFocusReason);
+            }
+            int clicks = 0;
+            QObject::connect(target, &QAbstractButton::clicked, [&] { ++clicks; });
+            const Qt::Key key = index % 2 == 0 ? Qt::Key_Space : Qt::Key_Return;
+            OffscreenApplication::keyClick(*target, key);
+            EXPECT_EQ(clicks, 1) << "key " << key;
+        }
+    }
 }
 
 } // namespace

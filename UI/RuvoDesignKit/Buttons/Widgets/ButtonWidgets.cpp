@@ -1,5 +1,6 @@
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Materials/BackgroundStyle.hpp>
 #include <RuvoDesignKit/Materials/ViewHelpers.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfacePainter.hpp>
@@ -17,6 +18,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -75,7 +77,7 @@ void centreIn(QWidget& button, QWidget* child, int margin = 0) {
 
 KitButton::KitButton(std::function<void()> action, QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    makeFocusStop(*this, FocusRing::capsule);
     if (action) {
         QObject::connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
     }
@@ -85,6 +87,15 @@ KitButton::KitButton(std::function<void()> action, QWidget* parent) : QAbstractB
 
 bool KitButton::isEnabledInEnvironment() const {
     return isEnabled() && Platform::Views::environment(*this).get(BuiltInEnvironment::isEnabled);
+}
+
+void KitButton::keyPressEvent(QKeyEvent* event) {
+    // The keys press what the pointer may press, nothing more.
+    if (!isEnabledInEnvironment()) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 std::optional<Animation> KitButton::hoverAnimation() const {

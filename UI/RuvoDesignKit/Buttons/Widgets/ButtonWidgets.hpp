@@ -20,7 +20,7 @@ namespace RuvoDesignKit {
 
 /// What the kit's buttons share: hover from enter and leave events (animated by the style's curve, or at once),
 /// the press from `isDown()`, the enabled state from the widget and the environment, and a repaint on every
-/// environment change.
+/// environment change. Each is a stop of the keyboard's focus chain, pressed with Space or Return.
 class KitButton : public QAbstractButton {
 public:
     explicit KitButton(std::function<void()> action, QWidget* parent = nullptr);
@@ -34,6 +34,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     /// The hover curve; none changes at once.
     [[nodiscard]] virtual std::optional<Platform::Views::Animation> hoverAnimation() const;
     /// A change that the look follows: hover, press, environment.

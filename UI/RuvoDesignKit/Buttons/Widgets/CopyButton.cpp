@@ -1,5 +1,6 @@
 #include <RuvoDesignKit/Buttons/Widgets/CopyButton.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Tokens/RuvoDesignKitAsset.hpp>
 #include <RuvoDesignKit/Tokens/RuvoDesignKitStrings.hpp>
@@ -53,7 +54,7 @@ CopyButton::CopyButton(Style style, std::function<void()> action, double size, T
         update();
     });
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    makeFocusStop(*this, FocusRing::capsule);
     setToolTip(QString::fromStdString(RuvoDesignKitStrings::CopyButton::tooltip()));
     Platform::Views::setAccessibilityIdentifier(*this, QStringLiteral("Copy Content Button"));
     QObject::connect(this, &QAbstractButton::clicked, this, [this] { model_->click(); });

@@ -48,7 +48,10 @@ protected:
 /// layout stops it and the area scrolls.
 class EditorScrollArea final : public QScrollArea {
 public:
-    using QScrollArea::QScrollArea;
+    explicit EditorScrollArea(QWidget* parent = nullptr) : QScrollArea(parent) {
+        // The editor inside takes the focus; the frame around it is no stop of its own.
+        setFocusPolicy(Qt::NoFocus);
+    }
 
     [[nodiscard]] QSize sizeHint() const override {
         const QWidget* content = widget();
@@ -121,6 +124,9 @@ QueryInput::QueryInput(Binding<std::string> text, int textRevision, std::string 
     scrollArea_->setWidget(&editor_->view());
     // `setWidget` turns the editor's background fill on; the field lies on its owner's surface.
     editor_->view().setAutoFillBackground(false);
+    // A query is one paragraph typed for sending: Tab moves on to the next control as everywhere on the desktop,
+    // so no tab lands in the text.
+    editor_->view().setTabChangesFocus(true);
     editor_->view().installEventFilter(this);
     connect(editor_->view().document(), &QTextDocument::contentsChanged, scrollArea_,
             [area = scrollArea_] { area->updateGeometry(); });

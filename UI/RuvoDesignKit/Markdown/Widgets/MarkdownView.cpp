@@ -53,6 +53,7 @@ void MarkdownView::rebuild() {
     }
     if (value_.layout == MarkdownLayout::scrollable) {
         scrollArea_ = new QScrollArea;
+        scrollArea_->setFocusPolicy(Qt::NoFocus); // the text takes the focus, never its frame
         scrollArea_->setFrameShape(QFrame::NoFrame);
         scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -48,6 +48,8 @@ ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Vi
                                            QWidget* content, QWidget* bottomContent, QWidget* parent)
     : QScrollArea(parent), state_(maxAllowedHeight), isScrollable_(std::move(isScrollable)), content_(content),
       holder_(new QWidget), bottomContent_(bottomContent) {
+    // No focus stop: it draws no focus, and the controls inside it scroll into view when Tab reaches them.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

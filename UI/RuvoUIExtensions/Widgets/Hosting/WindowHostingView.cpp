@@ -13,7 +13,8 @@ using Platform::Concurrency::MainActor;
 
 WindowHostingView::WindowHostingView(QWidget* rootView, QWidget* parent) : QWidget(parent), rootView_(rootView) {
     MainActor::assertIsolated("WindowHostingView::init");
-    setFocusPolicy(Qt::StrongFocus);
+    // A click takes the focus here, off the control that held it; Tab passes by, as the host draws no focus.
+    setFocusPolicy(Qt::ClickFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -6,9 +6,9 @@
 
 namespace RuvoUIExtensions {
 
-/// The widget that puts a window's content into it: one root widget filling it. It takes focus. A click into an
-/// inactive window already reaches its target on X11 (no first click is swallowed), so taking the first mouse
-/// click needs nothing here. Main thread only.
+/// The widget that puts a window's content into it: one root widget filling it. It takes focus by a click, never by
+/// Tab (it draws no focus). A click into an inactive window already reaches its target on X11 (no first click is
+/// swallowed), so taking the first mouse click needs nothing here. Main thread only.
 class WindowHostingView : public QWidget {
     Q_OBJECT
 

@@ -14,12 +14,12 @@ namespace {
 
 using Platform::Views::OffscreenApplication;
 
-TEST(WindowHostingView, TheRootFillsTheHostWhichTakesFocus) {
+TEST(WindowHostingView, TheRootFillsTheHostWhichTakesFocusByClickButIsNoTabStop) {
     auto* root = new QWidget;
     WindowHostingView host(root);
     EXPECT_EQ(host.rootView(), root);
     EXPECT_EQ(root->parentWidget(), &host);
-    EXPECT_EQ(host.focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(host.focusPolicy(), Qt::ClickFocus);
     host.resize(160, 90);
     OffscreenApplication::show(host);
     EXPECT_EQ(root->geometry(), host.rect());

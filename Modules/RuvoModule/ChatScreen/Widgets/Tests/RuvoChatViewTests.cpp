@@ -14,6 +14,7 @@
 #include <RuvoModule/Resources/RuvoModuleStrings.hpp>
 #include <RuvoModule/Tips/CleanupCaseTipsViewModel.hpp>
 
+#include <RuvoApplication/Cards/ConfirmationCardAction.hpp>
 #include <RuvoApplication/Feedback/ReplyFeedbackService.hpp>
 #include <RuvoApplication/Testing/RecordingChatApplicationService.hpp>
 
@@ -21,21 +22,29 @@
 #include <RuvoComponents/Transcript/ChatViewModel.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
+#include <RuvoDesignKit/Tokens/RuvoAXID.hpp>
+
 #include <RuvoDomain/Testing/InMemoryAppStorage.hpp>
 #include <RuvoDomain/Tests/ChatTestSupport.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Links/Testing/RecordingWorkspace.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QTextEdit>
 #include <QVariantAnimation>
 
 #include <functional>
@@ -317,6 +326,255 @@ TEST(RuvoChatView, RefreshesTheReplyFeedbackSwitchOnShowOnActivationAndEveryMinu
     screen.clock->advance(Duration::seconds(std::int64_t{600}));
     OffscreenApplication::drain();
     EXPECT_EQ(screen.setting->reads, made + 3);
+}
+
+// MARK: - The keyboard
+
+using Card = RuvoDomain::ConfirmationCard;
+
+/// A pending cleanup card of two rows with its own look: Review asks the host to review it, Clean Up answers it.
+Card pendingCaseCard() {
+    const auto row = [](std::string id, std::string title) {
+        return Card::Row{std::move(id),    0,
+                         std::move(title), Card::Mark::selected,
+                         "1 MB",           true,
+                         std::nullopt,     std::nullopt,
+                         std::nullopt,     std::nullopt,
+                         std::nullopt};
+    };
+    const Card::Presentation look{"heapView", "Junk",     "Clear caches", "They rebuild", "Clearing",
+                                  "Cleared",  "Clean Up", std::nullopt,   std::nullopt};
+    return Card(RuvoDomain::Phantom<Card, UUID>(*UUID::parse("A1B2C3D4-E5F6-4789-8ABC-DEF012345678")), "2 GB", "Caches",
+                Card::State::pending(), {row("a", "Browser cache"), row("b", "Logs")}, {}, true, std::nullopt, look, 0,
+                Card::Kind::cleanup, true, "details", {}, {});
+}
+
+/// The screen showing a finished exchange, then a request and a pending card under it, the composer holding the
+/// focus.
+void showCard(Screen& screen) {
+    screen.setting->showsFeedback = true;
+    screen.availability->refresh();
+    screen.showEmptyChat();
+    const ChatScript::TurnID first{UUID::random()};
+    screen.service->emit(screen.script.user(first, "How big are my caches?"));
+    screen.service->emit(screen.script.assistant(first, "Your caches hold 2 GB."));
+    screen.service->emit(screen.script.event(first, TurnEvent::Kind::turnCompleted()));
+    screen.service->emit(screen.script.user(screen.turn, "Free up some space"));
+    screen.service->emit(
+        screen.script.system(screen.turn, RuvoDomain::SystemMessageContent::Kind::confirmationCard(pendingCaseCard())));
+    // The card's turn runs on: the composer offers its stop button.
+    screen.select({screen.script.user(screen.turn, "Free up some space")});
+    waitOnMainThread([&] { return screen.session().hasActiveTurn().get(); });
+    waitOnMainThread([&] {
+        return OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.ConfirmationCard.review"));
+    });
+    screen.finishIntroFade();
+    // The card has slid in once it lies whole in the transcript's view.
+    waitOnMainThread([&] {
+        QWidget* card = OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.CleanupCaseCard"));
+        QWidget* transcript = card;
+        while (transcript && !qobject_cast<QScrollArea*>(transcript)) {
+            transcript = transcript->parentWidget();
+        }
+        QWidget* viewport = transcript ? static_cast<QScrollArea*>(transcript)->viewport() : nullptr;
+        return viewport && viewport->rect().contains(QRect(card->mapTo(viewport, QPoint(0, 0)), card->size()));
+    });
+    OffscreenApplication::drain();
+    waitOnMainThread([&] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
+}
+
+QWidget& focused() {
+    QWidget* widget = QApplication::focusWidget();
+    if (!widget) {
+        throw std::logic_error("nothing holds the focus");
+    }
+    return *widget;
+}
+
+/// Presses `key` on whatever holds the focus and lets the screen follow.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    OffscreenApplication::keyClick(focused(), key, modifiers);
+    OffscreenApplication::drain();
+    Platform::Views::OffscreenApplication::executor().runPendingJobs();
+    OffscreenApplication::drain();
+}
+
+/// Tabs forward until the control of `identifier` holds the focus, at most `limit` times; false when it never does.
+bool tabTo(const QString& identifier, int limit = 30) {
+    for (int step = 0; step < limit; ++step) {
+        press(Qt::Key_Tab);
+        if (focused().objectName() == identifier) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What the screen told the store about its cards: reviews asked and answers given, then every action by name.
+std::vector<std::string> cardTrace(const Screen& screen) {
+    namespace Cards = RuvoApplication::ConfirmationCardAction;
+    std::vector<std::string> trace;
+    for (const auto& review : screen.stores.recording->actions<Cards::Review>()) {
+        trace.push_back("review " + review.cardID.value().uuidString() + (review.cardFrame ? " framed" : ""));
+    }
+    for (const auto& answer : screen.stores.recording->actions<Cards::Answer>()) {
+        trace.push_back("answer " + answer.cardID.value().uuidString() + (answer.confirmed ? " yes" : " no"));
+    }
+    for (const auto& name : screen.stores.recording->actionNames()) {
+        trace.push_back(name);
+    }
+    return trace;
+}
+
+TEST(RuvoChatView, TheCardIsAnsweredWithTheKeysAloneAsWithThePointer) {
+    const QString review = QStringLiteral("Ruvo.ConfirmationCard.review");
+    const QString confirm = QStringLiteral("Ruvo.ConfirmationCard.confirm");
+    std::vector<std::string> byPointer;
+    {
+        Screen screen;
+        showCard(screen);
+        OffscreenApplication::click(*OffscreenApplication::findByIdentifier(*screen.view, review));
+        waitOnMainThread([&] { return OffscreenApplication::findByIdentifier(*screen.view, confirm) != nullptr; });
+        OffscreenApplication::drain();
+        OffscreenApplication::click(*OffscreenApplication::findByIdentifier(*screen.view, confirm));
+        OffscreenApplication::drain();
+        byPointer = cardTrace(screen);
+    }
+    ASSERT_EQ(std::ranges::count(byPointer, "answer A1B2C3D4-E5F6-4789-8ABC-DEF012345678 yes"), 1)
+        << "the pointer's answer reached no one";
+
+    Screen screen;
+    showCard(screen);
+    OffscreenApplication::keyClicks(focused(), QStringLiteral("thanks"));
+    OffscreenApplication::drain();
+    // Tab leaves the composer and types nothing into it; Shift+Tab comes back.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(qobject_cast<QTextEdit*>(&focused()), nullptr);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_NE(qobject_cast<QTextEdit*>(&focused()), nullptr);
+    ASSERT_TRUE(tabTo(review)) << "Tab never reaches Review";
+    press(Qt::Key_Space);
+    ASSERT_TRUE(tabTo(confirm)) << "Tab never reaches Clean Up after Review";
+    press(Qt::Key_Return);
+    EXPECT_EQ(cardTrace(screen), byPointer);
+    // The answered card has no control left: the composer takes the focus.
+    waitOnMainThread([] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
+    EXPECT_EQ(screen.session().queryInputState()->text(), "thanks") << "a key reached the composer";
+}
+
+/// The least opacity an effect gives `widget` or what holds it.
+double shownOpacity(const QWidget& widget) {
+    double opacity = 1;
+    for (const QWidget* holder = &widget; holder; holder = holder->parentWidget()) {
+        if (const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(holder->graphicsEffect())) {
+            opacity = std::min(opacity, effect->opacity());
+        }
+    }
+    return opacity;
+}
+
+/// Whether the two looks of a control differ within two pixels of its edge, where its ring runs.
+bool differsAtTheEdge(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return true;
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const bool edge = x < 2 || y < 2 || x >= a.width() - 2 || y >= a.height() - 2;
+            if (edge && a.pixel(x, y) != b.pixel(x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// A focus stop holding the focus shows its ring: drawn whole inside its own bounds, none of it cut by what holds
+/// the control, and the control itself shown.
+void expectRingShown(QWidget& stop) {
+    auto* ring = RuvoDesignKit::FocusRing::of(stop);
+    ASSERT_NE(ring, nullptr) << "a focus stop that shows no focus";
+    (void)stop.grab();
+    ASSERT_TRUE(ring->drawn().has_value()) << "the ring was never drawn";
+    const QRectF line = ring->drawn()->bounds;
+    EXPECT_FALSE(line.isEmpty());
+    EXPECT_TRUE(QRectF(stop.rect()).contains(line)) << "the ring reaches outside its control";
+    for (const QWidget* holder = stop.parentWidget(); holder; holder = holder->parentWidget()) {
+        const QRectF there(QPointF(stop.mapTo(holder, QPoint(0, 0))) + line.topLeft(), line.size());
+        EXPECT_TRUE(QRectF(holder->rect()).contains(there))
+            << "the ring is cut by " << holder->metaObject()->className() << " " << holder->objectName().toStdString();
+    }
+    waitOnMainThread([&] { return shownOpacity(stop) > 0.5; });
+}
+
+/// Tabs from the text field that holds the focus once round the screen, back to it, checking each stop on the way;
+/// the stops in order.
+std::vector<QWidget*> walkRound(Screen& screen) {
+    QWidget* start = &focused();
+    EXPECT_NE(qobject_cast<QTextEdit*>(start), nullptr);
+    std::vector<QWidget*> stops;
+    for (int step = 0; step < 60; ++step) {
+        const QImage focusedLook = focused().grab().toImage();
+        QWidget* left = &focused();
+        press(Qt::Key_Tab);
+        if (!qobject_cast<QTextEdit*>(left)) {
+            // Drawn over the control's children too: nothing of it hides the ring.
+            EXPECT_TRUE(differsAtTheEdge(focusedLook, left->grab().toImage()))
+                << left->objectName().toStdString() << " looks the same with and without the focus";
+        }
+        if (&focused() == start) {
+            return stops;
+        }
+        stops.push_back(&focused());
+        SCOPED_TRACE(focused().metaObject()->className() + std::string(" ") + focused().objectName().toStdString());
+        EXPECT_TRUE(screen.view->isAncestorOf(&focused())) << "the focus left the screen";
+        EXPECT_TRUE(focused().isVisible());
+        if (!qobject_cast<QTextEdit*>(&focused())) { // a text field shows the focus by its caret
+            expectRingShown(focused());
+        }
+    }
+    ADD_FAILURE() << "Tab never comes back to where it started";
+    return stops;
+}
+
+std::ptrdiff_t countNamed(const std::vector<QWidget*>& stops, const QString& identifier) {
+    return std::ranges::count_if(stops, [&](QWidget* stop) { return stop->objectName() == identifier; });
+}
+
+TEST(RuvoChatView, EveryFocusStopIsAControlThatShowsItsRingInBothSchemes) {
+    for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == Platform::Views::ColorScheme::dark ? "dark" : "light");
+        Screen screen;
+        Platform::Views::setEnvironmentValue(*screen.view, Platform::Views::BuiltInEnvironment::colorScheme, scheme);
+        showCard(screen);
+        const std::vector<QWidget*> forward = walkRound(screen);
+        EXPECT_EQ(countNamed(forward, QStringLiteral("Ruvo.ConfirmationCard.review")), 1);
+        EXPECT_EQ(countNamed(forward, QStringLiteral("Ruvo.MessageActionBar.dislike")), 1);
+
+        // Shift+Tab runs the same stops backwards.
+        std::vector<QWidget*> backward;
+        for (std::size_t step = 0; step < forward.size(); ++step) {
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            backward.insert(backward.begin(), &focused());
+        }
+        EXPECT_EQ(backward, forward);
+
+        // A vote down by Space opens the reason form, whose chips and close button are stops as well.
+        ASSERT_TRUE(tabTo(QStringLiteral("Ruvo.MessageActionBar.dislike")));
+        press(Qt::Key_Space);
+        const QString form = QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::FeedbackForm::view));
+        const QString close = QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::FeedbackForm::close));
+        ASSERT_TRUE(tabTo(close, 40)) << "Tab never reaches the form's close button";
+        QWidget* formView = OffscreenApplication::findByIdentifier(*screen.view, form);
+        ASSERT_NE(formView, nullptr);
+        expectRingShown(focused());
+        int formStops = 0;
+        for (int step = 0; step < 40 && formView->isAncestorOf(&focused()); ++step) {
+            ++formStops;
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+        }
+        EXPECT_GE(formStops, 3) << "the form's reasons are no stops";
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Controls/Widgets/KeyboardBadge.hpp>
 #include <RuvoDesignKit/Controls/Widgets/RadioButtonView.hpp>
 #include <RuvoDesignKit/Controls/Widgets/Switch.hpp>
@@ -7,15 +8,20 @@
 
 #include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -161,6 +167,84 @@ TEST(RadioButtonView, ShowsTheDotOnlyWhenSelectedAndTheRingFollowsTheScheme) {
         EXPECT_EQ(mark->look().showsDot, selected);
     }
     EXPECT_EQ(RadioButtonLook::tint().assetName(), "Colors/Control/Tint");
+}
+
+// MARK: - Focus stops
+
+double luminance(const QColor& color) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+TEST(FocusRing, StandsOutOnTheWindowOfEachScheme) {
+    using Platform::Views::ColorScheme;
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QColor window = Platform::Views::colorSchemePalette(scheme).color(QPalette::Window);
+        EXPECT_GE(contrast(FocusRing::color(scheme), window), 3.0) << (scheme == ColorScheme::dark ? "dark" : "light");
+    }
+}
+
+/// Two controls that are no buttons, stops of a shown window, each counting its presses.
+struct TwoStops {
+    TwoStops() {
+        auto* column = new QVBoxLayout(&window);
+        for (int index = 0; index < 2; ++index) {
+            auto* control = new QWidget;
+            control->setFixedSize(80, 30);
+            makeFocusStop(*control, FocusRing::capsule, [this, index] { ++presses[index]; });
+            column->addWidget(control);
+            controls.push_back(control);
+        }
+        OffscreenApplication::show(window);
+    }
+    QWidget window;
+    std::vector<QWidget*> controls;
+    int presses[2] = {0, 0};
+};
+
+TEST(FocusStop, AControlTakesTabAndSpaceOrReturnButNoClickAndShowsItsRingOnlyWhileFocused) {
+    TwoStops stops;
+    QWidget& first = *stops.controls[0];
+    QWidget& second = *stops.controls[1];
+    second.setFocus(Qt::TabFocusReason);
+    OffscreenApplication::click(first);
+    EXPECT_TRUE(second.hasFocus()) << "a click leaves the focus where it is";
+
+    first.setFocus(Qt::TabFocusReason);
+    OffscreenApplication::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second.hasFocus());
+    (void)first.grab();
+    (void)second.grab();
+    EXPECT_FALSE(FocusRing::of(first)->drawn().has_value());
+    ASSERT_TRUE(FocusRing::of(second)->drawn().has_value());
+    EXPECT_EQ(FocusRing::of(second)->drawn()->bounds, QRectF(0, 0, 80, 30));
+
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat;
+        int presses;
+    };
+    const std::vector<Case> table = {
+        {Qt::Key_Space, Qt::NoModifier, false, 1},       {Qt::Key_Return, Qt::NoModifier, false, 1},
+        {Qt::Key_Enter, Qt::KeypadModifier, false, 1},   {Qt::Key_Space, Qt::NoModifier, true, 0},
+        {Qt::Key_Return, Qt::ControlModifier, false, 0}, {Qt::Key_A, Qt::NoModifier, false, 0},
+    };
+    for (const auto& c : table) {
+        stops.presses[1] = 0;
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString(), c.autoRepeat);
+        QCoreApplication::sendEvent(&second, &press);
+        EXPECT_EQ(stops.presses[1], c.presses) << c.key << " " << c.modifiers.toInt() << " " << c.autoRepeat;
+    }
+    EXPECT_EQ(stops.presses[0], 0);
 }
 
 } // namespace
