@@ -7,6 +7,7 @@
 #include <Platform/Concurrency/AsyncThrowingStream.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Concurrency/Task.hpp>
+#include <Platform/Concurrency/Testing/WorkPastTheEnd.hpp>
 #include <Platform/Concurrency/Wait.hpp>
 
 #include <Platform/Foundation/JSONEncoder.hpp>
@@ -513,36 +514,15 @@ TEST(RSkillServerRun, ACheckOfWorkStillStartingHoldsUpNeitherTheEndOfTheCallsNor
 
 namespace {
 
-std::atomic<bool> heldPastTheEnd = false;
-std::latch exitHandlersRan(1);
-std::latch lateReadDone(1);
-
-/// Made before `lateRead`, so destroyed after it: lets work held past the end go on, and waits for its read.
-struct ReleasedAtExit {
-    ~ReleasedAtExit() {
-        if (heldPastTheEnd) {
-            exitHandlersRan.count_down();
-            lateReadDone.wait();
-        }
-    }
-} releasedAtExit;
-
-/// A static that work still running at exit reads: a long text, whose buffer its destruction frees.
-const std::string lateRead(256, 'x');
-
 /// Serves an input that ends at once, with a handler whose making started work that holds on until the exit
 /// handlers have run, whatever cancels it.
 [[noreturn]] void serveWithWorkHeldPastTheEnd() {
     const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ::dup2(nothing, STDIN_FILENO);
     const auto makeHandler = [](std::optional<ValidationMode>) -> std::shared_ptr<const RSkillToolHandling> {
-        heldPastTheEnd = true;
-        (void)Platform::Concurrency::Task<void>::detached([] {
-            exitHandlersRan.wait();
-            const auto read = std::count(lateRead.begin(), lateRead.end(), 'x');
-            lateReadDone.count_down();
-            (void)read;
-        });
+        Platform::Concurrency::Testing::WorkPastTheEnd::holdOn();
+        (void)Platform::Concurrency::Task<void>::detached(
+            [] { (void)Platform::Concurrency::Testing::WorkPastTheEnd::readOnceTheExitHandlersBegin(); });
         return std::make_shared<EchoHandling>();
     };
     RSkillServer::main(

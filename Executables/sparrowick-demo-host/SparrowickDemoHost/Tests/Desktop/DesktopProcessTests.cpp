@@ -205,20 +205,29 @@ struct HeadlessCompositor {
     std::string failure;
 };
 
+/// Ends a program whose window is shown with SIGTERM and checks that it ends with status 0 on that signal; returns
+/// what it wrote to standard error after `shown`.
+std::string endBySIGTERM(RuvoHarness::ChildProcess& child, const std::string& shown) {
+    ::kill(child.pid(), SIGTERM);
+    const auto rest = readErrors(child);
+    std::string stuck;
+    const auto status = waitForEnd(child, stuck);
+    EXPECT_TRUE(status.has_value()) << shown << rest << stuck;
+    if (status) {
+        EXPECT_TRUE(WIFEXITED(*status)) << shown << rest;
+        EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 0) << shown << rest;
+    }
+    EXPECT_NE(rest.find("ending on TERM"), std::string::npos) << rest;
+    return rest;
+}
+
 TEST(Desktop, TheProgramShowsItsWindowAndEndsWithStatus0OnSIGTERM) {
     const Scratch scratch;
     const auto child = start(DEMO_HOST_PROGRAM, scratch);
     ASSERT_NE(child, nullptr);
     const auto shown = readErrors(*child, "sparrowick-demo-host: window shown\n");
     ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
-    ::kill(child->pid(), SIGTERM);
-    const auto rest = readErrors(*child);
-    std::string stuck;
-    const auto status = waitForEnd(*child, stuck);
-    ASSERT_TRUE(status.has_value()) << shown << rest << stuck;
-    ASSERT_TRUE(WIFEXITED(*status)) << shown << rest;
-    EXPECT_EQ(WEXITSTATUS(*status), 0) << shown << rest;
-    EXPECT_NE(rest.find("ending on TERM"), std::string::npos) << rest;
+    const auto rest = endBySIGTERM(*child, shown);
     EXPECT_EQ(painterWarnings(shown + rest), "");
 }
 
@@ -238,14 +247,7 @@ TEST(Desktop, OnAWaylandCompositorWithoutXTheProgramShowsItsWindowQuietlyAndEnds
     ASSERT_NE(child, nullptr);
     const auto shown = readErrors(*child, "sparrowick-demo-host: window shown\n");
     ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
-    ::kill(child->pid(), SIGTERM);
-    const auto rest = readErrors(*child);
-    std::string stuck;
-    const auto status = waitForEnd(*child, stuck);
-    ASSERT_TRUE(status.has_value()) << shown << rest << stuck;
-    ASSERT_TRUE(WIFEXITED(*status)) << shown << rest;
-    EXPECT_EQ(WEXITSTATUS(*status), 0) << shown << rest;
-    EXPECT_NE(rest.find("ending on TERM"), std::string::npos) << rest;
+    const auto rest = endBySIGTERM(*child, shown);
     // Nothing from the toolkit's platform layer: no X tried, no Wayland warning.
     EXPECT_EQ((shown + rest).find("qt.qpa"), std::string::npos) << shown << rest;
     EXPECT_EQ(painterWarnings(shown + rest), "");

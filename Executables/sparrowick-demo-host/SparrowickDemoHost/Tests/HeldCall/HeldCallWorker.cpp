@@ -8,6 +8,7 @@
 
 #include <CleanupLinkCore/Testing/FakeCapabilityBridgePort.hpp>
 
+#include <Platform/Concurrency/Testing/WorkPastTheEnd.hpp>
 #include <Platform/Concurrency/Wait.hpp>
 
 #include <algorithm>
@@ -25,23 +26,7 @@ namespace {
 
 using CleanupLinkCore::BridgeInvocationResult;
 using CleanupLinkCore::Testing::FakeCapabilityBridgePort;
-
-std::atomic<bool> heldPastTheEnd = false;
-std::latch exitHandlersRan(1);
-std::latch lateReadDone(1);
-
-/// Made before `lateRead`, so destroyed after it: lets a call held past the end go on, and waits for its read.
-struct ReleasedAtExit {
-    ~ReleasedAtExit() {
-        if (heldPastTheEnd) {
-            exitHandlersRan.count_down();
-            lateReadDone.wait();
-        }
-    }
-} releasedAtExit;
-
-/// A static that work still running at exit reads: a long text, whose buffer its destruction frees.
-const std::string lateRead(256, 'x');
+namespace WorkPastTheEnd = Platform::Concurrency::Testing::WorkPastTheEnd;
 
 BridgeInvocationResult holdUntilCancelled() {
     std::mutex mutex;
@@ -52,10 +37,8 @@ BridgeInvocationResult holdUntilCancelled() {
 }
 
 BridgeInvocationResult holdPastTheEnd() {
-    heldPastTheEnd = true;
-    exitHandlersRan.wait();
-    const auto read = std::count(lateRead.begin(), lateRead.end(), 'x');
-    lateReadDone.count_down();
+    WorkPastTheEnd::holdOn();
+    const auto read = WorkPastTheEnd::readOnceTheExitHandlersBegin();
     return BridgeInvocationResult("read " + std::to_string(read), nullptr, false);
 }
 
