@@ -21,11 +21,24 @@ namespace {
 constexpr const char* environmentProperty = "ruvo.environment";
 
 /// Sends the change event where the environment changes without a setter: reparenting and palette changes.
+///
+/// Qt calls the application's filters by index and puts a newly installed one first. A reader that rebuilds on
+/// the change may make widgets that install such a filter (a press effect, a click monitor): the list then moves
+/// on under the loop and this filter is handed the same event again, whose notification rebuilds again, without
+/// end. An event handed over again straight after it was handled is therefore passed by.
 class EnvironmentWatcher final : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
+        // Every event of the thread passes here, so another one in between clears the mark: only pointers are
+        // compared, never followed.
+        const bool again = event == handledEvent_ && receiver == handledReceiver_;
+        handledEvent_ = nullptr;
+        handledReceiver_ = nullptr;
+        if (again) {
+            return false;
+        }
         if (event->type() == QEvent::ParentChange && receiver->isWidgetType()) {
             notifyEnvironmentChange(*static_cast<QWidget*>(receiver));
         } else if (event->type() == QEvent::ApplicationPaletteChange && receiver == QCoreApplication::instance()) {
@@ -33,8 +46,14 @@ public:
                 notifyEnvironmentChange(*window);
             }
         }
+        handledEvent_ = event;
+        handledReceiver_ = receiver;
         return false;
     }
+
+private:
+    const QEvent* handledEvent_ = nullptr;
+    const QObject* handledReceiver_ = nullptr;
 };
 
 void watchEnvironment() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <cstdlib>
@@ -98,6 +99,36 @@ TEST(WidgetEnvironment, BuiltInReadingsFollowThePaletteTheOverrideAndTheWidget) 
     unsetenv("RUVO_COLOR_SCHEME");
     OffscreenApplication::setColorScheme(ColorScheme::light);
     EXPECT_EQ(environment(tree.root).get(BuiltInEnvironment::colorScheme), ColorScheme::light);
+}
+
+/// Rebuilds on each change into a part that watches the whole application, as press effects and click monitors
+/// do; stops rebuilding past a bound so that a change notified without end still returns.
+class ApplicationWatchingRebuilder final : public QWidget {
+public:
+    using QWidget::QWidget;
+    static constexpr int bound = 50;
+    int changes = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == EnvironmentChange::eventType() && ++changes <= bound) {
+            QCoreApplication::instance()->installEventFilter(new QObject(this));
+        }
+        return QWidget::event(event);
+    }
+};
+
+TEST(WidgetEnvironment, APaletteChangeReachesAReaderThatInstallsAnApplicationFilterOnItOnce) {
+    QWidget root;
+    auto* reader = new ApplicationWatchingRebuilder(&root);
+    OffscreenApplication::show(root);
+    (void)environment(*reader); // as a reader reads it
+    reader->changes = 0;
+    OffscreenApplication::setColorScheme(ColorScheme::dark);
+    EXPECT_EQ(reader->changes, 1);
+    EXPECT_EQ(environment(*reader).get(BuiltInEnvironment::colorScheme), ColorScheme::dark);
+    OffscreenApplication::setColorScheme(ColorScheme::light);
+    EXPECT_EQ(reader->changes, 2);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <RuvoComponents/Testing/ChatHistoryProviderMock.hpp>
+#include <RuvoComponents/ToolProgress/Widgets/ToolCallProgressView.hpp>
 #include <RuvoComponents/Transcript/ChatViewModel.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/Widgets/ChatMessageWrapperView.hpp>
@@ -33,6 +34,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -693,6 +695,65 @@ TEST(ChatView, RepliesMadeNarrowAndWideAgainAreLaidOutAsInAWindowThatWasWideAllA
         chat.settle();
         waitUntilCurrent(chat);
         EXPECT_EQ(laidOut(*chat.view), expected);
+    }
+}
+
+/// Counts the environment changes `watched` receives and, past `bound`, swallows them: a switch that would notify
+/// without end then returns, with the count showing it.
+class BoundedChangeCount final : public QObject {
+public:
+    static constexpr int bound = 5;
+    explicit BoundedChangeCount(QObject& watched) { watched.installEventFilter(this); }
+    int changes = 0;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == Platform::Views::EnvironmentChange::eventType() && ++changes > bound;
+    }
+};
+
+/// The text colour of the expanded tool-progress line titled `title`, as its label draws it.
+std::optional<QColor> toolRowTextColor(const ChatView& view, const QString& title) {
+    for (const auto* label : view.findChildren<QLabel*>()) {
+        if (label->text().contains(title) && dynamic_cast<const ToolCallProgressRow*>(label->parentWidget())) {
+            return label->palette().color(QPalette::WindowText);
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(ChatView, APaletteSwitchWithToolProgressACardAndAReplyOnScreenSettlesAndRedrawsInTheNewScheme) {
+    using Platform::Views::ColorScheme;
+    using ItemStatus = ToolCallProgressItem::Status;
+    for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
+        for (const bool finished : {false, true}) {
+            SCOPED_TRACE(std::string(form.isClassic() ? "classic" : "companion") +
+                         (finished ? " finished" : " running"));
+            const auto progress = ChatUIMessage::toolProgressMessage(
+                turn(1),
+                ToolCallProgressContents(
+                    {ToolCallProgressItem(ToolCallProgressItem::ID("1"), "Downloads", "Scanned",
+                                          finished ? ItemStatus::success : ItemStatus::inProgress, std::nullopt)},
+                    finished, false));
+            ChatWindow chat(form, {userRequest("a", 1), progress, cleanupCard(2), reply("Cleaned **2 GB**.", true)},
+                            QSize(1100, 760));
+            ToolCallProgressView* tools = nullptr;
+            for (auto* widget : chat.view->findChildren<QWidget*>()) {
+                tools = tools ? tools : dynamic_cast<ToolCallProgressView*>(widget);
+            }
+            ASSERT_NE(tools, nullptr);
+            OffscreenApplication::click(*tools->summaryRow());
+            chat.settle();
+            for (const auto scheme : {ColorScheme::dark, ColorScheme::light}) {
+                BoundedChangeCount count(*chat.view);
+                OffscreenApplication::setColorScheme(scheme);
+                EXPECT_EQ(count.changes, 1) << "the transcript is notified once per switch";
+                chat.settle();
+                // The classic card is dark in either scheme.
+                const auto drawn = form.isClassic() ? ColorScheme::dark : scheme;
+                EXPECT_EQ(toolRowTextColor(*chat.view, "Downloads"),
+                          RuvoDesignKit::toQColor(RuvoDesignKit::AppColor::Text::secondary(), drawn));
+            }
+        }
     }
 }
 

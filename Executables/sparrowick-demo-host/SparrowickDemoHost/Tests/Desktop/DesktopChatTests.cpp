@@ -1,5 +1,8 @@
 #include "DesktopFixture.hpp"
 
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
 #include <nlohmann/json.hpp>
 
 #include <QAbstractButton>
@@ -121,6 +124,54 @@ TEST(Desktop, ACleanAsksOnTheCardAndRemovesOnlyWhatTheUserConfirmed) {
         }
     }
     EXPECT_EQ(rows, std::vector<std::string>{"junk.trash.user"});
+}
+
+/// Counts the environment changes that reach `window` and, past `bound`, swallows every change: a palette switch
+/// that would notify without end then returns, with the count showing it.
+class BoundedChangeCount final : public QObject {
+public:
+    static constexpr int bound = 5;
+    explicit BoundedChangeCount(const QWidget& window) : window_(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int changes = 0;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != Platform::Views::EnvironmentChange::eventType()) {
+            return false;
+        }
+        changes += receiver == &window_ ? 1 : 0;
+        return changes > bound;
+    }
+
+private:
+    const QWidget& window_;
+};
+
+TEST(Desktop, APaletteSwitchWithTheToolProgressRowAndTheCardOnScreenSettlesAndKeepsThemShown) {
+    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("scan-cleanup"), ScriptedGateway::stream("clean-up"),
+                                       ScriptedGateway::stream("final-answer")});
+    ASSERT_TRUE(scene.accept());
+    send(scene, QStringLiteral("clean my caches"));
+    ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")) != nullptr; }))
+        << OffscreenApplication::accessibleTree(*scene.window);
+    ASSERT_TRUE(eventually([&] { return shows(scene, "Checked system junk"); }))
+        << OffscreenApplication::accessibleTree(*scene.window);
+    for (const auto scheme : {Platform::Views::ColorScheme::dark, Platform::Views::ColorScheme::light}) {
+        const std::string name = scheme == Platform::Views::ColorScheme::dark ? "dark" : "light";
+        {
+            BoundedChangeCount count(*scene.window);
+            OffscreenApplication::setColorScheme(scheme);
+            EXPECT_EQ(count.changes, 1) << name << ": the window is notified once per switch";
+        }
+        OffscreenApplication::drain();
+        EXPECT_EQ(Platform::Views::environment(*scene.window).get(Platform::Views::BuiltInEnvironment::colorScheme),
+                  scheme);
+        EXPECT_NE(scene.shown(QStringLiteral("Ruvo.ToolCallCard")), nullptr) << name;
+        EXPECT_NE(scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")), nullptr) << name;
+        EXPECT_NE(scene.shown(QStringLiteral("Ruvo.Input.field")), nullptr) << name;
+        EXPECT_TRUE(shows(scene, "Checked system junk")) << name;
+    }
 }
 
 /// What of `widget` the window shows: its rectangle in the window's coordinates, cut by the window's and every
