@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -15,6 +16,8 @@ namespace {
 struct Observer {
     std::function<void()> read;
     std::function<void()> changed;
+    /// Counts the trackings: a change reported to one that a newer tracking replaced counts no more.
+    std::uint64_t tracking = 0;
 };
 
 /// Owns the closures as a child of the receiver. The tracking registered with the observed values holds them only
@@ -32,15 +35,16 @@ void track(const QPointer<QObject>& alive, const std::weak_ptr<Observer>& weak) 
     if (!alive || !observer) {
         return;
     }
-    Platform::Concurrency::withObservationTracking(observer->read, [alive, weak] {
+    const std::uint64_t tracking = ++observer->tracking;
+    Platform::Concurrency::withObservationTracking(observer->read, [alive, weak, tracking] {
         if (!alive) {
             return;
         }
         QMetaObject::invokeMethod(
             alive.data(),
-            [alive, weak] {
+            [alive, weak, tracking] {
                 const auto observer = weak.lock();
-                if (alive && observer) {
+                if (alive && observer && observer->tracking == tracking) {
                     observer->changed();
                     track(alive, weak);
                 }
@@ -55,6 +59,15 @@ void observeChanges(QObject& receiver, std::function<void()> read, std::function
     auto observer = std::make_shared<Observer>(Observer{std::move(read), std::move(changed)});
     new ObserverHolder(observer, receiver);
     track(QPointer<QObject>(&receiver), observer);
+}
+
+void trackChangesAgain(QObject& receiver) {
+    const QPointer<QObject> alive(&receiver);
+    for (QObject* child : receiver.children()) {
+        if (auto* holder = dynamic_cast<ObserverHolder*>(child)) {
+            track(alive, holder->observer);
+        }
+    }
 }
 
 } // namespace Platform::Views

@@ -11,4 +11,8 @@ namespace Platform::Views {
 /// Main thread only.
 void observeChanges(QObject& receiver, std::function<void()> read, std::function<void()> changed);
 
+/// Runs the `read` of every observation of `receiver` again now, in a new tracking that replaces the one before:
+/// for inputs the reads may meet that came without a change being observed (a new environment). Main thread only.
+void trackChangesAgain(QObject& receiver);
+
 } // namespace Platform::Views

@@ -280,10 +280,7 @@ ToolCallProgressSummaryRow::ToolCallProgressSummaryRow(const ToolCallHeader::Phr
                              false, false});
     applyIdentifier(*this, RuvoDesignKit::RuvoAXID::Chat::toolCallCard);
     if (onToggle_) {
-        RuvoDesignKit::makeFocusStop(*this, 6, [this] {
-            const auto toggle = onToggle_; // the owner may draw the row anew from inside the call
-            toggle();
-        });
+        RuvoDesignKit::makeFocusStop(*this, 6, onToggle_);
     }
     const std::string spoken = spokenHeader.verb ? *spokenHeader.verb + " " + spokenHeader.text : spokenHeader.text;
     setAccessibleName(QString::fromStdString(spoken));
@@ -361,10 +358,7 @@ ToolCallProgressRow::ToolCallProgressRow(const ToolCallRow& row, bool isFailureE
     if (hasFailure_) {
         setCursor(Qt::PointingHandCursor);
         if (onToggle_) {
-            RuvoDesignKit::makeFocusStop(*this, 6, [this] {
-                const auto toggle = onToggle_; // the owner may draw the row anew from inside the call
-                toggle();
-            });
+            RuvoDesignKit::makeFocusStop(*this, 6, onToggle_);
         }
     }
 

@@ -14,15 +14,14 @@
 
 #include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
 
-#include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace RuvoComponents {
 
@@ -97,7 +96,9 @@ RuvoTextMessageView::RuvoTextMessageView(std::shared_ptr<RuvoTextMessageViewMode
     column->setSpacing(0);
     column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     refresh();
-    observe();
+    // Tracks what the tree is made from; the tree itself is built outside the tracking.
+    Platform::Views::observeChanges(
+        *this, [this] { (void)currentShape(); }, [this] { refresh(); });
 }
 
 RuvoTextMessageView::~RuvoTextMessageView() = default;
@@ -111,29 +112,9 @@ bool RuvoTextMessageView::event(QEvent* event) {
         refresh();
         // The new environment may bring inputs the tracking never read: the votes' form once votes are offered,
         // the calculator's limit once one is placed above.
-        observe();
+        Platform::Views::trackChangesAgain(*this);
     }
     return QWidget::event(event);
-}
-
-void RuvoTextMessageView::observe() {
-    // Tracks what the tree is made from; the tree itself is built outside the tracking. Only the newest tracking
-    // counts.
-    const std::uint64_t generation = ++tracking_;
-    const QPointer<RuvoTextMessageView> alive(this);
-    const auto again = [alive, generation] {
-        if (alive && alive->tracking_ == generation) {
-            alive->refresh();
-            alive->observe();
-        }
-    };
-    // The change may come inside a model's write: the tree is built again in a later pass.
-    const auto changed = [alive, again] {
-        if (alive) {
-            QMetaObject::invokeMethod(alive.data(), again, Qt::QueuedConnection);
-        }
-    };
-    Platform::Concurrency::withObservationTracking([this] { (void)currentShape(); }, changed);
 }
 
 RuvoTextMessageView::Shape RuvoTextMessageView::currentShape() {

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,7 +54,6 @@ private:
     struct Shape;
 
     [[nodiscard]] Shape currentShape();
-    void observe();
     void refresh();
     void rebuild(const Shape& shape);
 
@@ -63,8 +61,6 @@ private:
     RuvoTextMessageViewOptions options_;
     std::unique_ptr<Shape> shape_;
     bool isRebuilding_ = false;
-    /// The generation of the newest observation tracking.
-    std::uint64_t tracking_ = 0;
     QWidget* bubble_ = nullptr;
     RuvoDesignKit::ScrollWrappedContent* scroll_ = nullptr;
     StreamingTypewriterView* text_ = nullptr;

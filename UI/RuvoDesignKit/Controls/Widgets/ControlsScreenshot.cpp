@@ -15,7 +15,7 @@ namespace RuvoDesignKit {
 namespace {
 
 /// The page, holding the two switches' values.
-class Backdrop final : public Platform::Views::ScreenshotPage {
+class ControlsBackdrop final : public Platform::Views::ScreenshotPage {
 public:
     bool on = true;
     bool off = false;
@@ -25,7 +25,7 @@ public:
 
 Platform::Views::ScreenshotEntry controlsScreenshot() {
     return {"controls-switch-badge-radio", QSize(480, 200), [] {
-                auto root = std::make_unique<Backdrop>();
+                auto root = std::make_unique<ControlsBackdrop>();
                 auto* layout = new QVBoxLayout(root.get());
                 layout->setContentsMargins(20, 20, 20, 20);
                 // The picture has its own size; wrapped texts must not grow the page past it.

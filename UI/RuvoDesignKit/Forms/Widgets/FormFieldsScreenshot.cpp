@@ -27,7 +27,7 @@ template <typename T> Platform::Views::Binding<T> stored(T initial) {
     return Platform::Views::Binding<T>([cell] { return *cell; }, [cell](T value) { *cell = std::move(value); });
 }
 
-InputTextField* textField(std::string value, const char* prompt, std::optional<QString> capture, bool copy) {
+InputTextField* sampleField(std::string value, const char* prompt, std::optional<QString> capture, bool copy) {
     return new InputTextField(stored(std::move(value)), prompt, std::move(capture), "screenshot", stored(false), 120,
                               copy);
 }
@@ -54,12 +54,12 @@ Platform::Views::ScreenshotEntry formFieldsScreenshot() {
                 auto* layout = new QVBoxLayout(root.get());
                 layout->setContentsMargins(16, 16, 16, 16);
                 layout->setSpacing(12);
-                layout->addWidget(textField("https://mail.example.com", "Server address", QString("Server"), true));
+                layout->addWidget(sampleField("https://mail.example.com", "Server address", QString("Server"), true));
                 layout->addWidget(new SecureInputTextField(stored(std::string("hunter2")), "Password", "password"));
-                auto* disabled = textField("", "Not available here", QString("Disabled"), false);
+                auto* disabled = sampleField("", "Not available here", QString("Disabled"), false);
                 disabled->setEnabled(false);
                 layout->addWidget(disabled);
-                auto* invalid = textField("not a number", "Port", QString("With a validation error"), false);
+                auto* invalid = sampleField("not a number", "Port", QString("With a validation error"), false);
                 Platform::Views::setEnvironmentValue(*invalid, ValidationErrorPresentationKey::key, true);
                 Platform::Views::setEnvironmentValue(*invalid, ValidationErrorKey::key,
                                                      std::optional<std::string>("Enter a number"));

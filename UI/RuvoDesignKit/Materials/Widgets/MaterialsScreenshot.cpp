@@ -15,7 +15,7 @@ namespace RuvoDesignKit {
 namespace {
 
 /// A window-coloured field with a band of colour across it, so translucent looks show what they blend with.
-class Backdrop final : public QWidget {
+class MaterialsBackdrop final : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -55,7 +55,7 @@ SurfaceFrame* sample(BackgroundMaterialType material, bool isClassic, bool isPre
 Platform::Views::ScreenshotEntry materialsScreenshot() {
     return {
         "materials", QSize(640, 900), [] {
-            auto backdrop = std::make_unique<Backdrop>();
+            auto backdrop = std::make_unique<MaterialsBackdrop>();
             auto* grid = new QGridLayout(backdrop.get());
             grid->setContentsMargins(20, 16, 20, 16);
             grid->setHorizontalSpacing(18);

@@ -12,9 +12,9 @@ namespace RuvoDesignKit {
 namespace {
 
 /// The page; the running action waits until the page goes.
-class Backdrop final : public Platform::Views::ScreenshotPage {
+class SwipeBackdrop final : public Platform::Views::ScreenshotPage {
 public:
-    ~Backdrop() override { release->count_down(); }
+    ~SwipeBackdrop() override { release->count_down(); }
     std::shared_ptr<std::latch> release = std::make_shared<std::latch>(1);
 };
 
@@ -22,7 +22,7 @@ public:
 
 Platform::Views::ScreenshotEntry swipeActionButtonsScreenshot() {
     return {"swipe-action-buttons", QSize(700, 240), [] {
-                auto root = std::make_unique<Backdrop>();
+                auto root = std::make_unique<SwipeBackdrop>();
                 auto* layout = new QGridLayout(root.get());
                 layout->setContentsMargins(20, 20, 20, 20);
                 layout->setHorizontalSpacing(8);

@@ -253,6 +253,19 @@ TEST(Desktop, OnAWaylandCompositorWithoutXTheProgramShowsItsWindowQuietlyAndEnds
     EXPECT_EQ(painterWarnings(shown + rest), "");
 }
 
+/// What a program that refuses to start wrote to standard error; checks that it ended with status 2 by itself.
+std::string refusedWithStatus2(RuvoHarness::ChildProcess& child) {
+    const auto errors = readErrors(child);
+    std::string stuck;
+    const auto status = waitForEnd(child, stuck);
+    EXPECT_TRUE(status.has_value()) << errors << stuck;
+    if (status) {
+        EXPECT_TRUE(WIFEXITED(*status)) << errors;
+        EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 2) << errors;
+    }
+    return errors;
+}
+
 TEST(Desktop, ASessionWhoseDisplayCannotBeOpenedIsOneLineAndStatus2) {
     struct Case {
         std::vector<std::string> session;
@@ -269,12 +282,7 @@ TEST(Desktop, ASessionWhoseDisplayCannotBeOpenedIsOneLineAndStatus2) {
         const Scratch scratch;
         const auto child = start(DEMO_HOST_PROGRAM, scratch, testCase.session);
         ASSERT_NE(child, nullptr);
-        const auto errors = readErrors(*child);
-        std::string stuck;
-        const auto status = waitForEnd(*child, stuck);
-        ASSERT_TRUE(status.has_value()) << errors << stuck;
-        ASSERT_TRUE(WIFEXITED(*status)) << errors;
-        EXPECT_EQ(WEXITSTATUS(*status), 2) << errors;
+        const auto errors = refusedWithStatus2(*child);
         EXPECT_TRUE(errors.starts_with("sparrowick-demo-host: ")) << errors;
         EXPECT_NE(errors.find(testCase.says), std::string::npos) << errors;
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
@@ -302,12 +310,7 @@ TEST(Desktop, WithoutThePlugInBesideItTheProgramNamesTheLibraryAndExitsWithStatu
         }
         const auto child = start(copy, scratch);
         ASSERT_NE(child, nullptr);
-        const auto errors = readErrors(*child);
-        std::string stuck;
-        const auto status = waitForEnd(*child, stuck);
-        ASSERT_TRUE(status.has_value()) << errors << stuck;
-        ASSERT_TRUE(WIFEXITED(*status)) << errors;
-        EXPECT_EQ(WEXITSTATUS(*status), 2) << errors;
+        const auto errors = refusedWithStatus2(*child);
         EXPECT_NE(errors.find(testCase.says), std::string::npos) << errors;
         EXPECT_NE(errors.find((copy.parent_path() / "libRuvoModule.so").string()), std::string::npos) << errors;
         // One line, and no window.

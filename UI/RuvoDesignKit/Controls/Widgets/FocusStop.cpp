@@ -1,0 +1,222 @@
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
+
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace RuvoDesignKit {
+
+namespace {
+
+/// A key press or release of Return or Enter (or of Space too, with `orSpace`) with no modifier but the keypad's.
+const QKeyEvent* pressKey(const QEvent& event, bool orSpace) {
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) {
+        return nullptr;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(&event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool pressing =
+        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || (orSpace && key->key() == Qt::Key_Space);
+    return plain && pressing ? key : nullptr;
+}
+
+/// Takes Space and Return to a control that is no button: both press it.
+class PressKeys final : public QObject {
+public:
+    PressKeys(QWidget& control, std::function<void()> press) : QObject(&control), press_(std::move(press)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QKeyEvent* key = pressKey(*event, true);
+        if (key == nullptr) {
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && press_) {
+            // Held by value: the owner may drop the control from inside the call.
+            const auto press = press_;
+            press();
+        }
+        return true;
+    }
+
+private:
+    std::function<void()> press_;
+};
+
+/// Gives a button's Return and Enter to its own Space handling, so that both keys press it alike (and a button
+/// that refuses Space refuses them too).
+class ReturnAsSpace final : public QObject {
+public:
+    explicit ReturnAsSpace(QAbstractButton& button) : QObject(&button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QKeyEvent* key = pressKey(*event, false);
+        if (key == nullptr) {
+            return false;
+        }
+        QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat());
+        QApplication::sendEvent(watched, &space);
+        return true;
+    }
+};
+
+/// The focus stops below `container`, in the order they were made.
+std::vector<QWidget*> focusStops(const QWidget& container) {
+    std::vector<QWidget*> stops;
+    for (QWidget* widget : container.findChildren<QWidget*>()) {
+        if (FocusRing::of(*widget) && (widget->focusPolicy() & Qt::TabFocus) != 0) {
+            stops.push_back(widget);
+        }
+    }
+    return stops;
+}
+
+bool canTakeFocus(const QWidget& widget) {
+    return widget.isVisible() && widget.isEnabled() && (widget.focusPolicy() & Qt::TabFocus) != 0;
+}
+
+} // namespace
+
+FocusRing::FocusRing(QWidget& control, double cornerRadius)
+    : QObject(&control), control_(control), cornerRadius_(cornerRadius) {
+    control.installEventFilter(this);
+}
+
+QColor FocusRing::color(Platform::Views::ColorScheme scheme) {
+    return scheme == Platform::Views::ColorScheme::dark ? QColor(0x5a, 0xa9, 0xff) : QColor(0x00, 0x5f, 0xcc);
+}
+
+FocusRing* FocusRing::of(const QWidget& control) {
+    for (QObject* child : control.children()) {
+        if (auto* ring = dynamic_cast<FocusRing*>(child)) {
+            return ring;
+        }
+    }
+    return nullptr;
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &control_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (event->type() == QEvent::FocusIn) {
+            // The children as they are now draw the ring over themselves too.
+            for (QWidget* child : control_.findChildren<QWidget*>()) {
+                child->installEventFilter(this);
+            }
+            // Reached by a key, the control comes into view in every scrolled area that holds it, inner first.
+            for (QWidget* holder = control_.parentWidget(); holder; holder = holder->parentWidget()) {
+                if (auto* area = qobject_cast<QScrollArea*>(holder);
+                    area && area->widget() && area->widget()->isAncestorOf(&control_)) {
+                    area->ensureWidgetVisible(&control_, 0, 8);
+                }
+            }
+        }
+        control_.update();
+        return false;
+    }
+    auto* surface = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::Paint || isPainting_ || !surface ||
+        (surface != &control_ && !control_.isAncestorOf(surface))) {
+        return false;
+    }
+    // The look first (through the other filters, as if this one were not there), then the ring over it.
+    {
+        const QScopedValueRollback painting(isPainting_, true);
+        QCoreApplication::sendEvent(watched, event);
+    }
+    paint(*surface);
+    return true;
+}
+
+void FocusRing::paint(QWidget& surface) {
+    if (!control_.hasFocus()) {
+        if (&surface == &control_) {
+            drawn_.reset();
+        }
+        return;
+    }
+    QPainter painter(&surface);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor line =
+        color(Platform::Views::environment(control_).get(Platform::Views::BuiltInEnvironment::colorScheme));
+    QPen pen(line, lineWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF ring(QPointF(surface.mapFrom(&control_, QPoint(0, 0))), QSizeF(control_.size()));
+    const double inset = lineWidth / 2;
+    const double corner = cornerRadius_ < 0 ? std::min(control_.width(), control_.height()) / 2.0 : cornerRadius_;
+    const double radius = std::max(0.0, corner - inset);
+    painter.drawRoundedRect(ring.adjusted(inset, inset, -inset, -inset), radius, radius);
+    drawn_ = Drawn{QRectF(QPointF(0, 0), QSizeF(control_.size())), line};
+}
+
+void makeFocusStop(QWidget& control, double cornerRadius, std::function<void()> press) {
+    control.setFocusPolicy(Qt::TabFocus);
+    if (FocusRing::of(control)) {
+        return;
+    }
+    new FocusRing(control, cornerRadius);
+    if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
+        control.installEventFilter(new ReturnAsSpace(*button));
+    } else {
+        control.installEventFilter(new PressKeys(control, std::move(press)));
+    }
+}
+
+FocusKeeper::FocusKeeper(QWidget& container) : container_(&container) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused == &container || !container.isAncestorOf(focused)) {
+        return;
+    }
+    hadFocus_ = true;
+    identifier_ = focused->objectName();
+    for (QWidget* stop : focusStops(container)) {
+        if (stop == focused) {
+            break;
+        }
+        rank_ += stop->objectName() == identifier_ ? 1 : 0;
+    }
+}
+
+void FocusKeeper::restoreLater() const {
+    if (!hadFocus_ || !container_) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        container_.data(),
+        [container = container_, identifier = identifier_, rank = rank_] {
+            if (!container) {
+                return;
+            }
+            const std::vector<QWidget*> stops = focusStops(*container);
+            QWidget* target = nullptr;
+            int seen = 0;
+            for (QWidget* stop : stops) {
+                if (stop->objectName() == identifier && seen++ == rank) {
+                    target = stop;
+                    break;
+                }
+            }
+            if (!target || !canTakeFocus(*target)) {
+                const auto first = std::ranges::find_if(stops, [](QWidget* stop) { return canTakeFocus(*stop); });
+                target = first == stops.end() ? nullptr : *first;
+            }
+            if (target && !target->hasFocus()) {
+                target->setFocus(Qt::TabFocusReason);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace RuvoDesignKit
