@@ -5,17 +5,25 @@
 #include <RuvoModule/ChatScreen/Widgets/RuvoPoweredByLabel.hpp>
 #include <RuvoModule/Resources/RuvoModuleStrings.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -72,6 +80,37 @@ QString linkedHTML(const AttributedString& text) {
     return html;
 }
 
+/// Puts a label's first link (last, going back) under the focus as soon as a key brings the focus to the label,
+/// so that the label is no stop of its own where nothing shows and nothing can be pressed.
+class LinkOnFocus final : public QObject {
+public:
+    explicit LinkOnFocus(QLabel& label) : QObject(&label) { label.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn || isHandling_) {
+            return false;
+        }
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
+            return false;
+        }
+        // The label takes the focus first, then a Tab of its own moves its focus onto a link.
+        {
+            const QScopedValueRollback handling(isHandling_, true);
+            QApplication::sendEvent(watched, event);
+        }
+        const bool forward = reason == Qt::TabFocusReason;
+        QKeyEvent step(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                       forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QApplication::sendEvent(watched, &step);
+        return true;
+    }
+
+private:
+    bool isHandling_ = false;
+};
+
 QLabel* linkedLabel(const AttributedString& text, const QFont& font, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
@@ -82,6 +121,15 @@ QLabel* linkedLabel(const AttributedString& text, const QFont& font, const QColo
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setAccessibleName(QString::fromStdString(text.string()));
     setTextColor(*label, color);
+    // The link under the focus is marked in the focus ring's colours.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Highlight, RuvoDesignKit::FocusRing::color(Platform::Views::ColorScheme::dark));
+    palette.setColor(QPalette::HighlightedText,
+                     RuvoDesignKit::FocusRing::edgeColor(Platform::Views::ColorScheme::dark));
+    label->setPalette(palette);
+    if (std::ranges::any_of(text.runs(), [](const auto& run) { return run.attributes.link.has_value(); })) {
+        new LinkOnFocus(*label);
+    }
     return label;
 }
 
@@ -250,6 +298,9 @@ RuvoTermsView::RuvoTermsView(PlatformAccess access, std::function<void(const Eve
     : QWidget(parent), access_(std::move(access)), onEvent_(std::move(onEvent)),
       formState_(formState ? std::move(formState) : std::make_shared<RuvoAgreementsFormState>()) {
     formState_->show(access_);
+    // The screen is drawn dark whatever the host's scheme; its focus rings follow.
+    Platform::Views::setEnvironmentValue(*this, Platform::Views::BuiltInEnvironment::colorScheme,
+                                         Platform::Views::ColorScheme::dark);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 136, 0, 0);
@@ -332,6 +383,7 @@ QWidget* RuvoTermsView::makeForm(const RuvoTermsContent& content) {
     auto* box = new AgreementBox(row);
     box->setText(QString::fromStdString(sentence.string()));
     box->setChecked(formState_->isAgreed());
+    RuvoDesignKit::makeFocusStop(*box, 4);
     Platform::Views::setAccessibilityIdentifier(*box, QStringLiteral("Ruvo.Terms.agree"));
     auto* boxColumn = new QVBoxLayout;
     boxColumn->setContentsMargins(0, 1, 0, 0);
@@ -376,6 +428,7 @@ QWidget* RuvoTermsView::makeMainButton(const RuvoTermsContent& content) {
         break;
     }
     auto* button = new TermsButton(QString::fromStdString(content.button.title), false, column_);
+    RuvoDesignKit::makeFocusStop(*button, 12);
     button->setEnabled(content.button.isEnabled);
     Platform::Views::setAccessibilityIdentifier(*button, QString::fromStdString(content.button.identifier));
     if (const auto event = content.button.event) {

@@ -20,6 +20,8 @@
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/TranscriptLayout.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
+
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Concurrency/MainActor.hpp>
@@ -373,10 +375,12 @@ void RuvoChatView::layOutStage() {
     header_->setGeometry(0, 0, width, headerHeight);
     if (!activeChat_) {
         content_->setGeometry(0, headerHeight, width, std::max(0, height - headerHeight));
+        content_->setProperty(RuvoDesignKit::FocusRing::coveredTopProperty, 0);
         return;
     }
     // The content runs under the header, which floats over its faded top.
     content_->setGeometry(0, 0, width, height);
+    content_->setProperty(RuvoDesignKit::FocusRing::coveredTopProperty, fadeHeight);
     fade_->setGeometry(0, 0, width, std::min(fadeHeight, height));
     intro_->setGeometry(inputPadding, headerHeight, std::max(0, width - 2 * inputPadding),
                         std::max(0, height - headerHeight));

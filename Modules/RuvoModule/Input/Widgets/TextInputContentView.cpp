@@ -270,7 +270,11 @@ void TextInputContentView::showButton(ActionButton button) {
         break;
     }
     button_->setParent(slot_);
-    const QSize size = button_->sizeHint().boundedTo(slot_->size());
+    // A symbol button takes the whole slot round its centred symbol, so that its focus ring goes round the symbol
+    // rather than over it.
+    const QSize size = dynamic_cast<RuvoDesignKit::InputButton*>(button_)
+                           ? slot_->size()
+                           : button_->sizeHint().boundedTo(slot_->size());
     button_->setGeometry(QRect(QPoint((slotSide - size.width()) / 2, (slotSide - size.height()) / 2), size));
     button_->show();
     if (!outgoing.isNull()) {

@@ -8,12 +8,18 @@
 
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/Tests/FocusRingPicture.hpp>
+
 #include <Platform/Concurrency/Observation.hpp>
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPointer>
@@ -299,6 +305,65 @@ TEST(RuvoTermsView, ANewListOfAgreementsStartsUnchecked) {
     EXPECT_FALSE(buttonNamed(changed.view, "Ruvo.Terms.agree").isChecked());
     EXPECT_FALSE(buttonNamed(changed.view, "Ruvo.Terms.accept").isEnabled());
     EXPECT_TRUE(changed.events.empty()) << "the first display sends no agree";
+}
+
+/// The links of the labels shown under `root`.
+int shownLinks(QWidget& root) {
+    int links = 0;
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        if (label->isVisible() && (label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard) != 0) {
+            links += static_cast<int>(label->text().count(QStringLiteral("<a ")));
+        }
+    }
+    return links;
+}
+
+TEST(RuvoTermsView, EveryStopShowsItsRingOnTheDarkScreenInEitherScheme) {
+    for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == Platform::Views::ColorScheme::dark ? "dark" : "light");
+        // The host's window under the screen: dark, as the screen is drawn for, whatever the scheme.
+        QWidget window;
+        window.setPalette(Platform::Views::colorSchemePalette(Platform::Views::ColorScheme::dark));
+        window.setAutoFillBackground(true);
+        Platform::Views::setEnvironmentValue(window, Platform::Views::BuiltInEnvironment::colorScheme, scheme);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new RuvoTermsView(PlatformAccess::pending(agreements({"a"})), [](const RuvoTermsEvent&) {});
+        layout->addWidget(view);
+        window.resize(800, 760);
+        OffscreenApplication::show(window);
+        click(*view, "Ruvo.Terms.agree");
+        if (QWidget* shown = QApplication::focusWidget()) {
+            shown->clearFocus();
+        }
+        const QImage plain = window.grab().toImage();
+        auto& box = find(*view, "Ruvo.Terms.agree");
+        box.setFocus(Qt::TabFocusReason);
+
+        std::vector<std::string> stops;
+        for (int step = 0; step < 20; ++step) {
+            QWidget& stop = *QApplication::focusWidget();
+            SCOPED_TRACE(stop.metaObject()->className() + std::string(" ") + stop.objectName().toStdString());
+            const auto ring = RuvoDesignKit::Testing::ringPicture(stop, plain);
+            stops.push_back(stop.objectName().toStdString());
+            if (qobject_cast<QLabel*>(&stop)) {
+                // A link in running text is marked where it stands in the label.
+                EXPECT_FALSE(ring.bounds.isEmpty()) << "a link under the focus shows nothing";
+                EXPECT_TRUE(stop.rect().contains(ring.bounds)) << ring.describe();
+            } else {
+                EXPECT_GE(ring.weakestSide(), 0.9) << ring.describe();
+                EXPECT_TRUE(stop.rect().adjusted(-1, -1, 1, 1).contains(ring.bounds)) << ring.describe();
+            }
+            OffscreenApplication::keyClick(stop, Qt::Key_Tab);
+            OffscreenApplication::drain();
+            if (QApplication::focusWidget() == &box) {
+                break;
+            }
+        }
+        // The box, the activate button and one stop a link.
+        EXPECT_EQ(stops.size(), static_cast<std::size_t>(2 + shownLinks(*view)));
+        EXPECT_EQ(std::ranges::count(stops, "Ruvo.Terms.accept"), 1);
+    }
 }
 
 TEST(RuvoPoweredByLabel, ShowsTheLabelTheGlowingIconAndTheName) {

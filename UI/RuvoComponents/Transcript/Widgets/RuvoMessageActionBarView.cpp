@@ -60,7 +60,8 @@ RuvoMessageActionBarView::RuvoMessageActionBarView(const QString& text,
     }
     copy_ = new RuvoDesignKit::CopyButton(text, RuvoDesignKit::CopyButton::Style::icon(), copySize, copyTiming);
     copy_->setAccessibleName(QString::fromStdString(RuvoDesignKit::RuvoDesignKitStrings::CopyButton::tooltip()));
-    row->addWidget(copy_, 0, Qt::AlignVCenter);
+    // At its own size: stretched along a leading row it would take the row's width for its ring and its clicks.
+    row->addWidget(copy_, 0, Qt::AlignVCenter | Qt::AlignLeading);
 
     const auto identifier = RuvoDesignKit::RuvoAXID::Chat::actionBar;
     Platform::Views::setAccessibilityIdentifier(*this,

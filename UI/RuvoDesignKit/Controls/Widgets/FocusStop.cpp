@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -82,11 +84,36 @@ std::vector<QWidget*> focusStops(const QWidget& container) {
     return stops;
 }
 
+/// What covers the top of `area`'s view: the most that a widget holding it names in its covered-top property,
+/// less how far below that widget's top the view lies.
+int coveredTop(const QScrollArea& area) {
+    int covered = 0;
+    for (const QWidget* holder = &area; holder; holder = holder->parentWidget()) {
+        const QVariant named = holder->property(FocusRing::coveredTopProperty);
+        if (named.isValid()) {
+            covered = std::max(covered, named.toInt() - area.viewport()->mapTo(holder, QPoint(0, 0)).y());
+        }
+    }
+    return covered;
+}
+
 bool canTakeFocus(const QWidget& widget) {
     return widget.isVisible() && widget.isEnabled() && (widget.focusPolicy() & Qt::TabFocus) != 0;
 }
 
 } // namespace
+
+void FocusRing::clearCoveredTop(QScrollArea& area) const {
+    const int covered = coveredTop(area);
+    if (covered <= 0) {
+        return;
+    }
+    const int top = control_.mapTo(area.viewport(), QPoint(0, 0)).y();
+    const int wanted = covered + 8;
+    if (top < wanted) {
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->value() - (wanted - top));
+    }
+}
 
 FocusRing::FocusRing(QWidget& control, double cornerRadius)
     : QObject(&control), control_(control), cornerRadius_(cornerRadius) {
@@ -94,7 +121,11 @@ FocusRing::FocusRing(QWidget& control, double cornerRadius)
 }
 
 QColor FocusRing::color(Platform::Views::ColorScheme scheme) {
-    return scheme == Platform::Views::ColorScheme::dark ? QColor(0x5a, 0xa9, 0xff) : QColor(0x00, 0x5f, 0xcc);
+    return scheme == Platform::Views::ColorScheme::dark ? QColor(0xb0, 0xd8, 0xff) : QColor(0x00, 0x30, 0x80);
+}
+
+QColor FocusRing::edgeColor(Platform::Views::ColorScheme scheme) {
+    return scheme == Platform::Views::ColorScheme::dark ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 FocusRing* FocusRing::of(const QWidget& control) {
@@ -113,11 +144,13 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             for (QWidget* child : control_.findChildren<QWidget*>()) {
                 child->installEventFilter(this);
             }
-            // Reached by a key, the control comes into view in every scrolled area that holds it, inner first.
+            // Reached by a key, the control comes into view in every scrolled area that holds it, inner first, clear
+            // of the fades an area may draw along its edges (the transcript's are 25 points).
             for (QWidget* holder = control_.parentWidget(); holder; holder = holder->parentWidget()) {
                 if (auto* area = qobject_cast<QScrollArea*>(holder);
                     area && area->widget() && area->widget()->isAncestorOf(&control_)) {
-                    area->ensureWidgetVisible(&control_, 0, 8);
+                    area->ensureWidgetVisible(&control_, 0, 32);
+                    clearCoveredTop(*area);
                 }
             }
         }
@@ -147,17 +180,22 @@ void FocusRing::paint(QWidget& surface) {
     }
     QPainter painter(&surface);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor line =
-        color(Platform::Views::environment(control_).get(Platform::Views::BuiltInEnvironment::colorScheme));
-    QPen pen(line, lineWidth);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
+    const auto scheme = Platform::Views::environment(control_).get(Platform::Views::BuiltInEnvironment::colorScheme);
+    const QColor line = color(scheme);
     painter.setBrush(Qt::NoBrush);
-    const QRectF ring(QPointF(surface.mapFrom(&control_, QPoint(0, 0))), QSizeF(control_.size()));
-    const double inset = lineWidth / 2;
+    const QRectF bounds(QPointF(surface.mapFrom(&control_, QPoint(0, 0))), QSizeF(control_.size()));
     const double corner = cornerRadius_ < 0 ? std::min(control_.width(), control_.height()) / 2.0 : cornerRadius_;
-    const double radius = std::max(0.0, corner - inset);
-    painter.drawRoundedRect(ring.adjusted(inset, inset, -inset, -inset), radius, radius);
+    // The line, then its edge just inside it: whatever lies under the ring, one of the two stands out from it, and
+    // on a filled control the edge parts the line from the fill.
+    const auto stroke = [&](const QColor& colour, double inset, double width) {
+        QPen pen(colour, width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        const double radius = std::max(0.0, corner - inset);
+        painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), radius, radius);
+    };
+    stroke(line, lineWidth / 2, lineWidth);
+    stroke(edgeColor(scheme), lineWidth + edgeWidth / 2, edgeWidth);
     drawn_ = Drawn{QRectF(QPointF(0, 0), QSizeF(control_.size())), line};
 }
 

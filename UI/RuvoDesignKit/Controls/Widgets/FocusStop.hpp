@@ -11,24 +11,34 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
 class QWidget;
 
 namespace RuvoDesignKit {
 
-/// The ring a keyboard focus stop shows while it holds the focus: a 2-point line just inside the control's edge,
-/// drawn by the control itself after its own look, and again over each of its children, so none of them hides it;
-/// it lies within the control's bounds, where no ancestor's clip can cut it. No widget: it adds no child an owner
-/// or assistive tools could meet.
+/// The ring a keyboard focus stop shows while it holds the focus: a 2-point line along the control's edge with a
+/// 1-point edge of the opposite lightness just inside it, drawn by the control itself after its own look, and again
+/// over each of its children, so none of them hides it; it lies within the control's bounds, where no ancestor's clip
+/// can cut it. No widget: it adds no child an owner or assistive tools could meet.
 class FocusRing final : public QObject {
 public:
     static constexpr double lineWidth = 2;
+    static constexpr double edgeWidth = 1;
     /// The corner radius of a ring that follows a capsule or a circle: half the shorter side.
     static constexpr double capsule = -1;
+    /// The dynamic property (an int) by which a widget names how much of its top lies under something drawn over
+    /// it; a control reached by a key in a scrolled area it holds is scrolled out from under that.
+    static constexpr const char* coveredTopProperty = "focusRingCoveredTop";
 
     FocusRing(QWidget& control, double cornerRadius);
 
-    /// A blue that stands out on the light and the dark surfaces alike.
+    /// The line: a blue that stands out on the scheme's surfaces, 3:1 at least against anything as light as they
+    /// are or lighter (light scheme) or as dark or darker (dark scheme).
     [[nodiscard]] static QColor color(Platform::Views::ColorScheme scheme);
+    /// The edge inside the line, white in the light scheme and black in the dark one: 3:1 at least against every
+    /// surface the line does not stand out from (a fill of a blue like the line's, a dark backdrop under the light
+    /// scheme's ring), so that one of the two always does.
+    [[nodiscard]] static QColor edgeColor(Platform::Views::ColorScheme scheme);
     /// The ring of `control`, if it is a focus stop.
     [[nodiscard]] static FocusRing* of(const QWidget& control);
 
@@ -45,6 +55,7 @@ protected:
 
 private:
     void paint(QWidget& surface);
+    void clearCoveredTop(QScrollArea& area) const;
 
     QWidget& control_;
     double cornerRadius_;

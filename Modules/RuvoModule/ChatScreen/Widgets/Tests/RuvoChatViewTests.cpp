@@ -23,6 +23,7 @@
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
+#include <RuvoDesignKit/Controls/Widgets/Tests/FocusRingPicture.hpp>
 #include <RuvoDesignKit/Tokens/RuvoAXID.hpp>
 
 #include <RuvoDomain/Testing/InMemoryAppStorage.hpp>
@@ -31,12 +32,14 @@
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Links/Testing/RecordingWorkspace.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -574,6 +577,55 @@ TEST(RuvoChatView, EveryFocusStopIsAControlThatShowsItsRingInBothSchemes) {
             press(Qt::Key_Tab, Qt::ShiftModifier);
         }
         EXPECT_GE(formStops, 3) << "the form's reasons are no stops";
+    }
+}
+
+/// Whether `widget` is a control a user can press or type into and sees: a button, a focus stop or a text field,
+/// shown, enabled and not faded out.
+bool isShownControl(const QWidget& widget) {
+    const bool control = qobject_cast<const QAbstractButton*>(&widget) || RuvoDesignKit::FocusRing::of(widget) ||
+                         qobject_cast<const QTextEdit*>(&widget);
+    return control && widget.isVisible() && widget.isEnabled() && shownOpacity(widget) > 0.5;
+}
+
+TEST(RuvoChatView, EachStopsRingStandsOutAroundItInThePictureOfBothSchemes) {
+    for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == Platform::Views::ColorScheme::dark ? "dark" : "light");
+        Screen screen;
+        Platform::Views::setEnvironmentValue(*screen.view, Platform::Views::BuiltInEnvironment::colorScheme, scheme);
+        // The host's window the screen stands on: dark, as the screen is drawn for, whatever the scheme.
+        screen.view->setPalette(Platform::Views::colorSchemePalette(Platform::Views::ColorScheme::dark));
+        screen.view->setAutoFillBackground(true);
+        showCard(screen);
+        // The transcript's scroll to its end is over: a key's scroll to a control is not undone by it.
+        waitOnMainThread([&] {
+            return std::ranges::none_of(
+                screen.view->findChildren<QVariantAnimation*>(), [](const QVariantAnimation* animation) {
+                    return animation->state() == QAbstractAnimation::Running && animation->loopCount() != -1;
+                });
+        });
+        QWidget* start = &focused();
+        std::vector<QWidget*> stops{start};
+        for (int step = 0; step < 40; ++step) {
+            press(Qt::Key_Tab);
+            if (&focused() == start) {
+                break;
+            }
+            QWidget& stop = focused();
+            stops.push_back(&stop);
+            SCOPED_TRACE(stop.metaObject()->className() + std::string(" ") + stop.objectName().toStdString());
+            if (qobject_cast<QTextEdit*>(&stop)) {
+                continue;
+            }
+            const auto ring = RuvoDesignKit::Testing::ringPicture(stop);
+            EXPECT_GE(ring.weakestSide(), 0.9) << ring.describe();
+            EXPECT_TRUE(stop.rect().adjusted(-1, -1, 1, 1).contains(ring.bounds)) << ring.describe();
+            // Fitted: the control draws its look out to within a few points of the ring on every side.
+            EXPECT_TRUE(ring.look.adjusted(-6, -6, 6, 6).contains(stop.rect())) << ring.describe();
+        }
+        const auto controls = screen.view->findChildren<QWidget*>();
+        EXPECT_EQ(stops.size(), static_cast<std::size_t>(std::ranges::count_if(
+                                    controls, [](const QWidget* widget) { return isShownControl(*widget); })));
     }
 }
 
