@@ -21,6 +21,7 @@
 
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -107,6 +108,10 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (!isLayingOut_) {
             fromBottom_ = verticalScrollBar()->maximum() - value;
+            // Another scroll (a control reached by a key brought into view) ends the glide to the bottom.
+            if (scroll_ && !isGliding_) {
+                scroll_->stop();
+            }
         }
     });
     auto* column = new QWidget;
@@ -437,10 +442,14 @@ void ChatView::scrollToBottom() {
     const int from = bar->value();
     scroll_ = run(
         this, Animation::easeInOut(scrollSeconds),
-        [bar, from](double progress) {
+        [this, bar, from](double progress) {
+            const QScopedValueRollback gliding(isGliding_, true);
             bar->setValue(from + static_cast<int>(std::lround((bar->maximum() - from) * progress)));
         },
-        [bar] { bar->setValue(bar->maximum()); });
+        [this, bar] {
+            const QScopedValueRollback gliding(isGliding_, true);
+            bar->setValue(bar->maximum());
+        });
 }
 
 std::vector<QWidget*> ChatView::rowWidgets() const {

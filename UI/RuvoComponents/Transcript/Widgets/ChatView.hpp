@@ -94,6 +94,8 @@ private:
     std::uint64_t lastTrigger_ = 0;
     std::optional<RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout> reported_;
     QPointer<QVariantAnimation> scroll_;
+    /// Whether `scroll_` itself is moving the bar.
+    bool isGliding_ = false;
     bool isCompanion_ = true;
     bool relayoutPending_ = false;
     /// How far above the bottom the reader is. Only a scroll moves it: a viewport that gets shorter widens the range

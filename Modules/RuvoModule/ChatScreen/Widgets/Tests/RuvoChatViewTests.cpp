@@ -597,13 +597,6 @@ TEST(RuvoChatView, EachStopsRingStandsOutAroundItInThePictureOfBothSchemes) {
         screen.view->setPalette(Platform::Views::colorSchemePalette(Platform::Views::ColorScheme::dark));
         screen.view->setAutoFillBackground(true);
         showCard(screen);
-        // The transcript's scroll to its end is over: a key's scroll to a control is not undone by it.
-        waitOnMainThread([&] {
-            return std::ranges::none_of(
-                screen.view->findChildren<QVariantAnimation*>(), [](const QVariantAnimation* animation) {
-                    return animation->state() == QAbstractAnimation::Running && animation->loopCount() != -1;
-                });
-        });
         QWidget* start = &focused();
         std::vector<QWidget*> stops{start};
         for (int step = 0; step < 40; ++step) {
