@@ -139,8 +139,16 @@ std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> RuvoModuleBuilder::bui
     }
     // 10. The options cards get their confirmation-card service in step 19.
     const auto optionsCards = std::make_shared<ChatOptionsCards>();
-    // 11. The gateway, at the configured base URL.
+    // 11. The gateway, at the configured base URL. An unusable one fails every turn alike, and trying again never
+    // helps: the start says why, once.
     ChatAPIClientProvider apiClientProvider{platform_, nullptr, gatewayBaseURL(environmentValue)};
+    if (const auto refusal = ChatAPIClientProvider::refusal(apiClientProvider.gatewayBaseURL)) {
+        RuvoLoggingCore::Logger::root()
+            .subLogger("Gateway", {}, true)
+            .log(RuvoLoggingCore::LogLevel::error,
+                 "The chat has no model client: " + std::string(gatewayBaseURLVariable) + " " + *refusal +
+                     "; every reply fails");
+    }
     // 5, 12. Capability tools and the seven workflows.
     ChatToolSet toolSet = ChatToolSet::make(chatTools_, RuvoModuleResources::bundle());
     const RuvoHarnessAdapter::SparrowickTools capabilityTools = toolSet.tools;

@@ -17,21 +17,55 @@
 namespace RuvoModule {
 namespace {
 
-/// The base URL when a bearer token may be sent to it.
-std::optional<Platform::Foundation::URL> usableBaseURL(const std::string& text) {
+/// The base URL and its host and scheme in lower case, when it parses with a host.
+struct ParsedBaseURL {
+    Platform::Foundation::URL url;
+    std::string host;
+    std::string scheme;
+};
+
+std::optional<ParsedBaseURL> parsed(const std::string& text) {
     auto url = Platform::Foundation::URL::parse(text);
     if (!url) {
         return std::nullopt;
     }
-    const std::string host = Platform::Foundation::Unicode::lowercased(url->host().value_or(""));
-    const std::string scheme = Platform::Foundation::Unicode::lowercased(url->scheme());
-    if (host.empty() || !(scheme == "https" || (scheme == "http" && url->hasLoopbackHost()))) {
+    std::string host = Platform::Foundation::Unicode::lowercased(url->host().value_or(""));
+    if (host.empty()) {
         return std::nullopt;
     }
-    return url;
+    std::string scheme = Platform::Foundation::Unicode::lowercased(url->scheme());
+    return ParsedBaseURL{std::move(*url), std::move(host), std::move(scheme)};
+}
+
+/// The base URL when a bearer token may be sent to it.
+std::optional<Platform::Foundation::URL> usableBaseURL(const std::string& text) {
+    auto base = parsed(text);
+    if (!base || !(base->scheme == "https" || (base->scheme == "http" && base->url.hasLoopbackHost()))) {
+        return std::nullopt;
+    }
+    return std::move(base->url);
 }
 
 } // namespace
+
+std::optional<std::string> ChatAPIClientProvider::refusal(const std::string& baseURL) {
+    if (baseURL.empty()) {
+        return "is not set";
+    }
+    const auto base = parsed(baseURL);
+    if (!base) {
+        return "is not an absolute URL with a host";
+    }
+    if (base->scheme == "http" && !base->url.hasLoopbackHost()) {
+        return "is refused: http would carry the access token in the clear, so it may name only a loopback "
+               "address (127.0.0.1, ::1, localhost), not " +
+               base->host;
+    }
+    if (base->scheme != "https" && base->scheme != "http") {
+        return "is refused: its scheme " + base->scheme + " is neither https nor http";
+    }
+    return std::nullopt;
+}
 
 std::shared_ptr<RuvoHarness::APIClient>
 ChatAPIClientProvider::makeClient(GatewayAttributionTransport::Attribution attribution) const {

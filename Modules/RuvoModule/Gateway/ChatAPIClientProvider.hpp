@@ -9,6 +9,7 @@
 #include <Platform/HTTP/URLSession.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace RuvoModule {
@@ -27,6 +28,11 @@ struct ChatAPIClientProvider {
     /// loopback host (127.0.0.1, ::1, localhost), since the bearer token must never travel in the clear.
     [[nodiscard]] std::shared_ptr<RuvoHarness::APIClient>
     makeClient(GatewayAttributionTransport::Attribution attribution) const;
+
+    /// Why `baseURL` cannot serve the chat, worded to follow the setting's name ("is not set", "is not an absolute
+    /// URL with a host", "is refused: ..."); none when it can. `makeClient` gives an `UnavailableChatClient` exactly
+    /// when this answers. Never repeats the URL, which may carry credentials.
+    [[nodiscard]] static std::optional<std::string> refusal(const std::string& baseURL);
 };
 
 } // namespace RuvoModule

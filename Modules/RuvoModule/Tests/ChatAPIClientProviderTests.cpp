@@ -20,6 +20,7 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace RuvoModule {
@@ -231,6 +232,33 @@ TEST(ChatAPIClientProvider, GivesTheFailingClientForAnUnusableBaseURL) {
     }
     auto remote = fixture.provider("https://gateway.example.test/ai").makeClient(nullptr);
     EXPECT_NE(dynamic_cast<RuvoHarnessGateway::StreamingAPIClient*>(remote.get()), nullptr);
+}
+
+TEST(ChatAPIClientProvider, SaysWhyABaseURLCannotServeAndOnlyThen) {
+    struct Case {
+        std::string base;
+        std::optional<std::string> refusal;
+    };
+    const Case cases[] = {
+        {"", "is not set"},
+        {"not a url", "is not an absolute URL with a host"},
+        {"/ai", "is not an absolute URL with a host"},
+        {"https:///ai", "is not an absolute URL with a host"},
+        {"http://user:secret@gateway.example/ai",
+         "is refused: http would carry the access token in the clear, so it may name only a loopback address "
+         "(127.0.0.1, ::1, localhost), not gateway.example"},
+        {"ftp://127.0.0.1/ai", "is refused: its scheme ftp is neither https nor http"},
+        {"http://127.0.0.1:8080/ai", std::nullopt},
+        {"http://[::1]:8080/ai", std::nullopt},
+        {"HTTPS://Gateway.Example/ai", std::nullopt},
+    };
+    ClientProviderFixture fixture;
+    for (const auto& [base, refusal] : cases) {
+        SCOPED_TRACE(base);
+        EXPECT_EQ(ChatAPIClientProvider::refusal(base), refusal);
+        const auto client = fixture.provider(base).makeClient(nullptr);
+        EXPECT_EQ(dynamic_cast<UnavailableChatClient*>(client.get()) != nullptr, refusal.has_value());
+    }
 }
 
 } // namespace

@@ -318,6 +318,50 @@ TEST(Desktop, WithoutThePlugInBesideItTheProgramNamesTheLibraryAndExitsWithStatu
     }
 }
 
+TEST(Desktop, AModelAddressTheChatCannotUseIsOneLineAtStartSayingWhy) {
+    struct Case {
+        /// The variable's entry; empty: not set.
+        std::string entry;
+        /// What the line says after the variable's name; empty: no line.
+        std::string says;
+    };
+    const Case cases[] = {
+        {"", "is not set"},
+        {"RUVO_GATEWAY_BASE_URL=models at work", "is not an absolute URL with a host"},
+        {"RUVO_GATEWAY_BASE_URL=http://192.0.2.7/ai", "is refused: http would carry the access token in the clear"},
+        {"RUVO_GATEWAY_BASE_URL=http://127.0.0.1:9/ai", ""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.entry);
+        const Scratch scratch;
+        std::vector<std::string> session{"QT_QPA_PLATFORM=offscreen"};
+        if (!testCase.entry.empty()) {
+            session.push_back(testCase.entry);
+        }
+        const auto child = start(DEMO_HOST_PROGRAM, scratch, session);
+        ASSERT_NE(child, nullptr);
+        const auto shown = readErrors(*child, "sparrowick-demo-host: window shown\n");
+        ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
+        const auto errors = shown + endBySIGTERM(*child, shown);
+        std::vector<std::string> lines;
+        for (std::size_t at = errors.find("RUVO_GATEWAY_BASE_URL"); at != std::string::npos;
+             at = errors.find("RUVO_GATEWAY_BASE_URL", at + 1)) {
+            const auto begin = errors.rfind('\n', at);
+            lines.push_back(errors.substr(begin == std::string::npos ? 0 : begin + 1,
+                                          errors.find('\n', at) - (begin == std::string::npos ? 0 : begin + 1)));
+        }
+        if (testCase.says.empty()) {
+            EXPECT_TRUE(lines.empty()) << errors;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1U) << errors;
+        EXPECT_NE(lines[0].find("The chat has no model client: RUVO_GATEWAY_BASE_URL " + testCase.says),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[0].find("every reply fails"), std::string::npos) << lines[0];
+    }
+}
+
 TEST(Desktop, EachLineOfTheModulesLogIsWrittenOnce) {
     const Scratch scratch;
     const auto child = start(DEMO_HOST_PROGRAM, scratch);
