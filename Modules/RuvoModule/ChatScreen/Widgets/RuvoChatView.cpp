@@ -19,6 +19,7 @@
 #include <RuvoComponents/Transcript/ChatViewModel.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/TranscriptLayout.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
 
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 
@@ -31,16 +32,21 @@
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace RuvoModule {
 
@@ -164,23 +170,38 @@ void RuvoChatView::followScene() {
 }
 
 void RuvoChatView::followFocus() {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now) {
-            focusWasInTranscript_ = content_ && content_->isAncestorOf(now);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now && input_ && input_->isAncestorOf(now)) {
+            now->installEventFilter(this); // the page keys; installing again only moves the filter first
+        }
+        if (now && isAncestorOf(now)) {
+            orderFocusChainLater();
+        }
+        if (now && content_ && content_->isAncestorOf(now)) {
+            transcriptFocus_ = now;
             return;
         }
-        if (!std::exchange(focusWasInTranscript_, false) || !activeChat_) {
+        if (!old || old != transcriptFocus_.data() || !activeChat_) {
             return;
         }
-        // The control that held the focus went with its row (a card answered). A card drawn anew puts the focus
-        // back first, on the next turn; if nothing took it by the turn after, the composer does.
+        // The focus left a control of the transcript. Only a control that went (a card answered, a row drawn
+        // anew) hands it on: one still shown lost it to a key or to another window, and gets it back on return. A
+        // row drawn anew puts the focus back on the next turn; if nothing in the transcript took it by the turn
+        // after, the composer does.
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, left = transcriptFocus_] {
                 QMetaObject::invokeMethod(
                     this,
-                    [this] {
-                        if (!QApplication::focusWidget() && isVisible() && activeChat_) {
+                    [this, left] {
+                        if (left && left->isVisible() && left->isEnabled()) {
+                            return;
+                        }
+                        QWidget* focused = QApplication::focusWidget();
+                        if (focused && content_ && content_->isAncestorOf(focused)) {
+                            return;
+                        }
+                        if (isVisible() && activeChat_) {
                             registry_->session(*activeChat_)->focusSubject().send({});
                         }
                     },
@@ -188,6 +209,130 @@ void RuvoChatView::followFocus() {
             },
             Qt::QueuedConnection);
     });
+}
+
+namespace {
+
+/// Whether Tab stops at `widget`: the control itself, not one that hands its focus on.
+bool isTabStop(const QWidget& widget) {
+    return (widget.focusPolicy() & Qt::TabFocus) != 0 && !widget.focusProxy();
+}
+
+/// Where `stop` shows in `part`: an inner scrolled area holds what it scrolled away at its edge.
+QRect placeIn(const QWidget& stop, const QWidget& part) {
+    QPoint place(0, 0);
+    for (const QWidget* widget = &stop; widget && widget != &part; widget = widget->parentWidget()) {
+        place = widget->mapToParent(place);
+        const QWidget* holder = widget->parentWidget();
+        const auto* area = holder ? qobject_cast<const QAbstractScrollArea*>(holder->parentWidget()) : nullptr;
+        if (area && area->viewport() == holder && holder != &part) {
+            place.setY(std::clamp(place.y(), 0, std::max(0, holder->height() - 1)));
+        }
+    }
+    return {place, stop.size()};
+}
+
+/// The stops of `part` in reading order: line by line from the top, each line from the left. A stop whose top lies
+/// above the middle of the line's first stop is on that line.
+void collectTabStops(const QWidget& part, std::vector<QWidget*>& stops) {
+    std::vector<std::pair<QRect, QWidget*>> placed;
+    for (QWidget* widget : part.findChildren<QWidget*>()) {
+        if (isTabStop(*widget)) {
+            placed.emplace_back(placeIn(*widget, part), widget);
+        }
+    }
+    std::ranges::stable_sort(placed, {}, [](const auto& entry) { return entry.first.y(); });
+    for (auto line = placed.begin(); line != placed.end();) {
+        const int middle = line->first.center().y();
+        const auto end =
+            std::find_if(line + 1, placed.end(), [middle](const auto& entry) { return entry.first.y() > middle; });
+        std::stable_sort(line, end, [](const auto& a, const auto& b) { return a.first.x() < b.first.x(); });
+        for (auto entry = line; entry != end; ++entry) {
+            stops.push_back(entry->second);
+        }
+        line = end;
+    }
+}
+
+} // namespace
+
+std::vector<QWidget*> RuvoChatView::tabStops() const {
+    // The header, the transcript's rows from the top, then the composer and the footer under it.
+    std::vector<QWidget*> stops;
+    if (header_) {
+        collectTabStops(*header_, stops);
+    }
+    RuvoComponents::ChatView* area = transcript();
+    QWidget* rows = area ? area->column() : nullptr;
+    if (rows) {
+        collectTabStops(*rows, stops);
+    }
+    if (content_) {
+        // What the scene lays beside the rows comes after them.
+        std::vector<QWidget*> beside;
+        collectTabStops(*content_, beside);
+        std::ranges::copy_if(beside, std::back_inserter(stops),
+                             [rows](QWidget* stop) { return !rows || !rows->isAncestorOf(stop); });
+    }
+    if (inputArea_) {
+        collectTabStops(*inputArea_, stops);
+    }
+    return stops;
+}
+
+void RuvoChatView::orderFocusChain() {
+    // Rows drawn anew join the window's chain at its end; the screen's order is put back each time, the screen's
+    // stops kept together so that the host's own stops come before or after them.
+    const std::vector<QWidget*> stops = tabStops();
+    for (std::size_t index = 1; index < stops.size(); ++index) {
+        QWidget::setTabOrder(stops[index - 1], stops[index]);
+    }
+}
+
+void RuvoChatView::orderFocusChainLater() {
+    if (std::exchange(isChainOrderQueued_, true)) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            isChainOrderQueued_ = false;
+            orderFocusChain();
+        },
+        Qt::QueuedConnection);
+}
+
+bool RuvoChatView::focusNextPrevChild(bool next) {
+    orderFocusChain();
+    return QWidget::focusNextPrevChild(next);
+}
+
+RuvoComponents::ChatView* RuvoChatView::transcript() const {
+    if (auto* view = dynamic_cast<RuvoComponents::ChatView*>(content_)) {
+        return view;
+    }
+    for (QWidget* child : content_ ? content_->findChildren<QWidget*>() : QList<QWidget*>()) {
+        if (auto* view = dynamic_cast<RuvoComponents::ChatView*>(child)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+bool RuvoChatView::eventFilter(QObject* watched, QEvent* event) {
+    // Page Up and Page Down in the composer page the transcript; the composer keeps the focus and its caret.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && input_ &&
+        input_->isAncestorOf(static_cast<QWidget*>(watched))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) {
+            if (RuvoComponents::ChatView* area = transcript()) {
+                area->scrollByPage(key->key() == Qt::Key_PageUp);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RuvoChatView::rebuild() {
@@ -227,6 +372,7 @@ void RuvoChatView::rebuild() {
     layOutStage();
     // The least size counts the input area.
     updateGeometry();
+    orderFocusChainLater();
 }
 
 void RuvoChatView::followChat() {

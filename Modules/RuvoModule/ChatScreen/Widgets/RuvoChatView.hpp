@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -27,6 +28,10 @@ class AnimationDriver;
 
 namespace RuvoApplication {
 class AssistantStore;
+}
+
+namespace RuvoComponents {
+class ChatView;
 }
 
 namespace RuvoModule {
@@ -98,7 +103,13 @@ public:
     /// of the transcript and the input area with its bar at its least height.
     [[nodiscard]] QSize minimumSizeHint() const override;
 
+    /// The screen's focus stops in the order Tab visits them: the header, the transcript's rows from the top (each
+    /// row's controls in reading order), then the composer with its own controls and the tips under it.
+    [[nodiscard]] std::vector<QWidget*> tabStops() const;
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -118,6 +129,10 @@ private:
     void startRefreshing();
     void stopRefreshing();
     void followFocus();
+    void orderFocusChain();
+    void orderFocusChainLater();
+    /// The transcript in the scene's content; none while no chat is shown.
+    [[nodiscard]] RuvoComponents::ChatView* transcript() const;
 
     std::shared_ptr<RuvoApplication::AssistantStore> store_;
     std::shared_ptr<DynamicSceneCoordinator> coordinator_;
@@ -144,8 +159,9 @@ private:
     /// What the session showed at the last look, to tell its changes.
     bool sessionHadActiveTurn_ = false;
     bool sessionWasEngaged_ = false;
-    /// The focus was last on a control of the transcript (a card's button, a vote).
-    bool focusWasInTranscript_ = false;
+    /// The control of the transcript (a card's button, a vote) that last held the focus.
+    QPointer<QWidget> transcriptFocus_;
+    bool isChainOrderQueued_ = false;
     std::unique_ptr<Platform::Views::AnimationDriver> animations_;
     std::optional<Platform::Concurrency::Task<void>> refreshTask_;
     /// Renewed at each show: refreshes queued by an earlier showing find theirs gone.

@@ -176,6 +176,29 @@ TEST(RuvoTermsView, PendingActivatesOnlyOnceChecked) {
                                                            RuvoTermsEvent::Agree{false}}));
 }
 
+TEST(RuvoTermsView, ReturnPressesTheFocusedControlAsSpaceDoes) {
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        ViewHarness harness(PlatformAccess::pending(agreements({"a"})));
+        auto& box = buttonNamed(harness.view, "Ruvo.Terms.agree");
+        auto& accept = buttonNamed(harness.view, "Ruvo.Terms.accept");
+        box.setFocus(Qt::TabFocusReason);
+        OffscreenApplication::drain();
+        ASSERT_TRUE(box.hasFocus());
+        OffscreenApplication::keyClick(box, key);
+        OffscreenApplication::drain();
+        EXPECT_TRUE(box.isChecked());
+        for (int step = 0; step < 10 && !accept.hasFocus(); ++step) {
+            OffscreenApplication::keyClick(*QApplication::focusWidget(), Qt::Key_Tab);
+            OffscreenApplication::drain();
+        }
+        ASSERT_TRUE(accept.hasFocus()) << "Tab never reaches the activate button";
+        OffscreenApplication::keyClick(accept, key);
+        OffscreenApplication::drain();
+        EXPECT_EQ(harness.events, (std::vector<RuvoTermsEvent>{RuvoTermsEvent::Agree{true}, RuvoTermsEvent::Accept{}}));
+    }
+}
+
 TEST(RuvoTermsView, TheViewOutlivesWhatItsOwnEventsDoToIt) {
     struct Case {
         const char* name;

@@ -458,6 +458,8 @@ void ToolCallProgressView::refresh() {
 }
 
 void ToolCallProgressView::rebuild() {
+    // A key that toggled the summary or a row leaves the focus on it in the card drawn anew.
+    const RuvoDesignKit::FocusKeeper focus(*this);
     isRebuilding_ = true;
     QPixmap leaving;
     const auto shown = viewModel_->shownHeader().get();
@@ -539,6 +541,7 @@ void ToolCallProgressView::rebuild() {
         animatePhraseChange(leaving);
     }
     isRebuilding_ = false;
+    focus.restoreLater();
 }
 
 void ToolCallProgressView::animatePhraseChange(const QPixmap& leaving) {

@@ -20,6 +20,7 @@
 #include <Platform/Views/Widgets/WidgetOpacity.hpp>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -112,6 +113,12 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
             if (scroll_ && !isGliding_) {
                 scroll_->stop();
             }
+        }
+    });
+    // So does a control reached inside the transcript that was in view already, which nothing scrolled.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && scroll_ && isAncestorOf(now)) {
+            scroll_->stop();
         }
     });
     auto* column = new QWidget;
@@ -450,6 +457,14 @@ void ChatView::scrollToBottom() {
             const QScopedValueRollback gliding(isGliding_, true);
             bar->setValue(bar->maximum());
         });
+}
+
+void ChatView::scrollByPage(bool up) {
+    QScrollBar* bar = verticalScrollBar();
+    if (!bar->isEnabled()) {
+        return;
+    }
+    bar->triggerAction(up ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
 }
 
 std::vector<QWidget*> ChatView::rowWidgets() const {

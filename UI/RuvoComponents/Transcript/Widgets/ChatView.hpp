@@ -47,6 +47,8 @@ public:
     [[nodiscard]] const std::shared_ptr<ChatViewModel>& viewModel() const { return viewModel_; }
     /// The widgets of the rows, top to bottom, leaving ones excluded.
     [[nodiscard]] std::vector<QWidget*> rowWidgets() const;
+    /// Scrolls a page up or down, as the reader's own scroll: a running scroll to the bottom stops.
+    void scrollByPage(bool up);
     [[nodiscard]] QWidget* rowWidget(const std::string& id) const;
     /// The companion clear button; none in the classic form.
     [[nodiscard]] ClearChatButton* clearButton() const { return clearButton_; }

@@ -6,6 +6,7 @@
 #include <RuvoComponents/Transcript/Widgets/RuvoMessageActionBarView.hpp>
 #include <RuvoComponents/Transcript/Widgets/StreamingTypewriterView.hpp>
 
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
 #include <RuvoDesignKit/Tokens/RuvoAXID.hpp>
 #include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
@@ -138,10 +139,15 @@ void RuvoTextMessageView::refresh() {
     }
     Shape shape = currentShape();
     if (!shape_ || !(*shape_ == shape)) {
+        // A key that pressed a vote or the copy control keeps the focus on it in the new tree; a vote that opened
+        // the reason form hands it to the form.
+        const bool opensForm = shape.showsForm && (!shape_ || !shape_->showsForm);
+        const RuvoDesignKit::FocusKeeper focus(*this);
         shape_ = std::make_unique<Shape>(std::move(shape));
         isRebuilding_ = true;
         rebuild(*shape_);
         isRebuilding_ = false;
+        focus.restoreLater(opensForm ? feedbackForm_ : nullptr);
     }
     if (bubble_) {
         setElementTraits(*bubble_, {QAccessible::StaticText, {}, false, !viewModel_->isFinished().get()});

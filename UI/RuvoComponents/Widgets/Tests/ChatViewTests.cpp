@@ -35,9 +35,11 @@
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <array>
 #include <cmath>
@@ -173,6 +175,34 @@ TEST(ChatView, RowsRunOldestToNewestAndAnInsertionScrollsToTheBottom) {
     const QPoint bottom = newest->mapTo(chat.view->viewport(), QPoint(0, newest->height()));
     EXPECT_LE(bottom.y(), chat.view->viewport()->height());
     EXPECT_GE(bottom.y(), chat.view->viewport()->height() - 40);
+}
+
+TEST(ChatView, AControlReachedWhileItScrollsToTheBottomStaysInView) {
+    std::vector<ChatUIMessage> history;
+    for (int index = 0; index < 8; ++index) {
+        history.push_back(userRequest("m" + std::to_string(index), index));
+    }
+    ChatWindow chat(WindowForm::classic(false), history);
+    QScrollBar* bar = chat.view->verticalScrollBar();
+    bar->setValue(0);
+    // A control at the top of the transcript, as a row's own.
+    auto* control = new QPushButton(QStringLiteral("Copy"), chat.view->column());
+    control->setFocusPolicy(Qt::TabFocus);
+    control->move(0, 0);
+    control->show();
+    const int before = chat.tracker->created;
+    chat.provider->send({userRequest("m8", 9)});
+    waitFor([&] { return chat.tracker->created == before + 1 && chat.model->singleMessageInsertionQueue().empty(); });
+    OffscreenApplication::drain();
+    control->setFocus(Qt::TabFocusReason);
+    const int reached = bar->value();
+    EXPECT_LT(reached, bar->maximum()) << "the scroll had ended already";
+    waitFor([&] {
+        const auto running = chat.view->findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly);
+        return std::ranges::none_of(running, [](auto* a) { return a->state() == QAbstractAnimation::Running; });
+    });
+    EXPECT_EQ(bar->value(), reached);
+    EXPECT_TRUE(control->hasFocus());
 }
 
 TEST(ChatView, ShortContentRestsAtTheBottom) {

@@ -227,15 +227,23 @@ FocusKeeper::FocusKeeper(QWidget& container) : container_(&container) {
     }
 }
 
-void FocusKeeper::restoreLater() const {
+void FocusKeeper::restoreLater(QWidget* into) const {
     if (!hadFocus_ || !container_) {
         return;
     }
     QMetaObject::invokeMethod(
         container_.data(),
-        [container = container_, identifier = identifier_, rank = rank_] {
+        [container = container_, opened = QPointer<QWidget>(into), identifier = identifier_, rank = rank_] {
             if (!container) {
                 return;
+            }
+            if (opened && container->isAncestorOf(opened)) {
+                const std::vector<QWidget*> inside = focusStops(*opened);
+                const auto first = std::ranges::find_if(inside, [](QWidget* stop) { return canTakeFocus(*stop); });
+                if (first != inside.end()) {
+                    (*first)->setFocus(Qt::TabFocusReason);
+                    return;
+                }
             }
             const std::vector<QWidget*> stops = focusStops(*container);
             QWidget* target = nullptr;

@@ -77,8 +77,9 @@ class FocusKeeper {
 public:
     explicit FocusKeeper(QWidget& container);
 
-    /// Puts the focus back once the new children are shown (on the next turn of the event loop).
-    void restoreLater() const;
+    /// Puts the focus back once the new children are shown (on the next turn of the event loop); with `into`, on
+    /// the first focus stop inside it instead (a part the rebuild opened), else as without it.
+    void restoreLater(QWidget* into = nullptr) const;
 
 private:
     QPointer<QWidget> container_;

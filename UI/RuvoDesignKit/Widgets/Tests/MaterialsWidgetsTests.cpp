@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -125,6 +126,52 @@ TEST(ScrollWrappedContent, PadsUnderTheAccessoryAndLaysItOverTheBottomEdge) {
     EXPECT_EQ(bare.view->bottomPadding(), 0);
 }
 
+/// Counts the key presses that reach the object it watches.
+class KeyCounter final : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        presses += event->type() == QEvent::KeyPress ? 1 : 0;
+        return false;
+    }
+};
+
+TEST(ScrollWrappedContent, KeysOnAControlInsideItPageItAndTakeItToItsEdgesOnlyWhenItOverflows) {
+    for (const int contentHeight : {500, 100}) {
+        SCOPED_TRACE(contentHeight);
+        auto* accessory = new QPushButton(QStringLiteral("Copy"));
+        accessory->setFocusPolicy(Qt::TabFocus);
+        Wrapped wrapped(contentHeight, accessory);
+        KeyCounter counter;
+        wrapped.window.installEventFilter(&counter);
+        accessory->setFocus(Qt::TabFocusReason);
+        QScrollBar* bar = wrapped.view->verticalScrollBar();
+        const auto key = [&](Qt::Key pressed) {
+            OffscreenApplication::keyClick(*accessory, pressed);
+            OffscreenApplication::drain();
+        };
+        key(Qt::Key_PageDown);
+        if (contentHeight == 100) {
+            // Content that fits passes the keys on to what holds it.
+            key(Qt::Key_End);
+            EXPECT_EQ(bar->value(), 0);
+            EXPECT_EQ(counter.presses, 2);
+            continue;
+        }
+        EXPECT_EQ(bar->value(), std::min(bar->maximum(), bar->pageStep()));
+        key(Qt::Key_End);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        key(Qt::Key_PageUp);
+        EXPECT_EQ(bar->value(), bar->maximum() - bar->pageStep());
+        key(Qt::Key_Home);
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(counter.presses, 0);
+        EXPECT_TRUE(accessory->hasFocus());
+    }
+}
+
 TEST(SurfaceFrame, ForcesTheDarkSchemeOnATranslucentTipsChildAndResetsHoverOnANewMaterial) {
     OffscreenApplication::setColorScheme(ColorScheme::light);
     QWidget window;
@@ -210,7 +257,8 @@ TEST(SurfacePainter, PaintsStrokeBandsWhereTheInsetPutsThem) {
     // The outline alone, as a frame takes it at every resize: the top-level clips intersected in the bounds' own
     // coordinates; a layer's clip and a shadow change nothing.
     const SurfaceShadow shadow{red, 1, 8, 0, 2, false};
-    const SurfaceTreatment clipped{{{shadow}, {SurfaceClip{{20, 10, false}}},
+    const SurfaceTreatment clipped{{{shadow},
+                                    {SurfaceClip{{20, 10, false}}},
                                     {SurfaceLayer{{{SurfaceClip{{0, 28, false}}}}, 0, std::nullopt, 1}},
                                     {SurfaceClip{{0, 20, false}}}}};
     const QRectF away(100, 50, 60, 60);

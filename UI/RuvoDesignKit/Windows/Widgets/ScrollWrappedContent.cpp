@@ -1,6 +1,7 @@
 #include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -205,6 +206,29 @@ void ScrollWrappedContent::placeAccessory() {
 void ScrollWrappedContent::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
     placeAccessory();
+}
+
+void ScrollWrappedContent::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key();
+    const bool paging = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    const bool toEdge = key == Qt::Key_Home || key == Qt::Key_End;
+    if (!plain || !(paging || toEdge)) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (!isScrollable_.get()) {
+        event->ignore();
+        return;
+    }
+    auto* bar = verticalScrollBar();
+    if (toEdge) {
+        bar->triggerAction(key == Qt::Key_Home ? QAbstractSlider::SliderToMinimum : QAbstractSlider::SliderToMaximum);
+    } else {
+        bar->triggerAction(key == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
+                                                 : QAbstractSlider::SliderPageStepAdd);
+    }
+    event->accept();
 }
 
 void ScrollWrappedContent::wheelEvent(QWheelEvent* event) {

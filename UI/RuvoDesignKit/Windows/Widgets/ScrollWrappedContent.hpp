@@ -37,6 +37,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// Reached from a control inside it: Page Up and Page Down page the overflowing content, Home and End take it to
+    /// its top and its end; content that fits passes the keys on to what holds the area.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 

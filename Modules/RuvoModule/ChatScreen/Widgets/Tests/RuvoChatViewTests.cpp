@@ -47,6 +47,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVariantAnimation>
 
@@ -352,9 +353,9 @@ Card pendingCaseCard() {
                 Card::Kind::cleanup, true, "details", {}, {});
 }
 
-/// The screen showing a finished exchange, then a request and a pending card under it, the composer holding the
-/// focus.
-void showCard(Screen& screen) {
+/// The screen showing a finished exchange, then a request and a pending card under it (after a finished tool row,
+/// with `withToolRow`), the composer holding the focus.
+void showCard(Screen& screen, bool withToolRow = false) {
     screen.setting->showsFeedback = true;
     screen.availability->refresh();
     screen.showEmptyChat();
@@ -363,6 +364,12 @@ void showCard(Screen& screen) {
     screen.service->emit(screen.script.assistant(first, "Your caches hold 2 GB."));
     screen.service->emit(screen.script.event(first, TurnEvent::Kind::turnCompleted()));
     screen.service->emit(screen.script.user(screen.turn, "Free up some space"));
+    if (withToolRow) {
+        screen.service->emit(
+            screen.script.progress(screen.turn, "scan", RuvoDomain::ToolCallExecutionState::executing()));
+        screen.service->emit(
+            screen.script.finished(screen.turn, "scan", RuvoDomain::ToolCallResult::ExecutionStatus::success));
+    }
     screen.service->emit(
         screen.script.system(screen.turn, RuvoDomain::SystemMessageContent::Kind::confirmationCard(pendingCaseCard())));
     // The card's turn runs on: the composer offers its stop button.
@@ -463,6 +470,154 @@ TEST(RuvoChatView, TheCardIsAnsweredWithTheKeysAloneAsWithThePointer) {
     // The answered card has no control left: the composer takes the focus.
     waitOnMainThread([] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
     EXPECT_EQ(screen.session().queryInputState()->text(), "thanks") << "a key reached the composer";
+}
+
+TEST(RuvoChatView, AControlDrawnAnewKeepsTheFocusAndAnAnsweredCardHandsItToTheComposer) {
+    Screen screen;
+    showCard(screen, true);
+    const QString toolRow = QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::Chat::toolCallCard));
+    const QString form = QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::FeedbackForm::view));
+
+    // The tool row toggled by Space is drawn anew, and the focus stays on it.
+    ASSERT_TRUE(tabTo(toolRow)) << "Tab never reaches the tool row";
+    press(Qt::Key_Space);
+    OffscreenApplication::drain();
+    EXPECT_EQ(focused().objectName(), toolRow);
+    press(Qt::Key_Space);
+    OffscreenApplication::drain();
+    EXPECT_EQ(focused().objectName(), toolRow);
+
+    // A vote down by Space opens the reason form and hands it the focus, on its first reason; Space picks it.
+    ASSERT_TRUE(tabTo(QStringLiteral("Ruvo.MessageActionBar.dislike")));
+    press(Qt::Key_Space);
+    OffscreenApplication::drain();
+    QWidget* formView = OffscreenApplication::findByIdentifier(*screen.view, form);
+    ASSERT_NE(formView, nullptr);
+    ASSERT_TRUE(formView->isAncestorOf(&focused())) << focused().objectName().toStdString();
+    auto* firstReason = qobject_cast<QAbstractButton*>(&focused());
+    ASSERT_NE(firstReason, nullptr);
+    const auto reasons = formView->findChildren<QAbstractButton*>();
+    EXPECT_EQ(firstReason->text().toStdString(), reasons.front()->text().toStdString());
+    press(Qt::Key_Space);
+    // Picked, the form shows its thanks without the close button.
+    const QString close = QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::FeedbackForm::close));
+    waitOnMainThread([&] {
+        QWidget* button = OffscreenApplication::findByIdentifier(*screen.view, close);
+        return !button || !button->isVisible();
+    });
+
+    // Answered by keys, the card hands the focus to the composer, which takes what is typed next.
+    ASSERT_TRUE(tabTo(QStringLiteral("Ruvo.ConfirmationCard.confirm")));
+    press(Qt::Key_Space);
+    waitOnMainThread([] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
+    OffscreenApplication::keyClicks(focused(), QStringLiteral("more"));
+    OffscreenApplication::drain();
+    EXPECT_EQ(screen.session().queryInputState()->text(), "more");
+}
+
+TEST(RuvoChatView, TheFocusStaysWhereItWasAcrossAnotherWindowsTurn) {
+    Screen screen;
+    showCard(screen);
+    const QString review = QStringLiteral("Ruvo.ConfirmationCard.review");
+    ASSERT_TRUE(tabTo(review));
+    QWidget* window = screen.view->window();
+    const auto settle = [] {
+        OffscreenApplication::drain();
+        Platform::Views::OffscreenApplication::executor().runPendingJobs();
+        OffscreenApplication::drain();
+    };
+    // Away, the window keeps Review as the control to give the focus back to.
+    QApplication::setActiveWindow(nullptr);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    ASSERT_NE(window->focusWidget(), nullptr);
+    EXPECT_EQ(window->focusWidget()->objectName(), review);
+    QApplication::setActiveWindow(window);
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(focused().objectName(), review);
+}
+
+/// The identifiers of the stops Tab visits once round from the composer, the composer shown as "composer".
+std::vector<std::string> tabRound() {
+    const auto name = [](QWidget& widget) {
+        return qobject_cast<QTextEdit*>(&widget) ? std::string("composer") : widget.objectName().toStdString();
+    };
+    QWidget* start = &focused();
+    std::vector<std::string> names{name(*start)};
+    for (int step = 0; step < 60; ++step) {
+        press(Qt::Key_Tab);
+        if (&focused() == start) {
+            return names;
+        }
+        names.push_back(name(focused()));
+    }
+    ADD_FAILURE() << "Tab never comes back to the composer";
+    return names;
+}
+
+TEST(RuvoChatView, TabVisitsTheStopsInTheOrderOfTheScreenAfterEveryRebuild) {
+    Screen screen;
+    showCard(screen, true);
+    const std::string toolRow(RuvoDesignKit::RuvoAXID::Chat::toolCallCard);
+    const std::vector<std::string> expected{
+        "composer",
+        "Ruvo.Input.stop",
+        "Ruvo.MessageActionBar.like",
+        "Ruvo.MessageActionBar.dislike",
+        "Copy Content Button",
+        toolRow,
+        "Ruvo.ConfirmationCard.review",
+        "Ruvo.ConfirmationCard.confirm",
+    };
+    EXPECT_EQ(tabRound(), expected);
+
+    // Shift+Tab from the composer reaches the card's last control first.
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused().objectName().toStdString(), "Ruvo.ConfirmationCard.confirm");
+    press(Qt::Key_Tab);
+
+    // The tool row and the reply drawn anew keep their places.
+    ASSERT_TRUE(tabTo(QString::fromStdString(toolRow)));
+    press(Qt::Key_Space);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(tabTo(QStringLiteral("Ruvo.MessageActionBar.like")));
+    press(Qt::Key_Space);
+    for (int step = 0; step < 30 && !qobject_cast<QTextEdit*>(&focused()); ++step) {
+        press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(tabRound(), expected);
+}
+
+TEST(RuvoChatView, PageKeysInTheComposerPageTheTranscript) {
+    Screen screen;
+    screen.showEmptyChat();
+    for (int index = 0; index < 12; ++index) {
+        const ChatScript::TurnID turn{UUID::random()};
+        screen.service->emit(screen.script.user(turn, "Question " + std::to_string(index)));
+        screen.service->emit(
+            screen.script.assistant(turn, "Answer " + std::to_string(index) + "\n\nwith a second line"));
+        screen.service->emit(screen.script.event(turn, TurnEvent::Kind::turnCompleted()));
+    }
+    auto* transcript = qobject_cast<QScrollArea*>(screen.view->content());
+    ASSERT_NE(transcript, nullptr);
+    QScrollBar* bar = transcript->verticalScrollBar();
+    waitOnMainThread([&] { return bar->maximum() > 2 * bar->pageStep() && bar->value() == bar->maximum(); });
+    screen.finishIntroFade();
+    OffscreenApplication::drain();
+    waitOnMainThread([&] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
+    OffscreenApplication::keyClicks(focused(), QStringLiteral("draft"));
+    OffscreenApplication::drain();
+    QWidget* composer = &focused();
+
+    const int end = bar->value();
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(&focused(), composer);
+    EXPECT_NEAR(end - bar->value(), transcript->viewport()->height(), transcript->viewport()->height() / 5);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), end);
+    EXPECT_EQ(&focused(), composer);
+    EXPECT_EQ(screen.session().queryInputState()->text(), "draft");
 }
 
 /// The least opacity an effect gives `widget` or what holds it.
@@ -571,10 +726,11 @@ TEST(RuvoChatView, EveryFocusStopIsAControlThatShowsItsRingInBothSchemes) {
         QWidget* formView = OffscreenApplication::findByIdentifier(*screen.view, form);
         ASSERT_NE(formView, nullptr);
         expectRingShown(focused());
+        // The close button stands first, at the form's top; the reasons follow it.
         int formStops = 0;
         for (int step = 0; step < 40 && formView->isAncestorOf(&focused()); ++step) {
             ++formStops;
-            press(Qt::Key_Tab, Qt::ShiftModifier);
+            press(Qt::Key_Tab);
         }
         EXPECT_GE(formStops, 3) << "the form's reasons are no stops";
     }
