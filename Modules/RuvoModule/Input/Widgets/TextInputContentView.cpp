@@ -225,6 +225,8 @@ void TextInputContentView::showButton(ActionButton button) {
         outgoing = lookOf(*slot_);
     }
     delete outgoing_.data();
+    // A key that pressed the button (Stop, a send) leaves the focus on the one that takes its place.
+    const bool hadFocus = button_ && button_->hasFocus();
     delete button_;
     shown_ = button;
     std::weak_ptr<DynamicInputViewModel> weak = viewModel_;
@@ -277,6 +279,9 @@ void TextInputContentView::showButton(ActionButton button) {
                            : button_->sizeHint().boundedTo(slot_->size());
     button_->setGeometry(QRect(QPoint((slotSide - size.width()) / 2, (slotSide - size.height()) / 2), size));
     button_->show();
+    if (hadFocus) {
+        button_->setFocus(Qt::TabFocusReason);
+    }
     if (!outgoing.isNull()) {
         outgoing_ =
             fadeOut(std::move(outgoing), *slot_, QStringLiteral("slot fade %1").arg(++fades_), RuvoInputMotion::fade());

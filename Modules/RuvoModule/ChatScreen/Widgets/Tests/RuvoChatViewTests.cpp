@@ -513,6 +513,17 @@ TEST(RuvoChatView, AControlDrawnAnewKeepsTheFocusAndAnAnsweredCardHandsItToTheCo
     OffscreenApplication::keyClicks(focused(), QStringLiteral("more"));
     OffscreenApplication::drain();
     EXPECT_EQ(screen.session().queryInputState()->text(), "more");
+
+    // The composer's Stop, pressed by a key, hands the focus to the button that takes its place once the turn
+    // ends.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused().objectName().toStdString(), "Ruvo.Input.stop");
+    press(Qt::Key_Space);
+    screen.select({screen.script.user(screen.turn, "Free up some space"),
+                   screen.script.event(screen.turn, TurnEvent::Kind::turnCompleted())});
+    waitOnMainThread([&] { return !screen.session().hasActiveTurn().get(); });
+    OffscreenApplication::drain();
+    EXPECT_EQ(focused().objectName().toStdString(), "Ruvo.Input.send");
 }
 
 TEST(RuvoChatView, TheFocusStaysWhereItWasAcrossAnotherWindowsTurn) {
