@@ -218,37 +218,55 @@ bool isTabStop(const QWidget& widget) {
     return (widget.focusPolicy() & Qt::TabFocus) != 0 && !widget.focusProxy();
 }
 
-/// Where `stop` shows in `part`: an inner scrolled area holds what it scrolled away at its edge.
-QRect placeIn(const QWidget& stop, const QWidget& part) {
-    QPoint place(0, 0);
-    for (const QWidget* widget = &stop; widget && widget != &part; widget = widget->parentWidget()) {
-        place = widget->mapToParent(place);
-        const QWidget* holder = widget->parentWidget();
-        const auto* area = holder ? qobject_cast<const QAbstractScrollArea*>(holder->parentWidget()) : nullptr;
-        if (area && area->viewport() == holder && holder != &part) {
-            place.setY(std::clamp(place.y(), 0, std::max(0, holder->height() - 1)));
+/// The viewport `widget` is of an area that scrolls it, if it is one.
+bool isScrolledViewport(const QWidget& widget) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
+    return area && area->viewport() == &widget;
+}
+
+/// A stop of a part, or a scrolled area inside it whose stops go where the area stands.
+struct Placed {
+    QRect place;
+    QWidget* stop = nullptr;
+    const QWidget* viewport = nullptr;
+};
+
+void placeStops(const QWidget& part, const QWidget& holder, std::vector<Placed>& placed) {
+    for (QObject* child : holder.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow()) {
+            continue;
         }
+        const QRect place(widget->mapTo(&part, QPoint(0, 0)), widget->size());
+        if (isScrolledViewport(*widget)) {
+            placed.push_back({place, nullptr, widget});
+            continue;
+        }
+        if (isTabStop(*widget)) {
+            placed.push_back({place, widget, nullptr});
+        }
+        placeStops(part, *widget, placed);
     }
-    return {place, stop.size()};
 }
 
 /// The stops of `part` in reading order: line by line from the top, each line from the left. A stop whose top lies
-/// above the middle of the line's first stop is on that line.
+/// above the middle of the line's first one is on that line. A scrolled area inside stands as one, and its own stops
+/// follow in their order at its place, wherever it has scrolled them.
 void collectTabStops(const QWidget& part, std::vector<QWidget*>& stops) {
-    std::vector<std::pair<QRect, QWidget*>> placed;
-    for (QWidget* widget : part.findChildren<QWidget*>()) {
-        if (isTabStop(*widget)) {
-            placed.emplace_back(placeIn(*widget, part), widget);
-        }
-    }
-    std::ranges::stable_sort(placed, {}, [](const auto& entry) { return entry.first.y(); });
+    std::vector<Placed> placed;
+    placeStops(part, part, placed);
+    std::ranges::stable_sort(placed, {}, [](const Placed& entry) { return entry.place.y(); });
     for (auto line = placed.begin(); line != placed.end();) {
-        const int middle = line->first.center().y();
+        const int middle = line->place.center().y();
         const auto end =
-            std::find_if(line + 1, placed.end(), [middle](const auto& entry) { return entry.first.y() > middle; });
-        std::stable_sort(line, end, [](const auto& a, const auto& b) { return a.first.x() < b.first.x(); });
+            std::find_if(line + 1, placed.end(), [middle](const Placed& entry) { return entry.place.y() > middle; });
+        std::stable_sort(line, end, [](const Placed& a, const Placed& b) { return a.place.x() < b.place.x(); });
         for (auto entry = line; entry != end; ++entry) {
-            stops.push_back(entry->second);
+            if (entry->stop) {
+                stops.push_back(entry->stop);
+            } else {
+                collectTabStops(*entry->viewport, stops);
+            }
         }
         line = end;
     }

@@ -353,15 +353,15 @@ Card pendingCaseCard() {
                 Card::Kind::cleanup, true, "details", {}, {});
 }
 
-/// The screen showing a finished exchange, then a request and a pending card under it (after a finished tool row,
-/// with `withToolRow`), the composer holding the focus.
-void showCard(Screen& screen, bool withToolRow = false) {
+/// The screen showing a finished exchange of `reply`, then a request and a pending card under it (after a finished
+/// tool row, with `withToolRow`), the composer holding the focus.
+void showCard(Screen& screen, bool withToolRow = false, const std::string& reply = "Your caches hold 2 GB.") {
     screen.setting->showsFeedback = true;
     screen.availability->refresh();
     screen.showEmptyChat();
     const ChatScript::TurnID first{UUID::random()};
     screen.service->emit(screen.script.user(first, "How big are my caches?"));
-    screen.service->emit(screen.script.assistant(first, "Your caches hold 2 GB."));
+    screen.service->emit(screen.script.assistant(first, reply));
     screen.service->emit(screen.script.event(first, TurnEvent::Kind::turnCompleted()));
     screen.service->emit(screen.script.user(screen.turn, "Free up some space"));
     if (withToolRow) {
@@ -569,11 +569,35 @@ std::vector<std::string> tabRound() {
 
 TEST(RuvoChatView, TabVisitsTheStopsInTheOrderOfTheScreenAfterEveryRebuild) {
     Screen screen;
-    showCard(screen, true);
+    // A reply capped at its height, opened at its top: its code block lies scrolled away under its actions.
+    std::string reply;
+    for (int line = 0; line < 40; ++line) {
+        reply += "Line " + std::to_string(line) + " of a long answer.\n\n";
+    }
+    showCard(screen, true, reply + "```\ndu -sh ~/.cache\n```\n\nClear them when you like.");
+    // Its reader goes back to its top: the code block's copy control lies scrolled away below.
+    QWidget* codeCopy = nullptr;
+    QScrollArea* bubble = nullptr;
+    for (QWidget* copy : screen.view->findChildren<QWidget*>(QStringLiteral("Copy Content Button"))) {
+        for (QWidget* holder = copy->parentWidget(); holder && !bubble; holder = holder->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(holder->parentWidget());
+            if (area && area->viewport() == holder && area != screen.view->content()) {
+                codeCopy = copy;
+                bubble = area;
+            }
+        }
+    }
+    ASSERT_NE(bubble, nullptr) << "the reply has no code block";
+    bubble->verticalScrollBar()->setValue(0);
+    OffscreenApplication::drain();
+    ASSERT_FALSE(bubble->viewport()->rect().intersects(
+        QRect(codeCopy->mapTo(bubble->viewport(), QPoint(0, 0)), codeCopy->size())))
+        << "the reply is not capped";
     const std::string toolRow(RuvoDesignKit::RuvoAXID::Chat::toolCallCard);
     const std::vector<std::string> expected{
         "composer",
         "Ruvo.Input.stop",
+        "Copy Content Button", // the code block's, above the reply's actions
         "Ruvo.MessageActionBar.like",
         "Ruvo.MessageActionBar.dislike",
         "Copy Content Button",
