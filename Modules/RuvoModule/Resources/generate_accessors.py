@@ -75,6 +75,7 @@ KEYS = [
     "home.case.large-old-files.request", "home.case.mail-attachments.request",
     "home.case.purgeable-space.request", "home.case.system-junk.request", "home.case.trash-bins.request",
     "home.input.awaiting-card", "home.input.disclaimer",
+    "home.input.mic.accessibility", "home.input.send.accessibility", "home.input.stop.accessibility",
     "home.input.suggestion.accessibility",
     "home.intro.greeting", "home.intro.message",
     "sidebar.badge", "sidebar.title",
@@ -105,8 +106,8 @@ STRINGS = StringsStyle(
 def check_catalogue(faults):
     """Guards the lists above, so an edit that breaks a promised count fails loudly."""
     namespaces = {tuple(key_accessor(k)[:-1]) for k in KEYS}
-    for what, have, want in [("keys", len(KEYS), 101), ("formatting keys", len(ARGUMENTS), 5),
-                             ("images", len(IMAGES), 4), ("namespaces", len(namespaces), 40)]:
+    for what, have, want in [("keys", len(KEYS), 104), ("formatting keys", len(ARGUMENTS), 5),
+                             ("images", len(IMAGES), 4), ("namespaces", len(namespaces), 43)]:
         if have != want:
             faults.add("catalogue", f"{have} {what}, expected {want}")
     check_keys(KEYS, faults)

@@ -1,6 +1,7 @@
 #include <RuvoModule/Input/Widgets/TextInputContentView.hpp>
 
 #include <RuvoModule/Input/RuvoInputMotion.hpp>
+#include <RuvoModule/Resources/RuvoModuleStrings.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButton.hpp>
 
 #include <RuvoApplication/Store/AssistantStore.hpp>
@@ -209,7 +210,8 @@ void TextInputContentView::rebuildField(const FieldShape& shape) {
     QPalette clear = field_->palette();
     clear.setColor(QPalette::Base, Qt::transparent);
     field_->setPalette(clear);
-    field_->setAccessibleDescription(QString::fromStdString(shape.hint.value_or("")));
+    // The editor is what a reader meets: the field names it by its prompt, the hint tells of the offered suggestion.
+    field_->editorView().setAccessibleDescription(QString::fromStdString(shape.hint.value_or("")));
     // Tab takes a shown suggestion here first; else the field passes the focus on.
     field_->editorView().installEventFilter(this);
     static_cast<QHBoxLayout*>(row_->layout())->insertWidget(0, field_, 1);
@@ -256,19 +258,19 @@ void TextInputContentView::showButton(ActionButton button) {
                                      [](std::vector<float>) {}),
                                  14, [store = viewModel_->store()] { dispatchVoiceStop(*store); });
         identify(*button_, "Ruvo.Input.listening");
-        button_->setAccessibleName("Stop");
         break;
     case ActionButton::send: {
         auto* symbol = new RuvoDesignKit::SFImage(RuvoDesignKit::SFSymbol::arrowUpCircleFill, 16, 0);
         RuvoDesignKit::foregroundStyle(*symbol, Color::sRGB(1, 1, 1, 0.9));
         button_ = new RuvoDesignKit::InputButton(symbol, command(&DynamicInputViewModel::send));
         identify(*button_, "Ruvo.Input.send");
+        button_->setAccessibleName(QString::fromStdString(RuvoModuleStrings::Home::Input::Send::accessibility()));
         break;
     }
     case ActionButton::stop:
         button_ = new RuvoDesignKit::InputButton(new StopSquare, command(&DynamicInputViewModel::stop));
         identify(*button_, "Ruvo.Input.stop");
-        button_->setAccessibleName("Stop");
+        button_->setAccessibleName(QString::fromStdString(RuvoModuleStrings::Home::Input::Stop::accessibility()));
         break;
     }
     button_->setParent(slot_);

@@ -1,5 +1,7 @@
 #include <RuvoModule/Voice/Widgets/VoiceInputButton.hpp>
 
+#include <RuvoModule/Resources/RuvoModuleStrings.hpp>
+
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/InputVisuals/Widgets/EqualizerView.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SFImage.hpp>
@@ -67,6 +69,12 @@ VoiceInputButton::VoiceInputButton(Platform::Views::Binding<bool> isRecognizing,
     equalizerOpacity_ = new QGraphicsOpacityEffect(equalizer_);
     equalizer_->setGraphicsEffect(equalizerOpacity_);
     listeningButton_ = new RuvoDesignKit::InputButton(listening, std::move(action));
+
+    // Each form is read by its symbol: the microphone, and the stop symbol that the equaliser turns into.
+    microphoneButton_->setAccessibleName(
+        QString::fromStdString(RuvoModuleStrings::Home::Input::Mic::accessibility()));
+    listeningButton_->setAccessibleName(
+        QString::fromStdString(RuvoModuleStrings::Home::Input::Stop::accessibility()));
 
     forms_ = new QStackedLayout(this);
     forms_->setContentsMargins(0, 0, 0, 0);

@@ -57,6 +57,8 @@ CopyButton::CopyButton(Style style, std::function<void()> action, double size, T
     makeFocusStop(*this, FocusRing::capsule);
     setToolTip(QString::fromStdString(RuvoDesignKitStrings::CopyButton::tooltip()));
     Platform::Views::setAccessibilityIdentifier(*this, QStringLiteral("Copy Content Button"));
+    // Read by its title, or by its tooltip when it shows only the symbol.
+    setAccessibleName(style_.buttonTitle.value_or(QString::fromStdString(RuvoDesignKitStrings::CopyButton::tooltip())));
     QObject::connect(this, &QAbstractButton::clicked, this, [this] { model_->click(); });
 }
 

@@ -127,6 +127,8 @@ QueryInput::QueryInput(Binding<std::string> text, int textRevision, std::string 
     // A query is one paragraph typed for sending: Tab moves on to the next control as everywhere on the desktop,
     // so no tab lands in the text.
     editor_->view().setTabChangesFocus(true);
+    // A reader meets the editor, not the prompt drawn over it: the prompt names it.
+    editor_->view().setAccessibleName(QString::fromStdString(prompt_));
     editor_->view().installEventFilter(this);
     connect(editor_->view().document(), &QTextDocument::contentsChanged, scrollArea_,
             [area = scrollArea_] { area->updateGeometry(); });

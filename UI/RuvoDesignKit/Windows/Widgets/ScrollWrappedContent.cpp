@@ -1,5 +1,6 @@
 #include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace RuvoDesignKit {
 
@@ -43,12 +45,50 @@ QScrollBar* indicatorOf(const QScrollArea& area) {
     return area.findChild<QScrollBar*>(QStringLiteral("ScrollWrappedContentIndicator"), Qt::FindDirectChildrenOnly);
 }
 
+/// The area as readers meet it: the viewport and the accessory laid over it. The toolkit's scroll area lists only
+/// its viewport and bars, which would leave the accessory (a reply's action bar) hanging outside the tree.
+class ScrollWrappedAccessible final : public QAccessibleWidget {
+public:
+    explicit ScrollWrappedAccessible(ScrollWrappedContent* area) : QAccessibleWidget(area, QAccessible::Client) {}
+
+    int childCount() const override { return int(parts().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto shown = parts();
+        return index >= 0 && index < int(shown.size()) ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto shown = parts();
+        const auto found = child ? std::ranges::find(shown, child->object()) : shown.end();
+        return found == shown.end() ? -1 : int(found - shown.begin());
+    }
+
+private:
+    [[nodiscard]] std::vector<QWidget*> parts() const {
+        const auto* area = static_cast<const ScrollWrappedContent*>(widget());
+        std::vector<QWidget*> shown{area->viewport()};
+        if (area->bottomContent()) {
+            shown.push_back(area->bottomContent());
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface* scrollWrappedFactory(const QString&, QObject* object) {
+    auto* area = dynamic_cast<ScrollWrappedContent*>(object);
+    return area ? new ScrollWrappedAccessible(area) : nullptr; // the accessibility cache owns it
+}
+
 } // namespace
 
 ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Views::Binding<bool> isScrollable,
                                            QWidget* content, QWidget* bottomContent, QWidget* parent)
     : QScrollArea(parent), state_(maxAllowedHeight), isScrollable_(std::move(isScrollable)), content_(content),
       holder_(new QWidget), bottomContent_(bottomContent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(scrollWrappedFactory);
+        return true;
+    }();
+    (void)installed;
     // No focus stop: it draws no focus, and the controls inside it scroll into view when Tab reaches them.
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);

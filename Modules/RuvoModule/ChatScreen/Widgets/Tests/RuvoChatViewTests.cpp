@@ -34,12 +34,14 @@
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,7 +53,12 @@
 #include <QTextEdit>
 #include <QVariantAnimation>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <functional>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -814,3 +821,118 @@ TEST(RuvoChatView, EachStopsRingStandsOutAroundItInThePictureOfBothSchemes) {
 }
 
 } // namespace
+
+// MARK: - What assistive tools read
+
+/// Every element a reader reaches by walking down from `root`'s interface, by the object it stands for.
+std::map<QObject*, QAccessibleInterface*> reachable(QWidget& root) {
+    std::map<QObject*, QAccessibleInterface*> reached;
+    std::vector<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(&root)};
+    while (!pending.empty()) {
+        QAccessibleInterface* element = pending.back();
+        pending.pop_back();
+        if (!element || !element->isValid() || reached.contains(element->object())) {
+            continue;
+        }
+        reached.emplace(element->object(), element);
+        for (int index = 0; index < element->childCount(); ++index) {
+            pending.push_back(element->child(index));
+        }
+    }
+    return reached;
+}
+
+/// The controls on screen below `root` that a person can press or type into.
+std::vector<QWidget*> pressableControls(QWidget& root) {
+    std::vector<QWidget*> controls;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (widget->isVisible() && (qobject_cast<QAbstractButton*>(widget) || (widget->focusPolicy() & Qt::TabFocus))) {
+            controls.push_back(widget);
+        }
+    }
+    return controls;
+}
+
+TEST(RuvoChatView, TheReplysVotesAndCopyAreInTheTreeInsideItsActionBar) {
+    // As under a screen reader, whose interfaces are made while the screen is built.
+    const Platform::Views::AccessibilityRecorder reader;
+    Screen screen;
+    showCard(screen);
+    QWidget* bar = OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.MessageActionBar"));
+    ASSERT_NE(bar, nullptr);
+    const auto reached = reachable(*screen.view);
+    ASSERT_TRUE(reached.contains(bar)) << "the action bar hangs outside the tree";
+    QAccessibleInterface* element = reached.at(bar);
+    EXPECT_GE(element->parent()->indexOfChild(element), 0);
+    std::vector<std::string> children;
+    for (int index = 0; index < element->childCount(); ++index) {
+        QAccessibleInterface* child = element->child(index);
+        EXPECT_EQ(child->parent()->object(), bar);
+        children.push_back(child->object()->objectName().toStdString() + " " +
+                           child->text(QAccessible::Name).toStdString());
+    }
+    EXPECT_EQ(children, (std::vector<std::string>{"Ruvo.MessageActionBar.like Good response",
+                                                  "Ruvo.MessageActionBar.dislike Bad response",
+                                                  "Copy Content Button Copy"}));
+
+    QWidget* like = OffscreenApplication::findByIdentifier(*bar, QStringLiteral("Ruvo.MessageActionBar.like"));
+    OffscreenApplication::click(*like);
+    OffscreenApplication::drain();
+    bar = OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.MessageActionBar"));
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> values;
+    for (const auto& [object, reachedElement] : reachable(*screen.view)) {
+        if (object->parent() == bar && reachedElement->role() == QAccessible::Button) {
+            values.push_back(object->objectName().toStdString() + "=" +
+                             reachedElement->text(QAccessible::Value).toStdString() +
+                             (reachedElement->state().selected ? " selected" : ""));
+        }
+    }
+    std::ranges::sort(values);
+    EXPECT_EQ(values, (std::vector<std::string>{"Copy Content Button=", "Ruvo.MessageActionBar.dislike=",
+                                                "Ruvo.MessageActionBar.like=chosen selected"}));
+}
+
+TEST(RuvoChatView, EveryControlOnTheScreenIsInTheTreeWithAName) {
+    // As under a screen reader, whose interfaces are made while the screen is built.
+    const Platform::Views::AccessibilityRecorder reader;
+    Screen screen;
+    showCard(screen);
+    std::set<std::string> kinds;
+    const auto check = [&] {
+        const auto reached = reachable(*screen.view);
+        for (QWidget* control : pressableControls(*screen.view)) {
+            std::string where;
+            for (QWidget* holder = control; holder; holder = holder->parentWidget()) {
+                where += std::string(" < ") + typeid(*holder).name() + " " + holder->objectName().toStdString();
+            }
+            SCOPED_TRACE(where);
+            if (!reached.contains(control)) {
+                ADD_FAILURE() << "outside the tree";
+                continue;
+            }
+            const QString name = reached.at(control)->text(QAccessible::Name);
+            EXPECT_FALSE(name.trimmed().isEmpty()) << "no name";
+            kinds.insert(control->objectName().toStdString() + " " + name.toStdString());
+        }
+    };
+    check();
+    // Then a reply with a code block, the turn over: the voice button, then the send button once text is typed.
+    const ChatScript::TurnID code{UUID::random()};
+    screen.service->emit(screen.script.assistant(code, "Run this:\n\n```sh\ndu -sh ~/Library/Caches\n```"));
+    screen.select({});
+    waitOnMainThread([&] { return !screen.session().hasActiveTurn().get(); });
+    waitOnMainThread(
+        [&] { return OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.CodeBlock")); });
+    OffscreenApplication::drain();
+    check();
+    screen.session().queryInputState()->setText("Clean my Downloads");
+    OffscreenApplication::drain();
+    check();
+    const std::string kindsShown = fmt::format("{}", fmt::join(kinds, "\n"));
+    for (const char* shown : {"Ruvo.Input.field Ask Ruvo anything", " Voice input", "Ruvo.Input.send Send",
+                              "Ruvo.Input.stop Stop", "Ruvo.MessageActionBar.like Good response",
+                              "Ruvo.ConfirmationCard.review Review", "Copy Content Button Copy code"}) {
+        EXPECT_NE(kindsShown.find(shown), std::string::npos) << shown << " never came on screen in\n" << kindsShown;
+    }
+}
