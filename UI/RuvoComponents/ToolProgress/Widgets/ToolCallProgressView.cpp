@@ -274,13 +274,17 @@ ToolCallProgressSummaryRow::ToolCallProgressSummaryRow(const ToolCallHeader::Phr
                                                        Platform::Views::ColorScheme scheme,
                                                        std::function<void()> onToggle, QWidget* parent)
     : QWidget(parent), onToggle_(std::move(onToggle)) {
+    // One element that a reader presses to open or close the group, its phrase not read again inside it.
     setElementTraits(*this, {QAccessible::Button,
                              qtext(isTurnFinished ? RuvoDesignKit::RuvoAXID::Chat::toolCallCardFinishedValue
                                                   : RuvoDesignKit::RuvoAXID::Chat::toolCallCardRunningValue),
                              false, false});
+    setElementExpanded(*this, isExpanded);
+    setElementLeaf(*this);
     applyIdentifier(*this, RuvoDesignKit::RuvoAXID::Chat::toolCallCard);
     if (onToggle_) {
         RuvoDesignKit::makeFocusStop(*this, 6, onToggle_);
+        setElementPress(*this, onToggle_);
     }
     const std::string spoken = spokenHeader.verb ? *spokenHeader.verb + " " + spokenHeader.text : spokenHeader.text;
     setAccessibleName(QString::fromStdString(spoken));
@@ -352,6 +356,7 @@ ToolCallProgressRow::ToolCallProgressRow(const ToolCallRow& row, bool isFailureE
     const bool open = hasFailure_ && isFailureExpanded;
     setElementTraits(*this, {hasFailure_ ? QAccessible::Button : QAccessible::StaticText,
                              open ? QString::fromStdString(*row.failure) : QString(), false, false});
+    setElementLeaf(*this); // its phrase and status make its name
     Platform::Views::setAccessibilityIdentifier(*this, qtext(RuvoDesignKit::RuvoAXID::Chat::toolCallRow) + "." +
                                                            QString::fromStdString(row.id.value()));
     setAccessibleName(QString::fromStdString(toolCallRowAccessibilityLabel(row)));
@@ -359,6 +364,7 @@ ToolCallProgressRow::ToolCallProgressRow(const ToolCallRow& row, bool isFailureE
         setCursor(Qt::PointingHandCursor);
         if (onToggle_) {
             RuvoDesignKit::makeFocusStop(*this, 6, onToggle_);
+            setElementPress(*this, onToggle_);
         }
     }
 
@@ -501,6 +507,7 @@ void ToolCallProgressView::rebuild() {
     const auto open = viewModel_->expandedFailureIDs().get();
     if (expanded) {
         rowsBlock_ = new QWidget;
+        setElementTraits(*rowsBlock_, {QAccessible::Client, {}, false, false}); // so that it leaves the divider out
         auto* block = new QVBoxLayout(rowsBlock_);
         const int inset = int(metrics.inset);
         block->setContentsMargins(inset, 0, inset, inset);
@@ -512,6 +519,7 @@ void ToolCallProgressView::rebuild() {
         palette.setColor(QPalette::Window,
                          withAlpha(RuvoDesignKit::toQColor(AppColor::Text::quaternary(), scheme), 0.6));
         divider->setPalette(palette);
+        hideFromAccessibility(*divider);
         block->addWidget(divider);
         for (const auto& row : rows) {
             const bool isOpen = std::ranges::find(open, row.id) != open.end();

@@ -4,6 +4,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace RuvoComponents {
 
 namespace {
@@ -12,6 +16,28 @@ constexpr const char* roleProperty = "ruvo.elementRole";
 constexpr const char* selectedProperty = "ruvo.elementSelected";
 constexpr const char* updatesProperty = "ruvo.elementUpdatesFrequently";
 constexpr const char* valueProperty = "ruvo.elementValue";
+constexpr const char* expandedProperty = "ruvo.elementExpanded";
+constexpr const char* leafProperty = "ruvo.elementLeaf";
+constexpr const char* hiddenProperty = "ruvo.elementHidden";
+
+/// Holds an element's press action; a child of its widget, so it goes with it.
+class ElementPress final : public QObject {
+public:
+    ElementPress(std::function<void()> press, QObject* parent) : QObject(parent), press_(std::move(press)) {}
+    [[nodiscard]] std::function<void()> press() const { return press_; }
+
+private:
+    std::function<void()> press_;
+};
+
+ElementPress* pressOf(const QWidget& widget) {
+    for (QObject* child : widget.children()) {
+        if (auto* press = dynamic_cast<ElementPress*>(child)) {
+            return press;
+        }
+    }
+    return nullptr;
+}
 
 class ElementAccessible final : public QAccessibleWidget {
 public:
@@ -30,7 +56,59 @@ public:
         const ElementTraits traits = elementTraits(*widget());
         state.selected = traits.isSelected;
         state.animated = traits.updatesFrequently;
+        if (const QVariant expanded = widget()->property(expandedProperty); expanded.isValid()) {
+            state.expandable = true;
+            state.expanded = expanded.toBool();
+            state.collapsed = !expanded.toBool();
+        }
         return state;
+    }
+
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto shown = children();
+        return index >= 0 && index < int(shown.size()) ? shown[std::size_t(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto shown = children();
+        const auto found = std::ranges::find(shown, child);
+        return found == shown.end() ? -1 : int(found - shown.begin());
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (pressOf(*widget())) {
+            names.prepend(pressAction());
+        }
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            if (const auto* holder = pressOf(*widget())) {
+                // A copy: the press may delete the widget, this interface and the holder with it.
+                const auto press = holder->press();
+                if (press) {
+                    press();
+                }
+                return;
+            }
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    [[nodiscard]] std::vector<QAccessibleInterface*> children() const {
+        std::vector<QAccessibleInterface*> shown;
+        if (widget()->property(leafProperty).toBool()) {
+            return shown;
+        }
+        for (int index = 0; index < QAccessibleWidget::childCount(); ++index) {
+            QAccessibleInterface* child = QAccessibleWidget::child(index);
+            if (child && !(child->object() && child->object()->property(hiddenProperty).toBool())) {
+                shown.push_back(child);
+            }
+        }
+        return shown;
     }
 };
 
@@ -63,5 +141,18 @@ ElementTraits elementTraits(const QWidget& widget) {
             widget.property(valueProperty).toString(), widget.property(selectedProperty).toBool(),
             widget.property(updatesProperty).toBool()};
 }
+
+void setElementExpanded(QWidget& widget, std::optional<bool> isExpanded) {
+    widget.setProperty(expandedProperty, isExpanded ? QVariant(*isExpanded) : QVariant());
+}
+
+void setElementLeaf(QWidget& widget) { widget.setProperty(leafProperty, true); }
+
+void setElementPress(QWidget& widget, std::function<void()> press) {
+    delete pressOf(widget);
+    new ElementPress(std::move(press), &widget); // owned by the widget
+}
+
+void hideFromAccessibility(QWidget& widget) { widget.setProperty(hiddenProperty, true); }
 
 } // namespace RuvoComponents

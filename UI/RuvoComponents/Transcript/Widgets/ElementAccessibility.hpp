@@ -3,6 +3,9 @@
 #include <QAccessible>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
 namespace RuvoComponents {
@@ -19,5 +22,17 @@ struct ElementTraits {
 /// Makes `widget` one element with `traits`; call again when they change.
 void setElementTraits(QWidget& widget, ElementTraits traits);
 [[nodiscard]] ElementTraits elementTraits(const QWidget& widget);
+
+/// Marks the element of `widget` as one that opens and closes, open or not; none when it does neither.
+void setElementExpanded(QWidget& widget, std::optional<bool> isExpanded);
+/// Makes the element of `widget` one read as a whole: its children are no elements of their own.
+void setElementLeaf(QWidget& widget);
+
+/// Gives the element of `widget` (made one by `setElementTraits`) the press action, which runs `press`. The widget
+/// may be gone once `press` returns.
+void setElementPress(QWidget& widget, std::function<void()> press);
+
+/// Leaves `widget` out of the tree assistive tools read, when its parent is an element made by `setElementTraits`.
+void hideFromAccessibility(QWidget& widget);
 
 } // namespace RuvoComponents

@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
+#include <vector>
 #include <cmath>
 
 namespace RuvoComponents {
@@ -219,6 +221,60 @@ TEST(ToolCallProgressView, ANewShownPhraseFadesInAndPaintsWithoutNestedEffects) 
         clock->advance(Platform::Concurrency::Duration::milliseconds(1000));
         while (ToolCallProgressViewModel::holdsInFlight() > 0) {
             OffscreenApplication::drain();
+        }
+    }
+}
+
+/// Every object a reader reaches by walking down from `root`'s interface.
+std::set<QObject*> reachedObjects(QWidget& root) {
+    std::set<QObject*> reached;
+    std::vector<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(&root)};
+    while (!pending.empty()) {
+        QAccessibleInterface* element = pending.back();
+        pending.pop_back();
+        if (element && element->isValid() && reached.insert(element->object()).second) {
+            for (int index = 0; index < element->childCount(); ++index) {
+                pending.push_back(element->child(index));
+            }
+        }
+    }
+    return reached;
+}
+
+TEST(ToolCallProgressView, AReaderOpensAndClosesTheGroupByItsPressActionAndMeetsNoDivider) {
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finished" : "running");
+        ProgressCard card(WindowForm::classic(false), finished);
+        for (const bool opens : {true, false}) {
+            QAccessibleInterface* header = QAccessible::queryAccessibleInterface(card.view->summaryRow());
+            ASSERT_NE(header->actionInterface(), nullptr);
+            EXPECT_EQ(header->text(QAccessible::Value), finished ? "finished" : "running");
+            EXPECT_TRUE(header->state().expandable);
+            EXPECT_EQ(header->state().expanded, !opens);
+            EXPECT_EQ(header->state().collapsed, opens);
+            EXPECT_EQ(header->childCount(), 0) << "the phrase is read again inside the header";
+            ASSERT_TRUE(header->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            OffscreenApplication::drain();
+            EXPECT_EQ(card.model->isExpanded().get(), opens);
+            EXPECT_EQ(card.view->rowsBlock() != nullptr, opens);
+            if (opens) {
+                const auto reached = reachedObjects(card.window);
+                QWidget* divider = card.view->rowsBlock()->layout()->itemAt(0)->widget();
+                ASSERT_NE(divider, nullptr);
+                EXPECT_EQ(divider->height(), 1);
+                EXPECT_FALSE(reached.contains(divider)) << "the divider is an element";
+                auto* bad = rowNamed(*card.view, "bad");
+                ASSERT_TRUE(reached.contains(bad));
+                QAccessibleInterface* row = QAccessible::queryAccessibleInterface(bad);
+                EXPECT_EQ(row->childCount(), 0) << "the row's phrase is read again inside it";
+                // A failed row opens its text by its press action as well.
+                ASSERT_NE(row->actionInterface(), nullptr);
+                row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                OffscreenApplication::drain();
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(rowNamed(*card.view, "bad"))->text(QAccessible::Value),
+                          "Permission denied");
+            }
         }
     }
 }
