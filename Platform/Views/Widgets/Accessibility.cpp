@@ -96,4 +96,24 @@ QString accessibilityValue(const QWidget& widget) {
     return widget.property(valueProperty).toString();
 }
 
+void announceAdded(QWidget& widget) {
+    // Queued behind the layout's own show of the widget; a widget gone or not shown by then is never read.
+    QMetaObject::invokeMethod(
+        &widget,
+        [target = &widget] {
+            if (target->isVisible()) {
+                QAccessibleEvent event(target, QAccessible::ObjectCreated);
+                QAccessible::updateAccessibility(&event);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void announceRemoved(QWidget& widget) {
+    if (widget.isVisible()) {
+        QAccessibleEvent event(&widget, QAccessible::ObjectDestroyed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 } // namespace Platform::Views

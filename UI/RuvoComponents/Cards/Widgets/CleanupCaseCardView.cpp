@@ -106,6 +106,9 @@ void CleanupCaseCardView::rebuild() {
     if (scroll_) {
         previousOffset = scroll_->verticalScrollBar()->value();
     }
+    if (content_) {
+        Platform::Views::announceRemoved(*content_);
+    }
     delete content_;
     rows_.clear();
     scroll_ = nullptr;
@@ -151,6 +154,7 @@ void CleanupCaseCardView::rebuild() {
     }
     column->addLayout(body);
     layout()->addWidget(content_);
+    Platform::Views::announceAdded(*content_);
     screenFrame_.setReporting(viewModel_->isWaiting().get());
     followRunningRow(previousOffset);
     update();

@@ -102,6 +102,9 @@ void ConfirmationCardView::rebuild() {
     }
     builtRoute_ = route_;
     const RuvoDesignKit::FocusKeeper focus(*this);
+    if (card_) {
+        Platform::Views::announceRemoved(*card_);
+    }
     delete card_;
     rows_.clear();
     bodyText_ = nullptr;
@@ -122,6 +125,7 @@ void ConfirmationCardView::rebuild() {
         break;
     }
     layout()->addWidget(card_);
+    Platform::Views::announceAdded(*card_);
     screenFrame_.setReporting(route_ == ConfirmationCardRoute::plain && viewModel_->isWaiting().get());
     focus.restoreLater();
 }

@@ -474,6 +474,9 @@ void ToolCallProgressView::rebuild() {
         leaving = summary_->phrase()->grab();
     }
     lastShown_ = shown;
+    if (card_) {
+        Platform::Views::announceRemoved(*card_);
+    }
     delete card_;
     card_ = nullptr;
     rowsBlock_ = nullptr;
@@ -542,6 +545,7 @@ void ToolCallProgressView::rebuild() {
     }
     card_->setMinimumHeight(int(metrics.collapsedHeight));
     layout()->addWidget(card_);
+    Platform::Views::announceAdded(*card_);
     setMaximumWidth(int(metrics.maxWidth));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMinimumHeight(int(metrics.collapsedHeight));

@@ -16,6 +16,7 @@
 
 #include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/Transaction.hpp>
+#include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 #include <Platform/Views/Widgets/WidgetOpacity.hpp>
 
@@ -181,6 +182,7 @@ bool ChatView::event(QEvent* event) {
         applyForm();
         // Rows are built for one form; a new form builds them again.
         for (auto& [id, row] : rows_) {
+            Platform::Views::announceRemoved(*row.widget);
             row.widget->deleteLater();
         }
         rows_.clear();
@@ -285,6 +287,7 @@ void ChatView::refresh(std::optional<Animation> animation) {
             ++entry;
             continue;
         }
+        Platform::Views::announceRemoved(*entry->second.widget);
         if (animation && entry->second.kind != "bottomAnchor") {
             leave(entry->second, *animation);
         } else {
@@ -298,6 +301,7 @@ void ChatView::refresh(std::optional<Animation> animation) {
             auto* wrapper = static_cast<ChatMessageWrapperView*>(shown->second.widget);
             if (wrapper->viewModel() != row.viewModel) {
                 // The history replaced the list: a new view model under a known identity.
+                Platform::Views::announceRemoved(*wrapper);
                 wrapper->deleteLater();
                 rows_.erase(shown);
                 shown = rows_.end();
@@ -310,6 +314,7 @@ void ChatView::refresh(std::optional<Animation> animation) {
         made.widget->setParent(widget());
         made.widget->installEventFilter(this);
         made.widget->show();
+        Platform::Views::announceAdded(*made.widget);
         auto& placed = rows_[row.id] = made;
         if (animation && row.kind != TranscriptRow::Kind::bottomAnchor) {
             enter(row.id, placed, row.insertionOffset, *animation);

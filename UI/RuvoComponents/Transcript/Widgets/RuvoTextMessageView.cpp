@@ -163,7 +163,10 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
         scroll_ = nullptr;
     }
     while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* part = item->widget()) {
+            Platform::Views::announceRemoved(*part);
+            delete part;
+        }
         delete item;
     }
     actionBar_ = nullptr;
@@ -209,10 +212,12 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
                                                 QString::fromUtf8(identifier.data(), qsizetype(identifier.size())));
     bubble_->setAccessibleName(QString::fromStdString(shape.settledText));
     column->addWidget(bubble_);
+    Platform::Views::announceAdded(*bubble_);
 
     if (shape.showsForm) {
         feedbackForm_ = padded(new FeedbackFormView(shape.feedback->sharedForm()), 0, feedbackFormGap, 0);
         column->addWidget(feedbackForm_);
+        Platform::Views::announceAdded(*feedbackForm_);
     }
 
     // The width limits hold the bubble; the reason form keeps the width its chips and close button need.

@@ -26,11 +26,13 @@
 #include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
@@ -785,6 +787,18 @@ TEST(ChatView, APaletteSwitchWithToolProgressACardAndAReplyOnScreenSettlesAndRed
             }
         }
     }
+}
+
+TEST(ChatView, ANewReplyRowIsAnnouncedToAssistiveTools) {
+    Platform::Views::AccessibilityRecorder announced;
+    ChatWindow chat(WindowForm::classic(false), {userRequest("m0", 0)});
+    announced.clear();
+    chat.deliver({reply("Your caches hold 2 GB.", true)});
+    QWidget* row = chat.view->rowWidget("reply");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(announced.count(QAccessible::ObjectCreated, row), 1);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
+    EXPECT_GE(element->parent()->indexOfChild(element), 0) << "announced outside the tree";
 }
 
 } // namespace
