@@ -1,5 +1,6 @@
 #include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QVariant>
 #include <QWidget>
@@ -77,7 +78,7 @@ public:
 
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
-        if (pressOf(*widget())) {
+        if (pressOf(*widget()) || (button() && button()->isEnabled())) {
             names.prepend(pressAction());
         }
         return names;
@@ -92,11 +93,16 @@ public:
                 }
                 return;
             }
+            if (button() && button()->isEnabled()) {
+                button()->click(); // as a click: the button's own handler runs
+                return;
+            }
         }
         QAccessibleWidget::doAction(name);
     }
 
 private:
+    [[nodiscard]] QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(widget()); }
     [[nodiscard]] std::vector<QAccessibleInterface*> children() const {
         std::vector<QAccessibleInterface*> shown;
         if (widget()->property(leafProperty).toBool()) {

@@ -868,6 +868,9 @@ TEST(RuvoChatView, TheReplysVotesAndCopyAreInTheTreeInsideItsActionBar) {
     for (int index = 0; index < element->childCount(); ++index) {
         QAccessibleInterface* child = element->child(index);
         EXPECT_EQ(child->parent()->object(), bar);
+        ASSERT_NE(child->actionInterface(), nullptr);
+        EXPECT_TRUE(child->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            << "a reader cannot press " << child->text(QAccessible::Name).toStdString();
         children.push_back(child->object()->objectName().toStdString() + " " +
                            child->text(QAccessible::Name).toStdString());
     }
@@ -875,8 +878,9 @@ TEST(RuvoChatView, TheReplysVotesAndCopyAreInTheTreeInsideItsActionBar) {
                                                   "Ruvo.MessageActionBar.dislike Bad response",
                                                   "Copy Content Button Copy"}));
 
+    // A reader votes by the button's press action.
     QWidget* like = OffscreenApplication::findByIdentifier(*bar, QStringLiteral("Ruvo.MessageActionBar.like"));
-    OffscreenApplication::click(*like);
+    QAccessible::queryAccessibleInterface(like)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     OffscreenApplication::drain();
     bar = OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.MessageActionBar"));
     ASSERT_NE(bar, nullptr);
