@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -277,6 +278,10 @@ TEST(TextInputContentView, ASuggestionFillsAnEmptyFieldOnRightArrowOrTab) {
     waitUntil([&] { return bar.model->appliedStates() == 2; });
     EXPECT_EQ(bar.view->field()->prompt(), "Empty the trash");
     ASSERT_NE(bar.view->field()->keyHintBadge(), nullptr);
+    // A reader meets the editor named by the prompt, with the offered suggestion as its hint.
+    QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(&bar.view->field()->editorView());
+    EXPECT_EQ(editor->text(QAccessible::Name), "Empty the trash");
+    EXPECT_EQ(editor->text(QAccessible::Description), "Suggested reply: Empty the trash");
 
     bar.key(Qt::Key_Right, Qt::ShiftModifier); // goes on to the field
     EXPECT_EQ(bar.model->queryInputState()->text(), "");
