@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
@@ -397,6 +398,16 @@ QWidget* RuvoTermsView::makeForm(const RuvoTermsContent& content) {
     checkbox_ = box;
     // Clicked, not toggled: the toolkit is done with the box by then, so a host may drop the view from the event.
     connect(box, &QAbstractButton::clicked, this, &RuvoTermsView::agreementToggled);
+    // A reader's toggle action turns the box without a click. Taken on the next turn, when the toolkit is done with
+    // the box, and from the box as it is then: a click already taken, or a later toggle, leaves nothing to do.
+    connect(
+        box, &QAbstractButton::toggled, this,
+        [this, guard = QPointer<QAbstractButton>(box)] {
+            if (guard) {
+                agreementToggled(guard->isChecked());
+            }
+        },
+        Qt::QueuedConnection);
     layout->addWidget(row);
 
     if (content.failureMessage) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -174,6 +175,25 @@ TEST(RuvoTermsView, PendingActivatesOnlyOnceChecked) {
     EXPECT_FALSE(accept.isEnabled());
     EXPECT_EQ(harness.events, (std::vector<RuvoTermsEvent>{RuvoTermsEvent::Agree{true}, RuvoTermsEvent::Accept{},
                                                            RuvoTermsEvent::Agree{false}}));
+}
+
+TEST(RuvoTermsView, AReadersToggleActionAgreesAsAClickDoes) {
+    ViewHarness harness(PlatformAccess::pending(agreements({"a"})));
+    auto& box = buttonNamed(harness.view, "Ruvo.Terms.agree");
+    auto& accept = buttonNamed(harness.view, "Ruvo.Terms.accept");
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(reader->actionInterface(), nullptr);
+    ASSERT_TRUE(reader->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    OffscreenApplication::drain();
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_TRUE(accept.isEnabled());
+    // A click after it is taken once.
+    click(harness.view, "Ruvo.Terms.agree");
+    OffscreenApplication::drain();
+    EXPECT_FALSE(accept.isEnabled());
+    EXPECT_EQ(harness.events, (std::vector<RuvoTermsEvent>{RuvoTermsEvent::Agree{true}, RuvoTermsEvent::Agree{false}}));
 }
 
 TEST(RuvoTermsView, ReturnPressesTheFocusedControlAsSpaceDoes) {
