@@ -110,6 +110,7 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (!isLayingOut_) {
             fromBottom_ = verticalScrollBar()->maximum() - value;
+            releaseFarPaint();
             // Another scroll (a control reached by a key brought into view) ends the glide to the bottom.
             if (scroll_ && !isGliding_) {
                 scroll_->stop();
@@ -438,11 +439,30 @@ void ChatView::layoutRows() {
     clearButton_->raise();
     clearButton_->move(this->width() - clearButton_->width(), 0);
 
+    releaseFarPaint();
+
     const RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout measured(minimalVisibleHeight, frame.width,
                                                                                 total);
     if (reportContentLayout_ && reported_ != measured) {
         reported_ = measured;
         reportContentLayout_(measured);
+    }
+}
+
+void ChatView::releaseFarPaint() {
+    const QRect near = viewport()->rect().adjusted(0, -viewport()->height(), 0, viewport()->height());
+    for (auto& [id, row] : rows_) {
+        const QRect at(row.widget->mapTo(viewport(), QPoint(0, 0)), row.widget->size());
+        const bool isFar = !at.intersects(near);
+        if (isFar && !row.isFar) {
+            // Not `findChildren<SurfaceFrame*>`: without its own meta-object it would match every widget.
+            for (auto* child : row.widget->findChildren<QWidget*>()) {
+                if (auto* frame = dynamic_cast<RuvoDesignKit::SurfaceFrame*>(child)) {
+                    frame->releasePaint();
+                }
+            }
+        }
+        row.isFar = isFar;
     }
 }
 
