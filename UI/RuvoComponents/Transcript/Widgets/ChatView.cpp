@@ -455,10 +455,17 @@ void ChatView::releaseFarPaint() {
         const QRect at(row.widget->mapTo(viewport(), QPoint(0, 0)), row.widget->size());
         const bool isFar = !at.intersects(near);
         if (isFar && !row.isFar) {
-            // Not `findChildren<SurfaceFrame*>`: without its own meta-object it would match every widget.
-            for (auto* child : row.widget->findChildren<QWidget*>()) {
-                if (auto* frame = dynamic_cast<RuvoDesignKit::SurfaceFrame*>(child)) {
+            auto widgets = row.widget->findChildren<QWidget*>();
+            widgets.push_back(row.widget);
+            for (auto* widget : widgets) {
+                // Not `findChildren<SurfaceFrame*>`: without its own meta-object it would match every widget.
+                if (auto* frame = dynamic_cast<RuvoDesignKit::SurfaceFrame*>(widget)) {
                     frame->releasePaint();
+                }
+                // An update drops the image a graphics effect keeps of its widget; a widget out of sight is not
+                // painted for it.
+                if (widget->graphicsEffect()) {
+                    widget->update();
                 }
             }
         }

@@ -64,6 +64,8 @@ TEST(ScrollWrappedContent, ScrollsOnlyPastTheLimitLessTenAndCapsItsHeight) {
     Wrapped exact(190);
     EXPECT_FALSE(exact.isScrollable);
     EXPECT_EQ(exact.view->height(), 190);
+    // Styled by its own sheet, an indicator costs tens of kilobytes: only content that scrolls gets one.
+    EXPECT_EQ(exact.view->findChild<QScrollBar*>(QStringLiteral("ScrollWrappedContentIndicator")), nullptr);
 
     Wrapped taller(191);
     EXPECT_TRUE(taller.isScrollable);
