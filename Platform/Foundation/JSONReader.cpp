@@ -172,9 +172,10 @@ struct detail::ParsedDocument::Parser {
 namespace {
 
 /// simdjson reuses its buffers between documents: idle parsers are kept per thread, up to a bound in number and in
-/// size (a parser holds about fifteen bytes per byte of the largest document it read), so that one huge document
-/// does not pin its memory for the thread's life.
-constexpr std::size_t keptCapacity = std::size_t(8) << 20;
+/// size (a parser holds about fifteen bytes per byte of the largest document it read), so that a large document
+/// does not pin its memory for the thread's life. The size bound is a small document's: a program keeps dozens of
+/// idle threads, and the documents a chat reads (its stored conversation, its requests) grow with every turn.
+constexpr std::size_t keptCapacity = std::size_t(64) << 10;
 constexpr std::size_t keptParsers = 2;
 
 using Parser = detail::ParsedDocument::Parser;

@@ -157,7 +157,8 @@ struct WriteFailure {
 
 /// The text being written: a buffer kept per thread, grown by doubling and reused by the next document, which
 /// leaves the caller's string one allocation at its exact size. Writes go through a cursor after one capacity
-/// check per value.
+/// check per value. Only a buffer of a small document's size is kept: a program keeps dozens of idle threads, and
+/// each would otherwise hold on to the largest document it ever wrote (a model request grows with its chat).
 class Output {
 public:
     Output() : kept_(!inUse_) {
@@ -219,7 +220,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t largestKept = std::size_t(8) << 20;
+    static constexpr std::size_t largestKept = std::size_t(64) << 10;
     static thread_local std::unique_ptr<char[]> keptBuffer_;
     static thread_local std::size_t keptCapacity_;
     static thread_local bool inUse_;

@@ -2,8 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <limits>
+#include <string>
+#include <thread>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUVO_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RUVO_TEST_ASAN 1
+#endif
+#ifdef RUVO_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 using namespace Platform::Foundation;
 
@@ -240,6 +258,52 @@ TEST(JSONWriter, ValidatesUTF8) {
         }
     }
     EXPECT_TRUE(isValidUTF8(std::string_view("a\0b", 3)));
+}
+
+/// The bytes the allocator has handed out and not had back, in its arenas and in blocks of their own.
+std::size_t allocatedBytes() {
+#ifdef RUVO_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+/// A document of about `bytes` characters of JSON.
+JSONValue documentOf(std::size_t bytes) {
+    JSONArray items;
+    for (std::size_t written = 0; written < bytes; written += 100) {
+        items.emplace_back(std::string(90, 'x'));
+    }
+    return items;
+}
+
+/// What a thread still holds after it wrote and read one large document and let go of both: the buffers it keeps
+/// for the next documents. A chat's requests grow with every turn and are written and read on many threads, so a
+/// thread must not keep the largest it ever handled.
+TEST(JSONWriter, AThreadKeepsNoBufferOfALargeDocumentItWroteOrRead) {
+    constexpr std::size_t size = std::size_t(2) << 20;
+    const std::string text = JSONWriter::write(documentOf(size), {});
+    struct Case {
+        const char* name;
+        std::function<void()> handle;
+    };
+    const Case cases[] = {
+        // A document made for the write, as a request is: one written before may know its size.
+        {"write", [&] { (void)JSONWriter::write(documentOf(size), {}); }},
+        {"read", [&] { (void)JSONReader::read(text); }},
+    };
+    for (const auto& test : cases) {
+        std::size_t kept = 0;
+        std::thread([&] {
+            const std::size_t before = allocatedBytes();
+            test.handle();
+            const std::size_t after = allocatedBytes();
+            kept = after > before ? after - before : 0;
+        }).join();
+        EXPECT_LT(kept, std::size_t(512) << 10) << test.name;
+    }
 }
 
 } // namespace

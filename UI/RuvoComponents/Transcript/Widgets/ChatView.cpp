@@ -110,6 +110,7 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (!isLayingOut_) {
             fromBottom_ = verticalScrollBar()->maximum() - value;
+            releaseFarPaint();
             // Another scroll (a control reached by a key brought into view) ends the glide to the bottom.
             if (scroll_ && !isGliding_) {
                 scroll_->stop();
@@ -438,11 +439,37 @@ void ChatView::layoutRows() {
     clearButton_->raise();
     clearButton_->move(this->width() - clearButton_->width(), 0);
 
+    releaseFarPaint();
+
     const RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout measured(minimalVisibleHeight, frame.width,
                                                                                 total);
     if (reportContentLayout_ && reported_ != measured) {
         reported_ = measured;
         reportContentLayout_(measured);
+    }
+}
+
+void ChatView::releaseFarPaint() {
+    const QRect near = viewport()->rect().adjusted(0, -viewport()->height(), 0, viewport()->height());
+    for (auto& [id, row] : rows_) {
+        const QRect at(row.widget->mapTo(viewport(), QPoint(0, 0)), row.widget->size());
+        const bool isFar = !at.intersects(near);
+        if (isFar && !row.isFar) {
+            auto widgets = row.widget->findChildren<QWidget*>();
+            widgets.push_back(row.widget);
+            for (auto* widget : widgets) {
+                // Not `findChildren<SurfaceFrame*>`: without its own meta-object it would match every widget.
+                if (auto* frame = dynamic_cast<RuvoDesignKit::SurfaceFrame*>(widget)) {
+                    frame->releasePaint();
+                }
+                // An update drops the image a graphics effect keeps of its widget; a widget out of sight is not
+                // painted for it.
+                if (widget->graphicsEffect()) {
+                    widget->update();
+                }
+            }
+        }
+        row.isFar = isFar;
     }
 }
 

@@ -28,7 +28,8 @@ class ClearChatButton;
 /// The live transcript of one chat: the rows of `TranscriptLayout` stacked top to bottom in a scroll view that
 /// rests at its bottom, keeps its distance from the bottom as the content grows, and scrolls to the newest row when
 /// the view model asks. Rows enter and leave with an offset and a fade when the view model changes them inside an
-/// animation. Loads the history when shown. Reads the window form from its environment.
+/// animation. Loads the history when shown. Reads the window form from its environment. Rows far outside the
+/// viewport keep no painted surfaces.
 class ChatView final : public QScrollArea {
 public:
     using EmptyStateContent = std::function<QWidget*()>;
@@ -72,6 +73,8 @@ private:
         /// Visual offset and opacity of a running transition.
         double offset = 0;
         QPointer<QVariantAnimation> transition;
+        /// The row lies far outside the viewport and its surfaces let their paint go.
+        bool isFar = false;
     };
 
     void track();
@@ -81,6 +84,10 @@ private:
     void enter(const std::string& id, Row& row, double listOffset, const Platform::Views::Animation& animation);
     void leave(const Row& row, const Platform::Views::Animation& animation);
     void layoutRows();
+    /// Rows more than a viewport's height away let their surfaces' paint and their graphics effects' images go: a
+    /// long chat would otherwise keep an image of every bubble, tool row and card it ever drew. They paint again
+    /// when they come near.
+    void releaseFarPaint();
     void scrollToBottom();
     void applyForm();
 

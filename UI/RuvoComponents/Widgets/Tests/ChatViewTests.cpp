@@ -18,6 +18,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
+#include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 #include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
@@ -43,6 +44,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -205,6 +207,50 @@ TEST(ChatView, AControlReachedWhileItScrollsToTheBottomStaysInView) {
     });
     EXPECT_EQ(bar->value(), reached);
     EXPECT_TRUE(control->hasFocus());
+}
+
+std::vector<RuvoDesignKit::SurfaceFrame*> surfacesOf(const QWidget& row) {
+    std::vector<RuvoDesignKit::SurfaceFrame*> frames;
+    for (auto* child : row.findChildren<QWidget*>()) {
+        if (auto* frame = dynamic_cast<RuvoDesignKit::SurfaceFrame*>(child)) {
+            frames.push_back(frame);
+        }
+    }
+    return frames;
+}
+
+bool holdsPaint(const QWidget& row) {
+    const auto frames = surfacesOf(row);
+    return std::any_of(frames.begin(), frames.end(), [](const auto* frame) { return frame->holdsPaint().first; });
+}
+
+// A long chat would otherwise keep an image of every bubble it ever drew.
+TEST(ChatView, RowsFarFromTheViewportLetTheirSurfacesPaintGoAndPaintAgainWhenNear) {
+    std::vector<ChatUIMessage> history;
+    for (int index = 0; index < 30; ++index) {
+        history.push_back(userRequest("m" + std::to_string(index), index));
+    }
+    ChatWindow chat(WindowForm::companion(), history, QSize(380, 300));
+    const QWidget* oldest = chat.view->rowWidget("m0");
+    const QWidget* newest = chat.view->rowWidget("m29");
+    ASSERT_TRUE(oldest && newest);
+    ASSERT_FALSE(surfacesOf(*oldest).empty());
+    QScrollBar* bar = chat.view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 3 * chat.view->viewport()->height()) << "the oldest row is far from the newest";
+    chat.view->viewport()->repaint();
+    EXPECT_TRUE(holdsPaint(*newest));
+
+    bar->setValue(0);
+    chat.settle();
+    chat.view->viewport()->repaint();
+    EXPECT_TRUE(holdsPaint(*oldest));
+    EXPECT_FALSE(holdsPaint(*newest)) << "the newest row is far below";
+
+    bar->setValue(bar->maximum());
+    chat.settle();
+    EXPECT_FALSE(holdsPaint(*oldest)) << "the oldest row is far above";
+    chat.view->viewport()->repaint();
+    EXPECT_TRUE(holdsPaint(*newest));
 }
 
 TEST(ChatView, ShortContentRestsAtTheBottom) {

@@ -146,6 +146,11 @@ void SurfaceFrame::applyContentState() {
     }
 }
 
+void SurfaceFrame::releasePaint() {
+    idle_.reset();
+    hovered_.reset();
+}
+
 const PaintedSurface& SurfaceFrame::painted(bool hovering) {
     auto& cache = hovering ? hovered_ : idle_;
     if (!cache) {
@@ -223,6 +228,8 @@ void SurfaceFrame::paintEvent(QPaintEvent*) {
         painter.setCompositionMode(surface.backgroundMode);
         painter.setOpacity(progress);
         painter.drawImage(QPointF(), surface.background);
+    } else {
+        hovered_.reset();
     }
 }
 

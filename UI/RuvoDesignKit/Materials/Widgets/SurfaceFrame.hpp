@@ -11,12 +11,14 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace RuvoDesignKit {
 
 /// Puts a surface behind, around and over one child: paints the treatment (through `SurfacePainter`, cached per
 /// size, scheme and hover), clips the child to it, pads it, forces the treatment's colour scheme on it and, for
-/// looks that follow the pointer, tracks hover with the default animation.
+/// looks that follow the pointer, tracks hover with the default animation. The hovered look's paint is let go once
+/// the hover has faded out: a row the pointer once crossed would otherwise keep a second image of its size.
 class SurfaceFrame final : public QWidget {
 public:
     /// The treatment for the frame's colour scheme and hover flag.
@@ -35,6 +37,10 @@ public:
     /// What the hover handler does: sets the flag inside the default animation (at once when not `animated`).
     void setHovering(bool isHovering, bool animated = true);
     [[nodiscard]] SurfaceTreatment currentTreatment() const;
+    /// Lets the painted images go; the next paint makes them again. For a frame scrolled far out of sight.
+    void releasePaint();
+    /// Painted images are held: the idle look's, the hovered look's.
+    [[nodiscard]] std::pair<bool, bool> holdsPaint() const { return {idle_.has_value(), hovered_.has_value()}; }
     [[nodiscard]] VisualEffectView* visualEffectView() const { return effectView_; }
 
 protected:

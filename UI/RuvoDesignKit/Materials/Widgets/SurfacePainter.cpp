@@ -124,9 +124,18 @@ void maskWith(QImage& image, const QPainterPath& path) {
 
 struct Canvas {
     QImage background;
+    /// Made by the first step that draws over the content: most surfaces draw nothing there, and a transparent
+    /// image as large as the surface would be kept with every painted surface.
     QImage overlay;
     std::optional<QPainter::CompositionMode> mode;
 };
+
+QImage& overlayOf(Canvas& canvas, const QRectF& bounds) {
+    if (canvas.overlay.isNull()) {
+        canvas.overlay = blankImage(bounds, canvas.background.devicePixelRatio());
+    }
+    return canvas.overlay;
+}
 
 void paintSteps(const std::vector<SurfaceStep>& steps, const QRectF& bounds, ColorScheme scheme, Canvas& canvas,
                 bool topLevel);
@@ -170,7 +179,7 @@ void paintStep(const SurfaceStep& step, const QRectF& bounds, ColorScheme scheme
                 QPainter painter(&canvas.background);
                 painter.drawImage(QPointF(), outside);
             } else if constexpr (std::is_same_v<Step, SurfaceStroke>) {
-                QImage& target = topLevel && value.overContent ? canvas.overlay : canvas.background;
+                QImage& target = topLevel && value.overContent ? overlayOf(canvas, bounds) : canvas.background;
                 QPainter painter(&target);
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(
@@ -178,7 +187,7 @@ void paintStep(const SurfaceStep& step, const QRectF& bounds, ColorScheme scheme
                 painter.setBrush(Qt::NoBrush);
                 painter.drawPath(SurfacePainter::path(value.shape, bounds));
             } else if constexpr (std::is_same_v<Step, SurfaceMaterialStroke>) {
-                Canvas ring{blankImage(bounds, ratio), blankImage(bounds, ratio), {}};
+                Canvas ring{blankImage(bounds, ratio), QImage(), {}};
                 paintSteps(value.treatment, bounds, scheme, ring, true);
                 {
                     QPainter painter(&ring.background);
@@ -187,12 +196,12 @@ void paintStep(const SurfaceStep& step, const QRectF& bounds, ColorScheme scheme
                 QPainterPathStroker stroker(strokePen(Qt::black, value.width));
                 const QPainterPath band = stroker.createStroke(SurfacePainter::path(value.shape, bounds));
                 maskWith(ring.background, band);
-                QPainter painter(topLevel ? &canvas.overlay : &canvas.background);
+                QPainter painter(topLevel ? &overlayOf(canvas, bounds) : &canvas.background);
                 painter.drawImage(QPointF(), ring.background);
             } else if constexpr (std::is_same_v<Step, SurfaceClip>) {
                 const QPainterPath clip = SurfacePainter::path(value.shape, bounds);
                 maskWith(canvas.background, clip);
-                if (topLevel) {
+                if (topLevel && !canvas.overlay.isNull()) {
                     maskWith(canvas.overlay, clip);
                 }
             } else if constexpr (std::is_same_v<Step, SurfaceLayer>) {
@@ -257,7 +266,7 @@ QColor SurfacePainter::color(const SurfacePaint& paint, ColorScheme scheme) {
 PaintedSurface SurfacePainter::paint(const SurfaceTreatment& treatment, const QRectF& bounds, ColorScheme scheme,
                                      qreal devicePixelRatio) {
     const QRectF local(QPointF(), bounds.size());
-    Canvas canvas{blankImage(local, devicePixelRatio), blankImage(local, devicePixelRatio), {}};
+    Canvas canvas{blankImage(local, devicePixelRatio), QImage(), {}};
     paintSteps(treatment.steps, local, scheme, canvas, true);
     return {std::move(canvas.background), canvas.mode.value_or(QPainter::CompositionMode_SourceOver),
             std::move(canvas.overlay), contentClip(treatment, bounds)};

@@ -16,6 +16,7 @@ namespace RuvoDesignKit {
 struct PaintedSurface {
     QImage background;
     QPainter::CompositionMode backgroundMode = QPainter::CompositionMode_SourceOver;
+    /// Null when the treatment draws nothing over the content.
     QImage overlay;
     std::optional<QPainterPath> contentClip;
 };

@@ -26,6 +26,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace RuvoDesignKit {
 namespace {
 
@@ -62,6 +64,8 @@ TEST(ScrollWrappedContent, ScrollsOnlyPastTheLimitLessTenAndCapsItsHeight) {
     Wrapped exact(190);
     EXPECT_FALSE(exact.isScrollable);
     EXPECT_EQ(exact.view->height(), 190);
+    // Styled by its own sheet, an indicator costs tens of kilobytes: only content that scrolls gets one.
+    EXPECT_EQ(exact.view->findChild<QScrollBar*>(QStringLiteral("ScrollWrappedContentIndicator")), nullptr);
 
     Wrapped taller(191);
     EXPECT_TRUE(taller.isScrollable);
@@ -199,6 +203,33 @@ TEST(SurfaceFrame, ForcesTheDarkSchemeOnATranslucentTipsChildAndResetsHoverOnANe
     EXPECT_EQ(Platform::Views::environment(*child).get(BuiltInEnvironment::colorScheme), ColorScheme::light);
 }
 
+// A frame keeps what it painted while it is drawn, and no more: the hovered look once the hover is gone, and
+// nothing once its row was scrolled far away (the next paint makes it again). A long chat keeps a frame per
+// bubble, tool row and card.
+TEST(SurfaceFrame, LetsTheHoveredPaintGoOnceTheHoverIsGoneAndAllPaintWhenReleased) {
+    QWidget window;
+    auto* frame = new SurfaceFrame(new QLabel(QStringLiteral("Tip")), &window);
+    frame->setBackgroundStyle(BackgroundMaterialType::tips, 12, std::nullopt, false, false);
+    frame->resize(200, 60);
+    OffscreenApplication::show(window);
+    using Held = std::pair<bool, bool>;
+    frame->setHovering(false, false); // wherever the pointer is
+    (void)frame->grab();
+    EXPECT_EQ(frame->holdsPaint(), (Held{true, false}));
+    frame->setHovering(true, false);
+    ASSERT_TRUE(frame->isHovering());
+    (void)frame->grab();
+    EXPECT_EQ(frame->holdsPaint(), (Held{true, true}));
+    frame->setHovering(false, false);
+    (void)frame->grab();
+    EXPECT_EQ(frame->holdsPaint(), (Held{true, false}));
+
+    frame->releasePaint();
+    EXPECT_EQ(frame->holdsPaint(), (Held{false, false}));
+    (void)frame->grab();
+    EXPECT_EQ(frame->holdsPaint(), (Held{true, false}));
+}
+
 TEST(SurfaceFrame, GlassKeepsTheEffectViewItWasMadeWith) {
     QWidget window;
     Platform::Views::setEnvironmentValue(window, BuiltInEnvironment::colorScheme, ColorScheme::light);
@@ -217,6 +248,19 @@ TEST(SurfaceFrame, GlassKeepsTheEffectViewItWasMadeWith) {
     view.update(SurfaceMaterial::menu, 0, 1);
     EXPECT_EQ(view.appliedMaterial(), SurfaceMaterial::thick);
     EXPECT_EQ(view.appliedAlphaValue(), 0.5);
+}
+
+// The overlay is as large as the surface: a treatment that draws nothing over its content keeps none.
+TEST(SurfacePainter, MakesAnOverlayOnlyForWhatIsDrawnOverTheContent) {
+    const auto red = Platform::RichText::Color::sRGB(1, 0, 0);
+    const QRectF bounds(0, 0, 300, 80);
+    const SurfaceTreatment fill{{{SurfaceFill{{red, std::nullopt}, 1, {12, 0, false}}}}};
+    const auto filled = SurfacePainter::paint(fill, bounds, ColorScheme::light);
+    EXPECT_FALSE(filled.background.isNull());
+    EXPECT_TRUE(filled.overlay.isNull());
+    const auto stroked = SurfacePainter::paint(strokeBorder(red, 0, 2).treatment(), bounds, ColorScheme::light);
+    ASSERT_FALSE(stroked.overlay.isNull());
+    EXPECT_EQ(stroked.overlay.size(), QSize(300, 80));
 }
 
 TEST(SurfacePainter, PaintsStrokeBandsWhereTheInsetPutsThem) {

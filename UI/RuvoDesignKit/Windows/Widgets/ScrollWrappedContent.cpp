@@ -110,8 +110,6 @@ ScrollWrappedContent::ScrollWrappedContent(double maxAllowedHeight, Platform::Vi
     holder_->installEventFilter(this);
     content_->installEventFilter(this);
 
-    auto* indicator = makeIndicator(*this);
-    indicator->setEnabled(false);
     auto* bar = verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
         if (!isPlacing_) {
@@ -197,9 +195,19 @@ void ScrollWrappedContent::contentMeasured() {
     }
     const bool scrollable = isScrollable_.get();
     applyHeightLimit();
-    if (auto* indicator = indicatorOf(*this)) {
+    auto* indicator = indicatorOf(*this);
+    // Made once the content first scrolls: a bar styled by its own sheet costs tens of kilobytes, and most messages
+    // of a chat never scroll.
+    const bool isNew = !indicator && scrollable;
+    if (isNew) {
+        indicator = makeIndicator(*this);
+    }
+    if (indicator) {
         indicator->setEnabled(scrollable);
         indicator->setVisible(scrollable);
+    }
+    if (isNew) {
+        placeAccessory();
     }
     if (!scrollable) {
         showOffset(0);
