@@ -55,6 +55,22 @@ public:
         return {natural.width(), heightForWidth(natural.width())};
     }
 
+    /// At its leading and top edges, as wide as its widest part up to `rect`'s width, and as tall as its parts are at
+    /// that width. The toolkit places an aligned layout at the height its size hint gives, which is measured at the
+    /// natural width: given less than that, a wrapping text would get the lines of the wider column and lose the rest.
+    void setGeometry(const QRect& rect) override {
+        const int width = std::min(rect.width(), QVBoxLayout::sizeHint().width());
+        const int height = std::min(rect.height(), heightForWidth(width));
+        const bool rightToLeft = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+        const QRect placed(rightToLeft ? rect.right() + 1 - width : rect.left(), rect.top(), width, height);
+        // Laid out unaligned in the rectangle found here; the alignment is set back without invalidating, as the
+        // toolkit's own placement does.
+        const Qt::Alignment aligned = alignment();
+        setAlignment({});
+        QVBoxLayout::setGeometry(placed);
+        setAlignment(aligned);
+    }
+
     /// `width` and the height include the column's margins, as the toolkit's own.
     [[nodiscard]] int heightForWidth(int width) const override {
         const QMargins margins = contentsMargins();

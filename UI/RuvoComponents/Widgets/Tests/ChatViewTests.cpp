@@ -16,6 +16,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,6 +43,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -845,6 +850,103 @@ TEST(ChatView, ANewReplyRowIsAnnouncedToAssistiveTools) {
     EXPECT_EQ(announced.count(QAccessible::ObjectCreated, row), 1);
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
     EXPECT_GE(element->parent()->indexOfChild(element), 0) << "announced outside the tree";
+}
+
+/// The lines the reply's shown texts lay out, each in the transcript viewport's coordinates, with the part of the
+/// text's rectangle that the views around it (up to the viewport) let show.
+struct LaidOutLine {
+    QRectF line;
+    QRectF visible;
+};
+std::vector<LaidOutLine> replyLines(const ChatView& view) {
+    std::vector<LaidOutLine> lines;
+    auto* reply = replyView(view);
+    if (!reply) {
+        return lines;
+    }
+    QWidget* viewport = view.viewport();
+    for (auto* text : reply->findChildren<RuvoDesignKit::MarkdownTextView*>()) {
+        if (!text->isVisibleTo(reply) || text->rect().isEmpty() || !text->layout()) {
+            continue;
+        }
+        bool transparent = false;
+        QRect visible(text->mapTo(viewport, QPoint(0, 0)), text->size());
+        for (QWidget* widget = text; widget != viewport; widget = widget->parentWidget()) {
+            if (const auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect())) {
+                transparent = transparent || effect->opacity() == 0;
+            }
+            QWidget* parent = widget->parentWidget();
+            visible &= QRect(parent->mapTo(viewport, QPoint(0, 0)), parent->size());
+        }
+        if (transparent) {
+            continue;
+        }
+        const auto* system =
+            dynamic_cast<const RuvoDesignKit::MarkdownTextDocument*>(text->layout()->textSystem().get());
+        if (!system) {
+            continue;
+        }
+        const QTextDocument& document = system->document();
+        const QPointF origin = text->mapTo(viewport, QPoint(0, 0));
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            const QPointF top = document.documentLayout()->blockBoundingRect(block).topLeft() + origin;
+            for (int index = 0; layout && index < layout->lineCount(); ++index) {
+                const QRectF line = layout->lineAt(index).naturalTextRect().translated(top);
+                if (line.width() > 0) {
+                    lines.push_back({line, QRectF(visible)});
+                }
+            }
+        }
+    }
+    return lines;
+}
+
+TEST(ChatView, AReplyThatWrapsAtTheLeastWidthShowsEveryLineFinishedStreamingAndNarrowed) {
+    const auto form = WindowForm::classic(false);
+    const QSize least(int(std::ceil(TranscriptLayout::cardHoldingViewWidth(form))), 420);
+    const double column = TranscriptLayout::columnFrame(form, least.width()).width;
+    // One paragraph a little wider than the column at the least width, and narrower than the widest bubble: it
+    // takes one line in a wide window and two at the least width, whatever the font.
+    const std::string words = "The scan is done and I will ask you before anything at all is removed from this disk "
+                              "or from any of the folders that you keep your files and pictures in today";
+    std::string text;
+    for (std::size_t start = 0; start < words.size();) {
+        const std::size_t end = std::min(words.find(' ', start), words.size());
+        text += (text.empty() ? "" : " ") + words.substr(start, end - start);
+        start = end + 1;
+        RuvoDesignKit::MarkdownContentView measure(
+            {.content = text, .style = RuvoDesignKit::MarkdownStyle::classicRuvo()});
+        if (measure.sizeHint().width() > column + 40) {
+            break;
+        }
+    }
+    const auto expectEveryLineShown = [&](ChatWindow& chat, const std::string& stage) {
+        waitUntilCurrent(chat);
+        const auto lines = replyLines(*chat.view);
+        ASSERT_EQ(lines.size(), 2U) << stage << ": the reply wraps to two lines";
+        for (const auto& [line, visible] : lines) {
+            EXPECT_LE(line.right(), column + 1) << stage << ": laid out at the row's width";
+            EXPECT_TRUE(visible.adjusted(-0.5, -0.5, 0.5, 0.5).contains(line))
+                << stage << ": line at " << line.y() << "-" << line.bottom() << ", shown " << visible.y() << "-"
+                << visible.bottom();
+        }
+    };
+    for (const bool finished : {true, false}) {
+        const std::string name = finished ? "finished" : "streaming";
+        {
+            ChatWindow chat(form, {userRequest("a", 1)}, least);
+            showReply(chat, text, finished);
+            expectEveryLineShown(chat, name + " at the least width");
+        }
+        ChatWindow chat(form, {userRequest("a", 1)}, QSize(1100, 700));
+        showReply(chat, text, finished);
+        waitUntilCurrent(chat);
+        ASSERT_EQ(replyLines(*chat.view).size(), 1U) << name << ": one line when wide";
+        chat.window.resize(least);
+        chat.settle();
+        expectEveryLineShown(chat, name + " narrowed");
+    }
 }
 
 } // namespace
