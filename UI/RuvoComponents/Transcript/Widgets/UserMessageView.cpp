@@ -21,6 +21,8 @@
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
+#include <QAbstractScrollArea>
+#include <QChildEvent>
 #include <QGraphicsEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -147,9 +149,10 @@ UserMessageView::UserMessageView(std::shared_ptr<UserMessageViewModel> viewModel
 }
 
 UserMessageView::~UserMessageView() {
-    // The control may live in the row's parent; its button's going tells this view nothing.
+    // The control lives outside this view; its button's going tells this view nothing.
     copyButton_ = nullptr;
     delete copyControl_.data();
+    watchPathTo(nullptr);
 }
 
 UserMessageView::Shape UserMessageView::currentShape() const {
@@ -198,6 +201,19 @@ bool UserMessageView::eventFilter(QObject* watched, QEvent* event) {
         // Reached by a key, the control shows as under the pointer, and while the pointer is there stays shown.
         setHoveringMessage(event->type() == QEvent::FocusIn || copyControl_->underMouse() ||
                            (bubble_ && bubble_->underMouse()));
+    }
+    if (copyControl_ && watched != bubble_ && watched != nullptr &&
+        std::ranges::any_of(watchedPath_, [&](const QPointer<QWidget>& each) { return each == watched; })) {
+        const bool isHost = watched == copyControl_->parentWidget();
+        if (isHost && event->type() == QEvent::Type::ChildAdded &&
+            static_cast<QChildEvent*>(event)->child() != copyControl_.data()) {
+            // A row added after this one would be stacked over the control; it goes back on top once the row is in.
+            QMetaObject::invokeMethod(
+                copyControl_.data(), [control = copyControl_] { control->raise(); }, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Type::ParentChange ||
+                   (!isHost && (event->type() == QEvent::Type::Move || event->type() == QEvent::Type::Resize))) {
+            placeCopyControl();
+        }
     }
     if (watched == bubble_ && copyControl_) {
         switch (event->type()) {
@@ -366,7 +382,7 @@ void UserMessageView::rebuild(const Shape& shape) {
     row->addWidget(bubble_, 0, Qt::AlignRight | Qt::AlignTop);
 
     if (metrics.hasHoverCopyControl) {
-        auto* control = new CopyControl(*this, parentWidget() ? parentWidget() : this);
+        auto* control = new CopyControl(*this, copyControlHost());
         auto* square = new QHBoxLayout(control);
         square->setContentsMargins(0, 0, 0, 0);
         square->addStretch(1);
@@ -439,14 +455,52 @@ void UserMessageView::updateRowWidth() {
     thumbnailRow_->setFixedWidth(points(metrics.thumbnailRowWidth));
 }
 
+QWidget* UserMessageView::copyControlHost() {
+    // The control hangs 44 points below the bubble, out of this view and its row: it lies in the content that the
+    // rows scroll in, where nothing but the scroll area's viewport cuts it, and is stacked over the rows that follow.
+    for (QWidget* widget = parentWidget(); widget != nullptr && !widget->isWindow(); widget = widget->parentWidget()) {
+        QWidget* viewport = widget->parentWidget();
+        const auto* area = viewport ? qobject_cast<QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+        if (area && area->viewport() == viewport) {
+            return widget;
+        }
+    }
+    return window();
+}
+
+void UserMessageView::watchPathTo(QWidget* host) {
+    std::vector<QPointer<QWidget>> path;
+    if (host != nullptr && host != this) {
+        for (QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
+            path.emplace_back(widget);
+            if (widget == host) {
+                break;
+            }
+        }
+    }
+    if (path == watchedPath_) {
+        return;
+    }
+    for (const auto& widget : watchedPath_) {
+        if (widget) {
+            widget->removeEventFilter(this);
+        }
+    }
+    watchedPath_ = std::move(path);
+    for (const auto& widget : watchedPath_) {
+        widget->installEventFilter(this);
+    }
+}
+
 void UserMessageView::placeCopyControl() {
     if (!copyControl_ || !bubble_) {
         return;
     }
-    QWidget* host = parentWidget() ? parentWidget() : this;
+    QWidget* host = copyControlHost();
     if (copyControl_->parentWidget() != host) {
         copyControl_->setParent(host);
     }
+    watchPathTo(host);
     // The square's bottom-trailing corner on the bubble's, then moved down: it overlaps the bubble by 16 points.
     const QPoint corner = bubble_->mapTo(host, QPoint(bubble_->width(), bubble_->height()));
     const int side = points(Layout::copyControlSide);

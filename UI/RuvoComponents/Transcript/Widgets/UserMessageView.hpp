@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QScrollArea;
 
@@ -48,8 +49,9 @@ public:
     [[nodiscard]] QScrollArea* thumbnailRow() const { return thumbnailRow_; }
     /// The companion row's or the classic control's button; none while the text is empty.
     [[nodiscard]] RuvoDesignKit::CopyButton* copyButton() const { return copyButton_; }
-    /// The classic control's 60-point square, laid in the row's parent so it can hang below the bubble; none in the
-    /// companion form and while the text is empty.
+    /// The classic control's 60-point square, laid in the scrolled content that holds the row (the window when no
+    /// scroll area does) so it hangs below the bubble over whatever follows; none in the companion form and while the
+    /// text is empty.
     [[nodiscard]] QWidget* copyControl() const { return copyControl_; }
     /// The button with its trailing padding, over which the highlight circle shows.
     [[nodiscard]] QWidget* copyHighlightArea() const { return copyHighlight_; }
@@ -80,6 +82,9 @@ private:
     void setHoveringMessage(bool hovering);
     void setHoveringCopyButton(bool hovering);
     void placeCopyControl();
+    [[nodiscard]] QWidget* copyControlHost();
+    /// Watches the widgets between this view and the control's host, whose moves move the bubble in the host.
+    void watchPathTo(QWidget* host);
     void endCollapsedOnWholeLine();
 
     std::shared_ptr<UserMessageViewModel> viewModel_;
@@ -94,6 +99,8 @@ private:
     QScrollArea* thumbnailRow_ = nullptr;
     RuvoDesignKit::CopyButton* copyButton_ = nullptr;
     QPointer<QWidget> copyControl_;
+    /// The control's host and the widgets between it and this view, as watched.
+    std::vector<QPointer<QWidget>> watchedPath_;
     QWidget* copyHighlight_ = nullptr;
     double textWidth_ = 0;
     double attachmentsWidth_ = 0;

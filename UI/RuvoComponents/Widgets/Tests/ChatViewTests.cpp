@@ -10,6 +10,7 @@
 #include <RuvoComponents/Transcript/Widgets/RuvoMessageActionBarView.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
 #include <RuvoComponents/Transcript/Widgets/StreamingTypewriterView.hpp>
+#include <RuvoComponents/Transcript/Widgets/UserMessageView.hpp>
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/Cards/Widgets/CardChromeView.hpp>
@@ -36,6 +37,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
@@ -947,6 +949,85 @@ TEST(ChatView, AReplyThatWrapsAtTheLeastWidthShowsEveryLineFinishedStreamingAndN
         chat.settle();
         expectEveryLineShown(chat, name + " narrowed");
     }
+}
+
+/// Moves the pointer to `point` of `window` as the window system does, so the toolkit finds the widget under it.
+void movePointer(QWidget& window, QPoint point) {
+    QTest::mouseMove(window.windowHandle(), point);
+    OffscreenApplication::drain();
+}
+
+/// Ends the request's running fades.
+void finishFades(UserMessageView& view) {
+    for (const char* name : {"copyControl", "copyHighlight"}) {
+        if (auto* running = view.animations().running(name)) {
+            running->setCurrentTime(running->duration());
+        }
+    }
+    OffscreenApplication::drain();
+}
+
+TEST(ChatView, TheRequestsCopyControlShowsBelowTheBubbleOverTheNextRowAndCopiesTheRequest) {
+    const std::string text = "Copy **this** request: 🧹 `~/.cache` and نظّف الملفات المؤقتة";
+    ChatWindow chat(
+        WindowForm::classic(false),
+        {ChatUIMessage("request", UserMessageContents(text, {}), turn(1)), reply("A reply below it.", true)},
+        QSize(900, 600));
+    auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(chat.view->rowWidget("request"));
+    auto* view = wrapper ? dynamic_cast<UserMessageView*>(wrapper->messageView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->copyControl(), nullptr);
+    QWidget& window = chat.window;
+    const QRect bubble(view->bubble()->mapTo(&window, QPoint(0, 0)), view->bubble()->size());
+    const QRect square(view->copyControl()->mapTo(&window, QPoint(0, 0)), QSize(60, 60));
+    ASSERT_EQ(square.right(), bubble.right());
+    ASSERT_EQ(square.bottom(), bubble.bottom() + 44);
+    const QPoint button = view->copyButton()->mapTo(&window, view->copyButton()->rect().center());
+    ASSERT_GT(button.y(), bubble.bottom()) << "the button lies below the bubble";
+    const QImage before = window.grab().toImage();
+
+    movePointer(window, bubble.center());
+    finishFades(*view);
+    ASSERT_TRUE(view->isHoveringMessage());
+    // Drawn below the corner, over the row that follows.
+    const QImage shown = window.grab().toImage();
+    int changed = 0;
+    for (int y = bubble.bottom() + 1; y <= square.bottom(); ++y) {
+        for (int x = square.left(); x <= square.right(); ++x) {
+            changed += shown.pixel(x, y) != before.pixel(x, y);
+        }
+    }
+    EXPECT_GT(changed, 20) << "the control is drawn below the bubble";
+    // Every part of the square takes the pointer, nothing over it or around it cuts it.
+    for (const QPoint point : {square.topLeft(), square.bottomLeft(), square.bottomRight(), button}) {
+        const QWidget* under = window.childAt(point);
+        EXPECT_TRUE(under == view->copyControl() || view->copyControl()->isAncestorOf(under))
+            << point.x() << "," << point.y() << ": " << (under ? under->metaObject()->className() : "nothing");
+    }
+
+    // From the bubble into the control: it stays shown.
+    movePointer(window, QPoint(button.x(), bubble.bottom() - 2));
+    movePointer(window, button);
+    finishFades(*view);
+    EXPECT_TRUE(view->isHoveringMessage());
+    EXPECT_EQ(view->copyControlOpacity(), 1);
+
+    QGuiApplication::clipboard()->setText("earlier");
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, button);
+    OffscreenApplication::drain();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
+
+    // The keyboard reaches it too.
+    movePointer(window, QPoint(5, 5));
+    finishFades(*view);
+    EXPECT_EQ(view->copyControlOpacity(), 0);
+    EXPECT_TRUE(view->copyButton()->focusPolicy() & Qt::TabFocus);
+    view->copyButton()->setFocus(Qt::TabFocusReason);
+    finishFades(*view);
+    EXPECT_EQ(view->copyControlOpacity(), 1);
+    view->copyButton()->clearFocus();
+    // The copied state's reset sleeps on the button's own clock.
+    OffscreenApplication::drain();
 }
 
 } // namespace
