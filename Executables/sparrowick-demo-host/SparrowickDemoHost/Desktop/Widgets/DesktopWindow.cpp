@@ -1,5 +1,7 @@
 #include <SparrowickDemoHost/Desktop/Widgets/DesktopWindow.hpp>
 
+#include <RuvoDesignKit/Tokens/UIConstants.hpp>
+
 #include <Platform/Views/Widgets/ViewToolkit.hpp>
 
 #include <QApplication>
@@ -27,6 +29,13 @@ public:
         colours.setColor(QPalette::ButtonText, Qt::white);
         setPalette(colours);
     }
+
+    /// The classic window's least size, or what the sidebar beside the module view's least size needs when that is
+    /// more: the window stands in for the host's, whose least size leaves the transcript room for a card whole.
+    [[nodiscard]] QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(leastSize); }
+
+    static constexpr QSize leastSize{int(RuvoDesignKit::UIConstants::classicWindowMinWidth),
+                                     int(RuvoDesignKit::UIConstants::classicWindowMinHeight)};
 
 protected:
     void paintEvent(QPaintEvent*) override {

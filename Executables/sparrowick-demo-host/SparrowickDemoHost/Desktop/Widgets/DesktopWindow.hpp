@@ -16,8 +16,9 @@ namespace SparrowickDemoHost {
 
 /// The stand-in host's window: the module's sidebar entry (icon and title) in a narrow column on the left and the
 /// coordinator's root view controller filling the rest. Keeps the coordinator for as long as it lives. Its least
-/// size is the sidebar's width beside the module view's least size; made smaller by the window system (which only
-/// a session without a window manager does), it asks once for that least size back.
+/// size is the host's classic window's, 920 by 665, or the sidebar's width beside the module view's least size when
+/// that is more; made smaller by the window system (which only a session without a window manager does), it asks
+/// once for that least size back.
 class DesktopWindow final : public QMainWindow {
 public:
     static constexpr const char* title = "Sparrowick assistant (demo host)";

@@ -238,6 +238,36 @@ std::vector<std::string> cutParts(const QWidget& root, const QWidget& window, bo
     return cut;
 }
 
+/// The card's labels and buttons that lie, wholly or in part, outside what the transcript shows: each is sampled at
+/// its corners and its centre, and each point must reach the card, not the header over the transcript, the composer
+/// under it or nothing. Each as its text and the first point that misses.
+std::vector<std::string> partsOutOfView(const QWidget& card, QWidget& window) {
+    std::vector<std::string> missed;
+    for (const QWidget* part : card.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<const QLabel*>(part);
+        const auto* button = qobject_cast<const QAbstractButton*>(part);
+        if ((!label && !button) || !part->isVisibleTo(&window) || part->size().isEmpty()) {
+            continue;
+        }
+        const QRect rect(part->mapTo(&window, QPoint(0, 0)), part->size());
+        const QRect inner = rect.adjusted(1, 1, -1, -1);
+        for (const QPoint point :
+             {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight(), inner.center()}) {
+            const QWidget* under = window.childAt(point);
+            if (under != &card && !card.isAncestorOf(under)) {
+                const QString text = label ? label->text() : button->text();
+                missed.push_back(
+                    text.toStdString() + " at " + std::to_string(point.x()) + "," + std::to_string(point.y()) +
+                    " reaches " +
+                    (under ? under->metaObject()->className() + std::string(" ") + under->objectName().toStdString()
+                           : std::string("nothing")));
+                break;
+            }
+        }
+    }
+    return missed;
+}
+
 TEST(Desktop, AtItsSmallestTheWindowShowsTheCardTheComposerAndItsNoteWhole) {
     for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
         const std::string name = scheme == Platform::Views::ColorScheme::dark ? "dark" : "light";
@@ -264,15 +294,26 @@ TEST(Desktop, AtItsSmallestTheWindowShowsTheCardTheComposerAndItsNoteWhole) {
         window.windowHandle()->resize(520, 420);
         EXPECT_TRUE(eventually([&] { return window.size() == least; })) << name;
 
-        const auto expectWhole = [&](const std::string& stage, bool showsNote) {
+        const auto expectWhole = [&](const std::string& stage, bool asking) {
             OffscreenApplication::drain();
             QWidget* card = scene.shown(QStringLiteral("Ruvo.ConfirmationCard"));
             ASSERT_NE(card, nullptr) << stage;
             EXPECT_EQ(cutParts(*card, window, false), std::vector<std::string>{}) << stage;
-            // The composer, the prompt over it and the note under it (which gives way to the tips once the card is
-            // answered).
+            if (asking) {
+                // While it asks, the whole card is in the transcript's view at once: its title, its text and its
+                // buttons, none under the header or the composer, once the transcript has scrolled to its newest row
+                // and its rows have settled.
+                std::vector<std::string> missed;
+                EXPECT_TRUE(eventually([&] {
+                    missed = partsOutOfView(*card, window);
+                    return missed.empty();
+                })) << stage
+                    << ": " << (missed.empty() ? std::string() : missed.front());
+            }
+            // The composer, the prompt over it and, while the card asks, the note under it (which gives way to the
+            // tips once the card is answered).
             std::vector<QString> parts{QStringLiteral("Ruvo.Input.field"), QStringLiteral("Placeholder Text")};
-            if (showsNote) {
+            if (asking) {
                 parts.emplace_back(QStringLiteral("Ruvo.Input.disclaimer"));
             }
             for (const QString& part : parts) {
