@@ -37,6 +37,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -1021,8 +1022,13 @@ TEST(ChatView, TheRequestsCopyControlShowsBelowTheBubbleOverTheNextRowAndCopiesT
     movePointer(window, QPoint(5, 5));
     finishFades(*view);
     EXPECT_EQ(view->copyControlOpacity(), 0);
-    EXPECT_TRUE(view->copyButton()->focusPolicy() & Qt::TabFocus);
-    view->copyButton()->setFocus(Qt::TabFocusReason);
+    bool reached = false;
+    for (int press = 0; press < 20 && !reached; ++press) {
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        OffscreenApplication::drain();
+        reached = QApplication::focusWidget() == view->copyButton();
+    }
+    ASSERT_TRUE(reached) << "Tab reaches the control";
     finishFades(*view);
     EXPECT_EQ(view->copyControlOpacity(), 1);
     view->copyButton()->clearFocus();
