@@ -383,6 +383,9 @@ void UserMessageView::rebuild(const Shape& shape) {
 
     if (metrics.hasHoverCopyControl) {
         auto* control = new CopyControl(*this, copyControlHost());
+        // Drawn for the dark classic transcript, as the bubble's text is: in the light scheme its symbol and circle
+        // would be dark on dark.
+        setScheme(*control, ColorScheme::dark);
         auto* square = new QHBoxLayout(control);
         square->setContentsMargins(0, 0, 0, 0);
         square->addStretch(1);

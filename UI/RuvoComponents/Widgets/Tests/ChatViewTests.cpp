@@ -968,12 +968,18 @@ void finishFades(UserMessageView& view) {
     OffscreenApplication::drain();
 }
 
-TEST(ChatView, TheRequestsCopyControlShowsBelowTheBubbleOverTheNextRowAndCopiesTheRequest) {
-    const std::string text = "Copy **this** request: 🧹 `~/.cache` and نظّف الملفات المؤقتة";
+/// The request `text` in a classic transcript on the classic window's dark backdrop: hovered, its copy control is drawn
+/// below the bubble, light on the dark, and reached by the pointer and Tab; a click copies `text`.
+void expectCopyControlShownAndCopying(const std::string& text) {
     ChatWindow chat(
         WindowForm::classic(false),
         {ChatUIMessage("request", UserMessageContents(text, {}), turn(1)), reply("A reply below it.", true)},
-        QSize(900, 600));
+        QSize(900, 600), {}, [](QWidget& window) {
+            QPalette backdrop = window.palette();
+            backdrop.setColor(QPalette::Window, QColor(22, 20, 28));
+            window.setPalette(backdrop);
+            window.setAutoFillBackground(true);
+        });
     auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(chat.view->rowWidget("request"));
     auto* view = wrapper ? dynamic_cast<UserMessageView*>(wrapper->messageView()) : nullptr;
     ASSERT_NE(view, nullptr);
@@ -993,12 +999,15 @@ TEST(ChatView, TheRequestsCopyControlShowsBelowTheBubbleOverTheNextRowAndCopiesT
     // Drawn below the corner, over the row that follows.
     const QImage shown = window.grab().toImage();
     int changed = 0;
+    int lightened = 0;
     for (int y = bubble.bottom() + 1; y <= square.bottom(); ++y) {
         for (int x = square.left(); x <= square.right(); ++x) {
             changed += shown.pixel(x, y) != before.pixel(x, y);
+            lightened = std::max(lightened, qGray(shown.pixel(x, y)) - qGray(before.pixel(x, y)));
         }
     }
     EXPECT_GT(changed, 20) << "the control is drawn below the bubble";
+    EXPECT_GE(lightened, 80) << "its symbol reads on the dark transcript";
     // Every part of the square takes the pointer, nothing over it or around it cuts it.
     for (const QPoint point : {square.topLeft(), square.bottomLeft(), square.bottomRight(), button}) {
         const QWidget* under = window.childAt(point);
@@ -1034,6 +1043,15 @@ TEST(ChatView, TheRequestsCopyControlShowsBelowTheBubbleOverTheNextRowAndCopiesT
     view->copyButton()->clearFocus();
     // The copied state's reset sleeps on the button's own clock.
     OffscreenApplication::drain();
+}
+
+TEST(ChatView, TheRequestsCopyControlShowsBelowTheBubbleOverTheNextRowAndCopiesTheRequest) {
+    const std::string text = "Copy **this** request: 🧹 `~/.cache` and نظّف الملفات المؤقتة";
+    for (const auto scheme : {Platform::Views::ColorScheme::dark, Platform::Views::ColorScheme::light}) {
+        SCOPED_TRACE(scheme == Platform::Views::ColorScheme::dark ? "dark" : "light");
+        OffscreenApplication::setColorScheme(scheme);
+        expectCopyControlShownAndCopying(text);
+    }
 }
 
 } // namespace
