@@ -205,14 +205,17 @@ Size MarkdownLayoutCoordinator::sizeThatFits(std::optional<double> proposedWidth
         return idealSize();
     }
     const double w = std::floor(*proposedWidth);
+    // A width the natural layout answers needs no layout of its own: the toolkit asks it of a view's height at the
+    // width of its size hint, which is no width the view has, and a preparation for the view's own width stays.
+    if (!fillsWidth_ && ideal_ && w >= ideal_->usedWidth() &&
+        !(installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit)) {
+        return report(ideal_, w, false);
+    }
     lastProposedWidth_ = w;
 
     if (installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit) {
         prepareLayout(w);
         return heldSize(w);
-    }
-    if (!fillsWidth_ && ideal_ && w >= ideal_->usedWidth()) {
-        return report(ideal_, w, false);
     }
     if (const auto found = fittedByWidth_.find(w); found != fittedByWidth_.end()) {
         return report(found->second, w, false);

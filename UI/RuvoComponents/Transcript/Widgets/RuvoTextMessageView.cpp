@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace RuvoComponents {
 
@@ -48,27 +49,22 @@ class MessageColumn final : public QVBoxLayout {
 public:
     using QVBoxLayout::QVBoxLayout;
 
-    /// As tall as the parts are at the column's own width: the column is aligned to its top, and would otherwise be
-    /// cut to the height the parts ask for at their widest.
+    /// As wide as the parts are at their natural width, and as tall as they are at the width the column was last
+    /// given, no wider than that natural width; while the column is placed, no wider than its room either. The
+    /// toolkit places an aligned layout at the height of this hint, measured at the hint's width: at the natural width
+    /// a wrapping text would get the lines of a wider column and lose the rest. Nor are the parts asked for their
+    /// height at a width they do not have, which a text would take for its new width.
     [[nodiscard]] QSize sizeHint() const override {
         const QSize natural = QVBoxLayout::sizeHint();
-        return {natural.width(), heightForWidth(natural.width())};
+        const int width = givenWidth_ ? std::min(natural.width(), *givenWidth_) : natural.width();
+        return {isPlacing_ ? width : natural.width(), heightForWidth(width)};
     }
 
-    /// At its leading and top edges, as wide as its widest part up to `rect`'s width, and as tall as its parts are at
-    /// that width. The toolkit places an aligned layout at the height its size hint gives, which is measured at the
-    /// natural width: given less than that, a wrapping text would get the lines of the wider column and lose the rest.
     void setGeometry(const QRect& rect) override {
-        const int width = std::min(rect.width(), QVBoxLayout::sizeHint().width());
-        const int height = std::min(rect.height(), heightForWidth(width));
-        const bool rightToLeft = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
-        const QRect placed(rightToLeft ? rect.right() + 1 - width : rect.left(), rect.top(), width, height);
-        // Laid out unaligned in the rectangle found here; the alignment is set back without invalidating, as the
-        // toolkit's own placement does.
-        const Qt::Alignment aligned = alignment();
-        setAlignment({});
-        QVBoxLayout::setGeometry(placed);
-        setAlignment(aligned);
+        givenWidth_ = rect.width();
+        isPlacing_ = true;
+        QVBoxLayout::setGeometry(rect);
+        isPlacing_ = false;
     }
 
     /// `width` and the height include the column's margins, as the toolkit's own.
@@ -89,6 +85,10 @@ public:
         }
         return height + spacing() * std::max(0, parts - 1) + margins.top() + margins.bottom();
     }
+
+private:
+    std::optional<int> givenWidth_;
+    bool isPlacing_ = false;
 };
 
 } // namespace
