@@ -372,6 +372,11 @@ void MarkdownLayoutCoordinator::prepareLayout(double width) {
     preparations_.insert_or_assign(width, std::move(preparation));
 }
 
+bool MarkdownLayoutCoordinator::isHostWidth(double width) const {
+    const auto* host = this->host();
+    return host && std::floor(host->bounds().width) == width;
+}
+
 void MarkdownLayoutCoordinator::runPreparation(double width, std::uint64_t number) {
     // A cancelled preparation has left the table, and a later one at the width has another number.
     const auto found = preparations_.find(width);
@@ -379,9 +384,10 @@ void MarkdownLayoutCoordinator::runPreparation(double width, std::uint64_t numbe
         return;
     }
     preparations_.erase(found);
-    // A proposal at another width came since: the view no longer has this one, and a layout made for it (of a long
-    // text, costly) would be drawn in a frame it does not fit.
-    if (width != probeWidth && lastProposedWidth_ && *lastProposedWidth_ != width) {
+    // A proposal at another width came since and the view does not have this one: a layout made for it (of a long
+    // text, costly) would be drawn in a frame it does not fit. The view's own width is always made, whatever widths
+    // the toolkit asked about since while measuring hints.
+    if (width != probeWidth && lastProposedWidth_ && *lastProposedWidth_ != width && !isHostWidth(width)) {
         return;
     }
     const auto started = clock_->now();

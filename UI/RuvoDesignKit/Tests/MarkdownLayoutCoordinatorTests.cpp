@@ -299,6 +299,21 @@ TEST_F(MarkdownLayoutCoordinatorTest, ANewWidthIsLaidOutAtOnceWhetherOrNotTheTex
     }
 }
 
+TEST_F(MarkdownLayoutCoordinatorTest, TheHostsOwnWidthIsLaidOutThoughAnotherWidthWasAskedAboutSince) {
+    const auto& style = MarkdownStyle::defaultStyle();
+    auto coordinator = make();
+    coordinator->synchronousLimit = 10;
+    maker->naturalWidth = 1000;
+    coordinator->setContent("A reply long enough to be prepared, in a narrow column.", style);
+    // The view is given 300; measuring a hint, the toolkit then asks the height at a width the view does not have.
+    host.size = coordinator->sizeThatFits(300);
+    host.size.width = 300;
+    (void)coordinator->sizeThatFits(450);
+    MainRunLoop::main().runUntilIdle();
+    ASSERT_NE(coordinator->installedLayout(), nullptr);
+    EXPECT_EQ(coordinator->installedLayout()->width(), 300);
+}
+
 TEST_F(MarkdownLayoutCoordinatorTest, AGrowingTextsNewLayoutIsInstalledWhenAPieceArrivesBeforeItsPush) {
     using Platform::Concurrency::Duration;
     const auto& style = MarkdownStyle::defaultStyle();
