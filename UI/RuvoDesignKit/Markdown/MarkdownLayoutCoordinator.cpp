@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace RuvoDesignKit {
 
@@ -505,6 +506,26 @@ void MarkdownLayoutCoordinator::reclaimLayouts() {
     if (forgotten && host) {
         (void)sizeThatFits(lastProposedWidth_.value_or(host->bounds().width));
         host->setNeedsLayout();
+    }
+}
+
+void MarkdownLayoutCoordinator::releaseUnshownLayouts() {
+    if (!installedLayout_) {
+        return;
+    }
+    std::vector<std::shared_ptr<MarkdownContentLayout>> released;
+    std::erase_if(fittedByWidth_, [&](auto& entry) {
+        if (entry.second == installedLayout_) {
+            return false;
+        }
+        released.push_back(std::move(entry.second));
+        return true;
+    });
+    if (lastReportedLayout_ != installedLayout_ && lastReportedLayout_ != ideal_) {
+        released.push_back(std::exchange(lastReportedLayout_, installedLayout_));
+    }
+    for (const auto& layout : released) {
+        releaseIfUnheld(layout);
     }
 }
 

@@ -87,6 +87,9 @@ public:
     void releaseAdoptions();
     /// Window gain: free layouts are taken back, those another host took are forgotten.
     void reclaimLayouts();
+    /// Lets go of the layouts made for other widths than the one on screen, kept for a resize that comes back to
+    /// them: a text out of sight keeps only the layout it draws and its natural one. Nothing while none is on screen.
+    void releaseUnshownLayouts();
 
     // MarkdownTextDelegate
     [[nodiscard]] std::vector<MarkdownTextRange>

@@ -292,6 +292,6 @@ void BM_ChatHeldBytesPerTurn(benchmark::State& state) {
     state.counters["loaded_bytes_per_turn"] = loaded;
     state.counters["live_minus_loaded_per_turn"] = live - loaded;
 }
-BENCHMARK(BM_ChatHeldBytesPerTurn)->Arg(12)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatHeldBytesPerTurn)->Arg(12)->Arg(24)->Arg(48)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

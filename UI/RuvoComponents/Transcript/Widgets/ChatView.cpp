@@ -9,7 +9,9 @@
 #include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
 #include <RuvoComponents/Transcript/Widgets/TypingIndicatorView.hpp>
 
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
@@ -461,6 +463,11 @@ void ChatView::releaseFarPaint() {
                 // Not `findChildren<SurfaceFrame*>`: without its own meta-object it would match every widget.
                 if (auto* frame = dynamic_cast<RuvoDesignKit::SurfaceFrame*>(widget)) {
                     frame->releasePaint();
+                }
+                // A text keeps the layouts of the widths it was measured at before it settled in its row: a reply
+                // rebuilt when it finished was first measured at a new widget's default width.
+                if (auto* text = dynamic_cast<RuvoDesignKit::MarkdownContentView*>(widget)) {
+                    text->coordinator().releaseUnshownLayouts();
                 }
                 // An update drops the image a graphics effect keeps of its widget; a widget out of sight is not
                 // painted for it.

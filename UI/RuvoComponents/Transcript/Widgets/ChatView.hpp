@@ -84,9 +84,10 @@ private:
     void enter(const std::string& id, Row& row, double listOffset, const Platform::Views::Animation& animation);
     void leave(const Row& row, const Platform::Views::Animation& animation);
     void layoutRows();
-    /// Rows more than a viewport's height away let their surfaces' paint and their graphics effects' images go: a
-    /// long chat would otherwise keep an image of every bubble, tool row and card it ever drew. They paint again
-    /// when they come near.
+    /// Rows more than a viewport's height away let their surfaces' paint and their graphics effects' images go, and
+    /// their texts the layouts of widths they do not show: a long chat would otherwise keep an image of every bubble,
+    /// tool row and card it ever drew, and a layout of every reply at each width it was measured at as it was made.
+    /// They paint again when they come near.
     void releaseFarPaint();
     void scrollToBottom();
     void applyForm();

@@ -14,6 +14,7 @@
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/Cards/Widgets/CardChromeView.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
@@ -597,6 +598,47 @@ void waitUntilCurrent(ChatWindow& chat) {
         return true;
     });
     chat.settle();
+}
+
+/// The layouts the row's texts keep for widths they do not show.
+std::size_t unshownLayouts(const QWidget& row) {
+    std::size_t count = 0;
+    for (auto* widget : row.findChildren<QWidget*>()) {
+        if (const auto* text = dynamic_cast<RuvoDesignKit::MarkdownContentView*>(widget)) {
+            const auto& coordinator = text->coordinator();
+            count += std::ranges::count_if(coordinator.fittedByWidth(), [&](const auto& entry) {
+                return entry.second != coordinator.installedLayout();
+            });
+        }
+    }
+    return count;
+}
+
+// A reply's finished row is built anew and first measured at a new widget's default width; a long chat would
+// otherwise keep a layout of every reply at that width beside the one it shows.
+TEST(ChatView, AFinishedReplyFarFromTheViewportKeepsOnlyTheLayoutItShowsAndIsDrawnWhenNearAgain) {
+    ChatWindow chat(WindowForm::companion(), {userRequest("first", 1)}, QSize(500, 300));
+    const std::string text = "Here is what I found.\n\nA finished reply whose line is wider than the window, so that "
+                             "each width it is measured at is laid out on its own and kept beside the one it shows.";
+    showReply(chat, text, false);
+    showReply(chat, text, true);
+    waitUntilCurrent(chat);
+    const QWidget* row = chat.view->rowWidget("reply");
+    ASSERT_NE(row, nullptr);
+
+    for (int index = 0; index < 30; ++index) {
+        chat.deliver({userRequest("later" + std::to_string(index), index)});
+    }
+    QScrollBar* bar = chat.view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 3 * chat.view->viewport()->height()) << "the reply is far above the newest row";
+    EXPECT_EQ(unshownLayouts(*row), 0U);
+
+    bar->setValue(0);
+    chat.settle();
+    waitUntilCurrent(chat);
+    const auto texts = shownTexts(*replyView(*chat.view));
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_FALSE(texts.front().visible.isEmpty());
 }
 
 /// How the reply's shown texts are laid out: the width each text was laid out at, the width its lines take, its
