@@ -21,6 +21,7 @@
 #include <RuvoComponents/Testing/ChatTrackerTypeMock.hpp>
 #include <RuvoComponents/Transcript/ChatViewModel.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/UserMessageView.hpp>
 
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Controls/Widgets/Tests/FocusRingPicture.hpp>
@@ -604,10 +605,12 @@ TEST(RuvoChatView, TabVisitsTheStopsInTheOrderOfTheScreenAfterEveryRebuild) {
     const std::vector<std::string> expected{
         "composer",
         "Ruvo.Input.stop",
+        "Copy Content Button", // the first request's, below its bubble
         "Copy Content Button", // the code block's, above the reply's actions
         "Ruvo.MessageActionBar.like",
         "Ruvo.MessageActionBar.dislike",
-        "Copy Content Button",
+        "Copy Content Button", // the reply's
+        "Copy Content Button", // the second request's
         toolRow,
         "Ruvo.ConfirmationCard.review",
         "Ruvo.ConfirmationCard.confirm",
@@ -808,15 +811,28 @@ TEST(RuvoChatView, EachStopsRingStandsOutAroundItInThePictureOfBothSchemes) {
             if (qobject_cast<QTextEdit*>(&stop)) {
                 continue;
             }
+            // A request's copy control fades in as it takes the focus.
+            waitOnMainThread([&] { return shownOpacity(stop) >= 0.99; });
             const auto ring = RuvoDesignKit::Testing::ringPicture(stop);
             EXPECT_GE(ring.weakestSide(), 0.9) << ring.describe();
             EXPECT_TRUE(stop.rect().adjusted(-1, -1, 1, 1).contains(ring.bounds)) << ring.describe();
             // Fitted: the control draws its look out to within a few points of the ring on every side.
             EXPECT_TRUE(ring.look.adjusted(-6, -6, 6, 6).contains(stop.rect())) << ring.describe();
         }
+        // Besides the controls in sight, each request's copy control, faded out until the pointer or the focus
+        // comes to it.
         const auto controls = screen.view->findChildren<QWidget*>();
-        EXPECT_EQ(stops.size(), static_cast<std::size_t>(std::ranges::count_if(
-                                    controls, [](const QWidget* widget) { return isShownControl(*widget); })));
+        std::vector<QWidget*> requestCopies;
+        for (QWidget* widget : controls) {
+            const auto* request = dynamic_cast<const RuvoComponents::UserMessageView*>(widget);
+            if (request && request->copyButton() && request->copyControl()) {
+                requestCopies.push_back(request->copyButton());
+            }
+        }
+        EXPECT_EQ(requestCopies.size(), 2U);
+        EXPECT_EQ(stops.size(), static_cast<std::size_t>(std::ranges::count_if(controls, [&](QWidget* widget) {
+                      return isShownControl(*widget) || std::ranges::find(requestCopies, widget) != requestCopies.end();
+                  })));
     }
 }
 
