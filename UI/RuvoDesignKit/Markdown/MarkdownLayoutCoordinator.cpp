@@ -206,15 +206,15 @@ Size MarkdownLayoutCoordinator::sizeThatFits(std::optional<double> proposedWidth
         return idealSize();
     }
     const double w = std::floor(*proposedWidth);
+    const bool holding = installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit;
     // A width the natural layout answers needs no layout of its own: the toolkit asks it of a view's height at the
     // width of its size hint, which is no width the view has, and a preparation for the view's own width stays.
-    if (!fillsWidth_ && ideal_ && w >= ideal_->usedWidth() &&
-        !(installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit)) {
+    if (!fillsWidth_ && ideal_ && w >= ideal_->usedWidth() && !holding) {
         return report(ideal_, w, false);
     }
     lastProposedWidth_ = w;
 
-    if (installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit) {
+    if (holding) {
         prepareLayout(w);
         return heldSize(w);
     }
