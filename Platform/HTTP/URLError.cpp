@@ -2,6 +2,13 @@
 
 namespace Platform::HTTP {
 
+URLError URLError::proxyRefused(ProxyRefusal refusal) {
+    URLError error(Code::cannotConnectToHost,
+                   "proxy " + refusal.proxy + " refused the request: HTTP " + std::to_string(refusal.status));
+    error.proxyRefusal_ = std::move(refusal);
+    return error;
+}
+
 std::string URLError::description() const {
     std::string text = [this] {
         switch (code_) {

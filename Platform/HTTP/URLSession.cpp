@@ -1,6 +1,7 @@
 #include <Platform/HTTP/URLSession.hpp>
 
 #include <Platform/HTTP/CurlErrorMapping.hpp>
+#include <Platform/HTTP/ProxyRoute.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/SpareThreads.hpp>
@@ -86,6 +87,8 @@ struct Transfer {
     std::string acceptEncoding;
     std::shared_ptr<HostSlots> slots; // set while a slot of `host` is held
     std::string host;
+    std::string proxy;    // the proxy the request goes through, empty for none
+    long proxyStatus = 0; // the status of the proxy's own answer to a request it was to forward
 
     void cancel() {
         std::lock_guard lock(mutex);
@@ -133,6 +136,10 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* cont
             transfer.followsRedirects && status >= 300 && status < 400 && location && !location->empty();
         if (followed) {
             transfer.redirected = true;
+        } else if (status == 407 && !transfer.proxy.empty()) {
+            // The proxy's refusal, not the server's response: the transfer ends without a head.
+            transfer.proxyStatus = status;
+            return 0;
         } else if (status >= 200 || status < 100) {
             std::lock_guard lock(transfer.mutex);
             transfer.head = HTTPURLResponse{static_cast<int>(status), std::move(transfer.pendingHeaders)};
@@ -229,6 +236,12 @@ void run(const std::shared_ptr<Transfer>& transfer) {
         cancelled = cancelled || transfer->cancelRequested;
     }
     const std::string detail = transfer->errorBuffer;
+    // A tunnel the proxy would not open; libcurl keeps the proxy's answer from the header callback.
+    long tunnelStatus = 0;
+    curl_easy_getinfo(transfer->easy, CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
+    if (transfer->proxyStatus == 0 && tunnelStatus != 0 && tunnelStatus / 100 != 2) {
+        transfer->proxyStatus = tunnelStatus;
+    }
     // Closes the connection before anyone learns that the transfer is over.
     curl_multi_remove_handle(multi, transfer->easy);
     curl_easy_cleanup(transfer->easy);
@@ -248,6 +261,9 @@ void run(const std::shared_ptr<Transfer>& transfer) {
     transfer->news.fetch_add(1, std::memory_order_release);
     if (cancelled) {
         transfer->error = URLError(URLError::Code::cancelled);
+    } else if (result != CURLE_OK && transfer->proxyStatus != 0 && !transfer->proxy.empty()) {
+        transfer->error =
+            URLError::proxyRefused({detail::proxyName(transfer->proxy), static_cast<int>(transfer->proxyStatus)});
     } else if (result == CURLE_WRITE_ERROR && transfer->writeFailure) {
         transfer->error = URLError(URLError::Code::cannotWriteToFile, detail, transfer->writeFailure);
     } else if (result == CURLE_UNSUPPORTED_PROTOCOL && transfer->redirected) {
@@ -267,9 +283,31 @@ long milliseconds(double seconds) {
     return static_cast<long>(std::min(std::ceil(seconds * 1000), 2'000'000'000.0));
 }
 
+/// A part of `url` as libcurl reads it, empty when there is none.
+std::string urlPart(const std::string& url, CURLUPart which) {
+    std::string text;
+    if (CURLU* parsed = curl_url()) {
+        char* part = nullptr;
+        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+            curl_url_get(parsed, which, &part, 0) == CURLUE_OK && part) {
+            text = part;
+        }
+        curl_free(part);
+        curl_url_cleanup(parsed);
+    }
+    return text;
+}
+
 void configure(Transfer& transfer, const URLRequest& request, const URLSessionConfiguration& configuration) {
     CURL* easy = transfer.easy;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    // The proxy is named explicitly, "" for none, so that libcurl goes where a refusal would say it went.
+    const std::string scheme = urlPart(request.url, CURLUPART_SCHEME);
+    const std::string host = urlPart(request.url, CURLUPART_HOST);
+    transfer.proxy = scheme.empty() || host.empty() ? std::string() : detail::proxyFor(scheme, host);
+    curl_easy_setopt(easy, CURLOPT_PROXY, transfer.proxy.c_str());
+    // The proxy's answer to CONNECT is its own, never the server's response.
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     const char* protocols = configuration.allowsOnlyHTTPS ? "https" : "http,https";
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -356,15 +394,9 @@ void configure(Transfer& transfer, const URLRequest& request, const URLSessionCo
 
 /// The host of `url` in lower case, or the whole text when it has none that libcurl can read.
 std::string hostOf(const std::string& url) {
-    std::string host = url;
-    if (CURLU* parsed = curl_url()) {
-        char* part = nullptr;
-        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-            curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
-            host = part;
-        }
-        curl_free(part);
-        curl_url_cleanup(parsed);
+    std::string host = urlPart(url, CURLUPART_HOST);
+    if (host.empty()) {
+        host = url;
     }
     std::ranges::transform(host, host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return host;

@@ -1,6 +1,8 @@
 #include "WireFixtures.hpp"
 
+#include <Platform/HTTP/Tests/LoopbackProxy.hpp>
 #include <Platform/HTTP/Tests/LoopbackServer.hpp>
+#include <Platform/HTTP/Tests/TestCertificates.hpp>
 
 #include <RuvoHarnessGateway/HTTPResponseFailure.hpp>
 #include <RuvoHarnessGateway/Streaming/SSEFramer.hpp>
@@ -235,6 +237,49 @@ TEST(EventStreamTransport, LoadingFailuresBeforeAndWhileReading) {
         ADD_FAILURE() << "opened";
     } catch (const URLError& error) {
         EXPECT_EQ(error.code(), URLError::Code::cannotConnectToHost);
+    }
+}
+
+TEST(EventStreamTransport, ThroughAConnectProxyTheStreamOpensAndARefusalIsATransientFailure) {
+    const Platform::HTTP::Testing::TestCertificates certificates("DNS:gateway.test");
+    LoopbackServer secure(
+        std::make_unique<httplib::SSLServer>(certificates.certificateFile().c_str(), certificates.keyFile().c_str()));
+    std::string body;
+    for (int i = 0; i < 100; ++i) {
+        body += "event: delta\ndata: {\"i\":" + std::to_string(i) + "}\n\n";
+    }
+    secure.server().Post("/v1/messages", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_header("x-request-id", "req-9");
+        serveChunked(response, body, 37);
+    });
+    secure.start();
+    Platform::HTTP::URLSessionConfiguration configuration = URLSessionSSETransport::ruvoDefaultConfiguration(60);
+    configuration.certificateAuthoritiesFile = certificates.caFile();
+    URLSessionSSETransport sse(std::make_shared<Platform::HTTP::URLSession>(configuration));
+    const URLRequest request{
+        "POST", "https://gateway.test:" + std::to_string(secure.port()) + "/v1/messages", {}, "{}"};
+
+    {
+        Platform::HTTP::Testing::LoopbackProxy proxy;
+        const Platform::HTTP::Testing::ProxyEnvironment environment({{"https_proxy", proxy.url()}});
+        SSEStream stream = sse.openStream(request);
+        EXPECT_EQ(stream.requestID, "req-9");
+        const std::vector<SSEEvent> events = collect(stream);
+        ASSERT_EQ(events.size(), 100U);
+        EXPECT_EQ(events[99], (SSEEvent{"delta", R"({"i":99})"}));
+        EXPECT_EQ(proxy.heads().size(), 1U);
+    }
+    {
+        Platform::HTTP::Testing::LoopbackProxy refusing(407);
+        const Platform::HTTP::Testing::ProxyEnvironment environment({{"https_proxy", refusing.url("user:secret")}});
+        try {
+            (void)sse.openStream(request);
+            ADD_FAILURE() << "opened";
+        } catch (const URLError& error) {
+            EXPECT_EQ(error.code(), URLError::Code::cannotConnectToHost);
+            EXPECT_TRUE(isTransientNetworkFailure(error));
+            EXPECT_EQ(error.description().find("secret"), std::string::npos) << error.description();
+        }
     }
 }
 

@@ -80,11 +80,13 @@ ChatAPIClientProvider::makeClient(GatewayAttributionTransport::Attribution attri
         "v1/spw/assistant", "2023-06-01");
     std::shared_ptr<const Platform::HTTP::URLSession> urlSession =
         session ? session : RuvoHarnessGateway::URLSessionSSETransport::ruvoDefaultSession(60);
+    auto errorMapper = std::make_shared<const GatewayErrorMapper>();
     auto transport = std::make_shared<GatewayAttributionTransport>(
-        std::make_shared<RuvoHarnessGateway::URLSessionSSETransport>(std::move(urlSession)), std::move(attribution));
-    return std::make_shared<RuvoHarnessGateway::StreamingAPIClient>(
-        std::move(configuration), std::move(adapter), std::make_shared<GatewayAuthenticator>(platform),
-        std::move(transport), std::make_shared<const GatewayErrorMapper>());
+        std::make_shared<RuvoHarnessGateway::URLSessionSSETransport>(std::move(urlSession)), std::move(attribution),
+        errorMapper);
+    return std::make_shared<RuvoHarnessGateway::StreamingAPIClient>(std::move(configuration), std::move(adapter),
+                                                                    std::make_shared<GatewayAuthenticator>(platform),
+                                                                    std::move(transport), std::move(errorMapper));
 }
 
 } // namespace RuvoModule

@@ -10,7 +10,14 @@ RuvoHarnessGateway::SSEStream GatewayAttributionTransport::openStream(const Plat
             tagged.setValue(std::move(attribution->taskID), "X-Ai-Task-Id");
         }
     }
-    return base_->openStream(tagged);
+    try {
+        return base_->openStream(tagged);
+    } catch (const Platform::HTTP::URLError& error) {
+        if (errorMapper_) {
+            errorMapper_->noteLoadingFailure(error);
+        }
+        throw;
+    }
 }
 
 } // namespace RuvoModule

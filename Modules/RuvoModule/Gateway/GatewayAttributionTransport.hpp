@@ -1,5 +1,7 @@
 #pragma once
 
+#include <RuvoModule/Gateway/GatewayErrorMapper.hpp>
+
 #include <RuvoHarnessGateway/SSETransport.hpp>
 
 #include <functional>
@@ -19,13 +21,15 @@ struct GatewayAttribution {
 
 /// Tags every stream it opens with the attribution answered at that moment ("X-Ai-Feature", "X-Ai-Task-Id"), so
 /// each attempt of a retried request asks again; without an answer the request goes as built. Immutable; the
-/// closure is called on the opening thread and must be safe to call while the turn changes what it reads.
+/// closure is called on the opening thread and must be safe to call while the turn changes what it reads. A loading
+/// failure is shown to the error mapper, when there is one, which logs a proxy's refusal.
 class GatewayAttributionTransport final : public RuvoHarnessGateway::SSETransport {
 public:
     using Attribution = std::function<std::optional<GatewayAttribution>()>;
 
-    GatewayAttributionTransport(std::shared_ptr<RuvoHarnessGateway::SSETransport> base, Attribution attribution)
-        : base_(std::move(base)), attribution_(std::move(attribution)) {}
+    GatewayAttributionTransport(std::shared_ptr<RuvoHarnessGateway::SSETransport> base, Attribution attribution,
+                                std::shared_ptr<const GatewayErrorMapper> errorMapper = nullptr)
+        : base_(std::move(base)), attribution_(std::move(attribution)), errorMapper_(std::move(errorMapper)) {}
 
     /// Errors of the base transport pass unchanged.
     [[nodiscard]] RuvoHarnessGateway::SSEStream openStream(const Platform::HTTP::URLRequest& request) override;
@@ -33,6 +37,7 @@ public:
 private:
     const std::shared_ptr<RuvoHarnessGateway::SSETransport> base_;
     const Attribution attribution_;
+    const std::shared_ptr<const GatewayErrorMapper> errorMapper_;
 };
 
 } // namespace RuvoModule

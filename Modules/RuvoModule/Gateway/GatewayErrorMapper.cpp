@@ -126,6 +126,17 @@ std::string GatewayErrorMapper::logLine(int status, const GatewayErrorDetails& d
            " bytes=" + std::to_string(details.bytes);
 }
 
+std::string GatewayErrorMapper::proxyLogLine(const Platform::HTTP::URLError::ProxyRefusal& refusal) {
+    return "gateway not reached: proxy " + escaped(refusal.proxy) + " refused the request: HTTP " +
+           std::to_string(refusal.status);
+}
+
+void GatewayErrorMapper::noteLoadingFailure(const Platform::HTTP::URLError& error) const {
+    if (const auto& refusal = error.proxyRefusal()) {
+        logger_.log(RuvoLoggingCore::LogLevel::warning, proxyLogLine(*refusal));
+    }
+}
+
 RuvoHarness::APIErrorClassification GatewayErrorMapper::classify(const RuvoHarness::APIHTTPFailure& failure) const {
     const GatewayErrorDetails details = GatewayErrorDetails::read(failure.body);
     logger_.log(RuvoLoggingCore::LogLevel::warning, logLine(failure.status, details));

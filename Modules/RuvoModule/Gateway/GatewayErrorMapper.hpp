@@ -4,6 +4,8 @@
 
 #include <RuvoLoggingCore/Logger.hpp>
 
+#include <Platform/HTTP/URLError.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +50,12 @@ public:
     /// The texts come from the server, so backslashes and control characters in them are escaped ("\\", "\n",
     /// "\r", "\t", else "\u" and four hexadecimal digits) and the line stays one line.
     [[nodiscard]] static std::string logLine(int status, const GatewayErrorDetails& details);
+
+    /// Logs a proxy's refusal to carry a gateway request as one warning line; no other loading failure is logged.
+    void noteLoadingFailure(const Platform::HTTP::URLError& error) const;
+    /// "gateway not reached: proxy <scheme://host[:port]> refused the request: HTTP <status>"; the proxy is named
+    /// without its credentials.
+    [[nodiscard]] static std::string proxyLogLine(const Platform::HTTP::URLError::ProxyRefusal& refusal);
 
     [[nodiscard]] const RuvoLoggingCore::Logger& logger() const { return logger_; }
 

@@ -1,3 +1,5 @@
+#include "GatewayFakes.hpp"
+
 #include <RuvoModule/Gateway/GatewayAttributionTransport.hpp>
 
 #include <Platform/Core/Error.hpp>
@@ -24,6 +26,7 @@ public:
 class RecordingTransport final : public RuvoHarnessGateway::SSETransport {
 public:
     bool fails = false;
+    std::exception_ptr failure; // thrown in place of the stream when set
 
     SSEStream openStream(const URLRequest& request) override {
         {
@@ -32,6 +35,9 @@ public:
         }
         if (fails) {
             throw OpenFailure();
+        }
+        if (failure) {
+            std::rethrow_exception(failure);
         }
         auto parts = Platform::Concurrency::AsyncThrowingStream<RuvoHarnessGateway::SSEEvent>::makeStream();
         parts.continuation.finish();
@@ -89,6 +95,30 @@ TEST(GatewayAttributionTransport, PassesErrorsOfTheBaseUnchanged) {
     base->fails = true;
     GatewayAttributionTransport transport(base, [] { return GatewayAttribution{"chat", "t"}; });
     EXPECT_THROW((void)transport.openStream(builtRequest()), OpenFailure);
+}
+
+TEST(GatewayAttributionTransport, LogsAProxysRefusalOnItsWayAndNoOtherFailure) {
+    using Platform::HTTP::URLError;
+    const auto lines = std::make_shared<Testing::LineCollector>();
+    const auto mapper = std::make_shared<const GatewayErrorMapper>(RuvoLoggingCore::Logger("test", {lines}));
+    const auto base = std::make_shared<RecordingTransport>();
+    GatewayAttributionTransport transport(base, {}, mapper);
+    for (const auto& error :
+         {URLError(URLError::Code::cannotConnectToHost, "refused"), URLError(URLError::Code::timedOut),
+          URLError::proxyRefused({"http://proxy.test:3128", 407})}) {
+        base->failure = std::make_exception_ptr(error);
+        try {
+            (void)transport.openStream(builtRequest());
+            ADD_FAILURE() << "opened";
+        } catch (const URLError& passed) {
+            EXPECT_EQ(passed.description(), error.description());
+            EXPECT_EQ(passed.proxyRefusal(), error.proxyRefusal());
+        }
+    }
+    const auto logged = lines->lines();
+    ASSERT_EQ(logged.size(), 1U);
+    EXPECT_EQ(logged[0].level, RuvoLoggingCore::LogLevel::warning);
+    EXPECT_EQ(logged[0].message, "gateway not reached: proxy http://proxy.test:3128 refused the request: HTTP 407");
 }
 
 TEST(GatewayAttributionTransport, OpensFromManyThreadsWhileTheTurnUpdatesTheAttribution) {

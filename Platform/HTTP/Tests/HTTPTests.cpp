@@ -1,7 +1,9 @@
+#include "LoopbackProxy.hpp"
 #include "LoopbackServer.hpp"
 #include "TestCertificates.hpp"
 
 #include <Platform/HTTP/CurlErrorMapping.hpp>
+#include <Platform/HTTP/ProxyRoute.hpp>
 #include <Platform/HTTP/URLSession.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
@@ -20,7 +22,9 @@ namespace Platform::HTTP {
 namespace {
 
 using Testing::ClosedPort;
+using Testing::LoopbackProxy;
 using Testing::LoopbackServer;
+using Testing::ProxyEnvironment;
 using Testing::Signal;
 
 std::string readAll(ResponseBody& body) {
@@ -456,6 +460,171 @@ TEST(URLSessionConnectionSettings, AdditionalHeadersAreSentAndGzipBodiesArriveDe
     EXPECT_EQ(values(seen[0], "User-Agent"), std::vector<std::string>{"Tester/1.0"});
     EXPECT_EQ(values(seen[0], "X-Extra"), std::vector<std::string>{"session"});
     EXPECT_EQ(values(seen[1], "X-Extra"), std::vector<std::string>{"request"});
+}
+
+/// A TLS server for the host name "gateway.test", reached only through a proxy that tunnels to loopback.
+struct NamedTLSServer {
+    Testing::TestCertificates certificates{"DNS:gateway.test"};
+    LoopbackServer loopback{
+        std::make_unique<httplib::SSLServer>(certificates.certificateFile().c_str(), certificates.keyFile().c_str())};
+
+    [[nodiscard]] std::string url(const std::string& path) const {
+        return "https://gateway.test:" + std::to_string(loopback.port()) + path;
+    }
+    [[nodiscard]] URLSession session() const {
+        URLSessionConfiguration configuration;
+        configuration.certificateAuthoritiesFile = certificates.caFile();
+        return URLSession(configuration);
+    }
+};
+
+TEST(URLSessionProxy, ThroughAConnectProxyTheServersResponseArrivesWhole) {
+    NamedTLSServer server;
+    server.loopback.server().Get("/reply", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 201;
+        response.set_header("X-Request-Id", "req-7");
+        response.set_content("the server's reply", "text/plain");
+    });
+    server.loopback.server().Get("/stream", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/event-stream", [](std::size_t, httplib::DataSink& sink) {
+            for (int i = 0; i < 200; ++i) {
+                const std::string event = "data: " + std::to_string(i) + "\n\n";
+                sink.write(event.data(), event.size());
+            }
+            sink.done();
+            return true;
+        });
+    });
+    server.loopback.start();
+    std::string streamed;
+    for (int i = 0; i < 200; ++i) {
+        streamed += "data: " + std::to_string(i) + "\n\n";
+    }
+
+    for (const auto& [variable, credentials] : std::vector<std::pair<std::string, std::string>>{
+             {"https_proxy", ""}, {"HTTPS_PROXY", "user:secret"}, {"ALL_PROXY", ""}}) {
+        SCOPED_TRACE(variable);
+        LoopbackProxy proxy;
+        const ProxyEnvironment environment({{variable, proxy.url(credentials)}});
+        const URLSession session = server.session();
+
+        auto reply = session.bytes({"GET", server.url("/reply"), {}, std::nullopt});
+        EXPECT_EQ(reply.response.statusCode, 201);
+        EXPECT_EQ(reply.response.value("x-request-id"), "req-7");
+        EXPECT_EQ(readAll(reply.body), "the server's reply");
+        auto stream = session.bytes({"GET", server.url("/stream"), {}, std::nullopt});
+        EXPECT_EQ(stream.response.statusCode, 200);
+        EXPECT_EQ(stream.response.value("content-type"), "text/event-stream");
+        EXPECT_EQ(readAll(stream.body), streamed);
+
+        const auto heads = proxy.heads();
+        ASSERT_EQ(heads.size(), 2U);
+        EXPECT_TRUE(heads[0].starts_with("CONNECT gateway.test:" + std::to_string(server.loopback.port()) + " "))
+            << heads[0];
+    }
+}
+
+TEST(URLSessionProxy, LoopbackHostsAreReachedDirectlyWhateverTheProxyVariablesSay) {
+    const Testing::TestCertificates certificates("IP:127.0.0.1");
+    LoopbackServer plain;
+    plain.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("direct", "text/plain");
+    });
+    plain.start();
+    LoopbackServer secure(
+        std::make_unique<httplib::SSLServer>(certificates.certificateFile().c_str(), certificates.keyFile().c_str()));
+    secure.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("direct", "text/plain");
+    });
+    secure.start();
+    LoopbackProxy recorder;
+    const ProxyEnvironment environment(
+        {{"http_proxy", recorder.url()}, {"https_proxy", recorder.url()}, {"all_proxy", recorder.url()}});
+    URLSessionConfiguration configuration;
+    configuration.certificateAuthoritiesFile = certificates.caFile();
+    const URLSession session(configuration);
+
+    const std::string port = std::to_string(plain.port());
+    for (const std::string& url : {"http://127.0.0.1:" + port + "/", "http://localhost:" + port + "/",
+                                   "http://LocalHost:" + port + "/", secure.url("/", "https")}) {
+        SCOPED_TRACE(url);
+        auto answer = session.bytes({"GET", url, {}, std::nullopt});
+        EXPECT_EQ(answer.response.statusCode, 200);
+        EXPECT_EQ(readAll(answer.body), "direct");
+    }
+    EXPECT_EQ(recorder.heads(), std::vector<std::string>{});
+}
+
+TEST(URLSessionProxy, LoopbackHostsByForm) {
+    const std::pair<const char*, bool> cases[] = {
+        {"127.0.0.1", true},
+        {"127.10.20.30", true},
+        {"localhost", true},
+        {"LOCALHOST", true},
+        {"localhost.", true},
+        {"[::1]", true},
+        {"[0:0::1]", true},
+        {"[::ffff:127.0.0.9]", true},
+        {"128.0.0.1", false},
+        {"126.255.255.255", false},
+        {"127.0.0.1.example", false},
+        {"localhost.example", false},
+        {"mylocalhost", false},
+        {"[::2]", false},
+        {"[::ffff:10.0.0.1]", false},
+        {"example.com", false},
+        {"", false},
+    };
+    for (const auto& [host, loopback] : cases) {
+        EXPECT_EQ(detail::isLoopbackHost(host), loopback) << host;
+    }
+}
+
+TEST(URLSessionProxy, AProxysRefusalIsAFailureToConnectNamingTheProxyNeverItsCredentials) {
+    NamedTLSServer server;
+    server.loopback.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("unreached", "text/plain");
+    });
+    server.loopback.start();
+    const struct {
+        int refusal;
+        const char* variable;
+        std::string url;
+    } cases[] = {
+        {407, "https_proxy", server.url("/")},
+        {403, "https_proxy", server.url("/")},
+        {502, "all_proxy", server.url("/")},
+        // Forwarded, not tunnelled: the proxy's 407 comes back as if it were a response.
+        {407, "http_proxy", "http://gateway.test:" + std::to_string(server.loopback.port()) + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.refusal) + " " + c.url);
+        LoopbackProxy proxy(c.refusal);
+        const ProxyEnvironment environment({{c.variable, proxy.url("someone:hunter2")}});
+        try {
+            (void)server.session().bytes({"GET", c.url, {}, std::nullopt});
+            ADD_FAILURE() << "no error";
+        } catch (const URLError& error) {
+            EXPECT_EQ(error.code(), URLError::Code::cannotConnectToHost);
+            EXPECT_EQ(error.proxyRefusal(), (URLError::ProxyRefusal{proxy.url(), c.refusal}));
+            EXPECT_EQ(error.description(), "Could not connect to the server. (proxy " + proxy.url() +
+                                               " refused the request: HTTP " + std::to_string(c.refusal) + ")");
+        }
+        EXPECT_EQ(proxy.heads().size(), 1U);
+    }
+}
+
+TEST(URLSessionProxy, AProxyIsNamedWithoutItsCredentials) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://user:secret@proxy.test:3128", "http://proxy.test:3128"},
+        {"proxy.test:8080", "http://proxy.test:8080"},
+        {"socks5h://someone@[::1]:1080/", "socks5h://[::1]:1080"},
+        {"http://proxy.test", "http://proxy.test"},
+        {"http://user:secret@", "(unreadable proxy address)"},
+    };
+    for (const auto& [proxy, name] : cases) {
+        EXPECT_EQ(detail::proxyName(proxy), name) << proxy;
+    }
 }
 
 } // namespace
