@@ -138,7 +138,12 @@ std::optional<std::string> DynamicInputViewModel::suggestionAccessibilityHint() 
 }
 
 void DynamicInputViewModel::textChanged(const std::string& text) {
-    setNewValueIfChanged(!isBlank(text), hasQueryText_);
+    setNewValueIfChanged(isComposing_ || !isBlank(text), hasQueryText_);
+}
+
+void DynamicInputViewModel::setComposing(bool composing) {
+    isComposing_ = composing;
+    textChanged(queryInputState_->text());
 }
 
 void DynamicInputViewModel::replaceText(std::string text) {
@@ -183,7 +188,8 @@ void DynamicInputViewModel::toggleListening() {
 
 bool DynamicInputViewModel::acceptSuggestion(KeyModifiers modifiers) {
     const auto suggestion = suggestedReply_.get();
-    if (!suggestion || awaitsConfirmation_.get() || !queryInputState_->text().empty() || modifiers.any()) {
+    if (!suggestion || awaitsConfirmation_.get() || !queryInputState_->text().empty() || isComposing_ ||
+        modifiers.any()) {
         return false;
     }
     replaceText(*suggestion);

@@ -77,7 +77,7 @@ public:
         return acceptsQueuedRequest_;
     }
     [[nodiscard]] bool isCleaning() const { return isCleaning_; }
-    /// The field holds more than white space.
+    /// The field holds more than white space, or a composition.
     [[nodiscard]] const Platform::Concurrency::Observed<bool>& hasQueryText() const { return hasQueryText_; }
     [[nodiscard]] const Platform::Concurrency::Observed<bool>& isListening() const { return isListening_; }
     [[nodiscard]] const Platform::Concurrency::Observed<std::vector<float>>& equalizerData() const {
@@ -112,6 +112,8 @@ public:
     void toggleListening();
     /// Takes the offered suggestion into an empty field; true when the key press was used.
     bool acceptSuggestion(KeyModifiers modifiers);
+    /// An input method composes text in the field, not in the text until it commits it: it counts as text.
+    void setComposing(bool composing);
     /// Opens the sending window, which closes when the turn shows or after five seconds.
     void beginSending();
     /// Plays the border glow after the session's delay, unless a turn runs or a submit waits by then.
@@ -142,6 +144,7 @@ private:
     Platform::Concurrency::Observed<bool> isListening_{false};
     Platform::Concurrency::Observed<std::vector<float>> equalizerData_;
     bool heardTextSent_ = false;
+    bool isComposing_ = false;
     Platform::Concurrency::Observed<std::int64_t> textRevision_{0};
     Platform::Concurrency::Observed<bool> isSending_{false};
     bool cancelsTurnOnStart_ = false;

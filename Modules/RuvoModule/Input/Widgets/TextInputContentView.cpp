@@ -186,6 +186,7 @@ void TextInputContentView::rebuildField(const FieldShape& shape) {
         // Its editor sends events while it goes; none of them may reach the filter.
         old->editorView().removeEventFilter(this);
         delete old;
+        viewModel_->setComposing(false);
     }
     fieldShape_ = shape;
     auto state = viewModel_->queryInputState();
@@ -205,6 +206,11 @@ void TextInputContentView::rebuildField(const FieldShape& shape) {
                 model->send();
             }
         });
+    field_->setOnCompositionChange([weak](bool composing) {
+        if (const auto model = weak.lock()) {
+            model->setComposing(composing);
+        }
+    });
     field_->setContentsMargins(0, fieldVerticalPadding, 0, fieldVerticalPadding);
     // The panel's own fill shows through the editor.
     QPalette clear = field_->palette();
@@ -262,7 +268,13 @@ void TextInputContentView::showButton(ActionButton button) {
     case ActionButton::send: {
         auto* symbol = new RuvoDesignKit::SFImage(RuvoDesignKit::SFSymbol::arrowUpCircleFill, 16, 0);
         RuvoDesignKit::foregroundStyle(*symbol, Color::sRGB(1, 1, 1, 0.9));
-        button_ = new RuvoDesignKit::InputButton(symbol, command(&DynamicInputViewModel::send));
+        // The text being composed goes out with the rest.
+        button_ = new RuvoDesignKit::InputButton(symbol, [this, send = command(&DynamicInputViewModel::send)] {
+            if (field_) {
+                field_->commitComposition();
+            }
+            send();
+        });
         identify(*button_, "Ruvo.Input.send");
         button_->setAccessibleName(QString::fromStdString(RuvoModuleStrings::Home::Input::Send::accessibility()));
         break;

@@ -160,6 +160,7 @@ NSTextEditor InputTextField::makeEditor() const {
         .caretColor = std::nullopt,
         .onFilePasted = {},
         .onEmptyBackspace = {},
+        .onCompositionChange = {},
         .onTextChange = {},
         .onSelectionChange = {},
         .isFocused = trackedFocus(),

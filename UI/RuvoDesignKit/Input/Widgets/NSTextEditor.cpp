@@ -62,6 +62,11 @@ void NSTextEditor::installHooks(NSTextEditorView& view) const {
         }
     };
     view.onBecomeFirstResponder = [binding = isFocused] { binding.set(true); };
+    view.onCompositionChange = [handler = onCompositionChange, weak = QPointer<NSTextEditorView>(&view)] {
+        if (handler && weak) {
+            handler(!weak->composition().isEmpty());
+        }
+    };
 }
 
 void NSTextEditor::updateView(NSTextEditorView& view, Coordinator& coordinator) const {
@@ -99,6 +104,7 @@ void NSTextEditor::dismantleView(NSTextEditorView& view, Coordinator& coordinato
     view.onFilePasted = nullptr;
     view.onEmptyBackspace = nullptr;
     view.onBecomeFirstResponder = nullptr;
+    view.onCompositionChange = nullptr;
     coordinator.view = nullptr;
 }
 

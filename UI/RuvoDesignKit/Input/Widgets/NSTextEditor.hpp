@@ -45,6 +45,8 @@ struct NSTextEditor {
     std::optional<Platform::RichText::Color> caretColor;
     std::function<void(std::vector<Platform::Foundation::URL>)> onFilePasted;
     std::function<void()> onEmptyBackspace;
+    /// An input method's composition opened (true) or closed; its text is not in `text` until it is committed.
+    std::function<void(bool)> onCompositionChange;
     std::function<void(const std::string&)> onTextChange;
     /// The caret location in UTF-16 code units.
     std::function<void(std::size_t)> onSelectionChange;

@@ -12,6 +12,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -173,7 +177,7 @@ void NSTextEditorView::refreshTextStorage() {
 void NSTextEditorView::recolorText() {
     const QColor typed = typedFormat().foreground().color();
     const QColor suggested = toQColor(inlineAutocompletionTextColor, *this);
-    const QString whole = toPlainText();
+    const QString whole = QString::fromStdString(wholeString());
     const QString suggestion = QString::fromStdString(inlineAutocompletionText);
     const int split = static_cast<int>(whole.endsWith(suggestion) ? whole.size() - suggestion.size() : whole.size());
     const auto wanted = [&](int position) { return position < split ? typed : suggested; };
@@ -277,7 +281,33 @@ void NSTextEditorView::apply(const Edit& edit, bool backwards) {
 }
 
 std::string NSTextEditorView::wholeString() const {
-    return toPlainText().toStdString();
+    // The toolkit's plain text would turn no-break spaces into plain ones.
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw.toStdString();
+}
+
+void NSTextEditorView::commitComposition() {
+    if (composition_.isEmpty() || isReadOnly()) {
+        return;
+    }
+    const QString composed = composition_;
+    if (hasFocus()) {
+        QGuiApplication::inputMethod()->commit();
+    }
+    if (!composition_.isEmpty()) {
+        // No input method took it in (none runs, or another view has the focus): it goes in as it shows, and the
+        // method starts afresh.
+        QInputMethodEvent commit;
+        commit.setCommitString(composed);
+        QCoreApplication::sendEvent(this, &commit);
+        if (hasFocus()) {
+            QGuiApplication::inputMethod()->reset();
+        }
+    }
+    if (hasFocus()) {
+        committedComposition_ = composed;
+    }
 }
 
 TextRange NSTextEditorView::selectedRange() const {
@@ -295,7 +325,15 @@ void NSTextEditorView::setSelectedRange(TextRange range) {
 }
 
 void NSTextEditorView::useTypingFormat() {
-    setCurrentCharFormat(typedFormat());
+    const QTextCharFormat format = typedFormat();
+    setCurrentCharFormat(format);
+    if (document()->isEmpty()) {
+        // An empty document draws a composition in its block's format, which is the palette's caret colour.
+        QTextCursor cursor(document());
+        const QSignalBlocker blocker(this);
+        const QScopedValueRollback quiet(recordsEdits_, false);
+        cursor.setBlockCharFormat(format);
+    }
 }
 
 int NSTextEditorView::heightForWidth(int width) const {
@@ -338,10 +376,46 @@ void NSTextEditorView::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    committedComposition_.clear();
     if (!event->text().isEmpty() && !isReadOnly()) {
         useTypingFormat();
     }
+    if (event->matches(QKeySequence::InsertLineSeparator) && !isReadOnly()) {
+        // A paragraph break, read as a line feed, rather than the toolkit's line separator, which a paste may hold
+        // and which is then kept as it is.
+        QTextCursor cursor = textCursor();
+        cursor.insertBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
+}
+
+void NSTextEditorView::inputMethodEvent(QInputMethodEvent* event) {
+    // A method that commits its composition when it is told to start afresh sends again what the view committed
+    // already: it goes in once. A new composition ends the wait for it.
+    QInputMethodEvent withoutEcho(event->preeditString(), event->attributes());
+    if (!committedComposition_.isEmpty() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) {
+        const bool echo = event->commitString() == committedComposition_ && event->replacementLength() == 0;
+        committedComposition_.clear();
+        if (echo) {
+            event->accept();
+            event = &withoutEcho;
+        }
+    }
+    if (!isReadOnly() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())) {
+        useTypingFormat();
+    }
+    const bool wasComposing = !composition_.isEmpty();
+    composition_ = isReadOnly() ? QString() : event->preeditString();
+    QTextEdit::inputMethodEvent(event);
+    if (wasComposing != !composition_.isEmpty()) {
+        if (const auto changed = onCompositionChange) { // a copy: the host may re-set the editor from inside it
+            changed();
+        }
+    }
 }
 
 void NSTextEditorView::pasteFromPasteboard(const QMimeData* fallback) {

@@ -40,6 +40,8 @@ public:
     /// The delegate's begin and end of editing: focus gained and lost.
     std::function<void()> didBeginEditing;
     std::function<void()> didEndEditing;
+    /// An input method's composition opened or closed.
+    std::function<void()> onCompositionChange;
 
     /// The user's text, shown before the suggestion.
     std::string text;
@@ -74,8 +76,13 @@ public:
     void refreshTextStorage();
     [[nodiscard]] bool isRefreshing() const { return refreshing_; }
 
-    /// The document's text: the user's text and the suggestion.
+    /// The document's text: the user's text and the suggestion, every character as it went in; a paragraph break
+    /// reads as a line feed.
     [[nodiscard]] std::string wholeString() const;
+    /// The text an input method is composing at the caret and has not committed yet; shown, not in the document.
+    [[nodiscard]] const QString& composition() const { return composition_; }
+    /// Ends an open composition by committing it into the document, as the input method would on its own commit.
+    void commitComposition();
     [[nodiscard]] TextRange selectedRange() const;
     void setSelectedRange(TextRange range);
 
@@ -86,6 +93,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* event) override;
@@ -127,6 +135,9 @@ private:
     bool recordsEdits_ = true;
     /// The document's raw text as last seen, to know what an edit removed.
     QString shadow_;
+    QString composition_;
+    /// A composition the view committed itself, which an input method told to start afresh may commit once more.
+    QString committedComposition_;
     int shownSuggestionLength_ = 0;
     /// The user's edits; attached to the view as its undo manager.
     QUndoStack* undoStack_;

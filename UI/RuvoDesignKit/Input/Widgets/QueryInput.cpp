@@ -200,6 +200,7 @@ NSTextEditor QueryInput::makeEditor() {
         .caretColor = style_.caretColor,
         .onFilePasted = onFilePasted_,
         .onEmptyBackspace = onEmptyBackspace_,
+        .onCompositionChange = [this](bool composing) { compositionChanged(composing); },
         .onTextChange = [this](const std::string& text) { currentTextChanged(text); },
         .onSelectionChange = onSelectionChange_,
         .isFocused = Binding<bool>([this] { return inputIsFocused_; }, [this](bool value) { inputIsFocused_ = value; }),
@@ -233,6 +234,18 @@ void QueryInput::currentTextChanged(std::string text) {
     layOutOverlays();
 }
 
+void QueryInput::compositionChanged(bool composing) {
+    isComposing_ = composing;
+    layOutOverlays();
+    if (const auto changed = onCompositionChange_) { // a copy: the owner may re-set the field from inside it
+        changed(composing);
+    }
+}
+
+void QueryInput::commitComposition() {
+    editor_->view().commitComposition();
+}
+
 NSTextEditorView& QueryInput::editorView() const {
     return editor_->view();
 }
@@ -260,6 +273,10 @@ bool QueryInput::eventFilter(QObject* watched, QEvent* event) {
     if (editor_ && watched == &editor_->view() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // A composition still open when Return reaches the field goes out with the rest.
+            if (isComposing_ && !(key->modifiers() & ~Qt::KeypadModifier)) {
+                commitComposition();
+            }
             // A copy: the host may drop the input from inside its submit.
             const auto submit = submit_;
             return handleReturnKeyPress(modifierFlags(key->modifiers()), inputIsFocused_, shouldHandleReturnKeyPress_,
@@ -293,13 +310,14 @@ void QueryInput::resizeEvent(QResizeEvent* event) {
 
 void QueryInput::layOutOverlays() {
     const int available = std::max(width(), 1);
-    placeholder_->setVisible(currentText_.empty());
+    const bool showsPrompt = currentText_.empty() && !isComposing_;
+    placeholder_->setVisible(showsPrompt);
     const int placeholderHeight = placeholder_->layout()->hasHeightForWidth()
                                       ? placeholder_->layout()->totalHeightForWidth(available)
                                       : placeholder_->sizeHint().height();
     placeholder_->setGeometry(0, topPadding, available, placeholderHeight);
     if (badge_) {
-        badge_->setVisible(currentText_.empty());
+        badge_->setVisible(showsPrompt);
         const QSize size = badge_->sizeHint().expandedTo(badge_->minimumSize());
         const int promptWidth = promptLabel_->fontMetrics().horizontalAdvance(promptLabel_->text());
         const QRect row = promptLabel_->geometry().translated(placeholder_->pos());

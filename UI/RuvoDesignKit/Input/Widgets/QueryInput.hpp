@@ -79,6 +79,14 @@ public:
     /// The pasteboard the editor's paste reads; the general one unless set.
     void setPasteboard(Platform::Pasteboard::Pasteboard& pasteboard);
 
+    /// An input method is composing text in the editor: it counts as text for the prompt, though it is not in the
+    /// bound text until it is committed.
+    [[nodiscard]] bool isComposing() const { return isComposing_; }
+    /// Told each time `isComposing` changes.
+    void setOnCompositionChange(std::function<void(bool)> handler) { onCompositionChange_ = std::move(handler); }
+    /// Commits an open composition into the bound text; to be called before the text is read to be sent.
+    void commitComposition();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -88,6 +96,7 @@ protected:
 private:
     [[nodiscard]] NSTextEditor makeEditor();
     void currentTextChanged(std::string text);
+    void compositionChanged(bool composing);
     void layOutOverlays();
 
     Platform::Views::Binding<std::string> text_;
@@ -110,6 +119,8 @@ private:
     std::optional<std::string> accessibilityIdentifier_;
 
     bool hasAppeared_ = false;
+    bool isComposing_ = false;
+    std::function<void(bool)> onCompositionChange_;
     QScrollArea* scrollArea_ = nullptr;
     QWidget* placeholder_ = nullptr;
     QLabel* promptLabel_ = nullptr;

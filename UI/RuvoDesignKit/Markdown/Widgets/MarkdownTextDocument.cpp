@@ -149,6 +149,18 @@ QRectF lineFragment(const QTextBlock& block, const QTextLine& line) {
     return {line.x(), top, line.width(), height};
 }
 
+/// Whether every line of `block` starts at the block's left edge, whatever the width it is laid out at.
+bool startsAtLeft(const QTextBlock& block) {
+    const Qt::Alignment horizontal = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    if (horizontal & (Qt::AlignHCenter | Qt::AlignJustify)) {
+        return false;
+    }
+    // Without the absolute flag, left and right mean a paragraph's start and end, mirrored when it runs right to left.
+    const bool toRight = (horizontal & Qt::AlignRight) != 0;
+    const bool mirrored = !(horizontal & Qt::AlignAbsolute) && block.textDirection() == Qt::RightToLeft;
+    return toRight == mirrored;
+}
+
 bool isCell(const ParagraphStyle* style) {
     const auto* block = firstBlock(style);
     return block && block->table;
@@ -203,6 +215,13 @@ void MarkdownTextDocument::build() {
         const auto piece = text_.substring({paragraph.start, paragraph.end - paragraph.start});
         for (const auto& run : piece.runs()) {
             cursor.insertText(toQString(run.text), charFormat(run.attributes, scheme_));
+        }
+        // The toolkit indents a right-to-left paragraph's first line from the right: a hanging indent (a list item's
+        // marker) would start it past the right edge. It stays within the paragraph's right margin.
+        if (QTextBlockFormat format = cursor.blockFormat();
+            format.textIndent() < -format.rightMargin() && cursor.block().textDirection() == Qt::RightToLeft) {
+            format.setTextIndent(-format.rightMargin());
+            cursor.setBlockFormat(format);
         }
     };
 
@@ -352,6 +371,28 @@ std::optional<QRectF> MarkdownTextDocument::lineRect(int from, int to) const {
     return result;
 }
 
+void MarkdownTextDocument::fitToWidth(double boxWidth) {
+    auto& document = *document_;
+    if (!(boxWidth > 0 && boxWidth < document.textWidth())) {
+        return;
+    }
+    bool allAtLeft = true;
+    for (QTextBlock block = document.begin(); block.isValid() && allAtLeft; block = block.next()) {
+        allAtLeft = startsAtLeft(block);
+    }
+    if (allAtLeft) {
+        return;
+    }
+    const double width = document.textWidth();
+    const QSizeF before = document.documentLayout()->documentSize();
+    document.setTextWidth(boxWidth);
+    // A glyph that reaches past its advance can break a line that just fit: the lines stay at the width they had.
+    if (document.documentLayout()->documentSize().height() != before.height()) {
+        document.setTextWidth(width);
+        (void)document.documentLayout()->documentSize();
+    }
+}
+
 std::optional<Rect> MarkdownTextDocument::rect(MarkdownTextRange range) const {
     if (range.empty()) {
         return std::nullopt;
@@ -399,10 +440,12 @@ std::shared_ptr<MarkdownTextDocument> makeTextSystem(AttributedString text, doub
 }
 
 std::shared_ptr<MarkdownContentLayout> makeContentLayout(std::string content,
-                                                         std::shared_ptr<const MarkdownTextSystem> textSystem,
+                                                         std::shared_ptr<MarkdownTextDocument> document,
                                                          bool isIdealProbe, double width, const MarkdownStyle& style) {
-    return std::make_shared<MarkdownContentLayout>(std::move(content), std::move(textSystem), isIdealProbe, width,
-                                                   style);
+    auto layout = std::make_shared<MarkdownContentLayout>(std::move(content), document, isIdealProbe, width, style);
+    // The view of a layout narrower than its width is only as wide as the layout's used width.
+    document->fitToWidth(layout->usedWidth());
+    return layout;
 }
 
 } // namespace RuvoDesignKit

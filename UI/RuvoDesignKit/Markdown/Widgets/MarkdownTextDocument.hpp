@@ -41,6 +41,11 @@ public:
     [[nodiscard]] std::size_t textOffset(int position) const;
     /// The union of the line rectangles over document positions [from, to).
     [[nodiscard]] std::optional<QRectF> lineRect(int from, int to) const;
+    /// Lays the lines out again in a box `boxWidth` wide, narrower than `width()`: the box that a layout hugging its
+    /// lines is drawn in. A paragraph aligned to its end (one written right to left, or one aligned right or centred)
+    /// is placed inside the box rather than at the far end of `width()`; the lines break where they did. Changes
+    /// nothing when every line starts at its left or the lines would break elsewhere.
+    void fitToWidth(double boxWidth);
 
 private:
     /// A stretch of text that lies in the document unbroken.
@@ -66,9 +71,10 @@ private:
 makeTextSystem(Platform::RichText::AttributedString text, double width,
                Platform::Views::ColorScheme scheme = Platform::Views::ColorScheme::light);
 
-/// Measures a laid-out text system into a content layout.
-[[nodiscard]] std::shared_ptr<MarkdownContentLayout>
-makeContentLayout(std::string content, std::shared_ptr<const MarkdownTextSystem> textSystem, bool isIdealProbe,
-                  double width, const MarkdownStyle& style);
+/// Measures a laid-out document into a content layout, and fits its lines to the layout's used width.
+[[nodiscard]] std::shared_ptr<MarkdownContentLayout> makeContentLayout(std::string content,
+                                                                       std::shared_ptr<MarkdownTextDocument> document,
+                                                                       bool isIdealProbe, double width,
+                                                                       const MarkdownStyle& style);
 
 } // namespace RuvoDesignKit

@@ -25,6 +25,8 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -187,6 +189,53 @@ TEST(TextInputContentView, ReturnSendsAndReturnWithAModifierDoesNot) {
     bar.key(Qt::Key_Return);
     EXPECT_EQ(bar.scripted->actionNames(), (std::vector<std::string>{"submit Scan"}));
     EXPECT_EQ(bar.model->queryInputState()->text(), "");
+}
+
+/// What an input method sends the field's editor: the text it composes, or the text it commits.
+void inputMethodEvent(QWidget& editor, const QString& preedit, const QString& committed = {}) {
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(committed);
+    QCoreApplication::sendEvent(&editor, &event);
+    OffscreenApplication::drain();
+}
+
+TEST(TextInputContentView, SendMidCompositionSendsTheWholeTextOnceAndLeavesTheFieldEmpty) {
+    Bar bar;
+    auto& editor = bar.view->field()->editorView();
+    editor.setFocus();
+    // A composition alone is text: the prompt goes and the send button takes the microphone's place.
+    inputMethodEvent(editor, QStringLiteral("\u314E"));
+    EXPECT_FALSE(bar.view->field()->placeholder().isVisible());
+    EXPECT_EQ(bar.view->shownActionButton(), ActionButton::send);
+    inputMethodEvent(editor, QString());
+    EXPECT_EQ(bar.view->shownActionButton(), ActionButton::mic);
+
+    inputMethodEvent(editor, QString(), QStringLiteral("\uC548\uB155"));
+    inputMethodEvent(editor, QStringLiteral("\uD55C"));
+    OffscreenApplication::click(*bar.view->actionButtonView());
+    OffscreenApplication::drain();
+    EXPECT_EQ(bar.scripted->actionNames(), (std::vector<std::string>{"submit \uC548\uB155\uD55C"}));
+    EXPECT_EQ(bar.model->queryInputState()->text(), "");
+    EXPECT_EQ(editor.wholeString(), "");
+    EXPECT_EQ(editor.composition(), QString());
+    EXPECT_TRUE(bar.view->field()->placeholder().isVisible());
+}
+
+TEST(TextInputContentView, InputMethodTextIntoAnEmptyFieldIsInTheTextColour) {
+    const QColor wanted =
+        RuvoDesignKit::toQColor(RuvoDesignKit::AppColor::Text::primary(), Platform::Views::ColorScheme::dark);
+    Bar bar;
+    auto& editor = bar.view->field()->editorView();
+    editor.setFocus();
+    inputMethodEvent(editor, QStringLiteral("e"));
+    EXPECT_EQ(editor.textCursor().block().charFormat().foreground().color(), wanted); // how the composition shows
+    inputMethodEvent(editor, QString(), QStringLiteral("\u00E9t\u00E9"));
+    EXPECT_EQ(bar.model->queryInputState()->text(), "\u00E9t\u00E9");
+    QTextCursor cursor(editor.document());
+    for (const int position : {1, 3}) {
+        cursor.setPosition(position);
+        EXPECT_EQ(cursor.charFormat().foreground().color(), wanted) << position;
+    }
 }
 
 TEST(TextInputContentView, ThePanelStaysBetween48And380PointsHigh) {

@@ -20,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -84,6 +85,7 @@ struct EditorScene {
             .caretColor = std::nullopt,
             .onFilePasted = [this](std::vector<URL> files) { pasted.push_back(std::move(files)); },
             .onEmptyBackspace = [this] { ++emptyBackspaces; },
+            .onCompositionChange = {},
             .onTextChange = [this](const std::string& value) { changes.push_back(value); },
             .onSelectionChange = [this](std::size_t location) { selections.push_back(location); },
             .isFocused = Binding<bool>([this] { return focused; }, [this](bool value) { focused = value; }),
@@ -326,6 +328,27 @@ TEST(NSTextEditor, PasteHandsFilesToTheOwnerAndInsertsEverythingElseAsPlainText)
     scene.view().setSelectedRange({0, 2});
     static_cast<QTextEdit&>(scene.view()).paste();
     EXPECT_EQ(scene.text, "boldhttps://example.com/");
+}
+
+TEST(NSTextEditor, EveryCharacterTypedOrPastedIsReadAsItWentIn) {
+    // A no-break space, a narrow one, and an emoji joined by a zero-width joiner.
+    const std::string special = "10\u00A0Go\u202F!\U0001F469\u200D\U0001F4BB";
+    EditorScene scene;
+    scene.view().setFocus();
+    // Typed one code point a key, as a layout that has them types them.
+    for (const char32_t codePoint : QString::fromStdString(special).toUcs4()) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&codePoint, 1));
+        QCoreApplication::sendEvent(&scene.view(), &press);
+    }
+    EXPECT_EQ(scene.text, special);
+    EXPECT_EQ(scene.view().wholeString(), special);
+
+    // A line break typed with Shift and the line feeds of a paste are line feeds; a pasted line separator stays.
+    OffscreenApplication::keyClick(scene.view(), Qt::Key_Return, Qt::ShiftModifier);
+    scene.pasteboard.setData(Data::fromString(special + "\n\u2028x"), PasteboardType::string());
+    OffscreenApplication::keyClick(scene.view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(scene.text, special + "\n" + special + "\n\u2028x");
+    EXPECT_EQ(scene.changes.back(), scene.text);
 }
 
 TEST(NSTextEditor, BackspaceReportsAnEmptyFieldOnlyWithoutASuggestion) {

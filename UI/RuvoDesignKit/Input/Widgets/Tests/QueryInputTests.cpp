@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace RuvoDesignKit {
 namespace {
@@ -108,6 +110,57 @@ TEST(QueryInput, ThePromptShowsExactlyWhileTheTextIsEmpty) {
     OffscreenApplication::drain();
     EXPECT_TRUE(placeholder.isVisible());
     EXPECT_EQ(scene.editor().wholeString(), "");
+}
+
+/// What an input method sends the editor: the text it composes, or the text it commits.
+void compose(QWidget& editor, const QString& preedit) {
+    QInputMethodEvent event(preedit, {});
+    QCoreApplication::sendEvent(&editor, &event);
+}
+void commit(QWidget& editor, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(&editor, &event);
+}
+
+TEST(QueryInput, ACompositionCountsAsTextAndIsCommittedWholeOnceBeforeTheTextIsRead) {
+    QueryScene scene;
+    std::vector<bool> reports;
+    scene.input->setOnCompositionChange([&](bool composing) { reports.push_back(composing); });
+    scene.show();
+    scene.editor().setFocus();
+    QWidget& placeholder = scene.input->placeholder();
+
+    // Into the empty field: the prompt goes while the composition shows, and comes back when it is dropped.
+    compose(scene.editor(), QStringLiteral("\u314E"));
+    EXPECT_TRUE(scene.input->isComposing());
+    EXPECT_FALSE(placeholder.isVisible());
+    EXPECT_EQ(scene.text, "");
+    compose(scene.editor(), QString());
+    EXPECT_TRUE(placeholder.isVisible());
+    EXPECT_EQ(reports, (std::vector<bool>{true, false}));
+
+    commit(scene.editor(), QStringLiteral("\uC548\uB155"));
+    compose(scene.editor(), QStringLiteral("\uD55C"));
+    EXPECT_EQ(scene.text, "\uC548\uB155");
+    scene.input->commitComposition();
+    EXPECT_FALSE(scene.input->isComposing());
+    EXPECT_EQ(scene.text, "\uC548\uB155\uD55C");
+    EXPECT_EQ(scene.editor().composition(), QString());
+
+    // An input method told to start afresh may commit the composition again: it goes in once.
+    commit(scene.editor(), QStringLiteral("\uD55C"));
+    EXPECT_EQ(scene.text, "\uC548\uB155\uD55C");
+    // A new composition of the same syllable is the user's own.
+    compose(scene.editor(), QStringLiteral("\uD55C"));
+    commit(scene.editor(), QStringLiteral("\uD55C"));
+    EXPECT_EQ(scene.text, "\uC548\uB155\uD55C\uD55C");
+
+    // Return that reaches the field mid-composition submits the whole text.
+    compose(scene.editor(), QStringLiteral("\uAE00"));
+    scene.send(Qt::Key_Return);
+    EXPECT_EQ(scene.submits, 1);
+    EXPECT_EQ(scene.text, "\uC548\uB155\uD55C\uD55C\uAE00");
 }
 
 TEST(QueryInput, AKeyHintKeepsThePromptOnOneLineAtTheSameHeight) {
