@@ -385,11 +385,13 @@ void MarkdownTextDocument::fitToWidth(double boxWidth) {
     }
     const double width = document.textWidth();
     const QSizeF before = document.documentLayout()->documentSize();
-    document.setTextWidth(boxWidth);
-    // A glyph that reaches past its advance can break a line that just fit: the lines stay at the width they had.
-    if (document.documentLayout()->documentSize().height() != before.height()) {
-        document.setTextWidth(width);
-        (void)document.documentLayout()->documentSize();
+    // A glyph that reaches past its advance, or the rounding of a width, can break a line that just fit: a pixel
+    // more is tried, and failing that the lines stay at the width they had.
+    for (const double candidate : {boxWidth, std::ceil(boxWidth) + 1, width}) {
+        document.setTextWidth(std::min(candidate, width));
+        if (document.documentLayout()->documentSize().height() == before.height()) {
+            return;
+        }
     }
 }
 
