@@ -171,12 +171,16 @@ struct detail::ParsedDocument::Parser {
 
 namespace {
 
-/// simdjson reuses its buffers between documents: idle parsers are kept per thread, up to a bound in number and in
-/// size (a parser holds about fifteen bytes per byte of the largest document it read), so that a large document
-/// does not pin its memory for the thread's life. The size bound is a small document's: a program keeps dozens of
-/// idle threads, and the documents a chat reads (its stored conversation, its requests) grow with every turn.
-constexpr std::size_t keptCapacity = std::size_t(64) << 10;
+/// simdjson reuses its buffers between documents, so idle parsers are kept per thread. A parser holds about fifteen
+/// bytes per byte of its capacity, the largest document it read (its tape, structural indexes, string buffer and a
+/// padded copy of the text), and a little per level of its depth: so what a thread keeps is bounded by what its idle
+/// parsers hold, reckoned from their capacity, not by the size of the documents they read. The bound is a small
+/// document's: a program keeps dozens of idle threads, and the documents a chat reads (its stored conversation, its
+/// requests) grow with every turn.
+constexpr std::size_t keptBytes = std::size_t(64) << 10;
 constexpr std::size_t keptParsers = 2;
+constexpr std::size_t heldPerCapacityByte = 15;
+constexpr std::size_t heldPerDepthLevel = 9;
 
 using Parser = detail::ParsedDocument::Parser;
 
@@ -199,9 +203,21 @@ std::unique_ptr<Parser> takeParser() {
     return parser;
 }
 
+std::size_t heldBytes(const Parser& parser) {
+    return std::max(parser.parser.capacity(), parser.parser.doc.capacity()) * heldPerCapacityByte +
+           parser.parser.max_depth() * heldPerDepthLevel;
+}
+
 void returnParser(std::unique_ptr<Parser> parser) {
     auto& idle = idleParsers();
-    if (parser && parser->parser.capacity() <= keptCapacity && idle.size() < keptParsers) {
+    if (!parser || idle.size() >= keptParsers) {
+        return;
+    }
+    std::size_t held = heldBytes(*parser);
+    for (const auto& kept : idle) {
+        held += heldBytes(*kept);
+    }
+    if (held <= keptBytes) {
         idle.push_back(std::move(parser));
     }
 }

@@ -8,6 +8,10 @@
 #include <rapidjson/writer.h>
 #include <simdjson.h>
 
+#include <malloc.h>
+
+#include <cstddef>
+#include <thread>
 #include <variant>
 
 using namespace Platform::Foundation;
@@ -365,5 +369,42 @@ template <typename Record> void decodeDocument(benchmark::State& state) {
 }
 BENCHMARK(decodeDocument<Message>)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeDocument<MessageByHand>)->Unit(benchmark::kMillisecond);
+
+/// The bytes the allocator has handed out and not had back, in its arenas and in blocks of their own.
+std::size_t allocatedBytes() {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A read of a document of the given size on a thread that reads such documents one after another, and what a
+// thread still holds for its next documents once it read one and let it go (held_bytes): the parsers it keeps.
+void readHolding(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    JSONArray items;
+    for (std::size_t written = 0; written < size; written += 100) {
+        items.emplace_back(std::string(90, 'x'));
+    }
+    const std::string text = JSONWriter::write(items, {});
+    for (auto _ : state) {
+        auto value = JSONReader::read(text);
+        benchmark::DoNotOptimize(&value);
+    }
+    std::size_t held = 0;
+    std::thread([&] {
+        const std::size_t before = allocatedBytes();
+        (void)JSONReader::read(text);
+        const std::size_t after = allocatedBytes();
+        held = after > before ? after - before : 0;
+    }).join();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["held_bytes"] = static_cast<double>(held);
+}
+BENCHMARK(readHolding)
+    ->Arg(1 << 10)
+    ->Arg(4 << 10)
+    ->Arg(16 << 10)
+    ->Arg(60000)
+    ->Arg(2 << 20)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

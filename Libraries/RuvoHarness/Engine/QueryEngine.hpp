@@ -172,9 +172,11 @@ private:
 
     void compactIfNeeded(Guard& guard, const std::vector<ConversationMessage>& pending, const RoundContext& round,
                          const Continuation& continuation);
-    /// Appends the checkpoint and returns the result; the caller persists.
+    /// Appends the checkpoint and returns the result; the caller persists. The checkpoint is stamped no later than
+    /// the earliest of `pending`, the messages about to be appended after it.
     [[nodiscard]] CompactionResult summarize(Guard& guard, const std::optional<std::string>& instructions,
-                                             const RoundContext& round);
+                                             const RoundContext& round,
+                                             const std::vector<ConversationMessage>& pending = {});
 
     mutable Platform::Concurrency::ActorLock lock_;
 

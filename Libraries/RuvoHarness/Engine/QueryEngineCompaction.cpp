@@ -38,7 +38,7 @@ void QueryEngine::compactIfNeeded(Guard& guard, const std::vector<ConversationMe
 
     CompactionResult result;
     try {
-        result = summarize(guard, std::nullopt, round);
+        result = summarize(guard, std::nullopt, round, pending);
     } catch (const Platform::Concurrency::CancellationError&) {
         return;
     } catch (...) {
@@ -59,7 +59,7 @@ void QueryEngine::compactIfNeeded(Guard& guard, const std::vector<ConversationMe
 }
 
 CompactionResult QueryEngine::summarize(Guard& guard, const std::optional<std::string>& instructions,
-                                        const RoundContext& round) {
+                                        const RoundContext& round, const std::vector<ConversationMessage>& pending) {
     const TurnSettings& settings = round.settings;
     const ModelVendor& vendor = settings.model.vendor();
     const std::vector<ConversationMessage> working = afterLastCompactionCheckpoint(transcript_.messages);
@@ -77,8 +77,14 @@ CompactionResult QueryEngine::summarize(Guard& guard, const std::optional<std::s
     const Summary summary = guard.await([&] { return summarizer_->summarize(request); });
     Platform::Concurrency::checkCancellation();
 
-    transcript_.messages.push_back(
-        ConversationMessage::compactionCheckpoint(summary.text, settings.model.wireModelID()));
+    ConversationMessage checkpoint =
+        ConversationMessage::compactionCheckpoint(summary.text, settings.model.wireModelID());
+    // A transcript is read back in time order, and the messages that wait for the checkpoint were made before the
+    // summary came back: stamped later than one of them, the checkpoint would fall after it and leave it out.
+    for (const ConversationMessage& message : pending) {
+        checkpoint.createdAt = std::min(checkpoint.createdAt, message.createdAt);
+    }
+    transcript_.messages.push_back(std::move(checkpoint));
     lastTurnUsageState_ = UsageSnapshot::zero();
     std::vector<ConversationMessage> kept = afterLastCompactionCheckpoint(transcript_.messages);
     const std::int64_t tokensAfter = round.systemPromptTokens + TokenEstimator::estimate(kept, vendor);

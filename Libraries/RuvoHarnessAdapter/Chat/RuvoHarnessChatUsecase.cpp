@@ -15,7 +15,9 @@
 #include <RuvoHarness/Model/TurnSealBlock.hpp>
 #include <RuvoLoggingCore/LogContext.hpp>
 
+#include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/JSONEncoder.hpp>
 #include <Platform/HTTP/URLError.hpp>
 
@@ -340,12 +342,7 @@ void RuvoHarnessChatUsecase::runTurn(const std::string& prompt, const std::optio
         });
     } catch (...) {
         // The engine never came up: the turn fails as a failed stream would.
-        if (turnMeasure_ && turnMeasure_->outcome == TurnOutcome::completed) {
-            turnMeasure_->outcome = TurnOutcome::failed;
-            turnMeasure_->errorClass = TurnErrorClass::other;
-        }
-        flushAssistantText(false, std::nullopt);
-        publishFailure(failureReason(std::current_exception()));
+        streamFailed(std::current_exception());
         endTurn(guard, true);
         return;
     }
@@ -355,23 +352,11 @@ void RuvoHarnessChatUsecase::runTurn(const std::string& prompt, const std::optio
         std::optional<StreamEvent> event;
         try {
             event = guard.await([&] { return iterator.next(); });
+            // A stream ends quietly for a cancelled consumer, and an element may still have been taken as the
+            // cancellation came: either way the turn ends as cancelled, with nothing more published.
+            Platform::Concurrency::checkCancellation();
         } catch (...) {
-            const auto error = std::current_exception();
-            if (turnMeasure_ && turnMeasure_->outcome == TurnOutcome::completed) {
-                turnMeasure_->outcome = TurnOutcome::failed;
-                turnMeasure_->errorClass = TurnErrorClass::other;
-            }
-            bool cancelled = false;
-            try {
-                std::rethrow_exception(error);
-            } catch (const Platform::Concurrency::CancellationError&) {
-                cancelled = true;
-            } catch (...) {
-            }
-            if (!cancelled) {
-                flushAssistantText(false, std::nullopt);
-                publishFailure(failureReason(error));
-            }
+            streamFailed(std::current_exception());
             break;
         }
         if (!event) {
@@ -388,6 +373,18 @@ void RuvoHarnessChatUsecase::runTurn(const std::string& prompt, const std::optio
         translate(*event);
     }
     endTurn(guard, true);
+}
+
+void RuvoHarnessChatUsecase::streamFailed(const std::exception_ptr& error) {
+    if (turnMeasure_ && turnMeasure_->outcome == TurnOutcome::completed) {
+        turnMeasure_->outcome = TurnOutcome::failed;
+        turnMeasure_->errorClass = TurnErrorClass::other;
+    }
+    if (Platform::Core::holds<Platform::Concurrency::CancellationError>(error)) {
+        return;
+    }
+    flushAssistantText(false, std::nullopt);
+    publishFailure(failureReason(error));
 }
 
 void RuvoHarnessChatUsecase::endTurn(Guard& guard, bool purge) {

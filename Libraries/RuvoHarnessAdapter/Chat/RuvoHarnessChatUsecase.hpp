@@ -111,6 +111,8 @@ private:
     void replyCompleted(const RuvoHarness::ConversationMessage& message);
     void stop();
     void flushAssistantText(bool parsingSuggestion, const std::optional<RuvoHarness::ToolUseBlock>& toolUse);
+    /// The stream (or the engine before it) failed with `error`; a cancellation publishes nothing.
+    void streamFailed(const std::exception_ptr& error);
     void endTurn(Guard& guard, bool purge);
     void closeTurn();
     [[nodiscard]] RuvoDomain::AgentTelemetryRecord::Scope scope() const;

@@ -19,11 +19,14 @@
 #include <RuvoHarness/Tools/ToolRegistry.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
+#include <Platform/Concurrency/ProgramEnd.hpp>
 #include <Platform/HTTP/URLError.hpp>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -41,8 +44,25 @@ using RuvoHarness::ToolResult;
 using RuvoHarness::ToolResultBlock;
 using RuvoHarnessAdapter::RuvoHarnessChatUsecase;
 
+class RecordingContent final : public ChatContentReporting {
+public:
+    void report(const ChatContentEvent& event) override {
+        const std::lock_guard lock(mutex_);
+        events_.push_back(event);
+    }
+    std::vector<ChatContentEvent> events() const {
+        const std::lock_guard lock(mutex_);
+        return events_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<ChatContentEvent> events_; // guarded by mutex_
+};
+
 struct Fixture {
-    explicit Fixture(bool withTelemetry = false, RuvoHarnessChatUsecase::BuildEngine build = nullptr) {
+    explicit Fixture(bool withTelemetry = false, RuvoHarnessChatUsecase::BuildEngine build = nullptr,
+                     std::shared_ptr<ChatContentReporting> content = nullptr) {
         if (withTelemetry) {
             reporter = std::make_shared<RecordingReporter>();
             telemetry = std::make_shared<RuvoHarnessAdapter::HarnessTelemetryCollector>(
@@ -57,7 +77,7 @@ struct Fixture {
         usecase = RuvoHarnessChatUsecase::make(
             chat, nullptr, std::move(build), [](const std::string&) { return std::nullopt; },
             [] { return std::optional<std::string>("v1"); }, [this] { return clock->now(); }, nullptr, telemetry,
-            nullptr,
+            std::move(content),
             [this](const std::string& id) {
                 purged.push_back(id);
                 throw std::runtime_error("purge failed");
@@ -276,6 +296,89 @@ TEST(ChatUsecaseTurnTests, TwoTurnsShareTheEngineAndCountTheirTelemetry) {
     EXPECT_NE(starts[1].find("turn index=1 started"), std::string::npos);
 }
 
+/// An engine whose one turn streams a piece of text, then meets the program's end, which cancels every task of
+/// the process, the turn's included, as the use case waits for the next event (`whileWaiting`) or as it takes the
+/// stop the engine yields for its own cancelled task (`asTheEngineStops`).
+class EndingEngine final : public RuvoHarnessAdapter::ChatEngine {
+public:
+    enum class Moment { whileWaiting, asTheEngineStops };
+    explicit EndingEngine(Moment moment) : moment_(moment) {}
+
+    EventStream submit(RuvoHarness::MessageRequest) override {
+        if (moment_ == Moment::whileWaiting) {
+            auto [stream, continuation] = EventStream::makeStream();
+            (void)continuation.yield(StreamEvent::assistantTextDelta("partial"));
+            continuation_ = continuation;
+            return std::move(stream);
+        }
+        // Produced on the turn's own thread, so the element is taken by a task that is already cancelled.
+        return EventStream::unfolding([step = 0]() mutable -> std::optional<StreamEvent> {
+            if (step++ == 0) {
+                return StreamEvent::assistantTextDelta("partial");
+            }
+            Platform::Concurrency::ProgramEnd::cancelAllTasks();
+            return StreamEvent::interrupted("Interrupted by user.", false);
+        });
+    }
+    void setMaxTurns(std::int64_t) override {}
+    void interrupt(bool) override {}
+    std::vector<ConversationMessage> messages() const override { return {}; }
+    RuvoHarness::Model currentModel() const override {
+        return RuvoHarness::Model(RuvoHarness::ModelVendor::anthropic, "wire-model", 200000);
+    }
+    RuvoHarness::ContextWindowState contextState() override { return {}; }
+
+private:
+    const Moment moment_;
+    std::optional<EventStream::Continuation> continuation_; // keeps the stream open
+};
+
+/// Runs one turn to the program's end and prints what it left, then ends the process (the end is for good).
+[[noreturn]] void endTheProgramMidReply(EndingEngine::Moment moment) {
+    auto content = std::make_shared<RecordingContent>();
+    auto engine = std::make_shared<EndingEngine>(moment);
+    Fixture fixture(
+        true, [engine] { return engine; }, content);
+    auto stream = fixture.usecase->events();
+    auto iterator = stream.makeIterator();
+    fixture.usecase->send(query("q"));
+    std::vector<TurnEvent> events;
+    if (moment == EndingEngine::Moment::whileWaiting) {
+        // The user's message and the streamed text are out: the turn waits for the engine.
+        events = {*iterator.next(), *iterator.next()};
+        Platform::Concurrency::ProgramEnd::cancelAllTasks();
+    }
+    const auto rest = fixture.until(iterator);
+    events.insert(events.end(), rest.begin(), rest.end());
+    std::string outcome = "none";
+    for (const auto& record : fixture.reporter->records()) {
+        if (const auto* turn = std::get_if<AgentTelemetryRecord::Turn>(&record.value())) {
+            outcome = std::string(Platform::Foundation::rawValue(turn->outcome)) + "/" +
+                      (turn->errorClass ? std::string(Platform::Foundation::rawValue(*turn->errorClass)) : "-");
+        }
+    }
+    std::size_t answers = 0;
+    for (const auto& event : content->events()) {
+        answers += std::holds_alternative<ChatContentEvent::AnswerSent>(event.value());
+    }
+    std::string names;
+    for (const auto& name : kinds(events)) {
+        names += name + " ";
+    }
+    std::fprintf(stderr, "events: %s| outcome: %s | answers: %zu\n", names.c_str(), outcome.c_str(), answers);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+TEST(ChatUsecaseTurnTests, ATurnCancelledMidReplyFailsAndPublishesNothingMore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto moment : {EndingEngine::Moment::whileWaiting, EndingEngine::Moment::asTheEngineStops}) {
+        SCOPED_TRACE(moment == EndingEngine::Moment::whileWaiting ? "while waiting" : "as the engine stops");
+        EXPECT_EXIT(endTheProgramMidReply(moment), testing::ExitedWithCode(0),
+                    "events: user streamed turnCompleted turnStarted \\| outcome: failed/other \\| answers: 0");
+    }
+}
+
 TEST(ChatUsecaseTurnTests, CancelAfterTheModelWasCalledStopsThroughTheEngine) {
     Fixture fixture(true);
     auto stream = fixture.usecase->events();
@@ -295,22 +398,6 @@ TEST(ChatUsecaseTurnTests, CancelAfterTheModelWasCalledStopsThroughTheEngine) {
         }
     }
 }
-
-class RecordingContent final : public ChatContentReporting {
-public:
-    void report(const ChatContentEvent& event) override {
-        const std::lock_guard lock(mutex_);
-        events_.push_back(event);
-    }
-    std::vector<ChatContentEvent> events() const {
-        const std::lock_guard lock(mutex_);
-        return events_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<ChatContentEvent> events_; // guarded by mutex_
-};
 
 TEST(ChatUsecaseTurnTests, ChatContentReportsTheTurnAndOnlyAnswersWithText) {
     auto content = std::make_shared<RecordingContent>();

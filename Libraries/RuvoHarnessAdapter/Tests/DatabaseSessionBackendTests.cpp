@@ -4,7 +4,11 @@
 #include <RuvoHarnessAdapter/Sessions/SessionBackendError.hpp>
 
 #include <RuvoDomain/Testing/InMemoryAppStorage.hpp>
+#include <RuvoHarness/Engine/Compactor.hpp>
+#include <RuvoHarness/Engine/QueryEngine.hpp>
 #include <RuvoHarness/Model/ToolUseBlock.hpp>
+#include <RuvoHarness/Tests/EngineTestSupport.hpp>
+#include <RuvoHarness/Tools/ToolRegistry.hpp>
 
 #include <Platform/Foundation/DecodingError.hpp>
 #include <Platform/Foundation/EncodingError.hpp>
@@ -17,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -301,6 +306,80 @@ TEST_F(DatabaseSessionBackendTest, ARetryAfterAPartlyStoredAttemptStoresEachMess
     EXPECT_EQ(storage->appends().size(), 2u);
     EXPECT_EQ(backend.load(sessionID)->payload.messages, sent);
     EXPECT_EQ(backend.list().at(0).messageCount, 4);
+}
+
+/// Answers as `inner` does, each answer coming back once the clock has moved on from when it was asked, as a model's
+/// answer does.
+class LateAnswers final : public RuvoHarness::APIClient {
+public:
+    explicit LateAnswers(std::shared_ptr<RuvoHarness::Testing::ScriptedProvider> inner) : inner_(std::move(inner)) {}
+
+    Platform::Concurrency::AsyncThrowingStream<RuvoHarness::APIStreamEvent>
+    streamMessage(RuvoHarness::APIMessageRequest request) override {
+        const Date asked = Date::now();
+        while (Date::now() <= asked.addingTimeInterval(0.002)) {
+            std::this_thread::yield();
+        }
+        return inner_->streamMessage(std::move(request));
+    }
+
+private:
+    std::shared_ptr<RuvoHarness::Testing::ScriptedProvider> inner_;
+};
+
+std::vector<std::string> texts(const std::vector<ConversationMessage>& messages) {
+    std::vector<std::string> result;
+    for (const auto& message : messages) {
+        result.push_back(message.text());
+    }
+    return result;
+}
+
+TEST_F(DatabaseSessionBackendTest, ASessionCompactedOnAUserMessageSendsItAfterTheCheckpointAfterARestart) {
+    using RuvoHarness::APIStreamEvent;
+    const auto provider = std::make_shared<RuvoHarness::Testing::ScriptedProvider>();
+    const auto reply = [](std::string text) {
+        return APIStreamEvent::messageComplete(
+            ConversationMessage(ConversationMessage::Role::assistant, {ContentBlock(TextBlock{std::move(text)})}), {},
+            "end_turn");
+    };
+    const auto sessions = std::make_shared<DatabaseSessionBackend>(storage, clock, Date::now);
+    // A long first reply makes the next user message call for a summary; what follows it stays short.
+    const auto engine = [&] {
+        return std::make_shared<RuvoHarness::QueryEngine>(
+            std::make_shared<LateAnswers>(provider), std::make_shared<RuvoHarness::ToolRegistry>(),
+            std::make_shared<RuvoHarness::Testing::ListGate>(), Platform::Foundation::URL::fileURL("/tmp", true),
+            RuvoHarness::Model(RuvoHarness::ModelVendor::anthropic, RuvoHarness::WireModelID("wire-model"), 200000),
+            "Be brief.", 10, 1000,
+            std::make_shared<RuvoHarness::Compactor>(
+                RuvoHarness::CompactorConfig{{true, RuvoHarness::TokenBudget::tokens(1000)},
+                                             RuvoHarness::TokenBudget::tokens(10'000'000),
+                                             RuvoHarness::TokenBudget::tokens(10'000'000),
+                                             0.4,
+                                             400,
+                                             0,
+                                             2}),
+            nullptr, false, std::nullopt, RuvoHarness::ToolConcurrencyConfig::defaultConfig(), std::nullopt, sessions,
+            sessionID);
+    };
+    provider->add({reply(std::string(8000, 'x'))});
+    provider->add({reply("the summary")});
+    provider->add({reply("two")});
+    const auto before = engine();
+    for (const char* prompt : {"first", "second"}) {
+        EXPECT_FALSE(RuvoHarness::Testing::collect(before->submitMessage(prompt, std::nullopt)).error) << prompt;
+    }
+    ASSERT_EQ(provider->requests().size(), 3u);
+    EXPECT_EQ(texts(provider->requests()[2].messages), (std::vector<std::string>{"the summary", "second"}));
+
+    // The program starts again on what was stored.
+    const auto after = engine();
+    after->replaceMessages(sessions->load(sessionID)->payload.messages);
+    provider->add({reply("three")});
+    EXPECT_FALSE(RuvoHarness::Testing::collect(after->submitMessage("third", std::nullopt)).error);
+    ASSERT_EQ(provider->requests().size(), 4u);
+    EXPECT_EQ(texts(provider->requests()[3].messages),
+              (std::vector<std::string>{"the summary", "second", "two", "third"}));
 }
 
 } // namespace

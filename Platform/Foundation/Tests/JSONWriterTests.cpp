@@ -279,20 +279,36 @@ JSONValue documentOf(std::size_t bytes) {
     return items;
 }
 
-/// What a thread still holds after it wrote and read one large document and let go of both: the buffers it keeps
+/// What a thread still holds after it wrote, read or decoded one document and let go of it: the buffers it keeps
 /// for the next documents. A chat's requests grow with every turn and are written and read on many threads, so a
-/// thread must not keep the largest it ever handled.
+/// thread must not keep the largest it ever handled, nor buffers many times the size of a small one.
 TEST(JSONWriter, AThreadKeepsNoBufferOfALargeDocumentItWroteOrRead) {
-    constexpr std::size_t size = std::size_t(2) << 20;
-    const std::string text = JSONWriter::write(documentOf(size), {});
+    constexpr std::size_t large = std::size_t(2) << 20;
+    // Under the size of a document whose buffers are kept, but a parser that read it holds fifteen times as much.
+    constexpr std::size_t belowTheCap = 60000;
+    constexpr std::size_t small = 3000;
+    constexpr std::size_t cap = std::size_t(64) << 10;
+    // A value tree that was read keeps a few of its storage chunks for the next read on the thread.
+    constexpr std::size_t treeChunks = 4 * detail::BlockCarver::chunkSize;
+    const std::string largeText = JSONWriter::write(documentOf(large), {});
+    const std::string belowTheCapText = JSONWriter::write(documentOf(belowTheCap), {});
+    const std::string smallText = JSONWriter::write(documentOf(small), {});
+    const auto decode = [](const std::string& text) {
+        return [&text] { (void)JSONDecoder().decode<std::vector<std::string>>(text); };
+    };
     struct Case {
         const char* name;
         std::function<void()> handle;
+        std::size_t bound;
     };
     const Case cases[] = {
         // A document made for the write, as a request is: one written before may know its size.
-        {"write", [&] { (void)JSONWriter::write(documentOf(size), {}); }},
-        {"read", [&] { (void)JSONReader::read(text); }},
+        {"write a large document", [&] { (void)JSONWriter::write(documentOf(large), {}); }, cap},
+        {"read a large document", [&] { (void)JSONReader::read(largeText); }, cap + treeChunks},
+        {"read one below the cap", [&] { (void)JSONReader::read(belowTheCapText); }, cap + treeChunks},
+        // Decoding reads the parser's tape in place: what stays is the parser alone.
+        {"decode one below the cap", decode(belowTheCapText), cap},
+        {"decode a small one", decode(smallText), cap},
     };
     for (const auto& test : cases) {
         std::size_t kept = 0;
@@ -302,7 +318,7 @@ TEST(JSONWriter, AThreadKeepsNoBufferOfALargeDocumentItWroteOrRead) {
             const std::size_t after = allocatedBytes();
             kept = after > before ? after - before : 0;
         }).join();
-        EXPECT_LT(kept, std::size_t(512) << 10) << test.name;
+        EXPECT_LE(kept, test.bound) << test.name;
     }
 }
 
