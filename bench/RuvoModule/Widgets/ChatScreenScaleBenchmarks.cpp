@@ -217,7 +217,10 @@ public:
     }
     /// Waits until every row is built and measured, and the composer holds the focus.
     void settle() {
-        drainUntil([&] { return transcript() && transcript()->rowWidgets().size() >= expectedRows_; });
+        drainUntil([&] {
+            return transcript() && transcript()->pendingRowCount() == 0 &&
+                   transcript()->rowWidgets().size() >= expectedRows_;
+        });
         view_->input()->findChild<QTextEdit*>()->setFocus();
         drain();
         transcript()->finishTransitions();
