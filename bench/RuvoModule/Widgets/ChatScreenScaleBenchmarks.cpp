@@ -83,17 +83,17 @@ void drain() {
     }
 }
 
-/// Waits for the other threads' work to reach the main thread, without spinning on it.
+/// Waits for the other threads' work to reach the main thread, without spinning on it, looking at `done` between
+/// passes of the event loop: a long history comes in over many.
 void drainUntil(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 60'000) {
-        drain();
-        if (!done()) {
+    while (!done() && timer.elapsed() < 120'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!done() && application().executor->pendingJobs() == 0) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
     }
-    drain();
 }
 
 std::size_t residentBytes() {
