@@ -43,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -174,7 +175,9 @@ void RuvoChatView::followFocus() {
         if (now && input_ && input_->isAncestorOf(now)) {
             now->installEventFilter(this); // the page keys; installing again only moves the filter first
         }
-        if (now && isAncestorOf(now)) {
+        // The host's keys move the focus on by the window's chain: once the focus leaves the screen, the screen's
+        // stops are put back in their order there.
+        if (old && isAncestorOf(old) && !(now && isAncestorOf(now))) {
             orderFocusChainLater();
         }
         if (now && content_ && content_->isAncestorOf(now)) {
@@ -231,30 +234,44 @@ struct Placed {
     const QWidget* viewport = nullptr;
 };
 
-void placeStops(const QWidget& part, const QWidget& holder, std::vector<Placed>& placed) {
+void placeStops(const QWidget& part, const QWidget& holder, std::vector<Placed>& placed, const QWidget* skipped);
+
+/// Places `widget`, a descendant of `part`, and the stops inside it; nothing inside `skipped`.
+void placeStop(const QWidget& part, QWidget& widget, std::vector<Placed>& placed, const QWidget* skipped) {
+    const QRect place(widget.mapTo(&part, QPoint(0, 0)), widget.size());
+    if (isScrolledViewport(widget)) {
+        placed.push_back({place, nullptr, &widget});
+        return;
+    }
+    if (isTabStop(widget)) {
+        placed.push_back({place, &widget, nullptr});
+    }
+    placeStops(part, widget, placed, skipped);
+}
+
+void placeStops(const QWidget& part, const QWidget& holder, std::vector<Placed>& placed, const QWidget* skipped) {
     for (QObject* child : holder.children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget || widget->isWindow()) {
+        if (!widget || widget->isWindow() || widget == skipped) {
             continue;
         }
-        const QRect place(widget->mapTo(&part, QPoint(0, 0)), widget->size());
-        if (isScrolledViewport(*widget)) {
-            placed.push_back({place, nullptr, widget});
-            continue;
-        }
-        if (isTabStop(*widget)) {
-            placed.push_back({place, widget, nullptr});
-        }
-        placeStops(part, *widget, placed);
+        placeStop(part, *widget, placed, skipped);
     }
 }
 
-/// The stops of `part` in reading order: line by line from the top, each line from the left. A stop whose top lies
+/// The placed stops in reading order: line by line from the top, each line from the left. A stop whose top lies
 /// above the middle of the line's first one is on that line. A scrolled area inside stands as one, and its own stops
 /// follow in their order at its place, wherever it has scrolled them.
-void collectTabStops(const QWidget& part, std::vector<QWidget*>& stops) {
+void orderStops(std::vector<Placed>& placed, std::vector<QWidget*>& stops, const QWidget* skipped);
+
+/// The stops of `part` in reading order, leaving out those inside `skipped`.
+void collectTabStops(const QWidget& part, std::vector<QWidget*>& stops, const QWidget* skipped = nullptr) {
     std::vector<Placed> placed;
-    placeStops(part, part, placed);
+    placeStops(part, part, placed, skipped);
+    orderStops(placed, stops, skipped);
+}
+
+void orderStops(std::vector<Placed>& placed, std::vector<QWidget*>& stops, const QWidget* skipped) {
     std::ranges::stable_sort(placed, {}, [](const Placed& entry) { return entry.place.y(); });
     for (auto line = placed.begin(); line != placed.end();) {
         const int middle = line->place.center().y();
@@ -265,11 +282,36 @@ void collectTabStops(const QWidget& part, std::vector<QWidget*>& stops) {
             if (entry->stop) {
                 stops.push_back(entry->stop);
             } else {
-                collectTabStops(*entry->viewport, stops);
+                collectTabStops(*entry->viewport, stops, skipped);
             }
         }
         line = end;
     }
+}
+
+/// Whether Tab may move the focus to `stop` now, as the toolkit decides it.
+bool takesTabFocus(const QWidget& stop) {
+    return stop.isEnabled() && (stop.focusPolicy() & Qt::TabFocus) != 0 && stop.isVisibleTo(stop.window());
+}
+
+/// The stops of the transcript's `column` that lie in the band from `top` to `bottom`, in reading order: the
+/// column's children outside the band are passed over whole, so a long transcript costs what its band holds.
+std::vector<QWidget*> stopsInBand(const QWidget& column, int top, int bottom) {
+    std::vector<Placed> placed;
+    for (QObject* child : column.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow()) {
+            continue;
+        }
+        const QRect place = widget->geometry();
+        if (place.bottom() < top || place.top() > bottom) {
+            continue;
+        }
+        placeStop(column, *widget, placed, nullptr);
+    }
+    std::vector<QWidget*> stops;
+    orderStops(placed, stops, nullptr);
+    return stops;
 }
 
 } // namespace
@@ -287,10 +329,7 @@ std::vector<QWidget*> RuvoChatView::tabStops() const {
     }
     if (content_) {
         // What the scene lays beside the rows comes after them.
-        std::vector<QWidget*> beside;
-        collectTabStops(*content_, beside);
-        std::ranges::copy_if(beside, std::back_inserter(stops),
-                             [rows](QWidget* stop) { return !rows || !rows->isAncestorOf(stop); });
+        collectTabStops(*content_, stops, rows);
     }
     if (inputArea_) {
         collectTabStops(*inputArea_, stops);
@@ -320,18 +359,164 @@ void RuvoChatView::orderFocusChainLater() {
         Qt::QueuedConnection);
 }
 
+std::vector<QWidget*> RuvoChatView::partStops(Part part) const {
+    std::vector<QWidget*> stops;
+    switch (part) {
+    case Part::header:
+        if (header_) {
+            collectTabStops(*header_, stops);
+        }
+        break;
+    case Part::rows:
+        break;
+    case Part::beside:
+        if (content_) {
+            const RuvoComponents::ChatView* area = transcript();
+            collectTabStops(*content_, stops, area ? area->column() : nullptr);
+        }
+        break;
+    case Part::input:
+        if (inputArea_) {
+            collectTabStops(*inputArea_, stops);
+        }
+        break;
+    }
+    return stops;
+}
+
+QWidget* RuvoChatView::stopBeside(bool next) const {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused)) {
+        return nullptr;
+    }
+    RuvoComponents::ChatView* area = transcript();
+    QWidget* rows = area ? area->column() : nullptr;
+    const auto holds = [focused](const QWidget* part) { return part && part->isAncestorOf(focused); };
+    std::optional<Part> part;
+    if (holds(header_)) {
+        part = Part::header;
+    } else if (holds(rows)) {
+        part = Part::rows;
+    } else if (holds(inputArea_)) {
+        part = Part::input;
+    } else if (holds(content_)) {
+        part = Part::beside;
+    }
+    if (!part) {
+        return nullptr;
+    }
+    // The first stop Tab may move to in `stops` after `from` (or before it, backwards), its index; from none: from
+    // the start (or the end).
+    const auto firstTaking = [next](const std::vector<QWidget*>& stops,
+                                    std::optional<std::size_t> from) -> std::optional<std::size_t> {
+        const auto count = std::ptrdiff_t(stops.size());
+        auto index = from ? std::ptrdiff_t(*from) + (next ? 1 : -1) : (next ? 0 : count - 1);
+        for (; index >= 0 && index < count; index += next ? 1 : -1) {
+            if (takesTabFocus(*stops[std::size_t(index)])) {
+                return std::size_t(index);
+            }
+        }
+        return std::nullopt;
+    };
+    // The rows are read in a band around the place Tab leaves from, which grows until it holds the stop Tab moves
+    // to whole, or reaches the end of the transcript.
+    const auto inRows = [&](QWidget* from) -> std::optional<QWidget*> {
+        const int length = rows->height();
+        const int step = std::max(1, area->viewport()->height());
+        // From the column's child that holds the focus: a stop in a scrolled bubble may lie outside it.
+        const QWidget* held = from;
+        while (held && held->parentWidget() != rows) {
+            held = held->parentWidget();
+        }
+        int top = (held ? held->geometry().top() : (next ? 0 : length)) - step;
+        int bottom = (held ? held->geometry().bottom() : (next ? 0 : length)) + step;
+        for (int grow = step;; grow *= 2) {
+            const std::vector<QWidget*> stops = stopsInBand(*rows, top, bottom);
+            std::optional<std::size_t> start;
+            if (from) {
+                const auto found = std::ranges::find(stops, from);
+                if (found == stops.end()) {
+                    return std::nullopt;
+                }
+                start = std::size_t(found - stops.begin());
+            }
+            if (const auto index = firstTaking(stops, start)) {
+                QWidget* row = stops[*index];
+                while (row->parentWidget() != rows) {
+                    row = row->parentWidget();
+                }
+                if (row->geometry().top() >= top && row->geometry().bottom() <= bottom) {
+                    return stops[*index];
+                }
+                top = std::min(top, row->geometry().top());
+                bottom = std::max(bottom, row->geometry().bottom());
+                continue;
+            }
+            if (next ? bottom >= length : top <= 0) {
+                return nullptr;
+            }
+            (next ? bottom : top) += next ? grow : -grow;
+        }
+    };
+    constexpr std::array order{Part::header, Part::rows, Part::beside, Part::input};
+    auto position = std::ptrdiff_t(std::ranges::find(order, *part) - order.begin());
+    QWidget* from = focused;
+    for (; position >= 0 && position < std::ptrdiff_t(order.size()); position += next ? 1 : -1) {
+        const Part current = order[std::size_t(position)];
+        if (current == Part::rows) {
+            if (!rows) {
+                continue;
+            }
+            const auto found = inRows(from);
+            if (!found) {
+                return nullptr; // the focus is on no stop of the rows
+            }
+            if (*found) {
+                return *found;
+            }
+        } else {
+            const std::vector<QWidget*> stops = partStops(current);
+            std::optional<std::size_t> start;
+            if (from) {
+                const auto found = std::ranges::find(stops, from);
+                if (found == stops.end()) {
+                    return nullptr;
+                }
+                start = std::size_t(found - stops.begin());
+            }
+            if (const auto index = firstTaking(stops, start)) {
+                return stops[*index];
+            }
+        }
+        from = nullptr;
+    }
+    return nullptr;
+}
+
 bool RuvoChatView::focusNextPrevChild(bool next) {
+    // Within the screen's stops Tab moves by their order on the screen, looked up around the focus; past them the
+    // window's chain, with the screen's stops in that order, decides.
+    if (QWidget* target = stopBeside(next)) {
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
     orderFocusChain();
     return QWidget::focusNextPrevChild(next);
 }
 
 RuvoComponents::ChatView* RuvoChatView::transcript() const {
-    if (auto* view = dynamic_cast<RuvoComponents::ChatView*>(content_)) {
-        return view;
+    if (!content_) {
+        return nullptr;
     }
-    for (QWidget* child : content_ ? content_->findChildren<QWidget*>() : QList<QWidget*>()) {
+    if (transcript_ && content_->isAncestorOf(transcript_)) {
+        return transcript_;
+    }
+    if (auto* view = dynamic_cast<RuvoComponents::ChatView*>(content_)) {
+        return transcript_ = view;
+    }
+    for (QWidget* child : content_->findChildren<QWidget*>()) {
         if (auto* view = dynamic_cast<RuvoComponents::ChatView*>(child)) {
-            return view;
+            return transcript_ = view;
         }
     }
     return nullptr;

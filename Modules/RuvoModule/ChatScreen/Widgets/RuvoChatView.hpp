@@ -129,6 +129,12 @@ private:
     void startRefreshing();
     void stopRefreshing();
     void followFocus();
+    /// The four parts of the screen, in the order Tab visits their stops.
+    enum class Part { header, rows, beside, input };
+    [[nodiscard]] std::vector<QWidget*> partStops(Part part) const;
+    /// The stop Tab moves the focus to from the focus (backwards: Shift+Tab) when both are the screen's; none when the
+    /// focus is on none of its stops or leaves them.
+    [[nodiscard]] QWidget* stopBeside(bool next) const;
     void orderFocusChain();
     void orderFocusChainLater();
     /// The transcript in the scene's content; none while no chat is shown.
@@ -162,6 +168,8 @@ private:
     /// The control of the transcript (a card's button, a vote) that last held the focus.
     QPointer<QWidget> transcriptFocus_;
     bool isChainOrderQueued_ = false;
+    /// The transcript found in the content last, kept while the content holds it.
+    mutable QPointer<RuvoComponents::ChatView> transcript_;
     std::unique_ptr<Platform::Views::AnimationDriver> animations_;
     std::optional<Platform::Concurrency::Task<void>> refreshTask_;
     /// Renewed at each show: refreshes queued by an earlier showing find theirs gone.

@@ -27,12 +27,14 @@
 #include <QHBoxLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace RuvoComponents {
@@ -138,37 +140,9 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
         this);
     applyForm();
     refresh(std::nullopt);
-    track();
 }
 
 ChatView::~ChatView() = default;
-
-void ChatView::track() {
-    QPointer<ChatView> alive(this);
-    Platform::Concurrency::withObservationTracking(
-        [this] {
-            (void)TranscriptLayout::rows(*viewModel_, RuvoDesignKit::windowForm(*this));
-            (void)viewModel_->scrollToBottomTrigger().get();
-            (void)viewModel_->isScrollingDisabled().get();
-            (void)viewModel_->showClearButton().get();
-        },
-        [alive] {
-            // The change's animation is read here, inside the change; the rows follow in a later pass.
-            const auto animation = Platform::Views::Transaction::current().animation;
-            if (!alive) {
-                return;
-            }
-            QMetaObject::invokeMethod(
-                alive.data(),
-                [alive, animation] {
-                    if (alive) {
-                        alive->refresh(animation);
-                        alive->track();
-                    }
-                },
-                Qt::QueuedConnection);
-        });
-}
 
 void ChatView::applyForm() {
     const auto form = RuvoDesignKit::windowForm(*this);
@@ -184,11 +158,15 @@ bool ChatView::event(QEvent* event) {
     if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
         applyForm();
         // Rows are built for one form; a new form builds them again.
-        for (auto& [id, row] : rows_) {
-            Platform::Views::announceRemoved(*row.widget);
-            row.widget->deleteLater();
+        for (const Row* row : placed_) {
+            Platform::Views::announceRemoved(*row->widget);
+            row->widget->deleteLater();
         }
         rows_.clear();
+        placed_.clear();
+        byWidget_.clear();
+        near_.clear();
+        unplaced_.clear();
         refresh(std::nullopt);
     }
     return QScrollArea::event(event);
@@ -196,6 +174,11 @@ bool ChatView::event(QEvent* event) {
 
 bool ChatView::eventFilter(QObject* watched, QEvent* event) {
     // A row whose content changed size (a reply growing as it streams) asks for a new stack, once per pass.
+    if (event->type() == QEvent::LayoutRequest && watched != viewport()) {
+        if (const auto row = byWidget_.find(watched); row != byWidget_.end()) {
+            row->second->needsMeasure = true;
+        }
+    }
     if (event->type() == QEvent::LayoutRequest && watched != viewport() && !relayoutPending_) {
         relayoutPending_ = true;
         QMetaObject::invokeMethod(
@@ -280,48 +263,70 @@ QWidget* ChatView::makeRowWidget(const TranscriptRow& row) {
 
 void ChatView::refresh(std::optional<Animation> animation) {
     const auto form = RuvoDesignKit::windowForm(*this);
-    layout_ = TranscriptLayout::rows(*viewModel_, form);
-    std::set<std::string> present;
+    const std::uint64_t read = ++readCount_;
+    QPointer<ChatView> alive(this);
+    Platform::Concurrency::withObservationTracking(
+        [this, form] {
+            layout_ = TranscriptLayout::rows(*viewModel_, form);
+            (void)viewModel_->scrollToBottomTrigger().get();
+            (void)viewModel_->isScrollingDisabled().get();
+            (void)viewModel_->showClearButton().get();
+        },
+        [alive, read] {
+            // The change's animation is read here, inside the change; the rows follow in a later pass.
+            const auto animation = Platform::Views::Transaction::current().animation;
+            if (!alive) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                alive.data(),
+                [alive, animation, read] {
+                    if (alive && alive->readCount_ == read) {
+                        alive->refresh(animation);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+
+    std::unordered_set<std::string_view> present;
+    present.reserve(layout_.size());
     for (const auto& row : layout_) {
         present.insert(row.id);
     }
-    for (auto entry = rows_.begin(); entry != rows_.end();) {
-        if (present.contains(entry->first)) {
-            ++entry;
+    const std::vector<Row*> previous = std::exchange(placed_, {});
+    for (Row* row : previous) {
+        if (present.contains(row->id)) {
             continue;
         }
-        Platform::Views::announceRemoved(*entry->second.widget);
-        if (animation && entry->second.kind != "bottomAnchor") {
-            leave(entry->second, *animation);
+        Platform::Views::announceRemoved(*row->widget);
+        if (animation && row->kind != "bottomAnchor") {
+            leave(*row, *animation);
         } else {
-            entry->second.widget->deleteLater();
+            row->widget->deleteLater();
         }
-        entry = rows_.erase(entry);
+        forget(*row);
     }
+    std::size_t missing = 0;
     for (const auto& row : layout_) {
-        auto shown = rows_.find(row.id);
+        const auto shown = rows_.find(row.id);
         if (shown != rows_.end() && row.kind == TranscriptRow::Kind::message) {
             auto* wrapper = static_cast<ChatMessageWrapperView*>(shown->second.widget);
             if (wrapper->viewModel() != row.viewModel) {
                 // The history replaced the list: a new view model under a known identity.
                 Platform::Views::announceRemoved(*wrapper);
                 wrapper->deleteLater();
-                rows_.erase(shown);
-                shown = rows_.end();
+                forget(shown->second);
+                ++missing;
             }
+        } else if (shown == rows_.end()) {
+            ++missing;
         }
-        if (shown != rows_.end()) {
-            continue;
-        }
-        Row made{makeRowWidget(row), kindName(row.kind), row.removalOffset, 0, nullptr};
-        made.widget->setParent(widget());
-        made.widget->installEventFilter(this);
-        made.widget->show();
-        Platform::Views::announceAdded(*made.widget);
-        auto& placed = rows_[row.id] = made;
-        if (animation && row.kind != TranscriptRow::Kind::bottomAnchor) {
-            enter(row.id, placed, row.insertionOffset, *animation);
-        }
+    }
+    // A few new rows come in at once; a long history from its newest rows, as many as fill the viewport twice.
+    if (missing > 2 * std::size_t(rowsPerPass)) {
+        buildPending(rowsPerPass, 2.0 * viewport()->height(), animation);
+    } else {
+        buildPending(missing, 0, animation);
     }
     clearButton_->setIsVisible(isCompanion_ && viewModel_->showClearButton().get());
     layoutRows();
@@ -332,6 +337,86 @@ void ChatView::refresh(std::optional<Animation> animation) {
             scrollToBottom();
         }
     }
+}
+
+void ChatView::buildPending(std::size_t limit, double fillHeight, const std::optional<Animation>& animation) {
+    const int width = static_cast<int>(
+        std::lround(TranscriptLayout::columnFrame(RuvoDesignKit::windowForm(*this), viewport()->width()).width));
+    std::size_t built = 0;
+    double filled = 0;
+    for (auto index = layout_.size(); index-- > 0 && (built < limit || filled < fillHeight);) {
+        const auto& row = layout_[index];
+        if (rows_.contains(row.id)) {
+            continue;
+        }
+        Row& made = build(row, animation);
+        measure(made, width);
+        filled += made.height + row.gapAbove + row.gapBelow;
+        ++built;
+    }
+    placed_.clear();
+    placed_.reserve(layout_.size());
+    pendingRows_ = 0;
+    for (const auto& row : layout_) {
+        if (const auto shown = rows_.find(row.id); shown != rows_.end()) {
+            shown->second.gapAbove = row.gapAbove;
+            shown->second.gapBelow = row.gapBelow;
+            placed_.push_back(&shown->second);
+        } else {
+            ++pendingRows_;
+        }
+    }
+    if (pendingRows_ > 0) {
+        buildPendingLater();
+    }
+}
+
+void ChatView::buildPendingLater() {
+    if (std::exchange(buildQueued_, true)) {
+        return;
+    }
+    // A zero timer: the input and the painting queued meanwhile go first.
+    QTimer::singleShot(0, this, [this] {
+        buildQueued_ = false;
+        if (pendingRows_ > 0) {
+            buildPending(rowsPerPass, 0, std::nullopt);
+            layoutRows();
+        }
+    });
+}
+
+ChatView::Row& ChatView::build(const TranscriptRow& row, const std::optional<Animation>& animation) {
+    Row made{row.id, makeRowWidget(row), kindName(row.kind), row.removalOffset, 0, nullptr};
+    made.widget->setParent(widget());
+    made.widget->installEventFilter(this);
+    made.widget->show();
+    Platform::Views::announceAdded(*made.widget);
+    Row& placed = rows_[row.id] = std::move(made);
+    byWidget_[placed.widget] = &placed;
+    unplaced_.push_back(&placed);
+    if (animation && row.kind != TranscriptRow::Kind::bottomAnchor) {
+        enter(row.id, placed, row.insertionOffset, *animation);
+    }
+    return placed;
+}
+
+void ChatView::forget(const Row& row) {
+    byWidget_.erase(row.widget);
+    std::erase(near_, &row);
+    std::erase(unplaced_, &row);
+    std::erase(placed_, &row);
+    rows_.erase(row.id);
+}
+
+void ChatView::measure(Row& row, int columnWidth) {
+    // A row that needs more than the column (a classic card is 900 points wide) overflows it evenly on both sides,
+    // centred as the column is, instead of being cut at its trailing edge.
+    const int rowWidth = std::max(columnWidth, row.widget->minimumSizeHint().width());
+    // The widget's own size limits may bound the height asked for; the stack uses the height it took.
+    row.widget->resize(rowWidth, rowHeight(*row.widget, rowWidth));
+    row.width = rowWidth;
+    row.height = row.widget->height();
+    row.needsMeasure = false;
 }
 
 void ChatView::enter(const std::string& id, Row& row, double listOffset, const Animation& animation) {
@@ -393,27 +478,22 @@ void ChatView::layoutRows() {
     const auto form = RuvoDesignKit::windowForm(*this);
     const auto frame = TranscriptLayout::columnFrame(form, viewport()->width());
     const int width = static_cast<int>(std::lround(frame.width));
-    double total = TranscriptLayout::columnTopPadding(form);
-    struct Placed {
-        QWidget* widget;
-        double y;
-        int width;
-    };
-    std::vector<Placed> placed;
-    for (const auto& row : layout_) {
-        const auto shown = rows_.find(row.id);
-        if (shown == rows_.end()) {
-            continue;
+    if (width != measuredWidth_) {
+        measuredWidth_ = width;
+        for (Row* row : placed_) {
+            row->needsMeasure = true;
         }
-        total += row.gapAbove;
-        // A row that needs more than the column (a classic card is 900 points wide) overflows it evenly on both
-        // sides, centred as the column is, instead of being cut at its trailing edge.
-        const int rowWidth = std::max(width, shown->second.widget->minimumSizeHint().width());
-        placed.push_back({shown->second.widget, total + shown->second.offset, rowWidth});
-        // The widget's own size limits may bound the height asked for; the stack uses the height it took.
-        shown->second.widget->resize(rowWidth, rowHeight(*shown->second.widget, rowWidth));
-        total += shown->second.widget->height();
-        total += row.gapBelow;
+    }
+    // Only rows whose content changed size are measured again; the others keep the height they took.
+    double total = TranscriptLayout::columnTopPadding(form);
+    for (Row* row : placed_) {
+        total += row->gapAbove;
+        if (row->needsMeasure) {
+            measure(*row, width);
+        }
+        row->top = total;
+        total += row->height;
+        total += row->gapBelow;
     }
     total += TranscriptLayout::columnBottomPadding(form);
 
@@ -423,10 +503,13 @@ void ChatView::layoutRows() {
     const bool wasLayingOut = std::exchange(isLayingOut_, true);
     const int contentHeight = std::max(viewport()->height(), static_cast<int>(std::ceil(total + topContentInset_)));
     column->resize(std::max(viewport()->width(), width), contentHeight);
-    const double base = contentHeight - total;
+    base_ = contentHeight - total;
     const int x = static_cast<int>(std::lround(frame.x));
-    for (const auto& row : placed) {
-        row.widget->move(x - (row.width - width) / 2, static_cast<int>(std::lround(base + row.y)));
+    for (const Row* row : placed_) {
+        const QPoint at(x - (row->width - width) / 2, static_cast<int>(std::lround(base_ + row->top + row->offset)));
+        if (row->widget->pos() != at) {
+            row->widget->move(at);
+        }
     }
     bar->setValue(bar->maximum() - fromBottom_);
     fromBottom_ = bar->maximum() - bar->value();
@@ -451,32 +534,72 @@ void ChatView::layoutRows() {
     }
 }
 
+std::pair<std::size_t, std::size_t> ChatView::rowsWithin(double top, double bottom) const {
+    // The rows lie one below the other in `placed_`: their tops and their bottoms both rise with the index.
+    const auto first =
+        std::ranges::partition_point(placed_, [&](const Row* row) { return base_ + row->top + row->height <= top; });
+    const auto last =
+        std::partition_point(first, placed_.end(), [&](const Row* row) { return base_ + row->top < bottom; });
+    return {std::size_t(first - placed_.begin()), std::size_t(last - placed_.begin())};
+}
+
 void ChatView::releaseFarPaint() {
-    const QRect near = viewport()->rect().adjusted(0, -viewport()->height(), 0, viewport()->height());
-    for (auto& [id, row] : rows_) {
+    auto* column = widget();
+    if (!column) {
+        return;
+    }
+    const int height = viewport()->height();
+    const QRect near = viewport()->rect().adjusted(0, -height, 0, height);
+    // The rows that may reach into `near`, found by their places, with a viewport's margin for the offsets of
+    // running transitions; a row outside lies far from it.
+    const double viewTop = -column->y();
+    const auto [first, last] = rowsWithin(viewTop - 2.0 * height, viewTop + 3.0 * height);
+    const auto look = [&](Row& row) {
         const QRect at(row.widget->mapTo(viewport(), QPoint(0, 0)), row.widget->size());
         const bool isFar = !at.intersects(near);
         if (isFar && !row.isFar) {
-            auto widgets = row.widget->findChildren<QWidget*>();
-            widgets.push_back(row.widget);
-            for (auto* widget : widgets) {
-                // Not `findChildren<SurfaceFrame*>`: without its own meta-object it would match every widget.
-                if (auto* frame = dynamic_cast<RuvoDesignKit::SurfaceFrame*>(widget)) {
-                    frame->releasePaint();
-                }
-                // A text keeps the layouts of the widths it was measured at before it settled in its row: a reply
-                // rebuilt when it finished was first measured at a new widget's default width.
-                if (auto* text = dynamic_cast<RuvoDesignKit::MarkdownContentView*>(widget)) {
-                    text->coordinator().releaseUnshownLayouts();
-                }
-                // An update drops the image a graphics effect keeps of its widget; a widget out of sight is not
-                // painted for it.
-                if (widget->graphicsEffect()) {
-                    widget->update();
-                }
-            }
+            releasePaint(*row.widget);
         }
         row.isFar = isFar;
+    };
+    std::vector<Row*> band(placed_.begin() + std::ptrdiff_t(first), placed_.begin() + std::ptrdiff_t(last));
+    for (Row* row : band) {
+        row->isInBand = true;
+        look(*row);
+    }
+    // Rows that were near at the last look and rows built since: outside the band they are far now.
+    for (auto* rows : {&near_, &unplaced_}) {
+        for (Row* row : *rows) {
+            if (!row->isInBand) {
+                look(*row);
+            }
+        }
+    }
+    for (Row* row : band) {
+        row->isInBand = false;
+    }
+    near_ = std::move(band);
+    unplaced_.clear();
+}
+
+void ChatView::releasePaint(QWidget& row) {
+    auto widgets = row.findChildren<QWidget*>();
+    widgets.push_back(&row);
+    for (auto* widget : widgets) {
+        // Not `findChildren<SurfaceFrame*>`: without its own meta-object it would match every widget.
+        if (auto* frame = dynamic_cast<RuvoDesignKit::SurfaceFrame*>(widget)) {
+            frame->releasePaint();
+        }
+        // A text keeps the layouts of the widths it was measured at before it settled in its row: a reply rebuilt
+        // when it finished was first measured at a new widget's default width.
+        if (auto* text = dynamic_cast<RuvoDesignKit::MarkdownContentView*>(widget)) {
+            text->coordinator().releaseUnshownLayouts();
+        }
+        // An update drops the image a graphics effect keeps of its widget; a widget out of sight is not painted
+        // for it.
+        if (widget->graphicsEffect()) {
+            widget->update();
+        }
     }
 }
 
@@ -508,10 +631,9 @@ void ChatView::scrollByPage(bool up) {
 
 std::vector<QWidget*> ChatView::rowWidgets() const {
     std::vector<QWidget*> widgets;
-    for (const auto& row : layout_) {
-        if (const auto shown = rows_.find(row.id); shown != rows_.end()) {
-            widgets.push_back(shown->second.widget);
-        }
+    widgets.reserve(placed_.size());
+    for (const Row* row : placed_) {
+        widgets.push_back(row->widget);
     }
     return widgets;
 }

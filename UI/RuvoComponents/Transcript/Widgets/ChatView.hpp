@@ -11,10 +11,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QVariantAnimation;
@@ -29,7 +30,9 @@ class ClearChatButton;
 /// rests at its bottom, keeps its distance from the bottom as the content grows, and scrolls to the newest row when
 /// the view model asks. Rows enter and leave with an offset and a fade when the view model changes them inside an
 /// animation. Loads the history when shown. Reads the window form from its environment. Rows far outside the
-/// viewport keep no painted surfaces.
+/// viewport keep no painted surfaces. A long history is built from its newest rows up, a few rows per pass of the
+/// event loop, so the newest rows show and input is answered at once; the column's measured height is the whole
+/// transcript's once every row is in.
 class ChatView final : public QScrollArea {
 public:
     using EmptyStateContent = std::function<QWidget*()>;
@@ -38,6 +41,8 @@ public:
 
     static constexpr double minimalVisibleHeight = 250;
     static constexpr double scrollSeconds = 0.3;
+    /// Rows built in one pass of the event loop beyond those that fill the viewport.
+    static constexpr int rowsPerPass = 6;
 
     /// `emptyStateContent`, when given, builds the empty-state row each time it appears; `topContentInset` is
     /// extra scrollable room above the first row.
@@ -58,6 +63,8 @@ public:
     [[nodiscard]] QWidget* column() const { return widget(); }
     /// Ends every running row transition and scroll at its end state.
     void finishTransitions();
+    /// Rows of the transcript not built yet: a long history comes in over several passes of the event loop.
+    [[nodiscard]] std::size_t pendingRowCount() const { return pendingRows_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -67,6 +74,7 @@ protected:
 
 private:
     struct Row {
+        std::string id;
         QWidget* widget = nullptr;
         std::string kind;
         double removalOffset = 0;
@@ -75,20 +83,42 @@ private:
         QPointer<QVariantAnimation> transition;
         /// The row lies far outside the viewport and its surfaces let their paint go.
         bool isFar = false;
+        /// Its content changed size since it was last measured.
+        bool needsMeasure = true;
+        /// The width it was given and the height it took, and its top in the column with no transition offset.
+        int width = 0;
+        int height = 0;
+        double top = 0;
+        double gapAbove = 0;
+        double gapBelow = 0;
+        /// Looked at in the current pass over the rows near the viewport.
+        bool isInBand = false;
     };
 
-    void track();
+    /// Reads the rows (tracking them for the next change) and follows them.
     void refresh(std::optional<Platform::Views::Animation> animation);
+    /// Builds the newest rows not built yet: at least `limit` of them (when there are so many) and as many as fill
+    /// `fillHeight`; the rest follow on later passes of the event loop.
+    void buildPending(std::size_t limit, double fillHeight, const std::optional<Platform::Views::Animation>& animation);
+    void buildPendingLater();
+    Row& build(const TranscriptRow& row, const std::optional<Platform::Views::Animation>& animation);
+    /// Gives the row the column's width (or the more it needs) and the height it takes at that width.
+    void measure(Row& row, int columnWidth);
+    void forget(const Row& row);
     [[nodiscard]] QWidget* makeRowWidget(const TranscriptRow& row);
     [[nodiscard]] QWidget* makeEmptyState();
     void enter(const std::string& id, Row& row, double listOffset, const Platform::Views::Animation& animation);
     void leave(const Row& row, const Platform::Views::Animation& animation);
     void layoutRows();
+    /// The range of `placed_` whose rows reach into the band from `top` to `bottom` of the column, found by their
+    /// places rather than by visiting every row.
+    [[nodiscard]] std::pair<std::size_t, std::size_t> rowsWithin(double top, double bottom) const;
     /// Rows more than a viewport's height away let their surfaces' paint and their graphics effects' images go, and
     /// their texts the layouts of widths they do not show: a long chat would otherwise keep an image of every bubble,
     /// tool row and card it ever drew, and a layout of every reply at each width it was measured at as it was made.
     /// They paint again when they come near.
     void releaseFarPaint();
+    static void releasePaint(QWidget& row);
     void scrollToBottom();
     void applyForm();
 
@@ -97,7 +127,22 @@ private:
     double topContentInset_;
     ReportContentLayout reportContentLayout_;
     std::vector<TranscriptRow> layout_;
-    std::map<std::string, Row> rows_;
+    /// Node-based: a row keeps its address while others come and go.
+    std::unordered_map<std::string, Row> rows_;
+    /// The built rows in the order of `layout_`; rows not built yet are left out.
+    std::vector<Row*> placed_;
+    /// The rows by their widgets, for the size changes their widgets report.
+    std::unordered_map<const QObject*, Row*> byWidget_;
+    /// The rows that were near the viewport at the last look, and rows built since, whose distance is not known yet.
+    std::vector<Row*> near_;
+    std::vector<Row*> unplaced_;
+    /// The column width the rows were measured at, and where the top of the stack lies in the column.
+    int measuredWidth_ = -1;
+    double base_ = 0;
+    /// Counts the reads of the rows: a change seen by an older read than the last is one the last read saw too.
+    std::uint64_t readCount_ = 0;
+    std::size_t pendingRows_ = 0;
+    bool buildQueued_ = false;
     std::vector<Row> leaving_;
     ClearChatButton* clearButton_ = nullptr;
     ChatGradientMask* mask_ = nullptr;

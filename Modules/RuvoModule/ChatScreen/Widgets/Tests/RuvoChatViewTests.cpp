@@ -665,6 +665,55 @@ TEST(RuvoChatView, PageKeysInTheComposerPageTheTranscript) {
     EXPECT_EQ(screen.session().queryInputState()->text(), "draft");
 }
 
+// Tab looks the rows up around the focus only; the stops it visits, both ways round, are still those of the whole
+// screen in its order, through a transcript many viewports long.
+TEST(RuvoChatView, TabAndShiftTabVisitEveryStopOfALongTranscriptInTheOrderOfTheScreen) {
+    Screen screen(QSize(1000, 500));
+    screen.setting->showsFeedback = true;
+    screen.availability->refresh();
+    screen.showEmptyChat();
+    for (int index = 0; index < 10; ++index) {
+        const ChatScript::TurnID turn{UUID::random()};
+        screen.service->emit(screen.script.user(turn, "Question " + std::to_string(index)));
+        screen.service->emit(screen.script.assistant(turn, "Answer " + std::to_string(index) +
+                                                               "\n\n```\ndu -sh ~/.cache\n```\n\nwith a last line"));
+        screen.service->emit(screen.script.event(turn, TurnEvent::Kind::turnCompleted()));
+    }
+    auto* transcript = qobject_cast<QScrollArea*>(screen.view->content());
+    ASSERT_NE(transcript, nullptr);
+    QScrollBar* bar = transcript->verticalScrollBar();
+    waitOnMainThread([&] { return bar->maximum() > 4 * bar->pageStep() && bar->value() == bar->maximum(); });
+    screen.finishIntroFade();
+    OffscreenApplication::drain();
+    waitOnMainThread([&] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
+    QWidget* composer = &focused();
+
+    std::vector<QWidget*> expected;
+    for (QWidget* stop : screen.view->tabStops()) {
+        if (stop->isEnabled() && (stop->focusPolicy() & Qt::TabFocus) && stop->isVisibleTo(screen.view.get())) {
+            expected.push_back(stop);
+        }
+    }
+    const auto at = std::ranges::find(expected, composer);
+    ASSERT_NE(at, expected.end());
+    std::ranges::rotate(expected, at);
+    ASSERT_GT(expected.size(), 40U);
+    const auto round = [&](Qt::KeyboardModifiers modifiers) {
+        std::vector<QWidget*> visited{composer};
+        for (std::size_t step = 0; step < 2 * expected.size(); ++step) {
+            press(Qt::Key_Tab, modifiers);
+            if (&focused() == composer) {
+                break;
+            }
+            visited.push_back(&focused());
+        }
+        return visited;
+    };
+    EXPECT_EQ(round(Qt::NoModifier), expected);
+    std::reverse(expected.begin() + 1, expected.end());
+    EXPECT_EQ(round(Qt::ShiftModifier), expected);
+}
+
 /// The least opacity an effect gives `widget` or what holds it.
 double shownOpacity(const QWidget& widget) {
     double opacity = 1;
@@ -890,9 +939,9 @@ TEST(RuvoChatView, TheReplysVotesAndCopyAreInTheTreeInsideItsActionBar) {
         children.push_back(child->object()->objectName().toStdString() + " " +
                            child->text(QAccessible::Name).toStdString());
     }
-    EXPECT_EQ(children, (std::vector<std::string>{"Ruvo.MessageActionBar.like Good response",
-                                                  "Ruvo.MessageActionBar.dislike Bad response",
-                                                  "Copy Content Button Copy"}));
+    EXPECT_EQ(children,
+              (std::vector<std::string>{"Ruvo.MessageActionBar.like Good response",
+                                        "Ruvo.MessageActionBar.dislike Bad response", "Copy Content Button Copy"}));
 
     // A reader votes by the button's press action.
     QWidget* like = OffscreenApplication::findByIdentifier(*bar, QStringLiteral("Ruvo.MessageActionBar.like"));
