@@ -104,7 +104,8 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
     // No focus stop: it draws no focus, and the rows' controls scroll into view when Tab reaches them.
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Across only when a row cannot narrow to the viewport (a card in a narrow window): it scrolls into reach.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     viewport()->setAutoFillBackground(false);
@@ -195,8 +196,11 @@ bool ChatView::event(QEvent* event) {
 }
 
 bool ChatView::eventFilter(QObject* watched, QEvent* event) {
-    // A row whose content changed size (a reply growing as it streams) asks for a new stack, once per pass.
-    if (event->type() == QEvent::LayoutRequest && watched != viewport() && !relayoutPending_) {
+    // A row whose content changed size (a reply growing as it streams) asks for a new stack, once per pass; so does
+    // the viewport when the bar across comes or goes.
+    const bool rowChanged = event->type() == QEvent::LayoutRequest && watched != viewport();
+    const bool viewportResized = event->type() == QEvent::Resize && watched == viewport();
+    if ((rowChanged || viewportResized) && !relayoutPending_) {
         relayoutPending_ = true;
         QMetaObject::invokeMethod(
             this,
@@ -406,8 +410,9 @@ void ChatView::layoutRows() {
             continue;
         }
         total += row.gapAbove;
-        // A row that needs more than the column (a classic card is 900 points wide) overflows it evenly on both
-        // sides, centred as the column is, instead of being cut at its trailing edge.
+        // A row that needs more than the column (a card in a narrow window) overflows it evenly on both sides,
+        // centred as the column is, as far as the viewport has room; one wider than the viewport starts at its
+        // leading edge and the transcript scrolls across to the rest. Never cut.
         const int rowWidth = std::max(width, shown->second.widget->minimumSizeHint().width());
         placed.push_back({shown->second.widget, total + shown->second.offset, rowWidth});
         // The widget's own size limits may bound the height asked for; the stack uses the height it took.
@@ -422,11 +427,16 @@ void ChatView::layoutRows() {
     QScrollBar* bar = verticalScrollBar();
     const bool wasLayingOut = std::exchange(isLayingOut_, true);
     const int contentHeight = std::max(viewport()->height(), static_cast<int>(std::ceil(total + topContentInset_)));
-    column->resize(std::max(viewport()->width(), width), contentHeight);
+    int contentWidth = std::max(viewport()->width(), width);
+    for (const auto& row : placed) {
+        contentWidth = std::max(contentWidth, row.width);
+    }
+    column->resize(contentWidth, contentHeight);
     const double base = contentHeight - total;
     const int x = static_cast<int>(std::lround(frame.x));
     for (const auto& row : placed) {
-        row.widget->move(x - (row.width - width) / 2, static_cast<int>(std::lround(base + row.y)));
+        row.widget->move(std::clamp(x - (row.width - width) / 2, 0, contentWidth - row.width),
+                         static_cast<int>(std::lround(base + row.y)));
     }
     bar->setValue(bar->maximum() - fromBottom_);
     fromBottom_ = bar->maximum() - bar->value();
