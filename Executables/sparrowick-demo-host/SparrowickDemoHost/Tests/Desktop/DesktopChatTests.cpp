@@ -513,6 +513,13 @@ TEST(Desktop, ACardWiderThanANarrowWindowsTranscriptScrollsAcrossIntoReach) {
     across.setValue(across.maximum());
     OffscreenApplication::drain();
     EXPECT_LE(inViewport(*card).right(), viewport->width() - 1);
+    // The composer's prompt while the card asks and the note under it are longer than the composer is wide: they
+    // wrap, and each is as high as its lines.
+    for (const QString& identifier : {QStringLiteral("Placeholder Text"), QStringLiteral("Ruvo.Input.disclaimer")}) {
+        QWidget* part = scene.shown(identifier);
+        ASSERT_NE(part, nullptr) << identifier.toStdString();
+        EXPECT_EQ(cutParts(*part, window, true), std::vector<std::string>{}) << identifier.toStdString();
+    }
     for (const QString& identifier :
          {QStringLiteral("Ruvo.ConfirmationCard.review"), QStringLiteral("Ruvo.ConfirmationCard.skip")}) {
         if (QWidget* button = scene.shown(identifier)) {
