@@ -206,17 +206,13 @@ Size MarkdownLayoutCoordinator::sizeThatFits(std::optional<double> proposedWidth
         return idealSize();
     }
     const double w = std::floor(*proposedWidth);
-    const bool holding = installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit;
-    // A width the natural layout answers needs no layout of its own: the toolkit asks it of a view's height at the
-    // width of its size hint, which is no width the view has, and a preparation for the view's own width stays.
-    if (!fillsWidth_ && ideal_ && w >= ideal_->usedWidth() && !holding) {
-        return report(ideal_, w, false);
-    }
     lastProposedWidth_ = w;
-
-    if (holding) {
+    if (installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit) {
         prepareLayout(w);
         return heldSize(w);
+    }
+    if (!fillsWidth_ && ideal_ && w >= ideal_->usedWidth()) {
+        return report(ideal_, w, false);
     }
     if (const auto found = fittedByWidth_.find(w); found != fittedByWidth_.end()) {
         return report(found->second, w, false);
@@ -373,24 +369,16 @@ void MarkdownLayoutCoordinator::prepareLayout(double width) {
     preparations_.insert_or_assign(width, std::move(preparation));
 }
 
-bool MarkdownLayoutCoordinator::isHostWidth(double width) const {
-    const auto* host = this->host();
-    return host && std::floor(host->bounds().width) == width;
-}
-
 void MarkdownLayoutCoordinator::runPreparation(double width, std::uint64_t number) {
     // A cancelled preparation has left the table, and a later one at the width has another number.
     const auto found = preparations_.find(width);
     if (found == preparations_.end() || found->second.number != number) {
         return;
     }
+    // Made whatever widths were asked since: the toolkit asks heights at widths the view never has while it
+    // measures hints, and the host keeps the held size until a layout is pushed, so neither tells which width the
+    // view will have.
     preparations_.erase(found);
-    // A proposal at another width came since and the view does not have this one: a layout made for it (of a long
-    // text, costly) would be drawn in a frame it does not fit. The view's own width is always made, whatever widths
-    // the toolkit asked about since while measuring hints.
-    if (width != probeWidth && lastProposedWidth_ && *lastProposedWidth_ != width && !isHostWidth(width)) {
-        return;
-    }
     const auto started = clock_->now();
     auto layout = maker_->makeLayout(content_, style_, width, width == probeWidth, colorScheme_);
     lastLayoutTime_ = clock_->now() - started;

@@ -145,8 +145,6 @@ private:
                                  bool holding);
     void prepareLayout(double width);
     void runPreparation(double width, std::uint64_t number);
-    /// Whether the host is `width` wide now (floored, as proposals are).
-    [[nodiscard]] bool isHostWidth(double width) const;
     void install(const std::shared_ptr<MarkdownContentLayout>& layout);
     void pushIfCurrent(const std::shared_ptr<MarkdownContentLayout>& layout);
     void releaseIfUnheld(const std::shared_ptr<MarkdownContentLayout>& layout);

@@ -314,6 +314,92 @@ TEST_F(MarkdownLayoutCoordinatorTest, TheHostsOwnWidthIsLaidOutThoughAnotherWidt
     EXPECT_EQ(coordinator->installedLayout()->width(), 300);
 }
 
+TEST_F(MarkdownLayoutCoordinatorTest, AWidthChangeEndsLaidOutAtTheViewsWidthWhateverWasAskedBeforeTheRun) {
+    // The view gets each width of `widths` in turn and sizes the host with the answer, as the view does; after each,
+    // the toolkit asks the height at `hint`, a width the view does not have (measuring a size hint). A width of 0
+    // lets the main thread run until idle in between.
+    struct Case {
+        const char* name;
+        double start;
+        std::vector<double> widths;
+        double hint;
+    };
+    const std::vector<Case> cases{
+        {"narrowed, the old width asked", 450, {300}, 450},
+        {"narrowed, a wider one asked", 450, {300}, 600},
+        {"widened, the old width asked", 300, {450}, 300},
+        {"widened, a wider one asked", 300, {450}, 600},
+        {"a width of 1, then at once the least size", 700, {1, 450}, 600},
+        {"a width of 1 laid out narrow, then the least size", 700, {1, 60, 0, 450}, 600},
+    };
+    const auto& style = MarkdownStyle::defaultStyle();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        MarkdownContentLayout::layoutCache().removeAll();
+        MarkdownContentLayout::sizeCache().removeAll();
+        maker->naturalWidth = 1000;
+        auto coordinator = make();
+        coordinator->synchronousLimit = 10;
+        double viewWidth = each.start;
+        std::optional<double> hint;
+        const auto give = [&](double width) {
+            viewWidth = width;
+            host.size = coordinator->sizeThatFits(width);
+            host.layout();
+            if (hint) {
+                (void)coordinator->sizeThatFits(*hint);
+            }
+        };
+        // A pushed layout makes the view ask again at its width and lay the host out.
+        coordinator->push = [&](const auto&) { give(viewWidth); };
+        coordinator->setContent("A long reply, prepared on a later turn, in a column that changes width.", style);
+        give(each.start);
+        MainRunLoop::main().runUntilIdle();
+        ASSERT_NE(coordinator->installedLayout(), nullptr);
+        ASSERT_EQ(coordinator->installedLayout()->width(), each.start);
+
+        hint = each.hint;
+        for (const double width : each.widths) {
+            if (width == 0) {
+                MainRunLoop::main().runUntilIdle();
+            } else {
+                give(width);
+            }
+        }
+        MainRunLoop::main().runUntilIdle();
+        ASSERT_NE(coordinator->installedLayout(), nullptr);
+        EXPECT_EQ(coordinator->installedLayout()->width(), viewWidth);
+        EXPECT_EQ(host.size.width, viewWidth);
+        coordinator->push = nullptr;
+        coordinator->cancelPreparations();
+    }
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, AWindowGainAnswersTheLastWidthAskedThoughTheNaturalLayoutAnsweredIt) {
+    const std::string text = "Natural width three hundred.";
+    const auto& style = MarkdownStyle::defaultStyle();
+    auto coordinator = make();
+    coordinator->cachesLayouts = false;
+    coordinator->setContent(text, style);
+    host.size = coordinator->sizeThatFits(200);
+    host.layout();
+    EXPECT_EQ(coordinator->sizeThatFits(400), (Size{300, 20}));
+    EXPECT_EQ(coordinator->lastProposedWidth(), 400);
+
+    // Another view takes the layouts while this one is out of its window; back, it lays out for 400, not 200.
+    host.onWindowLoss();
+    const auto other = std::make_shared<int>(1);
+    for (const auto& layout :
+         {coordinator->ideal(), coordinator->installedLayout(), coordinator->lastReportedLayout()}) {
+        layout->setAdopter(other);
+    }
+    const std::size_t made = maker->widths().size();
+    host.onWindowGain();
+    const auto widths = maker->widths();
+    EXPECT_EQ(std::vector<double>(widths.begin() + static_cast<std::ptrdiff_t>(made), widths.end()),
+              (std::vector<double>{2000}));
+}
+
 TEST_F(MarkdownLayoutCoordinatorTest, AGrowingTextsNewLayoutIsInstalledWhenAPieceArrivesBeforeItsPush) {
     using Platform::Concurrency::Duration;
     const auto& style = MarkdownStyle::defaultStyle();

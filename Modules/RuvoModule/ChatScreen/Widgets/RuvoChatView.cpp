@@ -739,16 +739,12 @@ void RuvoChatView::layOutStage() {
 }
 
 QSize RuvoChatView::minimumSizeHint() const {
-    using RuvoComponents::TranscriptLayout;
-    const int width = static_cast<int>(
-        std::ceil(TranscriptLayout::cardHoldingViewWidth(DynamicSceneStrategyBuilder::transcriptForm())));
-    int height = RuvoPoweredByHeader::fixedHeight + static_cast<int>(std::ceil(TranscriptLayout::minimalVisibleHeight));
-    if (footer_) {
-        // The bar's least height, not the one its text has grown it to: a taller bar takes from the transcript.
-        height += TextInputContentView::minHeight + inputSpacing + footer_->sizeHint().height() + inputPadding;
-    }
-    // A bar grown past what the transcript can give up makes the layout's own least size the larger.
-    return QWidget::minimumSizeHint().expandedTo(QSize(width, height));
+    // The header over the transcript and the input area under it. The transcript gives up what the window does not
+    // have, down to nothing, and scrolls what it no longer shows; a wider row than it has room for scrolls across.
+    // The header is placed by hand, outside the layout: its own least width counts too.
+    const QSize laidOut = QWidget::minimumSizeHint().expandedTo(QSize(0, 0));
+    const int headerWidth = header_ ? header_->minimumSizeHint().width() : 0;
+    return {std::max(laidOut.width(), headerWidth), laidOut.height() + RuvoPoweredByHeader::fixedHeight};
 }
 
 void RuvoChatView::resizeEvent(QResizeEvent* event) {

@@ -99,8 +99,7 @@ public:
     [[nodiscard]] QLabel* disclaimer() const { return disclaimer_; }
     [[nodiscard]] Platform::Views::AnimationDriver& animations() const { return *animations_; }
 
-    /// Wide enough for the transcript to hold a card whole, and high enough for the header, the least visible part
-    /// of the transcript and the input area with its bar at its least height.
+    /// High enough for the header and the input area; the transcript takes the rest, whatever is left.
     [[nodiscard]] QSize minimumSizeHint() const override;
 
     /// The screen's focus stops in the order Tab visits them: the header, the transcript's rows from the top (each

@@ -1,5 +1,7 @@
 #include <RuvoModule/ChatScreen/Widgets/RuvoInputFooter.hpp>
 
+#include <algorithm>
+
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
 
 #include <Platform/Views/Animation.hpp>
@@ -7,6 +9,7 @@
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -50,7 +53,20 @@ RuvoInputFooter::RuvoInputFooter(bool showsDisclaimer, QWidget* tips, QWidget* d
 }
 
 QSize RuvoInputFooter::sizeHint() const {
-    return tips_->sizeHint().expandedTo(disclaimer_->sizeHint());
+    QSize hint = tips_->sizeHint().expandedTo(disclaimer_->sizeHint());
+    // Its height is fixed at the hint: at the width it has, as high as the lines there.
+    if (width() > 0) {
+        hint.setHeight(std::max(hint.height(), heightForWidth(width())));
+    }
+    return hint;
+}
+
+int RuvoInputFooter::heightForWidth(int width) const {
+    const auto heightOf = [width](const QWidget& side) {
+        const int wrapped = side.hasHeightForWidth() ? side.heightForWidth(width) : side.sizeHint().height();
+        return std::max(wrapped, side.minimumHeight());
+    };
+    return std::max(heightOf(*tips_), heightOf(*disclaimer_));
 }
 
 double RuvoInputFooter::drawnTipsOpacity() const {
@@ -164,6 +180,9 @@ void RuvoInputFooter::applyInteraction() {
 void RuvoInputFooter::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeTips();
+    if (event->size().width() != event->oldSize().width()) {
+        updateGeometry();
+    }
 }
 
 } // namespace RuvoModule

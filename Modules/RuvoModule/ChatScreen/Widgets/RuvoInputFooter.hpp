@@ -32,6 +32,9 @@ public:
     [[nodiscard]] QVariantAnimation* running(RuvoInputFooterState::Value value) const;
 
     [[nodiscard]] QSize sizeHint() const override;
+    /// As high as the taller side at the width: the disclaimer wraps to more lines in a narrow window.
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -106,7 +106,8 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
     // No focus stop: it draws no focus, and the rows' controls scroll into view when Tab reaches them.
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Across only when a row cannot narrow to the viewport (a card in a narrow window): it scrolls into reach.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     viewport()->setAutoFillBackground(false);
@@ -173,13 +174,16 @@ bool ChatView::event(QEvent* event) {
 }
 
 bool ChatView::eventFilter(QObject* watched, QEvent* event) {
-    // A row whose content changed size (a reply growing as it streams) asks for a new stack, once per pass.
-    if (event->type() == QEvent::LayoutRequest && watched != viewport()) {
+    // A row whose content changed size (a reply growing as it streams) asks for a new stack, once per pass; so does
+    // the viewport when the bar across comes or goes.
+    const bool rowChanged = event->type() == QEvent::LayoutRequest && watched != viewport();
+    const bool viewportResized = event->type() == QEvent::Resize && watched == viewport();
+    if (rowChanged) {
         if (const auto row = byWidget_.find(watched); row != byWidget_.end()) {
             row->second->needsMeasure = true;
         }
     }
-    if (event->type() == QEvent::LayoutRequest && watched != viewport() && !relayoutPending_) {
+    if ((rowChanged || viewportResized) && !relayoutPending_) {
         relayoutPending_ = true;
         QMetaObject::invokeMethod(
             this,
@@ -502,11 +506,18 @@ void ChatView::layoutRows() {
     QScrollBar* bar = verticalScrollBar();
     const bool wasLayingOut = std::exchange(isLayingOut_, true);
     const int contentHeight = std::max(viewport()->height(), static_cast<int>(std::ceil(total + topContentInset_)));
-    column->resize(std::max(viewport()->width(), width), contentHeight);
+    // A row wider than the viewport (a card in a narrow window) starts at its leading edge and the transcript
+    // scrolls across to the rest: never cut.
+    int contentWidth = std::max(viewport()->width(), width);
+    for (const Row* row : placed_) {
+        contentWidth = std::max(contentWidth, row->width);
+    }
+    column->resize(contentWidth, contentHeight);
     base_ = contentHeight - total;
     const int x = static_cast<int>(std::lround(frame.x));
     for (const Row* row : placed_) {
-        const QPoint at(x - (row->width - width) / 2, static_cast<int>(std::lround(base_ + row->top + row->offset)));
+        const QPoint at(std::clamp(x - (row->width - width) / 2, 0, contentWidth - row->width),
+                        static_cast<int>(std::lround(base_ + row->top + row->offset)));
         if (row->widget->pos() != at) {
             row->widget->move(at);
         }

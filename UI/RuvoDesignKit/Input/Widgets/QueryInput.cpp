@@ -316,6 +316,13 @@ void QueryInput::layOutOverlays() {
                                       ? placeholder_->layout()->totalHeightForWidth(available)
                                       : placeholder_->sizeHint().height();
     placeholder_->setGeometry(0, topPadding, available, placeholderHeight);
+    // A prompt that wraps in a narrow field makes the empty field as high as its lines, so none is cut. Not before
+    // the field is shown at a width of its own: a hidden field's height would stay with its owner's layout.
+    int wrapped = 0;
+    if (currentText_.empty() && isVisible() && width() > 1 && placeholder_->layout()->hasHeightForWidth()) {
+        wrapped = placeholderHeight - placeholder_->layout()->totalHeightForWidth(QWIDGETSIZE_MAX);
+    }
+    scrollArea_->setMinimumHeight(wrapped > 0 ? scrollArea_->sizeHint().height() + wrapped : 0);
     if (badge_) {
         badge_->setVisible(showsPrompt);
         const QSize size = badge_->sizeHint().expandedTo(badge_->minimumSize());

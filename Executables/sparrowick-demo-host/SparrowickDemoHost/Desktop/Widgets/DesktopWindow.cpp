@@ -1,16 +1,18 @@
 #include <SparrowickDemoHost/Desktop/Widgets/DesktopWindow.hpp>
 
-#include <RuvoDesignKit/Tokens/UIConstants.hpp>
-
 #include <Platform/Views/Widgets/ViewToolkit.hpp>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMoveEvent>
 #include <QPainter>
-#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace SparrowickDemoHost {
 
@@ -29,13 +31,6 @@ public:
         colours.setColor(QPalette::ButtonText, Qt::white);
         setPalette(colours);
     }
-
-    /// The classic window's least size, or what the sidebar beside the module view's least size needs when that is
-    /// more: the window stands in for the host's, whose least size leaves the transcript room for a card whole.
-    [[nodiscard]] QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(leastSize); }
-
-    static constexpr QSize leastSize{int(RuvoDesignKit::UIConstants::classicWindowMinWidth),
-                                     int(RuvoDesignKit::UIConstants::classicWindowMinHeight)};
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -56,6 +51,7 @@ DesktopWindow::DesktopWindow(std::shared_ptr<RuvoModuleInterface::RuvoCoordinato
     : coordinator_(std::move(coordinator)), onShown_(std::move(onShown)) {
     setWindowTitle(title);
     resize(width, height);
+    fitToScreen();
 
     auto* central = new Backdrop(this);
     auto* row = new QHBoxLayout(central);
@@ -87,10 +83,21 @@ DesktopWindow::DesktopWindow(std::shared_ptr<RuvoModuleInterface::RuvoCoordinato
     if (const auto root = coordinator_->rootViewController()) {
         moduleView_ = root->widget();
     }
+    // The module's view is laid out at the room the window has, down to the least its parts need; below that it
+    // scrolls, so a window made smaller than its least size cuts nothing.
+    auto* room = new QScrollArea(central);
+    room->setObjectName("DemoHost.moduleRoom");
+    room->setFrameShape(QFrame::NoFrame);
+    room->setFocusPolicy(Qt::NoFocus);
+    room->setWidgetResizable(true);
+    room->viewport()->setAutoFillBackground(false);
     if (moduleView_ != nullptr) {
         // Embedded, the view belongs to the window.
-        row->addWidget(moduleView_, 1);
+        room->setWidget(moduleView_);
+        // After `setWidget`, which turns filling on: the view lies on the backdrop as it did beside the sidebar.
+        moduleView_->setAutoFillBackground(false);
     }
+    row->addWidget(room, 1);
     setCentralWidget(central);
 }
 
@@ -101,6 +108,13 @@ DesktopWindow::~DesktopWindow() {
 
 void DesktopWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (!event->spontaneous()) {
+        // The window has its screen and, where the platform knows it already, its frame.
+        fitToScreen();
+        if (windowHandle() != nullptr) {
+            connect(windowHandle(), &QWindow::screenChanged, this, &DesktopWindow::fitToScreen, Qt::UniqueConnection);
+        }
+    }
     if (onShown_) {
         const auto shown = std::move(onShown_);
         onShown_ = nullptr;
@@ -108,21 +122,34 @@ void DesktopWindow::showEvent(QShowEvent* event) {
     }
 }
 
-void DesktopWindow::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    const QSize given = event->size();
-    if (given.expandedTo(minimumSize()) == given) {
-        undone_ = QSize();
+void DesktopWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (windowHandle() != nullptr && (windowHandle()->frameMargins() != fittedFrame_ || screen() != fittedScreen_)) {
+        fitToScreen();
+    }
+}
+
+DesktopWindow::ScreenFit DesktopWindow::fit(QSize current, QSize available, QMargins frame) {
+    const QSize room =
+        QSize(available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom())
+            .expandedTo(QSize(1, 1));
+    return {current.boundedTo(room), leastSize.boundedTo(room)};
+}
+
+void DesktopWindow::fitToScreen() {
+    QScreen* screen = this->screen();
+    if (screen == nullptr) {
         return;
     }
-    // A window manager that keeps the window this small (a tiling one) answers the request with the same size:
-    // asking once per size never starts a tug of war with it.
-    if (given == undone_) {
-        return;
+    fittedScreen_ = screen;
+    fittedFrame_ = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const auto fitted = fit(size(), screen->availableGeometry().size(), fittedFrame_);
+    if (fitted.least != minimumSize()) {
+        setMinimumSize(fitted.least);
     }
-    undone_ = given;
-    QMetaObject::invokeMethod(
-        this, [this] { resize(size().expandedTo(minimumSize())); }, Qt::QueuedConnection);
+    if (fitted.size != size()) {
+        resize(fitted.size);
+    }
 }
 
 void DesktopWindow::closeEvent(QCloseEvent* event) {

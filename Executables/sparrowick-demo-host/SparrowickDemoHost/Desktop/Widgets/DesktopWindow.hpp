@@ -2,7 +2,10 @@
 
 #include <RuvoModuleInterface/RuvoCoordinatorType.hpp>
 
+#include <RuvoDesignKit/Tokens/UIConstants.hpp>
+
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QSize>
 
@@ -10,21 +13,34 @@
 #include <memory>
 
 class QLabel;
+class QScreen;
 class QToolButton;
 
 namespace SparrowickDemoHost {
 
 /// The stand-in host's window: the module's sidebar entry (icon and title) in a narrow column on the left and the
 /// coordinator's root view controller filling the rest. Keeps the coordinator for as long as it lives. Its least
-/// size is the host's classic window's, 920 by 665, or the sidebar's width beside the module view's least size when
-/// that is more; made smaller by the window system (which only a session without a window manager does), it asks
-/// once for that least size back.
+/// size, the host's classic window's 920 by 665, is a hint to window managers that apply it: the module's view is
+/// laid out at whatever size the window is given (a tiling manager's tile, a small screen), and what does not fit it
+/// scrolls. It opens, and asks for its least size, no larger than the available area of its screen.
 class DesktopWindow final : public QMainWindow {
 public:
     static constexpr const char* title = "Sparrowick assistant (demo host)";
     static constexpr int width = 1100;
     static constexpr int height = 760;
     static constexpr int sidebarWidth = 200;
+    static constexpr QSize leastSize{int(RuvoDesignKit::UIConstants::classicWindowMinWidth),
+                                     int(RuvoDesignKit::UIConstants::classicWindowMinHeight)};
+
+    /// The window's size and least size on a screen.
+    struct ScreenFit {
+        QSize size;
+        QSize least;
+        friend bool operator==(const ScreenFit&, const ScreenFit&) = default;
+    };
+    /// A window of size `current` on a screen whose available area is `available`, framed by `frame`: neither its
+    /// size nor its least size goes past the room that area leaves inside the frame.
+    [[nodiscard]] static ScreenFit fit(QSize current, QSize available, QMargins frame);
 
     /// `onShown` runs once, the first time the window is shown.
     explicit DesktopWindow(std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> coordinator,
@@ -37,7 +53,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    /// The frame the window manager draws is known only once it framed the window, which moves it.
+    void moveEvent(QMoveEvent* event) override;
     /// Closing the window ends the application, whatever other windows (a tooltip, an alert) are open meanwhile.
     void closeEvent(QCloseEvent* event) override;
 
@@ -46,8 +63,11 @@ private:
     std::function<void()> onShown_;
     QToolButton* entry_ = nullptr;
     QPointer<QWidget> moduleView_;
-    /// The size below the least one that the window system was last asked to undo; given again, it stays.
-    QSize undone_;
+    /// The screen and frame the sizes were last fitted to.
+    QPointer<QScreen> fittedScreen_;
+    QMargins fittedFrame_;
+
+    void fitToScreen();
 };
 
 } // namespace SparrowickDemoHost

@@ -289,9 +289,11 @@ TEST(Desktop, AtItsSmallestTheWindowShowsTheCardTheComposerAndItsNoteWhole) {
         ASSERT_EQ(window.size(), least) << name;
         EXPECT_LT(least.width(), DesktopWindow::width) << name;
         EXPECT_LT(least.height(), DesktopWindow::height) << name;
-        // Made smaller still by the window system (no window manager holds it to its least size), it takes that
-        // size back.
+        // Made smaller still by the window system (a tiling manager's tile), it keeps that size: its least size is
+        // a hint to the managers that apply it. Given its least size again, it is laid out as before.
         window.windowHandle()->resize(520, 420);
+        EXPECT_TRUE(eventually([&] { return window.size() == QSize(520, 420); })) << name;
+        window.resize(least);
         EXPECT_TRUE(eventually([&] { return window.size() == least; })) << name;
 
         const auto expectWhole = [&](const std::string& stage, bool asking) {
@@ -421,6 +423,109 @@ TEST(Desktop, TheFailureAppendedWhenTheStreamIsCutInAToolCallsArgumentsIsScrolle
         return reply.bubble->rect().contains(lastLine) &&
                reply.viewport->rect().contains(reply.bubble->mapTo(reply.viewport, lastLine));
     })) << OffscreenApplication::accessibleTree(*scene.window);
+}
+
+/// The transcript's rows as they lie in its viewport, each that reaches past the viewport's sides as its class, its
+/// name and its rectangle.
+std::vector<std::string> rowsPastTheSides(const QAbstractScrollArea& transcript) {
+    std::vector<std::string> past;
+    const QWidget* viewport = transcript.viewport();
+    const QWidget* column = viewport->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget* row : column->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!row->isVisibleTo(column) || row->size().isEmpty()) {
+            continue;
+        }
+        const QRect rect(row->mapTo(viewport, QPoint(0, 0)), row->size());
+        if (rect.left() < 0 || rect.right() >= viewport->width()) {
+            past.push_back(std::string(row->metaObject()->className()) + " " + row->objectName().toStdString() +
+                           " at " + std::to_string(rect.x()) + " " + std::to_string(rect.width()) + " wide in " +
+                           std::to_string(viewport->width()));
+        }
+    }
+    return past;
+}
+
+TEST(Desktop, GivenLessWidthThanItsLeastSizeTheWindowLaysTheChatOutAtTheWidthItHas) {
+    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("markdown-reply")});
+    ASSERT_TRUE(scene.accept());
+    DesktopWindow& window = *scene.window;
+    send(scene, QStringLiteral("What takes space on my disk, and what of it can go?"));
+    ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.MessageActionBar")) != nullptr; }))
+        << OffscreenApplication::accessibleTree(window);
+    // As a tiling manager gives the window a tile beside one and beside two other windows, whatever its least size.
+    for (const int width : {796, 530}) {
+        const std::string name = std::to_string(width) + " wide";
+        window.windowHandle()->resize(width, 700);
+        ASSERT_TRUE(eventually([&] { return window.size() == QSize(width, 700); })) << name;
+        OffscreenApplication::drain();
+        const int room = width - DesktopWindow::sidebarWidth;
+        EXPECT_EQ(scene.chatHost()->width(), room) << name;
+        const auto reply = newestReply(scene);
+        ASSERT_NE(reply.viewport, nullptr) << name;
+        const auto* transcript = qobject_cast<const QAbstractScrollArea*>(reply.viewport->parentWidget());
+        ASSERT_NE(transcript, nullptr) << name;
+        EXPECT_EQ(reply.viewport->width(), room) << name;
+        // Every row lies inside the transcript's width, nothing in it needs scrolling across, and no text or
+        // control in a row, nor the composer, is cut at its sides.
+        EXPECT_TRUE(eventually([&] { return rowsPastTheSides(*transcript).empty(); }))
+            << name << ": " << rowsPastTheSides(*transcript).front();
+        EXPECT_EQ(transcript->horizontalScrollBar()->maximum(), 0) << name;
+        EXPECT_EQ(cutParts(*reply.viewport, window, false), std::vector<std::string>{}) << name;
+        for (const QRect& text : textRects(*reply.bubble, *reply.viewport)) {
+            EXPECT_GE(text.left(), 0) << name;
+            EXPECT_LT(text.right(), reply.viewport->width()) << name;
+        }
+        QWidget* field = scene.shown(QStringLiteral("Ruvo.Input.field"));
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(cutParts(*field, window, true), std::vector<std::string>{}) << name;
+        EXPECT_LT(QRect(field->mapTo(&window, QPoint(0, 0)), field->size()).right(), width) << name;
+    }
+}
+
+TEST(Desktop, ACardWiderThanANarrowWindowsTranscriptScrollsAcrossIntoReach) {
+    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("scan-cleanup"), ScriptedGateway::stream("clean-up"),
+                                       ScriptedGateway::stream("final-answer")});
+    ASSERT_TRUE(scene.accept());
+    DesktopWindow& window = *scene.window;
+    send(scene, QStringLiteral("clean my caches"));
+    ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")) != nullptr; }))
+        << OffscreenApplication::accessibleTree(window);
+    window.windowHandle()->resize(530, 700);
+    ASSERT_TRUE(eventually([&] { return window.size() == QSize(530, 700); }));
+    OffscreenApplication::drain();
+    QWidget* card = scene.shown(QStringLiteral("Ruvo.ConfirmationCard"));
+    ASSERT_NE(card, nullptr);
+    QAbstractScrollArea* transcript = nullptr;
+    for (QWidget* widget = card->parentWidget(); widget && !transcript; widget = widget->parentWidget()) {
+        transcript = qobject_cast<QAbstractScrollArea*>(widget);
+    }
+    ASSERT_NE(transcript, nullptr);
+    QWidget* viewport = transcript->viewport();
+    ASSERT_LT(viewport->width(), card->width());
+    // The card starts at the transcript's leading edge, and scrolled across, its trailing edge and its buttons come
+    // into the viewport.
+    QScrollBar& across = *transcript->horizontalScrollBar();
+    const auto inViewport = [&](const QWidget& widget) {
+        return QRect(widget.mapTo(viewport, QPoint(0, 0)), widget.size());
+    };
+    EXPECT_TRUE(eventually([&] { return across.maximum() > 0 && inViewport(*card).left() == 0; }))
+        << across.maximum() << " " << inViewport(*card).left();
+    across.setValue(across.maximum());
+    OffscreenApplication::drain();
+    EXPECT_LE(inViewport(*card).right(), viewport->width() - 1);
+    // The composer's prompt while the card asks and the note under it are longer than the composer is wide: they
+    // wrap, and each is as high as its lines.
+    for (const QString& identifier : {QStringLiteral("Placeholder Text"), QStringLiteral("Ruvo.Input.disclaimer")}) {
+        QWidget* part = scene.shown(identifier);
+        ASSERT_NE(part, nullptr) << identifier.toStdString();
+        EXPECT_EQ(cutParts(*part, window, true), std::vector<std::string>{}) << identifier.toStdString();
+    }
+    for (const QString& identifier :
+         {QStringLiteral("Ruvo.ConfirmationCard.review"), QStringLiteral("Ruvo.ConfirmationCard.skip")}) {
+        if (QWidget* button = scene.shown(identifier)) {
+            EXPECT_TRUE(viewport->rect().contains(inViewport(*button).topRight())) << identifier.toStdString();
+        }
+    }
 }
 
 TEST(Desktop, ALongReplyScrolledUpAndDownIsDrawnAtEveryStep) {

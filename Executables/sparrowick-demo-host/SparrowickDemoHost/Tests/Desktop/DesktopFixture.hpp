@@ -3,6 +3,7 @@
 // The window mode in process: the staged plug-in built over newly seeded demo ports in the host's window, shown
 // offscreen, with the module's gateway pointed at a scripted model server.
 #include "../ScriptedGateway/ScriptedGateway.hpp"
+#include "OffscreenScreen.hpp"
 
 #include <SparrowickDemoHost/Desktop/DemoModulePorts.hpp>
 #include <SparrowickDemoHost/Desktop/ModulePlugIn.hpp>
@@ -62,8 +63,13 @@ struct LogLines {
 
 class DesktopScene {
 public:
-    /// `key` absent: no RUVO_GATEWAY_API_KEY in the environment.
-    DesktopScene(std::optional<std::string> key, std::vector<std::string> streams) : gateway(std::move(streams)) {
+    /// A desktop's screen, with room for the window at the size it opens at.
+    static constexpr QSize desktopScreen{1600, 1000};
+
+    /// `key` absent: no RUVO_GATEWAY_API_KEY in the environment. The window opens on a screen of `screenSize`.
+    DesktopScene(std::optional<std::string> key, std::vector<std::string> streams, QSize screenSize = desktopScreen)
+        : gateway(std::move(streams)) {
+        screen.emplace(screenSize);
         std::filesystem::create_directories(home);
         ::setenv("HOME", home.c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
@@ -93,6 +99,7 @@ public:
     ~DesktopScene() {
         window.reset();
         Platform::Views::OffscreenApplication::drain();
+        screen.reset();
         ::unsetenv("RUVO_GATEWAY_BASE_URL");
         ::unsetenv("RUVO_GATEWAY_API_KEY");
         std::error_code ignored;
@@ -124,6 +131,7 @@ public:
         return eventually([&] { return chatHost() != nullptr && chatHost()->isVisible(); });
     }
 
+    std::optional<OffscreenScreen> screen;
     std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("sparrowick-desktop-" + std::to_string(::getpid()));
     ScriptedGateway gateway;

@@ -1,9 +1,16 @@
 #include "DesktopFixture.hpp"
 
+#include <QAbstractButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace SparrowickDemoHost::Testing {
 namespace {
+
+using Platform::Views::OffscreenApplication;
 
 TEST(Desktop, TheWindowShowsTheModulesEntryBesideTheAgreementsUntilTheyAreAccepted) {
     DesktopScene scene("sk-demo-key", {});
@@ -30,6 +37,68 @@ TEST(Desktop, TheWindowShowsTheModulesEntryBesideTheAgreementsUntilTheyAreAccept
     EXPECT_EQ(scene.shown(QStringLiteral("Ruvo.Terms.agree")), nullptr);
     // Nothing was asked of the model server.
     EXPECT_TRUE(scene.gateway.requests().empty());
+}
+
+TEST(Desktop, TheWindowsSizeAndLeastSizeStayInsideTheRoomItsScreenHas) {
+    struct Case {
+        const char* name;
+        QSize available;
+        QMargins frame;
+        DesktopWindow::ScreenFit fitted;
+    };
+    const QSize opening(DesktopWindow::width, DesktopWindow::height);
+    const Case cases[] = {
+        {"a desktop", {1600, 1000}, {1, 30, 1, 1}, {opening, DesktopWindow::leastSize}},
+        {"a 900x600 screen", {900, 600}, {}, {{900, 600}, {900, 600}}},
+        {"a 900x600 screen, framed", {900, 600}, {2, 28, 2, 2}, {{896, 570}, {896, 570}}},
+        {"a 1366x768 laptop at 125 % less a panel", {1093, 586}, {}, {{1093, 586}, {920, 586}}},
+        {"a 1920x1080 one at 200 %", {960, 540}, {}, {{960, 540}, {920, 540}}},
+        {"no room at all", {0, 0}, {}, {{1, 1}, {1, 1}}},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(DesktopWindow::fit(opening, each.available, each.frame), each.fitted) << each.name;
+    }
+}
+
+TEST(Desktop, OnAScreenSmallerThanItsLeastSizeTheWindowFitsItAndTheTermsAndTheComposerCanBeReached) {
+    const QSize screen(900, 600);
+    DesktopScene scene("sk-demo-key", {}, screen);
+    ASSERT_NE(scene.window, nullptr);
+    DesktopWindow& window = *scene.window;
+    const QRect available = window.screen()->availableGeometry();
+    ASSERT_EQ(available.size(), screen);
+    // The window, with its frame, and the least size it asks for fit the screen.
+    EXPECT_LE(window.frameGeometry().width(), available.width());
+    EXPECT_LE(window.frameGeometry().height(), available.height());
+    const QMargins frame = window.windowHandle()->frameMargins();
+    EXPECT_LE(window.minimumWidth() + frame.left() + frame.right(), available.width());
+    EXPECT_LE(window.minimumHeight() + frame.top() + frame.bottom(), available.height());
+
+    // Each step's control lies inside the window, scrolled into view where the page is taller than the window.
+    auto* room = window.findChild<QScrollArea*>(QStringLiteral("DemoHost.moduleRoom"));
+    ASSERT_NE(room, nullptr);
+    const auto reachable = [&](const QString& identifier) {
+        QWidget* control = scene.shown(identifier);
+        if (control == nullptr) {
+            return false;
+        }
+        room->ensureWidgetVisible(control, 0, 0);
+        OffscreenApplication::drain();
+        return window.rect().contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size()));
+    };
+    ASSERT_TRUE(eventually([&] { return reachable(QStringLiteral("Ruvo.Terms.agree")); }));
+    OffscreenApplication::click(*scene.shown(QStringLiteral("Ruvo.Terms.agree")));
+    ASSERT_TRUE(eventually([&] {
+        QWidget* accept = scene.shown(QStringLiteral("Ruvo.Terms.accept"));
+        return accept != nullptr && accept->isEnabled() && reachable(QStringLiteral("Ruvo.Terms.accept"));
+    }));
+    OffscreenApplication::click(*scene.shown(QStringLiteral("Ruvo.Terms.accept")));
+    ASSERT_TRUE(eventually([&] { return scene.chatHost() != nullptr && scene.chatHost()->isVisible(); }));
+    EXPECT_TRUE(eventually([&] { return reachable(QStringLiteral("Ruvo.Input.field")); }));
+    // The chat fits the window: only a page taller than it scrolls.
+    OffscreenApplication::drain();
+    EXPECT_EQ(room->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(room->horizontalScrollBar()->maximum(), 0);
 }
 
 } // namespace
