@@ -9,6 +9,7 @@
 #include <Platform/LogKit/Testing/RecordingLogKit.hpp>
 #include <Platform/Publishers/DispatchQueueScheduler.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/Testing/LeakCheck.hpp>
 
 #include <gtest/gtest.h>
 
@@ -212,5 +213,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     Platform::Concurrency::MainActor::setExecutor(std::make_shared<Platform::Views::QtMainExecutor>(application));
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    Platform::Views::checkForLeaksWhileTheToolkitRuns();
+    return status;
 }

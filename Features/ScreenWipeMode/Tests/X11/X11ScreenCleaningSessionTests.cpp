@@ -23,6 +23,7 @@
 #include <Platform/Publishers/DispatchQueueScheduler.hpp>
 #include <Platform/Publishers/TestScheduler.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/Testing/LeakCheck.hpp>
 
 #include <gtest/gtest.h>
 
@@ -417,5 +418,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     Platform::Concurrency::MainActor::setExecutor(std::make_shared<Platform::Views::QtMainExecutor>(application));
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    Platform::Views::checkForLeaksWhileTheToolkitRuns();
+    return status;
 }

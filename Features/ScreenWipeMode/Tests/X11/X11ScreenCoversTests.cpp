@@ -11,6 +11,7 @@
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Publishers/DispatchQueueScheduler.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/Testing/LeakCheck.hpp>
 
 #include <gtest/gtest.h>
 
@@ -122,5 +123,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     Platform::Concurrency::MainActor::setExecutor(std::make_shared<Platform::Views::QtMainExecutor>(application));
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    Platform::Views::checkForLeaksWhileTheToolkitRuns();
+    return status;
 }

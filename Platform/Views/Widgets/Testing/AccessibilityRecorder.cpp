@@ -1,22 +1,11 @@
 #include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
 #include <algorithm>
 #include <stdexcept>
-
-// The switch a screen reader's bridge throws is the platform layer's, which the toolkit keeps private; the offscreen
-// platform has no bridge and uses the platform layer's own accessibility object, reached through these entry points.
-class QPlatformAccessibility {
-public:
-    void setActive(bool active);
-};
-class QPlatformIntegration {
-public:
-    [[nodiscard]] QPlatformAccessibility* accessibility() const;
-};
-class QGuiApplicationPrivate {
-public:
-    static QPlatformIntegration* platform_integration;
-};
 
 namespace Platform::Views {
 
@@ -25,11 +14,14 @@ namespace {
 /// The events of the recorder alive now.
 std::vector<std::pair<QAccessible::Event, const QObject*>>* recordedAccessibilityEvents = nullptr;
 
+/// The switch a screen reader's bridge throws: the platform's accessibility object, which the toolkit keeps in its
+/// platform layer (offscreen it is the layer's own, which no bridge ever switches on).
 void setPlatformAccessibilityActive(bool active) {
-    if (!QGuiApplicationPrivate::platform_integration) {
+    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+    if (!integration) {
         throw std::logic_error("accessibility is switched on before the application is made");
     }
-    if (auto* accessibility = QGuiApplicationPrivate::platform_integration->accessibility()) {
+    if (QPlatformAccessibility* accessibility = integration->accessibility()) {
         accessibility->setActive(active);
     }
 }

@@ -6,6 +6,7 @@
 #include <Platform/Views/Widgets/ApplicationFonts.hpp>
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/Testing/LeakCheck.hpp>
 #include <Platform/Views/Widgets/ToolkitStyle.hpp>
 
 #include <QAccessible>
@@ -149,6 +150,7 @@ void OffscreenApplication::TearDown() {
     // Objects handed to deleteLater since the last test (by those jobs, or with no test listener to delete them)
     // would otherwise outlive the application and show as leaks.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    checkForLeaksWhileTheToolkitRuns();
     state_->application.reset();
     qInstallMessageHandler(previousHandler);
     std::error_code ignored;

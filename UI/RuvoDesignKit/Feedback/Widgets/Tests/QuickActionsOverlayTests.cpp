@@ -7,6 +7,7 @@
 
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/Testing/PointerPlacement.hpp>
 #include <Platform/Views/Widgets/Tests/StillAnimations.hpp>
 
 #include <gtest/gtest.h>
@@ -39,15 +40,17 @@ std::shared_ptr<QuickActionViewModel> model(QuickActionKind kind, bool selected 
 }
 
 TEST(QuickActionsOverlay, TheCloseButtonSitsOutsideTheTopTrailingCornerAndIsClickThroughUntilHovered) {
-    // A pointer over the window as it comes up fades the row in; held still, the leave below finds it unfaded.
+    // The pointer over the window as it comes up fades the row in and lays it out; held still, the leave below finds
+    // it unfaded.
     const Platform::Views::Testing::StillAnimations still;
     Host host;
-    host.resize(300, 100);
+    host.setGeometry(100, 100, 300, 100);
+    const Platform::Views::PointerPlacement pointer(QPoint(250, 150));
     int closes = 0;
     auto& overlay = attachCloseButton(
         host, false, [&] { ++closes; }, std::make_shared<Platform::Concurrency::ManualClock>());
     OffscreenApplication::show(host);
-    OffscreenApplication::hoverLeave(host); // wherever the pointer was when the window came up
+    OffscreenApplication::hoverLeave(host);
 
     ASSERT_EQ(overlay.buttons().size(), 1U);
     auto* glass = dynamic_cast<GlassButton*>(overlay.buttons()[0]->control());

@@ -3,10 +3,10 @@
 #include <RuvoUIExtensions/Widgets/Displays/QtDisplayList.hpp>
 
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/Testing/PointerPlacement.hpp>
 
 #include <gtest/gtest.h>
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -16,6 +16,7 @@ namespace {
 using Platform::Views::OffscreenApplication;
 
 struct Scene {
+    Platform::Views::PointerPlacement pointer;
     QWidget window;
     QWidget* presenter = new QWidget(&window);
     int closes = 0;
@@ -31,7 +32,7 @@ struct Scene {
     }
     /// A press in `target` with the pointer at the global point `at`.
     void pressAt(QWidget& target, QPoint at) {
-        QCursor::setPos(at);
+        pointer.moveTo(at);
         OffscreenApplication::click(target, target.mapFromGlobal(at));
     }
 };
@@ -58,7 +59,7 @@ TEST(OverlayWindow, ClosesAndNotifiesOnEachOutsideClickUntilDestroyed) {
     scene.pressAt(scene.window, outside);
     EXPECT_FALSE(scene.panel.isVisible());
     EXPECT_EQ(scene.closes, 1);
-    QCursor::setPos(outside);
+    scene.pointer.moveTo(outside);
     OffscreenApplication::click(scene.window, scene.window.mapFromGlobal(outside), Qt::RightButton);
     EXPECT_EQ(scene.closes, 2);
 }

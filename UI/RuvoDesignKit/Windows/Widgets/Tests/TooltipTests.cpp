@@ -6,11 +6,11 @@
 
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
+#include <Platform/Views/Widgets/Testing/PointerPlacement.hpp>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QWidget>
 
 #include <chrono>
@@ -89,7 +89,7 @@ TEST(Tooltip, DelayZeroShowsAtTheNextStepAndAClickClosesIt) {
     ASSERT_TRUE(processUntil([&] { return scene.tip->isShowing(); }));
 
     const QPoint onView = scene.view->mapToGlobal(scene.view->rect().center());
-    QCursor::setPos(onView);
+    const Platform::Views::PointerPlacement pointer(onView);
     OffscreenApplication::click(*scene.view);
     OffscreenApplication::drain();
     EXPECT_FALSE(scene.tip->isShowing());
