@@ -218,20 +218,22 @@ void DatabaseAppStorage::appendSessionMessages(const std::vector<RuvoDomain::Ses
     for (const auto& message : messages) {
         key += ' ' + message.id.value().uuidString();
     }
-    databaseManager_.performRecordWrite([messages, chat, updatedAt](Database& db) {
-        const DatabaseUUID chatID = databaseID(chat);
-        auto metadata = db.fetchOne<SessionMetadata>(R"(SELECT * FROM "sessionMetadata" WHERE "chatID" = ?)",
-                                                     Platform::SQLite::arguments(chatID));
-        if (metadata) {
-            metadata->updatedAt = updatedAt;
-            update(db, *metadata);
-        } else {
-            insert(db, SessionMetadata{chatID, std::nullopt, "", "", std::nullopt, updatedAt});
-        }
-        for (const auto& message : messages) {
-            (void)insertOrIgnore(db, SessionMessage::from(message));
-        }
-    });
+    databaseManager_.performRecordWrite(
+        [messages, chat, updatedAt](Database& db) {
+            const DatabaseUUID chatID = databaseID(chat);
+            auto metadata = db.fetchOne<SessionMetadata>(R"(SELECT * FROM "sessionMetadata" WHERE "chatID" = ?)",
+                                                         Platform::SQLite::arguments(chatID));
+            if (metadata) {
+                metadata->updatedAt = updatedAt;
+                update(db, *metadata);
+            } else {
+                insert(db, SessionMetadata{chatID, std::nullopt, "", "", std::nullopt, updatedAt});
+            }
+            for (const auto& message : messages) {
+                (void)insertOrIgnore(db, SessionMessage::from(message));
+            }
+        },
+        std::move(key));
 }
 
 std::optional<RuvoDomain::HarnessSession> DatabaseAppStorage::loadSession(const ChatID& chat) {

@@ -158,6 +158,9 @@ TEST_F(StorageFaultTests, RecordsMetByABusyFullOrReadOnlyFileAreStoredInTheirOrd
                                       card(State::cleaned("586.0 MB")), user("Clean them.", 12), reply("Done.", 13)));
     EXPECT_EQ(votes, expectedVotes);
     EXPECT_EQ(votes, (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::down}}));
+    // The repeated append and the card's and the vote's later states took no place of their own.
+    EXPECT_THAT(recorder->messages(), Contains(HasSubstr("(5 waiting)")));
+    EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("(6 waiting)"))));
     ASSERT_TRUE(session);
     EXPECT_EQ(session->messages, expectedSession->messages);
     EXPECT_EQ(session->messages, (std::vector<RuvoDomain::SessionMessage>{sessionMessage(1), sessionMessage(2)}));
