@@ -132,8 +132,9 @@ std::optional<RuvoDomain::AnyChatMessage> domainMessage(const MessageAggregate& 
 
 } // namespace
 
-DatabaseAppStorage::DatabaseAppStorage(const Platform::Foundation::URL& fileURL, Now now)
-    : databaseManager_(DatabaseManager::fileOpener(fileURL)), logger_(persistenceLogger()), now_(std::move(now)) {}
+DatabaseAppStorage::DatabaseAppStorage(const Platform::Foundation::URL& fileURL, Now now,
+                                       DatabaseManager::Preparation prepare)
+    : databaseManager_(fileURL, std::move(prepare)), logger_(persistenceLogger()), now_(std::move(now)) {}
 
 DatabaseAppStorage::DatabaseAppStorage(Now now)
     : databaseManager_(DatabaseManager::memoryOpener()), logger_(persistenceLogger()), now_(std::move(now)) {}
@@ -187,7 +188,7 @@ std::optional<ChatID> DatabaseAppStorage::loadActiveChatID() {
 }
 
 void DatabaseAppStorage::saveSession(const RuvoDomain::HarnessSession& session) {
-    databaseManager_.performWrite([&](Database& db) {
+    databaseManager_.performRecordWrite([session](Database& db) {
         const DatabaseUUID chatID = databaseID(session.chatID);
         const auto& metadata = session.metadata;
         save(db, SessionMetadata{chatID, metadata.systemPrompt, metadata.usage, metadata.model, metadata.cwd,
@@ -212,20 +213,27 @@ void DatabaseAppStorage::saveSession(const RuvoDomain::HarnessSession& session) 
 
 void DatabaseAppStorage::appendSessionMessages(const std::vector<RuvoDomain::SessionMessage>& messages,
                                                const ChatID& chat, Platform::Foundation::Date updatedAt) {
-    databaseManager_.performWrite([&](Database& db) {
-        const DatabaseUUID chatID = databaseID(chat);
-        auto metadata = db.fetchOne<SessionMetadata>(R"(SELECT * FROM "sessionMetadata" WHERE "chatID" = ?)",
-                                                     Platform::SQLite::arguments(chatID));
-        if (metadata) {
-            metadata->updatedAt = updatedAt;
-            update(db, *metadata);
-        } else {
-            insert(db, SessionMetadata{chatID, std::nullopt, "", "", std::nullopt, updatedAt});
-        }
-        for (const auto& message : messages) {
-            (void)insertOrIgnore(db, SessionMessage::from(message));
-        }
-    });
+    // The harness sends the same messages again after a failure: one kept append stands for all of them.
+    std::string key = "session " + chat.value().uuidString();
+    for (const auto& message : messages) {
+        key += ' ' + message.id.value().uuidString();
+    }
+    databaseManager_.performRecordWrite(
+        [messages, chat, updatedAt](Database& db) {
+            const DatabaseUUID chatID = databaseID(chat);
+            auto metadata = db.fetchOne<SessionMetadata>(R"(SELECT * FROM "sessionMetadata" WHERE "chatID" = ?)",
+                                                         Platform::SQLite::arguments(chatID));
+            if (metadata) {
+                metadata->updatedAt = updatedAt;
+                update(db, *metadata);
+            } else {
+                insert(db, SessionMetadata{chatID, std::nullopt, "", "", std::nullopt, updatedAt});
+            }
+            for (const auto& message : messages) {
+                (void)insertOrIgnore(db, SessionMessage::from(message));
+            }
+        },
+        std::move(key));
 }
 
 std::optional<RuvoDomain::HarnessSession> DatabaseAppStorage::loadSession(const ChatID& chat) {
@@ -248,10 +256,18 @@ std::vector<RuvoDomain::SessionListing> DatabaseAppStorage::allChats() {
 }
 
 void DatabaseAppStorage::store(const RuvoDomain::AnyChatMessage& message, const ChatID&) {
-    databaseManager_.performWrite([&](Database& db) {
-        const Platform::Foundation::Date now = now_();
-        std::visit([&](const auto& envelope) { storeMessage(db, envelope, now); }, message.value());
-    });
+    // A card's later state replaces its kept earlier one; other messages are kept each on its own.
+    std::string key;
+    if (const auto* system = std::get_if<RuvoDomain::ChatMessage<RuvoDomain::SystemMessageContent>>(&message.value());
+        system && system->content().hostCard()) {
+        key = "card " + system->identifier().value().uuidString();
+    }
+    databaseManager_.performRecordWrite(
+        [message, now = now_](Database& db) {
+            const Platform::Foundation::Date stamp = now();
+            std::visit([&](const auto& envelope) { storeMessage(db, envelope, stamp); }, message.value());
+        },
+        std::move(key));
 }
 
 std::vector<RuvoDomain::AnyChatMessage> DatabaseAppStorage::loadMessages(const ChatID& chat) {
@@ -271,14 +287,16 @@ std::vector<RuvoDomain::AnyChatMessage> DatabaseAppStorage::loadMessages(const C
 void DatabaseAppStorage::storeVote(std::optional<RuvoDomain::ReplyVote> vote,
                                    const RuvoDomain::Phantom<RuvoDomain::TurnEvent, RuvoDomain::UUID>& turn,
                                    const ChatID& chat) {
-    databaseManager_.performWrite([&](Database& db) {
-        const DatabaseUUID turnID(turn.value());
-        if (!vote) {
-            (void)deleteOne<ReplyVote>(db, Platform::SQLite::databaseValue(turnID));
-            return;
-        }
-        save(db, ReplyVote{turnID, databaseID(chat), std::string(Platform::Foundation::rawValue(*vote))});
-    });
+    databaseManager_.performRecordWrite(
+        [vote, turn, chat](Database& db) {
+            const DatabaseUUID turnID(turn.value());
+            if (!vote) {
+                (void)deleteOne<ReplyVote>(db, Platform::SQLite::databaseValue(turnID));
+                return;
+            }
+            save(db, ReplyVote{turnID, databaseID(chat), std::string(Platform::Foundation::rawValue(*vote))});
+        },
+        "vote " + turn.value().uuidString());
 }
 
 RuvoDomain::ReplyFeedbackStorageType::Votes DatabaseAppStorage::loadVotes(const ChatID& chat) {

@@ -24,7 +24,7 @@ DatabaseQueue::DatabaseQueue(std::unique_ptr<Database> database)
 
 DatabaseQueue::~DatabaseQueue() = default;
 
-void DatabaseQueue::runAndWait(const std::function<void(Database&)>& job) {
+void DatabaseQueue::runAndWait(const std::function<void(std::unique_ptr<Database>&)>& job) {
     if (executor_.isCurrent()) {
         throw Concurrency::ConcurrencyMisuseError("a database access waited for its own queue");
     }
@@ -34,7 +34,7 @@ void DatabaseQueue::runAndWait(const std::function<void(Database&)>& job) {
     std::exception_ptr error; // written by the job before done is set
     executor_.enqueue([&] {
         try {
-            job(*database_);
+            job(database_);
         } catch (...) {
             error = std::current_exception();
         }

@@ -48,17 +48,29 @@ public:
         return run<R>([&](Database& db) -> R { return db.inWriteTransaction(block); });
     }
 
+    /// Runs `block(std::unique_ptr<Database>&)` with the connection itself, outside any transaction: the block may
+    /// close it and put another in its place, which serves every later access. It must leave a connection in the slot.
+    template <typename Block>
+    auto withConnection(Block&& block) -> std::invoke_result_t<Block&, std::unique_ptr<Database>&> {
+        using R = std::invoke_result_t<Block&, std::unique_ptr<Database>&>;
+        return runOnSlot<R>([&](std::unique_ptr<Database>& slot) -> R { return std::invoke(block, slot); });
+    }
+
 private:
     /// Runs `job` on the executor and waits for it; the wait is not cut short by cancellation, because the job
     /// refers to the caller's frame.
-    void runAndWait(const std::function<void(Database&)>& job);
+    void runAndWait(const std::function<void(std::unique_ptr<Database>&)>& job);
 
     template <typename R, typename Job> R run(Job&& job) {
+        return runOnSlot<R>([&](std::unique_ptr<Database>& slot) -> R { return job(*slot); });
+    }
+
+    template <typename R, typename Job> R runOnSlot(Job&& job) {
         if constexpr (std::is_void_v<R>) {
-            runAndWait([&](Database& db) { job(db); });
+            runAndWait([&](std::unique_ptr<Database>& slot) { job(slot); });
         } else {
             std::optional<R> value;
-            runAndWait([&](Database& db) { value.emplace(job(db)); });
+            runAndWait([&](std::unique_ptr<Database>& slot) { value.emplace(job(slot)); });
             return std::move(*value);
         }
     }

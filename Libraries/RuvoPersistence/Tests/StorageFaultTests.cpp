@@ -1,0 +1,328 @@
+#include "StorageTestSupport.hpp"
+
+#include <Platform/SQLite/DatabaseError.hpp>
+
+#include <gmock/gmock.h>
+
+#include <fmt/format.h>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace RuvoPersistence {
+namespace {
+
+using namespace RuvoDomain;
+using namespace Testing;
+using Platform::Foundation::Date;
+using Platform::Foundation::URL;
+using Platform::SQLite::Database;
+using Platform::SQLite::DatabaseError;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+using SystemKind = SystemMessageContent::Kind;
+
+enum class Fault { none, busy, full, readOnly };
+
+/// A storage on a file whose faults come on demand: busy is SQLite's own, another connection holding the file past
+/// the storage's busy wait (made nil here); a full disk and a read-only file fail the storage's writes as the
+/// SQLite layer reports them.
+class FaultyStorage {
+public:
+    FaultyStorage(const std::filesystem::path& file, FixedClock& clock) : file_(file) {
+        auto observer = std::make_shared<const Database::StatementObserver>(
+            [fault = fault_](std::string_view sql, const Platform::SQLite::StatementArguments&) {
+                const bool writes = sql.starts_with("INSERT") || sql.starts_with("UPDATE") || sql.starts_with("DELETE");
+                if (writes && *fault == Fault::full) {
+                    throw DatabaseError(SQLITE_FULL, "database or disk is full", std::string(sql));
+                }
+                if (writes && *fault == Fault::readOnly) {
+                    throw DatabaseError(SQLITE_READONLY, "attempt to write a readonly database", std::string(sql));
+                }
+            });
+        storage = std::make_unique<DatabaseAppStorage>(
+            URL::fileURL(file), [&clock] { return clock.now(); },
+            [observer](Database& db) {
+                db.execute("PRAGMA busy_timeout = 0");
+                db.setStatementObserver(observer);
+            });
+    }
+
+    void set(Fault fault) {
+        if (fault == Fault::busy && !holder_) {
+            holder_ = Database::open(file_);
+            holder_->execute("BEGIN EXCLUSIVE TRANSACTION");
+        } else if (fault != Fault::busy && holder_) {
+            holder_->execute("COMMIT TRANSACTION");
+            holder_.reset();
+        }
+        *fault_ = fault;
+    }
+
+    std::unique_ptr<DatabaseAppStorage> storage;
+
+private:
+    std::filesystem::path file_;
+    std::shared_ptr<std::atomic<Fault>> fault_ = std::make_shared<std::atomic<Fault>>(Fault::none);
+    std::unique_ptr<Database> holder_;
+};
+
+class StorageFaultTests : public LoggingTest {
+protected:
+    [[nodiscard]] std::filesystem::path file(const char* name = "ruvo-db.sqlite") const { return folder.path() / name; }
+
+    static UUID id(int n) { return *UUID::parse(fmt::format("00000000-0000-4000-8000-{:012}", n)); }
+
+    template <typename Content> AnyChatMessage message(Content content, int n, const ChatID& owner) const {
+        return AnyChatMessage(ChatMessage<Content>(MessageID(id(n)), owner, turn, std::move(content)));
+    }
+    AnyChatMessage user(const char* text, int n) const {
+        return message(UserQuery{text, {}, std::nullopt, std::nullopt}, n, chat);
+    }
+    AnyChatMessage reply(const char* text, int n) const { return message(AssistantReply{text, {}}, n, chat); }
+    AnyChatMessage card(ConfirmationCard::State state) const {
+        static const auto shown = Platform::Foundation::JSONDecoder().decode<ConfirmationCard>(
+            readFile(fixture("Fixtures/ConfirmationCard.json")));
+        return message(SystemMessageContent(SystemKind::confirmationCard(shown.with(state))), 90, chat);
+    }
+    RuvoDomain::SessionMessage sessionMessage(int n) const {
+        return {MessageID(id(100 + n)), chat, Date::fromTimeIntervalSince1970(1000 + n), SessionMessageRole::user,
+                "[]"};
+    }
+
+    std::int64_t countRows(const std::filesystem::path& path, const std::string& table) {
+        return Database::open(path)->fetchOne("SELECT COUNT(*) AS n FROM \"" + table + "\"")->decode<std::int64_t>("n");
+    }
+
+    TemporaryFolder folder;
+    FixedClock clock;
+    const ChatID chat{id(1)};
+    const TurnID turn{id(2)};
+};
+
+TEST_F(StorageFaultTests, RecordsMetByABusyFullOrReadOnlyFileAreStoredInTheirOrderOnceItIsFree) {
+    using State = ConfirmationCard::State;
+    struct Step {
+        const char* name;
+        Fault fault;
+        std::function<void(DatabaseAppStorage&)> write;
+    };
+    const std::vector<Step> steps = {
+        {"question", Fault::none, [&](auto& s) { s.store(user("What takes space?", 10), chat); }},
+        {"session of the question", Fault::none,
+         [&](auto& s) { s.appendSessionMessages({sessionMessage(1)}, chat, clock.now()); }},
+        {"answer", Fault::busy, [&](auto& s) { s.store(reply("Your caches.", 11), chat); }},
+        // The harness sends the same append again after a failure.
+        {"session of the answer", Fault::busy,
+         [&](auto& s) { s.appendSessionMessages({sessionMessage(2)}, chat, clock.now()); }},
+        {"session of the answer again", Fault::busy,
+         [&](auto& s) { s.appendSessionMessages({sessionMessage(2)}, chat, clock.now()); }},
+        {"card shown", Fault::full, [&](auto& s) { s.store(card(State::pending()), chat); }},
+        {"next question", Fault::full, [&](auto& s) { s.store(user("Clean them.", 12), chat); }},
+        {"card confirmed", Fault::full, [&](auto& s) { s.store(card(State::confirmed()), chat); }},
+        {"card cleaned", Fault::readOnly, [&](auto& s) { s.store(card(State::cleaned("586.0 MB")), chat); }},
+        {"vote", Fault::readOnly, [&](auto& s) { s.storeVote(RuvoDomain::ReplyVote::up, turn, chat); }},
+        {"vote changed", Fault::full, [&](auto& s) { s.storeVote(RuvoDomain::ReplyVote::down, turn, chat); }},
+        {"last answer, the file free again", Fault::none, [&](auto& s) { s.store(reply("Done.", 13), chat); }},
+    };
+    const auto run = [&](const std::filesystem::path& path, bool faulty) {
+        FaultyStorage faulted(path, clock);
+        (void)faulted.storage->createChat(chat);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            faulted.set(faulty ? step.fault : Fault::none);
+            if (faulty && step.fault != Fault::none) {
+                // The caller still learns that this write did not go through.
+                EXPECT_THROW(step.write(*faulted.storage), DatabaseError);
+            } else {
+                step.write(*faulted.storage);
+            }
+        }
+        faulted.set(Fault::none);
+        return std::make_tuple(faulted.storage->loadMessages(chat), faulted.storage->loadVotes(chat),
+                               faulted.storage->loadSession(chat));
+    };
+    const auto [expectedMessages, expectedVotes, expectedSession] = run(file("clean.sqlite"), false);
+    const auto [messages, votes, session] = run(file("faulty.sqlite"), true);
+
+    EXPECT_EQ(messages, expectedMessages);
+    EXPECT_THAT(messages, ElementsAre(user("What takes space?", 10), reply("Your caches.", 11),
+                                      card(State::cleaned("586.0 MB")), user("Clean them.", 12), reply("Done.", 13)));
+    EXPECT_EQ(votes, expectedVotes);
+    EXPECT_EQ(votes, (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::down}}));
+    // The repeated append and the card's and the vote's later states took no place of their own.
+    EXPECT_THAT(recorder->messages(), Contains(HasSubstr("(5 waiting)")));
+    EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("(6 waiting)"))));
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->messages, expectedSession->messages);
+    EXPECT_EQ(session->messages, (std::vector<RuvoDomain::SessionMessage>{sessionMessage(1), sessionMessage(2)}));
+}
+
+TEST_F(StorageFaultTests, ACardAnsweredWhileTheDiskIsFullIsStoredInItsFinalStateByTheNextStore) {
+    using State = ConfirmationCard::State;
+    FaultyStorage faulted(file(), clock);
+    auto& storage = *faulted.storage;
+    (void)storage.createChat(chat);
+    storage.store(user("What takes space?", 10), chat);
+    storage.store(card(State::pending()), chat);
+
+    faulted.set(Fault::full);
+    EXPECT_THROW(storage.store(card(State::confirmed()), chat), DatabaseError);
+    EXPECT_THROW(storage.store(card(State::cleaned("586.0 MB")), chat), DatabaseError);
+    EXPECT_THROW(storage.storeVote(RuvoDomain::ReplyVote::up, turn, chat), DatabaseError);
+    faulted.set(Fault::none);
+    storage.store(user("And now?", 11), chat);
+
+    // Read as the next start would.
+    faulted.storage.reset();
+    DatabaseAppStorage restarted(URL::fileURL(file()));
+    EXPECT_THAT(restarted.loadMessages(chat),
+                ElementsAre(user("What takes space?", 10), card(State::cleaned("586.0 MB")), user("And now?", 11)));
+    EXPECT_EQ(restarted.loadVotes(chat), (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::up}}));
+    EXPECT_THAT(recorder->messages(), Contains("Wrote 2 kept writes"));
+}
+
+TEST_F(StorageFaultTests, OnlyPassingFailuresAreKeptAndAKeptWriteThatFailsForGoodIsDropped) {
+    FaultyStorage faulted(file(), clock);
+    auto& storage = *faulted.storage;
+    (void)storage.createChat(chat);
+
+    // A chat that does not exist fails for good: not kept, and no hindrance to the next write.
+    EXPECT_THROW(storage.store(message(AssistantReply{"lost", {}}, 20, ChatID(id(99))), chat), DatabaseError);
+    storage.store(user("first", 21), chat);
+    EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("Kept"))));
+
+    faulted.set(Fault::busy);
+    EXPECT_THROW(storage.store(user("taken meanwhile", 22), chat), DatabaseError);
+    EXPECT_THROW(storage.store(user("second", 23), chat), DatabaseError);
+    faulted.set(Fault::none);
+    // Another writer stored a message of the same identifier meanwhile, so the kept one can never be written.
+    {
+        FaultyStorage other(file(), clock);
+        other.storage->store(user("the other's", 22), chat);
+    }
+    storage.store(user("third", 24), chat);
+
+    EXPECT_THAT(storage.loadMessages(chat),
+                ElementsAre(user("first", 21), user("the other's", 22), user("second", 23), user("third", 24)));
+    EXPECT_THAT(recorder->messages(), Contains(HasSubstr("Dropped a kept write that failed again: ")));
+}
+
+TEST_F(StorageFaultTests, KeptWritesAreBoundedAndTriedOnceMoreWhenTheStorageGoes) {
+    {
+        FaultyStorage faulted(file(), clock);
+        (void)faulted.storage->createChat(chat);
+        faulted.set(Fault::busy);
+        for (int n = 0; n <= static_cast<int>(DatabaseManager::keptWriteLimit); ++n) {
+            EXPECT_THROW(faulted.storage->store(user("waiting", 1000 + n), chat), DatabaseError);
+        }
+        EXPECT_THAT(recorder->messages(), Contains("Dropped a failed write: 256 writes wait already"));
+        faulted.set(Fault::none);
+    }
+    // No write came after the file was free: the storage's end wrote them.
+    EXPECT_EQ(countRows(file(), "message"), static_cast<std::int64_t>(DatabaseManager::keptWriteLimit));
+}
+
+/// Overwrites the first page of `table` with bytes no page has.
+void damageTable(const std::filesystem::path& path, const std::string& table) {
+    std::int64_t page = 0;
+    std::int64_t pageSize = 0;
+    {
+        auto db = Database::open(path);
+        page = db->fetchOne("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'")
+                   ->decode<std::int64_t>("rootpage");
+        pageSize = db->fetchOne("PRAGMA page_size")->decode<std::int64_t>("page_size");
+    }
+    std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekp((page - 1) * pageSize);
+    const std::string garbage(static_cast<std::size_t>(pageSize), '\xff');
+    stream.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+}
+
+TEST_F(StorageFaultTests, ADamagedFileIsSetAsideAtItsFirstFailureAndAFreshOneKeepsWhatFollows) {
+    struct Case {
+        const char* name;
+        std::function<void(DatabaseAppStorage&, const AnyChatMessage&)> firstAccess;
+    };
+    const AnyChatMessage newTurn = user("After the damage", 50);
+    const Case cases[] = {
+        {"read", [&](DatabaseAppStorage& s,
+                     const AnyChatMessage&) { EXPECT_THROW((void)s.loadMessages(chat), DatabaseError); }},
+        // The write that found the damage is stored in the fresh file.
+        {"write", [&](DatabaseAppStorage& s, const AnyChatMessage& m) { s.store(m, chat); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder data;
+        const auto path = data.path() / "ruvo-db.sqlite";
+        {
+            DatabaseAppStorage storage(URL::fileURL(path));
+            (void)storage.createChat(chat);
+            storage.setActiveChat(chat);
+            for (int n = 0; n < 3; ++n) {
+                storage.store(user("question", 10 + 2 * n), chat);
+                storage.store(reply("answer", 11 + 2 * n), chat);
+            }
+        }
+        damageTable(path, "message");
+        const auto earlier = data.path() / "ruvo-db.damaged-1.sqlite";
+        std::ofstream(earlier) << "an earlier damaged copy";
+        const std::string damaged = readFile(path);
+        {
+            DatabaseAppStorage storage(URL::fileURL(path));
+            ASSERT_EQ(storage.loadActiveChatID(), chat);
+            c.firstAccess(storage, newTurn);
+
+            const auto aside = data.path() / "ruvo-db.damaged-2.sqlite";
+            EXPECT_EQ(readFile(aside), damaged);
+            EXPECT_EQ(readFile(earlier), "an earlier damaged copy");
+            EXPECT_THAT(recorder->messages(),
+                        Contains(HasSubstr("The database file is damaged; it is kept as " + aside.string())));
+            if (std::string_view(c.name) == "read") {
+                storage.store(newTurn, chat);
+            }
+        }
+        DatabaseAppStorage restarted(URL::fileURL(path));
+        EXPECT_EQ(restarted.loadActiveChatID(), chat);
+        EXPECT_THAT(restarted.loadMessages(chat), ElementsAre(newTurn));
+        EXPECT_EQ(readFile(data.path() / "ruvo-db.damaged-2.sqlite"), damaged);
+    }
+}
+
+TEST_F(StorageFaultTests, TheDatabaseFolderIsTheUsersAloneAfterEveryOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> before;
+    };
+    const Case cases[] = {
+        {"made by the open", [](const std::filesystem::path&) {}},
+        {"there before, open to all",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directories(folder);
+             ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder data;
+        const auto chatFolder = data.path() / "RuvoChat";
+        c.before(chatFolder);
+        DatabaseAppStorage storage(URL::fileURL(chatFolder / "ruvo-db.sqlite"));
+        (void)storage.loadAllChats();
+        struct stat status {};
+        ASSERT_EQ(::stat(chatFolder.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0700u);
+    }
+    EXPECT_THAT(recorder->messages(), IsEmpty());
+}
+
+} // namespace
+} // namespace RuvoPersistence
