@@ -28,7 +28,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-using SystemKind = SystemMessageContent::Kind;
+using SystemMessageKind = SystemMessageContent::Kind;
 
 enum class Fault { none, busy, full, readOnly };
 
@@ -91,7 +91,7 @@ protected:
     AnyChatMessage card(ConfirmationCard::State state) const {
         static const auto shown = Platform::Foundation::JSONDecoder().decode<ConfirmationCard>(
             readFile(fixture("Fixtures/ConfirmationCard.json")));
-        return message(SystemMessageContent(SystemKind::confirmationCard(shown.with(state))), 90, chat);
+        return message(SystemMessageContent(SystemMessageKind::confirmationCard(shown.with(state))), 90, chat);
     }
     RuvoDomain::SessionMessage sessionMessage(int n) const {
         return {MessageID(id(100 + n)), chat, Date::fromTimeIntervalSince1970(1000 + n), SessionMessageRole::user,
