@@ -213,6 +213,9 @@ bool UserMessageView::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::Type::ParentChange ||
                    (!isHost && (event->type() == QEvent::Type::Move || event->type() == QEvent::Type::Resize))) {
             placeCopyControl();
+        } else if (isHost && event->type() == QEvent::Type::Resize) {
+            // A row added below the newest request moves nothing above it, but the host grows round the control.
+            updateCopyStop();
         }
     }
     if (watched == bubble_ && copyControl_) {
@@ -510,11 +513,17 @@ void UserMessageView::placeCopyControl() {
     copyControl_->setGeometry(corner.x() - side, corner.y() - side + points(Layout::copyControlDrop), side, side);
     copyControl_->setVisible(isVisible());
     copyControl_->raise();
+    updateCopyStop();
+}
+
+void UserMessageView::updateCopyStop() {
     // A button its host cuts off cannot be seen, so it is no stop of the keyboard's focus chain either.
-    if (copyButton_) {
-        const QRect button(copyButton_->mapTo(host, QPoint(0, 0)), copyButton_->size());
-        copyButton_->setFocusPolicy(host->rect().contains(button) ? Qt::TabFocus : Qt::NoFocus);
+    if (!copyControl_ || !copyButton_ || !copyControl_->parentWidget()) {
+        return;
     }
+    QWidget* host = copyControl_->parentWidget();
+    const QRect button(copyButton_->mapTo(host, QPoint(0, 0)), copyButton_->size());
+    copyButton_->setFocusPolicy(host->rect().contains(button) ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void UserMessageView::setHoveringMessage(bool hovering) {

@@ -21,6 +21,7 @@
 #include <RuvoComponents/Testing/ChatTrackerTypeMock.hpp>
 #include <RuvoComponents/Transcript/ChatViewModel.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
 #include <RuvoComponents/Transcript/Widgets/UserMessageView.hpp>
 
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
@@ -57,6 +58,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -634,6 +636,75 @@ TEST(RuvoChatView, TabVisitsTheStopsInTheOrderOfTheScreenAfterEveryRebuild) {
     EXPECT_EQ(tabRound(), expected);
 }
 
+/// The request views of the transcript's rows, top to bottom.
+std::vector<RuvoComponents::UserMessageView*> requestViews(const Screen& screen) {
+    std::vector<RuvoComponents::UserMessageView*> requests;
+    auto* transcript = dynamic_cast<RuvoComponents::ChatView*>(screen.view->content());
+    for (QWidget* row : transcript ? transcript->rowWidgets() : std::vector<QWidget*>()) {
+        // Found by type: the view declares no meta-object of its own.
+        for (QWidget* widget : row->findChildren<QWidget*>()) {
+            if (auto* request = dynamic_cast<RuvoComponents::UserMessageView*>(widget)) {
+                requests.push_back(request);
+            }
+        }
+    }
+    return requests;
+}
+
+TEST(RuvoChatView, InALongChatShiftTabFromTheComposerReachesTheNewestRequestsCopyAfterItsReply) {
+    Screen screen;
+    screen.setting->showsFeedback = true;
+    screen.availability->refresh();
+    screen.showEmptyChat();
+    const auto exchange = [&](const std::string& request, const std::string& answer) {
+        const ChatScript::TurnID turn{UUID::random()};
+        screen.service->emit(screen.script.user(turn, request));
+        screen.service->emit(screen.script.assistant(turn, answer));
+        screen.service->emit(screen.script.event(turn, TurnEvent::Kind::turnCompleted()));
+    };
+    for (int index = 0; index < 40; ++index) {
+        exchange("Question " + std::to_string(index), "Answer " + std::to_string(index));
+    }
+    auto* transcript = qobject_cast<QScrollArea*>(screen.view->content());
+    ASSERT_NE(transcript, nullptr);
+    QScrollBar* bar = transcript->verticalScrollBar();
+    waitOnMainThread([&] { return bar->maximum() > 2 * bar->pageStep() && bar->value() == bar->maximum(); });
+    dynamic_cast<RuvoComponents::ChatView&>(*transcript).finishTransitions();
+    // The newest request first stands alone at the end, its control hanging past the rows; then its reply comes.
+    const ChatScript::TurnID last{UUID::random()};
+    screen.service->emit(screen.script.user(last, "Where is my largest folder?"));
+    waitOnMainThread([&] { return requestViews(screen).size() == 41; });
+    dynamic_cast<RuvoComponents::ChatView&>(*transcript).finishTransitions();
+    OffscreenApplication::drain();
+    screen.service->emit(screen.script.assistant(last, "Your Downloads folder, at 12 GB."));
+    screen.service->emit(screen.script.event(last, TurnEvent::Kind::turnCompleted()));
+    // Every reply, the newest too, has its votes and copy.
+    waitOnMainThread([&] {
+        const auto bars = screen.view->findChildren<QWidget*>(QStringLiteral("Ruvo.MessageActionBar"));
+        return std::ranges::count_if(bars, [](QWidget* each) { return each->isVisible(); }) == 41;
+    });
+    // The reply's row has come in and the transcript rests at its end.
+    dynamic_cast<RuvoComponents::ChatView&>(*transcript).finishTransitions();
+    screen.finishIntroFade();
+    OffscreenApplication::drain();
+    waitOnMainThread([&] { return bar->value() == bar->maximum(); });
+    waitOnMainThread([&] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
+
+    const auto requests = requestViews(screen);
+    ASSERT_EQ(requests.size(), 41U);
+    QWidget* newestCopy = requests.back()->copyButton();
+    ASSERT_NE(newestCopy, nullptr);
+    // Back from the composer: the reply's copy, its votes, then the request's copy.
+    std::vector<std::string> visited;
+    for (int step = 0; step < 4; ++step) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        visited.push_back(focused().objectName().toStdString());
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"Copy Content Button", "Ruvo.MessageActionBar.dislike",
+                                                 "Ruvo.MessageActionBar.like", "Copy Content Button"}));
+    EXPECT_EQ(&focused(), newestCopy) << "Shift+Tab skips the newest request's copy control";
+}
+
 TEST(RuvoChatView, PageKeysInTheComposerPageTheTranscript) {
     Screen screen;
     screen.showEmptyChat();
@@ -890,9 +961,9 @@ TEST(RuvoChatView, TheReplysVotesAndCopyAreInTheTreeInsideItsActionBar) {
         children.push_back(child->object()->objectName().toStdString() + " " +
                            child->text(QAccessible::Name).toStdString());
     }
-    EXPECT_EQ(children, (std::vector<std::string>{"Ruvo.MessageActionBar.like Good response",
-                                                  "Ruvo.MessageActionBar.dislike Bad response",
-                                                  "Copy Content Button Copy"}));
+    EXPECT_EQ(children,
+              (std::vector<std::string>{"Ruvo.MessageActionBar.like Good response",
+                                        "Ruvo.MessageActionBar.dislike Bad response", "Copy Content Button Copy"}));
 
     // A reader votes by the button's press action.
     QWidget* like = OffscreenApplication::findByIdentifier(*bar, QStringLiteral("Ruvo.MessageActionBar.like"));
