@@ -50,6 +50,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -534,6 +535,72 @@ TEST(RuvoChatView, AControlDrawnAnewKeepsTheFocusAndAnAnsweredCardHandsItToTheCo
     waitOnMainThread([&] { return !screen.session().hasActiveTurn().get(); });
     OffscreenApplication::drain();
     EXPECT_EQ(focused().objectName().toStdString(), "Ruvo.Input.send");
+}
+
+/// The control that holds the window's focus, or gets it back on the window's return; none when nothing does.
+QWidget* windowFocus(const Screen& screen) {
+    return screen.view->window()->focusWidget();
+}
+
+TEST(RuvoChatView, AControlDrawnAnewOrReplacedKeepsTheWindowsFocusWhetherTheWindowIsActiveOrNot) {
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        Screen screen;
+        showCard(screen, true);
+        QWidget* window = screen.view->window();
+        const auto settle = [] {
+            OffscreenApplication::drain();
+            Platform::Views::OffscreenApplication::executor().runPendingJobs();
+            OffscreenApplication::drain();
+        };
+        const auto leave = [&] {
+            if (!active) {
+                QApplication::setActiveWindow(nullptr);
+                settle();
+                ASSERT_EQ(QApplication::focusWidget(), nullptr);
+            }
+        };
+        const QString toolRow = QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::Chat::toolCallCard));
+
+        // A progress step draws the tool row anew while it holds the focus.
+        ASSERT_TRUE(tabTo(toolRow)) << "Tab never reaches the tool row";
+        const QPointer<QWidget> before = &focused();
+        leave();
+        screen.service->emit(
+            screen.script.progress(screen.turn, "clean", RuvoDomain::ToolCallExecutionState::executing()));
+        waitOnMainThread(
+            [&] { return OffscreenApplication::findByIdentifier(*screen.view, toolRow) != nullptr && !before; });
+        settle();
+        ASSERT_NE(windowFocus(screen), nullptr) << "the focus went with the row drawn anew";
+        EXPECT_EQ(windowFocus(screen)->objectName(), toolRow);
+        if (!active) {
+            QApplication::setActiveWindow(window);
+            settle();
+        }
+
+        // The turn ends while its Stop holds the focus: the composer's button that takes its place gets it, on the
+        // control a reader names.
+        ASSERT_TRUE(tabTo(QStringLiteral("Ruvo.Input.stop")));
+        QWidget* stop = &focused();
+        leave();
+        screen.select({screen.script.user(screen.turn, "Free up some space"),
+                       screen.script.event(screen.turn, TurnEvent::Kind::turnCompleted())});
+        waitOnMainThread([&] { return !screen.session().hasActiveTurn().get(); });
+        settle();
+        QWidget* mic = OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.Input.mic"));
+        ASSERT_NE(mic, nullptr);
+        QWidget* held = windowFocus(screen);
+        ASSERT_NE(held, nullptr) << "the focus went with Stop";
+        EXPECT_NE(held, stop);
+        EXPECT_TRUE(held == mic || mic->isAncestorOf(held)) << held->metaObject()->className();
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(held)->text(QAccessible::Name).isEmpty())
+            << "the focus is on an unnamed holder";
+        if (!active) {
+            QApplication::setActiveWindow(window);
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(), held);
+        }
+    }
 }
 
 TEST(RuvoChatView, TheFocusStaysWhereItWasAcrossAnotherWindowsTurn) {
