@@ -385,10 +385,9 @@ void UserMessageView::rebuild(const Shape& shape) {
     row->addWidget(bubble_, 0, Qt::AlignRight | Qt::AlignTop);
 
     if (metrics.hasHoverCopyControl) {
+        // Of the scheme of the transcript it hangs in, as the highlight is: its symbol and circle stand out on the
+        // window's backdrop of that scheme.
         auto* control = new CopyControl(*this, copyControlHost());
-        // Drawn for the dark classic transcript, as the bubble's text is: in the light scheme its symbol and circle
-        // would be dark on dark.
-        setScheme(*control, ColorScheme::dark);
         auto* square = new QHBoxLayout(control);
         square->setContentsMargins(0, 0, 0, 0);
         square->addStretch(1);

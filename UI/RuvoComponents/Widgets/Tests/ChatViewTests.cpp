@@ -44,6 +44,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -1012,13 +1013,44 @@ void finishFades(UserMessageView& view) {
 
 /// The request `text` in a classic transcript on the classic window's dark backdrop: hovered, its copy control is drawn
 /// below the bubble, light on the dark, and reached by the pointer and Tab; a click copies `text`.
-void expectCopyControlShownAndCopying(const std::string& text) {
+/// The WCAG contrast ratio of two opaque colours.
+double contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb colour) {
+        const auto linear = [](int channel) {
+            const double value = channel / 255.0;
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+    };
+    const double first = luminance(a) + 0.05;
+    const double second = luminance(b) + 0.05;
+    return std::max(first, second) / std::min(first, second);
+}
+
+/// What the classic window draws behind the transcript in `scheme`: the host's dark backdrop, or the light window's
+/// white80 layer under its panel of white at 0.95.
+QColor classicBackdrop(Platform::Views::ColorScheme scheme) {
+    if (scheme == Platform::Views::ColorScheme::dark) {
+        return {22, 20, 28};
+    }
+    namespace Fills = RuvoDesignKit::AppColor::Fills;
+    QImage surface(1, 1, QImage::Format_RGB32);
+    surface.fill(Qt::black);
+    QPainter painter(&surface);
+    painter.fillRect(surface.rect(), RuvoDesignKit::toQColor(Fills::white80(), scheme));
+    painter.setOpacity(0.95);
+    painter.fillRect(surface.rect(), RuvoDesignKit::toQColor(Fills::white(), scheme));
+    painter.end();
+    return surface.pixelColor(0, 0);
+}
+
+void expectCopyControlShownAndCopying(const std::string& text, Platform::Views::ColorScheme scheme) {
     ChatWindow chat(
         WindowForm::classic(false),
         {ChatUIMessage("request", UserMessageContents(text, {}), turn(1)), reply("A reply below it.", true)},
-        QSize(900, 600), {}, [](QWidget& window) {
+        QSize(900, 600), {}, [scheme](QWidget& window) {
             QPalette backdrop = window.palette();
-            backdrop.setColor(QPalette::Window, QColor(22, 20, 28));
+            backdrop.setColor(QPalette::Window, classicBackdrop(scheme));
             window.setPalette(backdrop);
             window.setAutoFillBackground(true);
         });
@@ -1041,15 +1073,15 @@ void expectCopyControlShownAndCopying(const std::string& text) {
     // Drawn below the corner, over the row that follows.
     const QImage shown = window.grab().toImage();
     int changed = 0;
-    int lightened = 0;
+    double strongest = 1;
     for (int y = bubble.bottom() + 1; y <= square.bottom(); ++y) {
         for (int x = square.left(); x <= square.right(); ++x) {
             changed += shown.pixel(x, y) != before.pixel(x, y);
-            lightened = std::max(lightened, qGray(shown.pixel(x, y)) - qGray(before.pixel(x, y)));
+            strongest = std::max(strongest, contrast(shown.pixel(x, y), before.pixel(x, y)));
         }
     }
     EXPECT_GT(changed, 20) << "the control is drawn below the bubble";
-    EXPECT_GE(lightened, 80) << "its symbol reads on the dark transcript";
+    EXPECT_GE(strongest, 3.0) << "its symbol does not stand out on the transcript";
     // Every part of the square takes the pointer, nothing over it or around it cuts it.
     for (const QPoint point : {square.topLeft(), square.bottomLeft(), square.bottomRight(), button}) {
         const QWidget* under = window.childAt(point);
@@ -1092,7 +1124,7 @@ TEST(ChatView, TheRequestsCopyControlShowsBelowTheBubbleOverTheNextRowAndCopiesT
     for (const auto scheme : {Platform::Views::ColorScheme::dark, Platform::Views::ColorScheme::light}) {
         SCOPED_TRACE(scheme == Platform::Views::ColorScheme::dark ? "dark" : "light");
         OffscreenApplication::setColorScheme(scheme);
-        expectCopyControlShownAndCopying(text);
+        expectCopyControlShownAndCopying(text, scheme);
     }
 }
 

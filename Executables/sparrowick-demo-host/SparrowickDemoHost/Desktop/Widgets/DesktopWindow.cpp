@@ -2,7 +2,9 @@
 
 #include <RuvoDesignKit/Tokens/UIConstants.hpp>
 
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/ViewToolkit.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +30,9 @@ public:
         colours.setColor(QPalette::Button, QColor(52, 48, 62));
         colours.setColor(QPalette::ButtonText, Qt::white);
         setPalette(colours);
+        // What is drawn on the backdrop takes its scheme: a control of the light scheme would be dark on it.
+        Platform::Views::setEnvironmentValue(*this, Platform::Views::BuiltInEnvironment::colorScheme,
+                                             Platform::Views::ColorScheme::dark);
     }
 
     /// The classic window's least size, or what the sidebar beside the module view's least size needs when that is

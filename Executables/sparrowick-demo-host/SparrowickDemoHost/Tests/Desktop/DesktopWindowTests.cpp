@@ -1,5 +1,8 @@
 #include "DesktopFixture.hpp"
 
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
 #include <QToolButton>
 
 namespace SparrowickDemoHost::Testing {
@@ -30,6 +33,18 @@ TEST(Desktop, TheWindowShowsTheModulesEntryBesideTheAgreementsUntilTheyAreAccept
     EXPECT_EQ(scene.shown(QStringLiteral("Ruvo.Terms.agree")), nullptr);
     // Nothing was asked of the model server.
     EXPECT_TRUE(scene.gateway.requests().empty());
+}
+
+TEST(Desktop, TheModulesViewTakesTheDarkSchemeOfTheBackdropTheWindowDrawsInEitherScheme) {
+    DesktopScene scene("sk-demo-key", {});
+    ASSERT_NE(scene.window, nullptr);
+    for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
+        Platform::Views::OffscreenApplication::setColorScheme(scheme);
+        Platform::Views::OffscreenApplication::drain();
+        EXPECT_EQ(Platform::Views::environment(*scene.window->moduleView())
+                      .get(Platform::Views::BuiltInEnvironment::colorScheme),
+                  Platform::Views::ColorScheme::dark);
+    }
 }
 
 } // namespace
