@@ -18,6 +18,7 @@
 
 #include <Platform/Views/Animation.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
@@ -513,6 +514,10 @@ void UserMessageView::placeCopyControl() {
     copyControl_->setVisible(isVisible());
     copyControl_->raise();
     updateCopyStop();
+    // Drawn over the bubble, it is read as part of the request, not after every row of the host.
+    if (copyButton_) {
+        Platform::Views::setAccessibilityOwner(*copyButton_, *this, *host);
+    }
 }
 
 void UserMessageView::updateCopyStop() {
