@@ -4,10 +4,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVariant>
 #include <QWidget>
 
@@ -25,6 +28,25 @@ constexpr const char* ownedProperty = "ruvo.accessibilityOwned";
 constexpr const char* holderProperty = "ruvo.accessibilityHolder";
 constexpr const char* ownsProperty = "ruvo.accessibilityOwns";
 constexpr const char* hostsProperty = "ruvo.accessibilityHosts";
+constexpr const char* labelsAsTextProperty = "ruvo.accessibilityLabelsAsText";
+
+/// A label below a widget that reads its labels as text.
+const QLabel* textLabel(const QWidget& widget) {
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    for (const QWidget* holder = label ? label->parentWidget() : nullptr; holder; holder = holder->parentWidget()) {
+        if (holder->property(labelsAsTextProperty).toBool()) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+/// What a label shows, as plain text.
+QString labelText(const QLabel& label) {
+    const bool rich =
+        label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    return rich ? QTextDocumentFragment::fromHtml(label.text()).toPlainText() : label.text();
+}
 
 /// The text a widget draws, for its text interface; a child of the widget, so it goes with it.
 class TextSource final : public QObject {
@@ -85,7 +107,7 @@ public:
     explicit PlatformAccessible(QWidget* widget) : QAccessibleWidget(widget, roleOf(*widget)) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface && partOf<TextSource>(*widget())) {
+        if (type == QAccessible::TextInterface && (partOf<TextSource>(*widget()) || textLabel(*widget()))) {
             return static_cast<QAccessibleTextInterface*>(this);
         }
         return QAccessibleWidget::interface_cast(type);
@@ -98,7 +120,7 @@ public:
         QString text = QAccessibleWidget::text(kind);
         if (kind == QAccessible::Name && text.isEmpty()) {
             if (auto* label = qobject_cast<const QLabel*>(widget())) {
-                return label->text();
+                return textLabel(*label) ? labelText(*label) : label->text();
             }
             if (auto* button = qobject_cast<const QAbstractButton*>(widget())) {
                 return button->text();
@@ -177,8 +199,11 @@ public:
 
 private:
     [[nodiscard]] QString drawnText() const {
-        const auto* source = partOf<TextSource>(*widget());
-        return source ? source->text() : QString();
+        if (const auto* source = partOf<TextSource>(*widget())) {
+            return source->text();
+        }
+        const QLabel* label = textLabel(*widget());
+        return label ? labelText(*label) : QString();
     }
 
     /// The widget's children as the toolkit lists them, less the holders of controls read elsewhere, and then the
@@ -217,7 +242,7 @@ bool isOurs(const QWidget& widget) {
 
 QAccessibleInterface* platformFactory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !isOurs(*widget)) {
+    if (!widget || !(isOurs(*widget) || textLabel(*widget))) {
         return nullptr;
     }
     return new PlatformAccessible(widget); // the accessibility cache owns it
@@ -272,6 +297,38 @@ void setAccessibilityText(QWidget& widget, std::function<QString()> text) {
     delete partOf<TextSource>(widget);
     new TextSource(std::move(text), &widget); // owned by the widget
     markForOurInterface(widget, textProperty);
+}
+
+/// Gives a label its text interface once it shows below a root that reads its labels as text: a label made while
+/// a reader listens is known to the toolkit from its first text, before it has a place, and keeps the toolkit's
+/// interface made then.
+class LabelWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && QAccessible::isActive() && qobject_cast<QLabel*>(watched)) {
+            auto* label = static_cast<QLabel*>(watched);
+            if (textLabel(*label)) {
+                if (auto* existing = QAccessible::queryAccessibleInterface(label);
+                    existing && !dynamic_cast<PlatformAccessible*>(existing)) {
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+                }
+            }
+        }
+        return false;
+    }
+};
+
+void readLabelsAsText(QWidget& root) {
+    installPlatformFactory();
+    static const bool watching = [] {
+        qApp->installEventFilter(new LabelWatch(qApp));
+        return true;
+    }();
+    (void)watching;
+    root.setProperty(labelsAsTextProperty, true);
 }
 
 void setAccessibilityOwner(QWidget& control, QWidget& owner, QWidget& host) {

@@ -20,6 +20,10 @@ void setAccessibilityValue(QWidget& widget, const QString& value);
 /// of). The function lives as long as the widget and is called on the main thread only.
 void setAccessibilityText(QWidget& widget, std::function<QString()> text);
 
+/// Makes every label below `root` a text object as `setAccessibilityText` does, with the plain text it shows: the
+/// toolkit's label gives assistive tools a name only, which a reader reviewing a text skips.
+void readLabelsAsText(QWidget& root);
+
 /// Reads `control`, laid in `host` but drawn over `owner` (a control that hangs over a part of the window from the
 /// content it scrolls in), as the last child of `owner`, in that part's place among what assistive tools read. The
 /// widgets that hold it in `host` are left out: `host` lists neither them nor it. Call again when it moves to

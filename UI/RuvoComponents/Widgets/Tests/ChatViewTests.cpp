@@ -981,7 +981,7 @@ TEST(ChatView, AReaderMeetsTheRequestAndTheReplyWhileItStreamsAndOnceFinishedAsT
     const std::string finished = streamed + "\n\nShall I clear both?";
     for (const auto form : {WindowForm::classic(false), WindowForm::companion()}) {
         SCOPED_TRACE(form.isClassic() ? "classic" : "companion");
-        ChatWindow chat(form, {userRequest("a", 1)}, QSize(600, 500));
+        ChatWindow chat(form, {userRequest("a", 1), ChatUIMessage::systemMemorySavedMessage(turn(1))}, QSize(600, 500));
         chat.provider->send({reply(streamed, false)});
         waitFor([&] {
             const auto typewriter = typewriterOf(*chat.view);
@@ -998,6 +998,9 @@ TEST(ChatView, AReaderMeetsTheRequestAndTheReplyWhileItStreamsAndOnceFinishedAsT
         ASSERT_NE(row, nullptr);
         waitFor([&] { return !textObjects(*row).empty(); });
         EXPECT_EQ(withoutSpacing(textObjects(*row)), withoutSpacing({streamed}));
+        // A note's label is read as a text too.
+        const auto all = textObjects(*chat.view->column());
+        EXPECT_NE(std::ranges::find(all, "Memory saved"), all.end());
 
         // Finished, the reply is read by its label and its text alike; the text stays inside its label's group.
         chat.provider->send({reply(finished, true)});
