@@ -186,6 +186,7 @@ bool UserMessageView::event(QEvent* event) {
     default:
         if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
             refresh();
+            applySchemeToCopyControl();
         }
     }
     return QWidget::event(event);
@@ -386,8 +387,6 @@ void UserMessageView::rebuild(const Shape& shape) {
     row->addWidget(bubble_, 0, Qt::AlignRight | Qt::AlignTop);
 
     if (metrics.hasHoverCopyControl) {
-        // Of the scheme of the transcript it hangs in, as the highlight is: its symbol and circle stand out on the
-        // window's backdrop of that scheme.
         auto* control = new CopyControl(*this, copyControlHost());
         auto* square = new QHBoxLayout(control);
         square->setContentsMargins(0, 0, 0, 0);
@@ -404,7 +403,17 @@ void UserMessageView::rebuild(const Shape& shape) {
         opacity->setOpacity(copyControlOpacity_);
         control->setGraphicsEffect(opacity);
         copyControl_ = control;
+        applySchemeToCopyControl();
         placeCopyControl();
+    }
+}
+
+void UserMessageView::applySchemeToCopyControl() {
+    // Laid in the host, the control is drawn over this request's place: it takes the scheme this view has there,
+    // not the host's, as its highlight does, so its symbol and circle stand out on the backdrop of that scheme.
+    if (copyControl_) {
+        setScheme(*copyControl_,
+                  Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme));
     }
 }
 
