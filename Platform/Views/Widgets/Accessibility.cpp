@@ -4,19 +4,87 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Platform::Views {
 
 namespace {
 
 constexpr const char* valueProperty = "ruvo.accessibilityValue";
+constexpr const char* textProperty = "ruvo.accessibilityText";
+constexpr const char* ownedProperty = "ruvo.accessibilityOwned";
+constexpr const char* holderProperty = "ruvo.accessibilityHolder";
+constexpr const char* ownsProperty = "ruvo.accessibilityOwns";
+constexpr const char* hostsProperty = "ruvo.accessibilityHosts";
+constexpr const char* labelsAsTextProperty = "ruvo.accessibilityLabelsAsText";
+
+/// A label below a widget that reads its labels as text.
+const QLabel* textLabel(const QWidget& widget) {
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    for (const QWidget* holder = label ? label->parentWidget() : nullptr; holder; holder = holder->parentWidget()) {
+        if (holder->property(labelsAsTextProperty).toBool()) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+/// What a label shows, as plain text.
+QString labelText(const QLabel& label) {
+    const bool rich =
+        label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    return rich ? QTextDocumentFragment::fromHtml(label.text()).toPlainText() : label.text();
+}
+
+/// The text a widget draws, for its text interface; a child of the widget, so it goes with it.
+class TextSource final : public QObject {
+public:
+    TextSource(std::function<QString()> text, QObject* parent) : QObject(parent), text_(std::move(text)) {}
+    [[nodiscard]] QString text() const { return text_ ? text_() : QString(); }
+
+private:
+    std::function<QString()> text_;
+};
+
+/// The part a control laid elsewhere is read in; a child of the control.
+class OwnerLink final : public QObject {
+public:
+    using QObject::QObject;
+    QPointer<QWidget> owner;
+};
+
+/// The controls read as the last children of a part; a child of the part.
+class OwnedControls final : public QObject {
+public:
+    using QObject::QObject;
+    std::vector<QPointer<QWidget>> controls;
+};
+
+template <typename Part> Part* partOf(const QObject& object) {
+    for (QObject* child : object.children()) {
+        if (auto* part = dynamic_cast<Part*>(child)) {
+            return part;
+        }
+    }
+    return nullptr;
+}
 
 QAccessible::Role roleOf(const QWidget& widget) {
+    if (widget.property(textProperty).toBool()) {
+        return QAccessible::StaticText;
+    }
     if (qobject_cast<const QAbstractButton*>(&widget)) {
         return QAccessible::Button;
     }
@@ -32,10 +100,18 @@ QAccessible::Role roleOf(const QWidget& widget) {
     return widget.isWindow() ? QAccessible::Window : QAccessible::Client;
 }
 
-/// The interface of a widget that carries a value text; name and description come from the widget as usual.
-class ValueAccessible final : public QAccessibleWidget {
+/// The interface of a widget that carries a value text, draws a text of its own, or takes part in a control read
+/// elsewhere than where it is laid; name and description come from the widget as usual.
+class PlatformAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit ValueAccessible(QWidget* widget) : QAccessibleWidget(widget, roleOf(*widget)) {}
+    explicit PlatformAccessible(QWidget* widget) : QAccessibleWidget(widget, roleOf(*widget)) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && (partOf<TextSource>(*widget()) || textLabel(*widget()))) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) {
@@ -44,7 +120,7 @@ public:
         QString text = QAccessibleWidget::text(kind);
         if (kind == QAccessible::Name && text.isEmpty()) {
             if (auto* label = qobject_cast<const QLabel*>(widget())) {
-                return label->text();
+                return textLabel(*label) ? labelText(*label) : label->text();
             }
             if (auto* button = qobject_cast<const QAbstractButton*>(widget())) {
                 return button->text();
@@ -52,23 +128,147 @@ public:
         }
         return text;
     }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget())) {
+            state.pressed = button->isDown();
+            state.checkable = button->isCheckable();
+            state.checked = button->isChecked();
+        }
+        return state;
+    }
+
+    QAccessibleInterface* parent() const override {
+        if (const auto* link = partOf<OwnerLink>(*widget()); link && link->owner) {
+            return QAccessible::queryAccessibleInterface(link->owner.data());
+        }
+        return QAccessibleWidget::parent();
+    }
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto shown = children();
+        return index >= 0 && index < int(shown.size()) ? shown[std::size_t(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto shown = children();
+        const auto found = std::ranges::find(shown, child);
+        return found == shown.end() ? -1 : int(found - shown.begin());
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget()); button && button->isEnabled()) {
+            names.prepend(pressAction());
+        }
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget()); button && name == pressAction()) {
+            if (button->isEnabled()) {
+                button->click(); // as a click: the button's own handler runs
+            }
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+    // The text of a text object: what it draws, read whole; it has no caret and no selection of its own.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        const QString whole = drawnText();
+        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, whole.size());
+        const qsizetype end = endOffset < 0 ? whole.size() : std::clamp<qsizetype>(endOffset, start, whole.size());
+        return whole.mid(start, end - start);
+    }
+    int characterCount() const override { return int(drawnText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    [[nodiscard]] QString drawnText() const {
+        if (const auto* source = partOf<TextSource>(*widget())) {
+            return source->text();
+        }
+        const QLabel* label = textLabel(*widget());
+        return label ? labelText(*label) : QString();
+    }
+
+    /// The widget's children as the toolkit lists them, less the holders of controls read elsewhere, and then the
+    /// controls read here.
+    [[nodiscard]] std::vector<QAccessibleInterface*> children() const {
+        std::vector<QAccessibleInterface*> shown;
+        for (int index = 0; index < QAccessibleWidget::childCount(); ++index) {
+            QAccessibleInterface* child = QAccessibleWidget::child(index);
+            const QObject* object = child ? child->object() : nullptr;
+            if (child &&
+                !(object && (object->property(holderProperty).toBool() || object->property(ownedProperty).toBool()))) {
+                shown.push_back(child);
+            }
+        }
+        if (const auto* owned = partOf<OwnedControls>(*widget())) {
+            for (const auto& control : owned->controls) {
+                const auto* link = control ? partOf<OwnerLink>(*control) : nullptr;
+                if (link && link->owner == widget()) {
+                    shown.push_back(QAccessible::queryAccessibleInterface(control.data()));
+                }
+            }
+        }
+        return shown;
+    }
 };
 
-QAccessibleInterface* valueFactory(const QString&, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !widget->property(valueProperty).isValid()) {
-        return nullptr;
+bool isOurs(const QWidget& widget) {
+    for (const char* property :
+         {valueProperty, textProperty, ownedProperty, holderProperty, ownsProperty, hostsProperty}) {
+        if (widget.property(property).isValid()) {
+            return true;
+        }
     }
-    return new ValueAccessible(widget); // the accessibility cache owns it
+    return false;
 }
 
-void installValueFactory() {
+QAccessibleInterface* platformFactory(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || !(isOurs(*widget) || textLabel(*widget))) {
+        return nullptr;
+    }
+    return new PlatformAccessible(widget); // the accessibility cache owns it
+}
+
+void installPlatformFactory() {
     // Installed once, after the toolkit's own factories, so it is asked first.
     static const bool installed = [] {
-        QAccessible::installFactory(valueFactory);
+        QAccessible::installFactory(platformFactory);
         return true;
     }();
     (void)installed;
+}
+
+/// Marks `widget` with `property` and, when an interface the toolkit made is cached for it, drops that one so that
+/// the next query asks ours.
+void markForOurInterface(QWidget& widget, const char* property) {
+    installPlatformFactory();
+    if (widget.property(property).toBool()) {
+        return;
+    }
+    widget.setProperty(property, true);
+    if (auto* existing = QAccessible::queryAccessibleInterface(&widget);
+        existing && !dynamic_cast<PlatformAccessible*>(existing)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+    }
 }
 
 } // namespace
@@ -78,18 +278,83 @@ void setAccessibilityIdentifier(QWidget& widget, const QString& identifier) {
 }
 
 void setAccessibilityValue(QWidget& widget, const QString& value) {
-    installValueFactory();
+    installPlatformFactory();
     const bool hadValue = widget.property(valueProperty).isValid();
     widget.setProperty(valueProperty, value);
     if (!hadValue) {
         // An interface made before the widget had a value is the toolkit's; drop it so the next query asks ours.
         if (auto* existing = QAccessible::queryAccessibleInterface(&widget);
-            existing && !dynamic_cast<ValueAccessible*>(existing)) {
+            existing && !dynamic_cast<PlatformAccessible*>(existing)) {
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
         }
     }
     QAccessibleValueChangeEvent event(&widget, value);
     QAccessible::updateAccessibility(&event);
+}
+
+void setAccessibilityText(QWidget& widget, std::function<QString()> text) {
+    installPlatformFactory();
+    delete partOf<TextSource>(widget);
+    new TextSource(std::move(text), &widget); // owned by the widget
+    markForOurInterface(widget, textProperty);
+}
+
+/// Gives a label its text interface once it shows below a root that reads its labels as text: a label made while
+/// a reader listens is known to the toolkit from its first text, before it has a place, and keeps the toolkit's
+/// interface made then.
+class LabelWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && QAccessible::isActive() && qobject_cast<QLabel*>(watched)) {
+            auto* label = static_cast<QLabel*>(watched);
+            if (textLabel(*label)) {
+                if (auto* existing = QAccessible::queryAccessibleInterface(label);
+                    existing && !dynamic_cast<PlatformAccessible*>(existing)) {
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+                }
+            }
+        }
+        return false;
+    }
+};
+
+void readLabelsAsText(QWidget& root) {
+    installPlatformFactory();
+    static const bool watching = [] {
+        qApp->installEventFilter(new LabelWatch(qApp));
+        return true;
+    }();
+    (void)watching;
+    root.setProperty(labelsAsTextProperty, true);
+}
+
+void setAccessibilityOwner(QWidget& control, QWidget& owner, QWidget& host) {
+    auto* link = partOf<OwnerLink>(control);
+    if (link && link->owner == &owner && host.property(hostsProperty).toBool() && control.parentWidget() &&
+        control.parentWidget()->property(holderProperty).toBool()) {
+        return; // as it was: placing the control again on every move costs nothing here
+    }
+    if (!link) {
+        link = new OwnerLink(&control);
+    }
+    link->owner = &owner;
+    auto* owned = partOf<OwnedControls>(owner);
+    if (!owned) {
+        owned = new OwnedControls(&owner);
+    }
+    std::erase_if(owned->controls, [](const QPointer<QWidget>& each) { return each.isNull(); });
+    if (std::ranges::find(owned->controls, QPointer<QWidget>(&control)) == owned->controls.end()) {
+        owned->controls.emplace_back(&control);
+    }
+    for (QWidget* holder = control.parentWidget(); holder && holder != &host; holder = holder->parentWidget()) {
+        markForOurInterface(*holder, holderProperty);
+    }
+    markForOurInterface(control, ownedProperty);
+    markForOurInterface(owner, ownsProperty);
+    markForOurInterface(host, hostsProperty);
 }
 
 QString accessibilityValue(const QWidget& widget) {

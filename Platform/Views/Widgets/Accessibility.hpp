@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace Platform::Views {
@@ -12,6 +14,21 @@ void setAccessibilityIdentifier(QWidget& widget, const QString& identifier);
 void setAccessibilityValue(QWidget& widget, const QString& value);
 /// The value set by `setAccessibilityValue`, or none.
 [[nodiscard]] QString accessibilityValue(const QWidget& widget);
+
+/// Makes `widget` a text object for assistive tools: static text whose text interface reads `text`, asked anew at
+/// each read, the plain text `widget` draws (a view that paints its text itself, which the toolkit reads nothing
+/// of). The function lives as long as the widget and is called on the main thread only.
+void setAccessibilityText(QWidget& widget, std::function<QString()> text);
+
+/// Makes every label below `root` a text object as `setAccessibilityText` does, with the plain text it shows: the
+/// toolkit's label gives assistive tools a name only, which a reader reviewing a text skips.
+void readLabelsAsText(QWidget& root);
+
+/// Reads `control`, laid in `host` but drawn over `owner` (a control that hangs over a part of the window from the
+/// content it scrolls in), as the last child of `owner`, in that part's place among what assistive tools read. The
+/// widgets that hold it in `host` are left out: `host` lists neither them nor it. Call again when it moves to
+/// another host; it stays so until it goes.
+void setAccessibilityOwner(QWidget& control, QWidget& owner, QWidget& host);
 
 /// Tells assistive tools that `widget` has joined what they read, once it shows (a layout shows a new child on the
 /// next turn of the event loop): a new row or control is announced, not only found by a reader walking the tree.

@@ -200,7 +200,7 @@ void RuvoChatView::followFocus() {
                         if (left && left->isVisible() && left->isEnabled()) {
                             return;
                         }
-                        QWidget* focused = QApplication::focusWidget();
+                        QWidget* focused = window()->focusWidget();
                         if (focused && content_ && content_->isAncestorOf(focused)) {
                             return;
                         }

@@ -8,6 +8,7 @@
 #include <RuvoApplication/Store/VoiceInput.hpp>
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Input/Widgets/InputBorderGlow.hpp>
 #include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInput.hpp>
@@ -181,7 +182,7 @@ void TextInputContentView::refresh() {
 
 void TextInputContentView::rebuildField(const FieldShape& shape) {
     // The field takes its prompt when it is made: a new prompt or hint makes it anew over the same bound text.
-    const bool hadFocus = field_ && field_->editorView().hasFocus();
+    const bool hadFocus = field_ && RuvoDesignKit::holdsWindowFocus(field_->editorView());
     if (auto* old = std::exchange(field_, nullptr)) {
         // Its editor sends events while it goes; none of them may reach the filter.
         old->editorView().removeEventFilter(this);
@@ -233,8 +234,9 @@ void TextInputContentView::showButton(ActionButton button) {
         outgoing = lookOf(*slot_);
     }
     delete outgoing_.data();
-    // A key that pressed the button (Stop, a send) leaves the focus on the one that takes its place.
-    const bool hadFocus = button_ && button_->hasFocus();
+    // A key that pressed the button (Stop, a send) leaves the focus on the one that takes its place, also when the
+    // turn ends while another window is active.
+    const bool hadFocus = button_ && RuvoDesignKit::holdsWindowFocus(*button_);
     delete button_;
     shown_ = button;
     std::weak_ptr<DynamicInputViewModel> weak = viewModel_;
@@ -294,7 +296,8 @@ void TextInputContentView::showButton(ActionButton button) {
     button_->setGeometry(QRect(QPoint((slotSide - size.width()) / 2, (slotSide - size.height()) / 2), size));
     button_->show();
     if (hadFocus) {
-        button_->setFocus(Qt::TabFocusReason);
+        // On the control itself: the microphone's form, not its unnamed holder.
+        RuvoDesignKit::handFocusTo(*button_);
     }
     if (!outgoing.isNull()) {
         outgoing_ =

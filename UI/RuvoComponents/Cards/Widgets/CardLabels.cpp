@@ -1,5 +1,7 @@
 #include <RuvoComponents/Cards/Widgets/CardLabels.hpp>
 
+#include <Platform/Views/Widgets/Accessibility.hpp>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -27,6 +29,7 @@ ElidedLabel::ElidedLabel(const QString& text, const QFont& font, const QColor& c
     : QWidget(parent), text_(text), color_(color), mode_(mode) {
     setFont(font);
     setAccessibleName(text);
+    Platform::Views::setAccessibilityText(*this, [this] { return text_; });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -56,6 +59,7 @@ LineHeightLabel::LineHeightLabel(const QString& text, const QFont& font, const Q
     : QWidget(parent), text_(text), color_(color), lineHeight_(lineHeight), maxLines_(maxLines) {
     setFont(font);
     setAccessibleName(text);
+    Platform::Views::setAccessibilityText(*this, [this] { return text_; });
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -105,6 +105,8 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
       lastTrigger_(viewModel_->scrollToBottomTrigger().get()) {
     // No focus stop: it draws no focus, and the rows' controls scroll into view when Tab reaches them.
     setFocusPolicy(Qt::NoFocus);
+    // The cards' and notes' texts are read as the rows' texts are.
+    Platform::Views::readLabelsAsText(*this);
     setFrameShape(QFrame::NoFrame);
     // Across only when a row cannot narrow to the viewport (a card in a narrow window): it scrolls into reach.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -20,6 +20,7 @@ constexpr const char* valueProperty = "ruvo.elementValue";
 constexpr const char* expandedProperty = "ruvo.elementExpanded";
 constexpr const char* leafProperty = "ruvo.elementLeaf";
 constexpr const char* hiddenProperty = "ruvo.elementHidden";
+constexpr const char* checkedProperty = "ruvo.elementChecked";
 
 /// Holds an element's press action; a child of its widget, so it goes with it.
 class ElementPress final : public QObject {
@@ -57,6 +58,10 @@ public:
         const ElementTraits traits = elementTraits(*widget());
         state.selected = traits.isSelected;
         state.animated = traits.updatesFrequently;
+        if (const QVariant checked = widget()->property(checkedProperty); checked.isValid()) {
+            state.checkable = true;
+            state.checked = checked.toBool();
+        }
         if (const QVariant expanded = widget()->property(expandedProperty); expanded.isValid()) {
             state.expandable = true;
             state.expanded = expanded.toBool();
@@ -150,6 +155,20 @@ ElementTraits elementTraits(const QWidget& widget) {
 
 void setElementExpanded(QWidget& widget, std::optional<bool> isExpanded) {
     widget.setProperty(expandedProperty, isExpanded ? QVariant(*isExpanded) : QVariant());
+}
+
+void setElementChecked(QWidget& widget, std::optional<bool> isChecked) {
+    const QVariant before = widget.property(checkedProperty);
+    const QVariant after = isChecked ? QVariant(*isChecked) : QVariant();
+    if (before == after) {
+        return;
+    }
+    widget.setProperty(checkedProperty, after);
+    QAccessible::State changed;
+    changed.checkable = before.isValid() != after.isValid();
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(&widget, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void setElementLeaf(QWidget& widget) { widget.setProperty(leafProperty, true); }

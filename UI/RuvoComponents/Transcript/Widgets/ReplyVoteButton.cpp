@@ -81,6 +81,8 @@ void ReplyVoteButton::applyAccessibility() {
     setElementTraits(*this,
                      {QAccessible::Button,
                       isChosen_ ? qtext(RuvoDesignKit::RuvoAXID::Chat::chosenVoteValue) : QString(), isChosen_, false});
+    // Chosen, the button stays pressed: selected, and checked, the state readers speak.
+    setElementChecked(*this, isChosen_);
 }
 
 bool ReplyVoteButton::event(QEvent* event) {

@@ -18,6 +18,7 @@
 
 #include <Platform/Views/Animation.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
@@ -185,6 +186,7 @@ bool UserMessageView::event(QEvent* event) {
     default:
         if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
             refresh();
+            applySchemeToCopyControl();
         }
     }
     return QWidget::event(event);
@@ -213,6 +215,9 @@ bool UserMessageView::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::Type::ParentChange ||
                    (!isHost && (event->type() == QEvent::Type::Move || event->type() == QEvent::Type::Resize))) {
             placeCopyControl();
+        } else if (isHost && event->type() == QEvent::Type::Resize) {
+            // A row added below the newest request moves nothing above it, but the host grows round the control.
+            updateCopyStop();
         }
     }
     if (watched == bubble_ && copyControl_) {
@@ -383,9 +388,6 @@ void UserMessageView::rebuild(const Shape& shape) {
 
     if (metrics.hasHoverCopyControl) {
         auto* control = new CopyControl(*this, copyControlHost());
-        // Drawn for the dark classic transcript, as the bubble's text is: in the light scheme its symbol and circle
-        // would be dark on dark.
-        setScheme(*control, ColorScheme::dark);
         auto* square = new QHBoxLayout(control);
         square->setContentsMargins(0, 0, 0, 0);
         square->addStretch(1);
@@ -401,7 +403,17 @@ void UserMessageView::rebuild(const Shape& shape) {
         opacity->setOpacity(copyControlOpacity_);
         control->setGraphicsEffect(opacity);
         copyControl_ = control;
+        applySchemeToCopyControl();
         placeCopyControl();
+    }
+}
+
+void UserMessageView::applySchemeToCopyControl() {
+    // Laid in the host, the control is drawn over this request's place: it takes the scheme this view has there,
+    // not the host's, as its highlight does, so its symbol and circle stand out on the backdrop of that scheme.
+    if (copyControl_) {
+        setScheme(*copyControl_,
+                  Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme));
     }
 }
 
@@ -510,11 +522,21 @@ void UserMessageView::placeCopyControl() {
     copyControl_->setGeometry(corner.x() - side, corner.y() - side + points(Layout::copyControlDrop), side, side);
     copyControl_->setVisible(isVisible());
     copyControl_->raise();
-    // A button its host cuts off cannot be seen, so it is no stop of the keyboard's focus chain either.
+    updateCopyStop();
+    // Drawn over the bubble, it is read as part of the request, not after every row of the host.
     if (copyButton_) {
-        const QRect button(copyButton_->mapTo(host, QPoint(0, 0)), copyButton_->size());
-        copyButton_->setFocusPolicy(host->rect().contains(button) ? Qt::TabFocus : Qt::NoFocus);
+        Platform::Views::setAccessibilityOwner(*copyButton_, *this, *host);
     }
+}
+
+void UserMessageView::updateCopyStop() {
+    // A button its host cuts off cannot be seen, so it is no stop of the keyboard's focus chain either.
+    if (!copyControl_ || !copyButton_ || !copyControl_->parentWidget()) {
+        return;
+    }
+    QWidget* host = copyControl_->parentWidget();
+    const QRect button(copyButton_->mapTo(host, QPoint(0, 0)), copyButton_->size());
+    copyButton_->setFocusPolicy(host->rect().contains(button) ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void UserMessageView::setHoveringMessage(bool hovering) {

@@ -82,6 +82,9 @@ private:
     void setHoveringMessage(bool hovering);
     void setHoveringCopyButton(bool hovering);
     void placeCopyControl();
+    void applySchemeToCopyControl();
+    /// Makes the control's button a stop of the focus chain exactly while its host holds it whole.
+    void updateCopyStop();
     [[nodiscard]] QWidget* copyControlHost();
     /// Watches the widgets between this view and the control's host, whose moves move the bubble in the host.
     void watchPathTo(QWidget* host);

@@ -44,6 +44,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -897,6 +898,128 @@ TEST(ChatView, ANewReplyRowIsAnnouncedToAssistiveTools) {
     EXPECT_GE(element->parent()->indexOfChild(element), 0) << "announced outside the tree";
 }
 
+/// What a reader meets walking the tree down from `root`, in order: each shown element's interface.
+std::vector<QAccessibleInterface*> readingOrder(QWidget& root) {
+    std::vector<QAccessibleInterface*> order;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* element) {
+        if (!element || !element->isValid() || element->state().invisible) {
+            return;
+        }
+        order.push_back(element);
+        for (int index = 0; index < element->childCount(); ++index) {
+            walk(element->child(index));
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(&root));
+    return order;
+}
+
+/// The request views of the transcript's rows, top to bottom.
+std::vector<UserMessageView*> requestViews(const ChatView& view) {
+    std::vector<UserMessageView*> requests;
+    for (QWidget* row : view.rowWidgets()) {
+        if (auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(row)) {
+            if (auto* request = dynamic_cast<UserMessageView*>(wrapper->messageView())) {
+                requests.push_back(request);
+            }
+        }
+    }
+    return requests;
+}
+
+TEST(ChatView, AReaderMeetsEachRequestsCopyControlInsideItsRequestAndNoneOfItsHolders) {
+    Platform::Views::AccessibilityRecorder reader;
+    ChatWindow chat(WindowForm::classic(false),
+                    {userRequest("a", 1), userRequest("b", 0), reply("Your caches hold 2 GB.", true)}, QSize(600, 500));
+    const auto requests = requestViews(*chat.view);
+    ASSERT_EQ(requests.size(), 2U);
+    std::vector<std::string> met;
+    for (QAccessibleInterface* element : readingOrder(*chat.view->column())) {
+        QObject* object = element->object();
+        for (std::size_t index = 0; index < requests.size(); ++index) {
+            const std::string name(1, char('a' + index));
+            if (object == requests[index]) {
+                met.push_back("request " + name);
+            } else if (object == requests[index]->copyButton()) {
+                met.push_back("copy " + name + " " + element->text(QAccessible::Name).toStdString());
+                EXPECT_EQ(element->parent()->object(), requests[index]) << "read inside, but not its part";
+                EXPECT_EQ(element->parent()->indexOfChild(element), element->parent()->childCount() - 1);
+            } else if (object == requests[index]->copyControl() || object == requests[index]->copyHighlightArea()) {
+                met.push_back("holder " + name);
+            }
+        }
+        if (object == chat.view->rowWidget("reply")) {
+            met.push_back("reply");
+        }
+    }
+    EXPECT_EQ(met, (std::vector<std::string>{"request a", "copy a Copy", "request b", "copy b Copy", "reply"}));
+}
+
+/// The texts of the text objects a reader meets below `root`, in order.
+std::vector<std::string> textObjects(QWidget& root) {
+    std::vector<std::string> texts;
+    for (QAccessibleInterface* element : readingOrder(root)) {
+        if (auto* text = element->textInterface(); text && element->role() == QAccessible::StaticText) {
+            texts.push_back(text->text(0, text->characterCount()).toStdString());
+        }
+    }
+    return texts;
+}
+
+/// `texts` run together without their white space, which the views lay out as line and paragraph breaks.
+std::string withoutSpacing(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const auto& text : texts) {
+        std::ranges::copy_if(text, std::back_inserter(joined), [](char each) { return !std::isspace(each); });
+    }
+    return joined;
+}
+
+TEST(ChatView, AReaderMeetsTheRequestAndTheReplyWhileItStreamsAndOnceFinishedAsTheTextsDrawn) {
+    Platform::Views::AccessibilityRecorder reader;
+    const std::string streamed = "Your caches hold 2 GB, and your logs hold 100 MB.";
+    const std::string finished = streamed + "\n\nShall I clear both?";
+    for (const auto form : {WindowForm::classic(false), WindowForm::companion()}) {
+        SCOPED_TRACE(form.isClassic() ? "classic" : "companion");
+        ChatWindow chat(form, {userRequest("a", 1), ChatUIMessage::systemMemorySavedMessage(turn(1))}, QSize(600, 500));
+        chat.provider->send({reply(streamed, false)});
+        waitFor([&] {
+            const auto typewriter = typewriterOf(*chat.view);
+            if (typewriter && typewriter->displayedText().get() != streamed && chat.clock->sleeperCount() > 0) {
+                chat.clock->advance(pc::Duration::milliseconds(75));
+            }
+            return typewriter && typewriter->displayedText().get() == streamed;
+        });
+        chat.settle();
+        QWidget* request = chat.view->rowWidget("a");
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(textObjects(*request), (std::vector<std::string>{"Question a"}));
+        QWidget* row = chat.view->rowWidget("reply");
+        ASSERT_NE(row, nullptr);
+        waitFor([&] { return !textObjects(*row).empty(); });
+        EXPECT_EQ(withoutSpacing(textObjects(*row)), withoutSpacing({streamed}));
+        // A note's label is read as a text too.
+        const auto all = textObjects(*chat.view->column());
+        EXPECT_NE(std::ranges::find(all, "Memory saved"), all.end());
+
+        // Finished, the reply is read by its label and its text alike; the text stays inside its label's group.
+        chat.provider->send({reply(finished, true)});
+        waitFor([&] {
+            if (chat.clock->sleeperCount() > 0) {
+                chat.clock->advance(pc::Duration::milliseconds(75)); // the typewriter reveals the rest
+            }
+            auto* view = replyView(*chat.view);
+            return view && view->bubble() && !view->bubble()->accessibleName().isEmpty();
+        });
+        chat.settle();
+        row = chat.view->rowWidget("reply");
+        QAccessibleInterface* bubble = QAccessible::queryAccessibleInterface(replyView(*chat.view)->bubble());
+        EXPECT_EQ(bubble->text(QAccessible::Name).toStdString(), finished);
+        EXPECT_EQ(withoutSpacing(textObjects(*replyView(*chat.view)->bubble())), withoutSpacing({finished}))
+            << "the group hides the text inside";
+    }
+}
+
 /// The lines the reply's shown texts lay out, each in the transcript viewport's coordinates, with the part of the
 /// text's rectangle that the views around it (up to the viewport) let show.
 struct LaidOutLine {
@@ -1012,13 +1135,44 @@ void finishFades(UserMessageView& view) {
 
 /// The request `text` in a classic transcript on the classic window's dark backdrop: hovered, its copy control is drawn
 /// below the bubble, light on the dark, and reached by the pointer and Tab; a click copies `text`.
-void expectCopyControlShownAndCopying(const std::string& text) {
+/// The WCAG contrast ratio of two opaque colours.
+double contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb colour) {
+        const auto linear = [](int channel) {
+            const double value = channel / 255.0;
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+    };
+    const double first = luminance(a) + 0.05;
+    const double second = luminance(b) + 0.05;
+    return std::max(first, second) / std::min(first, second);
+}
+
+/// What the classic window draws behind the transcript in `scheme`: the host's dark backdrop, or the light window's
+/// white80 layer under its panel of white at 0.95.
+QColor classicBackdrop(Platform::Views::ColorScheme scheme) {
+    if (scheme == Platform::Views::ColorScheme::dark) {
+        return {22, 20, 28};
+    }
+    namespace Fills = RuvoDesignKit::AppColor::Fills;
+    QImage surface(1, 1, QImage::Format_RGB32);
+    surface.fill(Qt::black);
+    QPainter painter(&surface);
+    painter.fillRect(surface.rect(), RuvoDesignKit::toQColor(Fills::white80(), scheme));
+    painter.setOpacity(0.95);
+    painter.fillRect(surface.rect(), RuvoDesignKit::toQColor(Fills::white(), scheme));
+    painter.end();
+    return surface.pixelColor(0, 0);
+}
+
+void expectCopyControlShownAndCopying(const std::string& text, Platform::Views::ColorScheme scheme) {
     ChatWindow chat(
         WindowForm::classic(false),
         {ChatUIMessage("request", UserMessageContents(text, {}), turn(1)), reply("A reply below it.", true)},
-        QSize(900, 600), {}, [](QWidget& window) {
+        QSize(900, 600), {}, [scheme](QWidget& window) {
             QPalette backdrop = window.palette();
-            backdrop.setColor(QPalette::Window, QColor(22, 20, 28));
+            backdrop.setColor(QPalette::Window, classicBackdrop(scheme));
             window.setPalette(backdrop);
             window.setAutoFillBackground(true);
         });
@@ -1041,15 +1195,15 @@ void expectCopyControlShownAndCopying(const std::string& text) {
     // Drawn below the corner, over the row that follows.
     const QImage shown = window.grab().toImage();
     int changed = 0;
-    int lightened = 0;
+    double strongest = 1;
     for (int y = bubble.bottom() + 1; y <= square.bottom(); ++y) {
         for (int x = square.left(); x <= square.right(); ++x) {
             changed += shown.pixel(x, y) != before.pixel(x, y);
-            lightened = std::max(lightened, qGray(shown.pixel(x, y)) - qGray(before.pixel(x, y)));
+            strongest = std::max(strongest, contrast(shown.pixel(x, y), before.pixel(x, y)));
         }
     }
     EXPECT_GT(changed, 20) << "the control is drawn below the bubble";
-    EXPECT_GE(lightened, 80) << "its symbol reads on the dark transcript";
+    EXPECT_GE(strongest, 3.0) << "its symbol does not stand out on the transcript";
     // Every part of the square takes the pointer, nothing over it or around it cuts it.
     for (const QPoint point : {square.topLeft(), square.bottomLeft(), square.bottomRight(), button}) {
         const QWidget* under = window.childAt(point);
@@ -1092,7 +1246,7 @@ TEST(ChatView, TheRequestsCopyControlShowsBelowTheBubbleOverTheNextRowAndCopiesT
     for (const auto scheme : {Platform::Views::ColorScheme::dark, Platform::Views::ColorScheme::light}) {
         SCOPED_TRACE(scheme == Platform::Views::ColorScheme::dark ? "dark" : "light");
         OffscreenApplication::setColorScheme(scheme);
-        expectCopyControlShownAndCopying(text);
+        expectCopyControlShownAndCopying(text, scheme);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
@@ -149,6 +150,50 @@ TEST(RuvoMessageActionBarView, TheChosenVoteIsFilledSelectedAndValuedAndTwoUpPre
     drain();
     EXPECT_EQ(up->symbol(), SFSymbol::handThumbsUp);
     EXPECT_EQ(down->symbol(), SFSymbol::handThumbsDown);
+}
+
+TEST(RuvoMessageActionBarView, TheChosenVoteIsACheckedButtonAndEachChangeIsAnnounced) {
+    Platform::Views::AccessibilityRecorder reader;
+    QWidget window;
+    Feedback recorded;
+    auto* bar = new RuvoMessageActionBarView("Reply", recorded.model, true, {}, &window);
+    bar->setGeometry(0, 0, 300, 30);
+    OffscreenApplication::show(window);
+    auto* up = bar->upButton();
+    auto* down = bar->downButton();
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    const auto states = [&] {
+        std::string shown;
+        for (auto* button : {up, down}) {
+            const QAccessible::State state = accessible(button)->state();
+            shown += button->objectName().toStdString() + (state.checkable ? " checkable" : "") +
+                     (state.checked ? " checked" : "") + ";";
+        }
+        return shown;
+    };
+    EXPECT_EQ(states(), "Ruvo.MessageActionBar.like checkable;Ruvo.MessageActionBar.dislike checkable;");
+
+    struct Step {
+        QAbstractButton* pressed;
+        std::string states;
+        long upChanges;
+        long downChanges;
+    };
+    const Step steps[] = {
+        {up, "Ruvo.MessageActionBar.like checkable checked;Ruvo.MessageActionBar.dislike checkable;", 1, 0},
+        {down, "Ruvo.MessageActionBar.like checkable;Ruvo.MessageActionBar.dislike checkable checked;", 1, 1},
+        {down, "Ruvo.MessageActionBar.like checkable;Ruvo.MessageActionBar.dislike checkable;", 0, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.states);
+        reader.clear();
+        QTest::mouseClick(step.pressed, Qt::LeftButton);
+        drain();
+        EXPECT_EQ(states(), step.states);
+        EXPECT_EQ(reader.count(QAccessible::StateChanged, up), step.upChanges);
+        EXPECT_EQ(reader.count(QAccessible::StateChanged, down), step.downChanges);
+    }
 }
 
 TEST(ReplyVoteButton, HoveringTurnsTheSymbolToThePrimaryColour) {

@@ -212,8 +212,27 @@ void makeFocusStop(QWidget& control, double cornerRadius, std::function<void()> 
     }
 }
 
+bool holdsWindowFocus(const QWidget& widget) {
+    // The application's focus widget is none while another window is active; the window keeps its own.
+    const QWidget* focused = widget.window()->focusWidget();
+    return focused && (focused == &widget || widget.isAncestorOf(focused));
+}
+
+void handFocusTo(QWidget& widget) {
+    QWidget* target = &widget;
+    if ((widget.focusPolicy() & Qt::TabFocus) == 0) {
+        for (QWidget* inside : widget.findChildren<QWidget*>()) {
+            if ((inside->focusPolicy() & Qt::TabFocus) != 0 && inside->isEnabled() && inside->isVisibleTo(&widget)) {
+                target = inside;
+                break;
+            }
+        }
+    }
+    target->setFocus(Qt::TabFocusReason);
+}
+
 FocusKeeper::FocusKeeper(QWidget& container) : container_(&container) {
-    QWidget* focused = QApplication::focusWidget();
+    QWidget* focused = container.window()->focusWidget();
     if (!focused || focused == &container || !container.isAncestorOf(focused)) {
         return;
     }
@@ -258,7 +277,7 @@ void FocusKeeper::restoreLater(QWidget* into) const {
                 const auto first = std::ranges::find_if(stops, [](QWidget* stop) { return canTakeFocus(*stop); });
                 target = first == stops.end() ? nullptr : *first;
             }
-            if (target && !target->hasFocus()) {
+            if (target && target->window()->focusWidget() != target) {
                 target->setFocus(Qt::TabFocusReason);
             }
         },

@@ -69,10 +69,18 @@ private:
 /// control leaves the chain and comes back by its focus policy alone.
 void makeFocusStop(QWidget& control, double cornerRadius, std::function<void()> press = {});
 
-/// Remembers which control inside `container` holds the focus, to put it back on its like once the container has
-/// drawn its children anew: the control of the same accessibility identifier and rank, else the container's first
-/// focus stop. Does nothing when the focus is elsewhere, or when the container has no stop left (its owner decides
-/// then).
+/// Whether `widget` or a widget inside it is its window's focus widget: the one that holds the focus, or gets it
+/// back when the window is active again.
+[[nodiscard]] bool holdsWindowFocus(const QWidget& widget);
+/// Gives the focus of `widget`'s window to `widget`, or to its first focus stop when it is no stop itself (a
+/// container of controls), so that the focus always lands on a control a reader can name. In an inactive window it
+/// becomes the control that gets the focus on return.
+void handFocusTo(QWidget& widget);
+
+/// Remembers which control inside `container` holds the focus (its window's focus, active or not), to put it back on
+/// its like once the container has drawn its children anew: the control of the same accessibility identifier and rank,
+/// else the container's first focus stop. Does nothing when the focus is elsewhere, or when the container has no stop
+/// left (its owner decides then).
 class FocusKeeper {
 public:
     explicit FocusKeeper(QWidget& container);

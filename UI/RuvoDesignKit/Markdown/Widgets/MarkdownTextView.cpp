@@ -5,6 +5,7 @@
 
 #include <Platform/Foundation/Unicode.hpp>
 #include <Platform/Pasteboard/Widgets/ClipboardPasteboard.hpp>
+#include <Platform/Views/Widgets/Accessibility.hpp>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -71,6 +72,13 @@ MarkdownTextView::MarkdownTextView(std::shared_ptr<MarkdownContentLayout> layout
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     layout_->overlays().setOnChange([this] { update(); });
+    // Painted by the view itself: assistive tools read the text it draws through its text interface, its line
+    // breaks as new lines and without the placeholders of what it lays out of line.
+    Platform::Views::setAccessibilityText(*this, [this] {
+        QString text = QString::fromStdString(layout_->text().string());
+        text.replace(QChar(0x2028), QLatin1Char('\n')).replace(QChar(0x2029), QLatin1Char('\n'));
+        return text.remove(QChar(QChar::ObjectReplacementCharacter));
+    });
 }
 
 MarkdownTextView::~MarkdownTextView() {

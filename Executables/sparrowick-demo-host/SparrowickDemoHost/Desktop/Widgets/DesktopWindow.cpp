@@ -1,6 +1,10 @@
 #include <SparrowickDemoHost/Desktop/Widgets/DesktopWindow.hpp>
 
+#include <RuvoDesignKit/Tokens/UIConstants.hpp>
+
+#include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/ViewToolkit.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,6 +34,9 @@ public:
         colours.setColor(QPalette::Button, QColor(52, 48, 62));
         colours.setColor(QPalette::ButtonText, Qt::white);
         setPalette(colours);
+        // What is drawn on the backdrop takes its scheme: a control of the light scheme would be dark on it.
+        Platform::Views::setEnvironmentValue(*this, Platform::Views::BuiltInEnvironment::colorScheme,
+                                             Platform::Views::ColorScheme::dark);
     }
 
 protected:

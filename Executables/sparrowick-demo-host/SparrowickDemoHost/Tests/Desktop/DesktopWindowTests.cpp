@@ -1,5 +1,8 @@
 #include "DesktopFixture.hpp"
 
+#include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
+
 #include <QAbstractButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -99,6 +102,18 @@ TEST(Desktop, OnAScreenSmallerThanItsLeastSizeTheWindowFitsItAndTheTermsAndTheCo
     OffscreenApplication::drain();
     EXPECT_EQ(room->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(room->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(Desktop, TheModulesViewTakesTheDarkSchemeOfTheBackdropTheWindowDrawsInEitherScheme) {
+    DesktopScene scene("sk-demo-key", {});
+    ASSERT_NE(scene.window, nullptr);
+    for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
+        Platform::Views::OffscreenApplication::setColorScheme(scheme);
+        Platform::Views::OffscreenApplication::drain();
+        EXPECT_EQ(Platform::Views::environment(*scene.window->moduleView())
+                      .get(Platform::Views::BuiltInEnvironment::colorScheme),
+                  Platform::Views::ColorScheme::dark);
+    }
 }
 
 } // namespace

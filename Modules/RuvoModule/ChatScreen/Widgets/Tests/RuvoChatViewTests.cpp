@@ -21,6 +21,7 @@
 #include <RuvoComponents/Testing/ChatTrackerTypeMock.hpp>
 #include <RuvoComponents/Transcript/ChatViewModel.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
 #include <RuvoComponents/Transcript/Widgets/UserMessageView.hpp>
 
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
@@ -49,6 +50,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -57,6 +59,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -534,6 +537,72 @@ TEST(RuvoChatView, AControlDrawnAnewKeepsTheFocusAndAnAnsweredCardHandsItToTheCo
     EXPECT_EQ(focused().objectName().toStdString(), "Ruvo.Input.send");
 }
 
+/// The control that holds the window's focus, or gets it back on the window's return; none when nothing does.
+QWidget* windowFocus(const Screen& screen) {
+    return screen.view->window()->focusWidget();
+}
+
+TEST(RuvoChatView, AControlDrawnAnewOrReplacedKeepsTheWindowsFocusWhetherTheWindowIsActiveOrNot) {
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        Screen screen;
+        showCard(screen, true);
+        QWidget* window = screen.view->window();
+        const auto settle = [] {
+            OffscreenApplication::drain();
+            Platform::Views::OffscreenApplication::executor().runPendingJobs();
+            OffscreenApplication::drain();
+        };
+        const auto leave = [&] {
+            if (!active) {
+                QApplication::setActiveWindow(nullptr);
+                settle();
+                ASSERT_EQ(QApplication::focusWidget(), nullptr);
+            }
+        };
+        const QString toolRow = QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::Chat::toolCallCard));
+
+        // A progress step draws the tool row anew while it holds the focus.
+        ASSERT_TRUE(tabTo(toolRow)) << "Tab never reaches the tool row";
+        const QPointer<QWidget> before = &focused();
+        leave();
+        screen.service->emit(
+            screen.script.progress(screen.turn, "clean", RuvoDomain::ToolCallExecutionState::executing()));
+        waitOnMainThread(
+            [&] { return OffscreenApplication::findByIdentifier(*screen.view, toolRow) != nullptr && !before; });
+        settle();
+        ASSERT_NE(windowFocus(screen), nullptr) << "the focus went with the row drawn anew";
+        EXPECT_EQ(windowFocus(screen)->objectName(), toolRow);
+        if (!active) {
+            QApplication::setActiveWindow(window);
+            settle();
+        }
+
+        // The turn ends while its Stop holds the focus: the composer's button that takes its place gets it, on the
+        // control a reader names.
+        ASSERT_TRUE(tabTo(QStringLiteral("Ruvo.Input.stop")));
+        QWidget* stop = &focused();
+        leave();
+        screen.select({screen.script.user(screen.turn, "Free up some space"),
+                       screen.script.event(screen.turn, TurnEvent::Kind::turnCompleted())});
+        waitOnMainThread([&] { return !screen.session().hasActiveTurn().get(); });
+        settle();
+        QWidget* mic = OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.Input.mic"));
+        ASSERT_NE(mic, nullptr);
+        QWidget* held = windowFocus(screen);
+        ASSERT_NE(held, nullptr) << "the focus went with Stop";
+        EXPECT_NE(held, stop);
+        EXPECT_TRUE(held == mic || mic->isAncestorOf(held)) << held->metaObject()->className();
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(held)->text(QAccessible::Name).isEmpty())
+            << "the focus is on an unnamed holder";
+        if (!active) {
+            QApplication::setActiveWindow(window);
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(), held);
+        }
+    }
+}
+
 TEST(RuvoChatView, TheFocusStaysWhereItWasAcrossAnotherWindowsTurn) {
     Screen screen;
     showCard(screen);
@@ -632,6 +701,75 @@ TEST(RuvoChatView, TabVisitsTheStopsInTheOrderOfTheScreenAfterEveryRebuild) {
         press(Qt::Key_Tab);
     }
     EXPECT_EQ(tabRound(), expected);
+}
+
+/// The request views of the transcript's rows, top to bottom.
+std::vector<RuvoComponents::UserMessageView*> requestViews(const Screen& screen) {
+    std::vector<RuvoComponents::UserMessageView*> requests;
+    auto* transcript = dynamic_cast<RuvoComponents::ChatView*>(screen.view->content());
+    for (QWidget* row : transcript ? transcript->rowWidgets() : std::vector<QWidget*>()) {
+        // Found by type: the view declares no meta-object of its own.
+        for (QWidget* widget : row->findChildren<QWidget*>()) {
+            if (auto* request = dynamic_cast<RuvoComponents::UserMessageView*>(widget)) {
+                requests.push_back(request);
+            }
+        }
+    }
+    return requests;
+}
+
+TEST(RuvoChatView, InALongChatShiftTabFromTheComposerReachesTheNewestRequestsCopyAfterItsReply) {
+    Screen screen;
+    screen.setting->showsFeedback = true;
+    screen.availability->refresh();
+    screen.showEmptyChat();
+    const auto exchange = [&](const std::string& request, const std::string& answer) {
+        const ChatScript::TurnID turn{UUID::random()};
+        screen.service->emit(screen.script.user(turn, request));
+        screen.service->emit(screen.script.assistant(turn, answer));
+        screen.service->emit(screen.script.event(turn, TurnEvent::Kind::turnCompleted()));
+    };
+    for (int index = 0; index < 40; ++index) {
+        exchange("Question " + std::to_string(index), "Answer " + std::to_string(index));
+    }
+    auto* transcript = qobject_cast<QScrollArea*>(screen.view->content());
+    ASSERT_NE(transcript, nullptr);
+    QScrollBar* bar = transcript->verticalScrollBar();
+    waitOnMainThread([&] { return bar->maximum() > 2 * bar->pageStep() && bar->value() == bar->maximum(); });
+    dynamic_cast<RuvoComponents::ChatView&>(*transcript).finishTransitions();
+    // The newest request first stands alone at the end, its control hanging past the rows; then its reply comes.
+    const ChatScript::TurnID last{UUID::random()};
+    screen.service->emit(screen.script.user(last, "Where is my largest folder?"));
+    waitOnMainThread([&] { return requestViews(screen).size() == 41; });
+    dynamic_cast<RuvoComponents::ChatView&>(*transcript).finishTransitions();
+    OffscreenApplication::drain();
+    screen.service->emit(screen.script.assistant(last, "Your Downloads folder, at 12 GB."));
+    screen.service->emit(screen.script.event(last, TurnEvent::Kind::turnCompleted()));
+    // Every reply, the newest too, has its votes and copy.
+    waitOnMainThread([&] {
+        const auto bars = screen.view->findChildren<QWidget*>(QStringLiteral("Ruvo.MessageActionBar"));
+        return std::ranges::count_if(bars, [](QWidget* each) { return each->isVisible(); }) == 41;
+    });
+    // The reply's row has come in and the transcript rests at its end.
+    dynamic_cast<RuvoComponents::ChatView&>(*transcript).finishTransitions();
+    screen.finishIntroFade();
+    OffscreenApplication::drain();
+    waitOnMainThread([&] { return bar->value() == bar->maximum(); });
+    waitOnMainThread([&] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
+
+    const auto requests = requestViews(screen);
+    ASSERT_EQ(requests.size(), 41U);
+    QWidget* newestCopy = requests.back()->copyButton();
+    ASSERT_NE(newestCopy, nullptr);
+    // Back from the composer: the reply's copy, its votes, then the request's copy.
+    std::vector<std::string> visited;
+    for (int step = 0; step < 4; ++step) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        visited.push_back(focused().objectName().toStdString());
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"Copy Content Button", "Ruvo.MessageActionBar.dislike",
+                                                 "Ruvo.MessageActionBar.like", "Copy Content Button"}));
+    EXPECT_EQ(&focused(), newestCopy) << "Shift+Tab skips the newest request's copy control";
 }
 
 TEST(RuvoChatView, PageKeysInTheComposerPageTheTranscript) {
@@ -838,6 +976,17 @@ bool isShownControl(const QWidget& widget) {
     return control && widget.isVisible() && widget.isEnabled() && shownOpacity(widget) > 0.5;
 }
 
+/// The copy buttons of the transcript's requests.
+std::vector<QWidget*> requestCopyButtons(const Screen& screen) {
+    std::vector<QWidget*> buttons;
+    for (auto* request : requestViews(screen)) {
+        if (request->copyButton()) {
+            buttons.push_back(request->copyButton());
+        }
+    }
+    return buttons;
+}
+
 TEST(RuvoChatView, EachStopsRingStandsOutAroundItInThePictureOfBothSchemes) {
     for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
         SCOPED_TRACE(scheme == Platform::Views::ColorScheme::dark ? "dark" : "light");
@@ -865,8 +1014,14 @@ TEST(RuvoChatView, EachStopsRingStandsOutAroundItInThePictureOfBothSchemes) {
             const auto ring = RuvoDesignKit::Testing::ringPicture(stop);
             EXPECT_GE(ring.weakestSide(), 0.9) << ring.describe();
             EXPECT_TRUE(stop.rect().adjusted(-1, -1, 1, 1).contains(ring.bounds)) << ring.describe();
-            // Fitted: the control draws its look out to within a few points of the ring on every side.
-            EXPECT_TRUE(ring.look.adjusted(-6, -6, 6, 6).contains(stop.rect())) << ring.describe();
+            // Fitted: the control draws its look out to within a few points of the ring on every side. A request's
+            // copy control takes the scheme of the transcript it hangs in, so in the light scheme it is drawn for a
+            // light backdrop, on which the transcript's own tests look at it.
+            const bool requestCopy =
+                std::ranges::any_of(requestCopyButtons(screen), [&](QWidget* button) { return button == &stop; });
+            if (!(requestCopy && scheme == Platform::Views::ColorScheme::light)) {
+                EXPECT_TRUE(ring.look.adjusted(-6, -6, 6, 6).contains(stop.rect())) << ring.describe();
+            }
         }
         // Besides the controls in sight, each request's copy control, faded out until the pointer or the focus
         // comes to it.
