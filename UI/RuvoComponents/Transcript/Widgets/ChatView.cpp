@@ -350,12 +350,20 @@ void ChatView::buildPending(std::size_t limit, double fillHeight, const std::opt
         std::lround(TranscriptLayout::columnFrame(RuvoDesignKit::windowForm(*this), viewport()->width()).width));
     std::size_t built = 0;
     double filled = 0;
+    // Rows are built from the newest up, but stacked in the order of the list, which is the order assistive tools
+    // read the transcript's children in.
+    QWidget* below = nullptr;
     for (auto index = layout_.size(); index-- > 0 && (built < limit || filled < fillHeight);) {
         const auto& row = layout_[index];
-        if (rows_.contains(row.id)) {
+        if (const auto shown = rows_.find(row.id); shown != rows_.end()) {
+            below = shown->second.widget;
             continue;
         }
         Row& made = build(row, animation);
+        if (below) {
+            made.widget->stackUnder(below);
+        }
+        below = made.widget;
         measure(made, width);
         filled += made.height + row.gapAbove + row.gapBelow;
         ++built;
