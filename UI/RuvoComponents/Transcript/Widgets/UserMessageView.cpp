@@ -209,9 +209,7 @@ bool UserMessageView::eventFilter(QObject* watched, QEvent* event) {
         const bool isHost = watched == copyControl_->parentWidget();
         if (isHost && event->type() == QEvent::Type::ChildAdded &&
             static_cast<QChildEvent*>(event)->child() != copyControl_.data()) {
-            // A row added after this one would be stacked over the control; it goes back on top once the row is in.
-            QMetaObject::invokeMethod(
-                copyControl_.data(), [control = copyControl_] { control->raise(); }, Qt::QueuedConnection);
+            noteAddedSibling(static_cast<QChildEvent*>(event)->child());
         } else if (event->type() == QEvent::Type::ParentChange ||
                    (!isHost && (event->type() == QEvent::Type::Move || event->type() == QEvent::Type::Resize))) {
             placeCopyControl();
@@ -537,6 +535,43 @@ void UserMessageView::updateCopyStop() {
     QWidget* host = copyControl_->parentWidget();
     const QRect button(copyButton_->mapTo(host, QPoint(0, 0)), copyButton_->size());
     copyButton_->setFocusPolicy(host->rect().contains(button) ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void UserMessageView::noteAddedSibling(QObject* child) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (!widget) {
+        return;
+    }
+    addedSiblings_.emplace_back(widget);
+    if (std::exchange(isSiblingCheckQueued_, true)) {
+        return;
+    }
+    // A widget added to the host is stacked over the control. It goes back on top once the new rows are placed,
+    // when one of them lies where the control hangs or may slide there as it comes in; the others, far from it,
+    // leave the stacking alone, since each raise costs in proportion to the host's children.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            isSiblingCheckQueued_ = false;
+            const auto added = std::exchange(addedSiblings_, {});
+            if (!copyControl_) {
+                return;
+            }
+            QWidget* host = copyControl_->parentWidget();
+            const QWidget* frame = host && host->parentWidget() ? host->parentWidget() : host;
+            const int reach = frame ? frame->height() : 0;
+            // Rows lie one below another: what counts is the height, from the control's top to a frame's height
+            // below its bottom, for an entering row's slide.
+            const QRect control = copyControl_->geometry();
+            const bool covers = std::ranges::any_of(added, [&](const QPointer<QWidget>& each) {
+                return each && each->parentWidget() == host && each != copyControl_ &&
+                       each->geometry().bottom() >= control.top() && each->y() <= control.bottom() + reach;
+            });
+            if (covers) {
+                copyControl_->raise();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void UserMessageView::setHoveringMessage(bool hovering) {

@@ -89,6 +89,8 @@ private:
     /// Watches the widgets between this view and the control's host, whose moves move the bubble in the host.
     void watchPathTo(QWidget* host);
     void endCollapsedOnWholeLine();
+    /// Puts the control back over `child`, a widget added to its host, once placed, where it may cover it.
+    void noteAddedSibling(QObject* child);
 
     std::shared_ptr<UserMessageViewModel> viewModel_;
     UserMessageViewOptions options_;
@@ -104,6 +106,9 @@ private:
     QPointer<QWidget> copyControl_;
     /// The control's host and the widgets between it and this view, as watched.
     std::vector<QPointer<QWidget>> watchedPath_;
+    /// Widgets added to the host since the last look at whether they cover the control.
+    std::vector<QPointer<QWidget>> addedSiblings_;
+    bool isSiblingCheckQueued_ = false;
     QWidget* copyHighlight_ = nullptr;
     double textWidth_ = 0;
     double attachmentsWidth_ = 0;

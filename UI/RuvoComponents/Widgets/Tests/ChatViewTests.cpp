@@ -1250,5 +1250,30 @@ TEST(ChatView, TheRequestsCopyControlShowsBelowTheBubbleOverTheNextRowAndCopiesT
     }
 }
 
+TEST(ChatView, TheRequestsCopyControlStaysOverRowsThatComeInBelowItAfterIt) {
+    // Earlier requests stand far above; the newest request's reply and a card come in after it, sliding in.
+    std::vector<ChatUIMessage> history;
+    for (int index = 0; index < 6; ++index) {
+        history.push_back(
+            ChatUIMessage("old" + std::to_string(index), UserMessageContents("An older request", {}), turn(index)));
+        history.push_back(ChatUIMessage("oldReply" + std::to_string(index),
+                                        RuvoTextMessageContents(TextStatus::finished("An older reply"), std::nullopt),
+                                        turn(index)));
+    }
+    history.push_back(ChatUIMessage("request", UserMessageContents("The newest request", {}), turn(9)));
+    ChatWindow chat(WindowForm::classic(false), std::move(history), QSize(900, 600));
+    chat.deliver({reply("The reply below it, long enough to run under the control's square.", true)});
+    auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(chat.view->rowWidget("request"));
+    auto* view = wrapper ? dynamic_cast<UserMessageView*>(wrapper->messageView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->copyControl(), nullptr);
+    const QRect square(view->copyControl()->mapTo(&chat.window, QPoint(0, 0)), view->copyControl()->size());
+    for (const QPoint point : {square.topLeft(), square.bottomLeft(), square.bottomRight(), square.center()}) {
+        const QWidget* under = chat.window.childAt(point);
+        EXPECT_TRUE(under == view->copyControl() || view->copyControl()->isAncestorOf(under))
+            << point.x() << "," << point.y() << ": " << (under ? under->metaObject()->className() : "nothing");
+    }
+}
+
 } // namespace
 } // namespace RuvoComponents
