@@ -520,6 +520,9 @@ TEST(Desktop, ACardWiderThanANarrowWindowsTranscriptScrollsAcrossIntoReach) {
         ASSERT_NE(part, nullptr) << identifier.toStdString();
         EXPECT_EQ(cutParts(*part, window, true), std::vector<std::string>{}) << identifier.toStdString();
     }
+    // The transcript glides to its newest row, the card, and rests there.
+    QScrollBar& down = *transcript->verticalScrollBar();
+    EXPECT_TRUE(eventually([&] { return down.value() == down.maximum(); })) << down.value() << "/" << down.maximum();
     for (const QString& identifier :
          {QStringLiteral("Ruvo.ConfirmationCard.review"), QStringLiteral("Ruvo.ConfirmationCard.skip")}) {
         if (QWidget* button = scene.shown(identifier)) {
