@@ -201,6 +201,10 @@ Size MarkdownLayoutCoordinator::heldSize(double width) {
     return {fillsWidth_ ? width : std::min(width, installedLayout_->usedWidth()), installedLayout_->height()};
 }
 
+void MarkdownLayoutCoordinator::setViewWidth(double width) {
+    viewWidth_ = std::floor(width);
+}
+
 Size MarkdownLayoutCoordinator::sizeThatFits(std::optional<double> proposedWidth) {
     if (!proposedWidth || !std::isfinite(*proposedWidth) || *proposedWidth <= 50) {
         return idealSize();
@@ -371,6 +375,17 @@ void MarkdownLayoutCoordinator::prepareLayout(double width) {
 
 void MarkdownLayoutCoordinator::runPreparation(double width, std::uint64_t number) {
     // A cancelled preparation has left the table, and a later one at the width has another number.
+    if (const auto found = preparations_.find(width); found == preparations_.end() || found->second.number != number) {
+        return;
+    }
+    // The view's own width goes first. A new view is asked at a widget's default width before its owner sizes it,
+    // and a long text is prepared in the order asked: the first layout in would be drawn in a view several times
+    // wider until the one of its width followed. One that waits (a debounce, a pause) keeps its wait.
+    if (viewWidth_ && *viewWidth_ != width) {
+        if (const auto own = preparations_.find(*viewWidth_); own != preparations_.end() && !own->second.wait) {
+            runPreparation(*viewWidth_, own->second.number);
+        }
+    }
     const auto found = preparations_.find(width);
     if (found == preparations_.end() || found->second.number != number) {
         return;

@@ -80,6 +80,9 @@ public:
 
     /// The size for a proposed width (none: the natural size).
     [[nodiscard]] Platform::Views::Size sizeThatFits(std::optional<double> proposedWidth);
+    /// The width the view has and sizes the host at, as opposed to the widths the toolkit asks about while it
+    /// measures: its layout is made ahead of those.
+    void setViewWidth(double width);
     /// Installs the held layout that fits the host's bounds best.
     void installBestLayout();
     void cancelPreparations();
@@ -168,6 +171,7 @@ private:
     std::map<double, Preparation> preparations_;
     std::uint64_t nextPreparation_ = 0;
     std::optional<double> lastProposedWidth_;
+    std::optional<double> viewWidth_;
     /// How long the last preparation took to lay out, on `clock_`.
     Platform::Concurrency::Duration lastLayoutTime_ = Platform::Concurrency::Duration::zero();
 };

@@ -375,6 +375,29 @@ TEST_F(MarkdownLayoutCoordinatorTest, AWidthChangeEndsLaidOutAtTheViewsWidthWhat
     }
 }
 
+TEST_F(MarkdownLayoutCoordinatorTest, TheViewsOwnWidthIsLaidOutAndInstalledBeforeTheWidthsAskedAheadOfIt) {
+    // A new view asked at a widget's default width and at hint widths before its owner gives it its own: the layout
+    // drawn first is the one of its own width, and the others are still made.
+    const auto& style = MarkdownStyle::defaultStyle();
+    maker->naturalWidth = 3000;
+    auto coordinator = make();
+    coordinator->synchronousLimit = 10;
+    std::vector<double> installed;
+    coordinator->push = [&](const auto& layout) { installed.push_back(layout->width()); };
+    coordinator->setContent("A long reply, settled, in a view not sized yet.", style);
+    for (const double width : {100.0, 640.0, 638.0}) {
+        (void)coordinator->sizeThatFits(width);
+    }
+    coordinator->setViewWidth(728);
+    host.size = coordinator->sizeThatFits(728);
+    host.layout();
+    MainRunLoop::main().runUntilIdle();
+    ASSERT_FALSE(installed.empty());
+    EXPECT_EQ(installed.front(), 728);
+    EXPECT_EQ(coordinator->installedLayout()->width(), 728);
+    EXPECT_EQ(maker->widths(), (std::vector<double>{728, 100, 640, 638}));
+}
+
 TEST_F(MarkdownLayoutCoordinatorTest, AWindowGainAnswersTheLastWidthAskedThoughTheNaturalLayoutAnsweredIt) {
     const std::string text = "Natural width three hundred.";
     const auto& style = MarkdownStyle::defaultStyle();

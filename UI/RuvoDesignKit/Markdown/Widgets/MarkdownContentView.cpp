@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -48,6 +49,9 @@ MarkdownContentView::MarkdownContentView(MarkdownContentViewConfiguration config
     setSizePolicy(policy);
 
     state_->setOnChange([this] { stateChanged(); });
+    // Not at the default width a new widget has: its owner has not sized it yet, and a long text would be prepared
+    // (and drawn) at that width first. Its first resize sizes the host.
+    const QScopedValueRollback unsized(isUnsized_, true);
     update();
 }
 
@@ -104,9 +108,10 @@ void MarkdownContentView::update() {
 }
 
 void MarkdownContentView::sizeHost() {
-    if (width() <= 0) {
+    if (width() <= 0 || isUnsized_) {
         return;
     }
+    coordinator_->setViewWidth(width());
     const auto size = coordinator_->sizeThatFits(static_cast<double>(width()));
     host_->setGeometry(0, 0, ceiling(size.width), ceiling(size.height));
 }

@@ -590,5 +590,51 @@ TEST(Desktop, ALongReplyScrolledUpAndDownIsDrawnAtEveryStep) {
     EXPECT_EQ(bar.value(), std::max(0, range - 20 * notch));
 }
 
+/// Every paint of a reply's text once the reply has settled (its action row is in): how wide the text was drawn
+/// and how wide its bubble was.
+class SettledTextPaints final : public QObject {
+public:
+    SettledTextPaints() { QCoreApplication::instance()->installEventFilter(this); }
+    ~SettledTextPaints() override { QCoreApplication::instance()->removeEventFilter(this); }
+    SettledTextPaints(const SettledTextPaints&) = delete;
+    SettledTextPaints& operator=(const SettledTextPaints&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !watched->inherits("RuvoDesignKit::MarkdownTextView")) {
+            return false;
+        }
+        auto* text = static_cast<QWidget*>(watched);
+        for (QWidget* bubble = text->parentWidget(); bubble; bubble = bubble->parentWidget()) {
+            if (bubble->objectName() == QStringLiteral("Ruvo.AssistantMessage")) {
+                if (bubble->parentWidget() &&
+                    OffscreenApplication::findByIdentifier(*bubble->parentWidget(),
+                                                           QStringLiteral("Ruvo.MessageActionBar"))) {
+                    paints.emplace_back(text->width(), bubble->width());
+                }
+                break;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::pair<int, int>> paints;
+};
+
+TEST(Desktop, ALongReplyIsDrawnAtItsBubblesWidthFromItsFirstFrameOnceItSettles) {
+    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("long-reply")});
+    ASSERT_TRUE(scene.accept());
+    SettledTextPaints recorded;
+    send(scene, QStringLiteral("tell me everything"));
+    ASSERT_TRUE(eventually([&] {
+        const auto& paints = recorded.paints;
+        return std::ranges::any_of(paints, [](const auto& paint) { return paint.first > 300; });
+    })) << OffscreenApplication::accessibleTree(*scene.window);
+    OffscreenApplication::drain();
+    // The text fills its bubble but for the padding: never a narrow column of it, however briefly.
+    for (const auto& [text, bubble] : recorded.paints) {
+        EXPECT_GT(2 * text, bubble) << "text " << text << " in a bubble " << bubble;
+    }
+}
+
 } // namespace
 } // namespace SparrowickDemoHost::Testing
