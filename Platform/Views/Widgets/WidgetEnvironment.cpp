@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* environmentProperty = "ruvo.environment";
 
+thread_local int keepingMoves = 0;
+
 /// Sends the change event where the environment changes without a setter: reparenting and palette changes.
 ///
 /// Qt calls the application's filters by index and puts a newly installed one first. A reader that rebuilds on
@@ -39,11 +41,16 @@ public:
         if (again) {
             return false;
         }
-        if (event->type() == QEvent::ParentChange && receiver->isWidgetType()) {
+        if (event->type() == QEvent::ParentChange && receiver->isWidgetType() && keepingMoves == 0) {
             notifyEnvironmentChange(*static_cast<QWidget*>(receiver));
         } else if (event->type() == QEvent::ApplicationPaletteChange && receiver == QCoreApplication::instance()) {
-            for (auto* window : QApplication::topLevelWidgets()) {
-                notifyEnvironmentChange(*window);
+            // A reader may delete another window on the change.
+            const auto windows = QApplication::topLevelWidgets();
+            std::vector<QPointer<QWidget>> guarded(windows.begin(), windows.end());
+            for (const auto& window : guarded) {
+                if (window) {
+                    notifyEnvironmentChange(*window);
+                }
             }
         }
         handledEvent_ = event;
@@ -112,10 +119,16 @@ EnvironmentValues environment(const QWidget& widget) {
                                                         : LayoutDirection::leftToRight);
     values.set(BuiltInEnvironment::displayScale, widget.devicePixelRatioF());
 
+    values.merge(inheritedEnvironment(widget));
+    return values;
+}
+
+EnvironmentValues inheritedEnvironment(const QWidget& widget) {
     std::vector<const QWidget*> chain;
     for (const QWidget* current = &widget; current; current = current->parentWidget()) {
         chain.push_back(current);
     }
+    EnvironmentValues values;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const QVariant own = (*it)->property(environmentProperty);
         if (own.isValid()) {
@@ -123,6 +136,14 @@ EnvironmentValues environment(const QWidget& widget) {
         }
     }
     return values;
+}
+
+EnvironmentKeepingMove::EnvironmentKeepingMove() {
+    ++keepingMoves;
+}
+
+EnvironmentKeepingMove::~EnvironmentKeepingMove() {
+    --keepingMoves;
 }
 
 void notifyEnvironmentChange(QWidget& widget) {

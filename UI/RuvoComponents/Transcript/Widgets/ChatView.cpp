@@ -145,7 +145,11 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
     refresh(std::nullopt);
 }
 
-ChatView::~ChatView() = default;
+ChatView::~ChatView() {
+    for (const auto& [id, row] : rows_) {
+        delete row.holder.data();
+    }
+}
 
 void ChatView::applyForm() {
     const auto form = RuvoDesignKit::windowForm(*this);
@@ -164,6 +168,10 @@ bool ChatView::event(QEvent* event) {
         for (const Row* row : placed_) {
             Platform::Views::announceRemoved(*row->widget);
             row->widget->deleteLater();
+            // A holder keeps the old environment; it goes later, as this change may be on its way to it too.
+            if (row->holder) {
+                row->holder->deleteLater();
+            }
         }
         rows_.clear();
         placed_.clear();
@@ -400,7 +408,11 @@ void ChatView::buildPendingLater() {
 }
 
 ChatView::Row& ChatView::build(const TranscriptRow& row, const std::optional<Animation>& animation) {
-    Row made{row.id, makeRowWidget(row), kindName(row.kind), row.removalOffset, 0, nullptr};
+    Row made;
+    made.id = row.id;
+    made.widget = makeRowWidget(row);
+    made.kind = kindName(row.kind);
+    made.removalOffset = row.removalOffset;
     made.widget->setParent(widget());
     made.widget->installEventFilter(this);
     made.widget->show();
@@ -415,6 +427,9 @@ ChatView::Row& ChatView::build(const TranscriptRow& row, const std::optional<Ani
 }
 
 void ChatView::forget(const Row& row) {
+    if (row.holder) {
+        row.holder->deleteLater();
+    }
     byWidget_.erase(row.widget);
     std::erase(near_, &row);
     std::erase(unplaced_, &row);
@@ -571,17 +586,32 @@ void ChatView::releaseFarPaint() {
     }
     const int height = viewport()->height();
     const QRect near = viewport()->rect().adjusted(0, -height, 0, height);
+    // A row leaves the window only farther off than it comes back in, so that a viewport that moves a little to
+    // and fro (a row growing, the bar following) moves no row in and out each time.
+    const QRect inWindow = viewport()->rect().adjusted(0, -2 * height, 0, 2 * height);
     // The rows that may reach into `near`, found by their places, with a viewport's margin for the offsets of
     // running transitions; a row outside lies far from it.
     const double viewTop = -column->y();
     const auto [first, last] = rowsWithin(viewTop - 2.0 * height, viewTop + 3.0 * height);
+    // The rows about the focus stay in the window whatever the scroll: a request's copy control hangs below its row.
+    QRect nearFocus;
+    if (const QWidget* focus = QApplication::focusWidget(); focus && column->isAncestorOf(focus)) {
+        nearFocus = QRect(focus->mapTo(column, QPoint(0, 0)), focus->size()).adjusted(0, -height, 0, height);
+    }
+    std::vector<Row*> kept;
     const auto look = [&](Row& row) {
-        const QRect at(row.widget->mapTo(viewport(), QPoint(0, 0)), row.widget->size());
+        // In the column's coordinates whether or not the row is in the window.
+        const QRect at(row.widget->pos() + column->pos(), row.widget->size());
         const bool isFar = !at.intersects(near);
         if (isFar && !row.isFar) {
             releasePaint(*row.widget);
         }
         row.isFar = isFar;
+        if (!isFar) {
+            bringBack(row);
+        } else if ((at.intersects(inWindow) || !keepAside(row, nearFocus)) && !row.isAside && !row.isInBand) {
+            kept.push_back(&row);
+        }
     };
     std::vector<Row*> band(placed_.begin() + std::ptrdiff_t(first), placed_.begin() + std::ptrdiff_t(last));
     for (Row* row : band) {
@@ -599,8 +629,84 @@ void ChatView::releaseFarPaint() {
     for (Row* row : band) {
         row->isInBand = false;
     }
+    // Far rows that stayed in the window are looked at again next time.
+    std::ranges::sort(kept);
+    const auto [from, to] = std::ranges::unique(kept);
+    kept.erase(from, to);
+    band.insert(band.end(), kept.begin(), kept.end());
     near_ = std::move(band);
     unplaced_.clear();
+}
+
+bool ChatView::keepAside(Row& row, const QRect& nearFocus) {
+    if (row.isAside) {
+        return true;
+    }
+    if (row.transition || (nearFocus.isValid() && row.widget->geometry().intersects(nearFocus))) {
+        return false;
+    }
+    QWidget* column = widget();
+    // A holder of its own: a move out of a window or into one costs in proportion to the widgets of the window
+    // it leaves (the toolkit takes them out of its focus chain), and a holder of every far row would be as large
+    // as the chat.
+    if (!row.holder) {
+        row.holder = new QWidget;
+        row.holder->setObjectName(QStringLiteral("Ruvo.Transcript.aside"));
+        row.holder->setPalette(column->palette());
+        row.holder->setFont(column->font());
+        row.holder->setLayoutDirection(column->layoutDirection());
+        Platform::Views::setOwnEnvironment(*row.holder, Platform::Views::inheritedEnvironment(*column));
+    }
+    const QPoint at = row.widget->pos();
+    {
+        const Platform::Views::EnvironmentKeepingMove keep;
+        row.widget->setParent(row.holder);
+    }
+    row.widget->move(at);
+    row.isAside = true;
+    return true;
+}
+
+void ChatView::bringBack(Row& row) {
+    if (!row.isAside) {
+        return;
+    }
+    const QPoint at = row.widget->pos();
+    {
+        const Platform::Views::EnvironmentKeepingMove keep;
+        row.widget->setParent(widget());
+    }
+    row.widget->move(at);
+    // Stacked in the order of the list again, under the next row of the window below it.
+    auto place = std::ranges::partition_point(placed_, [&](const Row* each) { return each->top < row.top; });
+    place = std::find(place, placed_.end(), &row);
+    if (place == placed_.end()) {
+        place = std::ranges::find(placed_, &row);
+    }
+    for (auto below = place; below != placed_.end() && ++below != placed_.end();) {
+        if (!(*below)->isAside) {
+            row.widget->stackUnder((*below)->widget);
+            break;
+        }
+    }
+    row.isAside = false;
+    row.widget->show();
+}
+
+void ChatView::attachRowsWithin(int top, int bottom) {
+    const auto [first, last] = rowsWithin(top, bottom);
+    for (auto index = first; index < last; ++index) {
+        Row& row = *placed_[index];
+        if (row.isAside) {
+            bringBack(row);
+            unplaced_.push_back(&row);
+        }
+    }
+}
+
+bool ChatView::isKeptAside(const QWidget& row) const {
+    const auto found = byWidget_.find(&row);
+    return found != byWidget_.end() && found->second->isAside;
 }
 
 void ChatView::releasePaint(QWidget& row) {

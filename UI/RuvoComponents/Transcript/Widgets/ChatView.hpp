@@ -30,7 +30,9 @@ class ClearChatButton;
 /// rests at its bottom, keeps its distance from the bottom as the content grows, and scrolls to the newest row when
 /// the view model asks. Rows enter and leave with an offset and a fade when the view model changes them inside an
 /// animation. Loads the history when shown. Reads the window form from its environment. Rows far outside the
-/// viewport keep no painted surfaces. A long history is built from its newest rows up, a few rows per pass of the
+/// viewport keep no painted surfaces and are kept out of the window, in a holder of the same environment, so that
+/// what the toolkit does over the whole window (each graphics effect's drawing, each event every row watches)
+/// costs what the rows near the viewport cost, not what the chat's length does. A long history is built from its newest rows up, a few rows per pass of the
 /// event loop, so the newest rows show and input is answered at once; the column's measured height is the whole
 /// transcript's once every row is in.
 class ChatView final : public QScrollArea {
@@ -65,6 +67,11 @@ public:
     void finishTransitions();
     /// Rows of the transcript not built yet: a long history comes in over several passes of the event loop.
     [[nodiscard]] std::size_t pendingRowCount() const { return pendingRows_; }
+    /// Brings the rows that reach between `top` and `bottom` of the column back into it, for a key that moves the
+    /// focus there; those that stay far from the viewport and the focus leave it again at the next look.
+    void attachRowsWithin(int top, int bottom);
+    /// Whether a row is kept out of the window for now.
+    [[nodiscard]] bool isKeptAside(const QWidget& row) const;
 
 protected:
     bool event(QEvent* event) override;
@@ -93,6 +100,10 @@ private:
         double gapBelow = 0;
         /// Looked at in the current pass over the rows near the viewport.
         bool isInBand = false;
+        /// Kept out of the window, in `holder`: a hidden top-level widget whose own environment is the one the
+        /// column passes on, made the first time the row goes.
+        bool isAside = false;
+        QPointer<QWidget> holder;
     };
 
     /// Reads the rows (tracking them for the next change) and follows them.
@@ -119,6 +130,9 @@ private:
     /// They paint again when they come near.
     void releaseFarPaint();
     static void releasePaint(QWidget& row);
+    /// Moves a far row out of the window, unless it lies near the focus or is moving; whether it is out.
+    bool keepAside(Row& row, const QRect& nearFocus);
+    void bringBack(Row& row);
     void scrollToBottom();
     void applyForm();
 
@@ -144,6 +158,7 @@ private:
     std::size_t pendingRows_ = 0;
     bool buildQueued_ = false;
     std::vector<Row> leaving_;
+
     ClearChatButton* clearButton_ = nullptr;
     ChatGradientMask* mask_ = nullptr;
     std::uint64_t lastTrigger_ = 0;

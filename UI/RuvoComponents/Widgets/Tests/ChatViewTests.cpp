@@ -263,6 +263,83 @@ TEST(ChatView, RowsFarFromTheViewportLetTheirSurfacesPaintGoAndPaintAgainWhenNea
     EXPECT_TRUE(holdsPaint(*newest));
 }
 
+/// The rows of the window's own widget tree, top to bottom as they are stacked.
+std::vector<std::string> rowsInTheWindow(const ChatView& view) {
+    std::vector<std::string> ids;
+    for (QObject* child : view.column()->children()) {
+        if (const auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(child)) {
+            ids.push_back(wrapper->viewModel()->id());
+        }
+    }
+    return ids;
+}
+
+// What the toolkit does over a whole window (an effect's drawing, each event a row watches) would otherwise cost
+// in proportion to the chat.
+TEST(ChatView, RowsFarFromTheViewportAndTheFocusAreOutOfTheWindowUntilTheyComeNearUnchangedAndInOrder) {
+    std::vector<ChatUIMessage> history;
+    for (int index = 0; index < 40; ++index) {
+        history.push_back(userRequest("m" + std::to_string(index), index));
+    }
+    // The classic form, which the window sets: the companion one is what a tree nobody gave a form reads.
+    ChatWindow chat(WindowForm::classic(false), history, QSize(380, 300));
+    QWidget* oldest = chat.view->rowWidget("m0");
+    QWidget* newest = chat.view->rowWidget("m39");
+    ASSERT_TRUE(oldest && newest);
+    const auto oldestParts = oldest->findChildren<QWidget*>();
+    const auto form = [](const QWidget& widget) { return RuvoDesignKit::windowForm(widget).isClassic(); };
+    EXPECT_FALSE(chat.window.isAncestorOf(oldest));
+    EXPECT_TRUE(chat.view->isKeptAside(*oldest));
+    EXPECT_TRUE(form(*oldest)) << "a far row keeps the environment of the column";
+    EXPECT_TRUE(chat.window.isAncestorOf(newest));
+    ASSERT_LT(rowsInTheWindow(*chat.view).size(), 30U);
+
+    // Near the top: the oldest rows come back as they were, stacked in the order of the list, and the newest go.
+    QScrollBar* bar = chat.view->verticalScrollBar();
+    bar->setValue(0);
+    chat.settle();
+    EXPECT_TRUE(chat.window.isAncestorOf(oldest));
+    EXPECT_TRUE(oldest->isVisible());
+    EXPECT_EQ(oldest->findChildren<QWidget*>(), oldestParts) << "a row that came back was built again";
+    EXPECT_FALSE(chat.window.isAncestorOf(newest));
+    auto inWindow = rowsInTheWindow(*chat.view);
+    ASSERT_FALSE(inWindow.empty());
+    EXPECT_EQ(inWindow.front(), "m0");
+    EXPECT_TRUE(std::ranges::is_sorted(inWindow, {}, [](const std::string& id) { return std::stoi(id.substr(1)); }));
+
+    // A row holding the focus stays in the window however far the reader scrolls from it.
+    QWidget* focusable = nullptr;
+    for (auto* widget : oldest->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() & Qt::TabFocus) {
+            focusable = widget;
+            break;
+        }
+    }
+    if (!focusable) {
+        focusable = new QWidget(oldest);
+        focusable->setFocusPolicy(Qt::StrongFocus);
+        focusable->show();
+    }
+    chat.window.activateWindow();
+    focusable->setFocus();
+    chat.settle();
+    bar->setValue(bar->maximum());
+    chat.settle();
+    EXPECT_TRUE(chat.window.isAncestorOf(oldest));
+    EXPECT_EQ(QApplication::focusWidget(), focusable);
+    EXPECT_TRUE(chat.window.isAncestorOf(newest));
+    // The focus gone elsewhere, it leaves at the next look; a key bound for it brings it back.
+    newest->setFocusPolicy(Qt::StrongFocus);
+    newest->setFocus();
+    bar->setValue(bar->maximum() - 1);
+    chat.settle();
+    EXPECT_FALSE(chat.window.isAncestorOf(oldest));
+    chat.view->attachRowsWithin(oldest->geometry().top(), oldest->geometry().bottom());
+    EXPECT_TRUE(chat.window.isAncestorOf(oldest));
+    inWindow = rowsInTheWindow(*chat.view);
+    EXPECT_TRUE(std::ranges::is_sorted(inWindow, {}, [](const std::string& id) { return std::stoi(id.substr(1)); }));
+}
+
 TEST(ChatView, ShortContentRestsAtTheBottom) {
     ChatWindow chat(WindowForm::companion(), {userRequest("only", 1)}, QSize(380, 400));
     const QWidget* row = chat.view->rowWidget("only");

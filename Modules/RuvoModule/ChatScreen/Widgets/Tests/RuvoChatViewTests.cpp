@@ -745,10 +745,16 @@ TEST(RuvoChatView, InALongChatShiftTabFromTheComposerReachesTheNewestRequestsCop
     OffscreenApplication::drain();
     screen.service->emit(screen.script.assistant(last, "Your Downloads folder, at 12 GB."));
     screen.service->emit(screen.script.event(last, TurnEvent::Kind::turnCompleted()));
-    // Every reply, the newest too, has its votes and copy.
+    // Every reply, the newest too, has its votes and copy (the far ones out of the window).
+    auto& chat = dynamic_cast<RuvoComponents::ChatView&>(*transcript);
     waitOnMainThread([&] {
-        const auto bars = screen.view->findChildren<QWidget*>(QStringLiteral("Ruvo.MessageActionBar"));
-        return std::ranges::count_if(bars, [](QWidget* each) { return each->isVisible(); }) == 41;
+        std::size_t bars = 0;
+        for (QWidget* row : chat.rowWidgets()) {
+            for (QWidget* each : row->findChildren<QWidget*>(QStringLiteral("Ruvo.MessageActionBar"))) {
+                bars += each->isVisibleTo(row) ? 1 : 0;
+            }
+        }
+        return bars == 41;
     });
     // The reply's row has come in and the transcript rests at its end.
     dynamic_cast<RuvoComponents::ChatView&>(*transcript).finishTransitions();
@@ -826,6 +832,9 @@ TEST(RuvoChatView, TabAndShiftTabVisitEveryStopOfALongTranscriptInTheOrderOfTheS
     waitOnMainThread([&] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
     QWidget* composer = &focused();
 
+    // Every row in the window, the far ones too, to read the whole screen's stops.
+    auto& chat = dynamic_cast<RuvoComponents::ChatView&>(*transcript);
+    chat.attachRowsWithin(0, chat.column()->height());
     std::vector<QWidget*> expected;
     for (QWidget* stop : screen.view->tabStops()) {
         if (stop->isEnabled() && (stop->focusPolicy() & Qt::TabFocus) && stop->isVisibleTo(screen.view.get())) {
