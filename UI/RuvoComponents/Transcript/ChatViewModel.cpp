@@ -23,6 +23,8 @@
 #include <Platform/Views/WithAnimation.hpp>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace RuvoComponents {
@@ -478,7 +480,8 @@ std::set<std::string> ChatViewModel::hiddenMessageIDs() const {
     std::set<std::string> hidden;
     // Per turn: whether every confirmation card with a case card is hidden.
     std::map<std::string, bool> caseCardsHidden;
-    std::set<std::string> present;
+    std::unordered_set<std::string_view> present;
+    present.reserve(messages_.get().size());
     for (const auto& model : messages_.get()) {
         present.insert(model->id());
         if (model->isHidden()) {

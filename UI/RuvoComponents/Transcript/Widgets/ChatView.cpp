@@ -540,11 +540,13 @@ void ChatView::layoutRows() {
     column->resize(contentWidth, contentHeight);
     base_ = contentHeight - total;
     const int x = static_cast<int>(std::lround(frame.x));
-    for (const Row* row : placed_) {
+    for (Row* row : placed_) {
         const QPoint at(std::clamp(x - (row->width - width) / 2, 0, contentWidth - row->width),
                         static_cast<int>(std::lround(base_ + row->top + row->offset)));
-        if (row->widget->pos() != at) {
+        // Compared with the place it was given, not read from each widget: a long chat's widgets lie all over memory.
+        if (row->placedAt != at) {
             row->widget->move(at);
+            row->placedAt = at;
         }
     }
     bar->setValue(bar->maximum() - fromBottom_);

@@ -6,6 +6,7 @@
 
 #include <Platform/Views/Animation.hpp>
 
+#include <QPoint>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -104,6 +105,8 @@ private:
         /// column passes on, made the first time the row goes.
         bool isAside = false;
         QPointer<QWidget> holder;
+        /// Where the stack last moved its widget; only the stack moves it.
+        std::optional<QPoint> placedAt;
     };
 
     /// Reads the rows (tracking them for the next change) and follows them.
