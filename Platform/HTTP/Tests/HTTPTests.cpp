@@ -505,7 +505,7 @@ TEST(URLSessionProxy, ThroughAConnectProxyTheServersResponseArrivesWhole) {
              {"https_proxy", ""}, {"HTTPS_PROXY", "user:secret"}, {"ALL_PROXY", ""}}) {
         SCOPED_TRACE(variable);
         LoopbackProxy proxy;
-        const ProxyEnvironment environment({{variable, proxy.url(credentials)}});
+        const ProxyEnvironment environment(std::map<std::string, std::string>{{variable, proxy.url(credentials)}});
         const URLSession session = server.session();
 
         auto reply = session.bytes({"GET", server.url("/reply"), {}, std::nullopt});
@@ -600,7 +600,7 @@ TEST(URLSessionProxy, AProxysRefusalIsAFailureToConnectNamingTheProxyNeverItsCre
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.refusal) + " " + c.url);
         LoopbackProxy proxy(c.refusal);
-        const ProxyEnvironment environment({{c.variable, proxy.url("someone:hunter2")}});
+        const ProxyEnvironment environment(std::map<std::string, std::string>{{c.variable, proxy.url("someone:hunter2")}});
         try {
             (void)server.session().bytes({"GET", c.url, {}, std::nullopt});
             ADD_FAILURE() << "no error";
