@@ -75,6 +75,11 @@ void AttributedString::reserve(std::size_t bytes, std::size_t runs) {
     runs_.reserve(runs);
 }
 
+void AttributedString::shrinkToFit() {
+    text_.shrink_to_fit();
+    runs_.shrink_to_fit();
+}
+
 void AttributedString::append(const AttributedString& other) {
     for (const auto& run : other.runs()) {
         append(run.text, run.attributes);

@@ -46,6 +46,8 @@ public:
     void append(std::string_view text, const Attributes& attributes);
     /// Makes room for this many bytes and runs, so that building a long text appends without moving its runs.
     void reserve(std::size_t bytes, std::size_t runs);
+    /// Gives back the room appending left unused: for a text kept once it is built.
+    void shrinkToFit();
     void append(const AttributedString& other);
 
     /// Replaces the attributes over `range`.

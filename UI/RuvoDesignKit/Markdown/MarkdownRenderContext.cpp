@@ -169,6 +169,8 @@ AttributedString MarkdownRenderContext::render(std::string_view markdown, const 
         pass.add(run);
     }
     pass.finish();
+    // Kept as long as the layout made from it: a reply's runs, grown by appending, would hold up to twice their size.
+    context.output.shrinkToFit();
     return std::move(context.output);
 }
 
