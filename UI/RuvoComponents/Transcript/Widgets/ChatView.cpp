@@ -313,7 +313,8 @@ void ChatView::refresh(std::optional<Animation> animation) {
             continue;
         }
         Platform::Views::announceRemoved(*row->widget);
-        if (animation && row->kind != "bottomAnchor") {
+        // A row out of the window leaves unseen, with its holder.
+        if (animation && row->kind != "bottomAnchor" && !row->isAside) {
             leave(*row, *animation);
         } else {
             row->widget->deleteLater();
