@@ -47,28 +47,28 @@ double typingGapAbove(const ChatViewModel& model, WindowForm form) {
 
 std::vector<TranscriptRow> TranscriptLayout::rows(const ChatViewModel& model, WindowForm form) {
     const auto hidden = model.hiddenMessageIDs();
+    const auto follows = model.followsNonUserMessage(hidden);
     const auto newest = model.newestVisibleMessageID(hidden);
     const bool typing = model.showsTypingIndicator();
     const auto messages = model.messages().get();
-    const auto lastID = model.lastMessageID();
 
     std::vector<TranscriptRow> rows;
     rows.reserve(messages.size() + 3);
-    // Whether the visible message above is not the user's, as `followsNonUserMessage` tells, read on the way down.
-    std::optional<bool> followsNonUser;
     for (auto message = messages.rbegin(); message != messages.rend(); ++message) {
         const std::string& id = (*message)->id();
         if (hidden.contains(id)) {
             continue;
         }
         const auto kind = (*message)->message().contents().kind();
-        const std::optional<bool> follows = std::exchange(followsNonUser, kind != Case::userMessage);
+        const auto entry = follows.find(id);
         TranscriptRow row;
         row.kind = TranscriptRow::Kind::message;
         row.id = id;
         row.viewModel = *message;
         row.gapBelow = newest == id && !typing ? newestGapBelow(form) : 0;
-        row.gapAbove = (lastID == id ? halfFade : 0) + rowGap(form, kind == Case::userMessage, follows);
+        row.gapAbove = (model.lastMessageID() == id ? halfFade : 0) +
+                       rowGap(form, kind == Case::userMessage,
+                              entry == follows.end() ? std::nullopt : std::optional<bool>(entry->second));
         row.insertionOffset = kind == Case::systemMessage ? enterFromNear : enterFromFar;
         row.removalOffset = leaveTo;
         rows.push_back(std::move(row));

@@ -47,6 +47,18 @@ bool shows(const DesktopScene& scene, const std::string& text) {
     return OffscreenApplication::accessibleTree(*scene.window).find(text) != std::string::npos;
 }
 
+/// The streams of a clean-up turn: the scan with its card, the clean-up once the card is confirmed, the last answer.
+std::vector<std::string> cleanupTurn() {
+    return {ScriptedGateway::stream("scan-cleanup"), ScriptedGateway::stream("clean-up"),
+            ScriptedGateway::stream("final-answer")};
+}
+
+/// Sends a clean-up request and waits for its card to ask: whether it did.
+bool askForACard(const DesktopScene& scene) {
+    send(scene, QStringLiteral("clean my caches"));
+    return eventually([&] { return scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")) != nullptr; });
+}
+
 TEST(Desktop, WithoutAKeyASentMessageEndsAsARefusedTurnAndNothingIsSent) {
     DesktopScene scene(std::nullopt, {ScriptedGateway::stream("final-answer")});
     ASSERT_TRUE(scene.accept());
@@ -67,8 +79,7 @@ std::size_t cleans(const DesktopScene& scene) {
 }
 
 TEST(Desktop, ACleanAsksOnTheCardAndRemovesOnlyWhatTheUserConfirmed) {
-    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("scan-cleanup"), ScriptedGateway::stream("clean-up"),
-                                       ScriptedGateway::stream("final-answer")});
+    DesktopScene scene("sk-demo-key", cleanupTurn());
     ASSERT_TRUE(scene.accept());
     send(scene, QStringLiteral("clean my caches"));
 
@@ -149,12 +160,9 @@ private:
 };
 
 TEST(Desktop, APaletteSwitchWithTheToolProgressRowAndTheCardOnScreenSettlesAndKeepsThemShown) {
-    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("scan-cleanup"), ScriptedGateway::stream("clean-up"),
-                                       ScriptedGateway::stream("final-answer")});
+    DesktopScene scene("sk-demo-key", cleanupTurn());
     ASSERT_TRUE(scene.accept());
-    send(scene, QStringLiteral("clean my caches"));
-    ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")) != nullptr; }))
-        << OffscreenApplication::accessibleTree(*scene.window);
+    ASSERT_TRUE(askForACard(scene)) << OffscreenApplication::accessibleTree(*scene.window);
     ASSERT_TRUE(eventually([&] { return shows(scene, "Checked system junk"); }))
         << OffscreenApplication::accessibleTree(*scene.window);
     for (const auto scheme : {Platform::Views::ColorScheme::dark, Platform::Views::ColorScheme::light}) {
@@ -272,13 +280,10 @@ TEST(Desktop, AtItsSmallestTheWindowShowsTheCardTheComposerAndItsNoteWhole) {
     for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
         const std::string name = scheme == Platform::Views::ColorScheme::dark ? "dark" : "light";
         OffscreenApplication::setColorScheme(scheme);
-        DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("scan-cleanup"), ScriptedGateway::stream("clean-up"),
-                                           ScriptedGateway::stream("final-answer")});
+        DesktopScene scene("sk-demo-key", cleanupTurn());
         ASSERT_TRUE(scene.accept());
         DesktopWindow& window = *scene.window;
-        send(scene, QStringLiteral("clean my caches"));
-        ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")) != nullptr; }))
-            << OffscreenApplication::accessibleTree(window);
+        ASSERT_TRUE(askForACard(scene)) << OffscreenApplication::accessibleTree(window);
         // As small as the window lets itself be made (twice: what the first size lays out anew may lower the least
         // size once more); still smaller than it opens.
         for (int time = 0; time < 2; ++time) {
@@ -483,13 +488,10 @@ TEST(Desktop, GivenLessWidthThanItsLeastSizeTheWindowLaysTheChatOutAtTheWidthItH
 }
 
 TEST(Desktop, ACardWiderThanANarrowWindowsTranscriptScrollsAcrossIntoReach) {
-    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("scan-cleanup"), ScriptedGateway::stream("clean-up"),
-                                       ScriptedGateway::stream("final-answer")});
+    DesktopScene scene("sk-demo-key", cleanupTurn());
     ASSERT_TRUE(scene.accept());
     DesktopWindow& window = *scene.window;
-    send(scene, QStringLiteral("clean my caches"));
-    ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")) != nullptr; }))
-        << OffscreenApplication::accessibleTree(window);
+    ASSERT_TRUE(askForACard(scene)) << OffscreenApplication::accessibleTree(window);
     window.windowHandle()->resize(530, 700);
     ASSERT_TRUE(eventually([&] { return window.size() == QSize(530, 700); }));
     OffscreenApplication::drain();
