@@ -203,6 +203,7 @@ Size MarkdownLayoutCoordinator::heldSize(double width) {
 
 void MarkdownLayoutCoordinator::setViewWidth(double width) {
     viewWidth_ = std::floor(width);
+    awaitsViewWidth_ = false;
 }
 
 Size MarkdownLayoutCoordinator::sizeThatFits(std::optional<double> proposedWidth) {
@@ -409,6 +410,9 @@ void MarkdownLayoutCoordinator::runPreparation(double width, std::uint64_t numbe
     if (cachesLayouts) {
         MarkdownContentLayout::layoutCache().insert(cacheKey(width), layout, characterCount_);
     }
+    if (awaitsViewWidth_) {
+        return;
+    }
     installBestLayout();
     pushIfCurrent(layout);
 }
@@ -440,6 +444,10 @@ void MarkdownLayoutCoordinator::installBestLayout() {
             chosen = candidate;
             break;
         }
+    }
+    // The layout of the view's own width is on its way: another width's would be drawn in it until then.
+    if (!chosen && viewWidth_ && preparations_.contains(*viewWidth_)) {
+        return;
     }
     if (!chosen) {
         for (const auto& candidate : candidates) {

@@ -83,6 +83,9 @@ public:
     /// The width the view has and sizes the host at, as opposed to the widths the toolkit asks about while it
     /// measures: its layout is made ahead of those.
     void setViewWidth(double width);
+    /// Until the view tells its width, a layout prepared in the background is kept but not installed: for a view
+    /// that is made before its owner sizes it.
+    void awaitViewWidth() { awaitsViewWidth_ = true; }
     /// Installs the held layout that fits the host's bounds best.
     void installBestLayout();
     void cancelPreparations();
@@ -172,6 +175,7 @@ private:
     std::uint64_t nextPreparation_ = 0;
     std::optional<double> lastProposedWidth_;
     std::optional<double> viewWidth_;
+    bool awaitsViewWidth_ = false;
     /// How long the last preparation took to lay out, on `clock_`.
     Platform::Concurrency::Duration lastLayoutTime_ = Platform::Concurrency::Duration::zero();
 };

@@ -398,6 +398,32 @@ TEST_F(MarkdownLayoutCoordinatorTest, TheViewsOwnWidthIsLaidOutAndInstalledBefor
     EXPECT_EQ(maker->widths(), (std::vector<double>{728, 100, 640, 638}));
 }
 
+TEST_F(MarkdownLayoutCoordinatorTest, ALayoutPreparedBeforeTheViewTellsItsWidthIsKeptButNotInstalled) {
+    // A view made before its owner sizes it: the layout of its default width is made, but only the one of the width
+    // it then tells is drawn.
+    const auto& style = MarkdownStyle::defaultStyle();
+    maker->naturalWidth = 3000;
+    auto coordinator = make();
+    coordinator->synchronousLimit = 10;
+    coordinator->awaitViewWidth();
+    coordinator->setContent("A long reply, settled, in a view its owner has not sized yet.", style);
+    host.size = coordinator->sizeThatFits(100);
+    host.layout();
+    MainRunLoop::main().runUntilIdle();
+    EXPECT_EQ(coordinator->installedLayout(), nullptr);
+    EXPECT_TRUE(pushed.empty());
+    EXPECT_TRUE(coordinator->fittedByWidth().contains(100));
+
+    coordinator->setViewWidth(728);
+    host.size = coordinator->sizeThatFits(728);
+    host.layout();
+    MainRunLoop::main().runUntilIdle();
+    ASSERT_NE(coordinator->installedLayout(), nullptr);
+    EXPECT_EQ(coordinator->installedLayout()->width(), 728);
+    ASSERT_FALSE(pushed.empty());
+    EXPECT_EQ(pushed.front()->width(), 728);
+}
+
 TEST_F(MarkdownLayoutCoordinatorTest, AWindowGainAnswersTheLastWidthAskedThoughTheNaturalLayoutAnsweredIt) {
     const std::string text = "Natural width three hundred.";
     const auto& style = MarkdownStyle::defaultStyle();

@@ -14,7 +14,6 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMetaObject>
-#include <QScopedValueRollback>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -49,9 +48,9 @@ MarkdownContentView::MarkdownContentView(MarkdownContentViewConfiguration config
     setSizePolicy(policy);
 
     state_->setOnChange([this] { stateChanged(); });
-    // Not at the default width a new widget has: its owner has not sized it yet, and a long text would be prepared
-    // (and drawn) at that width first. Its first resize sizes the host.
-    const QScopedValueRollback unsized(isUnsized_, true);
+    // The default width a new widget has is not its own: its owner has not sized it yet, and a long text prepared at
+    // that width would be drawn in it until the layout of its real width followed.
+    coordinator_->awaitViewWidth();
     update();
 }
 
@@ -108,10 +107,12 @@ void MarkdownContentView::update() {
 }
 
 void MarkdownContentView::sizeHost() {
-    if (width() <= 0 || isUnsized_) {
+    if (width() <= 0) {
         return;
     }
-    coordinator_->setViewWidth(width());
+    if (testAttribute(Qt::WA_Resized) || !testAttribute(Qt::WA_PendingResizeEvent)) {
+        coordinator_->setViewWidth(width());
+    }
     const auto size = coordinator_->sizeThatFits(static_cast<double>(width()));
     host_->setGeometry(0, 0, ceiling(size.width), ceiling(size.height));
 }

@@ -115,7 +115,6 @@ private:
     int colorSchemeAssignments_ = 0;
     /// The coordinator has the current configuration and environment; sizing then skips configuring again.
     mutable bool configured_ = false;
-    bool isUnsized_ = false;
     bool updateScheduled_ = false;
 };
 
