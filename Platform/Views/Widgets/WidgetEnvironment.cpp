@@ -20,8 +20,6 @@ namespace {
 
 constexpr const char* environmentProperty = "ruvo.environment";
 
-thread_local int keepingMoves = 0;
-
 /// Sends the change event where the environment changes without a setter: reparenting and palette changes.
 ///
 /// Qt calls the application's filters by index and puts a newly installed one first. A reader that rebuilds on
@@ -41,7 +39,7 @@ public:
         if (again) {
             return false;
         }
-        if (event->type() == QEvent::ParentChange && receiver->isWidgetType() && keepingMoves == 0) {
+        if (event->type() == QEvent::ParentChange && receiver->isWidgetType()) {
             notifyEnvironmentChange(*static_cast<QWidget*>(receiver));
         } else if (event->type() == QEvent::ApplicationPaletteChange && receiver == QCoreApplication::instance()) {
             // A reader may delete another window on the change.
@@ -136,14 +134,6 @@ EnvironmentValues inheritedEnvironment(const QWidget& widget) {
         }
     }
     return values;
-}
-
-EnvironmentKeepingMove::EnvironmentKeepingMove() {
-    ++keepingMoves;
-}
-
-EnvironmentKeepingMove::~EnvironmentKeepingMove() {
-    --keepingMoves;
 }
 
 void notifyEnvironmentChange(QWidget& widget) {

@@ -32,21 +32,10 @@ template <typename T> void setEnvironmentValue(QWidget& widget, const Environmen
 /// window sees an owner's values only when they are passed on to it.
 [[nodiscard]] EnvironmentValues environment(const QWidget& widget);
 
-/// The values set on `widget` and its ancestors, the nearest setter winning, without the built-in readings: what a
-/// holder outside the window sets on itself to give the widgets it keeps the environment they had inside it.
+/// The values set on `widget` and its ancestors, the nearest setter winning, without the built-in readings.
 [[nodiscard]] EnvironmentValues inheritedEnvironment(const QWidget& widget);
 
 /// Sends one `EnvironmentChange` to `widget` and to each of its descendants.
 void notifyEnvironmentChange(QWidget& widget);
-
-/// While one lives on this thread, a widget given a new parent is sent no `EnvironmentChange`: for moves between
-/// parents that give the same environment, which would otherwise have every reader below refresh (or rebuild).
-class EnvironmentKeepingMove final {
-public:
-    EnvironmentKeepingMove();
-    ~EnvironmentKeepingMove();
-    EnvironmentKeepingMove(const EnvironmentKeepingMove&) = delete;
-    EnvironmentKeepingMove& operator=(const EnvironmentKeepingMove&) = delete;
-};
 
 } // namespace Platform::Views

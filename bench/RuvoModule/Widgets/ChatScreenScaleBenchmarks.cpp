@@ -219,7 +219,7 @@ public:
     void settle() {
         drainUntil([&] {
             return transcript() && transcript()->pendingRowCount() == 0 &&
-                   transcript()->rowWidgets().size() >= expectedRows_;
+                   transcript()->rowCount() >= expectedRows_;
         });
         view_->input()->findChild<QTextEdit*>()->setFocus();
         drain();
@@ -280,16 +280,16 @@ public:
         service_->emit(
             event(turn, TurnEvent::Kind::message(message(
                             turn, UserQuery{"One more question", {}, std::nullopt, ChatRequestSource::typed}))));
-        const std::size_t rows = transcript()->rowWidgets().size();
-        drainUntil([&] { return transcript()->rowWidgets().size() > rows; });
+        const std::size_t rows = transcript()->rowCount();
+        drainUntil([&] { return transcript()->rowCount() > rows; });
         return turn;
     }
     /// The reply and the turn's end, until the reply stands settled in its row.
     void endTurn(const TurnID& turn) {
-        const std::size_t rows = transcript()->rowWidgets().size();
+        const std::size_t rows = transcript()->rowCount();
         service_->emit(event(turn, TurnEvent::Kind::message(message(turn, AssistantReply{replyText(), {}}))));
         service_->emit(event(turn, TurnEvent::Kind::turnCompleted()));
-        drainUntil([&] { return transcript()->rowWidgets().size() > rows; });
+        drainUntil([&] { return transcript()->rowCount() > rows; });
         for (int pass = 0; pass < 200 && clock_->sleeperCount() > 0; ++pass) {
             clock_->advance(pc::Duration::milliseconds(75));
             drain();

@@ -82,20 +82,6 @@ int rowHeight(QWidget& widget, int width) {
     return widget.sizeHint().height();
 }
 
-std::string kindName(TranscriptRow::Kind kind) {
-    switch (kind) {
-    case TranscriptRow::Kind::message:
-        return "message";
-    case TranscriptRow::Kind::emptyState:
-        return "emptyState";
-    case TranscriptRow::Kind::typing:
-        return "typing";
-    case TranscriptRow::Kind::bottomAnchor:
-        return "bottomAnchor";
-    }
-    return "message";
-}
-
 } // namespace
 
 ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent emptyStateContent,
@@ -118,6 +104,9 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
         if (!isLayingOut_) {
             fromBottom_ = verticalScrollBar()->maximum() - value;
             releaseFarPaint();
+            if (std::exchange(restoredResized_, false)) {
+                layoutRows();
+            }
             // Another scroll (a control reached by a key brought into view) ends the glide to the bottom.
             if (scroll_ && !isGliding_) {
                 scroll_->stop();
@@ -145,11 +134,7 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
     refresh(std::nullopt);
 }
 
-ChatView::~ChatView() {
-    for (const auto& [id, row] : rows_) {
-        delete row.holder.data();
-    }
-}
+ChatView::~ChatView() = default;
 
 void ChatView::applyForm() {
     const auto form = RuvoDesignKit::windowForm(*this);
@@ -166,11 +151,9 @@ bool ChatView::event(QEvent* event) {
         applyForm();
         // Rows are built for one form; a new form builds them again.
         for (const Row* row : placed_) {
-            Platform::Views::announceRemoved(*row->widget);
-            row->widget->deleteLater();
-            // A holder keeps the old environment; it goes later, as this change may be on its way to it too.
-            if (row->holder) {
-                row->holder->deleteLater();
+            if (row->widget) {
+                Platform::Views::announceRemoved(*row->widget);
+                row->widget->deleteLater();
             }
         }
         rows_.clear();
@@ -193,20 +176,26 @@ bool ChatView::eventFilter(QObject* watched, QEvent* event) {
             row->second->needsMeasure = true;
         }
     }
-    if ((rowChanged || viewportResized) && !relayoutPending_) {
-        relayoutPending_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                relayoutPending_ = false;
-                layoutRows();
-            },
-            Qt::QueuedConnection);
+    if (rowChanged || viewportResized) {
+        layoutRowsLater();
     }
     if (watched == viewport() && event->type() == QEvent::Wheel && viewModel_->isScrollingDisabled().get()) {
         return true;
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+void ChatView::layoutRowsLater() {
+    if (std::exchange(relayoutPending_, true)) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            relayoutPending_ = false;
+            layoutRows();
+        },
+        Qt::QueuedConnection);
 }
 
 void ChatView::resizeEvent(QResizeEvent* event) {
@@ -251,10 +240,10 @@ QWidget* ChatView::makeEmptyState() {
     return row;
 }
 
-QWidget* ChatView::makeRowWidget(const TranscriptRow& row) {
-    switch (row.kind) {
+QWidget* ChatView::makeRowWidget(TranscriptRow::Kind kind, const std::shared_ptr<ChatMessageViewModel>& model) {
+    switch (kind) {
     case TranscriptRow::Kind::message:
-        return new ChatMessageWrapperView(row.viewModel);
+        return new ChatMessageWrapperView(model);
     case TranscriptRow::Kind::emptyState:
         return makeEmptyState();
     case TranscriptRow::Kind::typing: {
@@ -312,12 +301,14 @@ void ChatView::refresh(std::optional<Animation> animation) {
         if (present.contains(row->id)) {
             continue;
         }
-        Platform::Views::announceRemoved(*row->widget);
-        // A row out of the window leaves unseen, with its holder.
-        if (animation && row->kind != "bottomAnchor" && !row->isAside) {
-            leave(*row, *animation);
-        } else {
-            row->widget->deleteLater();
+        // A far row has no widget left to leave with.
+        if (row->widget) {
+            Platform::Views::announceRemoved(*row->widget);
+            if (animation && row->kind != TranscriptRow::Kind::bottomAnchor) {
+                leave(*row, *animation);
+            } else {
+                row->widget->deleteLater();
+            }
         }
         forget(*row);
     }
@@ -325,11 +316,12 @@ void ChatView::refresh(std::optional<Animation> animation) {
     for (const auto& row : layout_) {
         const auto shown = rows_.find(row.id);
         if (shown != rows_.end() && row.kind == TranscriptRow::Kind::message) {
-            auto* wrapper = static_cast<ChatMessageWrapperView*>(shown->second.widget);
-            if (wrapper->viewModel() != row.viewModel) {
+            if (shown->second.viewModel != row.viewModel) {
                 // The history replaced the list: a new view model under a known identity.
-                Platform::Views::announceRemoved(*wrapper);
-                wrapper->deleteLater();
+                if (QWidget* widget = shown->second.widget) {
+                    Platform::Views::announceRemoved(*widget);
+                    widget->deleteLater();
+                }
                 forget(shown->second);
                 ++missing;
             }
@@ -411,15 +403,11 @@ void ChatView::buildPendingLater() {
 ChatView::Row& ChatView::build(const TranscriptRow& row, const std::optional<Animation>& animation) {
     Row made;
     made.id = row.id;
-    made.widget = makeRowWidget(row);
-    made.kind = kindName(row.kind);
+    made.kind = row.kind;
+    made.viewModel = row.viewModel;
     made.removalOffset = row.removalOffset;
-    made.widget->setParent(widget());
-    made.widget->installEventFilter(this);
-    made.widget->show();
-    Platform::Views::announceAdded(*made.widget);
     Row& placed = rows_[row.id] = std::move(made);
-    byWidget_[placed.widget] = &placed;
+    attach(placed);
     unplaced_.push_back(&placed);
     if (animation && row.kind != TranscriptRow::Kind::bottomAnchor) {
         enter(row.id, placed, row.insertionOffset, *animation);
@@ -427,11 +415,19 @@ ChatView::Row& ChatView::build(const TranscriptRow& row, const std::optional<Ani
     return placed;
 }
 
+void ChatView::attach(Row& row) {
+    row.widget = makeRowWidget(row.kind, row.viewModel);
+    row.widget->setParent(widget());
+    row.widget->installEventFilter(this);
+    row.widget->show();
+    Platform::Views::announceAdded(*row.widget);
+    byWidget_[row.widget] = &row;
+}
+
 void ChatView::forget(const Row& row) {
-    if (row.holder) {
-        row.holder->deleteLater();
+    if (row.widget) {
+        byWidget_.erase(row.widget);
     }
-    byWidget_.erase(row.widget);
     std::erase(near_, &row);
     std::erase(unplaced_, &row);
     std::erase(placed_, &row);
@@ -514,12 +510,40 @@ void ChatView::layoutRows() {
             row->needsMeasure = true;
         }
     }
-    // Only rows whose content changed size are measured again; the others keep the height they took.
+    double total = 0;
+    // Rows built again as they come near may take another height than the one they were stacked with (a width
+    // they were not measured at): the stack is made again for them, and they are near by then.
+    for (int pass = 0; pass < 3; ++pass) {
+        total = stackRows(form, frame);
+        releaseFarPaint();
+        if (!std::exchange(restoredResized_, false)) {
+            break;
+        }
+    }
+
+    const RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout measured(minimalVisibleHeight, frame.width,
+                                                                                total);
+    if (reportContentLayout_ && reported_ != measured) {
+        reported_ = measured;
+        reportContentLayout_(measured);
+    }
+}
+
+double ChatView::stackRows(const RuvoDesignKit::WindowForm& form, const TranscriptColumnFrame& frame) {
+    auto* column = widget();
+    const int width = measuredWidth_;
+    // Only rows whose content changed size are measured again; the others keep the height they took. A row with
+    // no widget keeps the height it had until it is built again.
     double total = TranscriptLayout::columnTopPadding(form);
     for (Row* row : placed_) {
         total += row->gapAbove;
-        if (row->needsMeasure) {
+        if (row->needsMeasure && row->widget) {
+            const int was = row->height;
             measure(*row, width);
+            // A row built again settles in its first passes, as a new widget does.
+            if (row->isRestored && row->placedAt) {
+                keepInView(row->placedAt->y(), row->height - was);
+            }
         }
         row->top = total;
         total += row->height;
@@ -536,17 +560,22 @@ void ChatView::layoutRows() {
     // scrolls across to the rest: never cut.
     int contentWidth = std::max(viewport()->width(), width);
     for (const Row* row : placed_) {
-        contentWidth = std::max(contentWidth, row->width);
+        // A row with no widget that was measured at another width is taken to fit until it is built again.
+        if (row->widget || !row->needsMeasure) {
+            contentWidth = std::max(contentWidth, row->width);
+        }
     }
     column->resize(contentWidth, contentHeight);
     base_ = contentHeight - total;
     const int x = static_cast<int>(std::lround(frame.x));
     for (Row* row : placed_) {
-        const QPoint at(std::clamp(x - (row->width - width) / 2, 0, contentWidth - row->width),
+        const QPoint at(std::clamp(x - (row->width - width) / 2, 0, std::max(0, contentWidth - row->width)),
                         static_cast<int>(std::lround(base_ + row->top + row->offset)));
         // Compared with the place it was given, not read from each widget: a long chat's widgets lie all over memory.
         if (row->placedAt != at) {
-            row->widget->move(at);
+            if (row->widget) {
+                row->widget->move(at);
+            }
             row->placedAt = at;
         }
     }
@@ -562,15 +591,7 @@ void ChatView::layoutRows() {
     clearButton_->adjustSize();
     clearButton_->raise();
     clearButton_->move(this->width() - clearButton_->width(), 0);
-
-    releaseFarPaint();
-
-    const RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout measured(minimalVisibleHeight, frame.width,
-                                                                                total);
-    if (reportContentLayout_ && reported_ != measured) {
-        reported_ = measured;
-        reportContentLayout_(measured);
-    }
+    return total;
 }
 
 std::pair<std::size_t, std::size_t> ChatView::rowsWithin(double top, double bottom) const {
@@ -603,16 +624,15 @@ void ChatView::releaseFarPaint() {
     }
     std::vector<Row*> kept;
     const auto look = [&](Row& row) {
-        // In the column's coordinates whether or not the row is in the window.
-        const QRect at(row.widget->pos() + column->pos(), row.widget->size());
+        const QRect at = placeOf(row).translated(column->pos());
         const bool isFar = !at.intersects(near);
-        if (isFar && !row.isFar) {
+        if (isFar && !row.isFar && row.widget) {
             releasePaint(*row.widget);
         }
         row.isFar = isFar;
         if (!isFar) {
-            bringBack(row);
-        } else if ((at.intersects(inWindow) || !keepAside(row, nearFocus)) && !row.isAside && !row.isInBand) {
+            restore(row);
+        } else if ((at.intersects(inWindow) || !release(row, nearFocus)) && row.widget && !row.isInBand) {
             kept.push_back(&row);
         }
     };
@@ -641,75 +661,80 @@ void ChatView::releaseFarPaint() {
     unplaced_.clear();
 }
 
-bool ChatView::keepAside(Row& row, const QRect& nearFocus) {
-    if (row.isAside) {
+QRect ChatView::placeOf(const Row& row) const {
+    if (row.placedAt) {
+        return {*row.placedAt, QSize(row.width, row.height)};
+    }
+    // Built since the stack was last made.
+    return row.widget ? row.widget->geometry() : QRect();
+}
+
+bool ChatView::release(Row& row, const QRect& nearFocus) {
+    if (!row.widget) {
         return true;
     }
-    if (row.transition || (nearFocus.isValid() && row.widget->geometry().intersects(nearFocus))) {
+    // Only messages go: the other rows lie at the bottom and cost little.
+    if (row.kind != TranscriptRow::Kind::message || row.transition ||
+        (nearFocus.isValid() && row.widget->geometry().intersects(nearFocus))) {
         return false;
     }
-    QWidget* column = widget();
-    // A holder of its own: a move out of a window or into one costs in proportion to the widgets of the window
-    // it leaves (the toolkit takes them out of its focus chain), and a holder of every far row would be as large
-    // as the chat.
-    if (!row.holder) {
-        row.holder = new QWidget;
-        row.holder->setObjectName(QStringLiteral("Ruvo.Transcript.aside"));
-        row.holder->setPalette(column->palette());
-        row.holder->setFont(column->font());
-        row.holder->setLayoutDirection(column->layoutDirection());
-        Platform::Views::setOwnEnvironment(*row.holder, Platform::Views::inheritedEnvironment(*column));
-    }
-    const QPoint at = row.widget->pos();
-    {
-        const Platform::Views::EnvironmentKeepingMove keep;
-        row.widget->setParent(row.holder);
-    }
-    row.widget->move(at);
-    row.isAside = true;
+    Platform::Views::announceRemoved(*row.widget);
+    byWidget_.erase(row.widget);
+    // Later: this look may run inside something the row's own widgets are doing.
+    row.widget->hide();
+    row.widget->deleteLater();
+    row.widget = nullptr;
     return true;
 }
 
-void ChatView::bringBack(Row& row) {
-    if (!row.isAside) {
+void ChatView::restore(Row& row) {
+    if (row.widget) {
         return;
     }
-    const QPoint at = row.widget->pos();
-    {
-        const Platform::Views::EnvironmentKeepingMove keep;
-        row.widget->setParent(widget());
-    }
-    row.widget->move(at);
-    // Stacked in the order of the list again, under the next row of the window below it.
+    attach(row);
+    // Stacked in the order of the list, under the next row below it that has a widget.
     auto place = std::ranges::partition_point(placed_, [&](const Row* each) { return each->top < row.top; });
     place = std::find(place, placed_.end(), &row);
     if (place == placed_.end()) {
         place = std::ranges::find(placed_, &row);
     }
     for (auto below = place; below != placed_.end() && ++below != placed_.end();) {
-        if (!(*below)->isAside) {
+        if ((*below)->widget) {
             row.widget->stackUnder((*below)->widget);
             break;
         }
     }
-    row.isAside = false;
-    row.widget->show();
+    const QRect was = placeOf(row);
+    measure(row, measuredWidth_);
+    row.widget->move(was.topLeft());
+    row.isRestored = true;
+    if (row.height != was.height() || row.width != was.width()) {
+        keepInView(was.top(), row.height - was.height());
+        restoredResized_ = true;
+    }
+}
+
+void ChatView::keepInView(int top, int change) {
+    // A row below the viewport that grows would push what is on screen up: the distance from the bottom takes the
+    // change. One above it moves only what lies above, as the list rests at its bottom.
+    if (top >= -widget()->y() + viewport()->height()) {
+        fromBottom_ = std::max(0, fromBottom_ + change);
+    }
 }
 
 void ChatView::attachRowsWithin(int top, int bottom) {
     const auto [first, last] = rowsWithin(top, bottom);
     for (auto index = first; index < last; ++index) {
         Row& row = *placed_[index];
-        if (row.isAside) {
-            bringBack(row);
+        if (!row.widget) {
+            restore(row);
             unplaced_.push_back(&row);
         }
     }
-}
-
-bool ChatView::isKeptAside(const QWidget& row) const {
-    const auto found = byWidget_.find(&row);
-    return found != byWidget_.end() && found->second->isAside;
+    // The stack follows on the next pass, after the key has moved the focus into the rows it looks for.
+    if (std::exchange(restoredResized_, false)) {
+        layoutRowsLater();
+    }
 }
 
 void ChatView::releasePaint(QWidget& row) {
@@ -763,7 +788,9 @@ std::vector<QWidget*> ChatView::rowWidgets() const {
     std::vector<QWidget*> widgets;
     widgets.reserve(placed_.size());
     for (const Row* row : placed_) {
-        widgets.push_back(row->widget);
+        if (row->widget) {
+            widgets.push_back(row->widget);
+        }
     }
     return widgets;
 }

@@ -31,11 +31,12 @@ class ClearChatButton;
 /// rests at its bottom, keeps its distance from the bottom as the content grows, and scrolls to the newest row when
 /// the view model asks. Rows enter and leave with an offset and a fade when the view model changes them inside an
 /// animation. Loads the history when shown. Reads the window form from its environment. Rows far outside the
-/// viewport keep no painted surfaces and are kept out of the window, in a holder of the same environment, so that
-/// what the toolkit does over the whole window (each graphics effect's drawing, each event every row watches)
-/// costs what the rows near the viewport cost, not what the chat's length does. A long history is built from its newest rows up, a few rows per pass of the
-/// event loop, so the newest rows show and input is answered at once; the column's measured height is the whole
-/// transcript's once every row is in.
+/// viewport keep no painted surfaces, and message rows farther still keep no widgets at all, only their place and
+/// measured height: they are built again from their view models when they come near. So what the toolkit does over
+/// the whole window (each graphics effect's drawing, each event every row watches) and the memory the rows hold
+/// go with the rows near the viewport, not with the chat's length. A long history is built from its newest rows
+/// up, a few rows per pass of the event loop, so the newest rows show and input is answered at once; the column's
+/// measured height is the whole transcript's once every row is in.
 class ChatView final : public QScrollArea {
 public:
     using EmptyStateContent = std::function<QWidget*()>;
@@ -54,10 +55,13 @@ public:
     ~ChatView() override;
 
     [[nodiscard]] const std::shared_ptr<ChatViewModel>& viewModel() const { return viewModel_; }
-    /// The widgets of the rows, top to bottom, leaving ones excluded.
+    /// The widgets of the rows that have one, top to bottom, leaving ones excluded.
     [[nodiscard]] std::vector<QWidget*> rowWidgets() const;
+    /// The rows built so far, with a widget or without.
+    [[nodiscard]] std::size_t rowCount() const { return placed_.size(); }
     /// Scrolls a page up or down, as the reader's own scroll: a running scroll to the bottom stops.
     void scrollByPage(bool up);
+    /// None while the row lies far from the viewport.
     [[nodiscard]] QWidget* rowWidget(const std::string& id) const;
     /// The companion clear button; none in the classic form.
     [[nodiscard]] ClearChatButton* clearButton() const { return clearButton_; }
@@ -68,11 +72,9 @@ public:
     void finishTransitions();
     /// Rows of the transcript not built yet: a long history comes in over several passes of the event loop.
     [[nodiscard]] std::size_t pendingRowCount() const { return pendingRows_; }
-    /// Brings the rows that reach between `top` and `bottom` of the column back into it, for a key that moves the
-    /// focus there; those that stay far from the viewport and the focus leave it again at the next look.
+    /// Builds the widgets of the rows that reach between `top` and `bottom` of the column again, for a key that moves
+    /// the focus there; those that stay far from the viewport and the focus let them go again at the next look.
     void attachRowsWithin(int top, int bottom);
-    /// Whether a row is kept out of the window for now.
-    [[nodiscard]] bool isKeptAside(const QWidget& row) const;
 
 protected:
     bool event(QEvent* event) override;
@@ -83,8 +85,10 @@ protected:
 private:
     struct Row {
         std::string id;
+        /// None while the row is far: it is built again from `kind` and `viewModel` when it comes near.
         QWidget* widget = nullptr;
-        std::string kind;
+        TranscriptRow::Kind kind = TranscriptRow::Kind::message;
+        std::shared_ptr<ChatMessageViewModel> viewModel;
         double removalOffset = 0;
         /// Visual offset and opacity of a running transition.
         double offset = 0;
@@ -99,12 +103,10 @@ private:
         double top = 0;
         double gapAbove = 0;
         double gapBelow = 0;
+        /// Its widget was built again as it came near: what it does below the viewport leaves the screen as it is.
+        bool isRestored = false;
         /// Looked at in the current pass over the rows near the viewport.
         bool isInBand = false;
-        /// Kept out of the window, in `holder`: a hidden top-level widget whose own environment is the one the
-        /// column passes on, made the first time the row goes.
-        bool isAside = false;
-        QPointer<QWidget> holder;
         /// Where the stack last moved its widget; only the stack moves it.
         std::optional<QPoint> placedAt;
     };
@@ -119,11 +121,16 @@ private:
     /// Gives the row the column's width (or the more it needs) and the height it takes at that width.
     void measure(Row& row, int columnWidth);
     void forget(const Row& row);
-    [[nodiscard]] QWidget* makeRowWidget(const TranscriptRow& row);
+    [[nodiscard]] QWidget* makeRowWidget(TranscriptRow::Kind kind, const std::shared_ptr<ChatMessageViewModel>& model);
+    /// Makes the row's widget and puts it in the column, stacked in the order of the list.
+    void attach(Row& row);
     [[nodiscard]] QWidget* makeEmptyState();
     void enter(const std::string& id, Row& row, double listOffset, const Platform::Views::Animation& animation);
     void leave(const Row& row, const Platform::Views::Animation& animation);
     void layoutRows();
+    void layoutRowsLater();
+    /// Measures the rows that need it, gives each its place in the column and sizes the column; the stack's height.
+    double stackRows(const RuvoDesignKit::WindowForm& form, const TranscriptColumnFrame& frame);
     /// The range of `placed_` whose rows reach into the band from `top` to `bottom` of the column, found by their
     /// places rather than by visiting every row.
     [[nodiscard]] std::pair<std::size_t, std::size_t> rowsWithin(double top, double bottom) const;
@@ -133,9 +140,15 @@ private:
     /// They paint again when they come near.
     void releaseFarPaint();
     static void releasePaint(QWidget& row);
-    /// Moves a far row out of the window, unless it lies near the focus or is moving; whether it is out.
-    bool keepAside(Row& row, const QRect& nearFocus);
-    void bringBack(Row& row);
+    /// Lets a far message row's widget go, unless it lies near the focus or is moving; whether it has none now.
+    bool release(Row& row, const QRect& nearFocus);
+    /// Builds a released row's widget again where the row lies; a height it takes at a width it was not measured at
+    /// moves what lies above it, never what is on screen.
+    void restore(Row& row);
+    /// Keeps what is on screen in place when a row at `top` of the column changes its height by `change`.
+    void keepInView(int top, int change);
+    /// Where the row lies in the column, from its place in the stack.
+    [[nodiscard]] QRect placeOf(const Row& row) const;
     void scrollToBottom();
     void applyForm();
 
@@ -171,6 +184,8 @@ private:
     bool isGliding_ = false;
     bool isCompanion_ = true;
     bool relayoutPending_ = false;
+    /// A row built again took another height than the one it was stacked with.
+    bool restoredResized_ = false;
     /// How far above the bottom the reader is. Only a scroll moves it: a viewport that gets shorter widens the range
     /// under an unchanged offset, which would hide the bottom rows if it were read from the bar.
     int fromBottom_ = 0;

@@ -241,103 +241,154 @@ TEST(ChatView, RowsFarFromTheViewportLetTheirSurfacesPaintGoAndPaintAgainWhenNea
         history.push_back(userRequest("m" + std::to_string(index), index));
     }
     ChatWindow chat(WindowForm::companion(), history, QSize(380, 300));
-    const QWidget* oldest = chat.view->rowWidget("m0");
-    const QWidget* newest = chat.view->rowWidget("m29");
-    ASSERT_TRUE(oldest && newest);
-    ASSERT_FALSE(surfacesOf(*oldest).empty());
+    const int height = chat.view->viewport()->height();
     QScrollBar* bar = chat.view->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 3 * chat.view->viewport()->height()) << "the oldest row is far from the newest";
+    ASSERT_GT(bar->maximum(), 3 * height) << "the oldest row is far from the newest";
     chat.view->viewport()->repaint();
-    EXPECT_TRUE(holdsPaint(*newest));
+    ASSERT_TRUE(chat.view->rowWidget("m29"));
+    EXPECT_TRUE(holdsPaint(*chat.view->rowWidget("m29")));
 
     bar->setValue(0);
     chat.settle();
     chat.view->viewport()->repaint();
+    const QPointer<QWidget> oldest = chat.view->rowWidget("m0");
+    ASSERT_TRUE(oldest);
+    ASSERT_FALSE(surfacesOf(*oldest).empty());
     EXPECT_TRUE(holdsPaint(*oldest));
-    EXPECT_FALSE(holdsPaint(*newest)) << "the newest row is far below";
+
+    // Between one and two viewports off, a row keeps its widgets but not their paint.
+    bar->setValue(height * 3 / 2 + oldest->height());
+    chat.settle();
+    ASSERT_TRUE(oldest);
+    EXPECT_FALSE(holdsPaint(*oldest)) << "the oldest row is far above";
+    EXPECT_TRUE(chat.view->isAncestorOf(oldest));
 
     bar->setValue(bar->maximum());
     chat.settle();
-    EXPECT_FALSE(holdsPaint(*oldest)) << "the oldest row is far above";
     chat.view->viewport()->repaint();
-    EXPECT_TRUE(holdsPaint(*newest));
+    ASSERT_TRUE(chat.view->rowWidget("m29"));
+    EXPECT_TRUE(holdsPaint(*chat.view->rowWidget("m29")));
 }
 
-/// The rows of the window's own widget tree, top to bottom as they are stacked.
+/// The rows of the window's own widget tree, top to bottom as they are stacked; rows on their way out left out.
 std::vector<std::string> rowsInTheWindow(const ChatView& view) {
     std::vector<std::string> ids;
     for (QObject* child : view.column()->children()) {
-        if (const auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(child)) {
+        if (const auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(child); wrapper && !wrapper->isHidden()) {
             ids.push_back(wrapper->viewModel()->id());
         }
     }
     return ids;
 }
 
-// What the toolkit does over a whole window (an effect's drawing, each event a row watches) would otherwise cost
-// in proportion to the chat.
-TEST(ChatView, RowsFarFromTheViewportAndTheFocusAreOutOfTheWindowUntilTheyComeNearUnchangedAndInOrder) {
+bool inListOrder(const std::vector<std::string>& ids) {
+    return std::ranges::is_sorted(ids, {}, [](const std::string& id) { return std::stoi(id.substr(1)); });
+}
+
+// A long chat would otherwise hold every widget of every row it ever showed, and what the toolkit does over a whole
+// window (an effect's drawing, each event a row watches) would cost in proportion to it.
+TEST(ChatView, RowsFarFromTheViewportAndTheFocusKeepNoWidgetsAndAreBuiltAgainInOrderWhenTheyComeNear) {
     std::vector<ChatUIMessage> history;
     for (int index = 0; index < 40; ++index) {
         history.push_back(userRequest("m" + std::to_string(index), index));
     }
     // The classic form, which the window sets: the companion one is what a tree nobody gave a form reads.
     ChatWindow chat(WindowForm::classic(false), history, QSize(380, 300));
-    QWidget* oldest = chat.view->rowWidget("m0");
-    QWidget* newest = chat.view->rowWidget("m39");
-    ASSERT_TRUE(oldest && newest);
-    const auto oldestParts = oldest->findChildren<QWidget*>();
-    const auto form = [](const QWidget& widget) { return RuvoDesignKit::windowForm(widget).isClassic(); };
-    EXPECT_FALSE(chat.window.isAncestorOf(oldest));
-    EXPECT_TRUE(chat.view->isKeptAside(*oldest));
-    EXPECT_TRUE(form(*oldest)) << "a far row keeps the environment of the column";
-    EXPECT_TRUE(chat.window.isAncestorOf(newest));
+    EXPECT_EQ(chat.view->rowCount(), 41U) << "every row is built and measured, with the bottom anchor";
+    EXPECT_FALSE(chat.view->rowWidget("m0"));
+    ASSERT_TRUE(chat.view->rowWidget("m39"));
     ASSERT_LT(rowsInTheWindow(*chat.view).size(), 30U);
+    const int columnHeight = chat.view->column()->height();
 
-    // Near the top: the oldest rows come back as they were, stacked in the order of the list, and the newest go.
+    // Near the top: the oldest rows are built again, in the column's form and stacked in the order of the list, in
+    // the place and at the height the column kept for them; the newest go.
     QScrollBar* bar = chat.view->verticalScrollBar();
     bar->setValue(0);
     chat.settle();
-    EXPECT_TRUE(chat.window.isAncestorOf(oldest));
+    const QPointer<QWidget> oldest = chat.view->rowWidget("m0");
+    ASSERT_TRUE(oldest);
     EXPECT_TRUE(oldest->isVisible());
-    EXPECT_EQ(oldest->findChildren<QWidget*>(), oldestParts) << "a row that came back was built again";
-    EXPECT_FALSE(chat.window.isAncestorOf(newest));
+    EXPECT_TRUE(RuvoDesignKit::windowForm(*oldest).isClassic());
+    EXPECT_EQ(chat.view->column()->height(), columnHeight);
+    EXPECT_FALSE(chat.view->rowWidget("m39"));
     auto inWindow = rowsInTheWindow(*chat.view);
     ASSERT_FALSE(inWindow.empty());
     EXPECT_EQ(inWindow.front(), "m0");
-    EXPECT_TRUE(std::ranges::is_sorted(inWindow, {}, [](const std::string& id) { return std::stoi(id.substr(1)); }));
+    EXPECT_TRUE(inListOrder(inWindow));
+    const auto rows = chat.view->rowWidgets();
+    for (std::size_t index = 1; index < rows.size(); ++index) {
+        EXPECT_GE(rows[index]->y(), rows[index - 1]->geometry().bottom()) << index;
+    }
 
-    // A row holding the focus stays in the window however far the reader scrolls from it.
-    QWidget* focusable = nullptr;
-    for (auto* widget : oldest->findChildren<QWidget*>()) {
-        if (widget->focusPolicy() & Qt::TabFocus) {
-            focusable = widget;
-            break;
-        }
-    }
-    if (!focusable) {
-        focusable = new QWidget(oldest);
-        focusable->setFocusPolicy(Qt::StrongFocus);
-        focusable->show();
-    }
+    // A row holding the focus keeps its widgets however far the reader scrolls from it.
+    auto* focusable = new QWidget(oldest);
+    focusable->setFocusPolicy(Qt::StrongFocus);
+    focusable->show();
     chat.window.activateWindow();
     focusable->setFocus();
     chat.settle();
     bar->setValue(bar->maximum());
     chat.settle();
-    EXPECT_TRUE(chat.window.isAncestorOf(oldest));
+    EXPECT_EQ(chat.view->rowWidget("m0"), oldest.data());
     EXPECT_EQ(QApplication::focusWidget(), focusable);
-    EXPECT_TRUE(chat.window.isAncestorOf(newest));
-    // The focus gone elsewhere, it leaves at the next look; a key bound for it brings it back.
-    newest->setFocusPolicy(Qt::StrongFocus);
-    newest->setFocus();
+    ASSERT_TRUE(chat.view->rowWidget("m39"));
+    // The focus gone elsewhere, it goes at the next look; a key bound for it builds it again.
+    const QRect place = oldest->geometry();
+    chat.view->rowWidget("m39")->setFocusPolicy(Qt::StrongFocus);
+    chat.view->rowWidget("m39")->setFocus();
     bar->setValue(bar->maximum() - 1);
     chat.settle();
-    EXPECT_FALSE(chat.window.isAncestorOf(oldest));
-    chat.view->attachRowsWithin(oldest->geometry().top(), oldest->geometry().bottom());
-    EXPECT_TRUE(chat.window.isAncestorOf(oldest));
+    EXPECT_FALSE(oldest);
+    EXPECT_FALSE(chat.view->rowWidget("m0"));
+    chat.view->attachRowsWithin(place.top(), place.bottom());
+    ASSERT_TRUE(chat.view->rowWidget("m0"));
+    EXPECT_EQ(chat.view->rowWidget("m0")->geometry(), place);
     inWindow = rowsInTheWindow(*chat.view);
-    EXPECT_TRUE(std::ranges::is_sorted(inWindow, {}, [](const std::string& id) { return std::stoi(id.substr(1)); }));
+    EXPECT_TRUE(inListOrder(inWindow));
+}
+
+// After a resize, a row that kept no widget has the height of the old width until it is built again.
+TEST(ChatView, AFarRowThatTakesAnotherHeightWhenBuiltAgainMovesNothingOnScreen) {
+    std::vector<ChatUIMessage> history;
+    for (int index = 0; index < 30; ++index) {
+        history.push_back(ChatUIMessage("m" + std::to_string(index),
+                                        UserMessageContents("Question " + std::to_string(index) +
+                                                                ": why is my disk full, what takes its room, and "
+                                                                "what could I remove without losing anything?",
+                                                            {}),
+                                        turn(index)));
+    }
+    ChatWindow chat(WindowForm::classic(false), history, QSize(700, 300));
+    QScrollBar* bar = chat.view->verticalScrollBar();
+    bar->setValue(0);
+    chat.settle();
+    chat.window.resize(460, 300);
+    chat.settle();
+    ASSERT_FALSE(chat.view->rowWidget("m29")) << "the newest rows kept the old width's height";
+    const int heightBefore = chat.view->column()->height();
+
+    QWidget* viewport = chat.view->viewport();
+    while (bar->value() < bar->maximum()) {
+        QPointer<QWidget> shown;
+        for (QWidget* row : chat.view->rowWidgets()) {
+            if (row->isVisible() && QRect(row->mapTo(viewport, QPoint()), row->size()).intersects(viewport->rect())) {
+                shown = row;
+                break;
+            }
+        }
+        ASSERT_TRUE(shown);
+        const int was = shown->mapTo(viewport, QPoint()).y();
+        const int step = std::min(40, bar->maximum() - bar->value());
+        bar->setValue(bar->value() + step);
+        chat.settle();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->mapTo(viewport, QPoint()).y(), was - step) << "at " << bar->value();
+    }
+    EXPECT_NE(chat.view->column()->height(), heightBefore) << "the rows built again took the new width's height";
+    const auto rows = chat.view->rowWidgets();
+    for (std::size_t index = 1; index < rows.size(); ++index) {
+        EXPECT_GE(rows[index]->y(), rows[index - 1]->geometry().bottom()) << index;
+    }
 }
 
 TEST(ChatView, ShortContentRestsAtTheBottom) {
@@ -701,18 +752,32 @@ TEST(ChatView, AFinishedReplyFarFromTheViewportKeepsOnlyTheLayoutItShowsAndIsDra
     showReply(chat, text, false);
     showReply(chat, text, true);
     waitUntilCurrent(chat);
-    const QWidget* row = chat.view->rowWidget("reply");
+    const QPointer<QWidget> row = chat.view->rowWidget("reply");
     ASSERT_NE(row, nullptr);
 
-    for (int index = 0; index < 30; ++index) {
+    // Farther than two viewports a row keeps no widgets at all; between one and two it keeps them, and its paint and
+    // these layouts go.
+    QWidget* viewport = chat.view->viewport();
+    const auto isFar = [&] { return row->mapTo(viewport, QPoint(0, row->height())).y() < -viewport->height(); };
+    int index = 0;
+    for (; index < 30 && row && !isFar(); ++index) {
+        chat.deliver({userRequest("later" + std::to_string(index), index)});
+    }
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(isFar());
+    EXPECT_EQ(unshownLayouts(*row), 0U);
+    for (; index < 30; ++index) {
         chat.deliver({userRequest("later" + std::to_string(index), index)});
     }
     QScrollBar* bar = chat.view->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 3 * chat.view->viewport()->height()) << "the reply is far above the newest row";
-    EXPECT_EQ(unshownLayouts(*row), 0U);
+    EXPECT_FALSE(row);
 
-    bar->setValue(0);
-    chat.settle();
+    // Scrolled up as a reader does until the reply is built again.
+    while (!replyView(*chat.view) && bar->value() > 0) {
+        bar->setValue(bar->value() - viewport->height() / 2);
+        chat.settle();
+    }
     waitUntilCurrent(chat);
     const auto texts = shownTexts(*replyView(*chat.view));
     ASSERT_EQ(texts.size(), 1U);

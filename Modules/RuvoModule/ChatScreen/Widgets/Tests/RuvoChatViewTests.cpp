@@ -21,6 +21,7 @@
 #include <RuvoComponents/Testing/ChatTrackerTypeMock.hpp>
 #include <RuvoComponents/Transcript/ChatViewModel.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatMessageWrapperView.hpp>
 #include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
 #include <RuvoComponents/Transcript/Widgets/UserMessageView.hpp>
 
@@ -60,6 +61,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -703,10 +705,18 @@ TEST(RuvoChatView, TabVisitsTheStopsInTheOrderOfTheScreenAfterEveryRebuild) {
     EXPECT_EQ(tabRound(), expected);
 }
 
-/// The request views of the transcript's rows, top to bottom.
+/// Builds every row of the transcript, the far ones too, until the next look at them.
+void buildEveryRow(RuvoComponents::ChatView* transcript) {
+    if (transcript) {
+        transcript->attachRowsWithin(0, transcript->column()->height());
+    }
+}
+
+/// The request views of the transcript's rows, top to bottom, the far ones built for it.
 std::vector<RuvoComponents::UserMessageView*> requestViews(const Screen& screen) {
     std::vector<RuvoComponents::UserMessageView*> requests;
     auto* transcript = dynamic_cast<RuvoComponents::ChatView*>(screen.view->content());
+    buildEveryRow(transcript);
     for (QWidget* row : transcript ? transcript->rowWidgets() : std::vector<QWidget*>()) {
         // Found by type: the view declares no meta-object of its own.
         for (QWidget* widget : row->findChildren<QWidget*>()) {
@@ -745,9 +755,10 @@ TEST(RuvoChatView, InALongChatShiftTabFromTheComposerReachesTheNewestRequestsCop
     OffscreenApplication::drain();
     screen.service->emit(screen.script.assistant(last, "Your Downloads folder, at 12 GB."));
     screen.service->emit(screen.script.event(last, TurnEvent::Kind::turnCompleted()));
-    // Every reply, the newest too, has its votes and copy (the far ones out of the window).
+    // Every reply, the newest too, has its votes and copy (the far ones built for it).
     auto& chat = dynamic_cast<RuvoComponents::ChatView&>(*transcript);
     waitOnMainThread([&] {
+        buildEveryRow(&chat);
         std::size_t bars = 0;
         for (QWidget* row : chat.rowWidgets()) {
             for (QWidget* each : row->findChildren<QWidget*>(QStringLiteral("Ruvo.MessageActionBar"))) {
@@ -832,27 +843,52 @@ TEST(RuvoChatView, TabAndShiftTabVisitEveryStopOfALongTranscriptInTheOrderOfTheS
     waitOnMainThread([&] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
     QWidget* composer = &focused();
 
-    // Every row in the window, the far ones too, to read the whole screen's stops.
+    // Every row built, the far ones too, to read the whole screen's stops. A far row's widgets go and are built
+    // again as Tab comes near, so a stop in the transcript is known by its row and its name there.
     auto& chat = dynamic_cast<RuvoComponents::ChatView&>(*transcript);
-    chat.attachRowsWithin(0, chat.column()->height());
-    std::vector<QWidget*> expected;
+    const auto key = [&](QWidget* stop) {
+        const auto named = [&](const QWidget& row, const std::string& id) {
+            const auto same = row.findChildren<QWidget*>(stop->objectName());
+            return id + " " + stop->objectName().toStdString() + " " +
+                   std::to_string(std::ranges::find(same, stop) - same.begin());
+        };
+        for (QWidget* row : chat.rowWidgets()) {
+            const auto* wrapper = dynamic_cast<RuvoComponents::ChatMessageWrapperView*>(row);
+            if (!wrapper) {
+                continue;
+            }
+            if (row->isAncestorOf(stop)) {
+                return named(*row, wrapper->viewModel()->id());
+            }
+            // A request's copy control hangs in the column below its row.
+            for (QWidget* widget : row->findChildren<QWidget*>()) {
+                if (auto* request = dynamic_cast<RuvoComponents::UserMessageView*>(widget);
+                    request && request->copyButton() == stop) {
+                    return wrapper->viewModel()->id() + " request's copy";
+                }
+            }
+        }
+        return stop->objectName().toStdString() + " " + std::to_string(reinterpret_cast<std::uintptr_t>(stop));
+    };
+    buildEveryRow(&chat);
+    std::vector<std::string> expected;
     for (QWidget* stop : screen.view->tabStops()) {
         if (stop->isEnabled() && (stop->focusPolicy() & Qt::TabFocus) && stop->isVisibleTo(screen.view.get())) {
-            expected.push_back(stop);
+            expected.push_back(key(stop));
         }
     }
-    const auto at = std::ranges::find(expected, composer);
+    const auto at = std::ranges::find(expected, key(composer));
     ASSERT_NE(at, expected.end());
     std::ranges::rotate(expected, at);
     ASSERT_GT(expected.size(), 40U);
     const auto round = [&](Qt::KeyboardModifiers modifiers) {
-        std::vector<QWidget*> visited{composer};
+        std::vector<std::string> visited{key(composer)};
         for (std::size_t step = 0; step < 2 * expected.size(); ++step) {
             press(Qt::Key_Tab, modifiers);
             if (&focused() == composer) {
                 break;
             }
-            visited.push_back(&focused());
+            visited.push_back(key(&focused()));
         }
         return visited;
     };
