@@ -57,6 +57,14 @@ public:
         return value_;
     }
 
+    /// Reads as `get` does, handing `reader` the value in place instead of a copy: for a large value read often.
+    /// `reader` must neither read nor set this property.
+    template <typename Reader> decltype(auto) read(Reader&& reader) const {
+        noteRead();
+        std::lock_guard lock(mutex_);
+        return std::forward<Reader>(reader)(std::as_const(value_));
+    }
+
     /// Replaces the value, then runs the change actions of the trackings that read it, on this thread.
     void set(T value) {
         {

@@ -15,7 +15,8 @@ TEST(ObservationTests, TheFirstChangeOfAnyTrackedPropertyFiresOnce) {
     withObservationTracking(
         [&] {
             (void)a.get();
-            (void)b.get();
+            // Read in place subscribes as a copy does.
+            EXPECT_EQ(b.read([](const std::string& value) { return value.size(); }), 1U);
         },
         [&] { ++fired; });
     (void)untracked.get(); // read outside the tracked action: not subscribed

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace RuvoComponents {
@@ -431,7 +432,7 @@ TEST(ChatViewModelDerived, HiddenIntroAndNeighbours) {
     const auto hidden = onlyHidden.model->hiddenMessageIDs();
     EXPECT_EQ(hidden, (std::set<std::string>{intro.id(), cancelled.id()}));
     EXPECT_EQ(onlyHidden.model->newestVisibleMessageID(hidden), "u1");
-    EXPECT_EQ(onlyHidden.model->followsNonUserMessage(hidden), (std::map<std::string, bool>{}));
+    EXPECT_EQ(onlyHidden.model->followsNonUserMessage(hidden), (std::unordered_map<std::string, bool>{}));
 
     ChatFixture oneVisible({user("u1", turnA()), intro, cancelled, pending});
     oneVisible.load();
@@ -439,7 +440,7 @@ TEST(ChatViewModelDerived, HiddenIntroAndNeighbours) {
     EXPECT_EQ(kept, std::set<std::string>{cancelled.id()});
     // Shown top to bottom: u1, intro, pending card.
     EXPECT_EQ(oneVisible.model->followsNonUserMessage(kept),
-              (std::map<std::string, bool>{{intro.id(), false}, {pending.id(), true}}));
+              (std::unordered_map<std::string, bool>{{intro.id(), false}, {pending.id(), true}}));
     EXPECT_EQ(oneVisible.model->newestVisibleMessageID(kept), pending.id());
 }
 

@@ -23,8 +23,6 @@
 #include <Platform/Views/WithAnimation.hpp>
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_set>
 #include <utility>
 
 namespace RuvoComponents {
@@ -480,10 +478,8 @@ std::set<std::string> ChatViewModel::hiddenMessageIDs() const {
     std::set<std::string> hidden;
     // Per turn: whether every confirmation card with a case card is hidden.
     std::map<std::string, bool> caseCardsHidden;
-    std::unordered_set<std::string_view> present;
-    present.reserve(messages_.get().size());
-    for (const auto& model : messages_.get()) {
-        present.insert(model->id());
+    const Messages models = messages_.get();
+    for (const auto& model : models) {
         if (model->isHidden()) {
             hidden.insert(model->id());
         }
@@ -493,39 +489,51 @@ std::set<std::string> ChatViewModel::hiddenMessageIDs() const {
             entry->second = entry->second && card->isHidden();
         }
     }
+    // The intros of those turns that are there; a second pass only when there are any, as they are few.
+    std::set<std::string> intros;
     for (const auto& [turn, allHidden] : caseCardsHidden) {
         if (allHidden) {
-            if (std::string intro = turn + ".intro"; present.contains(intro)) {
-                hidden.insert(std::move(intro));
+            intros.insert(turn + ".intro");
+        }
+    }
+    if (!intros.empty()) {
+        for (const auto& model : models) {
+            if (intros.contains(model->id())) {
+                hidden.insert(model->id());
             }
         }
     }
     return hidden;
 }
 
-std::map<std::string, bool> ChatViewModel::followsNonUserMessage(const std::set<std::string>& hidden) const {
-    std::map<std::string, bool> follows;
-    const Messages& models = messages_.get();
-    const ChatMessageViewModel* above = nullptr;
-    for (auto model = models.rbegin(); model != models.rend(); ++model) {
-        if (hidden.contains((*model)->id())) {
-            continue;
+std::unordered_map<std::string, bool> ChatViewModel::followsNonUserMessage(const std::set<std::string>& hidden) const {
+    // Read in place: a long chat's list is long, and this runs on every read of the transcript.
+    return messages_.read([&](const Messages& models) {
+        std::unordered_map<std::string, bool> follows;
+        follows.reserve(models.size());
+        const ChatMessageViewModel* above = nullptr;
+        for (auto model = models.rbegin(); model != models.rend(); ++model) {
+            if (hidden.contains((*model)->id())) {
+                continue;
+            }
+            if (above) {
+                follows.insert_or_assign((*model)->id(), !isUserMessage(*above));
+            }
+            above = model->get();
         }
-        if (above) {
-            follows[(*model)->id()] = !isUserMessage(*above);
-        }
-        above = model->get();
-    }
-    return follows;
+        return follows;
+    });
 }
 
 std::optional<std::string> ChatViewModel::newestVisibleMessageID(const std::set<std::string>& hidden) const {
-    for (const auto& model : messages_.get()) {
-        if (!hidden.contains(model->id())) {
-            return model->id();
+    return messages_.read([&](const Messages& models) -> std::optional<std::string> {
+        for (const auto& model : models) {
+            if (!hidden.contains(model->id())) {
+                return model->id();
+            }
         }
-    }
-    return std::nullopt;
+        return std::nullopt;
+    });
 }
 
 bool ChatViewModel::showsTypingIndicator() const {

@@ -111,7 +111,8 @@ public:
     /// Identifiers the view does not draw: hidden view models, and a turn's intro once all its case cards hide.
     [[nodiscard]] std::set<std::string> hiddenMessageIDs() const;
     /// For every visible message below another visible one: whether the one directly above is not a user message.
-    [[nodiscard]] std::map<std::string, bool> followsNonUserMessage(const std::set<std::string>& hidden) const;
+    [[nodiscard]] std::unordered_map<std::string, bool>
+    followsNonUserMessage(const std::set<std::string>& hidden) const;
     [[nodiscard]] std::optional<std::string> newestVisibleMessageID(const std::set<std::string>& hidden) const;
     [[nodiscard]] bool showsTypingIndicator() const;
 

@@ -50,29 +50,32 @@ std::vector<TranscriptRow> TranscriptLayout::rows(const ChatViewModel& model, Wi
     const auto follows = model.followsNonUserMessage(hidden);
     const auto newest = model.newestVisibleMessageID(hidden);
     const bool typing = model.showsTypingIndicator();
-    const auto messages = model.messages().get();
 
     std::vector<TranscriptRow> rows;
-    rows.reserve(messages.size() + 3);
-    for (auto message = messages.rbegin(); message != messages.rend(); ++message) {
-        const std::string& id = (*message)->id();
-        if (hidden.contains(id)) {
-            continue;
+    // Read in place: a long chat's list is long, and this runs on every change of the transcript.
+    const bool hasMessages = model.messages().read([&](const ChatViewModel::Messages& messages) {
+        rows.reserve(messages.size() + 3);
+        for (auto message = messages.rbegin(); message != messages.rend(); ++message) {
+            const std::string& id = (*message)->id();
+            if (hidden.contains(id)) {
+                continue;
+            }
+            const auto kind = (*message)->message().contents().kind();
+            const auto entry = follows.find(id);
+            TranscriptRow row;
+            row.kind = TranscriptRow::Kind::message;
+            row.id = id;
+            row.viewModel = *message;
+            row.gapBelow = newest == id && !typing ? newestGapBelow(form) : 0;
+            row.gapAbove = (model.lastMessageID() == id ? halfFade : 0) +
+                           rowGap(form, kind == Case::userMessage,
+                                  entry == follows.end() ? std::nullopt : std::optional<bool>(entry->second));
+            row.insertionOffset = kind == Case::systemMessage ? enterFromNear : enterFromFar;
+            row.removalOffset = leaveTo;
+            rows.push_back(std::move(row));
         }
-        const auto kind = (*message)->message().contents().kind();
-        const auto entry = follows.find(id);
-        TranscriptRow row;
-        row.kind = TranscriptRow::Kind::message;
-        row.id = id;
-        row.viewModel = *message;
-        row.gapBelow = newest == id && !typing ? newestGapBelow(form) : 0;
-        row.gapAbove = (model.lastMessageID() == id ? halfFade : 0) +
-                       rowGap(form, kind == Case::userMessage,
-                              entry == follows.end() ? std::nullopt : std::optional<bool>(entry->second));
-        row.insertionOffset = kind == Case::systemMessage ? enterFromNear : enterFromFar;
-        row.removalOffset = leaveTo;
-        rows.push_back(std::move(row));
-    }
+        return !messages.empty();
+    });
     if (model.showsEmptyState().get()) {
         rows.push_back(TranscriptRow{TranscriptRow::Kind::emptyState, std::string(emptyStateRowID), nullptr,
                                      halfFade + 15, halfFade, enterFromFar, leaveTo});
@@ -81,7 +84,7 @@ std::vector<TranscriptRow> TranscriptLayout::rows(const ChatViewModel& model, Wi
         rows.push_back(TranscriptRow{TranscriptRow::Kind::typing, std::string(typingRowID), nullptr,
                                      typingGapAbove(model, form), newestGapBelow(form), enterFromNear, leaveTo});
     }
-    if (!messages.empty()) {
+    if (hasMessages) {
         rows.push_back(
             TranscriptRow{TranscriptRow::Kind::bottomAnchor, std::string(bottomAnchorID), nullptr, 0, 0, 0, 0});
     }

@@ -33,8 +33,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
-#include <unordered_set>
 #include <utility>
 
 namespace RuvoComponents {
@@ -291,43 +289,49 @@ void ChatView::refresh(std::optional<Animation> animation) {
                 Qt::QueuedConnection);
         });
 
-    std::unordered_set<std::string_view> present;
-    present.reserve(layout_.size());
-    for (const auto& row : layout_) {
-        present.insert(row.id);
-    }
+    // Each row of the new list is looked for where the last list had it, one after the other: a change moves few
+    // rows, and comparing identities in order costs far less than hashing each.
     const std::vector<Row*> previous = std::exchange(placed_, {});
+    resolved_.assign(layout_.size(), nullptr);
+    std::size_t next = 0;
+    std::size_t missing = 0;
+    for (std::size_t index = 0; index < layout_.size(); ++index) {
+        const auto& row = layout_[index];
+        Row* found = nullptr;
+        if (next < previous.size() && previous[next]->id == row.id) {
+            found = previous[next];
+        } else if (const auto shown = rows_.find(row.id); shown != rows_.end()) {
+            found = &shown->second;
+        }
+        if (found) {
+            next = found->index + 1;
+            // The history replaced the list: a new view model under a known identity.
+            if (row.kind == TranscriptRow::Kind::message && found->viewModel != row.viewModel) {
+                found->isReplaced = true;
+                found = nullptr;
+            }
+        }
+        if (found) {
+            found->seen = read;
+            resolved_[index] = found;
+        } else {
+            ++missing;
+        }
+    }
     for (Row* row : previous) {
-        if (present.contains(row->id)) {
+        if (row->seen == read) {
             continue;
         }
-        // A far row has no widget left to leave with.
+        // A far row has no widget left to leave with; a replaced one goes at once, as its successor comes in.
         if (row->widget) {
             Platform::Views::announceRemoved(*row->widget);
-            if (animation && row->kind != TranscriptRow::Kind::bottomAnchor) {
+            if (animation && row->kind != TranscriptRow::Kind::bottomAnchor && !row->isReplaced) {
                 leave(*row, *animation);
             } else {
                 row->widget->deleteLater();
             }
         }
         forget(*row);
-    }
-    std::size_t missing = 0;
-    for (const auto& row : layout_) {
-        const auto shown = rows_.find(row.id);
-        if (shown != rows_.end() && row.kind == TranscriptRow::Kind::message) {
-            if (shown->second.viewModel != row.viewModel) {
-                // The history replaced the list: a new view model under a known identity.
-                if (QWidget* widget = shown->second.widget) {
-                    Platform::Views::announceRemoved(*widget);
-                    widget->deleteLater();
-                }
-                forget(shown->second);
-                ++missing;
-            }
-        } else if (shown == rows_.end()) {
-            ++missing;
-        }
     }
     // A few new rows come in at once; a long history from its newest rows, as many as fill the viewport twice.
     if (missing > 2 * std::size_t(rowsPerPass)) {
@@ -340,7 +344,7 @@ void ChatView::refresh(std::optional<Animation> animation) {
     const auto trigger = viewModel_->scrollToBottomTrigger().get();
     if (trigger != lastTrigger_) {
         lastTrigger_ = trigger;
-        if (!viewModel_->messages().get().empty()) {
+        if (!viewModel_->messages().read([](const ChatViewModel::Messages& messages) { return messages.empty(); })) {
             scrollToBottom();
         }
     }
@@ -356,11 +360,15 @@ void ChatView::buildPending(std::size_t limit, double fillHeight, const std::opt
     QWidget* below = nullptr;
     for (auto index = layout_.size(); index-- > 0 && (built < limit || filled < fillHeight);) {
         const auto& row = layout_[index];
-        if (const auto shown = rows_.find(row.id); shown != rows_.end()) {
-            below = shown->second.widget;
+        if (const Row* shown = resolved_[index]) {
+            // A far row has no widget to stack under.
+            if (shown->widget) {
+                below = shown->widget;
+            }
             continue;
         }
         Row& made = build(row, animation);
+        resolved_[index] = &made;
         if (below) {
             made.widget->stackUnder(below);
         }
@@ -372,11 +380,12 @@ void ChatView::buildPending(std::size_t limit, double fillHeight, const std::opt
     placed_.clear();
     placed_.reserve(layout_.size());
     pendingRows_ = 0;
-    for (const auto& row : layout_) {
-        if (const auto shown = rows_.find(row.id); shown != rows_.end()) {
-            shown->second.gapAbove = row.gapAbove;
-            shown->second.gapBelow = row.gapBelow;
-            placed_.push_back(&shown->second);
+    for (std::size_t index = 0; index < layout_.size(); ++index) {
+        if (Row* shown = resolved_[index]) {
+            shown->gapAbove = layout_[index].gapAbove;
+            shown->gapBelow = layout_[index].gapBelow;
+            shown->index = placed_.size();
+            placed_.push_back(shown);
         } else {
             ++pendingRows_;
         }

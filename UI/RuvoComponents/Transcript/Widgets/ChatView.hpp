@@ -103,6 +103,11 @@ private:
         double top = 0;
         double gapAbove = 0;
         double gapBelow = 0;
+        /// Its place in `placed_`, the last read that found it in the list, and whether a new view model under its
+        /// identity replaces it.
+        std::size_t index = 0;
+        std::uint64_t seen = 0;
+        bool isReplaced = false;
         /// Its widget was built again as it came near: what it does below the viewport leaves the screen as it is.
         bool isRestored = false;
         /// Looked at in the current pass over the rows near the viewport.
@@ -157,6 +162,8 @@ private:
     double topContentInset_;
     ReportContentLayout reportContentLayout_;
     std::vector<TranscriptRow> layout_;
+    /// The built row of each entry of `layout_`, none for one not built yet.
+    std::vector<Row*> resolved_;
     /// Node-based: a row keeps its address while others come and go.
     std::unordered_map<std::string, Row> rows_;
     /// The built rows in the order of `layout_`; rows not built yet are left out.
