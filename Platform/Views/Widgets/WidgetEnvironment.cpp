@@ -117,16 +117,10 @@ EnvironmentValues environment(const QWidget& widget) {
                                                         : LayoutDirection::leftToRight);
     values.set(BuiltInEnvironment::displayScale, widget.devicePixelRatioF());
 
-    values.merge(inheritedEnvironment(widget));
-    return values;
-}
-
-EnvironmentValues inheritedEnvironment(const QWidget& widget) {
     std::vector<const QWidget*> chain;
     for (const QWidget* current = &widget; current; current = current->parentWidget()) {
         chain.push_back(current);
     }
-    EnvironmentValues values;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const QVariant own = (*it)->property(environmentProperty);
         if (own.isValid()) {

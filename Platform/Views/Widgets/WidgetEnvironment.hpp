@@ -32,9 +32,6 @@ template <typename T> void setEnvironmentValue(QWidget& widget, const Environmen
 /// window sees an owner's values only when they are passed on to it.
 [[nodiscard]] EnvironmentValues environment(const QWidget& widget);
 
-/// The values set on `widget` and its ancestors, the nearest setter winning, without the built-in readings.
-[[nodiscard]] EnvironmentValues inheritedEnvironment(const QWidget& widget);
-
 /// Sends one `EnvironmentChange` to `widget` and to each of its descendants.
 void notifyEnvironmentChange(QWidget& widget);
 

@@ -431,7 +431,7 @@ QWidget* RuvoChatView::stopBeside(bool next) const {
         int top = (held ? held->geometry().top() : (next ? 0 : length)) - step;
         int bottom = (held ? held->geometry().bottom() : (next ? 0 : length)) + step;
         for (int grow = step;; grow *= 2) {
-            // Rows far from the viewport are out of the window until a key comes near them.
+            // Rows far from the viewport have no widgets until a key comes near them.
             area->attachRowsWithin(top, bottom);
             const std::vector<QWidget*> stops = stopsInBand(*rows, top, bottom);
             std::optional<std::size_t> start;

@@ -702,14 +702,9 @@ void ChatView::restore(Row& row) {
     }
     attach(row);
     // Stacked in the order of the list, under the next row below it that has a widget.
-    auto place = std::ranges::partition_point(placed_, [&](const Row* each) { return each->top < row.top; });
-    place = std::find(place, placed_.end(), &row);
-    if (place == placed_.end()) {
-        place = std::ranges::find(placed_, &row);
-    }
-    for (auto below = place; below != placed_.end() && ++below != placed_.end();) {
-        if ((*below)->widget) {
-            row.widget->stackUnder((*below)->widget);
+    for (auto below = row.index + 1; below < placed_.size(); ++below) {
+        if (QWidget* next = placed_[below]->widget) {
+            row.widget->stackUnder(next);
             break;
         }
     }

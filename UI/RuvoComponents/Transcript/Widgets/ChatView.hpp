@@ -127,7 +127,7 @@ private:
     void measure(Row& row, int columnWidth);
     void forget(const Row& row);
     [[nodiscard]] QWidget* makeRowWidget(TranscriptRow::Kind kind, const std::shared_ptr<ChatMessageViewModel>& model);
-    /// Makes the row's widget and puts it in the column, stacked in the order of the list.
+    /// Makes the row's widget and puts it in the column, on top of the stack: the caller stacks it in list order.
     void attach(Row& row);
     [[nodiscard]] QWidget* makeEmptyState();
     void enter(const std::string& id, Row& row, double listOffset, const Platform::Views::Animation& animation);
