@@ -687,6 +687,10 @@ bool ChatView::release(Row& row, const QRect& nearFocus) {
         (nearFocus.isValid() && row.widget->geometry().intersects(nearFocus))) {
         return false;
     }
+    row.scrolledTo.clear();
+    for (const auto* area : row.widget->findChildren<QAbstractScrollArea*>()) {
+        row.scrolledTo.push_back(area->verticalScrollBar()->value());
+    }
     Platform::Views::announceRemoved(*row.widget);
     byWidget_.erase(row.widget);
     // Later: this look may run inside something the row's own widgets are doing.
@@ -712,6 +716,17 @@ void ChatView::restore(Row& row) {
     measure(row, measuredWidth_);
     row.widget->move(was.topLeft());
     row.isRestored = true;
+    // Once its layouts have given the scroll areas their ranges, on the next pass; the row is out of sight until then.
+    if (std::ranges::any_of(row.scrolledTo, [](int offset) { return offset != 0; })) {
+        QTimer::singleShot(0, row.widget, [widget = row.widget, offsets = std::exchange(row.scrolledTo, {})] {
+            const auto areas = widget->findChildren<QAbstractScrollArea*>();
+            if (areas.size() == qsizetype(offsets.size())) {
+                for (qsizetype index = 0; index < areas.size(); ++index) {
+                    areas[index]->verticalScrollBar()->setValue(offsets[std::size_t(index)]);
+                }
+            }
+        });
+    }
     if (row.height != was.height() || row.width != was.width()) {
         keepInView(was.top(), row.height - was.height());
         restoredResized_ = true;

@@ -108,6 +108,9 @@ private:
         std::size_t index = 0;
         std::uint64_t seen = 0;
         bool isReplaced = false;
+        /// How far each scroll area inside it (a capped long message) was scrolled when its widget went, in the order
+        /// of its children: the widget built again is scrolled as the reader left it.
+        std::vector<int> scrolledTo;
         /// Its widget was built again as it came near: what it does below the viewport leaves the screen as it is.
         bool isRestored = false;
         /// Looked at in the current pass over the rows near the viewport.

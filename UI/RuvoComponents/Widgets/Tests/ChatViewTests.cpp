@@ -391,6 +391,47 @@ TEST(ChatView, AFarRowThatTakesAnotherHeightWhenBuiltAgainMovesNothingOnScreen) 
     }
 }
 
+/// The first scroll area inside the row that has room to scroll.
+QScrollBar* innerScroll(const ChatView& view, const std::string& id) {
+    QWidget* row = view.rowWidget(id);
+    for (auto* area : row ? row->findChildren<QAbstractScrollArea*>() : QList<QAbstractScrollArea*>()) {
+        if (area->verticalScrollBar()->maximum() > 0) {
+            return area->verticalScrollBar();
+        }
+    }
+    return nullptr;
+}
+
+// A capped long request the reader scrolled inside is scrolled as they left it once its row is built again.
+TEST(ChatView, AFarRowBuiltAgainIsScrolledInsideAsTheReaderLeftIt) {
+    std::string text;
+    for (int line = 0; line < 60; ++line) {
+        text += "Line " + std::to_string(line) + " of a long request\n";
+    }
+    std::vector<ChatUIMessage> history{ChatUIMessage("long", UserMessageContents(text, {}), turn(0))};
+    for (int index = 1; index < 40; ++index) {
+        history.push_back(userRequest("m" + std::to_string(index), index));
+    }
+    ChatWindow chat(WindowForm::classic(false), history, QSize(500, 300));
+    QScrollBar* bar = chat.view->verticalScrollBar();
+    bar->setValue(0);
+    chat.settle();
+    QScrollBar* inner = innerScroll(*chat.view, "long");
+    ASSERT_TRUE(inner) << "the request is capped";
+    const int offset = inner->maximum() / 2;
+    ASSERT_GT(offset, 0);
+    inner->setValue(offset);
+
+    bar->setValue(bar->maximum());
+    chat.settle();
+    ASSERT_FALSE(chat.view->rowWidget("long"));
+    bar->setValue(0);
+    chat.settle();
+    inner = innerScroll(*chat.view, "long");
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->value(), offset);
+}
+
 TEST(ChatView, ShortContentRestsAtTheBottom) {
     ChatWindow chat(WindowForm::companion(), {userRequest("only", 1)}, QSize(380, 400));
     const QWidget* row = chat.view->rowWidget("only");
