@@ -29,6 +29,49 @@ constexpr const char* holderProperty = "ruvo.accessibilityHolder";
 constexpr const char* ownsProperty = "ruvo.accessibilityOwns";
 constexpr const char* hostsProperty = "ruvo.accessibilityHosts";
 constexpr const char* labelsAsTextProperty = "ruvo.accessibilityLabelsAsText";
+constexpr const char* quietProperty = "ruvo.accessibilityQuiet";
+
+/// The quiet scopes alive now, the handler of events that was installed before ours, and the sink that takes the
+/// events passed on instead of the bridge. Main thread only, as every accessibility call.
+int quietScopes = 0;
+QAccessible::UpdateHandler nextHandler = nullptr;
+AccessibilityEventSink eventSink = nullptr;
+
+bool isQuiet(const QAccessibleEvent& event) {
+    if (quietScopes > 0) {
+        return true;
+    }
+    for (const QObject* object = event.object(); object; object = object->parent()) {
+        if (object->property(quietProperty).toBool()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void passOn(QAccessibleEvent* event) {
+    if (isQuiet(*event)) {
+        return;
+    }
+    if (eventSink) {
+        eventSink(event);
+    } else if (nextHandler) {
+        nextHandler(event);
+    } else {
+        // To the platform's bridge, which the toolkit calls when no handler is installed.
+        const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(self);
+    }
+}
+
+void installQuietFilter() {
+    static const bool installed = [] {
+        nextHandler = QAccessible::installUpdateHandler(&passOn);
+        return true;
+    }();
+    (void)installed;
+}
 
 /// A label below a widget that reads its labels as text.
 const QLabel* textLabel(const QWidget& widget) {
@@ -255,6 +298,7 @@ void installPlatformFactory() {
         return true;
     }();
     (void)installed;
+    installQuietFilter();
 }
 
 /// Marks `widget` with `property` and, when an interface the toolkit made is cached for it, drops that one so that
@@ -379,6 +423,33 @@ void announceRemoved(QWidget& widget) {
         QAccessibleEvent event(&widget, QAccessible::ObjectDestroyed);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void setAccessibilityQuiet(QWidget& widget, bool quiet) {
+    installQuietFilter();
+    if (quiet) {
+        widget.setProperty(quietProperty, true);
+    } else if (widget.property(quietProperty).isValid()) {
+        widget.setProperty(quietProperty, QVariant());
+    }
+}
+
+bool isAccessibilityQuiet(const QWidget& widget) {
+    return widget.property(quietProperty).toBool();
+}
+
+QuietAccessibility::QuietAccessibility() {
+    installQuietFilter();
+    ++quietScopes;
+}
+
+QuietAccessibility::~QuietAccessibility() {
+    --quietScopes;
+}
+
+AccessibilityEventSink setAccessibilityEventSink(AccessibilityEventSink sink) {
+    installQuietFilter();
+    return std::exchange(eventSink, sink);
 }
 
 } // namespace Platform::Views

@@ -1,5 +1,7 @@
 #include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
 
+#include <Platform/Views/Widgets/Accessibility.hpp>
+
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -11,8 +13,8 @@ namespace Platform::Views {
 
 namespace {
 
-/// The events of the recorder alive now.
-std::vector<std::pair<QAccessible::Event, const QObject*>>* recordedAccessibilityEvents = nullptr;
+/// The recorder alive now.
+AccessibilityRecorder* currentRecorder = nullptr;
 
 /// The switch a screen reader's bridge throws: the platform's accessibility object, which the toolkit keeps in its
 /// platform layer (offscreen it is the layer's own, which no bridge ever switches on).
@@ -29,18 +31,18 @@ void setPlatformAccessibilityActive(bool active) {
 } // namespace
 
 AccessibilityRecorder::AccessibilityRecorder() {
-    if (recordedAccessibilityEvents) {
+    if (currentRecorder) {
         throw std::logic_error("one accessibility recorder at a time");
     }
-    recordedAccessibilityEvents = &events_;
+    currentRecorder = this;
     setPlatformAccessibilityActive(true);
-    previous_ = QAccessible::installUpdateHandler(&AccessibilityRecorder::record);
+    previous_ = setAccessibilityEventSink(&AccessibilityRecorder::record);
 }
 
 AccessibilityRecorder::~AccessibilityRecorder() {
-    QAccessible::installUpdateHandler(previous_);
+    setAccessibilityEventSink(previous_);
     setPlatformAccessibilityActive(false);
-    recordedAccessibilityEvents = nullptr;
+    currentRecorder = nullptr;
 }
 
 long AccessibilityRecorder::count(QAccessible::Event kind, const QObject* object) const {
@@ -48,8 +50,11 @@ long AccessibilityRecorder::count(QAccessible::Event kind, const QObject* object
 }
 
 void AccessibilityRecorder::record(QAccessibleEvent* event) {
-    if (recordedAccessibilityEvents) {
-        recordedAccessibilityEvents->emplace_back(event->type(), event->object());
+    if (currentRecorder) {
+        currentRecorder->events_.emplace_back(event->type(), event->object());
+        if (const auto observer = currentRecorder->observer_) {
+            observer(*event);
+        }
     }
 }
 

@@ -102,7 +102,8 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
         if (!isLayingOut_) {
             fromBottom_ = verticalScrollBar()->maximum() - value;
             releaseFarPaint();
-            if (std::exchange(restoredResized_, false)) {
+            // Inside a change of the rows the stack waits for its end too.
+            if (changingRows_ == 0 && std::exchange(restoredResized_, false)) {
                 layoutRows();
             }
             // Another scroll (a control reached by a key brought into view) ends the glide to the bottom.
@@ -112,9 +113,13 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
         }
     });
     // So does a control reached inside the transcript that was in view already, which nothing scrolled.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && scroll_ && isAncestorOf(now)) {
             scroll_->stop();
+        }
+        // A key may reach a control of a row that has not come near yet: its row is told about before the focus is.
+        if (const Row* row = rowHolding(now)) {
+            reveal(*row);
         }
     });
     auto* column = new QWidget;
@@ -132,7 +137,10 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
     refresh(std::nullopt);
 }
 
-ChatView::~ChatView() = default;
+ChatView::~ChatView() {
+    // The focus moves as the toolkit takes the rows down, after this part of the view is gone.
+    disconnect(focusWatch_);
+}
 
 void ChatView::applyForm() {
     const auto form = RuvoDesignKit::windowForm(*this);
@@ -146,22 +154,32 @@ void ChatView::applyForm() {
 
 bool ChatView::event(QEvent* event) {
     if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
-        applyForm();
-        // Rows are built for one form; a new form builds them again.
-        for (const Row* row : placed_) {
-            if (row->widget) {
-                Platform::Views::announceRemoved(*row->widget);
-                row->widget->deleteLater();
-            }
+        if (changingRows_ > 0) {
+            // Once the rows in hand are done with.
+            QMetaObject::invokeMethod(
+                this, [this] { rebuildRows(); }, Qt::QueuedConnection);
+        } else {
+            rebuildRows();
         }
-        rows_.clear();
-        placed_.clear();
-        byWidget_.clear();
-        near_.clear();
-        unplaced_.clear();
-        refresh(std::nullopt);
     }
     return QScrollArea::event(event);
+}
+
+void ChatView::rebuildRows() {
+    applyForm();
+    // Rows are built for one form; a new form builds them again.
+    for (const Row* row : placed_) {
+        if (row->widget) {
+            Platform::Views::announceRemoved(*row->widget);
+            row->widget->deleteLater();
+        }
+    }
+    rows_.clear();
+    placed_.clear();
+    byWidget_.clear();
+    near_.clear();
+    unplaced_.clear();
+    refresh(std::nullopt);
 }
 
 bool ChatView::eventFilter(QObject* watched, QEvent* event) {
@@ -263,6 +281,11 @@ QWidget* ChatView::makeRowWidget(TranscriptRow::Kind kind, const std::shared_ptr
 }
 
 void ChatView::refresh(std::optional<Animation> animation) {
+    if (changingRows_ > 0) {
+        QMetaObject::invokeMethod(
+            this, [this, animation] { refresh(animation); }, Qt::QueuedConnection);
+        return;
+    }
     const auto form = RuvoDesignKit::windowForm(*this);
     const std::uint64_t read = ++readCount_;
     QPointer<ChatView> alive(this);
@@ -289,6 +312,7 @@ void ChatView::refresh(std::optional<Animation> animation) {
                 Qt::QueuedConnection);
         });
 
+    const QScopedValueRollback changing(changingRows_, changingRows_ + 1);
     // Each row of the new list is looked for where the last list had it, one after the other: a change moves few
     // rows, and comparing identities in order costs far less than hashing each.
     const std::vector<Row*> previous = std::exchange(placed_, {});
@@ -351,6 +375,7 @@ void ChatView::refresh(std::optional<Animation> animation) {
 }
 
 void ChatView::buildPending(std::size_t limit, double fillHeight, const std::optional<Animation>& animation) {
+    const QScopedValueRollback changing(changingRows_, changingRows_ + 1);
     const int width = static_cast<int>(
         std::lround(TranscriptLayout::columnFrame(RuvoDesignKit::windowForm(*this), viewport()->width()).width));
     std::size_t built = 0;
@@ -425,12 +450,36 @@ ChatView::Row& ChatView::build(const TranscriptRow& row, const std::optional<Ani
 }
 
 void ChatView::attach(Row& row) {
-    row.widget = makeRowWidget(row.kind, row.viewModel);
-    row.widget->setParent(widget());
-    row.widget->installEventFilter(this);
-    row.widget->show();
-    Platform::Views::announceAdded(*row.widget);
-    byWidget_[row.widget] = &row;
+    QWidget* made = nullptr;
+    {
+        // What its objects tell as they are made, before they have a place, would reach a reader that cannot find
+        // them.
+        const Platform::Views::QuietAccessibility quiet;
+        made = makeRowWidget(row.kind, row.viewModel);
+    }
+    // A row built only to be measured and let go tells a reader nothing: it is told about once it comes near.
+    Platform::Views::setAccessibilityQuiet(*made, true);
+    row.widget = made;
+    byWidget_[made] = &row;
+    made->setParent(widget());
+    made->installEventFilter(this);
+    made->show();
+}
+
+void ChatView::reveal(const Row& row) {
+    if (row.widget && Platform::Views::isAccessibilityQuiet(*row.widget)) {
+        Platform::Views::setAccessibilityQuiet(*row.widget, false);
+        Platform::Views::announceAdded(*row.widget);
+    }
+}
+
+ChatView::Row* ChatView::rowHolding(const QWidget* widget) const {
+    const QWidget* column = this->widget();
+    while (widget && column && widget->parentWidget() != column) {
+        widget = widget->parentWidget();
+    }
+    const auto row = widget ? byWidget_.find(widget) : byWidget_.end();
+    return row == byWidget_.end() ? nullptr : row->second;
 }
 
 void ChatView::forget(const Row& row) {
@@ -613,6 +662,26 @@ std::pair<std::size_t, std::size_t> ChatView::rowsWithin(double top, double bott
 }
 
 void ChatView::releaseFarPaint() {
+    if (changingRows_ > 0) {
+        lookAgain_ = true;
+        return;
+    }
+    // A look may ask for another (a row let go moves the focus, whose control scrolls into view): each runs after the
+    // last, a few at most here, and a later pass takes the rest.
+    for (int pass = 0; pass < 4; ++pass) {
+        lookAgain_ = false;
+        {
+            const QScopedValueRollback changing(changingRows_, changingRows_ + 1);
+            lookAtRows();
+        }
+        if (!lookAgain_) {
+            return;
+        }
+    }
+    layoutRowsLater();
+}
+
+void ChatView::lookAtRows() {
     auto* column = widget();
     if (!column) {
         return;
@@ -627,8 +696,9 @@ void ChatView::releaseFarPaint() {
     const double viewTop = -column->y();
     const auto [first, last] = rowsWithin(viewTop - 2.0 * height, viewTop + 3.0 * height);
     // The rows about the focus stay in the window whatever the scroll: a request's copy control hangs below its row.
+    // The window's own focus, which it keeps while another window is active and gets back when it is active again.
     QRect nearFocus;
-    if (const QWidget* focus = QApplication::focusWidget(); focus && column->isAncestorOf(focus)) {
+    if (const QWidget* focus = column->window()->focusWidget(); focus && column->isAncestorOf(focus)) {
         nearFocus = QRect(focus->mapTo(column, QPoint(0, 0)), focus->size()).adjusted(0, -height, 0, height);
     }
     std::vector<Row*> kept;
@@ -641,6 +711,7 @@ void ChatView::releaseFarPaint() {
         row.isFar = isFar;
         if (!isFar) {
             restore(row);
+            reveal(row);
         } else if ((at.intersects(inWindow) || !release(row, nearFocus)) && row.widget && !row.isInBand) {
             kept.push_back(&row);
         }
@@ -651,7 +722,7 @@ void ChatView::releaseFarPaint() {
         look(*row);
     }
     // Rows that were near at the last look and rows built since: outside the band they are far now.
-    for (auto* rows : {&near_, &unplaced_}) {
+    for (const auto* rows : {&near_, &unplaced_}) {
         for (Row* row : *rows) {
             if (!row->isInBand) {
                 look(*row);
@@ -687,16 +758,18 @@ bool ChatView::release(Row& row, const QRect& nearFocus) {
         (nearFocus.isValid() && row.widget->geometry().intersects(nearFocus))) {
         return false;
     }
+    // Out of the row before anything that may call out: hiding it may move the focus, and what that starts finds a
+    // row with no widget.
+    QWidget* const gone = std::exchange(row.widget, nullptr);
+    byWidget_.erase(gone);
     row.scrolledTo.clear();
-    for (const auto* area : row.widget->findChildren<QAbstractScrollArea*>()) {
+    for (const auto* area : gone->findChildren<QAbstractScrollArea*>()) {
         row.scrolledTo.push_back(area->verticalScrollBar()->value());
     }
-    Platform::Views::announceRemoved(*row.widget);
-    byWidget_.erase(row.widget);
+    Platform::Views::announceRemoved(*gone);
     // Later: this look may run inside something the row's own widgets are doing.
-    row.widget->hide();
-    row.widget->deleteLater();
-    row.widget = nullptr;
+    gone->hide();
+    gone->deleteLater();
     return true;
 }
 
@@ -742,16 +815,20 @@ void ChatView::keepInView(int top, int change) {
 }
 
 void ChatView::attachRowsWithin(int top, int bottom) {
-    const auto [first, last] = rowsWithin(top, bottom);
-    for (auto index = first; index < last; ++index) {
-        Row& row = *placed_[index];
-        if (!row.widget) {
-            restore(row);
-            unplaced_.push_back(&row);
+    {
+        const QScopedValueRollback changing(changingRows_, changingRows_ + 1);
+        const auto [first, last] = rowsWithin(top, bottom);
+        for (auto index = first; index < last; ++index) {
+            Row& row = *placed_[index];
+            if (!row.widget) {
+                restore(row);
+                unplaced_.push_back(&row);
+            }
+            reveal(row);
         }
     }
     // The stack follows on the next pass, after the key has moved the focus into the rows it looks for.
-    if (std::exchange(restoredResized_, false)) {
+    if (std::exchange(restoredResized_, false) || std::exchange(lookAgain_, false)) {
         layoutRowsLater();
     }
 }

@@ -121,6 +121,8 @@ private:
 
     /// Reads the rows (tracking them for the next change) and follows them.
     void refresh(std::optional<Platform::Views::Animation> animation);
+    /// Lets every row go and builds them again, for a new form.
+    void rebuildRows();
     /// Builds the newest rows not built yet: at least `limit` of them (when there are so many) and as many as fill
     /// `fillHeight`; the rest follow on later passes of the event loop.
     void buildPending(std::size_t limit, double fillHeight, const std::optional<Platform::Views::Animation>& animation);
@@ -130,7 +132,8 @@ private:
     void measure(Row& row, int columnWidth);
     void forget(const Row& row);
     [[nodiscard]] QWidget* makeRowWidget(TranscriptRow::Kind kind, const std::shared_ptr<ChatMessageViewModel>& model);
-    /// Makes the row's widget and puts it in the column, on top of the stack: the caller stacks it in list order.
+    /// Makes the row's widget and puts it in the column, on top of the stack: the caller stacks it in list order. It
+    /// tells assistive tools nothing until it is revealed.
     void attach(Row& row);
     [[nodiscard]] QWidget* makeEmptyState();
     void enter(const std::string& id, Row& row, double listOffset, const Platform::Views::Animation& animation);
@@ -148,8 +151,14 @@ private:
     /// They paint again when they come near.
     void releaseFarPaint();
     static void releasePaint(QWidget& row);
+    /// One look over the rows near the viewport, as `releaseFarPaint` describes.
+    void lookAtRows();
     /// Lets a far message row's widget go, unless it lies near the focus or is moving; whether it has none now.
     bool release(Row& row, const QRect& nearFocus);
+    /// Tells assistive tools of a row that came near (or took the focus) for the first time since it was built.
+    static void reveal(const Row& row);
+    /// The row whose widget holds `widget`.
+    [[nodiscard]] Row* rowHolding(const QWidget* widget) const;
     /// Builds a released row's widget again where the row lies; a height it takes at a width it was not measured at
     /// moves what lies above it, never what is on screen.
     void restore(Row& row);
@@ -190,6 +199,7 @@ private:
     std::uint64_t lastTrigger_ = 0;
     std::optional<RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout> reported_;
     QPointer<QVariantAnimation> scroll_;
+    QMetaObject::Connection focusWatch_;
     /// Whether `scroll_` itself is moving the bar.
     bool isGliding_ = false;
     bool isCompanion_ = true;
@@ -201,6 +211,11 @@ private:
     int fromBottom_ = 0;
     /// Set while the stack is laid out, whose own moves of the offset keep `fromBottom_`.
     bool isLayingOut_ = false;
+    /// Rows are being built, let go or looked at. What their widgets do meanwhile (a row's hiding moves the focus,
+    /// whose control scrolls into view) may ask for another look or a refresh: they run once the change is done,
+    /// never inside it, so no row is let go or built twice over and no list is changed under a loop over it.
+    int changingRows_ = 0;
+    bool lookAgain_ = false;
 };
 
 } // namespace RuvoComponents

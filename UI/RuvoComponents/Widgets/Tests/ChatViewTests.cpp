@@ -30,6 +30,7 @@
 #include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
@@ -60,6 +61,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -430,6 +432,149 @@ TEST(ChatView, AFarRowBuiltAgainIsScrolledInsideAsTheReaderLeftIt) {
     inner = innerScroll(*chat.view, "long");
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->value(), offset);
+}
+
+/// Scrolls the transcript by a pixel when it is hidden, as a control that takes the focus from it scrolls into view.
+class ScrollsWhenHidden final : public QWidget {
+public:
+    ScrollsWhenHidden(QScrollBar& bar, QWidget* parent) : QWidget(parent), bar_(&bar) {}
+    int hides = 0;
+
+protected:
+    void hideEvent(QHideEvent*) override {
+        ++hides;
+        if (bar_) {
+            bar_->setValue(bar_->value() == bar_->maximum() ? bar_->value() - 1 : bar_->value() + 1);
+        }
+    }
+
+private:
+    QPointer<QScrollBar> bar_;
+};
+
+std::vector<ChatUIMessage> requests(int count) {
+    std::vector<ChatUIMessage> history;
+    for (int index = 0; index < count; ++index) {
+        history.push_back(userRequest("m" + std::to_string(index), index));
+    }
+    return history;
+}
+
+// A row let go that scrolls the transcript as it hides (its focus moving to a control that comes into view) starts a
+// look at the rows from inside the one letting it go: the row goes once, and the transcript goes on as before.
+TEST(ChatView, ARowWhoseHidingScrollsTheTranscriptIsLetGoOnceAndTheRowsStayInOrder) {
+    ChatWindow chat(WindowForm::classic(false), requests(40), QSize(380, 300));
+    QScrollBar* bar = chat.view->verticalScrollBar();
+    bar->setValue(0);
+    chat.settle();
+    const QPointer<QWidget> oldest = chat.view->rowWidget("m0");
+    ASSERT_TRUE(oldest);
+    auto* hiding = new ScrollsWhenHidden(*bar, oldest);
+    hiding->show();
+    const QPointer<QWidget> watch = hiding;
+
+    bar->setValue(bar->maximum());
+    chat.settle();
+    EXPECT_FALSE(oldest);
+    EXPECT_FALSE(watch);
+    EXPECT_FALSE(chat.view->rowWidget("m0"));
+    ASSERT_TRUE(chat.view->rowWidget("m39"));
+    EXPECT_TRUE(inListOrder(rowsInTheWindow(*chat.view)));
+    bar->setValue(0);
+    chat.settle();
+    ASSERT_TRUE(chat.view->rowWidget("m0"));
+    EXPECT_TRUE(inListOrder(rowsInTheWindow(*chat.view)));
+}
+
+// While another window is active the application has no focus widget, but this window keeps its own: the row that
+// holds it keeps its widget however far the wheel scrolls the inactive window, and the window gets its focus back.
+TEST(ChatView, TheRowHoldingTheFocusOfAnInactiveWindowKeepsItsWidget) {
+    ChatWindow chat(WindowForm::classic(false), requests(40), QSize(380, 300));
+    QScrollBar* bar = chat.view->verticalScrollBar();
+    bar->setValue(0);
+    chat.settle();
+    const QPointer<QWidget> oldest = chat.view->rowWidget("m0");
+    ASSERT_TRUE(oldest);
+    auto* focusable = new QPushButton("Vote", oldest);
+    focusable->show();
+    chat.window.activateWindow();
+    focusable->setFocus();
+    chat.settle();
+    ASSERT_EQ(QApplication::focusWidget(), focusable);
+
+    QWidget other;
+    other.resize(100, 100);
+    OffscreenApplication::show(other);
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    chat.settle();
+    ASSERT_NE(QApplication::focusWidget(), focusable);
+
+    bar->setValue(bar->maximum());
+    chat.settle();
+    EXPECT_EQ(chat.view->rowWidget("m0"), oldest.data());
+    EXPECT_EQ(chat.window.focusWidget(), focusable);
+}
+
+/// The identifier of the message row that holds `object`, if any.
+std::optional<std::string> messageRowOf(const QObject* object) {
+    for (; object; object = object->parent()) {
+        if (const auto* wrapper = dynamic_cast<const ChatMessageWrapperView*>(object)) {
+            return wrapper->viewModel()->id();
+        }
+    }
+    return std::nullopt;
+}
+
+// A long history builds every row to measure it and lets the far ones go: a reader is told only of the rows that come
+// near, once each, and of none built and let go meanwhile (whose objects it would meet only once they are gone).
+TEST(ChatView, ALongHistoryTellsAssistiveToolsOnlyOfTheRowsThatComeNear) {
+    Platform::Views::AccessibilityRecorder recorder;
+    std::set<std::string> told;
+    recorder.onEvent([&](QAccessibleEvent& event) {
+        if (auto id = messageRowOf(event.object())) {
+            told.insert(*std::move(id));
+        }
+    });
+    ChatWindow chat(WindowForm::classic(false), requests(60), QSize(380, 300));
+    ASSERT_EQ(chat.view->pendingRowCount(), 0U);
+    ASSERT_FALSE(chat.view->rowWidget("m0"));
+    ASSERT_FALSE(told.empty());
+    for (const auto& id : told) {
+        EXPECT_TRUE(chat.view->rowWidget(id)) << id << " was told about and let go";
+    }
+    EXPECT_EQ(recorder.count(QAccessible::ObjectCreated, chat.view->rowWidget("m59")), 1);
+
+    // A row that comes near is told about once.
+    told.clear();
+    QScrollBar* bar = chat.view->verticalScrollBar();
+    bar->setValue(0);
+    chat.settle();
+    QWidget* oldest = chat.view->rowWidget("m0");
+    ASSERT_TRUE(oldest);
+    EXPECT_EQ(recorder.count(QAccessible::ObjectCreated, oldest), 1);
+    EXPECT_TRUE(told.contains("m0"));
+}
+
+// A key may move the focus into a row that has a widget but has not come near yet: the focus is told all the same.
+TEST(ChatView, TheFocusMovedIntoARowNotNearYetIsToldToAssistiveTools) {
+    Platform::Views::AccessibilityRecorder recorder;
+    ChatWindow chat(WindowForm::classic(false), requests(40), QSize(380, 300));
+    QWidget* untold = nullptr;
+    for (QWidget* row : chat.view->rowWidgets()) {
+        if (Platform::Views::isAccessibilityQuiet(*row)) {
+            untold = row;
+            break;
+        }
+    }
+    ASSERT_TRUE(untold) << "a row kept in the window that never came near";
+    auto* control = new QPushButton("Vote", untold);
+    control->show();
+    chat.window.activateWindow();
+    control->setFocus(Qt::TabFocusReason);
+    chat.settle();
+    EXPECT_EQ(recorder.count(QAccessible::Focus, control), 1);
+    EXPECT_FALSE(Platform::Views::isAccessibilityQuiet(*untold));
 }
 
 TEST(ChatView, ShortContentRestsAtTheBottom) {
