@@ -2,6 +2,8 @@
 
 #include <PulseSurvey/Widgets/SurveyWidgetStyle.hpp>
 
+#include <Platform/Views/Widgets/PasteableContent.hpp>
+
 #include <QTextCursor>
 
 namespace PulseSurvey {
@@ -47,6 +49,12 @@ void FeedbackTextView::update() {
     }
     setPlainText(value);
     moveCursor(QTextCursor::End);
+}
+
+void FeedbackTextView::insertFromMimeData(const QMimeData* source) {
+    if (Platform::Views::hasPasteableContent(source)) {
+        QPlainTextEdit::insertFromMimeData(source);
+    }
 }
 
 } // namespace PulseSurvey

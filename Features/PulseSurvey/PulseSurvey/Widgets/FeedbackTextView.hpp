@@ -35,6 +35,10 @@ public:
     void update();
     [[nodiscard]] const Coordinator& coordinator() const { return *coordinator_; }
 
+protected:
+    /// Data without a format (a clipboard or selection nobody owns) pastes nothing.
+    void insertFromMimeData(const QMimeData* source) override;
+
 private:
     Coordinator* coordinator_;
 };

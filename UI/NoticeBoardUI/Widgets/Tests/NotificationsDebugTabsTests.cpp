@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -204,6 +205,21 @@ TEST(CodeTextEditor, WritesTheTextAsTypedAndKeepsTheCaretOnAnEqualText) {
         OffscreenApplication::keyClicks(editor, QStringLiteral("!"));
         EXPECT_EQ(stored, c.text + "!");
     }
+}
+
+TEST(CodeTextEditor, APasteOfDataWithoutAFormatPastesNothing) {
+    std::string stored = "[]";
+    CodeTextEditor editor(Platform::Views::Binding<std::string>(
+        [&stored] { return stored; }, [&stored](std::string text) { stored = std::move(text); }));
+    editor.moveCursor(QTextCursor::End);
+    // What the clipboard hands over when nobody owns it.
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    editor.paste();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("[]"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("\n{}"));
+    editor.paste();
+    EXPECT_EQ(stored, "[]\n{}");
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(StorageTab, ThePathRowCopiesThePlainPathAndShowsTheFile) {

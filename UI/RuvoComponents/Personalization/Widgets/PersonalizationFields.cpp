@@ -6,6 +6,8 @@
 #include <RuvoDesignKit/Tokens/Typography.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
+#include <Platform/Views/Widgets/PasteableContent.hpp>
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -42,6 +44,12 @@ protected:
         const int whole = line > 0 ? int(std::floor(available / line) * line) : available;
         setViewportMargins(0, 0, 0, std::max(0, available - std::max(whole, int(std::ceil(line)))));
         QPlainTextEdit::resizeEvent(event);
+    }
+    /// Data without a format (a clipboard or selection nobody owns) pastes nothing.
+    void insertFromMimeData(const QMimeData* source) override {
+        if (Platform::Views::hasPasteableContent(source)) {
+            QPlainTextEdit::insertFromMimeData(source);
+        }
     }
 };
 

@@ -11,9 +11,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,8 +23,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -197,6 +199,25 @@ TEST(PersonalizationAboutField, TheBoxShowsWholeLinesOnlyAndTheRestScrolls) {
     // The viewport ends on a line's bottom.
     const double lines = shown / line;
     EXPECT_NEAR(lines, std::round(lines), 0.05) << shown << " / " << line;
+}
+
+TEST(PersonalizationAboutField, APasteOfDataWithoutAFormatPastesNothing) {
+    std::string text = "About";
+    std::optional<PersonalizationFocusField> focused;
+    PersonalizationAboutField field(
+        Platform::Views::Binding<std::string>([&text] { return text; }, [&text](std::string value) { text = value; }),
+        "About you",
+        PersonalizationFocusBinding([&focused] { return focused; }, [&focused](auto value) { focused = value; }));
+    QPlainTextEdit& editor = *field.editor();
+    editor.moveCursor(QTextCursor::End);
+    // What the clipboard hands over when nobody owns it.
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    editor.paste();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("About"));
+    QGuiApplication::clipboard()->setText(QStringLiteral(" me"));
+    editor.paste();
+    EXPECT_EQ(text, "About me");
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(SettingsItem, TextsStartAtTheInsetAndFurtherWithAnImage) {

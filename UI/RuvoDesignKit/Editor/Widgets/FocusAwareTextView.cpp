@@ -3,6 +3,7 @@
 #include <RuvoDesignKit/Input/TextEditorRules.hpp>
 
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/PasteableContent.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QKeyEvent>
@@ -165,6 +166,12 @@ void FocusAwareTextView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTextEdit::keyPressEvent(event);
+}
+
+void FocusAwareTextView::insertFromMimeData(const QMimeData* source) {
+    if (Platform::Views::hasPasteableContent(source)) {
+        QTextEdit::insertFromMimeData(source);
+    }
 }
 
 void FocusAwareTextView::focusInEvent(QFocusEvent* event) {

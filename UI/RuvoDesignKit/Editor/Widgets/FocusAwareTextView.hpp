@@ -53,6 +53,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    /// Data without a format (a clipboard or selection nobody owns) pastes nothing.
+    void insertFromMimeData(const QMimeData* source) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;

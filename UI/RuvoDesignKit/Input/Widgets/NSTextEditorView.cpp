@@ -5,6 +5,7 @@
 
 #include <Platform/Pasteboard/Pasteboard.hpp>
 #include <Platform/Pasteboard/Widgets/ClipboardPasteboard.hpp>
+#include <Platform/Views/Widgets/PasteableContent.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <RuvoUIExtensions/Widgets/Hosting/WidgetUndoManagers.hpp>
@@ -18,6 +19,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -433,7 +436,7 @@ void NSTextEditorView::pasteFromPasteboard(const QMimeData* fallback) {
     case PasteDecision::Kind::inherited:
         inheritedPaste_ = true;
         if (fallback) {
-            QTextEdit::insertFromMimeData(fallback);
+            insertFromMimeData(fallback);
         } else {
             QTextEdit::paste();
         }
@@ -459,12 +462,28 @@ void NSTextEditorView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void NSTextEditorView::insertFromMimeData(const QMimeData* source) {
+    if (pastingSelection_) {
+        // The primary selection, which the pasteboard does not hold, goes in as its string, like the pasteboard's.
+        if (Platform::Views::hasPasteableContent(source) && source->hasText()) {
+            useTypingFormat();
+            insertPlainText(source->text());
+        }
+        return;
+    }
     if (dropping_ || inheritedPaste_) {
-        QTextEdit::insertFromMimeData(source);
+        if (Platform::Views::hasPasteableContent(source)) {
+            QTextEdit::insertFromMimeData(source);
+        }
         return;
     }
     // The context menu's Paste.
     pasteFromPasteboard(source);
+}
+
+void NSTextEditorView::mouseReleaseEvent(QMouseEvent* event) {
+    // The toolkit pastes the primary selection on the middle button's release.
+    const QScopedValueRollback selection(pastingSelection_, event->button() == Qt::MiddleButton);
+    QTextEdit::mouseReleaseEvent(event);
 }
 
 void NSTextEditorView::dropEvent(QDropEvent* event) {

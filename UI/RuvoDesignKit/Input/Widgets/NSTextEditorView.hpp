@@ -24,11 +24,12 @@ namespace RuvoDesignKit {
 /// The plain-text view of `NSTextEditor`: its document holds `text` followed by `inlineAutocompletionText`, the
 /// suggestion in its own colour, rebuilt by `refreshTextStorage()`. Rich text is refused. Paste reads the pasteboard
 /// port: file URLs go to `onFilePasted` and insert nothing, else its string goes in as plain text, else the toolkit
-/// pastes; drops are the toolkit's. Its height is the laid-out text at the offered width; its width follows the
-/// layout. Positions are the document's, UTF-16 code units. Its colours follow the colour scheme it sees: a new
-/// parent or appearance recolours the text in place. The view keeps the undo history of the user's edits itself,
-/// since the document's own would go with every rebuild: an undo stack attached to the view as its undo manager,
-/// driven by Ctrl+Z and Ctrl+Shift+Z, the context menu and a window's undo handler.
+/// pastes; the middle button pastes the primary selection's string; drops are the toolkit's. Data without a format
+/// (a clipboard or selection nobody owns, an empty drop) pastes nothing. Its height is the laid-out text at the
+/// offered width; its width follows the layout. Positions are the document's, UTF-16 code units. Its colours follow the
+/// colour scheme it sees: a new parent or appearance recolours the text in place. The view keeps the undo history of
+/// the user's edits itself, since the document's own would go with every rebuild: an undo stack attached to the view
+/// as its undo manager, driven by Ctrl+Z and Ctrl+Shift+Z, the context menu and a window's undo handler.
 class NSTextEditorView final : public QTextEdit {
 public:
     explicit NSTextEditorView(QWidget* parent = nullptr);
@@ -96,6 +97,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -130,6 +132,7 @@ private:
     bool refreshing_ = false;
     bool dropping_ = false;
     bool inheritedPaste_ = false;
+    bool pastingSelection_ = false;
     bool allowsUndo_ = true;
     /// False while the view rewrites its document itself: refreshes, recolouring, undo and redo.
     bool recordsEdits_ = true;

@@ -15,7 +15,9 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
+#include <QTextCursor>
 
 namespace PulseSurvey {
 namespace {
@@ -244,6 +246,21 @@ TEST(FeedbackTextView, TheUpdateReplacesOnlyADifferentText) {
     EXPECT_EQ(stored, "typed\nline") << "each edit writes the whole text";
     EXPECT_EQ(view.frameShape(), QFrame::NoFrame);
     EXPECT_EQ(view.font().pointSizeF(), 14);
+}
+
+TEST(FeedbackTextView, APasteOfDataWithoutAFormatPastesNothing) {
+    std::string stored = "kept";
+    FeedbackTextView view(Platform::Views::Binding<std::string>([&] { return stored; },
+                                                                [&](std::string text) { stored = std::move(text); }));
+    view.moveCursor(QTextCursor::End);
+    // What the clipboard hands over when nobody owns it.
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    view.paste();
+    EXPECT_EQ(view.toPlainText(), "kept");
+    QGuiApplication::clipboard()->setText(" and pasted");
+    view.paste();
+    EXPECT_EQ(stored, "kept and pasted");
+    QGuiApplication::clipboard()->clear();
 }
 
 } // namespace

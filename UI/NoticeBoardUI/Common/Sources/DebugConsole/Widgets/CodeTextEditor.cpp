@@ -2,6 +2,8 @@
 
 #include <NoticeBoardUI/Common/Sources/DebugConsole/Widgets/DebugStyle.hpp>
 
+#include <Platform/Views/Widgets/PasteableContent.hpp>
+
 #include <QApplication>
 #include <QEvent>
 #include <QTextDocument>
@@ -56,6 +58,12 @@ void CodeTextEditor::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         applyFrame();
+    }
+}
+
+void CodeTextEditor::insertFromMimeData(const QMimeData* source) {
+    if (Platform::Views::hasPasteableContent(source)) {
+        QPlainTextEdit::insertFromMimeData(source);
     }
 }
 

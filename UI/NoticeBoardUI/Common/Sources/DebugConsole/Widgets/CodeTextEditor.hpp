@@ -34,6 +34,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    /// Data without a format (a clipboard or selection nobody owns) pastes nothing.
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void applyFrame();
