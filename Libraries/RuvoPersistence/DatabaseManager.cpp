@@ -203,6 +203,7 @@ DatabaseManager::~DatabaseManager() {
     }
     try {
         queue->withConnection([this](std::unique_ptr<Database>& connection) {
+            static_cast<void>(replaceIfDamagedOrMoved(connection, nullptr));
             if (const std::exception_ptr stopped = writeKept(connection)) {
                 logger_.log(stopped, "Lost " + std::to_string(kept_.size()) + " kept writes");
             }
@@ -216,6 +217,7 @@ void DatabaseManager::performRecordWrite(RecordWrite block, std::string key) {
     const std::shared_ptr<DatabaseQueue> queue = database();
     try {
         queue->withConnection([&](std::unique_ptr<Database>& connection) {
+            static_cast<void>(replaceIfDamagedOrMoved(connection, nullptr));
             // Written after the kept ones or not at all, so that a chat's records are stored in their order.
             if (const std::exception_ptr stopped = writeKept(connection)) {
                 keep({std::move(key), std::move(block)});
@@ -244,8 +246,9 @@ bool DatabaseManager::isPassing(const std::exception_ptr& error) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_FULL:
-        case SQLITE_READONLY:
             return true;
+        case SQLITE_READONLY:
+            return failure.extendedResultCode() != SQLITE_READONLY_DBMOVED;
         default:
             return false;
         }
@@ -259,6 +262,16 @@ bool DatabaseManager::isDamage(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const Platform::SQLite::DatabaseError& failure) {
         return failure.resultCode() == SQLITE_CORRUPT || failure.resultCode() == SQLITE_NOTADB;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool DatabaseManager::isMoved(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Platform::SQLite::DatabaseError& failure) {
+        return failure.extendedResultCode() == SQLITE_READONLY_DBMOVED;
     } catch (...) {
         return false;
     }
@@ -314,8 +327,15 @@ void DatabaseManager::keep(KeptWrite write) {
                                                         std::to_string(kept_.size()) + " waiting)");
 }
 
-bool DatabaseManager::setAsideIfDamaged(std::unique_ptr<Database>& connection, const std::exception_ptr& error) {
-    if (!file_ || !openedFile_ || !isDamage(error)) {
+bool DatabaseManager::replaceIfDamagedOrMoved(std::unique_ptr<Database>& connection, const std::exception_ptr& error) {
+    if (!file_ || !openedFile_) {
+        return false;
+    }
+    const FileIdentity opened = *openedFile_;
+    const bool damaged = error && isDamage(error);
+    // SQLite tells of a move only when a write begins to change the file, and compares no device; the identity
+    // finds the rest, and a move before a read.
+    if (!damaged && !(error && isMoved(error)) && identity(file_->path) == opened) {
         return false;
     }
     std::unique_ptr<Database> spare;
@@ -325,14 +345,17 @@ bool DatabaseManager::setAsideIfDamaged(std::unique_ptr<Database>& connection, c
         logger_.log(std::current_exception(), "Failed to open the in-memory database");
         return false;
     }
-    const FileIdentity opened = *openedFile_;
     const CarriedOver carried = CarriedOver::read(*connection);
-    // Closed before the file moves, so that it writes nothing more there, nor a journal beside the fresh file.
+    // Closed before the file is set aside or opened again, so that it writes nothing more to the old one, nor a
+    // journal beside the new one.
     connection.reset();
     openedFile_.reset();
     const auto found = identity(file_->path);
-    // Another storage on the same file may have set it aside already and started the fresh one found there now.
-    if (found && *found == opened) {
+    if (!damaged) {
+        logger_.log(RuvoLoggingCore::LogLevel::warning,
+                    found ? "The database file was replaced while open; going on with the one now in its place"
+                          : "The database file was moved away while open; a fresh database takes its place");
+    } else if (found && *found == opened) {
         try {
             const std::filesystem::path aside = setAside(file_->path);
             logger_.log(error, "The database file is damaged; it is kept as " + aside.string() +
@@ -345,6 +368,7 @@ bool DatabaseManager::setAsideIfDamaged(std::unique_ptr<Database>& connection, c
             return true;
         }
     } else {
+        // Another storage on the same file may have set it aside already and started the fresh one found there now.
         logger_.log(error, "The damaged database file was replaced by another storage; going on with the new one");
     }
     try {

@@ -28,8 +28,10 @@ namespace RuvoPersistence {
 ///
 /// A manager made for a file also looks after it while it runs: a read or write that finds the file damaged sets it
 /// aside, with its journal files, under a name that says so, and goes on with a fresh file in its place that keeps
-/// the chats and the active chat; a chat record whose write failed for a passing cause is kept and written again,
-/// in its order, before the next write.
+/// the chats and the active chat; a read or write that finds the file moved (renamed or deleted, or another file put
+/// at its path) opens the file at the path again, or a fresh one when nothing is there, keeping the chats and the
+/// active chat as well; a chat record whose write failed for a passing cause is kept and written again, in its
+/// order, before the next write.
 class DatabaseManager {
 public:
     using Database = Platform::SQLite::Database;
@@ -61,16 +63,18 @@ public:
     DatabaseManager(const DatabaseManager&) = delete;
     DatabaseManager& operator=(const DatabaseManager&) = delete;
 
-    /// Runs `block(Database&)` in a transaction that cannot write, once the database is open.
+    /// Runs `block(Database&)` in a transaction that cannot write, once the database is open. It reads the file now
+    /// at the location, not one that was moved away from it.
     template <typename Block> auto performRead(Block&& block) -> std::invoke_result_t<Block&, Database&> {
         using R = std::invoke_result_t<Block&, Database&>;
         const std::shared_ptr<DatabaseQueue> queue = database();
         try {
             return queue->withConnection([&](std::unique_ptr<Database>& connection) -> R {
+                static_cast<void>(replaceIfDamagedOrMoved(connection, nullptr));
                 try {
                     return connection->inReadTransaction(block);
                 } catch (...) {
-                    static_cast<void>(setAsideIfDamaged(connection, std::current_exception()));
+                    static_cast<void>(replaceIfDamagedOrMoved(connection, std::current_exception()));
                     throw;
                 }
             });
@@ -87,6 +91,7 @@ public:
         const std::shared_ptr<DatabaseQueue> queue = database();
         try {
             return queue->withConnection([&](std::unique_ptr<Database>& connection) -> R {
+                static_cast<void>(replaceIfDamagedOrMoved(connection, nullptr));
                 static_cast<void>(writeKept(connection));
                 return writeOnce(connection, block);
             });
@@ -103,10 +108,13 @@ public:
     /// card's or a vote's latest state is the one written. A failure of any other cause is only thrown.
     void performRecordWrite(RecordWrite block, std::string key = {});
 
-    /// Whether `error` is a failure that may pass: SQLite's busy, locked, full or read-only.
+    /// Whether `error` is a failure that may pass: SQLite's busy, locked, full or read-only, but not read-only because
+    /// the file moved, which stays so for the connection.
     [[nodiscard]] static bool isPassing(const std::exception_ptr& error);
     /// Whether `error` is SQLite's finding that the file is damaged or not a database.
     [[nodiscard]] static bool isDamage(const std::exception_ptr& error);
+    /// Whether `error` is SQLite's finding that the file was renamed or deleted while the connection had it open.
+    [[nodiscard]] static bool isMoved(const std::exception_ptr& error);
 
 private:
     struct FileLocation {
@@ -131,14 +139,14 @@ private:
     /// Waits for the open task; throws only when even the fallback failed.
     [[nodiscard]] std::shared_ptr<DatabaseQueue> database() const { return openTask_.value(); }
 
-    /// Runs `block` in a write transaction; when the file is found damaged, sets it aside and runs the block once
-    /// more on the fresh database.
+    /// Runs `block` in a write transaction; when the file is found damaged or moved, replaces the database and runs
+    /// the block once more on the new one.
     template <typename Block>
     auto writeOnce(std::unique_ptr<Database>& connection, Block& block) -> std::invoke_result_t<Block&, Database&> {
         try {
             return connection->inWriteTransaction(block);
         } catch (...) {
-            if (!setAsideIfDamaged(connection, std::current_exception())) {
+            if (!replaceIfDamagedOrMoved(connection, std::current_exception())) {
                 throw;
             }
         }
@@ -150,9 +158,11 @@ private:
     [[nodiscard]] std::exception_ptr writeKept(std::unique_ptr<Database>& connection);
     /// Keeps a failed write. Runs on the queue.
     void keep(KeptWrite write);
-    /// When `error` says the file is damaged: puts a fresh database in `connection`'s place and answers true. Runs on
-    /// the queue.
-    [[nodiscard]] bool setAsideIfDamaged(std::unique_ptr<Database>& connection, const std::exception_ptr& error);
+    /// When `error` (none for a check before an access) says the file is damaged, sets it aside; when it says the file
+    /// moved, or the file at the path is no longer the one `connection` has open, leaves it where it is. Either way
+    /// puts the database at the path in `connection`'s place, a fresh one when nothing is there, and answers true.
+    /// Runs on the queue.
+    [[nodiscard]] bool replaceIfDamagedOrMoved(std::unique_ptr<Database>& connection, const std::exception_ptr& error);
 
     RuvoLoggingCore::Logger logger_;
     std::optional<FileLocation> file_;

@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sqlite3.h>
+
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -21,8 +23,11 @@ using Platform::Foundation::Date;
 using Platform::Foundation::URL;
 using Platform::SQLite::Database;
 using namespace Testing;
+using ::testing::AnyOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 const char* const fallbackLine = "Failed to open the database; continuing in memory for this session: ";
@@ -180,6 +185,28 @@ TEST_F(DatabaseManagerTests, TwoManagersOnOneFileWriteAtOnceWithoutBusyErrors) {
     EXPECT_EQ(countRows(first, "chat"), 100);
     EXPECT_EQ(countRows(second, "chat"), 100);
     EXPECT_TRUE(recorder->lines().empty());
+}
+
+TEST_F(DatabaseManagerTests, AWriteToAMovedFileThatCannotBeOpenedAgainIsNotKept) {
+    // Made with an opener, the manager knows no path to open again: the moved file stays read-only for it.
+    TemporaryFolder folder;
+    const auto file = folder.path() / "ruvo-db.sqlite";
+    {
+        DatabaseManager manager(DatabaseManager::fileOpener(URL::fileURL(file)));
+        createChat(manager);
+        std::filesystem::rename(file, folder.path() / "elsewhere.sqlite");
+        for (int n = 0; n < 2; ++n) {
+            try {
+                manager.performRecordWrite([](Database& db) {
+                    insert(db, Chat{DatabaseUUID(Platform::Foundation::UUID::random()), Date::now()});
+                });
+                ADD_FAILURE() << "the write went into the moved file";
+            } catch (const Platform::SQLite::DatabaseError& error) {
+                EXPECT_EQ(error.extendedResultCode(), SQLITE_READONLY_DBMOVED) << error.description();
+            }
+        }
+    }
+    EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Kept"), HasSubstr("Lost")))));
 }
 
 TEST_F(DatabaseManagerTests, AManagerGoesOnlyOnceItsOpeningHasEnded) {

@@ -8,8 +8,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <mutex>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -34,13 +37,25 @@ enum class Fault { none, busy, full, readOnly };
 
 /// A storage on a file whose faults come on demand: busy is SQLite's own, another connection holding the file past
 /// the storage's busy wait (made nil here); a full disk and a read-only file fail the storage's writes as the
-/// SQLite layer reports them.
+/// SQLite layer reports them. Something can also be done to the file just before the storage's next write
+/// statement, inside its transaction.
 class FaultyStorage {
 public:
     FaultyStorage(const std::filesystem::path& file, FixedClock& clock) : file_(file) {
         auto observer = std::make_shared<const Database::StatementObserver>(
-            [fault = fault_](std::string_view sql, const Platform::SQLite::StatementArguments&) {
+            [fault = fault_, next = beforeNextWrite_](std::string_view sql,
+                                                      const Platform::SQLite::StatementArguments&) {
                 const bool writes = sql.starts_with("INSERT") || sql.starts_with("UPDATE") || sql.starts_with("DELETE");
+                if (writes) {
+                    std::function<void()> action;
+                    {
+                        std::lock_guard guard(next->lock);
+                        action = std::exchange(next->action, nullptr);
+                    }
+                    if (action) {
+                        action();
+                    }
+                }
                 if (writes && *fault == Fault::full) {
                     throw DatabaseError(SQLITE_FULL, "database or disk is full", std::string(sql));
                 }
@@ -67,11 +82,22 @@ public:
         *fault_ = fault;
     }
 
+    void beforeNextWrite(std::function<void()> action) {
+        std::lock_guard guard(beforeNextWrite_->lock);
+        beforeNextWrite_->action = std::move(action);
+    }
+
     std::unique_ptr<DatabaseAppStorage> storage;
 
 private:
+    struct Action {
+        std::mutex lock;
+        std::function<void()> action; // guarded by lock
+    };
+
     std::filesystem::path file_;
     std::shared_ptr<std::atomic<Fault>> fault_ = std::make_shared<std::atomic<Fault>>(Fault::none);
+    std::shared_ptr<Action> beforeNextWrite_ = std::make_shared<Action>();
     std::unique_ptr<Database> holder_;
 };
 
@@ -295,6 +321,113 @@ TEST_F(StorageFaultTests, ADamagedFileIsSetAsideAtItsFirstFailureAndAFreshOneKee
         EXPECT_THAT(restarted.loadMessages(chat), ElementsAre(newTurn));
         EXPECT_EQ(readFile(data.path() / "ruvo-db.damaged-2.sqlite"), damaged);
     }
+}
+
+/// The texts of the questions stored in the file at `path`, in their order.
+std::vector<std::string> storedQuestions(const std::filesystem::path& path) {
+    std::vector<std::string> texts;
+    const auto db = Database::open(path);
+    if (!db->tableExists("userMessage")) {
+        return texts;
+    }
+    for (const auto& row : db->fetchAll(
+             R"(SELECT "text" FROM "userMessage" JOIN "message" ON "message"."id" = "userMessage"."messageID"
+                ORDER BY "message".rowid)")) {
+        texts.push_back(row.decode<std::string>("text"));
+    }
+    return texts;
+}
+
+TEST_F(StorageFaultTests, AWriteAfterTheFileWasMovedIsStoredInTheFileAtItsPath) {
+    const char* const movedAway = "The database file was moved away while open; a fresh database takes its place";
+    const char* const replaced = "The database file was replaced while open; going on with the one now in its place";
+    struct Case {
+        const char* name;
+        // Moves the storage's file from `path` to `elsewhere`, one way or another.
+        std::function<void(FaultyStorage&, const std::filesystem::path& path, const std::filesystem::path& elsewhere)>
+            move;
+        std::vector<std::string> expected;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"renamed away",
+         [](FaultyStorage&, const auto& path, const auto& elsewhere) { std::filesystem::rename(path, elsewhere); },
+         {"after the move"},
+         movedAway},
+        {"replaced by another copy",
+         [&](FaultyStorage&, const auto& path, const auto& elsewhere) {
+             std::filesystem::rename(path, elsewhere);
+             const auto copy = path.parent_path() / "copy.sqlite";
+             {
+                 DatabaseAppStorage other(URL::fileURL(copy));
+                 (void)other.createChat(chat);
+                 other.store(user("the copy's", 20), chat);
+             }
+             std::filesystem::rename(copy, path);
+         },
+         {"the copy's", "after the move"},
+         replaced},
+        {"renamed away after a write was kept",
+         [&](FaultyStorage& faulted, const auto& path, const auto& elsewhere) {
+             faulted.set(Fault::full);
+             EXPECT_THROW(faulted.storage->store(user("kept", 11), chat), DatabaseError);
+             faulted.set(Fault::none);
+             std::filesystem::rename(path, elsewhere);
+         },
+         {"kept", "after the move"},
+         movedAway},
+        // Found by SQLite as the write changes the file, not before.
+        {"renamed away while the write is under way",
+         [](FaultyStorage& faulted, const auto& path, const auto& elsewhere) {
+             faulted.beforeNextWrite([=] { std::filesystem::rename(path, elsewhere); });
+         },
+         {"after the move"},
+         movedAway},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder = std::make_shared<LogRecorder>();
+        RuvoLoggingCore::Logger::bootstrap({recorder});
+        TemporaryFolder data;
+        const auto path = data.path() / "ruvo-db.sqlite";
+        const auto elsewhere = data.path() / "elsewhere.sqlite";
+        {
+            FaultyStorage faulted(path, clock);
+            (void)faulted.storage->createChat(chat);
+            faulted.storage->store(user("before the move", 10), chat);
+            c.move(faulted, path, elsewhere);
+
+            EXPECT_NO_THROW(faulted.storage->store(user("after the move", 12), chat));
+            EXPECT_EQ(storedQuestions(path), c.expected);
+            EXPECT_EQ(storedQuestions(elsewhere), std::vector<std::string>{"before the move"});
+            EXPECT_NO_THROW(EXPECT_EQ(countRows(path, "applied_migrations"), 5));
+            EXPECT_EQ(std::ranges::count(recorder->messages(), std::string(c.line)), 1);
+        }
+        EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("Lost"))));
+        // The chat goes on at the path after a restart.
+        DatabaseAppStorage restarted(URL::fileURL(path));
+        EXPECT_EQ(restarted.loadAllChats(), std::vector<RuvoDomain::Chat>{RuvoDomain::Chat(chat)});
+    }
+}
+
+TEST_F(StorageFaultTests, AReadAfterTheFileWasMovedReadsTheFileAtItsPath) {
+    const auto path = file();
+    DatabaseAppStorage storage(URL::fileURL(path));
+    (void)storage.createChat(chat);
+    storage.setActiveChat(chat);
+    storage.store(user("before the move", 10), chat);
+    std::filesystem::rename(path, file("elsewhere.sqlite"));
+    EXPECT_THAT(storage.loadMessages(chat), IsEmpty());
+    // The chats and the active chat go on in the fresh file.
+    EXPECT_EQ(storage.loadActiveChatID(), chat);
+
+    {
+        DatabaseAppStorage other(URL::fileURL(file("copy.sqlite")));
+        (void)other.createChat(chat);
+        other.store(user("the copy's", 20), chat);
+    }
+    std::filesystem::rename(file("copy.sqlite"), path);
+    EXPECT_THAT(storage.loadMessages(chat), ElementsAre(user("the copy's", 20)));
 }
 
 TEST_F(StorageFaultTests, TheDatabaseFolderIsTheUsersAloneAfterEveryOpen) {
