@@ -16,10 +16,12 @@ class AppStorageFactory {
 public:
     /// The name of the database file in the application's data folder.
     static constexpr std::string_view databaseFileName = "ruvo-db.sqlite";
+    /// The application name the assistant's chats are kept under.
+    static constexpr std::string_view chatAppName = "RuvoChat";
 
     explicit AppStorageFactory(Platform::Foundation::UserFolders folders) : folders_(std::move(folders)) {}
 
-    /// "<data home>/<appName>/ruvo-db.sqlite" (production passes "RuvoChat"); the folder is made by the opening.
+    /// "<data home>/<appName>/ruvo-db.sqlite" (production passes `chatAppName`); the folder is made by the opening.
     [[nodiscard]] std::shared_ptr<RuvoDomain::AppStorageType> makeDefault(std::string_view appName) const;
     [[nodiscard]] std::shared_ptr<RuvoDomain::AppStorageType>
     makeCustom(const Platform::Foundation::URL& fileURL) const;

@@ -110,7 +110,7 @@ std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> RuvoModuleBuilder::bui
     // 3. One storage serves the chats, the harness sessions and the reply feedback.
     const Platform::Foundation::UserFolders folders = Platform::Foundation::UserFolders::current();
     const std::shared_ptr<RuvoDomain::AppStorageType> storage =
-        RuvoPersistence::AppStorageFactory(folders).makeDefault("RuvoChat");
+        RuvoPersistence::AppStorageFactory(folders).makeDefault(RuvoPersistence::AppStorageFactory::chatAppName);
     // 4, 5.
     const auto sessionBackend = std::make_shared<RuvoHarnessAdapter::DatabaseSessionBackend>(storage);
     // 6. Agent telemetry.

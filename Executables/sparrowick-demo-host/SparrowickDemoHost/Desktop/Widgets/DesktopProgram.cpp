@@ -1,13 +1,16 @@
 #include <SparrowickDemoHost/Desktop/Widgets/DesktopProgram.hpp>
 
+#include <SparrowickDemoHost/Desktop/DataFolderLock.hpp>
 #include <SparrowickDemoHost/Desktop/DisplayPlatform.hpp>
 #include <SparrowickDemoHost/Desktop/ModulePlugIn.hpp>
 #include <SparrowickDemoHost/EndingSignals.hpp>
 
 #include <RuvoDesignKit/Widgets/Tokens/QtFontRegistrar.hpp>
+#include <RuvoPersistence/AppStorageFactory.hpp>
 
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/ProgramEnd.hpp>
+#include <Platform/Foundation/UserFolders.hpp>
 #include <Platform/Links/LinuxWorkspace.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
 #include <Platform/Views/Widgets/ToolkitStyle.hpp>
@@ -29,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <signal.h>
@@ -139,6 +143,14 @@ private:
 /// How long the program waits, once its window is gone, for the work it started on other threads to end.
 constexpr auto runningWorkBound = std::chrono::seconds(10);
 
+/// The folder the module keeps its chat database in.
+std::filesystem::path chatFolder() {
+    return RuvoPersistence::AppStorageFactory(Platform::Foundation::UserFolders::current())
+        .defaultLocation(RuvoPersistence::AppStorageFactory::chatAppName)
+        .filePath()
+        .parent_path();
+}
+
 } // namespace
 
 std::unique_ptr<DesktopWindow> DesktopProgram::makeWindow(RuvoModuleInterface::RuvoModuleProviderType& provider,
@@ -158,6 +170,20 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
                         const std::function<void(DesktopWindow&)>& drive) {
     // SIGTERM and SIGINT reach the event loop as input; before any thread starts.
     const EndingSignals signals({SIGTERM, SIGINT}, true);
+    // Two copies on one chat database would each write their own version of the same chats. Held until the
+    // program ends; the kernel lets it go with a copy that is killed.
+    const auto folder = chatFolder();
+    const auto held = DataFolderLock::take(folder);
+    if (!held) {
+        if (const auto* inUse = std::get_if<DataFolderLock::InUse>(&held.error())) {
+            log("another copy of the program" +
+                (inUse->holder ? " (pid " + std::to_string(*inUse->holder) + ")" : std::string()) +
+                " uses the chat folder " + folder.string() + "; this one ends");
+            return folderInUseStatus;
+        }
+        log("cannot hold the chat folder for this copy: " + std::get<std::string>(held.error()) +
+            "; another copy could open it too");
+    }
     const auto plugIn = ModulePlugIn::load(ModulePlugIn::programFolder());
     if (!plugIn) {
         log(plugIn.error());

@@ -148,7 +148,15 @@ void DesktopWindow::fitToScreen() {
     if (screen == nullptr) {
         return;
     }
-    fittedScreen_ = screen;
+    if (screen != fittedScreen_) {
+        if (fittedScreen_ != nullptr) {
+            disconnect(fittedScreen_, nullptr, this, nullptr);
+        }
+        // A resolution change or a panel moves the room under a window that stays where it is.
+        connect(screen, &QScreen::geometryChanged, this, &DesktopWindow::fitToScreen);
+        connect(screen, &QScreen::availableGeometryChanged, this, &DesktopWindow::fitToScreen);
+        fittedScreen_ = screen;
+    }
     fittedFrame_ = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     const auto fitted = fit(size(), screen->availableGeometry().size(), fittedFrame_);
     if (fitted.least != minimumSize()) {

@@ -22,7 +22,8 @@ namespace SparrowickDemoHost {
 /// coordinator's root view controller filling the rest. Keeps the coordinator for as long as it lives. Its least
 /// size, the host's classic window's 920 by 665, is a hint to window managers that apply it: the module's view is
 /// laid out at whatever size the window is given (a tiling manager's tile, a small screen), and what does not fit it
-/// scrolls. It opens, and asks for its least size, no larger than the available area of its screen.
+/// scrolls. It opens, and asks for its least size, no larger than the available area of its screen, and fits them
+/// again whenever that area changes (another screen, a new resolution, a panel).
 class DesktopWindow final : public QMainWindow {
 public:
     static constexpr const char* title = "Sparrowick assistant (demo host)";
@@ -63,7 +64,7 @@ private:
     std::function<void()> onShown_;
     QToolButton* entry_ = nullptr;
     QPointer<QWidget> moduleView_;
-    /// The screen and frame the sizes were last fitted to.
+    /// The screen and frame the sizes were last fitted to; the window follows that screen's changes.
     QPointer<QScreen> fittedScreen_;
     QMargins fittedFrame_;
 

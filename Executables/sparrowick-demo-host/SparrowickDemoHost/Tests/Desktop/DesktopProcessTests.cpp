@@ -6,6 +6,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -316,6 +318,84 @@ TEST(Desktop, WithoutThePlugInBesideItTheProgramNamesTheLibraryAndExitsWithStatu
         // One line, and no window.
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     }
+}
+
+/// Each entry below `folder`, one a line: its path, type, size and modification time.
+std::string listing(const fs::path& folder) {
+    std::set<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) != 0) {
+            ADD_FAILURE() << "cannot read " << entry.path();
+            continue;
+        }
+        lines.insert(fs::relative(entry.path(), folder).string() + " mode " + std::to_string(status.st_mode) +
+                     " size " + std::to_string(status.st_size) + " modified " + std::to_string(status.st_mtim.tv_sec) +
+                     "." + std::to_string(status.st_mtim.tv_nsec));
+    }
+    std::string text;
+    for (const auto& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+/// A first copy with its window shown; `shown` gets what it wrote to standard error until then.
+std::unique_ptr<RuvoHarness::ChildProcess> startShown(const Scratch& scratch, std::string& shown) {
+    auto child = start(DEMO_HOST_PROGRAM, scratch);
+    if (child != nullptr) {
+        shown = readErrors(*child, "sparrowick-demo-host: window shown\n");
+        EXPECT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
+    }
+    return child;
+}
+
+TEST(Desktop, AStartOnAChatFolderAnotherCopyUsesEndsWithOneLineAndStatus75AndChangesNothingInIt) {
+    const Scratch scratch;
+    std::string shown;
+    const auto first = startShown(scratch, shown);
+    ASSERT_NE(first, nullptr);
+    // The first copy stands still meanwhile, so that whatever changes in the folder is the second one's doing.
+    ASSERT_EQ(::kill(first->pid(), SIGSTOP), 0);
+    siginfo_t stopped{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(first->pid()), &stopped, WSTOPPED), 0);
+    const auto folder = scratch.root / "data" / "RuvoChat";
+    const auto before = listing(folder);
+    ASSERT_NE(before.find("ruvo-db.sqlite "), std::string::npos) << before;
+
+    const auto second = start(DEMO_HOST_PROGRAM, scratch);
+    ASSERT_NE(second, nullptr);
+    const auto errors = readErrors(*second);
+    std::string stuck;
+    const auto status = waitForEnd(*second, stuck);
+    EXPECT_EQ(listing(folder), before);
+    ASSERT_EQ(::kill(first->pid(), SIGCONT), 0);
+    ASSERT_TRUE(status.has_value()) << errors << stuck;
+    EXPECT_TRUE(WIFEXITED(*status)) << errors;
+    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 75) << errors;
+    EXPECT_EQ(errors, "sparrowick-demo-host: another copy of the program (pid " + std::to_string(first->pid()) +
+                          ") uses the chat folder " + folder.string() + "; this one ends\n");
+
+    // The first copy goes on as ever.
+    endBySIGTERM(*first, shown);
+}
+
+TEST(Desktop, AStartAfterTheCopyOnItsChatFolderWasKilledStarts) {
+    const Scratch scratch;
+    {
+        std::string shown;
+        const auto killed = startShown(scratch, shown);
+        ASSERT_NE(killed, nullptr);
+        killed->signalGroup(SIGKILL);
+        std::string stuck;
+        const auto status = waitForEnd(*killed, stuck);
+        ASSERT_TRUE(status.has_value()) << stuck;
+        ASSERT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << shown;
+    }
+    std::string shown;
+    const auto next = startShown(scratch, shown);
+    ASSERT_NE(next, nullptr);
+    endBySIGTERM(*next, shown);
 }
 
 TEST(Desktop, AModelAddressTheChatCannotUseIsOneLineAtStartSayingWhy) {

@@ -4,6 +4,7 @@
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -102,6 +103,85 @@ TEST(Desktop, OnAScreenSmallerThanItsLeastSizeTheWindowFitsItAndTheTermsAndTheCo
     OffscreenApplication::drain();
     EXPECT_EQ(room->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(room->horizontalScrollBar()->maximum(), 0);
+}
+
+/// The room `window`'s screen leaves inside its frame.
+QSize roomOnItsScreen(const DesktopWindow& window) {
+    return window.screen()->availableGeometry().size().shrunkBy(window.windowHandle()->frameMargins());
+}
+
+TEST(Desktop, WhenItsScreenChangesSizeUnderItTheShownWindowFitsTheNewRoomAndKeepsTheSizeItHas) {
+    DesktopScene scene("sk-demo-key", {});
+    ASSERT_NE(scene.window, nullptr);
+    ASSERT_TRUE(scene.accept());
+    DesktopWindow& window = *scene.window;
+    const QSize opening(DesktopWindow::width, DesktopWindow::height);
+    ASSERT_EQ(window.size(), opening);
+    struct Step {
+        const char* name;
+        QSize screen;
+        /// A side of -1: the room the new screen leaves for that side.
+        QSize size;
+        QSize least;
+    };
+    const Step steps[] = {
+        {"a smaller screen that still holds it", {1300, 900}, opening, DesktopWindow::leastSize},
+        {"a screen smaller than its least size", {900, 600}, {-1, -1}, {-1, -1}},
+        // It grows only as far as the least size it asks for again, not back to the size it opened at.
+        {"its screen as large again", {1600, 1000}, DesktopWindow::leastSize, DesktopWindow::leastSize},
+        {"a screen wider than its least size and lower", {1000, 640}, {920, -1}, {920, -1}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        scene.screen->set({step.screen});
+        ASSERT_EQ(window.screen()->availableGeometry().size(), step.screen);
+        const QSize room = roomOnItsScreen(window);
+        const auto orRoom = [&](QSize wanted) {
+            return QSize(wanted.width() < 0 ? room.width() : wanted.width(),
+                         wanted.height() < 0 ? room.height() : wanted.height());
+        };
+        EXPECT_TRUE(eventually([&] { return window.size() == orRoom(step.size); }))
+            << window.size().width() << "x" << window.size().height();
+        EXPECT_EQ(window.minimumSize(), orRoom(step.least));
+        EXPECT_LE(window.frameGeometry().width(), step.screen.width());
+        EXPECT_LE(window.frameGeometry().height(), step.screen.height());
+    }
+    // The chat's input bar is inside the window.
+    const QWidget* field = scene.shown(QStringLiteral("Ruvo.Input.field"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(window.rect().contains(QRect(field->mapTo(&window, QPoint(0, 0)), field->size())));
+}
+
+TEST(Desktop, TheWindowFitsTheScreenItIsOnAndNotOneItLeftOrOneThatWasRemoved) {
+    DesktopScene scene("sk-demo-key", {});
+    ASSERT_NE(scene.window, nullptr);
+    DesktopWindow& window = *scene.window;
+    const QSize opening(DesktopWindow::width, DesktopWindow::height);
+    const QSize desktop = DesktopScene::desktopScreen;
+    const QSize small(900, 600);
+    scene.screen->set({desktop, desktop});
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    QScreen* first = QGuiApplication::screens()[0];
+    QScreen* second = QGuiApplication::screens()[1];
+    ASSERT_EQ(window.screen(), first);
+
+    window.windowHandle()->setScreen(second);
+    ASSERT_TRUE(eventually([&] { return window.screen() == second; }));
+    // The screen it left changes size: nothing to fit.
+    scene.screen->set({small, desktop});
+    OffscreenApplication::drain();
+    EXPECT_EQ(window.size(), opening);
+    EXPECT_EQ(window.minimumSize(), DesktopWindow::leastSize);
+    // Its own screen does.
+    scene.screen->set({small, small});
+    EXPECT_TRUE(eventually([&] { return window.size() == roomOnItsScreen(window); }));
+
+    // Its screen goes: it fits the one it is moved to, and follows that screen's changes.
+    scene.screen->set({desktop});
+    ASSERT_TRUE(eventually([&] { return window.screen() == QGuiApplication::primaryScreen(); }));
+    scene.screen->set({{800, 500}});
+    EXPECT_TRUE(eventually([&] { return window.size() == roomOnItsScreen(window); }));
+    EXPECT_EQ(window.minimumSize(), roomOnItsScreen(window));
 }
 
 TEST(Desktop, TheModulesViewTakesTheDarkSchemeOfTheBackdropTheWindowDrawsInEitherScheme) {
