@@ -64,10 +64,14 @@ protected:
     }
 };
 
-/// Takes `ColorScheme` into `widget`'s environment unless it holds it already (each write is an environment change).
+/// Takes `scheme` into `widget`'s own environment unless it holds it there already (each write is an environment
+/// change). An inherited value is not held: a widget not yet in its tree would read the application's, and in the
+/// tree would then take whatever its parents say.
 void setScheme(QWidget& widget, ColorScheme scheme) {
-    if (Platform::Views::environment(widget).get(Platform::Views::BuiltInEnvironment::colorScheme) != scheme) {
-        Platform::Views::setEnvironmentValue(widget, Platform::Views::BuiltInEnvironment::colorScheme, scheme);
+    using Platform::Views::BuiltInEnvironment;
+    const auto own = Platform::Views::ownEnvironment(widget);
+    if (!own.contains(BuiltInEnvironment::colorScheme) || own.get(BuiltInEnvironment::colorScheme) != scheme) {
+        Platform::Views::setEnvironmentValue(widget, BuiltInEnvironment::colorScheme, scheme);
     }
 }
 
@@ -128,7 +132,8 @@ private:
 /// What decides the widget tree; a change of any of it builds the tree again.
 struct UserMessageView::Shape {
     RuvoDesignKit::WindowForm form = RuvoDesignKit::WindowForm::companion();
-    /// Only the companion bubble draws by it.
+    /// The scheme the request is drawn in: the environment's for the companion bubble, dark for the classic one,
+    /// which lies on the classic window, dark in either scheme.
     ColorScheme scheme = ColorScheme::dark;
     std::string text;
     std::vector<MessageAttachment> attachments;
@@ -186,7 +191,6 @@ bool UserMessageView::event(QEvent* event) {
     default:
         if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
             refresh();
-            applySchemeToCopyControl();
         }
     }
     return QWidget::event(event);
@@ -401,17 +405,11 @@ void UserMessageView::rebuild(const Shape& shape) {
         opacity->setOpacity(copyControlOpacity_);
         control->setGraphicsEffect(opacity);
         copyControl_ = control;
-        applySchemeToCopyControl();
+        // Laid in the host, the control is drawn over this request's place: it takes the scheme the request is
+        // drawn in, the classic bubble's dark one, whatever the host's environment says, so its symbol and circle
+        // stand out there as the request's text does.
+        setScheme(*control, shape.scheme);
         placeCopyControl();
-    }
-}
-
-void UserMessageView::applySchemeToCopyControl() {
-    // Laid in the host, the control is drawn over this request's place: it takes the scheme this view has there,
-    // not the host's, as its highlight does, so its symbol and circle stand out on the backdrop of that scheme.
-    if (copyControl_) {
-        setScheme(*copyControl_,
-                  Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme));
     }
 }
 

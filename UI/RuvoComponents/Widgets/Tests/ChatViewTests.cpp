@@ -44,7 +44,6 @@
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -1316,8 +1315,6 @@ void finishFades(UserMessageView& view) {
     OffscreenApplication::drain();
 }
 
-/// The request `text` in a classic transcript on the classic window's dark backdrop: hovered, its copy control is drawn
-/// below the bubble, light on the dark, and reached by the pointer and Tab; a click copies `text`.
 /// The WCAG contrast ratio of two opaque colours.
 double contrast(QRgb a, QRgb b) {
     const auto luminance = [](QRgb colour) {
@@ -1332,30 +1329,17 @@ double contrast(QRgb a, QRgb b) {
     return std::max(first, second) / std::min(first, second);
 }
 
-/// What the classic window draws behind the transcript in `scheme`: the host's dark backdrop, or the light window's
-/// white80 layer under its panel of white at 0.95.
-QColor classicBackdrop(Platform::Views::ColorScheme scheme) {
-    if (scheme == Platform::Views::ColorScheme::dark) {
-        return {22, 20, 28};
-    }
-    namespace Fills = RuvoDesignKit::AppColor::Fills;
-    QImage surface(1, 1, QImage::Format_RGB32);
-    surface.fill(Qt::black);
-    QPainter painter(&surface);
-    painter.fillRect(surface.rect(), RuvoDesignKit::toQColor(Fills::white80(), scheme));
-    painter.setOpacity(0.95);
-    painter.fillRect(surface.rect(), RuvoDesignKit::toQColor(Fills::white(), scheme));
-    painter.end();
-    return surface.pixelColor(0, 0);
-}
-
+/// The request `text` in a classic transcript on the classic window's dark backdrop, the environment in `scheme`:
+/// hovered, its copy control is drawn below the bubble, light on the dark, and reached by the pointer and Tab; a click
+/// copies `text`.
 void expectCopyControlShownAndCopying(const std::string& text, Platform::Views::ColorScheme scheme) {
     ChatWindow chat(
         WindowForm::classic(false),
         {ChatUIMessage("request", UserMessageContents(text, {}), turn(1)), reply("A reply below it.", true)},
         QSize(900, 600), {}, [scheme](QWidget& window) {
+            // The classic window's panel under the transcript, dark in either scheme.
             QPalette backdrop = window.palette();
-            backdrop.setColor(QPalette::Window, classicBackdrop(scheme));
+            backdrop.setColor(QPalette::Window, ClassicWindowBackgroundView::colors(scheme).panel);
             window.setPalette(backdrop);
             window.setAutoFillBackground(true);
         });

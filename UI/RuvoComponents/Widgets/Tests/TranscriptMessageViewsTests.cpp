@@ -2,6 +2,7 @@
 #include <RuvoComponents/Transcript/RuvoFileOutputMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/SystemMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/UserMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/ClassicWindowBackgroundView.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoFileOutputMessage.hpp>
 #include <RuvoComponents/Transcript/Widgets/SystemMessageView.hpp>
 #include <RuvoComponents/Transcript/Widgets/UserMessageView.hpp>
@@ -12,6 +13,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Materials/BackgroundStyle.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
 #include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
 #include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
@@ -20,6 +22,7 @@
 #include <Platform/Concurrency/Duration.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
@@ -239,6 +242,68 @@ TEST(UserMessageView, TheCompanionTextAndCopySymbolReadOnTheLightBubbleAndTheCla
         // The classic bubble lies on the classic window, dark in either scheme.
         ASSERT_NE(classic.view->textView(), nullptr);
         EXPECT_EQ(schemeOf(*classic.view->textView()), ColorScheme::dark);
+    }
+}
+
+/// Swallows the paint events of the widgets it watches, so that a picture shows what lies behind them.
+class PaintSwallower final : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Paint; }
+};
+
+/// How far the copy symbol, as `request` shows it now, stands out on what lies behind it: the strongest contrast of
+/// a pixel of the button's square against the same pixel drawn without the button.
+double copySymbolContrast(Request& request) {
+    QWidget& button = *request.view->copyButton();
+    const QRect square = request.inWindow(button);
+    // The focus ring would stand out in the symbol's place.
+    button.clearFocus();
+    OffscreenApplication::drain();
+    PaintSwallower swallower;
+    button.installEventFilter(&swallower);
+    const QImage behind = request.window.grab(square).toImage();
+    button.removeEventFilter(&swallower);
+    const QImage shown = request.window.grab(square).toImage();
+    double strongest = 1;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            strongest =
+                std::max(strongest, RuvoDesignKit::contrastRatio(shown.pixelColor(x, y), behind.pixelColor(x, y)));
+        }
+    }
+    return strongest;
+}
+
+TEST(UserMessageView, TheCopySymbolStandsOutOnWhatLiesBehindItInEitherFormAndScheme) {
+    struct Case {
+        const char* name;
+        WindowForm form;
+        ColorScheme scheme;
+    };
+    const Case cases[] = {
+        {"classic light", WindowForm::classic(false), ColorScheme::light},
+        {"classic dark", WindowForm::classic(false), ColorScheme::dark},
+        {"companion light", WindowForm::companion(), ColorScheme::light},
+        {"companion dark", WindowForm::companion(), ColorScheme::dark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Request request(c.form, "Find my largest files");
+        // The classic window is dark whatever the scheme; the companion's glass follows it.
+        QPalette backdrop = request.window.palette();
+        backdrop.setColor(QPalette::Window,
+                          c.form.isClassic() ? ClassicWindowBackgroundView::colors(c.scheme).panel
+                                             : Platform::Views::colorSchemePalette(c.scheme).color(QPalette::Window));
+        request.window.setPalette(backdrop);
+        request.window.setAutoFillBackground(true);
+        Platform::Views::setEnvironmentValue(request.window, Platform::Views::BuiltInEnvironment::colorScheme,
+                                             c.scheme);
+        OffscreenApplication::drain();
+        ASSERT_NE(request.view->copyButton(), nullptr);
+        OffscreenApplication::hoverEnter(*request.view->bubble());
+        finish(*request.view, "copyControl");
+        OffscreenApplication::drain();
+        EXPECT_GE(copySymbolContrast(request), RuvoDesignKit::symbolContrast);
     }
 }
 
