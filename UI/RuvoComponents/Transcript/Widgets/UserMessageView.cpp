@@ -75,6 +75,16 @@ void setScheme(QWidget& widget, ColorScheme scheme) {
     }
 }
 
+/// The request's copy button, copying `text`. It is the request's only stop, so it is read with the request's text
+/// as a reply's stop is read with the reply's; its name stays the copy action's.
+RuvoDesignKit::CopyButton* requestCopyButton(const std::string& text, const RuvoDesignKit::CopyButton::Timing& timing,
+                                             QWidget* parent = nullptr) {
+    auto* button = new RuvoDesignKit::CopyButton(QString::fromStdString(text), RuvoDesignKit::CopyButton::Style::icon(),
+                                                 Layout::copyButtonSize, timing, parent);
+    button->setAccessibleDescription(QString::fromStdString(text));
+    return button;
+}
+
 const Platform::Views::Animation& fade() {
     static const auto animation = Platform::Views::Animation::easeInOut(Layout::copyFadeSeconds);
     return animation;
@@ -357,9 +367,7 @@ void UserMessageView::rebuild(const Shape& shape) {
         line->setContentsMargins(points(Layout::copyRowPadding), 0, points(Layout::copyRowPadding),
                                  points(Layout::copyRowPadding));
         line->addStretch(1);
-        copyButton_ =
-            new RuvoDesignKit::CopyButton(QString::fromStdString(shape.text), RuvoDesignKit::CopyButton::Style::icon(),
-                                          Layout::copyButtonSize, options_.copyTiming);
+        copyButton_ = requestCopyButton(shape.text, options_.copyTiming);
         setScheme(*copyButton_, ColorScheme::light);
         // Inverted it is white, for the dark bubble; the light bubble keeps the light scheme's dark symbol.
         if (shape.scheme == ColorScheme::dark) {
@@ -394,9 +402,7 @@ void UserMessageView::rebuild(const Shape& shape) {
         square->setContentsMargins(0, 0, 0, 0);
         square->addStretch(1);
         copyHighlight_ = new HighlightArea(*this, control);
-        copyButton_ =
-            new RuvoDesignKit::CopyButton(QString::fromStdString(shape.text), RuvoDesignKit::CopyButton::Style::icon(),
-                                          Layout::copyButtonSize, options_.copyTiming, copyHighlight_);
+        copyButton_ = requestCopyButton(shape.text, options_.copyTiming, copyHighlight_);
         const int inset = points((Layout::copyHighlightSide - Layout::copyButtonSize) / 2);
         copyButton_->setGeometry(inset, inset, points(Layout::copyButtonSize), points(Layout::copyButtonSize));
         copyButton_->installEventFilter(this);

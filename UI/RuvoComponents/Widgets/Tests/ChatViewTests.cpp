@@ -1123,7 +1123,8 @@ TEST(ChatView, AReaderMeetsEachRequestsCopyControlInsideItsRequestAndNoneOfItsHo
             if (object == requests[index]) {
                 met.push_back("request " + name);
             } else if (object == requests[index]->copyButton()) {
-                met.push_back("copy " + name + " " + element->text(QAccessible::Name).toStdString());
+                met.push_back("copy " + name + " " + element->text(QAccessible::Name).toStdString() + ": " +
+                              element->text(QAccessible::Description).toStdString());
                 EXPECT_EQ(element->parent()->object(), requests[index]) << "read inside, but not its part";
                 EXPECT_EQ(element->parent()->indexOfChild(element), element->parent()->childCount() - 1);
             } else if (object == requests[index]->copyControl() || object == requests[index]->copyHighlightArea()) {
@@ -1134,7 +1135,9 @@ TEST(ChatView, AReaderMeetsEachRequestsCopyControlInsideItsRequestAndNoneOfItsHo
             met.push_back("reply");
         }
     }
-    EXPECT_EQ(met, (std::vector<std::string>{"request a", "copy a Copy", "request b", "copy b Copy", "reply"}));
+    // The copy control is the request's only stop, so a reader hears the request's text there.
+    EXPECT_EQ(met, (std::vector<std::string>{"request a", "copy a Copy: Question a", "request b",
+                                             "copy b Copy: Question b", "reply"}));
 }
 
 /// The texts of the text objects a reader meets below `root`, in order.

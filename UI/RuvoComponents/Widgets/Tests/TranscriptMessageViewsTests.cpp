@@ -24,16 +24,19 @@
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -317,6 +320,40 @@ TEST(UserMessageView, EitherCopyButtonPutsTheTextOnTheClipboard) {
         EXPECT_TRUE(request.view->copyButton()->didCopyText());
         // The copied state's reset is asleep on this request's own clock, so the clock can wake it at the end.
         request.timing.clock.waitForSleepers(1);
+    }
+}
+
+TEST(UserMessageView, EitherFormsCopyStopIsReadWithTheRequestsTextAndStillCopiesIt) {
+    Platform::Views::AccessibilityRecorder reader;
+    const std::string text = "Copy **this** request: 🧹 `~/.cache` and نظّف الملفات المؤقتة";
+    const std::string edited = "Only the *downloads*, please";
+    for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
+        SCOPED_TRACE(form.isClassic() ? "classic" : "companion");
+        Request request(form, text);
+        ASSERT_NE(request.view->copyButton(), nullptr);
+        EXPECT_TRUE(request.view->copyButton()->focusPolicy() & Qt::TabFocus) << "the request's stop";
+        QAccessibleInterface* stop = QAccessible::queryAccessibleInterface(request.view->copyButton());
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(stop->role(), QAccessible::Button);
+        EXPECT_EQ(stop->text(QAccessible::Name), "Copy");
+        EXPECT_EQ(stop->text(QAccessible::Description).toStdString(), text);
+
+        // Pressed as a reader presses it, it copies the request as typed.
+        QGuiApplication::clipboard()->setText("earlier");
+        ASSERT_NE(stop->actionInterface(), nullptr);
+        stop->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The toolkit's button interface presses with a short animated click.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return request.view->copyButton()->didCopyText(); }, 10000));
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
+        request.timing.clock.waitForSleepers(1);
+
+        // An edited request's stop reads the new text.
+        request.model->setMessage(ChatUIMessage("request", UserMessageContents(edited, {}), TurnID(UUID())));
+        OffscreenApplication::drain();
+        ASSERT_NE(request.view->copyButton(), nullptr);
+        stop = QAccessible::queryAccessibleInterface(request.view->copyButton());
+        EXPECT_EQ(stop->text(QAccessible::Name), "Copy");
+        EXPECT_EQ(stop->text(QAccessible::Description).toStdString(), edited);
     }
 }
 
