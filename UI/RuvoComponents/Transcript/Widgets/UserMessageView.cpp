@@ -64,11 +64,25 @@ protected:
     }
 };
 
-/// Takes `ColorScheme` into `widget`'s environment unless it holds it already (each write is an environment change).
+/// Takes `scheme` into `widget`'s own environment unless it holds it there already (each write is an environment
+/// change). An inherited value is not held: a widget not yet in its tree would read the application's, and in the
+/// tree would then take whatever its parents say.
 void setScheme(QWidget& widget, ColorScheme scheme) {
-    if (Platform::Views::environment(widget).get(Platform::Views::BuiltInEnvironment::colorScheme) != scheme) {
-        Platform::Views::setEnvironmentValue(widget, Platform::Views::BuiltInEnvironment::colorScheme, scheme);
+    using Platform::Views::BuiltInEnvironment;
+    const auto own = Platform::Views::ownEnvironment(widget);
+    if (!own.contains(BuiltInEnvironment::colorScheme) || own.get(BuiltInEnvironment::colorScheme) != scheme) {
+        Platform::Views::setEnvironmentValue(widget, BuiltInEnvironment::colorScheme, scheme);
     }
+}
+
+/// The request's copy button, copying `text`. It is the request's only stop, so it is read with the request's text
+/// as a reply's stop is read with the reply's; its name stays the copy action's.
+RuvoDesignKit::CopyButton* requestCopyButton(const std::string& text, const RuvoDesignKit::CopyButton::Timing& timing,
+                                             QWidget* parent = nullptr) {
+    auto* button = new RuvoDesignKit::CopyButton(QString::fromStdString(text), RuvoDesignKit::CopyButton::Style::icon(),
+                                                 Layout::copyButtonSize, timing, parent);
+    button->setAccessibleDescription(QString::fromStdString(text));
+    return button;
 }
 
 const Platform::Views::Animation& fade() {
@@ -128,7 +142,8 @@ private:
 /// What decides the widget tree; a change of any of it builds the tree again.
 struct UserMessageView::Shape {
     RuvoDesignKit::WindowForm form = RuvoDesignKit::WindowForm::companion();
-    /// Only the companion bubble draws by it.
+    /// The scheme the request is drawn in: the environment's for the companion bubble, dark for the classic one,
+    /// which lies on the classic window, dark in either scheme.
     ColorScheme scheme = ColorScheme::dark;
     std::string text;
     std::vector<MessageAttachment> attachments;
@@ -186,7 +201,6 @@ bool UserMessageView::event(QEvent* event) {
     default:
         if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
             refresh();
-            applySchemeToCopyControl();
         }
     }
     return QWidget::event(event);
@@ -353,9 +367,7 @@ void UserMessageView::rebuild(const Shape& shape) {
         line->setContentsMargins(points(Layout::copyRowPadding), 0, points(Layout::copyRowPadding),
                                  points(Layout::copyRowPadding));
         line->addStretch(1);
-        copyButton_ =
-            new RuvoDesignKit::CopyButton(QString::fromStdString(shape.text), RuvoDesignKit::CopyButton::Style::icon(),
-                                          Layout::copyButtonSize, options_.copyTiming);
+        copyButton_ = requestCopyButton(shape.text, options_.copyTiming);
         setScheme(*copyButton_, ColorScheme::light);
         // Inverted it is white, for the dark bubble; the light bubble keeps the light scheme's dark symbol.
         if (shape.scheme == ColorScheme::dark) {
@@ -390,9 +402,7 @@ void UserMessageView::rebuild(const Shape& shape) {
         square->setContentsMargins(0, 0, 0, 0);
         square->addStretch(1);
         copyHighlight_ = new HighlightArea(*this, control);
-        copyButton_ =
-            new RuvoDesignKit::CopyButton(QString::fromStdString(shape.text), RuvoDesignKit::CopyButton::Style::icon(),
-                                          Layout::copyButtonSize, options_.copyTiming, copyHighlight_);
+        copyButton_ = requestCopyButton(shape.text, options_.copyTiming, copyHighlight_);
         const int inset = points((Layout::copyHighlightSide - Layout::copyButtonSize) / 2);
         copyButton_->setGeometry(inset, inset, points(Layout::copyButtonSize), points(Layout::copyButtonSize));
         copyButton_->installEventFilter(this);
@@ -401,17 +411,11 @@ void UserMessageView::rebuild(const Shape& shape) {
         opacity->setOpacity(copyControlOpacity_);
         control->setGraphicsEffect(opacity);
         copyControl_ = control;
-        applySchemeToCopyControl();
+        // Laid in the host, the control is drawn over this request's place: it takes the scheme the request is
+        // drawn in, the classic bubble's dark one, whatever the host's environment says, so its symbol and circle
+        // stand out there as the request's text does.
+        setScheme(*control, shape.scheme);
         placeCopyControl();
-    }
-}
-
-void UserMessageView::applySchemeToCopyControl() {
-    // Laid in the host, the control is drawn over this request's place: it takes the scheme this view has there,
-    // not the host's, as its highlight does, so its symbol and circle stand out on the backdrop of that scheme.
-    if (copyControl_) {
-        setScheme(*copyControl_,
-                  Platform::Views::environment(*this).get(Platform::Views::BuiltInEnvironment::colorScheme));
     }
 }
 

@@ -82,7 +82,6 @@ private:
     void setHoveringMessage(bool hovering);
     void setHoveringCopyButton(bool hovering);
     void placeCopyControl();
-    void applySchemeToCopyControl();
     /// Makes the control's button a stop of the focus chain exactly while its host holds it whole.
     void updateCopyStop();
     [[nodiscard]] QWidget* copyControlHost();

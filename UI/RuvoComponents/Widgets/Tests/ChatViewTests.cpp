@@ -45,7 +45,6 @@
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -1269,7 +1268,8 @@ TEST(ChatView, AReaderMeetsEachRequestsCopyControlInsideItsRequestAndNoneOfItsHo
             if (object == requests[index]) {
                 met.push_back("request " + name);
             } else if (object == requests[index]->copyButton()) {
-                met.push_back("copy " + name + " " + element->text(QAccessible::Name).toStdString());
+                met.push_back("copy " + name + " " + element->text(QAccessible::Name).toStdString() + ": " +
+                              element->text(QAccessible::Description).toStdString());
                 EXPECT_EQ(element->parent()->object(), requests[index]) << "read inside, but not its part";
                 EXPECT_EQ(element->parent()->indexOfChild(element), element->parent()->childCount() - 1);
             } else if (object == requests[index]->copyControl() || object == requests[index]->copyHighlightArea()) {
@@ -1280,7 +1280,9 @@ TEST(ChatView, AReaderMeetsEachRequestsCopyControlInsideItsRequestAndNoneOfItsHo
             met.push_back("reply");
         }
     }
-    EXPECT_EQ(met, (std::vector<std::string>{"request a", "copy a Copy", "request b", "copy b Copy", "reply"}));
+    // The copy control is the request's only stop, so a reader hears the request's text there.
+    EXPECT_EQ(met, (std::vector<std::string>{"request a", "copy a Copy: Question a", "request b",
+                                             "copy b Copy: Question b", "reply"}));
 }
 
 /// The texts of the text objects a reader meets below `root`, in order.
@@ -1461,8 +1463,6 @@ void finishFades(UserMessageView& view) {
     OffscreenApplication::drain();
 }
 
-/// The request `text` in a classic transcript on the classic window's dark backdrop: hovered, its copy control is drawn
-/// below the bubble, light on the dark, and reached by the pointer and Tab; a click copies `text`.
 /// The WCAG contrast ratio of two opaque colours.
 double contrast(QRgb a, QRgb b) {
     const auto luminance = [](QRgb colour) {
@@ -1477,30 +1477,17 @@ double contrast(QRgb a, QRgb b) {
     return std::max(first, second) / std::min(first, second);
 }
 
-/// What the classic window draws behind the transcript in `scheme`: the host's dark backdrop, or the light window's
-/// white80 layer under its panel of white at 0.95.
-QColor classicBackdrop(Platform::Views::ColorScheme scheme) {
-    if (scheme == Platform::Views::ColorScheme::dark) {
-        return {22, 20, 28};
-    }
-    namespace Fills = RuvoDesignKit::AppColor::Fills;
-    QImage surface(1, 1, QImage::Format_RGB32);
-    surface.fill(Qt::black);
-    QPainter painter(&surface);
-    painter.fillRect(surface.rect(), RuvoDesignKit::toQColor(Fills::white80(), scheme));
-    painter.setOpacity(0.95);
-    painter.fillRect(surface.rect(), RuvoDesignKit::toQColor(Fills::white(), scheme));
-    painter.end();
-    return surface.pixelColor(0, 0);
-}
-
+/// The request `text` in a classic transcript on the classic window's dark backdrop, the environment in `scheme`:
+/// hovered, its copy control is drawn below the bubble, light on the dark, and reached by the pointer and Tab; a click
+/// copies `text`.
 void expectCopyControlShownAndCopying(const std::string& text, Platform::Views::ColorScheme scheme) {
     ChatWindow chat(
         WindowForm::classic(false),
         {ChatUIMessage("request", UserMessageContents(text, {}), turn(1)), reply("A reply below it.", true)},
         QSize(900, 600), {}, [scheme](QWidget& window) {
+            // The classic window's panel under the transcript, dark in either scheme.
             QPalette backdrop = window.palette();
-            backdrop.setColor(QPalette::Window, classicBackdrop(scheme));
+            backdrop.setColor(QPalette::Window, ClassicWindowBackgroundView::colors(scheme).panel);
             window.setPalette(backdrop);
             window.setAutoFillBackground(true);
         });

@@ -2,6 +2,7 @@
 #include <RuvoComponents/Transcript/RuvoFileOutputMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/SystemMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/UserMessageViewModel.hpp>
+#include <RuvoComponents/Transcript/Widgets/ClassicWindowBackgroundView.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoFileOutputMessage.hpp>
 #include <RuvoComponents/Transcript/Widgets/SystemMessageView.hpp>
 #include <RuvoComponents/Transcript/Widgets/UserMessageView.hpp>
@@ -12,6 +13,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Materials/BackgroundStyle.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ReadableColor.hpp>
 #include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
 #include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
@@ -20,17 +22,21 @@
 #include <Platform/Concurrency/Duration.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
+#include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -242,6 +248,68 @@ TEST(UserMessageView, TheCompanionTextAndCopySymbolReadOnTheLightBubbleAndTheCla
     }
 }
 
+/// Swallows the paint events of the widgets it watches, so that a picture shows what lies behind them.
+class PaintSwallower final : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Paint; }
+};
+
+/// How far the copy symbol, as `request` shows it now, stands out on what lies behind it: the strongest contrast of
+/// a pixel of the button's square against the same pixel drawn without the button.
+double copySymbolContrast(Request& request) {
+    QWidget& button = *request.view->copyButton();
+    const QRect square = request.inWindow(button);
+    // The focus ring would stand out in the symbol's place.
+    button.clearFocus();
+    OffscreenApplication::drain();
+    PaintSwallower swallower;
+    button.installEventFilter(&swallower);
+    const QImage behind = request.window.grab(square).toImage();
+    button.removeEventFilter(&swallower);
+    const QImage shown = request.window.grab(square).toImage();
+    double strongest = 1;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            strongest =
+                std::max(strongest, RuvoDesignKit::contrastRatio(shown.pixelColor(x, y), behind.pixelColor(x, y)));
+        }
+    }
+    return strongest;
+}
+
+TEST(UserMessageView, TheCopySymbolStandsOutOnWhatLiesBehindItInEitherFormAndScheme) {
+    struct Case {
+        const char* name;
+        WindowForm form;
+        ColorScheme scheme;
+    };
+    const Case cases[] = {
+        {"classic light", WindowForm::classic(false), ColorScheme::light},
+        {"classic dark", WindowForm::classic(false), ColorScheme::dark},
+        {"companion light", WindowForm::companion(), ColorScheme::light},
+        {"companion dark", WindowForm::companion(), ColorScheme::dark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Request request(c.form, "Find my largest files");
+        // The classic window is dark whatever the scheme; the companion's glass follows it.
+        QPalette backdrop = request.window.palette();
+        backdrop.setColor(QPalette::Window,
+                          c.form.isClassic() ? ClassicWindowBackgroundView::colors(c.scheme).panel
+                                             : Platform::Views::colorSchemePalette(c.scheme).color(QPalette::Window));
+        request.window.setPalette(backdrop);
+        request.window.setAutoFillBackground(true);
+        Platform::Views::setEnvironmentValue(request.window, Platform::Views::BuiltInEnvironment::colorScheme,
+                                             c.scheme);
+        OffscreenApplication::drain();
+        ASSERT_NE(request.view->copyButton(), nullptr);
+        OffscreenApplication::hoverEnter(*request.view->bubble());
+        finish(*request.view, "copyControl");
+        OffscreenApplication::drain();
+        EXPECT_GE(copySymbolContrast(request), RuvoDesignKit::symbolContrast);
+    }
+}
+
 TEST(UserMessageView, EitherCopyButtonPutsTheTextOnTheClipboard) {
     for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
         QGuiApplication::clipboard()->setText("earlier");
@@ -252,6 +320,40 @@ TEST(UserMessageView, EitherCopyButtonPutsTheTextOnTheClipboard) {
         EXPECT_TRUE(request.view->copyButton()->didCopyText());
         // The copied state's reset is asleep on this request's own clock, so the clock can wake it at the end.
         request.timing.clock.waitForSleepers(1);
+    }
+}
+
+TEST(UserMessageView, EitherFormsCopyStopIsReadWithTheRequestsTextAndStillCopiesIt) {
+    Platform::Views::AccessibilityRecorder reader;
+    const std::string text = "Copy **this** request: 🧹 `~/.cache` and نظّف الملفات المؤقتة";
+    const std::string edited = "Only the *downloads*, please";
+    for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
+        SCOPED_TRACE(form.isClassic() ? "classic" : "companion");
+        Request request(form, text);
+        ASSERT_NE(request.view->copyButton(), nullptr);
+        EXPECT_TRUE(request.view->copyButton()->focusPolicy() & Qt::TabFocus) << "the request's stop";
+        QAccessibleInterface* stop = QAccessible::queryAccessibleInterface(request.view->copyButton());
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(stop->role(), QAccessible::Button);
+        EXPECT_EQ(stop->text(QAccessible::Name), "Copy");
+        EXPECT_EQ(stop->text(QAccessible::Description).toStdString(), text);
+
+        // Pressed as a reader presses it, it copies the request as typed.
+        QGuiApplication::clipboard()->setText("earlier");
+        ASSERT_NE(stop->actionInterface(), nullptr);
+        stop->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The toolkit's button interface presses with a short animated click.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return request.view->copyButton()->didCopyText(); }, 10000));
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text);
+        request.timing.clock.waitForSleepers(1);
+
+        // An edited request's stop reads the new text.
+        request.model->setMessage(ChatUIMessage("request", UserMessageContents(edited, {}), TurnID(UUID())));
+        OffscreenApplication::drain();
+        ASSERT_NE(request.view->copyButton(), nullptr);
+        stop = QAccessible::queryAccessibleInterface(request.view->copyButton());
+        EXPECT_EQ(stop->text(QAccessible::Name), "Copy");
+        EXPECT_EQ(stop->text(QAccessible::Description).toStdString(), edited);
     }
 }
 

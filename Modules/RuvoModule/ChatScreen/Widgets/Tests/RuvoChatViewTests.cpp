@@ -1021,17 +1021,6 @@ bool isShownControl(const QWidget& widget) {
     return control && widget.isVisible() && widget.isEnabled() && shownOpacity(widget) > 0.5;
 }
 
-/// The copy buttons of the transcript's requests.
-std::vector<QWidget*> requestCopyButtons(const Screen& screen) {
-    std::vector<QWidget*> buttons;
-    for (auto* request : requestViews(screen)) {
-        if (request->copyButton()) {
-            buttons.push_back(request->copyButton());
-        }
-    }
-    return buttons;
-}
-
 TEST(RuvoChatView, EachStopsRingStandsOutAroundItInThePictureOfBothSchemes) {
     for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
         SCOPED_TRACE(scheme == Platform::Views::ColorScheme::dark ? "dark" : "light");
@@ -1059,14 +1048,8 @@ TEST(RuvoChatView, EachStopsRingStandsOutAroundItInThePictureOfBothSchemes) {
             const auto ring = RuvoDesignKit::Testing::ringPicture(stop);
             EXPECT_GE(ring.weakestSide(), 0.9) << ring.describe();
             EXPECT_TRUE(stop.rect().adjusted(-1, -1, 1, 1).contains(ring.bounds)) << ring.describe();
-            // Fitted: the control draws its look out to within a few points of the ring on every side. A request's
-            // copy control takes the scheme of the transcript it hangs in, so in the light scheme it is drawn for a
-            // light backdrop, on which the transcript's own tests look at it.
-            const bool requestCopy =
-                std::ranges::any_of(requestCopyButtons(screen), [&](QWidget* button) { return button == &stop; });
-            if (!(requestCopy && scheme == Platform::Views::ColorScheme::light)) {
-                EXPECT_TRUE(ring.look.adjusted(-6, -6, 6, 6).contains(stop.rect())) << ring.describe();
-            }
+            // Fitted: the control draws its look out to within a few points of the ring on every side.
+            EXPECT_TRUE(ring.look.adjusted(-6, -6, 6, 6).contains(stop.rect())) << ring.describe();
         }
         // Besides the controls in sight, each request's copy control, faded out until the pointer or the focus
         // comes to it.
