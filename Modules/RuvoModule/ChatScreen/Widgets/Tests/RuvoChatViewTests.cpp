@@ -1151,15 +1151,17 @@ TEST(RuvoChatView, TheReplysVotesAndCopyAreInTheTreeInsideItsActionBar) {
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> values;
     for (const auto& [object, reachedElement] : reachable(*screen.view)) {
-        if (object->parent() == bar && reachedElement->role() == QAccessible::Button) {
+        const QAccessible::Role role = reachedElement->role();
+        if (object->parent() == bar && (role == QAccessible::Button || role == QAccessible::CheckBox)) {
             values.push_back(object->objectName().toStdString() + "=" +
                              reachedElement->text(QAccessible::Value).toStdString() +
-                             (reachedElement->state().selected ? " selected" : ""));
+                             (reachedElement->state().selected ? " selected" : "") +
+                             (reachedElement->state().checked ? " checked" : ""));
         }
     }
     std::ranges::sort(values);
     EXPECT_EQ(values, (std::vector<std::string>{"Copy Content Button=", "Ruvo.MessageActionBar.dislike=",
-                                                "Ruvo.MessageActionBar.like=chosen selected"}));
+                                                "Ruvo.MessageActionBar.like=chosen selected checked"}));
 }
 
 TEST(RuvoChatView, EveryControlOnTheScreenIsInTheTreeWithAName) {
