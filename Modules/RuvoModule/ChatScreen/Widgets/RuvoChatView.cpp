@@ -22,6 +22,8 @@
 #include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
 
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
+#include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
+#include <RuvoDesignKit/Input/Widgets/QueryInput.hpp>
 
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
@@ -522,6 +524,20 @@ RuvoComponents::ChatView* RuvoChatView::transcript() const {
         }
     }
     return nullptr;
+}
+
+void RuvoChatView::keyPressEvent(QKeyEvent* event) {
+    // Escape comes here only when the focused control of the transcript and all that holds it let it pass (a button
+    // held down takes it to let go, a panel to close): the composer takes the focus back, its caret where it was,
+    // however far back in the history the control lies.
+    const QWidget* focused = QApplication::focusWidget();
+    if (event->matches(QKeySequence::Cancel) && focused && content_ && content_->isAncestorOf(focused) && input_ &&
+        input_->field()) {
+        input_->field()->editorView().setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool RuvoChatView::eventFilter(QObject* watched, QEvent* event) {

@@ -51,7 +51,8 @@ class TextInputContentView;
 /// The assistant's chat screen: the header over the scene's content and, while a chat is active, the input bar
 /// with its footer of suggestion tips or disclaimer. The top of the transcript fades in under the header, and the
 /// intro greets an empty chat. Keeps the reply-feedback switch fresh while shown (on show, whenever the
-/// application becomes active, and every minute) and hands it to the transcript through the environment. Main
+/// application becomes active, and every minute) and hands it to the transcript through the environment. Escape
+/// on a control of the transcript that does not take the key itself brings the focus back to the composer. Main
 /// thread only.
 class RuvoChatView final : public QWidget {
 public:
@@ -110,6 +111,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

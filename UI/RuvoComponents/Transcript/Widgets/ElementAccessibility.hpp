@@ -25,9 +25,9 @@ void setElementTraits(QWidget& widget, ElementTraits traits);
 
 /// Marks the element of `widget` as one that opens and closes, open or not; none when it does neither.
 void setElementExpanded(QWidget& widget, std::optional<bool> isExpanded);
-/// Marks the element of `widget` as a button that stays pressed, pressed now or not (a chosen vote); none for one
-/// that does not stay so. Readers speak a push button's selection not at all, its checked state as pressed. Tells
-/// assistive tools of each change.
+/// Marks the element of `widget` as one that stays checked, checked now or not (a chosen vote); none for one that
+/// does not stay so. Readers speak the checked state of a check box, not of a push button: give the element the
+/// check-box role. Tells assistive tools of each change.
 void setElementChecked(QWidget& widget, std::optional<bool> isChecked);
 /// Makes the element of `widget` one read as a whole: its children are no elements of their own.
 void setElementLeaf(QWidget& widget);

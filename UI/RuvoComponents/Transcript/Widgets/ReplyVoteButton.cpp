@@ -78,10 +78,11 @@ QColor ReplyVoteButton::foregroundColor() const {
 }
 
 void ReplyVoteButton::applyAccessibility() {
+    // A check box, checked while chosen: the desktop's screen reader speaks no state of a push button, and the
+    // toolkit's bridge has no toggle-button role to offer it.
     setElementTraits(*this,
-                     {QAccessible::Button,
+                     {QAccessible::CheckBox,
                       isChosen_ ? qtext(RuvoDesignKit::RuvoAXID::Chat::chosenVoteValue) : QString(), isChosen_, false});
-    // Chosen, the button stays pressed: selected, and checked, the state readers speak.
     setElementChecked(*this, isChosen_);
 }
 

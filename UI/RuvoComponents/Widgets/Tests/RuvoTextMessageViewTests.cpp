@@ -152,7 +152,8 @@ TEST(RuvoMessageActionBarView, TheChosenVoteIsFilledSelectedAndValuedAndTwoUpPre
     EXPECT_EQ(down->symbol(), SFSymbol::handThumbsDown);
 }
 
-TEST(RuvoMessageActionBarView, TheChosenVoteIsACheckedButtonAndEachChangeIsAnnounced) {
+// A screen reader speaks a check box's checked state, and none of a push button's.
+TEST(RuvoMessageActionBarView, TheVotesAreCheckBoxesTheChosenOneCheckedAndEachChangeIsAnnounced) {
     Platform::Views::AccessibilityRecorder reader;
     QWidget window;
     Feedback recorded;
@@ -166,13 +167,16 @@ TEST(RuvoMessageActionBarView, TheChosenVoteIsACheckedButtonAndEachChangeIsAnnou
     const auto states = [&] {
         std::string shown;
         for (auto* button : {up, down}) {
-            const QAccessible::State state = accessible(button)->state();
-            shown += button->objectName().toStdString() + (state.checkable ? " checkable" : "") +
-                     (state.checked ? " checked" : "") + ";";
+            QAccessibleInterface* element = accessible(button);
+            const QAccessible::State state = element->state();
+            shown += button->objectName().toStdString() +
+                     (element->role() == QAccessible::CheckBox ? " check box" : " other role") +
+                     (state.checkable ? " checkable" : "") + (state.checked ? " checked" : "") + ";";
         }
         return shown;
     };
-    EXPECT_EQ(states(), "Ruvo.MessageActionBar.like checkable;Ruvo.MessageActionBar.dislike checkable;");
+    EXPECT_EQ(states(),
+              "Ruvo.MessageActionBar.like check box checkable;Ruvo.MessageActionBar.dislike check box checkable;");
 
     struct Step {
         QAbstractButton* pressed;
@@ -181,9 +185,14 @@ TEST(RuvoMessageActionBarView, TheChosenVoteIsACheckedButtonAndEachChangeIsAnnou
         long downChanges;
     };
     const Step steps[] = {
-        {up, "Ruvo.MessageActionBar.like checkable checked;Ruvo.MessageActionBar.dislike checkable;", 1, 0},
-        {down, "Ruvo.MessageActionBar.like checkable;Ruvo.MessageActionBar.dislike checkable checked;", 1, 1},
-        {down, "Ruvo.MessageActionBar.like checkable;Ruvo.MessageActionBar.dislike checkable;", 0, 1},
+        {up,
+         "Ruvo.MessageActionBar.like check box checkable checked;Ruvo.MessageActionBar.dislike check box checkable;", 1,
+         0},
+        {down,
+         "Ruvo.MessageActionBar.like check box checkable;Ruvo.MessageActionBar.dislike check box checkable checked;", 1,
+         1},
+        {down, "Ruvo.MessageActionBar.like check box checkable;Ruvo.MessageActionBar.dislike check box checkable;", 0,
+         1},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.states);

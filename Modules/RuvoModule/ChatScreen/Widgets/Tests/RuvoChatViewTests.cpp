@@ -23,6 +23,7 @@
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/Widgets/ChatMessageWrapperView.hpp>
 #include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
+#include <RuvoComponents/Transcript/Widgets/ReplyVoteButton.hpp>
 #include <RuvoComponents/Transcript/Widgets/UserMessageView.hpp>
 
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
@@ -54,6 +55,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QVariantAnimation>
 
@@ -820,6 +822,74 @@ TEST(RuvoChatView, PageKeysInTheComposerPageTheTranscript) {
     EXPECT_EQ(screen.session().queryInputState()->text(), "draft");
 }
 
+TEST(RuvoChatView, EscapeOnAControlFarBackInTheTranscriptGivesTheComposerTheFocusUnlessTheControlTakesTheKey) {
+    Screen screen;
+    screen.setting->showsFeedback = true;
+    screen.availability->refresh();
+    screen.showEmptyChat();
+    for (int index = 0; index < 41; ++index) {
+        const ChatScript::TurnID turn{UUID::random()};
+        screen.service->emit(screen.script.user(turn, "Question " + std::to_string(index)));
+        screen.service->emit(screen.script.assistant(turn, "Answer " + std::to_string(index)));
+        screen.service->emit(screen.script.event(turn, TurnEvent::Kind::turnCompleted()));
+    }
+    auto& chat = dynamic_cast<RuvoComponents::ChatView&>(*screen.view->content());
+    QScrollBar* bar = chat.verticalScrollBar();
+    waitOnMainThread([&] {
+        return chat.pendingRowCount() == 0 && bar->maximum() > 2 * bar->pageStep() && bar->value() == bar->maximum();
+    });
+    chat.finishTransitions();
+    screen.finishIntroFade();
+    OffscreenApplication::drain();
+    waitOnMainThread([&] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
+    OffscreenApplication::keyClicks(focused(), QStringLiteral("draft"));
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    const QPointer<QTextEdit> composer = qobject_cast<QTextEdit*>(&focused());
+    ASSERT_NE(composer, nullptr);
+    ASSERT_EQ(composer->textCursor().position(), 3);
+
+    // The first reply's like, forty turns back, its far row built as a key coming near it builds it.
+    std::vector<QWidget*> likes;
+    waitOnMainThread([&] {
+        buildEveryRow(&chat);
+        likes.clear();
+        for (QWidget* row : chat.rowWidgets()) {
+            for (QWidget* like : row->findChildren<QWidget*>(QStringLiteral("Ruvo.MessageActionBar.like"))) {
+                if (like->isVisibleTo(row)) {
+                    likes.push_back(like);
+                }
+            }
+        }
+        return likes.size() == 41;
+    });
+    const QPointer<QAbstractButton> vote = qobject_cast<QAbstractButton*>(likes.front());
+    ASSERT_NE(vote, nullptr);
+    chat.ensureWidgetVisible(vote);
+    vote->setFocus(Qt::BacktabFocusReason);
+    OffscreenApplication::drain();
+    ASSERT_EQ(&focused(), vote.data());
+
+    // Held down by Space, the vote takes Escape to let go without voting, and keeps the focus.
+    QTest::keyPress(vote, Qt::Key_Space);
+    ASSERT_TRUE(vote->isDown());
+    press(Qt::Key_Escape);
+    ASSERT_NE(vote, nullptr);
+    EXPECT_FALSE(vote->isDown());
+    EXPECT_EQ(&focused(), vote.data());
+    QTest::keyRelease(vote, Qt::Key_Space);
+    OffscreenApplication::drain();
+    ASSERT_NE(vote, nullptr);
+    EXPECT_FALSE(dynamic_cast<RuvoComponents::ReplyVoteButton&>(*vote).isChosen());
+
+    // Escape, which the vote lets pass now, gives the composer the focus with its text and caret as they were.
+    press(Qt::Key_Escape);
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(&focused(), composer.data());
+    EXPECT_EQ(composer->textCursor().position(), 3);
+    EXPECT_EQ(screen.session().queryInputState()->text(), "draft");
+}
+
 // Tab looks the rows up around the focus only; the stops it visits, both ways round, are still those of the whole
 // screen in its order, through a transcript many viewports long.
 TEST(RuvoChatView, TabAndShiftTabVisitEveryStopOfALongTranscriptInTheOrderOfTheScreen) {
@@ -1134,15 +1204,17 @@ TEST(RuvoChatView, TheReplysVotesAndCopyAreInTheTreeInsideItsActionBar) {
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> values;
     for (const auto& [object, reachedElement] : reachable(*screen.view)) {
-        if (object->parent() == bar && reachedElement->role() == QAccessible::Button) {
+        const QAccessible::Role role = reachedElement->role();
+        if (object->parent() == bar && (role == QAccessible::Button || role == QAccessible::CheckBox)) {
             values.push_back(object->objectName().toStdString() + "=" +
                              reachedElement->text(QAccessible::Value).toStdString() +
-                             (reachedElement->state().selected ? " selected" : ""));
+                             (reachedElement->state().selected ? " selected" : "") +
+                             (reachedElement->state().checked ? " checked" : ""));
         }
     }
     std::ranges::sort(values);
     EXPECT_EQ(values, (std::vector<std::string>{"Copy Content Button=", "Ruvo.MessageActionBar.dislike=",
-                                                "Ruvo.MessageActionBar.like=chosen selected"}));
+                                                "Ruvo.MessageActionBar.like=chosen selected checked"}));
 }
 
 TEST(RuvoChatView, EveryControlOnTheScreenIsInTheTreeWithAName) {
