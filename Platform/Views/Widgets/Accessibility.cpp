@@ -1,5 +1,8 @@
 #include <Platform/Views/Widgets/Accessibility.hpp>
 
+#include <Platform/Views/Widgets/AccessibleTextBoundaries.hpp>
+#include <Platform/Views/Widgets/LabelTextLayout.hpp>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -9,12 +12,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -86,19 +88,17 @@ const QLabel* textLabel(const QWidget& widget) {
 
 /// What a label shows, as plain text.
 QString labelText(const QLabel& label) {
-    const bool rich =
-        label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
-    return rich ? QTextDocumentFragment::fromHtml(label.text()).toPlainText() : label.text();
+    return LabelTextLayout::shownText(label);
 }
 
-/// The text a widget draws, for its text interface; a child of the widget, so it goes with it.
+/// The text a widget draws and where, for its text interface; a child of the widget, so it goes with it.
 class TextSource final : public QObject {
 public:
-    TextSource(std::function<QString()> text, QObject* parent) : QObject(parent), text_(std::move(text)) {}
-    [[nodiscard]] QString text() const { return text_ ? text_() : QString(); }
+    TextSource(AccessibilityTextSource source, QObject* parent) : QObject(parent), source_(std::move(source)) {}
+    [[nodiscard]] const AccessibilityTextSource& source() const noexcept { return source_; }
 
 private:
-    std::function<QString()> text_;
+    AccessibilityTextSource source_;
 };
 
 /// The part a control laid elsewhere is read in; a child of the control.
@@ -216,7 +216,8 @@ public:
         QAccessibleWidget::doAction(name);
     }
 
-    // The text of a text object: what it draws, read whole; it has no caret and no selection of its own.
+    // The text of a text object: what it draws, read by its parts where it draws them; it has no caret and no
+    // selection of its own. Rectangles and points are on the screen.
     void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
@@ -230,9 +231,39 @@ public:
         const qsizetype end = endOffset < 0 ? whole.size() : std::clamp<qsizetype>(endOffset, start, whole.size());
         return whole.mid(start, end - start);
     }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override {
+        return stretch(&AccessibleTextBoundaries::before, offset, boundary, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override {
+        return stretch(&AccessibleTextBoundaries::at, offset, boundary, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override {
+        return stretch(&AccessibleTextBoundaries::after, offset, boundary, startOffset, endOffset);
+    }
     int characterCount() const override { return int(drawnText().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount()) {
+            return {};
+        }
+        const auto* source = drawnSource();
+        const QRectF rect = source->characterRect ? source->characterRect(offset) : QRectF(widget()->rect());
+        return rect.translated(widget()->mapToGlobal(QPointF(0, 0))).toAlignedRect();
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const int count = characterCount();
+        const QPointF inWidget = widget()->mapFromGlobal(QPointF(point));
+        if (count == 0 || !QRectF(widget()->rect()).contains(inWidget)) {
+            return -1; // the widget draws nothing outside itself
+        }
+        if (const auto* source = drawnSource(); source->characterAt) {
+            const int offset = source->characterAt(inWidget);
+            return offset >= 0 && offset < count ? offset : -1;
+        }
+        return 0;
+    }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
@@ -241,12 +272,35 @@ public:
     }
 
 private:
-    [[nodiscard]] QString drawnText() const {
+    /// What the widget draws and where: its own text source, or its label's text as laid out; none for a widget
+    /// that is no text object.
+    [[nodiscard]] const AccessibilityTextSource* drawnSource() const {
         if (const auto* source = partOf<TextSource>(*widget())) {
-            return source->text();
+            return &source->source();
         }
-        const QLabel* label = textLabel(*widget());
-        return label ? labelText(*label) : QString();
+        if (const QLabel* label = textLabel(*widget())) {
+            if (!labelLayout_ || !labelLayout_->matches(*label)) {
+                labelLayout_ = std::make_unique<LabelTextLayout>(*label);
+            }
+            return &labelLayout_->source();
+        }
+        return nullptr;
+    }
+    [[nodiscard]] QString drawnText() const {
+        const auto* source = drawnSource();
+        return source && source->text ? source->text() : QString();
+    }
+    /// The stretch of the drawn text that `side` of the boundaries reads at `offset`.
+    template <typename Side>
+    QString stretch(Side side, int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                    int* endOffset) const {
+        const auto* source = drawnSource();
+        const QString whole = source && source->text ? source->text() : QString();
+        const AccessibleTextBoundaries boundaries(whole, source ? source->lineAt : nullptr);
+        const auto [first, next] = (boundaries.*side)(boundary, offset);
+        *startOffset = first;
+        *endOffset = next;
+        return whole.mid(first, next - first);
     }
 
     /// The widget's children as the toolkit lists them, less the holders of controls read elsewhere, and then the
@@ -271,6 +325,9 @@ private:
         }
         return shown;
     }
+
+    /// The layout of the label read as text, made again when the label draws it otherwise.
+    mutable std::unique_ptr<LabelTextLayout> labelLayout_;
 };
 
 bool isOurs(const QWidget& widget) {
@@ -337,9 +394,15 @@ void setAccessibilityValue(QWidget& widget, const QString& value) {
 }
 
 void setAccessibilityText(QWidget& widget, std::function<QString()> text) {
+    AccessibilityTextSource source;
+    source.text = std::move(text);
+    setAccessibilityText(widget, std::move(source));
+}
+
+void setAccessibilityText(QWidget& widget, AccessibilityTextSource source) {
     installPlatformFactory();
     delete partOf<TextSource>(widget);
-    new TextSource(std::move(text), &widget); // owned by the widget
+    new TextSource(std::move(source), &widget); // owned by the widget
     markForOurInterface(widget, textProperty);
 }
 

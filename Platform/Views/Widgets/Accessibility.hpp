@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Platform/Views/Widgets/AccessibilityTextSource.hpp>
+
 #include <QString>
 
 #include <functional>
@@ -18,11 +20,15 @@ void setAccessibilityValue(QWidget& widget, const QString& value);
 
 /// Makes `widget` a text object for assistive tools: static text whose text interface reads `text`, asked anew at
 /// each read, the plain text `widget` draws (a view that paints its text itself, which the toolkit reads nothing
-/// of). The function lives as long as the widget and is called on the main thread only.
+/// of). The function lives as long as the widget and is called on the main thread only. Where the characters are
+/// drawn is not known: each reads as drawn over the whole widget, and the lines are those the line feeds end.
 void setAccessibilityText(QWidget& widget, std::function<QString()> text);
+/// As above, with where `source` says the characters are drawn: a reader reviewing the screen places the text by
+/// them, and its line queries read the lines as drawn.
+void setAccessibilityText(QWidget& widget, AccessibilityTextSource source);
 
-/// Makes every label below `root` a text object as `setAccessibilityText` does, with the plain text it shows: the
-/// toolkit's label gives assistive tools a name only, which a reader reviewing a text skips.
+/// Makes every label below `root` a text object as `setAccessibilityText` does, with the plain text it shows and
+/// where it draws it: the toolkit's label gives assistive tools a name only, which a reader reviewing a text skips.
 void readLabelsAsText(QWidget& root);
 
 /// Reads `control`, laid in `host` but drawn over `owner` (a control that hangs over a part of the window from the

@@ -6,6 +6,7 @@
 #include <Platform/Foundation/Unicode.hpp>
 #include <Platform/Pasteboard/Widgets/ClipboardPasteboard.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/TextDocumentGeometry.hpp>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -21,12 +22,93 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace RuvoDesignKit {
 
 using Platform::RichText::AttributedString;
 using Platform::Views::Rect;
+
+namespace {
+
+/// The text a view draws as assistive tools read it, and the map between its offsets and the layout's: its line
+/// breaks read as line feeds, and the placeholders of what it lays out of line are left out.
+class AccessibleLayoutText final {
+public:
+    explicit AccessibleLayoutText(std::string_view layoutText) {
+        std::size_t byte = 0;
+        std::size_t unit = 0;
+        while (byte < layoutText.size()) {
+            // Scalar by scalar, as the document counts the layout's text.
+            const char32_t scalar = Platform::Foundation::Unicode::detail::decodeScalar(layoutText, byte);
+            if (scalar == U'\uFFFC') {
+                keptBefore_.push_back(unit - removed_.size());
+                removed_.push_back(unit++);
+            } else if (scalar == U'\u2028' || scalar == U'\u2029') {
+                text_.append(QLatin1Char('\n'));
+                ++unit;
+            } else if (scalar > 0xFFFF) {
+                text_.append(QChar(QChar::highSurrogate(scalar))).append(QChar(QChar::lowSurrogate(scalar)));
+                unit += 2;
+            } else {
+                text_.append(QChar(static_cast<char16_t>(scalar)));
+                ++unit;
+            }
+        }
+    }
+
+    [[nodiscard]] const QString& text() const noexcept { return text_; }
+    [[nodiscard]] std::size_t layoutOffset(int offset) const {
+        const auto skipped =
+            std::ranges::upper_bound(keptBefore_, static_cast<std::size_t>(offset)) - keptBefore_.begin();
+        return static_cast<std::size_t>(offset) + static_cast<std::size_t>(skipped);
+    }
+    [[nodiscard]] int offset(std::size_t layoutOffset) const {
+        const auto skipped = std::ranges::lower_bound(removed_, layoutOffset) - removed_.begin();
+        return static_cast<int>(layoutOffset) - static_cast<int>(skipped);
+    }
+
+private:
+    QString text_;
+    /// The layout offsets of the placeholders left out, and for each the offset of the text that follows it.
+    std::vector<std::size_t> removed_;
+    std::vector<std::size_t> keptBefore_;
+};
+
+/// The view's text and where its document draws each character: the view draws the document at its origin. The
+/// document lives as long as the layout, which the source holds.
+Platform::Views::AccessibilityTextSource accessibleSource(std::shared_ptr<MarkdownContentLayout> layout,
+                                                          const MarkdownTextDocument& document) {
+    // Made at the first read: the layout's text never changes.
+    auto made = std::make_shared<std::optional<AccessibleLayoutText>>();
+    const auto text = [layout = std::move(layout), made]() -> const AccessibleLayoutText& {
+        if (!*made) {
+            made->emplace(layout->text().string());
+        }
+        return **made;
+    };
+    const MarkdownTextDocument* map = &document;
+    const QTextDocument* drawn = &document.document();
+    Platform::Views::AccessibilityTextSource source;
+    source.text = [text] { return text().text(); };
+    source.characterRect = [text, map, drawn](int offset) {
+        return Platform::Views::documentCharacterRect(*drawn, map->documentPosition(text().layoutOffset(offset)));
+    };
+    source.characterAt = [text, map, drawn](QPointF point) {
+        const int position = Platform::Views::documentCharacterAt(*drawn, point);
+        return position < 0 ? -1 : text().offset(map->textOffset(position));
+    };
+    source.lineAt = [text, map, drawn](int offset) {
+        const auto [first, next] =
+            Platform::Views::documentLineAround(*drawn, map->documentPosition(text().layoutOffset(offset)));
+        return std::pair{text().offset(map->textOffset(first)), text().offset(map->textOffset(next))};
+    };
+    return source;
+}
+
+} // namespace
 
 /// An application-wide filter for left and right presses, installed exactly while the view holds a selection.
 class MarkdownTextView::OutsideClickMonitor final : public QObject {
@@ -72,13 +154,8 @@ MarkdownTextView::MarkdownTextView(std::shared_ptr<MarkdownContentLayout> layout
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     layout_->overlays().setOnChange([this] { update(); });
-    // Painted by the view itself: assistive tools read the text it draws through its text interface, its line
-    // breaks as new lines and without the placeholders of what it lays out of line.
-    Platform::Views::setAccessibilityText(*this, [this] {
-        QString text = QString::fromStdString(layout_->text().string());
-        text.replace(QChar(0x2028), QLatin1Char('\n')).replace(QChar(0x2029), QLatin1Char('\n'));
-        return text.remove(QChar(QChar::ObjectReplacementCharacter));
-    });
+    // Painted by the view itself: assistive tools read the text it draws, and where, through its text interface.
+    Platform::Views::setAccessibilityText(*this, accessibleSource(layout_, *document_));
 }
 
 MarkdownTextView::~MarkdownTextView() {

@@ -8,11 +8,16 @@
 
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Pasteboard/Testing/RecordingPasteboard.hpp>
+#include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
+#include <Platform/Views/Widgets/Testing/AccessibleTextLines.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -219,6 +224,102 @@ TEST(MarkdownTextView, PaintsTheFadeOfItsLayout) {
     fade.reset();
     EXPECT_TRUE(layout->overlays().overlays().empty());
     clock->waitForSleeperCount(0);
+}
+
+QAccessibleTextInterface& textInterfaceOf(QWidget& widget) {
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&widget);
+    QAccessibleTextInterface* text = element ? element->textInterface() : nullptr;
+    if (!text) {
+        throw std::logic_error("no text interface");
+    }
+    return *text;
+}
+
+QRect screenRect(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
+}
+
+/// What `text` reads by `boundary` at, before or after `offset`.
+struct Read {
+    QString text;
+    int start = -1;
+    int end = -1;
+};
+template <auto side>
+Read read(const QAccessibleTextInterface& text, int offset, QAccessible::TextBoundaryType boundary) {
+    Read result;
+    result.text = (text.*side)(offset, boundary, &result.start, &result.end);
+    return result;
+}
+constexpr auto at = &QAccessibleTextInterface::textAtOffset;
+constexpr auto after = &QAccessibleTextInterface::textAfterOffset;
+
+TEST(MarkdownTextView, GivesAssistiveToolsItsCharactersAndItsLinesWhereItDrawsThem) {
+    const Platform::Views::AccessibilityRecorder reader;
+    // An object replacement character, which assistive tools do not read, shifts their offsets from the layout's.
+    const std::string paragraph = "Your caches hold 2 GB\uFFFC and your logs hold 100 MB. Clearing both is safe.";
+    Window window(layoutOf("# Free up some space\n\n" + paragraph + "\n\n- Caches\n- Logs", 420));
+    auto& view = *window.view;
+    const auto& text = textInterfaceOf(view);
+    const QString whole = text.text(0, text.characterCount());
+    ASSERT_EQ(whole.toStdString(),
+              "Free up some space\nYour caches hold 2 GB and your logs hold 100 MB. Clearing both is "
+              "safe.\n\t\u2022\tCaches\n\t\u2022\tLogs");
+    EXPECT_TRUE(Platform::Views::placesCharactersAsDrawn(text, screenRect(view)));
+
+    // Where the view draws a word past the replacement character, as its selection finds it.
+    view.setSelectedRanges({rangeOf(*view.layout(), "logs")});
+    const auto selected = view.currentSelection().value().screenRect;
+    view.setSelectedRanges({});
+    const int logs = int(whole.indexOf("logs"));
+    QRect word;
+    for (int offset = logs; offset < logs + 4; ++offset) {
+        word |= text.characterRect(offset);
+    }
+    EXPECT_NEAR(word.left(), selected.minX(), 1);
+    EXPECT_NEAR(word.right() + 1, selected.maxX(), 1);
+
+    // The heading, the paragraph's drawn lines and the items, each line apart.
+    const int paragraphStart = int(whole.indexOf("Your"));
+    const Read first = read<at>(text, paragraphStart, QAccessible::LineBoundary);
+    const Read second = read<after>(text, paragraphStart, QAccessible::LineBoundary);
+    EXPECT_EQ(first.start, paragraphStart);
+    EXPECT_EQ((first.text + " " + second.text).toStdString(),
+              "Your caches hold 2 GB and your logs hold 100 MB. Clearing both is safe.");
+    EXPECT_GT(text.characterRect(second.start).top(), text.characterRect(first.start).bottom() - 1);
+    std::vector<std::string> lines;
+    for (const auto& line : Platform::Views::accessibleTextLines(text)) {
+        lines.push_back(line.text.toStdString());
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Free up some space", first.text.toStdString(),
+                                               second.text.toStdString(), "\t\u2022\tCaches", "\t\u2022\tLogs"}));
+
+    EXPECT_EQ(read<at>(text, int(whole.indexOf("caches")) + 2, QAccessible::WordBoundary).text, "caches ");
+    EXPECT_EQ(read<at>(text, paragraphStart + 3, QAccessible::SentenceBoundary).text,
+              "Your caches hold 2 GB and your logs hold 100 MB. ");
+    const Read pastTheEnd = read<at>(text, text.characterCount() + 5, QAccessible::LineBoundary);
+    EXPECT_EQ(pastTheEnd.text, "\t\u2022\tLogs");
+    EXPECT_EQ(pastTheEnd.end, text.characterCount());
+}
+
+TEST(MarkdownTextView, GivesItsLinesAsDrawnAcrossALineSeparatorAndItsPlacesAsScrolled) {
+    const Platform::Views::AccessibilityRecorder reader;
+    QScrollArea box;
+    box.setFixedSize(320, 40);
+    auto* view = new MarkdownTextView(layoutOf("> [!NOTE]\n> Body text\n\nOne.\n\nTwo.\n\nThree.", 300));
+    view->setFixedSize(view->sizeHint());
+    box.setWidget(view);
+    OffscreenApplication::show(box);
+    const auto& text = textInterfaceOf(*view);
+    const Read note = read<at>(text, 0, QAccessible::LineBoundary);
+    EXPECT_EQ(note.text, "Note");
+    EXPECT_EQ(read<after>(text, 0, QAccessible::LineBoundary).text, "Body text");
+
+    // The view moves inside the box as it scrolls; its characters move with it.
+    const QRect body = text.characterRect(int(text.text(0, text.characterCount()).indexOf("Body")));
+    box.verticalScrollBar()->setValue(10);
+    OffscreenApplication::drain();
+    EXPECT_EQ(text.characterRect(int(text.text(0, text.characterCount()).indexOf("Body"))), body.translated(0, -10));
 }
 
 TEST(MarkdownLoadingPlaceholder, DrawsItsBarsAndNamesItself) {
