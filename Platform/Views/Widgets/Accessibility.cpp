@@ -33,48 +33,6 @@ constexpr const char* hostsProperty = "ruvo.accessibilityHosts";
 constexpr const char* labelsAsTextProperty = "ruvo.accessibilityLabelsAsText";
 constexpr const char* quietProperty = "ruvo.accessibilityQuiet";
 
-/// The quiet scopes alive now, the handler of events that was installed before ours, and the sink that takes the
-/// events passed on instead of the bridge. Main thread only, as every accessibility call.
-int quietScopes = 0;
-QAccessible::UpdateHandler nextHandler = nullptr;
-AccessibilityEventSink eventSink = nullptr;
-
-bool isQuiet(const QAccessibleEvent& event) {
-    if (quietScopes > 0) {
-        return true;
-    }
-    for (const QObject* object = event.object(); object; object = object->parent()) {
-        if (object->property(quietProperty).toBool()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void passOn(QAccessibleEvent* event) {
-    if (isQuiet(*event)) {
-        return;
-    }
-    if (eventSink) {
-        eventSink(event);
-    } else if (nextHandler) {
-        nextHandler(event);
-    } else {
-        // To the platform's bridge, which the toolkit calls when no handler is installed.
-        const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(nullptr);
-        QAccessible::updateAccessibility(event);
-        QAccessible::installUpdateHandler(self);
-    }
-}
-
-void installQuietFilter() {
-    static const bool installed = [] {
-        nextHandler = QAccessible::installUpdateHandler(&passOn);
-        return true;
-    }();
-    (void)installed;
-}
-
 /// A label below a widget that reads its labels as text.
 const QLabel* textLabel(const QWidget& widget) {
     const auto* label = qobject_cast<const QLabel*>(&widget);
@@ -122,6 +80,59 @@ template <typename Part> Part* partOf(const QObject& object) {
         }
     }
     return nullptr;
+}
+
+/// The handler of events that was installed before ours, and the sink that takes the events passed on instead of
+/// the bridge. Main thread only, as every accessibility call.
+QAccessible::UpdateHandler nextHandler = nullptr;
+AccessibilityEventSink eventSink = nullptr;
+
+/// Whether an event is about something no reader can reach, or that a view keeps quiet.
+bool isQuiet(const QAccessibleEvent& event) {
+    const QObject* object = event.object();
+    if (const auto* widget = qobject_cast<const QWidget*>(object)) {
+        // In no window yet: a view being made, before it has a place. It is told about once it shows.
+        if (!widget->window()->testAttribute(Qt::WA_WState_Created)) {
+            return true;
+        }
+        // The holders of a control read elsewhere are never read themselves.
+        if (widget->property(holderProperty).toBool()) {
+            return true;
+        }
+    }
+    while (object) {
+        if (object->property(quietProperty).toBool()) {
+            return true;
+        }
+        // A control read elsewhere than where it is laid is quiet with the part it is read in.
+        const auto* link = object->property(ownedProperty).toBool() ? partOf<OwnerLink>(*object) : nullptr;
+        object = link && link->owner ? link->owner.data() : object->parent();
+    }
+    return false;
+}
+
+void passOn(QAccessibleEvent* event) {
+    if (isQuiet(*event)) {
+        return;
+    }
+    if (eventSink) {
+        eventSink(event);
+    } else if (nextHandler) {
+        nextHandler(event);
+    } else {
+        // To the platform's bridge, which the toolkit calls when no handler is installed.
+        const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(self);
+    }
+}
+
+void installQuietFilter() {
+    static const bool installed = [] {
+        nextHandler = QAccessible::installUpdateHandler(&passOn);
+        return true;
+    }();
+    (void)installed;
 }
 
 QAccessible::Role roleOf(const QWidget& widget) {
@@ -499,15 +510,6 @@ void setAccessibilityQuiet(QWidget& widget, bool quiet) {
 
 bool isAccessibilityQuiet(const QWidget& widget) {
     return widget.property(quietProperty).toBool();
-}
-
-QuietAccessibility::QuietAccessibility() {
-    installQuietFilter();
-    ++quietScopes;
-}
-
-QuietAccessibility::~QuietAccessibility() {
-    --quietScopes;
 }
 
 AccessibilityEventSink setAccessibilityEventSink(AccessibilityEventSink sink) {

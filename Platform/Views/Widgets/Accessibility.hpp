@@ -43,21 +43,13 @@ void announceAdded(QWidget& widget);
 /// Tells assistive tools that `widget`, shown now, leaves what they read; call before it is deleted.
 void announceRemoved(QWidget& widget);
 
-/// While `quiet`, no accessibility event of `widget` or of anything below it reaches assistive tools: a view built
-/// only to be measured, or kept out of what a reader is told about, would otherwise send each of its objects' events
-/// to a screen reader that meets them only once they are gone. Announce it when it stops being quiet.
+/// While `quiet`, no accessibility event of `widget`, of anything below it or of a control read in it reaches
+/// assistive tools: a view built only to be measured, or kept out of what a reader is told about, would otherwise send
+/// each of its objects' events to a screen reader that meets them only once they are gone. Announce it when it stops
+/// being quiet. (Nothing in no window yet, a view being made, ever tells them anything: it is told about as it
+/// shows.)
 void setAccessibilityQuiet(QWidget& widget, bool quiet);
 [[nodiscard]] bool isAccessibilityQuiet(const QWidget& widget);
-
-/// While alive, no accessibility event reaches assistive tools: the objects made meanwhile (a view under
-/// construction, before it has a place) are told about once they have one.
-class QuietAccessibility final {
-public:
-    QuietAccessibility();
-    ~QuietAccessibility();
-    QuietAccessibility(const QuietAccessibility&) = delete;
-    QuietAccessibility& operator=(const QuietAccessibility&) = delete;
-};
 
 /// Where the accessibility events that are not kept quiet go instead of the platform's bridge (a recorder in tests);
 /// none gives them back to the bridge. Answers the one it replaces.

@@ -450,13 +450,7 @@ ChatView::Row& ChatView::build(const TranscriptRow& row, const std::optional<Ani
 }
 
 void ChatView::attach(Row& row) {
-    QWidget* made = nullptr;
-    {
-        // What its objects tell as they are made, before they have a place, would reach a reader that cannot find
-        // them.
-        const Platform::Views::QuietAccessibility quiet;
-        made = makeRowWidget(row.kind, row.viewModel);
-    }
+    QWidget* made = makeRowWidget(row.kind, row.viewModel);
     // A row built only to be measured and let go tells a reader nothing: it is told about once it comes near.
     Platform::Views::setAccessibilityQuiet(*made, true);
     row.widget = made;

@@ -397,7 +397,9 @@ void UserMessageView::rebuild(const Shape& shape) {
     row->addWidget(bubble_, 0, Qt::AlignRight | Qt::AlignTop);
 
     if (metrics.hasHoverCopyControl) {
-        auto* control = new CopyControl(*this, copyControlHost());
+        // Made in no window and read in this request from the moment it has a place: what it tells assistive tools
+        // as it is made and shown is told of this request (nothing while the request's row keeps quiet).
+        auto* control = new CopyControl(*this, nullptr);
         auto* square = new QHBoxLayout(control);
         square->setContentsMargins(0, 0, 0, 0);
         square->addStretch(1);
@@ -517,6 +519,10 @@ void UserMessageView::placeCopyControl() {
     if (copyControl_->parentWidget() != host) {
         copyControl_->setParent(host);
     }
+    // Drawn over the bubble, it is read as part of the request, not after every row of the host.
+    if (copyButton_) {
+        Platform::Views::setAccessibilityOwner(*copyButton_, *this, *host);
+    }
     watchPathTo(host);
     // The square's bottom-trailing corner on the bubble's, then moved down: it overlaps the bubble by 16 points.
     const QPoint corner = bubble_->mapTo(host, QPoint(bubble_->width(), bubble_->height()));
@@ -525,10 +531,6 @@ void UserMessageView::placeCopyControl() {
     copyControl_->setVisible(isVisible());
     copyControl_->raise();
     updateCopyStop();
-    // Drawn over the bubble, it is read as part of the request, not after every row of the host.
-    if (copyButton_) {
-        Platform::Views::setAccessibilityOwner(*copyButton_, *this, *host);
-    }
 }
 
 void UserMessageView::updateCopyStop() {

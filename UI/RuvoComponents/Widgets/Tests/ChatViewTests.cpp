@@ -515,34 +515,66 @@ TEST(ChatView, TheRowHoldingTheFocusOfAnInactiveWindowKeepsItsWidget) {
     EXPECT_EQ(chat.window.focusWidget(), focusable);
 }
 
-/// The identifier of the message row that holds `object`, if any.
-std::optional<std::string> messageRowOf(const QObject* object) {
-    for (; object; object = object->parent()) {
-        if (const auto* wrapper = dynamic_cast<const ChatMessageWrapperView*>(object)) {
-            return wrapper->viewModel()->id();
+/// The transcript whose column holds `object`, if any.
+const ChatView* transcriptHolding(const QObject* object) {
+    for (const QObject* holder = object; holder; holder = holder->parent()) {
+        if (const auto* view = dynamic_cast<const ChatView*>(holder)) {
+            const QWidget* column = view->column();
+            return object != column && column->isAncestorOf(qobject_cast<const QWidget*>(object)) ? view : nullptr;
         }
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+/// The row of `view` that a reader finds `object` in, if any: walked as the reader walks, so that a control laid
+/// elsewhere and read in its row counts as the row's.
+QObject* rowOf(const ChatView& view, QObject* object) {
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
+    for (int depth = 0; element && depth < 100; ++depth, element = element->parent()) {
+        if (const auto* widget = qobject_cast<QWidget*>(element->object());
+            widget && widget->parentWidget() == view.column()) {
+            return element->object();
+        }
+    }
+    return nullptr;
 }
 
 // A long history builds every row to measure it and lets the far ones go: a reader is told only of the rows that come
-// near, once each, and of none built and let go meanwhile (whose objects it would meet only once they are gone).
+// near, once each, and of none built and let go meanwhile (whose objects it would meet only once they are gone), nor
+// of anything in the transcript it cannot place in a row.
 TEST(ChatView, ALongHistoryTellsAssistiveToolsOnlyOfTheRowsThatComeNear) {
     Platform::Views::AccessibilityRecorder recorder;
     std::set<std::string> told;
+    std::vector<std::string> unplaced;
     recorder.onEvent([&](QAccessibleEvent& event) {
-        if (auto id = messageRowOf(event.object())) {
-            told.insert(*std::move(id));
+        const ChatView* view = transcriptHolding(event.object());
+        if (!view) {
+            return;
+        }
+        if (QObject* row = rowOf(*view, event.object()); !row) {
+            unplaced.emplace_back(event.object()->metaObject()->className());
+        } else if (const auto* message = dynamic_cast<const ChatMessageWrapperView*>(row)) {
+            told.insert(message->viewModel()->id());
         }
     });
-    ChatWindow chat(WindowForm::classic(false), requests(60), QSize(380, 300));
+    std::vector<ChatUIMessage> history;
+    for (int index = 0; index < 30; ++index) {
+        history.push_back(userRequest("m" + std::to_string(index), index));
+        history.emplace_back("r" + std::to_string(index),
+                             RuvoTextMessageContents(RuvoTextMessageContents::Status::finished(
+                                                         "Answer **" + std::to_string(index) + "**\n\n- one\n- two"),
+                                                     std::nullopt),
+                             turn(index));
+    }
+    ChatWindow chat(WindowForm::classic(false), history, QSize(380, 300));
     ASSERT_EQ(chat.view->pendingRowCount(), 0U);
     ASSERT_FALSE(chat.view->rowWidget("m0"));
     ASSERT_FALSE(told.empty());
     for (const auto& id : told) {
         EXPECT_TRUE(chat.view->rowWidget(id)) << id << " was told about and let go";
     }
-    EXPECT_EQ(recorder.count(QAccessible::ObjectCreated, chat.view->rowWidget("m59")), 1);
+    EXPECT_TRUE(unplaced.empty()) << unplaced.size() << " events, the first for a " << unplaced.front();
+    EXPECT_EQ(recorder.count(QAccessible::ObjectCreated, chat.view->rowWidget("r29")), 1);
 
     // A row that comes near is told about once.
     told.clear();
