@@ -1,9 +1,11 @@
 #include <Platform/Views/Widgets/Testing/AccessibleTextLines.hpp>
 
 #include <QAccessible>
+#include <QWidget>
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 namespace Platform::Views {
 
@@ -73,6 +75,19 @@ testing::AssertionResult placesCharactersAsDrawn(const QAccessibleTextInterface&
         }
     }
     return testing::AssertionSuccess();
+}
+
+QAccessibleTextInterface& textInterfaceOf(QWidget& widget) {
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&widget);
+    QAccessibleTextInterface* text = element ? element->textInterface() : nullptr;
+    if (!text) {
+        throw std::logic_error("no text interface");
+    }
+    return *text;
+}
+
+QRect screenRect(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
 }
 
 } // namespace Platform::Views

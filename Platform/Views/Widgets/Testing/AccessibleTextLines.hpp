@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAccessibleTextInterface;
+class QWidget;
 
 namespace Platform::Views {
 
@@ -19,6 +20,11 @@ struct AccessibleTextLine {
     int end = 0;
     std::vector<QRect> characters;
 };
+
+/// The text interface of `widget`; throws when it has none.
+[[nodiscard]] QAccessibleTextInterface& textInterfaceOf(QWidget& widget);
+/// Where `widget` lies on the screen.
+[[nodiscard]] QRect screenRect(const QWidget& widget);
 
 /// The lines of `text` from its start, as a reader reviewing the screen collects them: the line at an offset, then
 /// at the offset where it ends (or the next one), each line once.

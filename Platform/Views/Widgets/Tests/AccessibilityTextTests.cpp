@@ -16,20 +16,6 @@
 namespace Platform::Views {
 namespace {
 
-QAccessibleTextInterface& textInterfaceOf(QWidget& widget) {
-    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&widget);
-    EXPECT_NE(element, nullptr);
-    QAccessibleTextInterface* text = element ? element->textInterface() : nullptr;
-    if (!text) {
-        throw std::logic_error("no text interface");
-    }
-    return *text;
-}
-
-QRect screenRect(const QWidget& widget) {
-    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
-}
-
 /// A text drawn in cells 10 wide and 20 high, one row per drawn line.
 struct GridText {
     static constexpr int cell = 10;

@@ -19,19 +19,8 @@ namespace RuvoComponents {
 namespace {
 
 using Platform::Views::OffscreenApplication;
-
-QAccessibleTextInterface& textInterfaceOf(QWidget& widget) {
-    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&widget);
-    QAccessibleTextInterface* text = element ? element->textInterface() : nullptr;
-    if (!text) {
-        throw std::logic_error("no text interface");
-    }
-    return *text;
-}
-
-QRect screenRect(const QWidget& widget) {
-    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
-}
+using Platform::Views::screenRect;
+using Platform::Views::textInterfaceOf;
 
 /// The offsets whose characters share one rectangle with the one before: those cut away for the ellipsis.
 std::vector<int> sharingOffsets(const QAccessibleTextInterface& text) {

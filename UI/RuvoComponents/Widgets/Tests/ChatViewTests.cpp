@@ -459,14 +459,19 @@ std::vector<ChatUIMessage> requests(int count) {
     return history;
 }
 
+/// Scrolls the transcript to its top; the widget of its oldest row.
+QPointer<QWidget> oldestAtTheTop(ChatWindow& chat) {
+    chat.view->verticalScrollBar()->setValue(0);
+    chat.settle();
+    return chat.view->rowWidget("m0");
+}
+
 // A row let go that scrolls the transcript as it hides (its focus moving to a control that comes into view) starts a
 // look at the rows from inside the one letting it go: the row goes once, and the transcript goes on as before.
 TEST(ChatView, ARowWhoseHidingScrollsTheTranscriptIsLetGoOnceAndTheRowsStayInOrder) {
     ChatWindow chat(WindowForm::classic(false), requests(40), QSize(380, 300));
     QScrollBar* bar = chat.view->verticalScrollBar();
-    bar->setValue(0);
-    chat.settle();
-    const QPointer<QWidget> oldest = chat.view->rowWidget("m0");
+    const QPointer<QWidget> oldest = oldestAtTheTop(chat);
     ASSERT_TRUE(oldest);
     auto* hiding = new ScrollsWhenHidden(*bar, oldest);
     hiding->show();
@@ -490,9 +495,7 @@ TEST(ChatView, ARowWhoseHidingScrollsTheTranscriptIsLetGoOnceAndTheRowsStayInOrd
 TEST(ChatView, TheRowHoldingTheFocusOfAnInactiveWindowKeepsItsWidget) {
     ChatWindow chat(WindowForm::classic(false), requests(40), QSize(380, 300));
     QScrollBar* bar = chat.view->verticalScrollBar();
-    bar->setValue(0);
-    chat.settle();
-    const QPointer<QWidget> oldest = chat.view->rowWidget("m0");
+    const QPointer<QWidget> oldest = oldestAtTheTop(chat);
     ASSERT_TRUE(oldest);
     auto* focusable = new QPushButton("Vote", oldest);
     focusable->show();
@@ -578,10 +581,7 @@ TEST(ChatView, ALongHistoryTellsAssistiveToolsOnlyOfTheRowsThatComeNear) {
 
     // A row that comes near is told about once.
     told.clear();
-    QScrollBar* bar = chat.view->verticalScrollBar();
-    bar->setValue(0);
-    chat.settle();
-    QWidget* oldest = chat.view->rowWidget("m0");
+    const QPointer<QWidget> oldest = oldestAtTheTop(chat);
     ASSERT_TRUE(oldest);
     EXPECT_EQ(recorder.count(QAccessible::ObjectCreated, oldest), 1);
     EXPECT_TRUE(told.contains("m0"));

@@ -32,6 +32,8 @@ namespace {
 using Platform::Pasteboard::PasteboardType;
 using Platform::Pasteboard::RecordingPasteboard;
 using Platform::Views::OffscreenApplication;
+using Platform::Views::screenRect;
+using Platform::Views::textInterfaceOf;
 
 std::shared_ptr<MarkdownContentLayout> layoutOf(const std::string& source, double width = 400) {
     const auto& style = MarkdownStyle::defaultStyle();
@@ -224,19 +226,6 @@ TEST(MarkdownTextView, PaintsTheFadeOfItsLayout) {
     fade.reset();
     EXPECT_TRUE(layout->overlays().overlays().empty());
     clock->waitForSleeperCount(0);
-}
-
-QAccessibleTextInterface& textInterfaceOf(QWidget& widget) {
-    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&widget);
-    QAccessibleTextInterface* text = element ? element->textInterface() : nullptr;
-    if (!text) {
-        throw std::logic_error("no text interface");
-    }
-    return *text;
-}
-
-QRect screenRect(const QWidget& widget) {
-    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
 }
 
 /// What `text` reads by `boundary` at, before or after `offset`.
