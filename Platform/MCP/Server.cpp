@@ -96,7 +96,14 @@ public:
                         }
                     });
             } catch (const Concurrency::CancellationError&) {
-                (void)settle(id);
+                // The client is still working on it (asking its user, say): it is told to stop, before the call
+                // ends, and its late answer goes nowhere. An answer already taken, or a closed connection, leaves
+                // nothing to withdraw.
+                if (settle(id)) {
+                    trySend(JSONRPCNotification{
+                        "notifications/cancelled",
+                        JSONObject{{"requestId", id}, {"reason", "The request that needed this answer has ended."}}});
+                }
                 throw;
             }
         };

@@ -50,7 +50,8 @@ public:
 
     /// Sends a request to the client and waits for its answer: the result, or `MCPError` with the client's error,
     /// or the closed-connection error when the connection ends first. A cancellation of the calling task ends the
-    /// wait with `CancellationError`.
+    /// wait with `CancellationError`, having withdrawn the request with "notifications/cancelled" unless its answer
+    /// was already taken; a late answer is dropped.
     [[nodiscard]] Foundation::JSONValue sendRequest(std::string_view method, Foundation::JSONValue params) const;
 
     /// The "capabilities" the client sent with "initialize"; none before it.

@@ -138,7 +138,13 @@ TEST(ServerTests, AClosedConnectionEndsTheWaitForAnAnswer) {
     server.wait();
 }
 
-TEST(ServerTests, ACancelledCallEndsUnanswered) {
+/// The method of `message`, or the empty text for an answer.
+std::string methodOf(const JSONValue& message) {
+    const JSONValue* method = message.objectValue()->find("method");
+    return method && method->stringValue() ? *method->stringValue() : std::string();
+}
+
+TEST(ServerTests, ACancelledCallEndsUnansweredAndWithdrawsItsRequestToTheClient) {
     auto server = makeServer();
     std::promise<void> cancelled;
     server.setRequestHandler("slow", [&](const std::optional<JSONValue>&, const RequestContext& context) {
@@ -154,16 +160,59 @@ TEST(ServerTests, ACancelledCallEndsUnanswered) {
     Client client(clientEnd);
     server.start(serverEnd);
     client.send(R"({"jsonrpc":"2.0","id":7,"method":"slow"})");
-    (void)client.next(); // the request to the client: the call is waiting
+    const auto asked = client.next(); // the request to the client: the call is waiting
+    const JSONValue askedID = *asked.objectValue()->find("id");
     client.send(R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":7}})");
     client.send(R"({"jsonrpc":"2.0","id":8,"method":"ping"})");
-    const auto next = client.next();
-    EXPECT_EQ(*next.objectValue()->find("id"), JSONValue(8));
-    // The cancelled call may still be on its way out: a stop before it leaves would end it with the closed error.
+    // The withdrawal leaves before the call's wait ends, so it comes before the answer to a ping sent after that;
+    // a late answer to the withdrawn request is dropped quietly.
     EXPECT_EQ(cancelled.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    client.send(R"({"jsonrpc":"2.0","id":)" + Platform::Foundation::JSONWriter::write(askedID) +
+                R"(,"result":{"late":true}})");
+    client.send(R"({"jsonrpc":"2.0","id":9,"method":"ping"})");
+    std::vector<JSONValue> withdrawals;
+    std::vector<JSONValue> answered;
+    while (answered.empty() || answered.back() != JSONValue(9)) {
+        const auto message = client.next();
+        if (methodOf(message) == "notifications/cancelled") {
+            withdrawals.push_back(*message.objectValue()->find("params"));
+        } else {
+            answered.push_back(*message.objectValue()->find("id"));
+        }
+    }
+    EXPECT_EQ(answered, (std::vector<JSONValue>{8, 9}));
+    ASSERT_EQ(withdrawals.size(), 1U);
+    EXPECT_EQ(*withdrawals[0].objectValue()->find("requestId"), askedID);
+    EXPECT_TRUE(withdrawals[0].objectValue()->find("reason")->stringValue());
     server.stop();
     while (auto rest = client.messages.next()) {
         EXPECT_EQ(rest->find(R"("id":7)"), std::string::npos) << *rest;
+    }
+}
+
+TEST(ServerTests, ARequestAnsweredBeforeItsCallIsCancelledIsNotWithdrawn) {
+    auto server = makeServer();
+    std::promise<void> returned;
+    server.setRequestHandler("ask", [&](const std::optional<JSONValue>&, const RequestContext& context) {
+        struct Returned {
+            std::promise<void>& promise;
+            ~Returned() { promise.set_value(); }
+        } signal{returned};
+        return context.sendRequest("client/one", JSONObject{});
+    });
+    auto [clientEnd, serverEnd] = InMemoryTransport::makeConnectedPair();
+    Client client(clientEnd);
+    server.start(serverEnd);
+    client.send(R"({"jsonrpc":"2.0","id":7,"method":"ask"})");
+    const auto asked = client.next();
+    // One reader takes them in order: the answer is taken before the cancellation is read.
+    client.send(R"({"jsonrpc":"2.0","id":)" +
+                Platform::Foundation::JSONWriter::write(*asked.objectValue()->find("id")) + R"(,"result":{}})");
+    client.send(R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":7}})");
+    EXPECT_EQ(returned.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    server.stop();
+    while (auto rest = client.messages.next()) {
+        EXPECT_EQ(rest->find("notifications/cancelled"), std::string::npos) << *rest;
     }
 }
 

@@ -116,9 +116,13 @@ public:
     }
     ~Session() { server_->stop(); }
 
+    /// Stops the server; the messages left to read then end.
+    void stop() { server_->stop(); }
+
     void send(const std::string& text) { client_->send(text); }
     JSONValue next() { return JSONReader::read(messages_->next().value()); }
     std::string nextText() { return messages_->next().value(); }
+    std::optional<std::string> nextOrEnd() { return messages_->next(); }
 
     /// Sends a request and collects what arrives until its answer, answering the server's requests on the way.
     JSONValue request(const std::string& method, const std::string& params, std::vector<JSONValue>* notes = nullptr) {
@@ -246,6 +250,39 @@ TEST(RSkillServerTests, ElicitationAnswersBecomeConfirmationAnswers) {
         EXPECT_EQ(session.prompts.front(), JSONReader::read(R"({"message":"Title\n\nMessage",)"
                                                             R"("requestedSchema":{"type":"object","properties":{}}})"));
     }
+}
+
+/// Asks one question and counts down once its call is done with it.
+class AskingHandling final : public RSkillToolHandling {
+public:
+    ToolCallOutcome handle(const std::string&, std::string_view, const ToolCallContext& context) const override {
+        (void)context.confirm("Title", "Message", "Yes", "No");
+        asked.count_down();
+        return {"asked", "{}", false};
+    }
+    std::pair<int, int> handlingVersion() const override { return {1, 0}; }
+
+    mutable std::latch asked{1};
+};
+
+TEST(RSkillServerTests, ACallCancelledWhileItsQuestionWaitsWithdrawsTheQuestion) {
+    const auto handling = std::make_shared<AskingHandling>();
+    Session session(true, "accept", handling);
+    session.send(R"({"jsonrpc":"2.0","id":"c","method":"tools/call","params":{"name":"echo"}})");
+    const auto question = session.next();
+    ASSERT_EQ(*question.objectValue()->find("method"), JSONValue("elicitation/create"));
+    session.send(R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":"c"}})");
+    handling->asked.wait();
+    session.stop();
+    std::vector<JSONValue> rest;
+    while (auto text = session.nextOrEnd()) {
+        rest.push_back(JSONReader::read(*text));
+    }
+    // The question is withdrawn, and the call goes unanswered.
+    ASSERT_EQ(rest.size(), 1U);
+    EXPECT_EQ(*rest.front().objectValue()->find("method"), JSONValue("notifications/cancelled"));
+    EXPECT_EQ(*rest.front().objectValue()->find("params")->objectValue()->find("requestId"),
+              *question.objectValue()->find("id"));
 }
 
 TEST(RSkillServerTests, ProgressGoesOutOnlyWithAToken) {

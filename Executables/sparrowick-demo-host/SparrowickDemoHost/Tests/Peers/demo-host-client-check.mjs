@@ -1,7 +1,7 @@
 // Drives the staged skill server, which starts the demo host as its worker, with the official MCP client: a client
 // that declares elicitation and answers it by script cleans the demo data once (a new scan no longer finds it) and
-// is refused once, and a client without elicitation has its clean forwarded unasked. Every call's progress rises
-// strictly. Exits non-zero on any mismatch.
+// is refused once, a clean cancelled while its question waits withdraws the question, and a client without
+// elicitation has its clean forwarded unasked. Every call's progress rises strictly. Exits non-zero on any mismatch.
 // Usage: node demo-host-client-check.mjs <staged sparrowick-rskill>
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -21,7 +21,9 @@ const cleanTitle = "Allow Ruvo to remove files?";
 const declinedText = "The user did not allow the clean, so nothing was removed.";
 const leftToHostLine = "sparrowick-rskill: clean_up: the agent host cannot prompt; the confirmation is left to the agent host";
 
-/// A connected client over a new server process; `answers` are the elicitation answers, in order, when given.
+/// A connected client over a new server process; `answers` are the elicitation answers, in order, when given:
+/// "wait" answers nothing, calls `session.asked` and waits until the server withdraws the question, then calls
+/// `session.withdrawn`.
 async function connect(name, answers) {
   const transport = new StdioClientTransport({ command: program, args: ["--stdio"], env: environment, stderr: "pipe" });
   const session = { errors: "", questions: [], refusedReports: [] };
@@ -33,10 +35,18 @@ async function connect(name, answers) {
   const capabilities = answers ? { elicitation: {} } : {};
   const client = new Client({ name, version: "1.0.0" }, { capabilities });
   if (answers) {
-    client.setRequestHandler(ElicitRequestSchema, async (request) => {
+    client.setRequestHandler(ElicitRequestSchema, async (request, extra) => {
       session.questions.push(request.params.message);
       const action = answers.shift();
       assert.ok(action, `an unexpected question: ${request.params.message}`);
+      if (action === "wait") {
+        session.asked();
+        if (!extra.signal.aborted) {
+          await new Promise((resolve) => extra.signal.addEventListener("abort", resolve, { once: true }));
+        }
+        session.withdrawn();
+        return { action: "cancel" };
+      }
       return action === "accept" ? { action, content: {} } : { action };
     });
   }
@@ -63,6 +73,15 @@ function stderrShows(session, line) {
     };
     if (!found()) session.waiters.push(found);
   });
+}
+
+/// Resolves as `promise` does, or fails after 30 s.
+function within(promise, what) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`timed out waiting for ${what}`)), 30000);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
 /// Calls a tool with a progress token and checks that the values of its progress notifications rise strictly,
@@ -101,7 +120,7 @@ async function topRows(session, scanID) {
   return level.node.children;
 }
 
-const elicitingAnswers = ["accept", "decline"];
+const elicitingAnswers = ["accept", "wait", "decline"];
 const eliciting = await connect("demo-host-check", elicitingAnswers);
 const plain = await connect("demo-host-check-without-elicitation");
 try {
@@ -170,13 +189,26 @@ try {
   assert.ok(!againRows.some((row) => row.node_id === kept.node_id && row.size_bytes > 0), JSON.stringify(againRows));
   assert.ok(!eliciting.errors.includes("terminated mid-call"), eliciting.errors);
 
-  // A second clean that the user declines removes nothing.
-  const declined = await call(eliciting, "clean_up", {
-    scan_id: again.scan_id,
-    selection_version: again.confirmation.selection_version,
+  // A clean cancelled while its question waits is refused and withdraws its question: the agent host stops asking.
+  const againArguments = { scan_id: again.scan_id, selection_version: again.confirmation.selection_version };
+  const asked = new Promise((resolve) => (eliciting.asked = resolve));
+  const withdrawn = new Promise((resolve) => (eliciting.withdrawn = resolve));
+  const cancelling = new AbortController();
+  const cancelled = eliciting.client.callTool({ name: "clean_up", arguments: againArguments }, undefined, {
+    signal: cancelling.signal,
   });
+  await within(asked, "the cancelled clean's question");
+  cancelling.abort("the user moved on");
+  await assert.rejects(cancelled);
+  await within(withdrawn, "the withdrawal of the cancelled clean's question");
   assert.equal(eliciting.questions.length, 2);
   assert.ok(eliciting.questions[1].startsWith(`${cleanTitle}\n\n`), eliciting.questions[1]);
+  assert.deepEqual(await topRows(eliciting, again.scan_id), againRows);
+
+  // A second clean that the user declines removes nothing.
+  const declined = await call(eliciting, "clean_up", againArguments);
+  assert.equal(eliciting.questions.length, 3);
+  assert.ok(eliciting.questions[2].startsWith(`${cleanTitle}\n\n`), eliciting.questions[2]);
   assert.equal(declined.isError, true);
   assert.ok(declined.content[0].text.includes(declinedText), declined.content[0].text);
   assert.deepEqual(await topRows(eliciting, again.scan_id), againRows);
