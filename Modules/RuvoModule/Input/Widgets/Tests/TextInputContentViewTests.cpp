@@ -232,6 +232,7 @@ TEST(TextInputContentView, KeysRightAfterASendGoIntoAnEmptyFieldAndTheSentTextNe
         OffscreenApplication::drain();
         EXPECT_EQ(bar.model->queryInputState()->text(), c.wanted) << c.name;
         EXPECT_EQ(bar.view->field()->editorView().wholeString(), c.wanted) << c.name;
+        EXPECT_EQ(bar.view->field()->placeholder().isVisible(), !*c.wanted) << c.name;
         // The next Return sends only what was typed after the send.
         bar.key(Qt::Key_Return);
         std::vector<std::string> sent{"submit Scan the caches"};
