@@ -17,6 +17,7 @@
 #include <RuvoDesignKit/Tokens/ReduceMotion.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/SFImage.hpp>
 
+#include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
@@ -129,9 +130,9 @@ TextInputContentView::TextInputContentView(std::shared_ptr<DynamicInputViewModel
     row->setSpacing(rowSpacing);
     slot_->setFixedSize(slotSide, slotSide);
     row->addWidget(slot_, 0, Qt::AlignBottom);
-    textRevision_ = viewModel_->textRevision().get();
     refresh();
     observe();
+    followTextReplacements();
 }
 
 TextInputContentView::~TextInputContentView() {
@@ -144,12 +145,27 @@ void TextInputContentView::observe() {
         [this] {
             (void)viewModel_->actionButton();
             (void)viewModel_->canSubmit();
-            (void)viewModel_->textRevision().get();
             (void)viewModel_->equalizerData().get();
             (void)viewModel_->borderAnimationTrigger().get();
             (void)currentFieldShape();
         },
         [this] { refresh(); });
+}
+
+void TextInputContentView::followTextReplacements() {
+    // At once rather than in a later pass of the event loop as the rest of the bar: the editor would still show
+    // the replaced text (the one just sent, say), and a key handled in between would write it back.
+    auto replaced = [alive = QPointer<TextInputContentView>(this)] {
+        if (!alive) {
+            return;
+        }
+        alive->followTextReplacements();
+        if (auto* field = alive->field_) {
+            field->textChanged();
+        }
+    };
+    Platform::Concurrency::withObservationTracking([this] { (void)viewModel_->textRevision().get(); },
+                                                   std::move(replaced));
 }
 
 TextInputContentView::FieldShape TextInputContentView::currentFieldShape() const {
@@ -162,11 +178,6 @@ void TextInputContentView::refresh() {
     const auto shape = currentFieldShape();
     if (!fieldShape_ || !(*fieldShape_ == shape)) {
         rebuildField(shape);
-    }
-    const auto revision = viewModel_->textRevision().get();
-    if (revision != textRevision_) {
-        textRevision_ = revision;
-        field_->textChanged();
     }
     const auto button = viewModel_->actionButton();
     if (shown_ != button) {

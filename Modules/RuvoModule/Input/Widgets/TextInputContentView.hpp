@@ -79,6 +79,8 @@ private:
 
     [[nodiscard]] FieldShape currentFieldShape() const;
     void observe();
+    /// Keeps the editor on the session's text from the moment the session replaces it.
+    void followTextReplacements();
     void refresh();
     void rebuildField(const FieldShape& shape);
     void showButton(DynamicInputViewModel::ActionButton button);
@@ -98,7 +100,6 @@ private:
     int fades_ = 0;
     int glowFades_ = 0;
     QPointer<RuvoDesignKit::InputBorderGlow> glow_;
-    std::int64_t textRevision_ = 0;
     Platform::Views::Size fieldSize_;
     bool hasAppeared_ = false;
     Platform::Views::AnimationDriver animations_;

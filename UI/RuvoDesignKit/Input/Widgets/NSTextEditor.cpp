@@ -202,7 +202,9 @@ void NSTextEditor::Coordinator::notifyTextChangeIfNeeded(const std::string& newT
     }
     lastNotifiedText = newText;
     MainActor::enqueue([weak = weak_from_this(), newText] {
-        if (auto coordinator = weak.lock(); coordinator && coordinator->onTextChange) {
+        // An edit of the user's reported since then holds the newer text: this one would take the owner back.
+        if (auto coordinator = weak.lock();
+            coordinator && coordinator->onTextChange && coordinator->lastNotifiedText == newText) {
             coordinator->onTextChange(newText);
         }
     });

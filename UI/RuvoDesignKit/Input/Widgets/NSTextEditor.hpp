@@ -98,7 +98,7 @@ public:
     void textDidEndEditing();
     /// One focus request: keyboard focus, the bound text, the caret at its end.
     void focusTextView();
-    /// Reports an outside replacement once, in a later main-thread job.
+    /// Reports an outside replacement once, in a later main-thread job, unless an edit was reported by then.
     void notifyTextChangeIfNeeded(const std::string& newText);
 
     /// Iterates `focus` on a task of its own, handing each element to the main thread.

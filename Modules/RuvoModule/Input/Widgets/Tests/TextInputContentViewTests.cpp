@@ -191,6 +191,58 @@ TEST(TextInputContentView, ReturnSendsAndReturnWithAModifierDoesNot) {
     EXPECT_EQ(bar.model->queryInputState()->text(), "");
 }
 
+TEST(TextInputContentView, KeysRightAfterASendGoIntoAnEmptyFieldAndTheSentTextNeverComesBack) {
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    struct Case {
+        const char* name;
+        bool byButton;
+        std::vector<Key> keys;
+        const char* wanted;
+    };
+    const std::vector<Case> cases{
+        {"Shift+Return, space, two BackSpaces",
+         false,
+         {{Qt::Key_Return, Qt::ShiftModifier}, {Qt::Key_Space}, {Qt::Key_Backspace}, {Qt::Key_Backspace}},
+         ""},
+        {"a BackSpace", false, {{Qt::Key_Backspace}}, ""},
+        {"a word", false, {{Qt::Key_O}, {Qt::Key_K}}, "ok"},
+        {"a word after the send button", true, {{Qt::Key_O}, {Qt::Key_K}}, "ok"},
+        // The sent text is no edit of the user's to take back.
+        {"a word taken back", false, {{Qt::Key_O}, {Qt::Key_K}, {Qt::Key_Z, Qt::ControlModifier}}, ""},
+        {"an undo", false, {{Qt::Key_Z, Qt::ControlModifier}}, ""},
+    };
+    for (const auto& c : cases) {
+        Bar bar;
+        auto& editor = bar.view->field()->editorView();
+        editor.setFocus();
+        bar.type("Scan the caches");
+        // The keys come before the event loop runs again, as a fast typist's do when the window system hands
+        // them over in one batch with the Return.
+        if (c.byButton) {
+            OffscreenApplication::click(*bar.view->actionButtonView());
+        } else {
+            OffscreenApplication::keyClick(editor, Qt::Key_Return);
+        }
+        for (const auto& key : c.keys) {
+            OffscreenApplication::keyClick(editor, key.key, key.modifiers);
+        }
+        OffscreenApplication::drain();
+        EXPECT_EQ(bar.model->queryInputState()->text(), c.wanted) << c.name;
+        EXPECT_EQ(bar.view->field()->editorView().wholeString(), c.wanted) << c.name;
+        EXPECT_EQ(bar.view->field()->placeholder().isVisible(), !*c.wanted) << c.name;
+        // The next Return sends only what was typed after the send.
+        bar.key(Qt::Key_Return);
+        std::vector<std::string> sent{"submit Scan the caches"};
+        if (*c.wanted) {
+            sent.push_back(std::string("submit ") + c.wanted);
+        }
+        EXPECT_EQ(bar.scripted->actionNames(), sent) << c.name;
+    }
+}
+
 /// What an input method sends the field's editor: the text it composes, or the text it commits.
 void inputMethodEvent(QWidget& editor, const QString& preedit, const QString& committed = {}) {
     QInputMethodEvent event(preedit, {});
@@ -334,9 +386,13 @@ TEST(TextInputContentView, ASuggestionFillsAnEmptyFieldOnRightArrowOrTab) {
 
     bar.key(Qt::Key_Right, Qt::ShiftModifier); // goes on to the field
     EXPECT_EQ(bar.model->queryInputState()->text(), "");
-    bar.key(Qt::Key_Tab);
-    EXPECT_EQ(bar.model->queryInputState()->text(), "Empty the trash");
-    EXPECT_EQ(bar.view->field()->text(), "Empty the trash");
+    // A key right after the Tab, before the event loop runs again, goes on after the suggestion.
+    auto& editorView = bar.view->field()->editorView();
+    OffscreenApplication::keyClick(editorView, Qt::Key_Tab);
+    OffscreenApplication::keyClicks(editorView, "!");
+    OffscreenApplication::drain();
+    EXPECT_EQ(bar.model->queryInputState()->text(), "Empty the trash!");
+    EXPECT_EQ(editorView.wholeString(), "Empty the trash!");
 }
 
 TEST(TextInputContentView, GoingAwayStopsDictation) {

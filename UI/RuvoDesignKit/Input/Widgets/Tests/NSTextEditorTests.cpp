@@ -212,6 +212,15 @@ TEST(NSTextEditor, AnOutsideReplacementIsReportedOnceAndLater) {
     EXPECT_EQ(scene.changes.size(), 1U);
     // A refresh is no undoable step.
     EXPECT_FALSE(scene.view().canUndo());
+
+    // A key typed before the late report is reported at once, and the report of the text it built on stays away.
+    scene.changes.clear();
+    scene.text = "sent";
+    scene.host->update(scene.value());
+    scene.view().setFocus();
+    OffscreenApplication::keyClicks(scene.view(), "!");
+    OffscreenApplication::drain();
+    EXPECT_EQ(scene.changes, std::vector<std::string>{"sent!"});
 }
 
 TEST(NSTextEditor, TypingStaysUndoableAcrossSuggestionAndSchemeChangesUntilTheOwnerReplacesTheText) {
