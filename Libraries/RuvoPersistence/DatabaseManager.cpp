@@ -544,7 +544,7 @@ void DatabaseManager::keep(KeptWrite write) {
             }
         }
     }
-    if (kept_.size() >= keptWriteLimit) {
+    if (kept_.size() >= (store_ == Store::file ? keptWriteLimit : waitingForFileLimit)) {
         logger_.log(RuvoLoggingCore::LogLevel::error,
                     "Dropped a failed write: " + std::to_string(kept_.size()) + " writes wait already");
         return;

@@ -58,6 +58,9 @@ public:
 
     /// How many failed record writes are kept at most; while that many wait, a further one is dropped.
     static constexpr std::size_t keptWriteLimit = 256;
+    /// How many of the session's record writes wait at most, in memory, for a file that could not be opened: the
+    /// records themselves are in memory already, and a long session on a full disk must not lose its oldest.
+    static constexpr std::size_t waitingForFileLimit = 16384;
 
     /// Creates the location's parent folder with its missing parents and sets it to mode 0700 (a failure of that
     /// is logged and the opening goes on), then opens (or creates) the file and runs `prepare` on it.

@@ -613,6 +613,24 @@ TEST_F(FileSystemFaultTests, ASessionThatCouldNotOpenItsFileIsStoredInItOnceItOp
     }
 }
 
+TEST_F(FileSystemFaultTests, ALongSessionOnAFullDiskReachesTheFileWhole) {
+    const auto path = file();
+    const int count = static_cast<int>(DatabaseManager::keptWriteLimit) + 20;
+    {
+        FileSystemFault fault(folder.path(), FileFault::full);
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        for (int n = 0; n < count; ++n) {
+            storage->store(user("waiting", 1000 + n), chat);
+        }
+        fault.set(FileFault::none);
+        steady.advance(DatabaseManager::retryInterval);
+        storage->store(user("room again", 1000 + count), chat);
+    }
+    EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Dropped"), HasSubstr("Lost")))));
+    EXPECT_EQ(countRows(path, "message"), count + 1);
+}
+
 TEST_F(FileSystemFaultTests, WritesWhileTheFileIsUnreachableReachItOnceItIsBack) {
     const auto path = file();
     {
