@@ -133,8 +133,9 @@ std::optional<RuvoDomain::AnyChatMessage> domainMessage(const MessageAggregate& 
 } // namespace
 
 DatabaseAppStorage::DatabaseAppStorage(const Platform::Foundation::URL& fileURL, Now now,
-                                       DatabaseManager::Preparation prepare)
-    : databaseManager_(fileURL, std::move(prepare)), logger_(persistenceLogger()), now_(std::move(now)) {}
+                                       DatabaseManager::Preparation prepare, DatabaseManager::Clock clock)
+    : databaseManager_(fileURL, std::move(prepare), std::move(clock)), logger_(persistenceLogger()),
+      now_(std::move(now)) {}
 
 DatabaseAppStorage::DatabaseAppStorage(Now now)
     : databaseManager_(DatabaseManager::memoryOpener()), logger_(persistenceLogger()), now_(std::move(now)) {}

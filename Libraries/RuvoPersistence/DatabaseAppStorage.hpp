@@ -25,9 +25,9 @@ public:
     using Now = std::function<Platform::Foundation::Date()>;
 
     /// The database file at `fileURL` (its folder is created; on failure the storage works in memory). `prepare` sees
-    /// each connection to the file first.
+    /// each connection to the file first; `clock` paces the tries of a file that could not be opened.
     explicit DatabaseAppStorage(const Platform::Foundation::URL& fileURL, Now now = Platform::Foundation::Date::now,
-                                DatabaseManager::Preparation prepare = {});
+                                DatabaseManager::Preparation prepare = {}, DatabaseManager::Clock clock = {});
     /// A private database in memory.
     explicit DatabaseAppStorage(Now now = Platform::Foundation::Date::now);
 

@@ -13,12 +13,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace RuvoPersistence {
+
+struct DatabaseManager::Chats {
+    std::vector<Chat> chats;
+    std::optional<Settings> settings;
+};
 
 namespace {
 
@@ -108,46 +116,59 @@ std::filesystem::path setAside(const std::filesystem::path& path) {
     return aside;
 }
 
-/// What of a damaged database the fresh one keeps, so that the chats the user is in go on: the chat rows and the
-/// active-chat mark, as far as they can be read.
-struct CarriedOver {
-    std::vector<Chat> chats;
-    std::optional<Settings> settings;
-
-    static CarriedOver read(Database& db) {
-        CarriedOver carried;
-        try {
-            carried.chats = db.fetchAll<Chat>(R"(SELECT * FROM "chat")");
-        } catch (...) {
-            carried.chats.clear();
+/// The device of the nearest folder on the way to `folder` that exists, or none when one on the way cannot be
+/// looked at.
+std::optional<std::uintmax_t> nearestFolderDevice(std::filesystem::path folder) {
+    for (;;) {
+        struct stat status {};
+        if (::stat(folder.c_str(), &status) == 0) {
+            return static_cast<std::uintmax_t>(status.st_dev);
         }
-        try {
-            carried.settings = db.fetchOne<Settings>(R"(SELECT * FROM "settings")");
-        } catch (...) {
-            carried.settings.reset();
+        if ((errno != ENOENT && errno != ENOTDIR) || !folder.has_relative_path()) {
+            return std::nullopt;
         }
-        return carried;
+        folder = folder.parent_path();
     }
+}
 
-    void write(Database& db) const {
-        try {
-            db.inWriteTransaction([this](Database& fresh) {
-                for (const Chat& chat : chats) {
-                    (void)Platform::SQLite::insertOrIgnore(fresh, chat);
-                }
-                if (settings) {
-                    try {
-                        settings->save(fresh);
-                    } catch (...) {
-                        // Its chat was not readable: the mark is left out.
-                    }
-                }
-            });
-        } catch (...) {
-            persistenceLogger().log(std::current_exception(), "Failed to keep the chats in the fresh database");
-        }
+/// Why a file SQLite opened read-only cannot be written, as far as the system tells.
+std::string whyReadOnly(const std::filesystem::path& path) {
+    struct statvfs volume {};
+    if (::statvfs(path.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0) {
+        return "read-only file system";
     }
-};
+    if (::access(path.c_str(), W_OK) != 0) {
+        return errno == EACCES ? "read-only file" : std::generic_category().message(errno);
+    }
+    return "opened read-only";
+}
+
+/// Whether the opening of a file failed for a cause that may pass: a full disk, a lock, an I/O error, a file or
+/// folder that could not be reached (a network home dropping, a permission set back). A file that is no database or
+/// damaged, or a schema that cannot be applied, stays so.
+bool isPassingOpenFailure(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Platform::SQLite::DatabaseError& failure) {
+        switch (failure.resultCode()) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOMEM:
+        case SQLITE_PROTOCOL:
+        case SQLITE_READONLY:
+            return true;
+        default:
+            return false;
+        }
+    } catch (const std::filesystem::filesystem_error&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 } // namespace
 
@@ -161,26 +182,44 @@ DatabaseManager::Opener DatabaseManager::memoryOpener() {
     return [] { return DatabaseQueue::openInMemory(); };
 }
 
-DatabaseManager::DatabaseManager(const Platform::Foundation::URL& location, Preparation prepare)
-    : DatabaseManager(FileLocation{location.filePath(), prepare}, fileOpener(location, prepare), memoryOpener()) {}
+DatabaseManager::DatabaseManager(const Platform::Foundation::URL& location, Preparation prepare, Clock clock)
+    : DatabaseManager(FileLocation{location.filePath(), prepare}, fileOpener(location, prepare), memoryOpener(),
+                      std::move(clock)) {}
 
 DatabaseManager::DatabaseManager(Opener opener, Opener fallback)
-    : DatabaseManager(std::nullopt, std::move(opener), std::move(fallback)) {}
+    : DatabaseManager(std::nullopt, std::move(opener), std::move(fallback), {}) {}
 
-DatabaseManager::DatabaseManager(std::optional<FileLocation> file, Opener opener, Opener fallback)
+DatabaseManager::DatabaseManager(std::optional<FileLocation> file, Opener opener, Opener fallback, Clock clock)
     : logger_(persistenceLogger()), file_(std::move(file)),
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
       openTask_(Platform::Concurrency::Task<std::shared_ptr<DatabaseQueue>>::detached(
           [this, opener = std::move(opener), fallback = std::move(fallback), logger = logger_] {
               try {
-                  auto queue = openAndMigrate(opener);
-                  if (file_) {
-                      openedFile_ = identity(file_->path);
+                  if (!file_) {
+                      return openAndMigrate(opener);
                   }
+                  auto queue = opener();
+                  queue->withConnection([this](std::unique_ptr<Database>& connection) {
+                      if (connection->isReadOnly()) {
+                          connection = memoryCopy(*connection, Chats{});
+                          store_ = Store::memoryForGood;
+                          logReadOnly();
+                          return;
+                      }
+                      chatDatabaseMigrator().migrate(*connection);
+                      openedAtPath(*connection);
+                  });
                   return queue;
               } catch (...) {
-                  // The failed database, if any, is released here: nothing of this session reaches the file.
-                  logger.log(std::current_exception(),
-                             "Failed to open the database; continuing in memory for this session");
+                  // The failed database, if any, is released here: nothing of this session reaches the file until
+                  // it opens.
+                  if (file_) {
+                      openFailed(std::current_exception(), "");
+                  } else {
+                      store_ = Store::memoryForGood;
+                      logger.log(std::current_exception(),
+                                 "Failed to open the database; continuing in memory for this session");
+                  }
               }
               try {
                   return openAndMigrate(fallback);
@@ -198,12 +237,22 @@ DatabaseManager::~DatabaseManager() {
         return;
     }
     // Read here, off the queue: every access has ended by now, and the last one's end is seen.
-    if (kept_.empty()) {
+    if (kept_.empty() && store_ != Store::memoryUntilFileOpens) {
         return;
     }
     try {
         queue->withConnection([this](std::unique_ptr<Database>& connection) {
             static_cast<void>(replaceIfDamagedOrMoved(connection, nullptr));
+            tryFileAgain(connection, true);
+            if (store_ == Store::memoryUntilFileOpens) {
+                if (kept_.empty()) {
+                    return;
+                }
+                logger_.log(RuvoLoggingCore::LogLevel::error,
+                            "Lost what this session kept in memory for the database file " + file_->path.string() +
+                                ", which could not be opened (" + std::to_string(kept_.size()) + " kept writes)");
+                return;
+            }
             if (const std::exception_ptr stopped = writeKept(connection)) {
                 logger_.log(stopped, "Lost " + std::to_string(kept_.size()) + " kept writes");
             }
@@ -218,6 +267,7 @@ void DatabaseManager::performRecordWrite(RecordWrite block, std::string key) {
     try {
         queue->withConnection([&](std::unique_ptr<Database>& connection) {
             static_cast<void>(replaceIfDamagedOrMoved(connection, nullptr));
+            tryFileAgain(connection, false);
             // Written after the kept ones or not at all, so that a chat's records are stored in their order.
             if (const std::exception_ptr stopped = writeKept(connection)) {
                 keep({std::move(key), std::move(block)});
@@ -230,6 +280,10 @@ void DatabaseManager::performRecordWrite(RecordWrite block, std::string key) {
                     keep({std::move(key), std::move(block)});
                 }
                 throw;
+            }
+            // Written to the memory that stands in for the file: kept for the file.
+            if (store_ == Store::memoryUntilFileOpens) {
+                keep({std::move(key), std::move(block), true});
             }
         });
     } catch (...) {
@@ -246,6 +300,7 @@ bool DatabaseManager::isPassing(const std::exception_ptr& error) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_FULL:
+        case SQLITE_IOERR:
             return true;
         case SQLITE_READONLY:
             return failure.extendedResultCode() != SQLITE_READONLY_DBMOVED;
@@ -277,15 +332,179 @@ bool DatabaseManager::isMoved(const std::exception_ptr& error) {
     }
 }
 
-std::optional<DatabaseManager::FileIdentity> DatabaseManager::identity(const std::filesystem::path& path) {
+bool DatabaseManager::isIOError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Platform::SQLite::DatabaseError& failure) {
+        return failure.resultCode() == SQLITE_IOERR;
+    } catch (...) {
+        return false;
+    }
+}
+
+DatabaseManager::PathStatus DatabaseManager::identity(const std::filesystem::path& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
+        // Only a path that names nothing is a file gone; a path that cannot be looked at says nothing of a move.
+        return {std::nullopt, errno == ENOENT || errno == ENOTDIR};
+    }
+    return {FileIdentity{static_cast<std::uintmax_t>(status.st_dev), static_cast<std::uintmax_t>(status.st_ino)},
+            false};
+}
+
+std::unique_ptr<Database> DatabaseManager::openAtPath() {
+    auto db = openFile(file_->path, file_->prepare);
+    if (db->isReadOnly()) {
+        store_ = Store::memoryForGood;
+        logReadOnly();
+        return memoryCopy(*db, lastChats_ ? *lastChats_ : Chats{});
+    }
+    db = migrated(std::move(db));
+    openedAtPath(*db);
+    return db;
+}
+
+void DatabaseManager::logReadOnly() {
+    if (std::exchange(readOnlyLogged_, true)) {
+        return;
+    }
+    logger_.log(RuvoLoggingCore::LogLevel::error,
+                "The database file " + file_->path.string() + " cannot be written (" + whyReadOnly(file_->path) +
+                    "); its history is shown and this session's records are kept in memory");
+}
+
+void DatabaseManager::openedAtPath(Database& db) {
+    store_ = Store::file;
+    openedFile_ = identity(file_->path).file;
+    folderDevice_ = nearestFolderDevice(file_->path.parent_path());
+    rememberChats(db);
+}
+
+void DatabaseManager::openFailed(const std::exception_ptr& error, std::string_view during) {
+    openedFile_.reset();
+    const std::string file = "the database file " + file_->path.string();
+    if (isPassingOpenFailure(error)) {
+        store_ = Store::memoryUntilFileOpens;
+        nextTry_ = clock_() + retryInterval;
+        logger_.log(error, "Failed to open " + file + std::string(during) +
+                               "; continuing in memory and trying it again before later writes");
+    } else {
+        store_ = Store::memoryForGood;
+        logger_.log(error, "Failed to open " + file + std::string(during) + "; continuing in memory for this session");
+    }
+}
+
+bool DatabaseManager::folderMountGone() const {
+    if (!folderDevice_) {
+        return false;
+    }
+    const auto device = nearestFolderDevice(file_->path.parent_path());
+    return !device || *device != *folderDevice_;
+}
+
+std::optional<DatabaseManager::Chats> DatabaseManager::readChats(Database& db) {
+    try {
+        Chats chats;
+        chats.chats = db.fetchAll<Chat>(R"(SELECT * FROM "chat")");
+        chats.settings = db.fetchOne<Settings>(R"(SELECT * FROM "settings")");
+        return chats;
+    } catch (...) {
         return std::nullopt;
     }
-    return FileIdentity{static_cast<std::uintmax_t>(status.st_dev), static_cast<std::uintmax_t>(status.st_ino)};
+}
+
+void DatabaseManager::rememberChats(Database& db) {
+    if (file_) {
+        if (auto chats = readChats(db)) {
+            lastChats_ = std::make_unique<const Chats>(std::move(*chats));
+        }
+    }
+}
+
+void DatabaseManager::writeChats(Database& db, const Chats& chats) {
+    try {
+        db.inWriteTransaction([&chats](Database& fresh) {
+            for (const Chat& chat : chats.chats) {
+                (void)Platform::SQLite::insertOrIgnore(fresh, chat);
+            }
+            if (chats.settings) {
+                try {
+                    chats.settings->save(fresh);
+                } catch (...) {
+                    // Its chat was not readable: the mark is left out.
+                }
+            }
+        });
+    } catch (...) {
+        persistenceLogger().log(std::current_exception(), "Failed to keep the chats in the new database");
+    }
+}
+
+std::unique_ptr<Database> DatabaseManager::memoryCopy(Database& db, const Chats& chats) {
+    auto memory = Database::openInMemory();
+    try {
+        db.backup(*memory);
+        return migrated(std::move(memory));
+    } catch (...) {
+        logger_.log(std::current_exception(), "Failed to copy the database into memory; keeping its chats only");
+    }
+    memory = migrated(Database::openInMemory());
+    writeChats(*memory, chats);
+    return memory;
+}
+
+void DatabaseManager::tryFileAgain(std::unique_ptr<Database>& connection, bool force) {
+    if (store_ != Store::memoryUntilFileOpens) {
+        return;
+    }
+    const auto now = clock_();
+    if (!force && now < nextTry_) {
+        return;
+    }
+    nextTry_ = now + retryInterval;
+    if (identity(file_->path).missing && folderMountGone()) {
+        return;
+    }
+    std::unique_ptr<Database> db;
+    try {
+        db = openFile(file_->path, file_->prepare);
+        if (db->isReadOnly()) {
+            // The session's records stay where they are, in memory.
+            store_ = Store::memoryForGood;
+            logReadOnly();
+            return;
+        }
+        db = migrated(std::move(db));
+    } catch (...) {
+        if (!isPassingOpenFailure(std::current_exception())) {
+            openFailed(std::current_exception(), " again");
+        }
+        return;
+    }
+    writeChats(*db, readChats(*connection).value_or(lastChats_ ? *lastChats_ : Chats{}));
+    connection = std::move(db);
+    openedAtPath(*connection);
+    logger_.log(RuvoLoggingCore::LogLevel::info, "Opened the database file " + file_->path.string() +
+                                                     " again; what this session kept in memory is written to it");
 }
 
 std::exception_ptr DatabaseManager::writeKept(std::unique_ptr<Database>& connection) {
+    if (file_ && store_ != Store::file) {
+        // Memory: it takes what it lacks; the file, while it is tried again, is still to take all of them.
+        for (KeptWrite& write : kept_) {
+            if (!std::exchange(write.inStore, true)) {
+                try {
+                    connection->inWriteTransaction(write.block);
+                } catch (...) {
+                    logger_.log(std::current_exception(), "A kept write failed in memory");
+                }
+            }
+        }
+        if (store_ == Store::memoryForGood) {
+            kept_.clear();
+        }
+        return nullptr;
+    }
     std::size_t written = 0;
     std::exception_ptr stopped;
     while (!kept_.empty()) {
@@ -300,6 +519,13 @@ std::exception_ptr DatabaseManager::writeKept(std::unique_ptr<Database>& connect
             }
             logger_.log(error, "Dropped a kept write that failed again");
         }
+        if (store_ != Store::file) {
+            // The file went away under this write, which went to memory in its place: the rest follow it there,
+            // and all of them wait for the file.
+            kept_.front().inStore = true;
+            static_cast<void>(writeKept(connection));
+            break;
+        }
         kept_.pop_front();
     }
     if (written > 0) {
@@ -313,72 +539,125 @@ void DatabaseManager::keep(KeptWrite write) {
         for (KeptWrite& kept : kept_) {
             if (kept.key == write.key) {
                 kept.block = std::move(write.block);
+                kept.inStore = write.inStore;
                 return;
             }
         }
     }
-    if (kept_.size() >= keptWriteLimit) {
+    if (kept_.size() >= (store_ == Store::file ? keptWriteLimit : waitingForFileLimit)) {
         logger_.log(RuvoLoggingCore::LogLevel::error,
                     "Dropped a failed write: " + std::to_string(kept_.size()) + " writes wait already");
         return;
     }
     kept_.push_back(std::move(write));
-    logger_.log(RuvoLoggingCore::LogLevel::warning, "Kept a failed write to write it again before the next one (" +
-                                                        std::to_string(kept_.size()) + " waiting)");
+    if (!kept_.back().inStore) {
+        logger_.log(RuvoLoggingCore::LogLevel::warning, "Kept a failed write to write it again before the next one (" +
+                                                            std::to_string(kept_.size()) + " waiting)");
+    }
 }
 
 bool DatabaseManager::replaceIfDamagedOrMoved(std::unique_ptr<Database>& connection, const std::exception_ptr& error) {
-    if (!file_ || !openedFile_) {
+    if (!file_ || store_ != Store::file) {
         return false;
     }
-    const FileIdentity opened = *openedFile_;
     const bool damaged = error && isDamage(error);
+    const bool failed = error && (isMoved(error) || isIOError(error));
+    const PathStatus found = identity(file_->path);
+    if (!openedFile_ && found.file && !damaged && !failed) {
+        // The file could not be looked at when it was opened; this is it.
+        openedFile_ = found.file;
+    }
     // SQLite tells of a move only when a write begins to change the file, and compares no device; the identity
     // finds the rest, and a move before a read.
-    if (!damaged && !(error && isMoved(error)) && identity(file_->path) == opened) {
+    const bool same = !found.missing && (!found.file || found.file == openedFile_);
+    if (!damaged && !failed && same) {
         return false;
     }
+    const std::string path = file_->path.string();
+    const Chats carried = readChats(*connection).value_or(lastChats_ ? *lastChats_ : Chats{});
+    if (!damaged && found.missing) {
+        if (folderMountGone()) {
+            logger_.log(RuvoLoggingCore::LogLevel::warning,
+                        "The folder of the database file " + path +
+                            " is gone from the file system it was opened on; continuing in memory and trying the "
+                            "file again before later writes");
+            connection = memoryCopy(*connection, carried);
+            openedFile_.reset();
+            store_ = Store::memoryUntilFileOpens;
+            nextTry_ = clock_() + retryInterval;
+            return true;
+        }
+        // Nothing stands at the path: the database this connection still has open goes there whole.
+        std::unique_ptr<Database> copy;
+        try {
+            copy = openFile(file_->path, file_->prepare);
+            connection->backup(*copy);
+            copy = migrated(std::move(copy));
+        } catch (...) {
+            logger_.log(std::current_exception(), "Failed to copy the database moved away from " + path);
+            copy.reset();
+        }
+        if (copy && !copy->isReadOnly()) {
+            logger_.log(RuvoLoggingCore::LogLevel::warning,
+                        "The database file " + path +
+                            " was moved away while open; a copy of the database it had open takes its place");
+            connection = std::move(copy);
+            openedAtPath(*connection);
+            return true;
+        }
+        copy.reset();
+    }
+    // Closed before the file is set aside or opened again, so that it writes nothing more to the old one, nor a
+    // journal beside the new one.
     std::unique_ptr<Database> spare;
     try {
-        spare = migrated(Database::openInMemory());
+        if (damaged) {
+            spare = migrated(Database::openInMemory());
+            writeChats(*spare, carried);
+        } else {
+            spare = memoryCopy(*connection, carried);
+        }
     } catch (...) {
         logger_.log(std::current_exception(), "Failed to open the in-memory database");
         return false;
     }
-    const CarriedOver carried = CarriedOver::read(*connection);
-    // Closed before the file is set aside or opened again, so that it writes nothing more to the old one, nor a
-    // journal beside the new one.
     connection.reset();
-    openedFile_.reset();
-    const auto found = identity(file_->path);
+    const std::optional<FileIdentity> opened = std::exchange(openedFile_, std::nullopt);
+    const auto now = identity(file_->path).file;
     if (!damaged) {
-        logger_.log(RuvoLoggingCore::LogLevel::warning,
-                    found ? "The database file was replaced while open; going on with the one now in its place"
-                          : "The database file was moved away while open; a fresh database takes its place");
-    } else if (found && *found == opened) {
+        if (same) {
+            logger_.log(error, "The database file " + path + " failed while open; opening it again");
+        } else {
+            logger_.log(
+                RuvoLoggingCore::LogLevel::warning,
+                found.missing
+                    ? "The database file " + path + " was moved away while open; a fresh database takes its place"
+                    : "The database file " + path + " was replaced while open; going on with the one now in its place");
+        }
+    } else if (now && now == opened) {
         try {
             const std::filesystem::path aside = setAside(file_->path);
-            logger_.log(error, "The database file is damaged; it is kept as " + aside.string() +
+            logger_.log(error, "The database file " + path + " is damaged; it is kept as " + aside.string() +
                                    " and a fresh database takes its place");
         } catch (...) {
             logger_.log(std::current_exception(),
-                        "Failed to set the damaged database aside; continuing in memory for this session");
+                        "Failed to set the damaged database " + path + " aside; continuing in memory for this session");
             connection = std::move(spare);
-            carried.write(*connection);
+            store_ = Store::memoryForGood;
             return true;
         }
     } else {
         // Another storage on the same file may have set it aside already and started the fresh one found there now.
-        logger_.log(error, "The damaged database file was replaced by another storage; going on with the new one");
+        logger_.log(error, "The damaged database file " + path +
+                               " was replaced by another storage; going on with the new one");
     }
     try {
-        connection = migrated(openFile(file_->path, file_->prepare));
-        openedFile_ = identity(file_->path);
+        connection = openAtPath();
+        writeChats(*connection, carried);
     } catch (...) {
-        logger_.log(std::current_exception(), "Failed to open the database; continuing in memory for this session");
+        openFailed(std::current_exception(), "");
         connection = std::move(spare);
     }
-    carried.write(*connection);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 
 // The one SQLite of the process is SQLCipher's (see ARCHITECTURE.md, Storage); SQL here keeps to what it embeds.
@@ -415,6 +416,29 @@ std::int64_t Database::lastInsertedRowID() const noexcept {
 
 bool Database::isInsideTransaction() const noexcept {
     return sqlite3_get_autocommit(connection_) == 0;
+}
+
+bool Database::isReadOnly() const noexcept {
+    return sqlite3_db_readonly(connection_, "main") == 1;
+}
+
+void Database::backup(Database& destination) {
+    const auto pageSize = fetchOne("PRAGMA page_size");
+    if (pageSize) {
+        destination.execute("PRAGMA page_size = " + std::to_string(pageSize->decode<std::int64_t>("page_size")));
+    }
+    sqlite3_backup* copy = sqlite3_backup_init(destination.connection_, "main", connection_, "main");
+    if (copy == nullptr) {
+        throwConnectionError(destination.connection_, sqlite3_errcode(destination.connection_));
+    }
+    const int stepped = sqlite3_backup_step(copy, -1);
+    const int finished = sqlite3_backup_finish(copy);
+    if (stepped != SQLITE_DONE) {
+        throw DatabaseError(stepped, sqlite3_errstr(stepped));
+    }
+    if (finished != SQLITE_OK) {
+        throwConnectionError(destination.connection_, finished);
+    }
 }
 
 void Database::rollbackQuietly() noexcept {

@@ -140,6 +140,13 @@ public:
     [[nodiscard]] std::int64_t changesCount() const noexcept;
     [[nodiscard]] std::int64_t lastInsertedRowID() const noexcept;
     [[nodiscard]] bool isInsideTransaction() const noexcept;
+    /// Whether SQLite opened the file read-only (it does so without failing when the file cannot be opened for
+    /// writing), so that every write fails.
+    [[nodiscard]] bool isReadOnly() const noexcept;
+    /// Copies this whole database into `destination`, replacing what it held (SQLite's online backup). The
+    /// destination takes this database's page size first, which an empty database in memory needs. Fails with
+    /// `DatabaseError`.
+    void backup(Database& destination);
     /// Rolls back the open transaction, if any, for clean-up after an error: a failure here is dropped so that the
     /// first error is the one reported.
     void rollbackQuietly() noexcept;

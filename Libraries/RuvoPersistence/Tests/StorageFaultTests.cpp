@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.hpp"
 #include "StorageTestSupport.hpp"
 
 #include <Platform/SQLite/DatabaseError.hpp>
@@ -10,11 +11,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace RuvoPersistence {
 namespace {
@@ -25,11 +28,13 @@ using Platform::Foundation::Date;
 using Platform::Foundation::URL;
 using Platform::SQLite::Database;
 using Platform::SQLite::DatabaseError;
+using ::testing::AnyOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 using SystemMessageKind = SystemMessageContent::Kind;
 
@@ -310,8 +315,8 @@ TEST_F(StorageFaultTests, ADamagedFileIsSetAsideAtItsFirstFailureAndAFreshOneKee
             const auto aside = data.path() / "ruvo-db.damaged-2.sqlite";
             EXPECT_EQ(readFile(aside), damaged);
             EXPECT_EQ(readFile(earlier), "an earlier damaged copy");
-            EXPECT_THAT(recorder->messages(),
-                        Contains(HasSubstr("The database file is damaged; it is kept as " + aside.string())));
+            EXPECT_THAT(recorder->messages(), Contains(HasSubstr("The database file " + path.string() +
+                                                                 " is damaged; it is kept as " + aside.string())));
             if (std::string_view(c.name) == "read") {
                 storage.store(newTurn, chat);
             }
@@ -339,24 +344,37 @@ std::vector<std::string> storedQuestions(const std::filesystem::path& path) {
 }
 
 TEST_F(StorageFaultTests, AWriteAfterTheFileWasMovedIsStoredInTheFileAtItsPath) {
-    const char* const movedAway = "The database file was moved away while open; a fresh database takes its place";
-    const char* const replaced = "The database file was replaced while open; going on with the one now in its place";
+    const char* const movedAway = " was moved away while open; a copy of the database it had open takes its place";
+    const char* const replaced = " was replaced while open; going on with the one now in its place";
     struct Case {
         const char* name;
-        // Moves the storage's file from `path` to `elsewhere`, one way or another.
-        std::function<void(FaultyStorage&, const std::filesystem::path& path, const std::filesystem::path& elsewhere)>
-            move;
+        // Moves the storage's file from `path` away, one way or another.
+        std::function<void(FaultyStorage&, const std::filesystem::path& path)> move;
         std::vector<std::string> expected;
         const char* line;
     };
+    // Where the cases move the file, or its folder.
+    const auto elsewhere = [](const std::filesystem::path& path) { return path.parent_path() / "elsewhere.sqlite"; };
+    const auto folderElsewhere = [](const std::filesystem::path& path) {
+        return path.parent_path().parent_path() / "elsewhere";
+    };
     const Case cases[] = {
+        // The history the storage had open is not lost with the file.
         {"renamed away",
-         [](FaultyStorage&, const auto& path, const auto& elsewhere) { std::filesystem::rename(path, elsewhere); },
-         {"after the move"},
+         [&](FaultyStorage&, const auto& path) { std::filesystem::rename(path, elsewhere(path)); },
+         {"before the move", "after the move"},
+         movedAway},
+        {"removed",
+         [](FaultyStorage&, const auto& path) { std::filesystem::remove(path); },
+         {"before the move", "after the move"},
+         movedAway},
+        {"its folder moved away",
+         [&](FaultyStorage&, const auto& path) { std::filesystem::rename(path.parent_path(), folderElsewhere(path)); },
+         {"before the move", "after the move"},
          movedAway},
         {"replaced by another copy",
-         [&](FaultyStorage&, const auto& path, const auto& elsewhere) {
-             std::filesystem::rename(path, elsewhere);
+         [&](FaultyStorage&, const auto& path) {
+             std::filesystem::rename(path, elsewhere(path));
              const auto copy = path.parent_path() / "copy.sqlite";
              {
                  DatabaseAppStorage other(URL::fileURL(copy));
@@ -368,20 +386,20 @@ TEST_F(StorageFaultTests, AWriteAfterTheFileWasMovedIsStoredInTheFileAtItsPath) 
          {"the copy's", "after the move"},
          replaced},
         {"renamed away after a write was kept",
-         [&](FaultyStorage& faulted, const auto& path, const auto& elsewhere) {
+         [&](FaultyStorage& faulted, const auto& path) {
              faulted.set(Fault::full);
              EXPECT_THROW(faulted.storage->store(user("kept", 11), chat), DatabaseError);
              faulted.set(Fault::none);
-             std::filesystem::rename(path, elsewhere);
+             std::filesystem::rename(path, elsewhere(path));
          },
-         {"kept", "after the move"},
+         {"before the move", "kept", "after the move"},
          movedAway},
         // Found by SQLite as the write changes the file, not before.
         {"renamed away while the write is under way",
-         [](FaultyStorage& faulted, const auto& path, const auto& elsewhere) {
-             faulted.beforeNextWrite([=] { std::filesystem::rename(path, elsewhere); });
+         [&](FaultyStorage& faulted, const auto& path) {
+             faulted.beforeNextWrite([=] { std::filesystem::rename(path, elsewhere(path)); });
          },
-         {"after the move"},
+         {"before the move", "after the move"},
          movedAway},
     };
     for (const Case& c : cases) {
@@ -389,24 +407,27 @@ TEST_F(StorageFaultTests, AWriteAfterTheFileWasMovedIsStoredInTheFileAtItsPath) 
         recorder = std::make_shared<LogRecorder>();
         RuvoLoggingCore::Logger::bootstrap({recorder});
         TemporaryFolder data;
-        const auto path = data.path() / "ruvo-db.sqlite";
-        const auto elsewhere = data.path() / "elsewhere.sqlite";
+        const auto path = data.path() / "RuvoChat" / "ruvo-db.sqlite";
         {
             FaultyStorage faulted(path, clock);
             (void)faulted.storage->createChat(chat);
+            faulted.storage->setActiveChat(chat);
             faulted.storage->store(user("before the move", 10), chat);
-            c.move(faulted, path, elsewhere);
+            c.move(faulted, path);
 
             EXPECT_NO_THROW(faulted.storage->store(user("after the move", 12), chat));
             EXPECT_EQ(storedQuestions(path), c.expected);
-            EXPECT_EQ(storedQuestions(elsewhere), std::vector<std::string>{"before the move"});
+            if (std::filesystem::exists(elsewhere(path))) {
+                EXPECT_EQ(storedQuestions(elsewhere(path)), std::vector<std::string>{"before the move"});
+            }
             EXPECT_NO_THROW(EXPECT_EQ(countRows(path, "applied_migrations"), 5));
-            EXPECT_EQ(std::ranges::count(recorder->messages(), std::string(c.line)), 1);
+            EXPECT_EQ(std::ranges::count(recorder->messages(), "The database file " + path.string() + c.line), 1);
         }
         EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("Lost"))));
         // The chat goes on at the path after a restart.
         DatabaseAppStorage restarted(URL::fileURL(path));
         EXPECT_EQ(restarted.loadAllChats(), std::vector<RuvoDomain::Chat>{RuvoDomain::Chat(chat)});
+        EXPECT_EQ(restarted.loadActiveChatID(), chat);
     }
 }
 
@@ -417,9 +438,10 @@ TEST_F(StorageFaultTests, AReadAfterTheFileWasMovedReadsTheFileAtItsPath) {
     storage.setActiveChat(chat);
     storage.store(user("before the move", 10), chat);
     std::filesystem::rename(path, file("elsewhere.sqlite"));
-    EXPECT_THAT(storage.loadMessages(chat), IsEmpty());
-    // The chats and the active chat go on in the fresh file.
+    // A copy of what the storage had open took the file's place.
+    EXPECT_THAT(storage.loadMessages(chat), ElementsAre(user("before the move", 10)));
     EXPECT_EQ(storage.loadActiveChatID(), chat);
+    EXPECT_EQ(storedQuestions(path), std::vector<std::string>{"before the move"});
 
     {
         DatabaseAppStorage other(URL::fileURL(file("copy.sqlite")));
@@ -455,6 +477,185 @@ TEST_F(StorageFaultTests, TheDatabaseFolderIsTheUsersAloneAfterEveryOpen) {
         EXPECT_EQ(status.st_mode & 07777, 0700u);
     }
     EXPECT_THAT(recorder->messages(), IsEmpty());
+}
+
+/// A steady time that tests move on; it paces the storage's tries of a file it could not open.
+class SteadyClock {
+public:
+    [[nodiscard]] std::chrono::steady_clock::time_point now() const {
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(seconds_.load()));
+    }
+    void advance(std::chrono::seconds by) { seconds_ += by.count(); }
+
+private:
+    std::atomic<std::int64_t> seconds_{1000};
+};
+
+using FileFault = FaultyFileSystem::Fault;
+
+class FileSystemFaultTests : public StorageFaultTests {
+protected:
+    [[nodiscard]] std::unique_ptr<DatabaseAppStorage> openStorage(const std::filesystem::path& path) {
+        return std::make_unique<DatabaseAppStorage>(
+            URL::fileURL(path), [this] { return clock.now(); }, DatabaseManager::Preparation{},
+            [this] { return steady.now(); });
+    }
+
+    /// A chat with one exchange, stored and closed.
+    void storeHistory(const std::filesystem::path& path) {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        storage->setActiveChat(chat);
+        storage->store(user("What takes space?", 10), chat);
+        storage->store(reply("Your caches.", 11), chat);
+    }
+
+    /// A turn as the chat stores it: the question, the harness's messages, the reply and a vote.
+    void storeTurn(DatabaseAppStorage& storage, int n) {
+        storage.store(user("question", n), chat);
+        storage.appendSessionMessages({sessionMessage(n)}, chat, clock.now());
+        storage.store(reply("answer", n + 1), chat);
+        storage.storeVote(RuvoDomain::ReplyVote::up, turn, chat);
+    }
+
+    SteadyClock steady;
+};
+
+TEST_F(FileSystemFaultTests, AFileThatCannotBeWrittenShowsItsHistoryAndTheSessionGoesOnInMemory) {
+    struct Case {
+        const char* name;
+        bool readOnlyMode;
+    };
+    // Root writes a file at mode 0444 all the same: there the file system opens it as it would for another user.
+    const Case cases[] = {{"on a read-only file system", false}, {"at mode 0444", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder = std::make_shared<LogRecorder>();
+        RuvoLoggingCore::Logger::bootstrap({recorder});
+        TemporaryFolder data;
+        const auto path = data.path() / "ruvo-db.sqlite";
+        storeHistory(path);
+        const std::string before = readFile(path);
+        std::optional<FileSystemFault> fault;
+        if (c.readOnlyMode) {
+            ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        }
+        if (!c.readOnlyMode || ::geteuid() == 0) {
+            fault.emplace(data.path(), FileFault::readOnly);
+        }
+        {
+            const auto storage = openStorage(path);
+            EXPECT_EQ(storage->loadActiveChatID(), chat);
+            EXPECT_NO_THROW(storeTurn(*storage, 20));
+            EXPECT_THAT(storage->loadMessages(chat),
+                        ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("question", 20),
+                                    reply("answer", 21)));
+            EXPECT_EQ(storage->loadVotes(chat), (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::up}}));
+            EXPECT_NO_THROW(storage->setActiveChat(std::nullopt));
+        }
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_FALSE(std::filesystem::exists(path.string() + "-journal"));
+        const auto messages = recorder->messages();
+        EXPECT_EQ(std::ranges::count_if(messages,
+                                        [&](const std::string& line) {
+                                            return line.starts_with("The database file " + path.string() +
+                                                                    " cannot be written (");
+                                        }),
+                  1);
+        EXPECT_THAT(messages, Not(Contains(AnyOf(HasSubstr("failed"), HasSubstr("Kept"), HasSubstr("Lost")))));
+    }
+}
+
+TEST_F(FileSystemFaultTests, ASessionThatCouldNotOpenItsFileIsStoredInItOnceItOpens) {
+    struct Case {
+        const char* name;
+        FileFault fault;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"disk full", FileFault::full, "SQLite error 13: database or disk is full"},
+        {"unreachable", FileFault::unreachable, "SQLite error 14: unable to open database file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder = std::make_shared<LogRecorder>();
+        RuvoLoggingCore::Logger::bootstrap({recorder});
+        TemporaryFolder data;
+        const auto path = data.path() / "RuvoChat" / "ruvo-db.sqlite";
+        {
+            FileSystemFault fault(data.path(), c.fault);
+            const auto storage = openStorage(path);
+            (void)storage->createChat(chat);
+            storage->setActiveChat(chat);
+            EXPECT_NO_THROW(storeTurn(*storage, 10));
+            EXPECT_THAT(
+                recorder->messages(),
+                Contains(StartsWith("Failed to open the database file " + path.string() +
+                                    "; continuing in memory and trying it again before later writes: " + c.error)));
+
+            // Room again: the file is tried once some time has passed since the last try.
+            fault.set(FileFault::none);
+            storage->store(user("right after", 30), chat);
+            EXPECT_THAT(storedQuestions(path), IsEmpty());
+            steady.advance(DatabaseManager::retryInterval);
+            storage->store(user("later", 31), chat);
+            EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"question", "right after", "later"}));
+        }
+        EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("Lost"))));
+        const auto restarted = openStorage(path);
+        EXPECT_EQ(restarted->loadActiveChatID(), chat);
+        EXPECT_THAT(restarted->loadMessages(chat),
+                    ElementsAre(user("question", 10), reply("answer", 11), user("right after", 30), user("later", 31)));
+        EXPECT_EQ(restarted->loadVotes(chat), (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::up}}));
+        const auto session = restarted->loadSession(chat);
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->messages, std::vector<RuvoDomain::SessionMessage>{sessionMessage(10)});
+    }
+}
+
+TEST_F(FileSystemFaultTests, ALongSessionOnAFullDiskReachesTheFileWhole) {
+    const auto path = file();
+    const int count = static_cast<int>(DatabaseManager::keptWriteLimit) + 20;
+    {
+        FileSystemFault fault(folder.path(), FileFault::full);
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        for (int n = 0; n < count; ++n) {
+            storage->store(user("waiting", 1000 + n), chat);
+        }
+        fault.set(FileFault::none);
+        steady.advance(DatabaseManager::retryInterval);
+        storage->store(user("room again", 1000 + count), chat);
+    }
+    EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Dropped"), HasSubstr("Lost")))));
+    EXPECT_EQ(countRows(path, "message"), count + 1);
+}
+
+TEST_F(FileSystemFaultTests, WritesWhileTheFileIsUnreachableReachItOnceItIsBack) {
+    const auto path = file();
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        storage->setActiveChat(chat);
+        storage->store(user("before", 10), chat);
+
+        FileSystemFault fault(folder.path(), FileFault::unreachable);
+        // The chat goes on, in memory, with its row from what the storage last knew of the file.
+        EXPECT_NO_THROW(storage->store(reply("while away", 11), chat));
+        EXPECT_NO_THROW(storage->store(user("still away", 12), chat));
+        EXPECT_EQ(storage->loadActiveChatID(), chat);
+
+        fault.set(FileFault::none);
+        steady.advance(DatabaseManager::retryInterval);
+        storage->store(reply("back", 13), chat);
+        EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"before", "still away"}));
+    }
+    EXPECT_THAT(recorder->messages(), Contains(HasSubstr("The database file " + path.string() + " failed while open")));
+    EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("Lost"))));
+    const auto restarted = openStorage(path);
+    EXPECT_EQ(restarted->loadAllChats(), std::vector<RuvoDomain::Chat>{RuvoDomain::Chat(chat)});
+    EXPECT_THAT(restarted->loadMessages(chat),
+                ElementsAre(user("before", 10), reply("while away", 11), user("still away", 12), reply("back", 13)));
 }
 
 } // namespace

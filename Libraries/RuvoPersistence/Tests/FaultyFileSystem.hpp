@@ -1,0 +1,185 @@
+#pragma once
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace RuvoPersistence::Testing {
+
+/// SQLite's file system as a test makes it: the default one, except that the files under one folder can be made
+/// read-only (opened as SQLite opens a file it may not write: a read-only file system, or a file at mode 0444 for
+/// any user but root), full (every write fails as on a full disk) or unreachable (nothing opens and every access of
+/// an open file fails with an I/O error, as on a network home whose connection dropped).
+class FaultyFileSystem {
+public:
+    enum class Fault { none, readOnly, full, unreachable };
+
+    /// Registered as SQLite's default file system, for the rest of the process, on first use.
+    static FaultyFileSystem& shared() {
+        static FaultyFileSystem fileSystem;
+        return fileSystem;
+    }
+
+    void set(const std::filesystem::path& folder, Fault fault) {
+        std::lock_guard guard(lock_);
+        folder_ = folder.string();
+        fault_ = fault;
+    }
+
+private:
+    struct File {
+        sqlite3_file base;
+        const char* name; // SQLite keeps it valid until the file is closed
+        sqlite3_file* real;
+    };
+
+    FaultyFileSystem() {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "faulty";
+        vfs_.pNext = nullptr;
+        vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+        vfs_.pAppData = this;
+        vfs_.xOpen = &FaultyFileSystem::open;
+        vfs_.xDelete = &FaultyFileSystem::remove;
+        vfs_.xAccess = &FaultyFileSystem::access;
+        methods_.iVersion = 1;
+        methods_.xClose = [](sqlite3_file* file) {
+            sqlite3_file* real = self(file).real;
+            return real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
+        };
+        methods_.xRead = [](sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
+            if (shared().faultOf(file) == Fault::unreachable) {
+                return SQLITE_IOERR_READ;
+            }
+            return real(file)->pMethods->xRead(real(file), data, amount, offset);
+        };
+        methods_.xWrite = [](sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+            switch (shared().faultOf(file)) {
+            case Fault::unreachable:
+                return SQLITE_IOERR_WRITE;
+            case Fault::full:
+                return SQLITE_FULL;
+            default:
+                return real(file)->pMethods->xWrite(real(file), data, amount, offset);
+            }
+        };
+        methods_.xTruncate = [](sqlite3_file* file, sqlite3_int64 size) {
+            if (shared().faultOf(file) == Fault::unreachable) {
+                return SQLITE_IOERR_TRUNCATE;
+            }
+            return real(file)->pMethods->xTruncate(real(file), size);
+        };
+        methods_.xSync = [](sqlite3_file* file, int flags) {
+            if (shared().faultOf(file) == Fault::unreachable) {
+                return SQLITE_IOERR_FSYNC;
+            }
+            return real(file)->pMethods->xSync(real(file), flags);
+        };
+        methods_.xFileSize = [](sqlite3_file* file, sqlite3_int64* size) {
+            if (shared().faultOf(file) == Fault::unreachable) {
+                return SQLITE_IOERR_FSTAT;
+            }
+            return real(file)->pMethods->xFileSize(real(file), size);
+        };
+        methods_.xLock = [](sqlite3_file* file, int level) {
+            if (shared().faultOf(file) == Fault::unreachable) {
+                return SQLITE_IOERR_LOCK;
+            }
+            return real(file)->pMethods->xLock(real(file), level);
+        };
+        methods_.xUnlock = [](sqlite3_file* file, int level) {
+            return real(file)->pMethods->xUnlock(real(file), level);
+        };
+        methods_.xCheckReservedLock = [](sqlite3_file* file, int* result) {
+            if (shared().faultOf(file) == Fault::unreachable) {
+                return SQLITE_IOERR_CHECKRESERVEDLOCK;
+            }
+            return real(file)->pMethods->xCheckReservedLock(real(file), result);
+        };
+        methods_.xFileControl = [](sqlite3_file* file, int op, void* argument) {
+            return real(file)->pMethods->xFileControl(real(file), op, argument);
+        };
+        methods_.xSectorSize = [](sqlite3_file* file) { return real(file)->pMethods->xSectorSize(real(file)); };
+        methods_.xDeviceCharacteristics = [](sqlite3_file* file) {
+            return real(file)->pMethods->xDeviceCharacteristics(real(file));
+        };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+
+    static FaultyFileSystem& owner(sqlite3_vfs* vfs) { return *static_cast<FaultyFileSystem*>(vfs->pAppData); }
+    static File& self(sqlite3_file* file) { return *reinterpret_cast<File*>(file); }
+    static sqlite3_file* real(sqlite3_file* file) { return self(file).real; }
+
+    Fault faultOf(const char* name) {
+        std::lock_guard guard(lock_);
+        if (name == nullptr || folder_.empty() || std::strncmp(name, folder_.c_str(), folder_.size()) != 0) {
+            return Fault::none;
+        }
+        return fault_;
+    }
+    Fault faultOf(sqlite3_file* file) { return faultOf(self(file).name); }
+
+    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        FaultyFileSystem& fileSystem = owner(vfs);
+        File& wrapper = self(file);
+        wrapper.base.pMethods = nullptr;
+        wrapper.name = name;
+        wrapper.real = reinterpret_cast<sqlite3_file*>(&wrapper + 1);
+        const Fault fault = fileSystem.faultOf(name);
+        if (fault == Fault::unreachable) {
+            return SQLITE_CANTOPEN;
+        }
+        if (fault == Fault::readOnly && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
+        const int code = fileSystem.real_->xOpen(fileSystem.real_, name, wrapper.real, flags, outFlags);
+        if (wrapper.real->pMethods != nullptr) {
+            wrapper.base.pMethods = &fileSystem.methods_;
+        }
+        return code;
+    }
+    static int remove(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
+        FaultyFileSystem& fileSystem = owner(vfs);
+        if (fileSystem.faultOf(name) == Fault::unreachable) {
+            return SQLITE_IOERR_DELETE;
+        }
+        return fileSystem.real_->xDelete(fileSystem.real_, name, syncDirectory);
+    }
+    static int access(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
+        FaultyFileSystem& fileSystem = owner(vfs);
+        if (fileSystem.faultOf(name) == Fault::unreachable) {
+            return SQLITE_IOERR_ACCESS;
+        }
+        return fileSystem.real_->xAccess(fileSystem.real_, name, flags, result);
+    }
+
+    sqlite3_vfs* real_;
+    sqlite3_vfs vfs_{};
+    sqlite3_io_methods methods_{};
+    std::mutex lock_;
+    std::string folder_;        // guarded by lock_
+    Fault fault_ = Fault::none; // guarded by lock_
+};
+
+/// A fault of the shared faulty file system on `folder` for the scope's length.
+class FileSystemFault {
+public:
+    FileSystemFault(std::filesystem::path folder, FaultyFileSystem::Fault fault) : folder_(std::move(folder)) {
+        set(fault);
+    }
+    ~FileSystemFault() { FaultyFileSystem::shared().set({}, FaultyFileSystem::Fault::none); }
+    FileSystemFault(const FileSystemFault&) = delete;
+    FileSystemFault& operator=(const FileSystemFault&) = delete;
+
+    void set(FaultyFileSystem::Fault fault) const { FaultyFileSystem::shared().set(folder_, fault); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace RuvoPersistence::Testing
