@@ -380,6 +380,62 @@ TEST(Desktop, AStartOnAChatFolderAnotherCopyUsesEndsWithOneLineAndStatus75AndCha
     endBySIGTERM(*first, shown);
 }
 
+/// The uid the program runs as where the test runs as root, whom file modes do not bind (CI runs as root).
+constexpr uid_t unprivileged = 65534;
+
+/// The program as a user whom file modes bind: as root, through setpriv as `unprivileged`, which then owns the
+/// scratch home.
+std::unique_ptr<RuvoHarness::ChildProcess> startAsAUserModesBind(const Scratch& scratch) {
+    if (::geteuid() != 0) {
+        return start(DEMO_HOST_PROGRAM, scratch);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.root)) {
+        EXPECT_EQ(::lchown(entry.path().c_str(), unprivileged, unprivileged), 0) << entry.path();
+    }
+    EXPECT_EQ(::lchown(scratch.root.c_str(), unprivileged, unprivileged), 0);
+    const auto id = std::to_string(unprivileged);
+    auto child = RuvoHarness::ChildProcess::spawn(
+        {"/usr/bin/setpriv",
+         {"--reuid=" + id, "--regid=" + id, "--clear-groups", "--", DEMO_HOST_PROGRAM, "--desktop"},
+         scratch.environment(),
+         scratch.root});
+    EXPECT_TRUE(child.has_value()) << (child ? "" : child.error());
+    return child ? std::move(*child) : nullptr;
+}
+
+TEST(Desktop, AStartOnAChatFolderFoundAtMode000ThatAnotherCopyTookEndsWithStatus75) {
+    const Scratch scratch;
+    const auto folder = scratch.root / "data" / "RuvoChat";
+    // A chat from an earlier run, its folder then set to 000.
+    {
+        const auto earlier = startAsAUserModesBind(scratch);
+        ASSERT_NE(earlier, nullptr);
+        const auto shown = readErrors(*earlier, "sparrowick-demo-host: window shown\n");
+        ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
+        endBySIGTERM(*earlier, shown);
+    }
+    ASSERT_TRUE(fs::exists(folder / "ruvo-db.sqlite"));
+    fs::permissions(folder, fs::perms::none);
+
+    const auto first = startAsAUserModesBind(scratch);
+    ASSERT_NE(first, nullptr);
+    const auto shown = readErrors(*first, "sparrowick-demo-host: window shown\n");
+    ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("another copy could open it too"), std::string::npos) << shown;
+    const auto second = startAsAUserModesBind(scratch);
+    ASSERT_NE(second, nullptr);
+    // A second window on the same chat is the fault: no need to wait for that copy to end.
+    const auto errors = readErrors(*second, "sparrowick-demo-host: window shown\n");
+    ASSERT_EQ(errors.find("window shown"), std::string::npos) << errors;
+    std::string stuck;
+    const auto status = waitForEnd(*second, stuck);
+    ASSERT_TRUE(status.has_value()) << errors << stuck;
+    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 75) << errors;
+    EXPECT_EQ(errors, "sparrowick-demo-host: another copy of the program (pid " + std::to_string(first->pid()) +
+                          ") uses the chat folder " + folder.string() + "; this one ends\n");
+    endBySIGTERM(*first, shown);
+}
+
 TEST(Desktop, AStartAfterTheCopyOnItsChatFolderWasKilledStarts) {
     const Scratch scratch;
     {
