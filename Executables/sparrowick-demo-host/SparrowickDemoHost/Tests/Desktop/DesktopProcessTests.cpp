@@ -255,6 +255,39 @@ TEST(Desktop, OnAWaylandCompositorWithoutXTheProgramShowsItsWindowQuietlyAndEnds
     EXPECT_EQ(painterWarnings(shown + rest), "");
 }
 
+TEST(Desktop, OnAWaylandCompositorTheWindowAsksForNoLeastSizeThatATileSmallerThanTheClassicWindowWouldCut) {
+    const Scratch scratch;
+    const std::string socket = "wayland-sparrowick";
+    const HeadlessCompositor compositor(scratch.root, socket);
+    if (!compositor.failure.empty()) {
+        GTEST_SKIP() << "no headless Wayland compositor: " << compositor.failure;
+    }
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    // The protocol's requests, as the client sends them, on standard error.
+    const auto child = start(DEMO_HOST_PROGRAM, scratch,
+                             {"WAYLAND_DISPLAY=" + socket, "WAYLAND_DEBUG=client",
+                              "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":fast_unwind_on_malloc=0"});
+    ASSERT_NE(child, nullptr);
+    const auto shown = readErrors(*child, "sparrowick-demo-host: window shown\n");
+    ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown.substr(0, 4000);
+    // Until the window has answered the compositor's first configure, by when it has sent its least size.
+    const auto sent = readErrors(*child, ".ack_configure(", shown);
+    // The toolkit holds the window to the least size it sends: none past a tile beside another window (446 wide) or
+    // below it (371 high), where the compositor's configured size must be the window's.
+    const std::string request = ".set_min_size(";
+    int asked = 0;
+    for (auto at = sent.find(request); at != std::string::npos; at = sent.find(request, at + 1)) {
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(std::sscanf(sent.c_str() + at + request.size(), "%d, %d", &width, &height), 2);
+        EXPECT_LE(width, 446);
+        EXPECT_LE(height, 371);
+        ++asked;
+    }
+    EXPECT_GT(asked, 0) << "no least size sent at all: the check reads nothing";
+    endBySIGTERM(*child, "");
+}
+
 /// What a program that refuses to start wrote to standard error; checks that it ended with status 2 by itself.
 std::string refusedWithStatus2(RuvoHarness::ChildProcess& child) {
     const auto errors = readErrors(child);
