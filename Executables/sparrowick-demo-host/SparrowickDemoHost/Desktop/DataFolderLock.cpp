@@ -36,6 +36,19 @@ std::optional<pid_t> holderIn(int file) {
     return pid;
 }
 
+/// Sets the user's own folder back to 0700 where it was found at another mode: one they cannot enter (000) or write
+/// in (500) would keep the lock file out of reach, and the chat database, which sets the mode back itself, would
+/// then open unlocked. A link in its place is left as it is, and so is the folder it names.
+void restoreMode(const std::filesystem::path& folder) {
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
+        (status.st_mode & 07777) == 0700) {
+        return;
+    }
+    // Not through a link put there since: the call refuses one.
+    (void)::fchmodat(AT_FDCWD, folder.c_str(), 0700, AT_SYMLINK_NOFOLLOW);
+}
+
 } // namespace
 
 std::expected<DataFolderLock, DataFolderLock::Refusal> DataFolderLock::take(const std::filesystem::path& folder) {
@@ -46,14 +59,25 @@ std::expected<DataFolderLock, DataFolderLock::Refusal> DataFolderLock::take(cons
             return std::unexpected("cannot make " + parent.string() + ": " + error.message());
         }
     }
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return std::unexpected(failure("make", folder, errno));
+    if (::mkdir(folder.c_str(), 0700) != 0) {
+        if (errno != EEXIST) {
+            return std::unexpected(failure("make", folder, errno));
+        }
+        restoreMode(folder);
     }
     const auto path = folder / fileName;
     // Not through a link: whatever it named would be opened, and a new holder's pid written over it.
     RuvoHarness::FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!file.isOpen()) {
-        return std::unexpected(failure("open", path, errno));
+    const bool writable = file.isOpen();
+    if (!writable) {
+        const int error = errno;
+        // A lock file its user may only read holds the folder all the same: the lock needs no writing.
+        if (error == EACCES || error == EROFS) {
+            file = RuvoHarness::FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        }
+        if (!file.isOpen()) {
+            return std::unexpected(failure("open", path, error));
+        }
     }
     while (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
@@ -63,10 +87,10 @@ std::expected<DataFolderLock, DataFolderLock::Refusal> DataFolderLock::take(cons
             return std::unexpected(failure("lock", path, errno));
         }
     }
-    // The file may be left by a holder that ended: its pid goes.
+    // The file may be left by a holder that ended: its pid goes. One that cannot be written keeps what it holds.
     const auto line = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(file.get(), 0) != 0 ||
-        ::pwrite(file.get(), line.data(), line.size(), 0) != static_cast<ssize_t>(line.size())) {
+    if (writable && (::ftruncate(file.get(), 0) != 0 ||
+                     ::pwrite(file.get(), line.data(), line.size(), 0) != static_cast<ssize_t>(line.size()))) {
         // The folder is held all the same; a start that finds it in use names no pid.
     }
     return DataFolderLock(std::move(file));

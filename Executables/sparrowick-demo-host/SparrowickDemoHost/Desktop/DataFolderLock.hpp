@@ -28,8 +28,9 @@ public:
     /// Why the folder is not held: in use, or a text saying what failed.
     using Refusal = std::variant<InUse, std::string>;
 
-    /// Holds `folder` until this goes, made when missing (the folder 0700, the file 0600). A folder in use is left
-    /// as it is.
+    /// Holds `folder` until this goes, made when missing (the folder 0700, the file 0600); the user's own folder
+    /// found at another mode is set back to 0700 first, and a lock file they may only read is held unwritten. A
+    /// folder in use is left as it is.
     [[nodiscard]] static std::expected<DataFolderLock, Refusal> take(const std::filesystem::path& folder);
 
 private:

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -46,6 +49,12 @@ struct Scratch {
 std::string contents(const fs::path& file) {
     std::ifstream stream(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+std::string octal(mode_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(value));
+    return text;
 }
 
 mode_t mode(const fs::path& path) {
@@ -158,6 +167,105 @@ TEST(DataFolderLock, ALinkInPlaceOfTheLockFileIsNotFollowed) {
     const auto taken = outcome(DataFolderLock::take(folder));
     EXPECT_TRUE(taken.starts_with("cannot open " + (folder / DataFolderLock::fileName).string() + ": ")) << taken;
     EXPECT_EQ(contents(elsewhere), "kept\n");
+}
+
+/// Ends this process after `check`, with status 0 where it answered `expected`, else with what it answered on
+/// standard error; as a user whom file modes bind. As root, whom they do not (CI runs as root), it first gives
+/// `folder` to an unprivileged uid and becomes it.
+[[noreturn]] void endAfterAsAUserModesBind(const fs::path& folder, const std::function<std::string()>& check,
+                                           const std::string& expected) {
+    if (::geteuid() == 0) {
+        constexpr uid_t nobody = 65534;
+        bool given = ::lchown(folder.c_str(), nobody, nobody) == 0;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            given = given && ::lchown(entry.path().c_str(), nobody, nobody) == 0;
+        }
+        if (!given || ::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0) {
+            std::fputs("cannot become uid 65534\n", stderr);
+            std::_Exit(2);
+        }
+    }
+    const auto answered = check();
+    // The scratch this process made for it is its own to remove: it ends without running destructors.
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    if (answered != expected) {
+        std::fputs(answered.c_str(), stderr);
+        std::_Exit(1);
+    }
+    std::_Exit(0);
+}
+
+TEST(DataFolderLock, AFolderFoundAtAModeItsUserCannotUseOrALockFileTheyMayOnlyReadIsHeldAllTheSame) {
+    // Each case in a fresh process of the program, whose identity it may change.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        /// The lock file a copy that ended left, with its text and mode; none where the text is absent.
+        std::optional<std::string> lockText;
+        mode_t lockMode;
+        /// The folder's mode, a second take's outcome and the file's text, once held; "<pid>" for the holder's.
+        std::string held;
+    };
+    const Case cases[] = {
+        {"a folder at 000 with a chat", 0, "2147483647\n", 0600, "700, in use by <pid>, <pid>\n"},
+        {"a folder at 500 with a chat", 0500, "2147483647\n", 0600, "700, in use by <pid>, <pid>\n"},
+        {"a folder at 000 without a lock file yet", 0, std::nullopt, 0, "700, in use by <pid>, <pid>\n"},
+        // Held, and left as it is: a second start names no pid from it.
+        {"a lock file its user may only read", 0700, "", 0400, "700, in use, "},
+        {"a lock file at 0400 in a folder at 500", 0500, "", 0400, "700, in use, "},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Scratch scratch;
+        const auto folder = scratch.path / "RuvoChat";
+        const auto file = folder / DataFolderLock::fileName;
+        fs::create_directory(folder);
+        std::ofstream(folder / "ruvo-db.sqlite") << "a chat";
+        if (each.lockText) {
+            std::ofstream(file) << *each.lockText;
+            ASSERT_EQ(::chmod(file.c_str(), each.lockMode), 0);
+        }
+        const auto check = [&]() -> std::string {
+            // Set as the folder's user: the mode a root-owned scratch folder had would not reach it.
+            if (::chmod(folder.c_str(), each.folderMode) != 0) {
+                return "cannot set the folder's mode";
+            }
+            const auto first = DataFolderLock::take(folder);
+            if (!first) {
+                return "not held: " + outcome(first);
+            }
+            auto held = octal(mode(folder)) + ", " + outcome(DataFolderLock::take(folder)) + ", " + contents(file);
+            for (std::size_t at; (at = held.find(ownPid)) != std::string::npos;) {
+                held.replace(at, ownPid.size(), "<pid>");
+            }
+            return held;
+        };
+        EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path, check, each.held), testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(DataFolderLock, TheModeOfAFolderALinkInItsPlaceNamesIsLeftAsItIs) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Scratch scratch;
+    const auto folder = scratch.path / "RuvoChat";
+    const auto elsewhere = scratch.path / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::create_directory_symlink(elsewhere, folder);
+    const auto check = [&]() -> std::string {
+        if (::chmod(elsewhere.c_str(), 0) != 0) {
+            return "cannot set the folder's mode";
+        }
+        const auto taken = outcome(DataFolderLock::take(folder));
+        const auto left = octal(mode(elsewhere));
+        ::chmod(elsewhere.c_str(), 0700);
+        return left + ", " +
+               (taken.starts_with("cannot open " + (folder / DataFolderLock::fileName).string() + ": ") ? "refused"
+                                                                                                        : taken);
+    };
+    EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path, check, "0, refused"), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

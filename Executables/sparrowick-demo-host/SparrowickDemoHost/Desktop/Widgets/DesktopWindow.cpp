@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMoveEvent>
 #include <QPainter>
@@ -17,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace SparrowickDemoHost {
 
@@ -136,14 +139,23 @@ void DesktopWindow::moveEvent(QMoveEvent* event) {
     }
 }
 
-DesktopWindow::ScreenFit DesktopWindow::fit(QSize current, QSize available, QMargins frame) {
-    const QSize room =
-        QSize(available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom())
-            .expandedTo(QSize(1, 1));
-    return {current.boundedTo(room), leastSize.boundedTo(room)};
+DesktopWindow::LeastSizeUse DesktopWindow::leastSizeUse(const QString& platformName) {
+    // The Wayland platform bounds every size the compositor configures by the window's least size.
+    return platformName.startsWith(QStringLiteral("wayland")) ? LeastSizeUse::bound : LeastSizeUse::hint;
 }
 
-void DesktopWindow::fitToScreen() {
+DesktopWindow::ScreenFit DesktopWindow::fit(QPoint position, QSize current, QRect available, QMargins frame,
+                                            LeastSizeUse use) {
+    const QSize room = available.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+    const QSize size = current.boundedTo(room);
+    // Past the far edges first, so that a frame larger than the area keeps its near edges inside.
+    const QSize outer = size.grownBy(frame);
+    const int x = std::max(std::min(position.x(), available.x() + available.width() - outer.width()), available.x());
+    const int y = std::max(std::min(position.y(), available.y() + available.height() - outer.height()), available.y());
+    return {size, use == LeastSizeUse::bound ? QSize() : leastSize.boundedTo(room), QPoint(x, y)};
+}
+
+void DesktopWindow::refit(bool areaChanged) {
     QScreen* screen = this->screen();
     if (screen == nullptr) {
         return;
@@ -152,18 +164,24 @@ void DesktopWindow::fitToScreen() {
         if (fittedScreen_ != nullptr) {
             disconnect(fittedScreen_, nullptr, this, nullptr);
         }
-        // A resolution change or a panel moves the room under a window that stays where it is.
-        connect(screen, &QScreen::geometryChanged, this, &DesktopWindow::fitToScreen);
-        connect(screen, &QScreen::availableGeometryChanged, this, &DesktopWindow::fitToScreen);
+        // A resolution change or a panel changes the room under the window.
+        connect(screen, &QScreen::geometryChanged, this, &DesktopWindow::fitToNewArea);
+        connect(screen, &QScreen::availableGeometryChanged, this, &DesktopWindow::fitToNewArea);
         fittedScreen_ = screen;
     }
     fittedFrame_ = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    const auto fitted = fit(size(), screen->availableGeometry().size(), fittedFrame_);
-    if (fitted.least != minimumSize()) {
-        setMinimumSize(fitted.least);
+    const auto fitted =
+        fit(pos(), size(), screen->availableGeometry(), fittedFrame_, leastSizeUse(QGuiApplication::platformName()));
+    if (fitted.least != askedLeast_) {
+        // An empty least size gives the layout's own back: what the sidebar and the scrolled room need.
+        setMinimumSize(fitted.least.isValid() ? fitted.least : QSize(0, 0));
+        askedLeast_ = fitted.least;
     }
     if (fitted.size != size()) {
         resize(fitted.size);
+    }
+    if (areaChanged && isVisible() && fitted.position != pos()) {
+        move(fitted.position);
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -14,16 +16,18 @@
 
 class QLabel;
 class QScreen;
+class QString;
 class QToolButton;
 
 namespace SparrowickDemoHost {
 
 /// The stand-in host's window: the module's sidebar entry (icon and title) in a narrow column on the left and the
 /// coordinator's root view controller filling the rest. Keeps the coordinator for as long as it lives. Its least
-/// size, the host's classic window's 920 by 665, is a hint to window managers that apply it: the module's view is
-/// laid out at whatever size the window is given (a tiling manager's tile, a small screen), and what does not fit it
-/// scrolls. It opens, and asks for its least size, no larger than the available area of its screen, and fits them
-/// again whenever that area changes (another screen, a new resolution, a panel).
+/// size, the host's classic window's 920 by 665, is a hint to window managers that apply it (on Wayland, where the
+/// toolkit would hold the window to it, none is asked for): the module's view is laid out at whatever size the window
+/// is given (a tiling manager's tile, a small screen), and what does not fit it scrolls. It opens, and asks for its
+/// least size, no larger than the available area of its screen, and fits them again whenever that area changes (another
+/// screen, a new resolution, a panel); a window that area no longer holds whole moves into it.
 class DesktopWindow final : public QMainWindow {
 public:
     static constexpr const char* title = "Sparrowick assistant (demo host)";
@@ -33,15 +37,26 @@ public:
     static constexpr QSize leastSize{int(RuvoDesignKit::UIConstants::classicWindowMinWidth),
                                      int(RuvoDesignKit::UIConstants::classicWindowMinHeight)};
 
-    /// The window's size and least size on a screen.
+    /// What the platform makes of a window's least size: a hint its window manager applies or not (X11), or a bound
+    /// the toolkit itself keeps the window to whatever size the compositor configures (Wayland), so that a smaller
+    /// tile would cut the window.
+    enum class LeastSizeUse { hint, bound };
+    [[nodiscard]] static LeastSizeUse leastSizeUse(const QString& platformName);
+
+    /// The window's size, least size and place (its frame's top-left corner) on a screen.
     struct ScreenFit {
         QSize size;
         QSize least;
+        QPoint position;
         friend bool operator==(const ScreenFit&, const ScreenFit&) = default;
     };
-    /// A window of size `current` on a screen whose available area is `available`, framed by `frame`: neither its
-    /// size nor its least size goes past the room that area leaves inside the frame.
-    [[nodiscard]] static ScreenFit fit(QSize current, QSize available, QMargins frame);
+    /// A window of size `current` framed by `frame`, its frame at `position`, on a screen whose available area is
+    /// `available`: neither its size nor its least size goes past the room that area leaves inside the frame, and a
+    /// frame reaching past the area moves, as little as it can, to lie wholly inside it. Where the platform holds
+    /// the window to its least size, the window asks for none (an empty least size): the compositor's tile, not
+    /// the least size, is the window's size.
+    [[nodiscard]] static ScreenFit fit(QPoint position, QSize current, QRect available, QMargins frame,
+                                       LeastSizeUse use = LeastSizeUse::hint);
 
     /// `onShown` runs once, the first time the window is shown.
     explicit DesktopWindow(std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> coordinator,
@@ -67,8 +82,14 @@ private:
     /// The screen and frame the sizes were last fitted to; the window follows that screen's changes.
     QPointer<QScreen> fittedScreen_;
     QMargins fittedFrame_;
+    /// The least size last asked for: none, where the platform would hold the window to it.
+    QSize askedLeast_;
 
-    void fitToScreen();
+    void fitToScreen() { refit(false); }
+    /// The screen's available area changed under the window, which then moves into it where it reaches past it; a
+    /// window the user moves, or moved onto another screen, stays where it is put.
+    void fitToNewArea() { refit(true); }
+    void refit(bool areaChanged);
 };
 
 } // namespace SparrowickDemoHost

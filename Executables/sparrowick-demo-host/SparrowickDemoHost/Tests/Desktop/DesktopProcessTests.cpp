@@ -255,6 +255,39 @@ TEST(Desktop, OnAWaylandCompositorWithoutXTheProgramShowsItsWindowQuietlyAndEnds
     EXPECT_EQ(painterWarnings(shown + rest), "");
 }
 
+TEST(Desktop, OnAWaylandCompositorTheWindowAsksForNoLeastSizeThatATileSmallerThanTheClassicWindowWouldCut) {
+    const Scratch scratch;
+    const std::string socket = "wayland-sparrowick";
+    const HeadlessCompositor compositor(scratch.root, socket);
+    if (!compositor.failure.empty()) {
+        GTEST_SKIP() << "no headless Wayland compositor: " << compositor.failure;
+    }
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    // The protocol's requests, as the client sends them, on standard error.
+    const auto child = start(DEMO_HOST_PROGRAM, scratch,
+                             {"WAYLAND_DISPLAY=" + socket, "WAYLAND_DEBUG=client",
+                              "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":fast_unwind_on_malloc=0"});
+    ASSERT_NE(child, nullptr);
+    const auto shown = readErrors(*child, "sparrowick-demo-host: window shown\n");
+    ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown.substr(0, 4000);
+    // Until the window has answered the compositor's first configure, by when it has sent its least size.
+    const auto sent = readErrors(*child, ".ack_configure(", shown);
+    // The toolkit holds the window to the least size it sends: none past a tile beside another window (446 wide) or
+    // below it (371 high), where the compositor's configured size must be the window's.
+    const std::string request = ".set_min_size(";
+    int asked = 0;
+    for (auto at = sent.find(request); at != std::string::npos; at = sent.find(request, at + 1)) {
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(std::sscanf(sent.c_str() + at + request.size(), "%d, %d", &width, &height), 2);
+        EXPECT_LE(width, 446);
+        EXPECT_LE(height, 371);
+        ++asked;
+    }
+    EXPECT_GT(asked, 0) << "no least size sent at all: the check reads nothing";
+    endBySIGTERM(*child, "");
+}
+
 /// What a program that refuses to start wrote to standard error; checks that it ended with status 2 by itself.
 std::string refusedWithStatus2(RuvoHarness::ChildProcess& child) {
     const auto errors = readErrors(child);
@@ -377,6 +410,62 @@ TEST(Desktop, AStartOnAChatFolderAnotherCopyUsesEndsWithOneLineAndStatus75AndCha
                           ") uses the chat folder " + folder.string() + "; this one ends\n");
 
     // The first copy goes on as ever.
+    endBySIGTERM(*first, shown);
+}
+
+/// The uid the program runs as where the test runs as root, whom file modes do not bind (CI runs as root).
+constexpr uid_t unprivileged = 65534;
+
+/// The program as a user whom file modes bind: as root, through setpriv as `unprivileged`, which then owns the
+/// scratch home.
+std::unique_ptr<RuvoHarness::ChildProcess> startAsAUserModesBind(const Scratch& scratch) {
+    if (::geteuid() != 0) {
+        return start(DEMO_HOST_PROGRAM, scratch);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.root)) {
+        EXPECT_EQ(::lchown(entry.path().c_str(), unprivileged, unprivileged), 0) << entry.path();
+    }
+    EXPECT_EQ(::lchown(scratch.root.c_str(), unprivileged, unprivileged), 0);
+    const auto id = std::to_string(unprivileged);
+    auto child = RuvoHarness::ChildProcess::spawn(
+        {"/usr/bin/setpriv",
+         {"--reuid=" + id, "--regid=" + id, "--clear-groups", "--", DEMO_HOST_PROGRAM, "--desktop"},
+         scratch.environment(),
+         scratch.root});
+    EXPECT_TRUE(child.has_value()) << (child ? "" : child.error());
+    return child ? std::move(*child) : nullptr;
+}
+
+TEST(Desktop, AStartOnAChatFolderFoundAtMode000ThatAnotherCopyTookEndsWithStatus75) {
+    const Scratch scratch;
+    const auto folder = scratch.root / "data" / "RuvoChat";
+    // A chat from an earlier run, its folder then set to 000.
+    {
+        const auto earlier = startAsAUserModesBind(scratch);
+        ASSERT_NE(earlier, nullptr);
+        const auto shown = readErrors(*earlier, "sparrowick-demo-host: window shown\n");
+        ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
+        endBySIGTERM(*earlier, shown);
+    }
+    ASSERT_TRUE(fs::exists(folder / "ruvo-db.sqlite"));
+    fs::permissions(folder, fs::perms::none);
+
+    const auto first = startAsAUserModesBind(scratch);
+    ASSERT_NE(first, nullptr);
+    const auto shown = readErrors(*first, "sparrowick-demo-host: window shown\n");
+    ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("another copy could open it too"), std::string::npos) << shown;
+    const auto second = startAsAUserModesBind(scratch);
+    ASSERT_NE(second, nullptr);
+    // A second window on the same chat is the fault: no need to wait for that copy to end.
+    const auto errors = readErrors(*second, "sparrowick-demo-host: window shown\n");
+    ASSERT_EQ(errors.find("window shown"), std::string::npos) << errors;
+    std::string stuck;
+    const auto status = waitForEnd(*second, stuck);
+    ASSERT_TRUE(status.has_value()) << errors << stuck;
+    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 75) << errors;
+    EXPECT_EQ(errors, "sparrowick-demo-host: another copy of the program (pid " + std::to_string(first->pid()) +
+                          ") uses the chat folder " + folder.string() + "; this one ends\n");
     endBySIGTERM(*first, shown);
 }
 

@@ -43,25 +43,55 @@ TEST(Desktop, TheWindowShowsTheModulesEntryBesideTheAgreementsUntilTheyAreAccept
     EXPECT_TRUE(scene.gateway.requests().empty());
 }
 
-TEST(Desktop, TheWindowsSizeAndLeastSizeStayInsideTheRoomItsScreenHas) {
+TEST(Desktop, TheWindowsSizeLeastSizeAndFrameStayInsideTheRoomItsScreenHas) {
+    using Use = DesktopWindow::LeastSizeUse;
     struct Case {
         const char* name;
-        QSize available;
+        QPoint position;
+        QRect available;
         QMargins frame;
         DesktopWindow::ScreenFit fitted;
+        Use use = Use::hint;
     };
     const QSize opening(DesktopWindow::width, DesktopWindow::height);
+    const QSize least = DesktopWindow::leastSize;
     const Case cases[] = {
-        {"a desktop", {1600, 1000}, {1, 30, 1, 1}, {opening, DesktopWindow::leastSize}},
-        {"a 900x600 screen", {900, 600}, {}, {{900, 600}, {900, 600}}},
-        {"a 900x600 screen, framed", {900, 600}, {2, 28, 2, 2}, {{896, 570}, {896, 570}}},
-        {"a 1366x768 laptop at 125 % less a panel", {1093, 586}, {}, {{1093, 586}, {920, 586}}},
-        {"a 1920x1080 one at 200 %", {960, 540}, {}, {{960, 540}, {920, 540}}},
-        {"no room at all", {0, 0}, {}, {{1, 1}, {1, 1}}},
+        {"a desktop", {}, {0, 0, 1600, 1000}, {1, 30, 1, 1}, {opening, least, {}}},
+        {"a 900x600 screen", {}, {0, 0, 900, 600}, {}, {{900, 600}, {900, 600}, {}}},
+        {"a 900x600 screen, framed", {}, {0, 0, 900, 600}, {2, 28, 2, 2}, {{896, 570}, {896, 570}, {}}},
+        {"a 1366x768 laptop at 125 % less a panel", {}, {0, 0, 1093, 586}, {}, {{1093, 586}, {920, 586}, {}}},
+        {"a 1920x1080 one at 200 %", {}, {0, 0, 960, 540}, {}, {{960, 540}, {920, 540}, {}}},
+        {"no room at all", {}, {0, 0, 0, 0}, {}, {{1, 1}, {1, 1}, {}}},
+        // Where it lies: a frame the area holds stays put, one reaching past it moves just inside.
+        {"away from the corner, held whole",
+         {300, 100},
+         {0, 0, 1600, 1000},
+         {1, 30, 1, 1},
+         {opening, least, {300, 100}}},
+        {"at 600,300 on a screen made 900x600", {600, 300}, {0, 0, 900, 600}, {}, {{900, 600}, {900, 600}, {}}},
+        {"past the right edge, framed", {700, 50}, {0, 0, 1600, 1000}, {1, 30, 1, 1}, {opening, least, {498, 50}}},
+        {"past the top-left of an area below a panel", {-40, 0}, {0, 32, 1600, 968}, {}, {opening, least, {0, 32}}},
+        {"on a second screen made smaller",
+         {2000, 300},
+         {1600, 0, 1000, 640},
+         {},
+         {{1000, 640}, {920, 640}, {1600, 0}}},
+        // The compositor's tile is the window's size; its output only caps the size it asks for at first.
+        {"a Wayland output", {}, {0, 0, 1600, 1000}, {}, {opening, {}, {}}, Use::bound},
+        {"a 900x600 Wayland output", {}, {0, 0, 900, 600}, {}, {{900, 600}, {}, {}}, Use::bound},
     };
     for (const auto& each : cases) {
-        EXPECT_EQ(DesktopWindow::fit(opening, each.available, each.frame), each.fitted) << each.name;
+        EXPECT_EQ(DesktopWindow::fit(each.position, opening, each.available, each.frame, each.use), each.fitted)
+            << each.name;
     }
+}
+
+TEST(Desktop, OnlyTheWaylandPlatformHoldsTheWindowToItsLeastSize) {
+    using Use = DesktopWindow::LeastSizeUse;
+    EXPECT_EQ(DesktopWindow::leastSizeUse(QStringLiteral("wayland")), Use::bound);
+    EXPECT_EQ(DesktopWindow::leastSizeUse(QStringLiteral("wayland-egl")), Use::bound);
+    EXPECT_EQ(DesktopWindow::leastSizeUse(QStringLiteral("xcb")), Use::hint);
+    EXPECT_EQ(DesktopWindow::leastSizeUse(QStringLiteral("offscreen")), Use::hint);
 }
 
 TEST(Desktop, OnAScreenSmallerThanItsLeastSizeTheWindowFitsItAndTheTermsAndTheComposerCanBeReached) {
@@ -150,6 +180,32 @@ TEST(Desktop, WhenItsScreenChangesSizeUnderItTheShownWindowFitsTheNewRoomAndKeep
     const QWidget* field = scene.shown(QStringLiteral("Ruvo.Input.field"));
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(window.rect().contains(QRect(field->mapTo(&window, QPoint(0, 0)), field->size())));
+}
+
+TEST(Desktop, AWindowPlacedAwayFromTheCornerMovesWhollyInsideAScreenThatShrinksUnderIt) {
+    DesktopScene scene("sk-demo-key", {});
+    ASSERT_NE(scene.window, nullptr);
+    ASSERT_TRUE(scene.accept());
+    DesktopWindow& window = *scene.window;
+    const auto frameInside = [&] { return window.screen()->availableGeometry().contains(window.frameGeometry()); };
+
+    // A screen that still holds it whole: it keeps its place.
+    window.move(150, 100);
+    ASSERT_TRUE(eventually([&] { return window.pos() == QPoint(150, 100); }));
+    scene.screen->set({{1300, 900}});
+    OffscreenApplication::drain();
+    EXPECT_EQ(window.pos(), QPoint(150, 100));
+    EXPECT_TRUE(frameInside());
+
+    window.move(600, 300);
+    ASSERT_TRUE(eventually([&] { return window.pos() == QPoint(600, 300); }));
+    scene.screen->set({{900, 600}});
+    EXPECT_TRUE(eventually(frameInside)) << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+                                         << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    // The composer lies on the screen.
+    ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.Input.field")) != nullptr; }));
+    const QWidget* field = scene.shown(QStringLiteral("Ruvo.Input.field"));
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(QRect(field->mapToGlobal(QPoint(0, 0)), field->size())));
 }
 
 TEST(Desktop, TheWindowFitsTheScreenItIsOnAndNotOneItLeftOrOneThatWasRemoved) {
