@@ -87,10 +87,17 @@ std::expected<DataFolderLock, DataFolderLock::Refusal> DataFolderLock::take(cons
             return std::unexpected(failure("lock", path, errno));
         }
     }
-    // The file may be left by a holder that ended: its pid goes. One that cannot be written keeps what it holds.
+    // The file may be left by a holder that ended: its pid goes, or a later start would name that holder. A file of
+    // the user's own that they may only read is set back to 0600 to take it; the lock stays on the descriptor that
+    // holds it. One that cannot be written keeps what it holds.
+    RuvoHarness::FileDescriptor writer;
+    if (!writable && ::fchmod(file.get(), 0600) == 0) {
+        writer = RuvoHarness::FileDescriptor(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    }
+    const int target = writable ? file.get() : writer.get();
     const auto line = std::to_string(::getpid()) + "\n";
-    if (writable && (::ftruncate(file.get(), 0) != 0 ||
-                     ::pwrite(file.get(), line.data(), line.size(), 0) != static_cast<ssize_t>(line.size()))) {
+    if (target >= 0 && (::ftruncate(target, 0) != 0 ||
+                        ::pwrite(target, line.data(), line.size(), 0) != static_cast<ssize_t>(line.size()))) {
         // The folder is held all the same; a start that finds it in use names no pid.
     }
     return DataFolderLock(std::move(file));

@@ -213,9 +213,9 @@ TEST(DataFolderLock, AFolderFoundAtAModeItsUserCannotUseOrALockFileTheyMayOnlyRe
         {"a folder at 000 with a chat", 0, "2147483647\n", 0600, "700, in use by <pid>, <pid>\n"},
         {"a folder at 500 with a chat", 0500, "2147483647\n", 0600, "700, in use by <pid>, <pid>\n"},
         {"a folder at 000 without a lock file yet", 0, std::nullopt, 0, "700, in use by <pid>, <pid>\n"},
-        // Held, and left as it is: a second start names no pid from it.
-        {"a lock file its user may only read", 0700, "", 0400, "700, in use, "},
-        {"a lock file at 0400 in a folder at 500", 0500, "", 0400, "700, in use, "},
+        // Held, and given the holder's pid: a second start names no copy that ended.
+        {"a lock file its user may only read", 0700, "2147483647\n", 0400, "700, in use by <pid>, <pid>\n"},
+        {"a lock file at 0400 in a folder at 500", 0500, "2147483647\n", 0400, "700, in use by <pid>, <pid>\n"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
