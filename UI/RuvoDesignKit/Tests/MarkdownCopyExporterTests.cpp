@@ -1,6 +1,7 @@
 #include <RuvoDesignKit/Markdown/MarkdownBlockWriters.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownCopyExporter.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownCopyPasteboardOwner.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownReadingText.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownRenderMarkers.hpp>
 
 #include <Platform/Foundation/Unicode.hpp>
@@ -19,6 +20,8 @@ using Platform::Pasteboard::RecordingPasteboard;
 using Platform::RichText::AttributedString;
 using RuvoDesignKit::MarkdownCopyExporter;
 using RuvoDesignKit::MarkdownCopyPasteboardOwner;
+using RuvoDesignKit::markdownReadingText;
+using RuvoDesignKit::MarkdownStyle;
 using Event = RecordingPasteboard::Event;
 
 const std::vector<PasteboardType> allTypes = {PasteboardType::html(), PasteboardType::rtf(), PasteboardType::string()};
@@ -205,6 +208,45 @@ TEST(MarkdownCopyExporter, ReplyExportsAsReadableHTMLAndRTF) {
         const auto found = text->find(word, position);
         ASSERT_NE(found, std::string::npos) << word << " in\n" << *text;
         position = found + word.size();
+    }
+}
+
+TEST(MarkdownReadingText, MarkdownReadsAsDrawnWithoutItsMarksWhileItsCopyKeepsThem) {
+    struct Case {
+        std::string markdown;
+        std::string read;
+    };
+    const std::string ticks = "```";
+    const Case cases[] = {
+        // A heading, emphasis, a list, a table and a code block: the list items keep their drawn bullets, the
+        // table its cells.
+        {"## What I found\n\nYour Mac has **a few places** where space piles up:\n\n"
+         "- User caches that apps rebuild\n- Old logs\n- The Trash\n\n"
+         "| place | typical size |\n|---|---|\n| caches | 1-5 GB |\n| logs | 100 MB |\n\n"
+         "A quick check from a terminal:\n\n" +
+             ticks + "sh\ndu -sh ~/.cache\n" + ticks + "\n\nLet me scan for junk first.",
+         "What I found\nYour Mac has a few places where space piles up:\n"
+         "\t•\tUser caches that apps rebuild\n\t•\tOld logs\n\t•\tThe Trash\n\n"
+         "place\ntypical size\ncaches\n1-5 GB\nlogs\n100 MB\n\n"
+         "A quick check from a terminal:\n\ndu -sh ~/.cache\n\nLet me scan for junk first."},
+        // Numbered items keep their numbers; soft breaks (kept by the chat's styles) and hard ones read as line
+        // feeds, not line separators.
+        {"1. one\n2. two\n\n> quoted *it*\n\nsoft\nbreak and hard  \nbreak [link](https://example.com) ~~gone~~ "
+         "`code`",
+         "\t1.\tone\n\t2.\ttwo\nquoted it\nsoft\nbreak and hard\nbreak link gone code"},
+        {"# Only a heading", "Only a heading"},
+        {"", ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.markdown);
+        for (const auto* style : {&MarkdownStyle::ruvo(), &MarkdownStyle::ruvoUserMessage()}) {
+            EXPECT_EQ(markdownReadingText(each.markdown, *style), each.read);
+        }
+        if (!each.markdown.empty()) {
+            RecordingPasteboard pasteboard;
+            MarkdownCopyExporter::copy(each.markdown, pasteboard);
+            EXPECT_EQ(pasteboard.string(), each.markdown);
+        }
     }
 }
 

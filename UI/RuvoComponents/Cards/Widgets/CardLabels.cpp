@@ -254,7 +254,9 @@ QStringList LineHeightLabel::lines(int width) const {
 }
 
 int LineHeightLabel::heightForWidth(int width) const {
-    const auto count = std::max<qsizetype>(1, lines(width).size());
+    // A layout that aligns the label asks at the whole width it has, but places it no wider than its maximum: its
+    // lines are those at the width it gets.
+    const auto count = std::max<qsizetype>(1, lines(std::min(width, maximumWidth())).size());
     return static_cast<int>(std::ceil(static_cast<double>(count) * linePitch()));
 }
 

@@ -62,6 +62,7 @@ public:
     [[nodiscard]] double linePitch() const;
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    /// The height of the lines at `width`, or at the maximum width where that is less.
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

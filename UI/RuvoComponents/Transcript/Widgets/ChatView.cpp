@@ -10,6 +10,7 @@
 #include <RuvoComponents/Transcript/Widgets/TypingIndicatorView.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownReadingText.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
@@ -236,9 +237,10 @@ QWidget* ChatView::makeEmptyState() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* markdown = new RuvoDesignKit::MarkdownView(
-        {text, form.isClassic() ? RuvoDesignKit::MarkdownStyle::classicRuvo() : RuvoDesignKit::MarkdownStyle::ruvo(),
-         RuvoDesignKit::MarkdownLayout::intrinsic, RuvoDesignKit::MarkdownRendering::rendered(), false, nullptr});
+    const auto& style =
+        form.isClassic() ? RuvoDesignKit::MarkdownStyle::classicRuvo() : RuvoDesignKit::MarkdownStyle::ruvo();
+    auto* markdown = new RuvoDesignKit::MarkdownView({text, style, RuvoDesignKit::MarkdownLayout::intrinsic,
+                                                      RuvoDesignKit::MarkdownRendering::rendered(), false, nullptr});
     auto* padded = new QWidget;
     auto* paddedLayout = new QHBoxLayout(padded);
     paddedLayout->setContentsMargins(20, 20, 20, 20);
@@ -251,7 +253,7 @@ QWidget* ChatView::makeEmptyState() {
     spacer->setMinimumWidth(static_cast<int>(TranscriptLayout::bubbleSpacer(form)));
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     layout->addWidget(spacer, 1);
-    row->setAccessibleName(QString::fromStdString(text));
+    row->setAccessibleName(QString::fromStdString(RuvoDesignKit::markdownReadingText(text, style)));
     setElementTraits(*row, {QAccessible::StaticText, {}, false, false});
     return row;
 }

@@ -7,6 +7,7 @@
 #include <RuvoComponents/Transcript/Widgets/StreamingTypewriterView.hpp>
 
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownReadingText.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
 #include <RuvoDesignKit/Tokens/RuvoAXID.hpp>
 #include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
@@ -226,7 +227,13 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
     const auto identifier = RuvoDesignKit::RuvoAXID::Chat::assistantMessage;
     Platform::Views::setAccessibilityIdentifier(*bubble_,
                                                 QString::fromUtf8(identifier.data(), qsizetype(identifier.size())));
-    bubble_->setAccessibleName(QString::fromStdString(shape.settledText));
+    // Read as drawn, without the markdown's marks; the copy control copies the source.
+    if (!readName_ || readName_->text != shape.settledText || readName_->style != metrics.style->layoutIdentity()) {
+        readName_ =
+            ReadName{shape.settledText, metrics.style->layoutIdentity(),
+                     QString::fromStdString(RuvoDesignKit::markdownReadingText(shape.settledText, *metrics.style))};
+    }
+    bubble_->setAccessibleName(readName_->name);
     column->addWidget(bubble_);
     Platform::Views::announceAdded(*bubble_);
 

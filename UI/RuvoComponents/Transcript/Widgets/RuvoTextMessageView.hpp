@@ -6,9 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace RuvoDesignKit {
 class ScrollWrappedContent;
@@ -29,7 +31,7 @@ struct RuvoTextMessageViewOptions {
 /// An assistant text reply: its text in a bubble that scrolls past the collapse limit, the action bar once the
 /// reply is settled, and the reason form below it while the feedback model shows it. Reads the window form, the
 /// reply-feedback switch and the content calculator from its environment. One static-text element to assistive
-/// tools, labelled with the settled text.
+/// tools, labelled with the settled text as drawn.
 class RuvoTextMessageView final : public QWidget {
 public:
     explicit RuvoTextMessageView(std::shared_ptr<RuvoTextMessageViewModel> viewModel,
@@ -37,7 +39,7 @@ public:
     ~RuvoTextMessageView() override;
 
     [[nodiscard]] const std::shared_ptr<RuvoTextMessageViewModel>& viewModel() const { return viewModel_; }
-    /// The element labelled with the settled text.
+    /// The element labelled with the settled text as drawn.
     [[nodiscard]] QWidget* bubble() const { return bubble_; }
     [[nodiscard]] StreamingTypewriterView* textView() const { return text_; }
     /// None while no action bar is shown.
@@ -52,6 +54,12 @@ protected:
 
 private:
     struct Shape;
+    /// The bubble's name and what it was read from: made again only when the text or its style changes.
+    struct ReadName {
+        std::string text;
+        std::size_t style = 0;
+        QString name;
+    };
 
     [[nodiscard]] Shape currentShape();
     void refresh();
@@ -66,6 +74,7 @@ private:
     StreamingTypewriterView* text_ = nullptr;
     RuvoMessageActionBarView* actionBar_ = nullptr;
     QPointer<QWidget> feedbackForm_;
+    std::optional<ReadName> readName_;
 };
 
 } // namespace RuvoComponents

@@ -4,6 +4,7 @@
 #include <RuvoComponents/Transcript/Widgets/ChatSurfaceModifier.hpp>
 
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentItemView.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownReadingText.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
@@ -75,13 +76,21 @@ void setScheme(QWidget& widget, ColorScheme scheme) {
     }
 }
 
-/// The request's copy button, copying `text`. It is the request's only stop, so it is read with the request's text
-/// as a reply's stop is read with the reply's; its name stays the copy action's.
-RuvoDesignKit::CopyButton* requestCopyButton(const std::string& text, const RuvoDesignKit::CopyButton::Timing& timing,
+/// The style the request's text is drawn in.
+const RuvoDesignKit::MarkdownStyle& requestStyle(bool classic) {
+    return classic ? RuvoDesignKit::MarkdownStyle::classicRuvoUserMessage()
+                   : RuvoDesignKit::MarkdownStyle::ruvoUserMessage();
+}
+
+/// The request's copy button, copying the markdown source `text`. It is the request's only stop, so it is read with
+/// the request's text as drawn, as a reply's stop is read with the reply's; its name stays the copy action's.
+RuvoDesignKit::CopyButton* requestCopyButton(const std::string& text, bool classic,
+                                             const RuvoDesignKit::CopyButton::Timing& timing,
                                              QWidget* parent = nullptr) {
     auto* button = new RuvoDesignKit::CopyButton(QString::fromStdString(text), RuvoDesignKit::CopyButton::Style::icon(),
                                                  Layout::copyButtonSize, timing, parent);
-    button->setAccessibleDescription(QString::fromStdString(text));
+    button->setAccessibleDescription(
+        QString::fromStdString(RuvoDesignKit::markdownReadingText(text, requestStyle(classic))));
     return button;
 }
 
@@ -297,8 +306,7 @@ void UserMessageView::rebuild(const Shape& shape) {
     if (metrics.hasTextView) {
         RuvoDesignKit::MarkdownView::Value value;
         value.content = shape.text;
-        value.style = classic ? RuvoDesignKit::MarkdownStyle::classicRuvoUserMessage()
-                              : RuvoDesignKit::MarkdownStyle::ruvoUserMessage();
+        value.style = requestStyle(classic);
         text_ = new RuvoDesignKit::MarkdownView(std::move(value), nullptr, options_.markdown);
         text_->installEventFilter(this);
         // Drawn for a dark bubble. The companion bubble is light in the light scheme, where white text would not
@@ -367,7 +375,7 @@ void UserMessageView::rebuild(const Shape& shape) {
         line->setContentsMargins(points(Layout::copyRowPadding), 0, points(Layout::copyRowPadding),
                                  points(Layout::copyRowPadding));
         line->addStretch(1);
-        copyButton_ = requestCopyButton(shape.text, options_.copyTiming);
+        copyButton_ = requestCopyButton(shape.text, classic, options_.copyTiming);
         setScheme(*copyButton_, ColorScheme::light);
         // Inverted it is white, for the dark bubble; the light bubble keeps the light scheme's dark symbol.
         if (shape.scheme == ColorScheme::dark) {
@@ -404,7 +412,7 @@ void UserMessageView::rebuild(const Shape& shape) {
         square->setContentsMargins(0, 0, 0, 0);
         square->addStretch(1);
         copyHighlight_ = new HighlightArea(*this, control);
-        copyButton_ = requestCopyButton(shape.text, options_.copyTiming, copyHighlight_);
+        copyButton_ = requestCopyButton(shape.text, classic, options_.copyTiming, copyHighlight_);
         const int inset = points((Layout::copyHighlightSide - Layout::copyButtonSize) / 2);
         copyButton_->setGeometry(inset, inset, points(Layout::copyButtonSize), points(Layout::copyButtonSize));
         copyButton_->installEventFilter(this);

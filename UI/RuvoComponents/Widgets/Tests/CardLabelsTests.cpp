@@ -105,5 +105,46 @@ TEST(CardLabels, ALineHeightLabelReadsItsLinesAsDrawnAndItsLastLineWhole) {
     }
 }
 
+/// Whether the lines `label` draws in its own rectangle hold all of its words, or end with the ellipsis: every line it
+/// lays out at its width fits its height, and those lines read its text whole or cut at the end of the last.
+::testing::AssertionResult drawsWholeOrCut(const LineHeightLabel& label) {
+    const QStringList lines = label.lines(label.width());
+    if (label.heightForWidth(label.width()) > label.height()) {
+        return ::testing::AssertionFailure()
+               << lines.size() << " lines of " << label.text().toStdString() << " need "
+               << label.heightForWidth(label.width()) << ", it is " << label.height() << " high";
+    }
+    if (lines.join(' ').simplified() == label.text().simplified() || lines.back().endsWith(QChar(0x2026))) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << lines.join('|').toStdString() << " cuts " << label.text().toStdString();
+}
+
+TEST(CardLabels, ALineHeightLabelNarrowerThanItsColumnGetsTheHeightOfItsLinesAtItsOwnWidth) {
+    // A text that fits the label on one line, one that fits the column on one line but not the label's own limit,
+    // one that wraps at either, and one longer than its two lines.
+    const QString texts[] = {"Cleaned up", "Clean up junk", "Clear 2.4 GB of caches",
+                             "Free up some space by clearing the caches, the logs and the old downloads"};
+    for (const QString& text : texts) {
+        for (const int column : {1000, 440, 331, 330, 200}) {
+            for (const bool aligned : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << text.toStdString() << " in " << column << (aligned ? ", aligned" : ""));
+                QWidget window;
+                auto* stack = new QVBoxLayout(&window);
+                stack->setContentsMargins(0, 0, 0, 0);
+                auto* label = new LineHeightLabel(text, cardSystemFont(32, QFont::DemiBold), whiteAt(1), 40, 2);
+                label->setMaximumWidth(330);
+                stack->addWidget(label, 0, aligned ? Qt::AlignLeft : Qt::Alignment());
+                stack->addStretch();
+                window.setFixedSize(column, 400);
+                OffscreenApplication::show(window);
+                EXPECT_LE(label->width(), std::min(column, 330));
+                EXPECT_TRUE(drawsWholeOrCut(*label));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace RuvoComponents

@@ -1376,9 +1376,10 @@ TEST(ChatView, AReaderMeetsTheRequestAndTheReplyWhileItStreamsAndOnceFinishedAsT
         chat.settle();
         row = chat.view->rowWidget("reply");
         QAccessibleInterface* bubble = QAccessible::queryAccessibleInterface(replyView(*chat.view)->bubble());
-        EXPECT_EQ(bubble->text(QAccessible::Name).toStdString(), finished);
-        EXPECT_EQ(withoutSpacing(textObjects(*replyView(*chat.view)->bubble())), withoutSpacing({finished}))
-            << "the group hides the text inside";
+        const auto texts = textObjects(*replyView(*chat.view)->bubble());
+        EXPECT_EQ(withoutSpacing(texts), withoutSpacing({finished})) << "the group hides the text inside";
+        // The label reads what the text draws, its paragraphs as the text's lines.
+        EXPECT_EQ(std::vector<std::string>{bubble->text(QAccessible::Name).toStdString()}, texts);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
 #include <RuvoComponents/Transcript/Widgets/StreamingTypewriterView.hpp>
 
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
@@ -15,16 +16,20 @@
 
 #include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
 
+#include <Platform/Concurrency/ConcurrentExecutor.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/QtMainExecutor.hpp>
 #include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
+#include <Platform/Views/Widgets/Testing/AccessibleTextLines.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -63,7 +68,8 @@ void drain() {
 /// A text message view in a window of the given form.
 struct Message {
     Message(TextStatus status, WindowForm form, bool showsFeedback = false,
-            std::shared_ptr<ReplyFeedbackViewModel> feedback = nullptr)
+            std::shared_ptr<ReplyFeedbackViewModel> feedback = nullptr,
+            RuvoDesignKit::CopyButton::Timing copyTiming = {})
         : typewriter(
               RuvoUIExtensions::StreamingTypewriter::make(Platform::Concurrency::Duration::milliseconds(75), clock)),
           model(RuvoTextMessageViewModel::make(
@@ -76,6 +82,7 @@ struct Message {
         RuvoTextMessageViewOptions options;
         options.markdown.clock = clock;
         options.markdown.animates = false;
+        options.copyTiming = copyTiming;
         view = new RuvoTextMessageView(model, options, &window);
         window.resize(900, 700);
         OffscreenApplication::show(window);
@@ -309,6 +316,47 @@ TEST(RuvoTextMessageView, TheBubbleIsOneStaticTextElementUpdatingWhileStreaming)
     EXPECT_EQ(message.view->textView()->shownText(), "Thinking about");
     EXPECT_FALSE(message.view->textView()->markdownView().value().rendering.isActive());
     EXPECT_NE(message.view->actionBar(), nullptr);
+}
+
+TEST(RuvoTextMessageView, AMarkdownReplyIsNamedWithItsTextAsDrawnWithoutMarksAndCopiedAsItsSource) {
+    const std::string ticks = "```";
+    const std::string source = "## What I found\n\nYour Mac has **a few places** where space piles up:\n\n"
+                               "- User caches that apps rebuild\n- Old logs\n- The Trash\n\n"
+                               "| place | typical size |\n|---|---|\n| caches | 1-5 GB |\n| logs | 100 MB |\n\n"
+                               "A quick check from a terminal:\n\n" +
+                               ticks + "sh\ndu -sh ~/.cache\n" + ticks + "\n\nLet me scan for junk first.";
+    for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
+        SCOPED_TRACE(form.isClassic() ? "classic" : "companion");
+        Platform::Concurrency::ManualClock clock;
+        Platform::Concurrency::ConcurrentExecutor sleeper("copy-reset", 1);
+        Message message(TextStatus::finished(source), form, false, nullptr,
+                        {&clock, &sleeper, &OffscreenApplication::executor()});
+        const QString name = accessible(message.view->bubble())->text(QAccessible::Name);
+        for (const char* mark : {"#", "**", "|---", "```", "- "}) {
+            EXPECT_FALSE(name.contains(QLatin1String(mark))) << mark << " in " << name.toStdString();
+        }
+        // Every word the text object reads, as it reads them.
+        const auto texts = message.view->textView()->findChildren<RuvoDesignKit::MarkdownTextView*>();
+        ASSERT_EQ(texts.size(), 1);
+        const auto& drawn = Platform::Views::textInterfaceOf(*texts.front());
+        EXPECT_EQ(name, drawn.text(0, drawn.characterCount()));
+        for (const char* words : {"What I found", "a few places", "•\tUser caches that apps rebuild", "typical size",
+                                  "1-5 GB", "du -sh ~/.cache", "Let me scan for junk first."}) {
+            EXPECT_TRUE(name.contains(QString::fromUtf8(words))) << words;
+        }
+
+        // The copy control (the classic window shows a bar only with votes) copies the source, marks and all.
+        if (form.isClassic()) {
+            continue;
+        }
+        ASSERT_NE(message.view->actionBar(), nullptr);
+        QGuiApplication::clipboard()->setText("earlier");
+        QTest::mouseClick(message.view->actionBar()->copyButton(), Qt::LeftButton);
+        drain();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), source);
+        clock.waitForSleepers(1);
+        clock.advance(Platform::Concurrency::Duration::seconds(std::int64_t{2}));
+    }
 }
 
 TEST(RuvoTextMessageView, VotesAndTheFormShowOnlyWhenOffered) {

@@ -10,6 +10,7 @@
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentItemView.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentThumbnailLoader.hpp>
 #include <RuvoDesignKit/Files/Widgets/SummaryCard.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Materials/BackgroundStyle.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
@@ -25,6 +26,7 @@
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
 #include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
+#include <Platform/Views/Widgets/Testing/AccessibleTextLines.hpp>
 #include <Platform/Views/Widgets/Testing/OffscreenApplication.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
@@ -323,9 +325,10 @@ TEST(UserMessageView, EitherCopyButtonPutsTheTextOnTheClipboard) {
     }
 }
 
-TEST(UserMessageView, EitherFormsCopyStopIsReadWithTheRequestsTextAndStillCopiesIt) {
+TEST(UserMessageView, EitherFormsCopyStopIsReadWithTheRequestsTextAsDrawnAndStillCopiesItsSource) {
     Platform::Views::AccessibilityRecorder reader;
     const std::string text = "Copy **this** request: 🧹 `~/.cache` and نظّف الملفات المؤقتة";
+    const std::string drawn = "Copy this request: 🧹 ~/.cache and نظّف الملفات المؤقتة";
     const std::string edited = "Only the *downloads*, please";
     for (const auto form : {WindowForm::companion(), WindowForm::classic(false)}) {
         SCOPED_TRACE(form.isClassic() ? "classic" : "companion");
@@ -336,7 +339,12 @@ TEST(UserMessageView, EitherFormsCopyStopIsReadWithTheRequestsTextAndStillCopies
         ASSERT_NE(stop, nullptr);
         EXPECT_EQ(stop->role(), QAccessible::Button);
         EXPECT_EQ(stop->text(QAccessible::Name), "Copy");
-        EXPECT_EQ(stop->text(QAccessible::Description).toStdString(), text);
+        // Read without the markdown's marks, as the request's text object reads what it draws.
+        EXPECT_EQ(stop->text(QAccessible::Description).toStdString(), drawn);
+        const auto texts = request.view->textView()->findChildren<RuvoDesignKit::MarkdownTextView*>();
+        ASSERT_EQ(texts.size(), 1);
+        const auto& shown = Platform::Views::textInterfaceOf(*texts.front());
+        EXPECT_EQ(shown.text(0, shown.characterCount()).toStdString(), drawn);
 
         // Pressed as a reader presses it, it copies the request as typed.
         QGuiApplication::clipboard()->setText("earlier");
@@ -353,7 +361,7 @@ TEST(UserMessageView, EitherFormsCopyStopIsReadWithTheRequestsTextAndStillCopies
         ASSERT_NE(request.view->copyButton(), nullptr);
         stop = QAccessible::queryAccessibleInterface(request.view->copyButton());
         EXPECT_EQ(stop->text(QAccessible::Name), "Copy");
-        EXPECT_EQ(stop->text(QAccessible::Description).toStdString(), edited);
+        EXPECT_EQ(stop->text(QAccessible::Description).toStdString(), "Only the downloads, please");
     }
 }
 

@@ -1,11 +1,13 @@
 #include "DesktopFixture.hpp"
 
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Testing/AccessibleTextLines.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <nlohmann/json.hpp>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QScrollBar>
@@ -381,6 +383,43 @@ NewestReply newestReply(const DesktopScene& scene) {
         }
     }
     return found;
+}
+
+TEST(Desktop, TheCardsTitleIsDrawnWholeOrEndsWithAnEllipsisAtEveryWidthFromTheLeastTo1600) {
+    DesktopScene scene("sk-demo-key", cleanupTurn());
+    ASSERT_TRUE(scene.accept());
+    DesktopWindow& window = *scene.window;
+    ASSERT_TRUE(askForACard(scene)) << OffscreenApplication::accessibleTree(window);
+    for (int time = 0; time < 2; ++time) {
+        window.resize(1, 1);
+        OffscreenApplication::drain();
+    }
+    const QSize least = window.minimumSize();
+    std::vector<QSize> sizes{least, QSize(DesktopWindow::width, DesktopWindow::height)};
+    for (int width = least.width(); width <= 1600; width += 85) {
+        sizes.emplace_back(width, DesktopWindow::height);
+    }
+    sizes.emplace_back(1600, DesktopWindow::height);
+    for (const QSize size : sizes) {
+        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        window.resize(size);
+        ASSERT_TRUE(eventually([&] { return window.size() == size; })) << name;
+        OffscreenApplication::drain();
+        QWidget* card = scene.shown(QStringLiteral("Ruvo.ConfirmationCard"));
+        ASSERT_NE(card, nullptr) << name;
+        QWidget* title = nullptr;
+        for (QWidget* part : card->findChildren<QWidget*>()) {
+            if (part->accessibleName() == QStringLiteral("Clean up junk") && part->isVisibleTo(&window)) {
+                title = part;
+            }
+        }
+        ASSERT_NE(title, nullptr) << name;
+        // Every character of every line it lays out is drawn inside it (those cut away where its ellipsis is): the
+        // title is whole, or ends with the ellipsis.
+        const auto& text = Platform::Views::textInterfaceOf(*title);
+        EXPECT_EQ(text.text(0, text.characterCount()), QStringLiteral("Clean up junk")) << name;
+        EXPECT_TRUE(Platform::Views::placesCharactersAsDrawn(text, Platform::Views::screenRect(*title))) << name;
+    }
 }
 
 TEST(Desktop, AFinishedReplyHoldsItsWholeTextAboveItsActionRow) {
