@@ -278,6 +278,16 @@ std::vector<std::string> partsOutOfView(const QWidget& card, QWidget& window) {
     return missed;
 }
 
+/// Makes `window` as small as it lets itself be made and answers its least size: twice, as what the first size lays
+/// out anew may lower the least size once more.
+QSize makeSmallest(DesktopWindow& window) {
+    for (int time = 0; time < 2; ++time) {
+        window.resize(1, 1);
+        OffscreenApplication::drain();
+    }
+    return window.minimumSize();
+}
+
 TEST(Desktop, AtItsSmallestTheWindowShowsTheCardTheComposerAndItsNoteWhole) {
     for (const auto scheme : {Platform::Views::ColorScheme::light, Platform::Views::ColorScheme::dark}) {
         const std::string name = scheme == Platform::Views::ColorScheme::dark ? "dark" : "light";
@@ -286,13 +296,8 @@ TEST(Desktop, AtItsSmallestTheWindowShowsTheCardTheComposerAndItsNoteWhole) {
         ASSERT_TRUE(scene.accept());
         DesktopWindow& window = *scene.window;
         ASSERT_TRUE(askForACard(scene)) << OffscreenApplication::accessibleTree(window);
-        // As small as the window lets itself be made (twice: what the first size lays out anew may lower the least
-        // size once more); still smaller than it opens.
-        for (int time = 0; time < 2; ++time) {
-            window.resize(1, 1);
-            OffscreenApplication::drain();
-        }
-        const QSize least = window.minimumSize();
+        // Still smaller than it opens.
+        const QSize least = makeSmallest(window);
         ASSERT_EQ(window.size(), least) << name;
         EXPECT_LT(least.width(), DesktopWindow::width) << name;
         EXPECT_LT(least.height(), DesktopWindow::height) << name;
@@ -390,11 +395,7 @@ TEST(Desktop, TheCardsTitleIsDrawnWholeOrEndsWithAnEllipsisAtEveryWidthFromTheLe
     ASSERT_TRUE(scene.accept());
     DesktopWindow& window = *scene.window;
     ASSERT_TRUE(askForACard(scene)) << OffscreenApplication::accessibleTree(window);
-    for (int time = 0; time < 2; ++time) {
-        window.resize(1, 1);
-        OffscreenApplication::drain();
-    }
-    const QSize least = window.minimumSize();
+    const QSize least = makeSmallest(window);
     std::vector<QSize> sizes{least, QSize(DesktopWindow::width, DesktopWindow::height)};
     for (int width = least.width(); width <= 1600; width += 85) {
         sizes.emplace_back(width, DesktopWindow::height);

@@ -233,6 +233,16 @@ TEST(Desktop, TheProgramShowsItsWindowAndEndsWithStatus0OnSIGTERM) {
     EXPECT_EQ(painterWarnings(shown + rest), "");
 }
 
+/// The program's environment on the headless compositor's `socket`, with `more` after it.
+std::vector<std::string> onWayland(const std::string& socket, std::vector<std::string> more = {}) {
+    // Qt's Wayland platform and the graphics driver have no frame pointers: only full stacks show the frames that
+    // scripts/lsan.supp names for their leaks at exit.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    more.insert(more.begin(), {"WAYLAND_DISPLAY=" + socket,
+                               "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":fast_unwind_on_malloc=0"});
+    return more;
+}
+
 TEST(Desktop, OnAWaylandCompositorWithoutXTheProgramShowsItsWindowQuietlyAndEndsWithStatus0OnSIGTERM) {
     const Scratch scratch;
     const std::string socket = "wayland-sparrowick";
@@ -240,12 +250,7 @@ TEST(Desktop, OnAWaylandCompositorWithoutXTheProgramShowsItsWindowQuietlyAndEnds
     if (!compositor.failure.empty()) {
         GTEST_SKIP() << "no headless Wayland compositor: " << compositor.failure;
     }
-    // Qt's Wayland platform and the graphics driver have no frame pointers: only full stacks show the frames that
-    // scripts/lsan.supp names for their leaks at exit.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const auto child = start(DEMO_HOST_PROGRAM, scratch,
-                             {"WAYLAND_DISPLAY=" + socket,
-                              "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":fast_unwind_on_malloc=0"});
+    const auto child = start(DEMO_HOST_PROGRAM, scratch, onWayland(socket));
     ASSERT_NE(child, nullptr);
     const auto shown = readErrors(*child, "sparrowick-demo-host: window shown\n");
     ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
@@ -262,11 +267,8 @@ TEST(Desktop, OnAWaylandCompositorTheWindowAsksForNoLeastSizeThatATileSmallerTha
     if (!compositor.failure.empty()) {
         GTEST_SKIP() << "no headless Wayland compositor: " << compositor.failure;
     }
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
     // The protocol's requests, as the client sends them, on standard error.
-    const auto child = start(DEMO_HOST_PROGRAM, scratch,
-                             {"WAYLAND_DISPLAY=" + socket, "WAYLAND_DEBUG=client",
-                              "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":fast_unwind_on_malloc=0"});
+    const auto child = start(DEMO_HOST_PROGRAM, scratch, onWayland(socket, {"WAYLAND_DEBUG=client"}));
     ASSERT_NE(child, nullptr);
     const auto shown = readErrors(*child, "sparrowick-demo-host: window shown\n");
     ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown.substr(0, 4000);
