@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -170,8 +171,12 @@ void DesktopWindow::refit(bool areaChanged) {
         fittedScreen_ = screen;
     }
     fittedFrame_ = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    const auto fitted =
+    auto fitted =
         fit(pos(), size(), screen->availableGeometry(), fittedFrame_, leastSizeUse(QGuiApplication::platformName()));
+    if (leastSizeIgnored_ && fitted.least.isValid()) {
+        // Not past the size the window system gives it, which the toolkit would otherwise take for the window's.
+        fitted.least = fitted.least.boundedTo(size());
+    }
     if (fitted.least != askedLeast_) {
         // An empty least size gives the layout's own back: what the sidebar and the scrolled room need.
         setMinimumSize(fitted.least.isValid() ? fitted.least : QSize(0, 0));
@@ -182,6 +187,14 @@ void DesktopWindow::refit(bool areaChanged) {
     }
     if (areaChanged && isVisible() && fitted.position != pos()) {
         move(fitted.position);
+    }
+}
+
+void DesktopWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const QSize least = minimumSize();
+    if (event->spontaneous() && (event->size().width() < least.width() || event->size().height() < least.height())) {
+        leastSizeIgnored_ = true;
     }
 }
 

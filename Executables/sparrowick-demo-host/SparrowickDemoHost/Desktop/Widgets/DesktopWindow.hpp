@@ -71,6 +71,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     /// The frame the window manager draws is known only once it framed the window, which moves it.
     void moveEvent(QMoveEvent* event) override;
+    /// Notes a window system that gives the window less than its least size (a tiling manager's tile).
+    void resizeEvent(QResizeEvent* event) override;
     /// Closing the window ends the application, whatever other windows (a tooltip, an alert) are open meanwhile.
     void closeEvent(QCloseEvent* event) override;
 
@@ -84,6 +86,9 @@ private:
     QMargins fittedFrame_;
     /// The least size last asked for: none, where the platform would hold the window to it.
     QSize askedLeast_;
+    /// Whether the window system gave the window less than the least size it asked for: it applies none, so a larger
+    /// least size would only grow the widget past the window it is drawn in, its bottom cut off and not scrolled to.
+    bool leastSizeIgnored_ = false;
 
     void fitToScreen() { refit(false); }
     /// The screen's available area changed under the window, which then moves into it where it reaches past it; a

@@ -135,6 +135,35 @@ TEST(Desktop, OnAScreenSmallerThanItsLeastSizeTheWindowFitsItAndTheTermsAndTheCo
     EXPECT_EQ(room->horizontalScrollBar()->maximum(), 0);
 }
 
+TEST(Desktop, AWindowTheWindowSystemHoldsBelowItsLeastSizeKeepsTheSizeItIsGivenAndScrollsTheTermsPageWhole) {
+    DesktopScene scene("sk-demo-key", {}, QSize(900, 600));
+    ASSERT_NE(scene.window, nullptr);
+    DesktopWindow& window = *scene.window;
+    auto* room = window.findChild<QScrollArea*>(QStringLiteral("DemoHost.moduleRoom"));
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.Terms.conversationsNote")) != nullptr; }));
+    // A tiling manager's tile on that screen, below its bar, where the screen tells of no bar; then a change of the
+    // screen's area, which fits the window's least size again.
+    const QSize tile(896, 560);
+    window.windowHandle()->resize(tile);
+    ASSERT_TRUE(eventually([&] { return window.size() == tile; }));
+    scene.screen->set({{1000, 700}});
+    OffscreenApplication::drain();
+    // A larger least size would grow the widget past the window the manager keeps it in.
+    EXPECT_EQ(window.size(), tile);
+    EXPECT_LE(window.minimumWidth(), tile.width());
+    EXPECT_LE(window.minimumHeight(), tile.height());
+    for (const auto* identifier : {"Ruvo.Terms.agree", "Ruvo.Terms.accept", "Ruvo.Terms.conversationsNote"}) {
+        QWidget* part = scene.shown(QString::fromLatin1(identifier));
+        ASSERT_NE(part, nullptr) << identifier;
+        room->ensureWidgetVisible(part, 0, 0);
+        OffscreenApplication::drain();
+        const QRect placed(part->mapTo(&window, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), tile).contains(placed))
+            << identifier << " at " << placed.y() << "+" << placed.height() << " in " << tile.height();
+    }
+}
+
 /// The room `window`'s screen leaves inside its frame.
 QSize roomOnItsScreen(const DesktopWindow& window) {
     return window.screen()->availableGeometry().size().shrunkBy(window.windowHandle()->frameMargins());
