@@ -147,22 +147,14 @@ std::string whyReadOnly(const std::filesystem::path& path) {
 /// folder that could not be reached (a network home dropping, a permission set back). A file that is no database or
 /// damaged, or a schema that cannot be applied, stays so.
 bool isPassingOpenFailure(const std::exception_ptr& error) {
+    if (DatabaseManager::isPassing(error)) {
+        return true;
+    }
     try {
         std::rethrow_exception(error);
     } catch (const Platform::SQLite::DatabaseError& failure) {
-        switch (failure.resultCode()) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_FULL:
-        case SQLITE_IOERR:
-        case SQLITE_CANTOPEN:
-        case SQLITE_NOMEM:
-        case SQLITE_PROTOCOL:
-        case SQLITE_READONLY:
-            return true;
-        default:
-            return false;
-        }
+        const int code = failure.resultCode();
+        return code == SQLITE_CANTOPEN || code == SQLITE_NOMEM || code == SQLITE_PROTOCOL || code == SQLITE_READONLY;
     } catch (const std::filesystem::filesystem_error&) {
         return true;
     } catch (...) {
