@@ -285,8 +285,11 @@ DatabaseManager::~DatabaseManager() {
         return;
     }
     try {
-        queue->withConnection([this](std::unique_ptr<Database>& connection) {
-            tryFile(connection, true);
+        const bool answers = !fileSlow_ || fileAnswers();
+        queue->withConnection([this, answers](std::unique_ptr<Database>& connection) {
+            if (answers) {
+                tryFile(connection, true);
+            }
             if (store_ == Store::memory && !waiting_.empty()) {
                 logger_.log(RuvoLoggingCore::LogLevel::error,
                             "Lost the " + std::to_string(waiting_.size()) +
@@ -339,11 +342,15 @@ void DatabaseManager::accessFile(std::unique_ptr<Database>& connection, bool wri
             fileFailed(connection, nullptr, found.missing ? "was moved away while open" : "was replaced while open");
         }
     } else if (store_ == Store::memory) {
-        // Before each write, unless the last try was slow to fail: then every `retryInterval` (its timer too).
-        tryFile(connection, write && !lastTryWasSlow_);
+        // Before each write (a read when one is due), unless the file does not answer: then only the timer
+        // tries it, once it answers a look.
+        if (!fileSlow_) {
+            tryFile(connection, write);
+        }
     }
     // A second round runs on a fresh file that took the place of a damaged one.
     for (int round = 0; round < 2 && store_ == Store::file; ++round) {
+        const auto started = clock_->now();
         try {
             run(*connection);
             if (write) {
@@ -355,7 +362,8 @@ void DatabaseManager::accessFile(std::unique_ptr<Database>& connection, bool wri
             if (!isStorageFault(error)) {
                 throw;
             }
-            fileFailed(connection, error, write ? "failed at a write" : "failed at a read");
+            fileFailed(connection, error, write ? "failed at a write" : "failed at a read",
+                       clock_->now() - started > slowTry);
         }
     }
     // What fails here is the access's own failure: nothing of it is kept.
@@ -518,6 +526,7 @@ void DatabaseManager::useFile(std::unique_ptr<Database>& connection, OpenFile op
     damagedFile_.reset();
     lastTryFailure_.clear();
     readOnlyLogged_ = false;
+    fileSlow_ = false;
     rememberChats(*connection);
 }
 
@@ -577,7 +586,7 @@ void DatabaseManager::writeChats(Database& db, const Chats& chats) {
     });
 }
 
-void DatabaseManager::enterMemory(std::unique_ptr<Database>& connection, bool whole) {
+void DatabaseManager::enterMemory(std::unique_ptr<Database>& connection, bool whole, bool readable) {
     auto memory = Database::openInMemory();
     bool copied = false;
     if (whole) {
@@ -597,7 +606,7 @@ void DatabaseManager::enterMemory(std::unique_ptr<Database>& connection, bool wh
     memory = migrated(std::move(memory));
     if (!copied) {
         try {
-            writeChats(*memory, carriedChats(*connection));
+            writeChats(*memory, readable ? carriedChats(*connection) : lastChats_ ? *lastChats_ : Chats{});
         } catch (...) {
             logger_.log(std::current_exception(),
                         "Failed to keep the chats of the database file " + file_->path.string() + " in memory");
@@ -611,8 +620,26 @@ void DatabaseManager::enterMemory(std::unique_ptr<Database>& connection, bool wh
 }
 
 void DatabaseManager::fileFailed(std::unique_ptr<Database>& connection, const std::exception_ptr& error,
-                                 std::string_view why) {
+                                 std::string_view why, bool slow) {
     const std::string path = file_->path.string();
+    if (slow) {
+        // A file that took seconds to fail (a network home that does not answer) is not read again here: the copy
+        // and every look would wait as long.
+        fileSlow_ = true;
+        enterMemory(connection, false, false);
+        store_ = Store::memory;
+        nextTry_ = clock_->now() + retryInterval;
+        lastTryFailure_ = error ? withoutStatement(Platform::Core::describe(error)) : std::string();
+        const std::string line = "The database file " + path + " " + std::string(why) +
+                                 " and does not answer; this session's records wait in memory and it is tried again "
+                                 "once it answers";
+        if (error) {
+            logger_.log(error, line);
+        } else {
+            logger_.log(RuvoLoggingCore::LogLevel::warning, line);
+        }
+        return;
+    }
     if (error && isDamage(error) && damageConfirmed(openedFile_)) {
         // Its history is in the damaged file, which is kept: the store starts again from the chats.
         enterMemory(connection, false);
@@ -687,7 +714,7 @@ void DatabaseManager::tryFile(std::unique_ptr<Database>& connection, bool force)
     struct Timing {
         DatabaseManager& manager;
         Platform::Concurrency::Clock::Instant started;
-        ~Timing() { manager.lastTryWasSlow_ = manager.clock_->now() - started > slowTry; }
+        ~Timing() { manager.fileSlow_ = manager.clock_->now() - started > slowTry; }
     } const timing{*this, now};
     for (int round = 0; round < 2; ++round) {
         PathStatus found = identity(file_->path);
@@ -852,12 +879,29 @@ void DatabaseManager::keep(std::string key, RecordWrite block) {
     }
 }
 
+bool DatabaseManager::fileAnswers() const {
+    const auto started = clock_->now();
+    try {
+        auto [name, hold] = sqliteName(file_->path);
+        const auto db = Database::openUnconfigured(name, Database::OpenMode::readOnly);
+        (void)db->fetchAll("PRAGMA schema_version");
+    } catch (...) {
+        // What the file answers, a failure too, is for the try to weigh.
+    }
+    return clock_->now() - started <= slowTry;
+}
+
 void DatabaseManager::runRetryTimer() {
     std::shared_ptr<DatabaseQueue> queue;
     try {
         queue = database();
         for (;;) {
             clock_->sleepFor(retryInterval);
+            // A file that does not answer is looked at here, beside the queue, so that the session's store never
+            // waits for it; only once it answers is it tried.
+            if (fileSlow_ && !fileAnswers()) {
+                continue;
+            }
             queue->withConnection([this](std::unique_ptr<Database>& connection) { tryFile(connection, true); });
         }
     } catch (const Platform::Concurrency::CancellationError&) {

@@ -7,6 +7,7 @@
 #include <Platform/Foundation/URL.hpp>
 #include <Platform/SQLite/DatabaseQueue.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -32,8 +33,9 @@ namespace RuvoPersistence {
 /// mount gone): every write of the session is in the file or waits for it, in order. A write the file cannot take
 /// goes to the session's store in memory (a copy of the file, as far as it could be read), where it and every write
 /// after it wait; the failure is logged, naming the file and the error, and never reaches the caller. While
-/// anything waits, the file is tried again before each write (only every `retryInterval` while a try is slow to fail,
-/// as on a network home that does not answer), at every `retryInterval` and when the manager goes;
+/// anything waits, the file is tried again before each write, at every `retryInterval` and when the manager goes; a
+/// file that takes seconds to fail (a network home that does not answer) holds up only the access that met it: it is
+/// not read again for the session's store, and is tried again only once a look at it from beside the queue answers;
 /// what it takes is decided by what stands at the path: the same file takes the waiting writes in their order, a
 /// missing or newly made one the whole store the session holds, and another chat database put there (a sync tool's)
 /// the chats and the waiting writes. Only SQLite's finding that a file it can read is damaged sets the file aside,
@@ -187,12 +189,14 @@ private:
 
     /// After the file failed with `error` (none when the path no longer names it, `why` saying so): when SQLite
     /// finds the file it can read damaged, sets it aside; either way the session's store becomes memory, holding a
-    /// copy of the file as far as it can be read.
-    void fileFailed(std::unique_ptr<Database>& connection, const std::exception_ptr& error, std::string_view why);
+    /// copy of the file as far as it can be read, or, when the failure was `slow`, its chats as last known.
+    void fileFailed(std::unique_ptr<Database>& connection, const std::exception_ptr& error, std::string_view why,
+                    bool slow = false);
     /// Puts a database in memory in the connection's place: a copy of it, or a fresh one with its chats when it cannot
-    /// be read (or `whole` is false). The file's connection stays open, unused, until another file takes the store's
-    /// place: a new file at the path can then never be taken for it by its number.
-    void enterMemory(std::unique_ptr<Database>& connection, bool whole);
+    /// be read (or `whole` is false; the chats last known when it is not `readable`). The file's connection stays
+    /// open, unused, until another file takes the store's place: a new file at the path can then never be taken for
+    /// it by its number.
+    void enterMemory(std::unique_ptr<Database>& connection, bool whole, bool readable = true);
     /// Whether the file at the path, when it is `file`, is damaged as SQLite reads it afresh; a file that cannot be
     /// read says nothing of damage.
     [[nodiscard]] bool damageConfirmed(const std::optional<FileIdentity>& file);
@@ -209,6 +213,8 @@ private:
     void tryFailed(const std::exception_ptr& error, std::string_view during);
     /// Keeps a write that went to memory.
     void keep(std::string key, RecordWrite block);
+    /// Whether the file answers a reading at once, whatever it answers; runs beside the queue.
+    [[nodiscard]] bool fileAnswers() const;
     /// Tries the file every `retryInterval` while the manager lasts.
     void runRetryTimer();
 
@@ -222,8 +228,8 @@ private:
     // the file the manager last had open and the device of its folder then; what keeps that file's path open, and its
     // connection while the store is memory; a file found damaged that is still to be set aside; when the file is tried
     // next; the chats last read or written; the last failure of a try that was logged; whether the folder's mode, the
-    // read-only file or a journal kept in memory was logged; whether the last try was slow to fail; and the writes
-    // waiting for the file, oldest first.
+    // read-only file or a journal kept in memory was logged; and the writes waiting for the file, oldest first.
+    // Whether the file does not answer (its last failure was slow) is set on the queue and read by the timer too.
     Store store_ = Store::file;
     std::optional<FileIdentity> openedFile_;
     std::optional<std::uintmax_t> folderDevice_;
@@ -236,8 +242,8 @@ private:
     bool folderModeLogged_ = false;
     bool readOnlyLogged_ = false;
     bool journalInMemoryLogged_ = false;
-    bool lastTryWasSlow_ = false;
     std::deque<Waiting> waiting_;
+    std::atomic<bool> fileSlow_ = false;
     Platform::Concurrency::Task<std::shared_ptr<DatabaseQueue>> openTask_;
     std::optional<Platform::Concurrency::Task<void>> retryTimer_;
 };

@@ -41,6 +41,13 @@ public:
         onOpen_ = std::move(onOpen);
     }
 
+    /// Runs at every access of a file under the folder while a fault is set, its opening included (a test's clock
+    /// moved on by a file system that takes seconds to answer, say).
+    void setOnAccess(std::function<void()> onAccess) {
+        std::lock_guard guard(lock_);
+        onAccess_ = std::move(onAccess);
+    }
+
     [[nodiscard]] Fault current() {
         std::lock_guard guard(lock_);
         return fault_;
@@ -156,7 +163,28 @@ private:
         }
         return fault_;
     }
-    Fault faultOf(sqlite3_file* file) { return faultOf(self(file).name); }
+    Fault faultOf(sqlite3_file* file) {
+        const Fault fault = faultOf(self(file).name);
+        if (fault != Fault::none) {
+            accessed(false);
+        }
+        return fault;
+    }
+    void accessed(bool opening) {
+        std::function<void()> onOpen;
+        std::function<void()> onAccess;
+        {
+            std::lock_guard guard(lock_);
+            onOpen = opening ? onOpen_ : nullptr;
+            onAccess = onAccess_;
+        }
+        if (onOpen) {
+            onOpen();
+        }
+        if (onAccess) {
+            onAccess();
+        }
+    }
 
     static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
         FaultyFileSystem& fileSystem = owner(vfs);
@@ -166,14 +194,7 @@ private:
         wrapper.real = reinterpret_cast<sqlite3_file*>(&wrapper + 1);
         const Fault fault = fileSystem.faultOf(name);
         if (fault != Fault::none) {
-            std::function<void()> onOpen;
-            {
-                std::lock_guard guard(fileSystem.lock_);
-                onOpen = fileSystem.onOpen_;
-            }
-            if (onOpen) {
-                onOpen();
-            }
+            fileSystem.accessed(true);
         }
         if (fault == Fault::unreachable || fault == Fault::dropped || fault == Fault::cannotOpen) {
             return SQLITE_CANTOPEN;
@@ -189,14 +210,22 @@ private:
     }
     static int remove(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
         FaultyFileSystem& fileSystem = owner(vfs);
-        if (const Fault fault = fileSystem.faultOf(name); fault == Fault::unreachable || fault == Fault::dropped) {
+        const Fault fault = fileSystem.faultOf(name);
+        if (fault != Fault::none) {
+            fileSystem.accessed(false);
+        }
+        if (fault == Fault::unreachable || fault == Fault::dropped) {
             return SQLITE_IOERR_DELETE;
         }
         return fileSystem.real_->xDelete(fileSystem.real_, name, syncDirectory);
     }
     static int access(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
         FaultyFileSystem& fileSystem = owner(vfs);
-        if (const Fault fault = fileSystem.faultOf(name); fault == Fault::unreachable || fault == Fault::dropped) {
+        const Fault fault = fileSystem.faultOf(name);
+        if (fault != Fault::none) {
+            fileSystem.accessed(false);
+        }
+        if (fault == Fault::unreachable || fault == Fault::dropped) {
             return SQLITE_IOERR_ACCESS;
         }
         return fileSystem.real_->xAccess(fileSystem.real_, name, flags, result);
@@ -206,9 +235,10 @@ private:
     sqlite3_vfs vfs_{};
     sqlite3_io_methods methods_{};
     std::mutex lock_;
-    std::string folder_;           // guarded by lock_
-    Fault fault_ = Fault::none;    // guarded by lock_
-    std::function<void()> onOpen_; // guarded by lock_
+    std::string folder_;             // guarded by lock_
+    Fault fault_ = Fault::none;      // guarded by lock_
+    std::function<void()> onOpen_;   // guarded by lock_
+    std::function<void()> onAccess_; // guarded by lock_
 };
 
 /// A fault of the shared faulty file system on `folder` for the scope's length.
@@ -220,6 +250,7 @@ public:
     ~FileSystemFault() {
         FaultyFileSystem::shared().set({}, FaultyFileSystem::Fault::none);
         FaultyFileSystem::shared().setOnOpen({});
+        FaultyFileSystem::shared().setOnAccess({});
     }
     FileSystemFault(const FileSystemFault&) = delete;
     FileSystemFault& operator=(const FileSystemFault&) = delete;

@@ -60,6 +60,7 @@ enum class ScheduleStep : std::uint8_t {
     damage,
     reopen,
     timerTries,
+    stopsAnswering,
     count
 };
 
@@ -91,6 +92,7 @@ inline std::vector<ScheduleStep> seededSchedule(std::uint32_t seed, std::size_t 
         {ScheduleStep::damage, 1},
         {ScheduleStep::reopen, 1},
         {ScheduleStep::timerTries, 2},
+        {ScheduleStep::stopsAnswering, 1},
     };
     std::vector<int> shares;
     for (const auto& [step, weight] : weights) {
@@ -151,6 +153,11 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             [](Platform::SQLite::Database& db) { db.execute("PRAGMA busy_timeout = 0"); }, clock);
     };
     const FileSystemFault fault(data, Fault::none);
+    // A file that does not answer: each access waits a second before it fails.
+    const auto answering = [&clock](bool answers) {
+        FaultyFileSystem::shared().setOnAccess(
+            answers ? std::function<void()>() : [clock] { clock->advance(Platform::Concurrency::Duration::seconds(std::int64_t{1})); });
+    };
 
     // What was written: the texts of each chat in order, the last card and vote, and from which write on nothing may
     // be missing.
@@ -255,33 +262,43 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             guarded("a read", [&] { (void)storage->loadMessages(chats[next % 2]); });
             break;
         case ScheduleStep::noFault:
+            answering(true);
             fault.set(Fault::none);
             break;
         case ScheduleStep::diskFull:
+            answering(true);
             fault.set(Fault::full);
             break;
         case ScheduleStep::readErrors:
+            answering(true);
             fault.set(Fault::readError);
             break;
         case ScheduleStep::writeErrors:
+            answering(true);
             fault.set(Fault::writeError);
             break;
         case ScheduleStep::syncErrors:
+            answering(true);
             fault.set(Fault::syncError);
             break;
         case ScheduleStep::cannotOpen:
+            answering(true);
             fault.set(Fault::cannotOpen);
             break;
         case ScheduleStep::readOnly:
+            answering(true);
             fault.set(Fault::readOnly);
             break;
         case ScheduleStep::busy:
+            answering(true);
             fault.set(Fault::busy);
             break;
         case ScheduleStep::unreachable:
+            answering(true);
             fault.set(Fault::unreachable);
             break;
         case ScheduleStep::dropped:
+            answering(true);
             fault.set(Fault::dropped);
             break;
         case ScheduleStep::removeFile: {
@@ -368,10 +385,15 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             clock->advance(DatabaseManager::retryInterval);
             clock->waitForSleepers(1);
             break;
+        case ScheduleStep::stopsAnswering:
+            answering(false);
+            fault.set(Fault::unreachable);
+            break;
         case ScheduleStep::count:
             break;
         }
     }
+    answering(true);
     fault.set(Fault::none);
     storage.reset();
 

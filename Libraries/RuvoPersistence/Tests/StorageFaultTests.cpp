@@ -819,16 +819,51 @@ TEST_F(FileSystemFaultTests, AFileSlowToFailIsTriedEveryFewSecondsRatherThanBefo
     for (int n = 0; n < 5; ++n) {
         storage->store(reply("answer", 20 + n), chat);
     }
+    storage->store(user("later", 13), chat);
     EXPECT_EQ(openings.load(), tried);
     // ...and it is tried again once the interval has passed.
-    steady->advance(DatabaseManager::retryInterval);
-    storage->store(user("later", 13), chat);
+    letTheTimerTry();
     EXPECT_GT(openings.load(), tried);
 
     fault.set(FileFault::none);
-    steady->advance(DatabaseManager::retryInterval);
+    letTheTimerTry();
     storage->store(user("back", 14), chat);
     EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"before", "away", "still away", "later", "back"}));
+}
+
+TEST_F(FileSystemFaultTests, AFileThatStopsAnsweringHoldsUpOnlyTheWriteThatMetIt) {
+    const auto path = file();
+    const auto storage = openStorage(path);
+    (void)storage->createChat(chat);
+    storage->store(user("before", 10), chat);
+
+    // A network home that does not answer: every access of the file waits seconds before it fails.
+    std::atomic<int> accesses = 0;
+    FileSystemFault fault(folder.path(), FileFault::unreachable);
+    FaultyFileSystem::shared().setOnAccess([&] {
+        ++accesses;
+        steady->advance(Platform::Concurrency::Duration::seconds(std::int64_t{1}));
+    });
+    storage->store(user("away", 11), chat);
+    const int metIt = accesses.load();
+    EXPECT_GE(metIt, 1);
+    // The rest of the turn and the next ones neither wait for the file nor read it again...
+    for (int n = 0; n < 3; ++n) {
+        storeTurn(*storage, 20 + 10 * n);
+        (void)storage->loadMessages(chat);
+    }
+    EXPECT_EQ(accesses.load(), metIt);
+    // ...and the timer's look at it, which does not answer either, is no try on the session's store.
+    letTheTimerTry();
+    const int looked = accesses.load();
+    EXPECT_GT(looked, metIt);
+    storeTurn(*storage, 60);
+    EXPECT_EQ(accesses.load(), looked);
+
+    fault.set(FileFault::none);
+    letTheTimerTry();
+    EXPECT_EQ(storedQuestions(path),
+              (std::vector<std::string>{"before", "away", "question", "question", "question", "question"}));
 }
 
 TEST_F(FileSystemFaultTests, AFileOfTheUsersInAFolderTheyMayNotWriteIsWrittenWithItsJournalInMemory) {
