@@ -859,7 +859,8 @@ void DatabaseManager::tryFailed(const std::exception_ptr& error, std::string_vie
     logger_.log(error, (waiting_.empty() ? file + " cannot be opened yet ("
                                          : file + " cannot take the " + std::to_string(waiting_.size()) +
                                                " writes that wait for it yet (") +
-                           std::string(during) + "); it is tried again before later writes");
+                           std::string(during) + "); it is tried again " +
+                           (fileSlow_ ? "once it answers" : "before later writes"));
 }
 
 void DatabaseManager::keep(std::string key, RecordWrite block) {
