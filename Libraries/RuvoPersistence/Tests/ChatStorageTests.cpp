@@ -194,6 +194,8 @@ TEST_F(AppStorageFactoryTests, TheDefaultDatabaseLivesInTheApplicationsDataFolde
 }
 
 TEST_F(AppStorageFactoryTests, AProcessMayExitWhileItsStorageIsStillOpening) {
+    // A child forked from a process whose worker threads earlier tests started has none of them: it starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const AppStorageFactory factory(folders());
     for (int round = 0; round < 5; ++round) {
         EXPECT_EXIT(
