@@ -4,34 +4,13 @@
 #include "FuzzCheck.hpp"
 
 #include "../Libraries/RuvoPersistence/Tests/StorageFaultSchedule.hpp"
+#include "../Platform/SQLite/Tests/TemporaryFolder.hpp"
 
 #include <RuvoLoggingCore/Logger.hpp>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-
-namespace {
-
-/// A fresh folder for one input, removed with it.
-struct Scratch {
-    Scratch() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/chat-storage-faults-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool silenced = [] {
@@ -41,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(silenced);
     // Long enough for faults to meet each other; short enough for many inputs a second.
     const std::size_t steps = std::min<std::size_t>(size, 400);
-    const Scratch scratch;
+    const Platform::SQLite::Testing::TemporaryFolder scratch;
     const auto violations = RuvoPersistence::Testing::runStorageFaultSchedule(
-        scratch.path, RuvoPersistence::Testing::scheduleFromBytes({data, steps}));
+        scratch.path(), RuvoPersistence::Testing::scheduleFromBytes({data, steps}));
     for (const auto& violation : violations) {
         std::fprintf(stderr, "%s\n", violation.c_str());
     }

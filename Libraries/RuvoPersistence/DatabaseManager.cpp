@@ -234,7 +234,7 @@ DatabaseManager::Opener DatabaseManager::memoryOpener() {
 }
 
 DatabaseManager::DatabaseManager(const Platform::Foundation::URL& location, Preparation prepare, Clock clock)
-    : DatabaseManager(FileLocation{location.filePath(), std::move(prepare)}, {}, memoryOpener(), std::move(clock)) {}
+    : DatabaseManager(FileLocation{location.filePath(), std::move(prepare)}, {}, {}, std::move(clock)) {}
 
 DatabaseManager::DatabaseManager(Opener opener, Opener fallback)
     : DatabaseManager(std::nullopt, std::move(opener), std::move(fallback), {}) {}
@@ -633,11 +633,7 @@ void DatabaseManager::fileFailed(std::unique_ptr<Database>& connection, const st
         const std::string line = "The database file " + path + " " + std::string(why) +
                                  " and does not answer; this session's records wait in memory and it is tried again "
                                  "once it answers";
-        if (error) {
-            logger_.log(error, line);
-        } else {
-            logger_.log(RuvoLoggingCore::LogLevel::warning, line);
-        }
+        logFailure(error, RuvoLoggingCore::LogLevel::warning, line);
         return;
     }
     if (error && isDamage(error) && damageConfirmed(openedFile_)) {
@@ -655,17 +651,21 @@ void DatabaseManager::fileFailed(std::unique_ptr<Database>& connection, const st
     nextTry_ = clock_->now() + retryInterval;
     const std::string line = "The database file " + path + " " + std::string(why) +
                              "; this session's records wait in memory and it is tried again before later writes";
-    if (error) {
-        lastTryFailure_ = withoutStatement(Platform::Core::describe(error));
-        logger_.log(error, line);
-    } else {
-        lastTryFailure_.clear();
-        logger_.log(RuvoLoggingCore::LogLevel::warning, line);
-    }
+    lastTryFailure_ = error ? withoutStatement(Platform::Core::describe(error)) : std::string();
+    logFailure(error, RuvoLoggingCore::LogLevel::warning, line);
     // What stands at the path now decides at once where the records go.
     const PathStatus found = identity(file_->path);
     if (found.missing || (found.file && found.file != openedFile_)) {
         tryFile(connection, true);
+    }
+}
+
+void DatabaseManager::logFailure(const std::exception_ptr& error, RuvoLoggingCore::LogLevel level,
+                                 const std::string& line) const {
+    if (error) {
+        logger_.log(error, line);
+    } else {
+        logger_.log(level, line);
     }
 }
 
@@ -688,11 +688,7 @@ bool DatabaseManager::setDamagedFileAside(const std::exception_ptr& error) {
         const std::filesystem::path aside = setAside(file_->path);
         const std::string line = "The database file " + path + " is damaged; it is kept as " + aside.string() +
                                  " and a fresh database takes its place";
-        if (error) {
-            logger_.log(error, line);
-        } else {
-            logger_.log(RuvoLoggingCore::LogLevel::error, line);
-        }
+        logFailure(error, RuvoLoggingCore::LogLevel::error, line);
         damagedFile_.reset();
         openedFile_.reset();
         return true;

@@ -66,8 +66,9 @@ public:
     /// A new, private, unnamed database in memory.
     [[nodiscard]] static Opener memoryOpener();
 
-    /// The file at `location`, opened as `fileOpener` does, with the session's store in memory while the file cannot
-    /// take its writes. `clock` (the continuous clock when empty) paces the tries of the file.
+    /// The file at `location`, its folder made and set to mode 0700 and `prepare` run on it as `fileOpener` does, and
+    /// held by this process's `DataFolderLock` while it writes there, with the session's store in memory while the
+    /// file cannot take its writes. `clock` (the continuous clock when empty) paces the tries of the file.
     explicit DatabaseManager(const Platform::Foundation::URL& location, Preparation prepare = {}, Clock clock = {});
     /// Starts the open task and returns at once. `fallback` stands in when `opener` or the schema steps fail; when it
     /// fails too, the failure is logged and every read and write throws it. Nothing is ever kept for a file.
@@ -172,6 +173,8 @@ private:
     [[nodiscard]] OpenFile openFile();
     /// Puts the opened file in the connection's place and takes note of it.
     void useFile(std::unique_ptr<Database>& connection, OpenFile opened);
+    /// Logs `line` with `error`, or at `level` when there is none.
+    void logFailure(const std::exception_ptr& error, RuvoLoggingCore::LogLevel level, const std::string& line) const;
     /// Logs that the file cannot be written and why, once until it is written again.
     void logReadOnly();
     /// Whether nothing of the file's folder is found on the file system it was opened on any more: the nearest folder

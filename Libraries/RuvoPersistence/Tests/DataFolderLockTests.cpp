@@ -1,3 +1,5 @@
+#include "PersistenceTestSupport.hpp"
+
 #include <RuvoPersistence/DataFolderLock.hpp>
 
 #include <gtest/gtest.h>
@@ -7,9 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
@@ -26,30 +26,6 @@ namespace RuvoPersistence {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A fresh folder, removed with everything in it when this goes.
-struct Scratch {
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "data-folder-lock-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    fs::path path;
-};
-
-std::string contents(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
 
 std::string octal(mode_t value) {
     char text[8];
@@ -76,8 +52,8 @@ std::string outcome(const std::expected<DataFolderLock, DataFolderLock::Refusal>
 const std::string ownPid = std::to_string(::getpid());
 
 TEST(DataFolderLock, HoldsAMissingFolderForOneHolderAtATimeAndLetsItGoWithIt) {
-    const Scratch scratch;
-    const auto folder = scratch.path / "data" / "RuvoChat";
+    const Testing::TemporaryFolder scratch;
+    const auto folder = scratch.path() / "data" / "RuvoChat";
     const auto file = folder / DataFolderLock::fileName;
     {
         // The modes are the lock's own, whatever the umask would let through.
@@ -87,10 +63,10 @@ TEST(DataFolderLock, HoldsAMissingFolderForOneHolderAtATimeAndLetsItGoWithIt) {
         ASSERT_EQ(outcome(first), "held");
         EXPECT_EQ(mode(folder), 0700U);
         EXPECT_EQ(mode(file), 0600U);
-        EXPECT_EQ(contents(file), ownPid + "\n");
+        EXPECT_EQ(Testing::readFile(file), ownPid + "\n");
 
         EXPECT_EQ(outcome(DataFolderLock::take(folder)), "in use by " + ownPid);
-        EXPECT_EQ(contents(file), ownPid + "\n");
+        EXPECT_EQ(Testing::readFile(file), ownPid + "\n");
     }
     EXPECT_EQ(outcome(DataFolderLock::take(folder)), "held");
 }
@@ -112,30 +88,30 @@ TEST(DataFolderLock, AFolderInUseNamesTheHoldersPidOnlyFromAWholeLineItWrote) {
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.text);
-        const Scratch scratch;
-        const auto file = scratch.path / DataFolderLock::fileName;
+        const Testing::TemporaryFolder scratch;
+        const auto file = scratch.path() / DataFolderLock::fileName;
         // Another holder: an open file of its own, locked.
         const int other = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(other, 0);
         ASSERT_EQ(::flock(other, LOCK_EX), 0);
         ASSERT_EQ(::write(other, each.text.data(), each.text.size()), static_cast<ssize_t>(each.text.size()));
-        EXPECT_EQ(outcome(DataFolderLock::take(scratch.path)), each.outcome);
-        EXPECT_EQ(contents(file), each.text);
+        EXPECT_EQ(outcome(DataFolderLock::take(scratch.path())), each.outcome);
+        EXPECT_EQ(Testing::readFile(file), each.text);
         ::close(other);
     }
 }
 
 TEST(DataFolderLock, AFileLeftByAHolderThatEndedIsTakenAndNamesTheNewHolder) {
-    const Scratch scratch;
-    const auto file = scratch.path / DataFolderLock::fileName;
+    const Testing::TemporaryFolder scratch;
+    const auto file = scratch.path() / DataFolderLock::fileName;
     std::ofstream(file) << "2147483647\n";
-    ASSERT_EQ(outcome(DataFolderLock::take(scratch.path)), "held");
-    EXPECT_EQ(contents(file), ownPid + "\n");
+    ASSERT_EQ(outcome(DataFolderLock::take(scratch.path())), "held");
+    EXPECT_EQ(Testing::readFile(file), ownPid + "\n");
 }
 
 TEST(DataFolderLock, TheHoldersChildrenDoNotKeepTheFolderHeld) {
-    const Scratch scratch;
-    std::optional<std::expected<DataFolderLock, DataFolderLock::Refusal>> held(DataFolderLock::take(scratch.path));
+    const Testing::TemporaryFolder scratch;
+    std::optional<std::expected<DataFolderLock, DataFolderLock::Refusal>> held(DataFolderLock::take(scratch.path()));
     ASSERT_EQ(outcome(*held), "held");
     // A child that runs on after the holder let go: `cat` until its input closes.
     int input[2];
@@ -151,7 +127,7 @@ TEST(DataFolderLock, TheHoldersChildrenDoNotKeepTheFolderHeld) {
     ::close(input[0]);
 
     held.reset();
-    EXPECT_EQ(outcome(DataFolderLock::take(scratch.path)), "held");
+    EXPECT_EQ(outcome(DataFolderLock::take(scratch.path())), "held");
     ::close(input[1]);
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
@@ -210,8 +186,8 @@ TEST(DataFolderLock, AFolderFoundAtAModeItsUserCannotUseOrALockFileTheyMayOnlyRe
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        const Scratch scratch;
-        const auto folder = scratch.path / "RuvoChat";
+        const Testing::TemporaryFolder scratch;
+        const auto folder = scratch.path() / "RuvoChat";
         const auto file = folder / DataFolderLock::fileName;
         fs::create_directory(folder);
         std::ofstream(folder / "ruvo-db.sqlite") << "a chat";
@@ -228,22 +204,22 @@ TEST(DataFolderLock, AFolderFoundAtAModeItsUserCannotUseOrALockFileTheyMayOnlyRe
             if (!first) {
                 return "not held: " + outcome(first);
             }
-            auto held = octal(mode(folder)) + ", " + outcome(DataFolderLock::take(folder)) + ", " + contents(file);
+            auto held = octal(mode(folder)) + ", " + outcome(DataFolderLock::take(folder)) + ", " + Testing::readFile(file);
             for (std::size_t at; (at = held.find(ownPid)) != std::string::npos;) {
                 held.replace(at, ownPid.size(), "<pid>");
             }
             return held;
         };
-        EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path, check, each.held), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, each.held), testing::ExitedWithCode(0), "");
     }
 }
 
 TEST(DataFolderLock, AFolderALinkInItsPlaceNamesIsHeldAsTheFolderItselfWouldBe) {
     // The chat database opens through the link: the lock holds the folder it writes in.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const Scratch scratch;
-    const auto folder = scratch.path / "RuvoChat";
-    const auto elsewhere = scratch.path / "elsewhere";
+    const Testing::TemporaryFolder scratch;
+    const auto folder = scratch.path() / "RuvoChat";
+    const auto elsewhere = scratch.path() / "elsewhere";
     fs::create_directory(elsewhere);
     fs::create_directory_symlink(elsewhere, folder);
     const auto check = [&]() -> std::string {
@@ -252,13 +228,13 @@ TEST(DataFolderLock, AFolderALinkInItsPlaceNamesIsHeldAsTheFolderItselfWouldBe) 
         }
         const auto first = DataFolderLock::take(folder);
         auto held = outcome(first) + ", " + octal(mode(elsewhere)) + ", " + outcome(DataFolderLock::take(elsewhere)) +
-                    ", " + contents(elsewhere / DataFolderLock::fileName);
+                    ", " + Testing::readFile(elsewhere / DataFolderLock::fileName);
         for (std::size_t at; (at = held.find(ownPid)) != std::string::npos;) {
             held.replace(at, ownPid.size(), "<pid>");
         }
         return held;
     };
-    EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path, check, "held, 700, in use by <pid>, <pid>\n"),
+    EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, "held, 700, in use by <pid>, <pid>\n"),
                 testing::ExitedWithCode(0), "");
 }
 
@@ -291,9 +267,9 @@ TEST(DataFolderLock, WhatIsNoLockFileAtItsNameIsReplacedWithoutWaitingOrTouching
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        const Scratch scratch;
-        const auto folder = scratch.path / "RuvoChat";
-        const auto elsewhere = scratch.path / "elsewhere";
+        const Testing::TemporaryFolder scratch;
+        const auto folder = scratch.path() / "RuvoChat";
+        const auto elsewhere = scratch.path() / "elsewhere";
         fs::create_directory(folder);
         std::ofstream(elsewhere) << "kept\n";
         each.put(folder, elsewhere);
@@ -308,7 +284,7 @@ TEST(DataFolderLock, WhatIsNoLockFileAtItsNameIsReplacedWithoutWaitingOrTouching
             struct stat status {};
             const bool regular = ::lstat(lock(folder).c_str(), &status) == 0 && S_ISREG(status.st_mode);
             auto held = outcome(first) + ", " + outcome(DataFolderLock::take(folder)) + ", " +
-                        (regular ? contents(lock(folder)) : "not a file\n") + contents(elsewhere);
+                        (regular ? Testing::readFile(lock(folder)) : "not a file\n") + Testing::readFile(elsewhere);
             for (std::size_t at; (at = held.find(ownPid)) != std::string::npos;) {
                 held.replace(at, ownPid.size(), "<pid>");
             }
@@ -320,16 +296,16 @@ TEST(DataFolderLock, WhatIsNoLockFileAtItsNameIsReplacedWithoutWaitingOrTouching
         const std::string expected =
             std::string("held, in use by <pid>, <pid>\nkept\n") +
             (std::string_view(each.name) == "a folder with a file in it" ? "note kept aside\n" : "");
-        EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path, check, expected, asRoot), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, expected, asRoot), testing::ExitedWithCode(0), "");
     }
 }
 
 TEST(DataFolderLock, AChatFolderRenamedAwayAndMadeAnewIsHeldBeforeTheChatsAreWrittenInIt) {
-    const Scratch scratch;
-    const auto folder = scratch.path / "RuvoChat";
-    const auto away = scratch.path / "RuvoChat.old";
+    const Testing::TemporaryFolder scratch;
+    const auto folder = scratch.path() / "RuvoChat";
+    const auto away = scratch.path() / "RuvoChat.old";
     // A folder no lock of this process names is nobody's to guard.
-    EXPECT_EQ(DataFolderLock::beforeWritingIn(scratch.path / "Other"), std::nullopt);
+    EXPECT_EQ(DataFolderLock::beforeWritingIn(scratch.path() / "Other"), std::nullopt);
 
     const auto held = DataFolderLock::take(folder);
     ASSERT_EQ(outcome(held), "held");
@@ -350,7 +326,7 @@ TEST(DataFolderLock, AChatFolderRenamedAwayAndMadeAnewIsHeldBeforeTheChatsAreWri
     // Once it has ended, the lock moves to the new folder, and a start after that finds it held by this one.
     EXPECT_EQ(DataFolderLock::beforeWritingIn(folder), std::nullopt);
     EXPECT_EQ(outcome(DataFolderLock::take(folder)), "in use by " + ownPid);
-    EXPECT_EQ(contents(folder / DataFolderLock::fileName), ownPid + "\n");
+    EXPECT_EQ(Testing::readFile(folder / DataFolderLock::fileName), ownPid + "\n");
     // The folder renamed away holds no chats of this copy's any more.
     EXPECT_EQ(outcome(DataFolderLock::take(away)), "held");
 }

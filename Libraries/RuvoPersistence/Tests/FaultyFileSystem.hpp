@@ -34,8 +34,8 @@ public:
         fault_ = fault;
     }
 
-    /// Runs at every opening of a file under the folder, before it fails or opens (a test's clock moved on by a slow
-    /// file system, say).
+    /// Runs at every opening of a file under the folder while a fault is set, before it fails or opens (a test's
+    /// clock moved on by a slow file system, say).
     void setOnOpen(std::function<void()> onOpen) {
         std::lock_guard guard(lock_);
         onOpen_ = std::move(onOpen);

@@ -115,6 +115,34 @@ inline std::vector<ScheduleStep> scheduleFromBytes(std::span<const std::uint8_t>
     return steps;
 }
 
+/// The fault of the file system that a step of the kind that sets one sets.
+inline FaultyFileSystem::Fault faultOf(ScheduleStep step) {
+    using Fault = FaultyFileSystem::Fault;
+    switch (step) {
+    case ScheduleStep::diskFull:
+        return Fault::full;
+    case ScheduleStep::readErrors:
+        return Fault::readError;
+    case ScheduleStep::writeErrors:
+        return Fault::writeError;
+    case ScheduleStep::syncErrors:
+        return Fault::syncError;
+    case ScheduleStep::cannotOpen:
+        return Fault::cannotOpen;
+    case ScheduleStep::readOnly:
+        return Fault::readOnly;
+    case ScheduleStep::busy:
+        return Fault::busy;
+    case ScheduleStep::unreachable:
+    case ScheduleStep::stopsAnswering:
+        return Fault::unreachable;
+    case ScheduleStep::dropped:
+        return Fault::dropped;
+    default:
+        return Fault::none;
+    }
+}
+
 /// Runs `steps` on a chat storage in a folder of its own under `scratch`, then stops the faults, closes the storage
 /// and reads the file afresh. Answers what the file does not hold that it must: every question and answer written
 /// (each once, in its order in its chat), the last state of the card and of the vote, except what was written before
@@ -262,44 +290,17 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             guarded("a read", [&] { (void)storage->loadMessages(chats[next % 2]); });
             break;
         case ScheduleStep::noFault:
-            answering(true);
-            fault.set(Fault::none);
-            break;
         case ScheduleStep::diskFull:
-            answering(true);
-            fault.set(Fault::full);
-            break;
         case ScheduleStep::readErrors:
-            answering(true);
-            fault.set(Fault::readError);
-            break;
         case ScheduleStep::writeErrors:
-            answering(true);
-            fault.set(Fault::writeError);
-            break;
         case ScheduleStep::syncErrors:
-            answering(true);
-            fault.set(Fault::syncError);
-            break;
         case ScheduleStep::cannotOpen:
-            answering(true);
-            fault.set(Fault::cannotOpen);
-            break;
         case ScheduleStep::readOnly:
-            answering(true);
-            fault.set(Fault::readOnly);
-            break;
         case ScheduleStep::busy:
-            answering(true);
-            fault.set(Fault::busy);
-            break;
         case ScheduleStep::unreachable:
-            answering(true);
-            fault.set(Fault::unreachable);
-            break;
         case ScheduleStep::dropped:
             answering(true);
-            fault.set(Fault::dropped);
+            fault.set(faultOf(step));
             break;
         case ScheduleStep::removeFile: {
             // Kept under another name, so that what it held can be looked for: to the storage it is gone.
@@ -387,7 +388,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             break;
         case ScheduleStep::stopsAnswering:
             answering(false);
-            fault.set(Fault::unreachable);
+            fault.set(faultOf(step));
             break;
         case ScheduleStep::count:
             break;

@@ -237,10 +237,8 @@ std::string MarkdownContentLayout::cacheKey(std::size_t contentHash, double widt
 
 Platform::Views::Size MarkdownContentLayout::estimatedSize(std::string_view content, double width,
                                                            const MarkdownStyle& style,
-                                                           Platform::Views::ColorScheme scheme,
-                                                           std::optional<std::size_t> characters) {
-    return estimatedSize(contentHash(content),
-                         characters ? *characters : Platform::Foundation::Unicode::graphemeCount(content), width, style,
+                                                           Platform::Views::ColorScheme scheme) {
+    return estimatedSize(contentHash(content), Platform::Foundation::Unicode::graphemeCount(content), width, style,
                          scheme);
 }
 

@@ -120,11 +120,9 @@ public:
     [[nodiscard]] static std::string cacheKey(std::size_t contentHash, double width, const MarkdownStyle& style,
                                               Platform::Views::ColorScheme scheme);
     /// The cached size under `cacheKey`, else an estimate from the character count and the base font's size.
-    /// `characters` is the content's count when the caller knows it, which a long text would cost to count again.
     [[nodiscard]] static Platform::Views::Size
     estimatedSize(std::string_view content, double width, const MarkdownStyle& style,
-                  Platform::Views::ColorScheme scheme = Platform::Views::ColorScheme::light,
-                  std::optional<std::size_t> characters = std::nullopt);
+                  Platform::Views::ColorScheme scheme = Platform::Views::ColorScheme::light);
     /// `estimatedSize` from the content's `contentHash` and character count.
     [[nodiscard]] static Platform::Views::Size estimatedSize(std::size_t contentHash, std::size_t characters,
                                                              double width, const MarkdownStyle& style,

@@ -100,7 +100,7 @@ void MarkdownLayoutCoordinator::setColorScheme(Platform::Views::ColorScheme sche
 
 void MarkdownLayoutCoordinator::discardLayouts(bool grew) {
     Platform::Foundation::Hasher hasher;
-    hasher.combine(content_).combine(style_.layoutIdentity()).combine(static_cast<int>(colorScheme_));
+    hasher.combine(contentHash_).combine(style_.layoutIdentity()).combine(static_cast<int>(colorScheme_));
     identity_ = hasher.finalize();
 
     std::vector<std::shared_ptr<MarkdownContentLayout>> discarded;
@@ -381,18 +381,9 @@ void MarkdownLayoutCoordinator::prepareLayout(double width) {
     if (preparations_.contains(width)) {
         return;
     }
-    if (isLiveResizing()) {
+    // One layout of a single-layout text at a time: one of another width would only be thrown away.
+    if (isLiveResizing() || isSingleLayout()) {
         cancelPreparations();
-    }
-    if (isSingleLayout()) {
-        // One layout of it at a time: one of another width would only be thrown away.
-        std::erase_if(preparations_, [&](auto& entry) {
-            if (entry.first == width) {
-                return false;
-            }
-            entry.second.cancel();
-            return true;
-        });
     }
     const bool debounce = isLiveResizing() && installedLayout_;
     const std::uint64_t number = nextPreparation_++;

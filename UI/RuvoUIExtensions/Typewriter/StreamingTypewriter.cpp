@@ -258,14 +258,13 @@ void StreamingTypewriter::revealTick() {
 }
 
 std::size_t StreamingTypewriter::tokenEnd(std::size_t after, std::size_t limit) const {
-    const std::size_t count = limit;
     std::size_t position = after;
     if (!characters_.whitespace[position]) {
-        while (position < count && !characters_.whitespace[position]) {
+        while (position < limit && !characters_.whitespace[position]) {
             ++position;
         }
     }
-    while (position < count && characters_.whitespace[position]) {
+    while (position < limit && characters_.whitespace[position]) {
         ++position;
     }
     return position;

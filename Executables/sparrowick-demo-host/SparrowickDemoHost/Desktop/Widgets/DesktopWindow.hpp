@@ -71,7 +71,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    /// The frame the window manager draws is known only once it framed the window, which moves it.
+    /// The frame the window manager draws is known only once it framed the window, which moves it; a window that lands
+    /// on another screen is fitted to that screen.
     void moveEvent(QMoveEvent* event) override;
     /// Notes a window system that gives the window less than its least size (a tiling manager's tile).
     void resizeEvent(QResizeEvent* event) override;
