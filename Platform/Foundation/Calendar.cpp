@@ -1,4 +1,5 @@
 #include <Platform/Foundation/Calendar.hpp>
+#include <Platform/Foundation/ICUTimeZone.hpp>
 
 #include <Platform/Foundation/Locale.hpp>
 
@@ -19,14 +20,6 @@ namespace Platform::Foundation {
 namespace {
 
 constexpr double millisecondsPerSecond = 1000.0;
-
-std::string identifierOf(const icu::TimeZone& zone) {
-    icu::UnicodeString identifier;
-    zone.getID(identifier);
-    std::string name;
-    identifier.toUTF8String(name);
-    return name;
-}
 
 bool fitsField(std::int64_t value) {
     return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
@@ -251,8 +244,7 @@ std::unique_ptr<icu::TimeZone> userTimeZone() {
         if (name.front() == ':') {
             name.remove_prefix(1);
         }
-        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
-            icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())))));
+        std::unique_ptr<icu::TimeZone> zone = icuTimeZone(name);
         if (zone && *zone != icu::TimeZone::getUnknown()) {
             return zone;
         }
@@ -326,10 +318,8 @@ Calendar Calendar::current() {
 }
 
 Calendar::Calendar(std::string_view timeZoneIdentifier)
-    : implementation_(std::make_shared<const ICUGregorianCalendar>(
-          std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(
-              icu::StringPiece(timeZoneIdentifier.data(), static_cast<int32_t>(timeZoneIdentifier.size()))))),
-          icu::Locale::getRoot())) {}
+    : implementation_(
+          std::make_shared<const ICUGregorianCalendar>(icuTimeZone(timeZoneIdentifier), icu::Locale::getRoot())) {}
 
 std::optional<Date> Calendar::startOfNextDay(Date date) const {
     const auto start = startOfDay(date);

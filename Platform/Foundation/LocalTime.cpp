@@ -1,5 +1,7 @@
 #include <Platform/Foundation/LocalTime.hpp>
 
+#include <Platform/Foundation/ICUTimeZone.hpp>
+
 #include <fmt/format.h>
 #include <unicode/timezone.h>
 
@@ -47,19 +49,6 @@ LocalTime wallClock(std::int64_t seconds, std::int32_t secondsFromGMT) {
     return result;
 }
 
-std::string zoneIdentifierOf(const icu::TimeZone& zone) {
-    icu::UnicodeString identifier;
-    zone.getID(identifier);
-    std::string name;
-    identifier.toUTF8String(name);
-    return name;
-}
-
-std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view name) {
-    return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<std::int32_t>(name.size())))));
-}
-
 std::optional<std::int32_t> offsetIn(const icu::TimeZone& zone, std::int64_t seconds) {
     UErrorCode status = U_ZERO_ERROR;
     std::int32_t raw = 0;
@@ -77,7 +66,7 @@ bool namesZoneAt(std::string_view name, std::int64_t seconds, std::int32_t secon
     if (name.empty()) {
         return false;
     }
-    const auto zone = zoneNamed(name);
+    const auto zone = icuTimeZone(name);
     return zone && *zone != icu::TimeZone::getUnknown() && offsetIn(*zone, seconds) == secondsFromGMT;
 }
 
@@ -187,7 +176,7 @@ std::string hostIdentifier(std::int64_t seconds, std::int32_t secondsFromGMT) {
         // A copied /etc/localtime: ICU matches its contents against the zone folder's files.
         const std::unique_ptr<icu::TimeZone> detected(icu::TimeZone::detectHostTimeZone());
         if (detected && *detected != icu::TimeZone::getUnknown() && offsetIn(*detected, seconds) == secondsFromGMT) {
-            return zoneIdentifierOf(*detected);
+            return identifierOf(*detected);
         }
     }
     return offsetIdentifier(secondsFromGMT);
@@ -219,9 +208,9 @@ LocalTime LocalTime::host(Date instant) {
 
 LocalTime LocalTime::inZone(Date instant, std::string_view identifier) {
     const std::int64_t seconds = wholeSeconds(instant);
-    const auto zone = zoneNamed(identifier);
+    const auto zone = icuTimeZone(identifier);
     LocalTime local = wallClock(seconds, offsetIn(*zone, seconds).value_or(0));
-    local.timeZoneIdentifier = zoneIdentifierOf(*zone);
+    local.timeZoneIdentifier = identifierOf(*zone);
     return local;
 }
 

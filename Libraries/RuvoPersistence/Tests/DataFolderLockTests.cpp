@@ -204,7 +204,8 @@ TEST(DataFolderLock, AFolderFoundAtAModeItsUserCannotUseOrALockFileTheyMayOnlyRe
             if (!first) {
                 return "not held: " + outcome(first);
             }
-            auto held = octal(mode(folder)) + ", " + outcome(DataFolderLock::take(folder)) + ", " + Testing::readFile(file);
+            auto held =
+                octal(mode(folder)) + ", " + outcome(DataFolderLock::take(folder)) + ", " + Testing::readFile(file);
             for (std::size_t at; (at = held.find(ownPid)) != std::string::npos;) {
                 held.replace(at, ownPid.size(), "<pid>");
             }

@@ -183,8 +183,9 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     const FileSystemFault fault(data, Fault::none);
     // A file that does not answer: each access waits a second before it fails.
     const auto answering = [&clock](bool answers) {
-        FaultyFileSystem::shared().setOnAccess(
-            answers ? std::function<void()>() : [clock] { clock->advance(Platform::Concurrency::Duration::seconds(std::int64_t{1})); });
+        FaultyFileSystem::shared().setOnAccess(answers ? std::function<void()>() : [clock] {
+            clock->advance(Platform::Concurrency::Duration::seconds(std::int64_t{1}));
+        });
     };
 
     // What was written: the texts of each chat in order, the last card and vote, and from which write on nothing may
