@@ -441,8 +441,7 @@ std::shared_ptr<DatabaseManager::DatabaseQueue> DatabaseManager::openAtStart() {
                 openedFile_ = identity(file_->path).file;
                 folderDevice_ = nearestFolderDevice(file_->path.parent_path());
                 connection = std::move(opened.db);
-                enterMemory(connection, true);
-                store_ = Store::memory;
+                enterMemory(connection, Kept::copy);
                 nextTry_ = clock_->now() + retryInterval;
                 logReadOnly();
             } else {
@@ -586,10 +585,10 @@ void DatabaseManager::writeChats(Database& db, const Chats& chats) {
     });
 }
 
-void DatabaseManager::enterMemory(std::unique_ptr<Database>& connection, bool whole, bool readable) {
+void DatabaseManager::enterMemory(std::unique_ptr<Database>& connection, Kept kept) {
     auto memory = Database::openInMemory();
     bool copied = false;
-    if (whole) {
+    if (kept == Kept::copy) {
         try {
             connection->backup(*memory);
             // A damage the failure did not tell of would be copied with the pages.
@@ -606,17 +605,22 @@ void DatabaseManager::enterMemory(std::unique_ptr<Database>& connection, bool wh
     memory = migrated(std::move(memory));
     if (!copied) {
         try {
-            writeChats(*memory, readable ? carriedChats(*connection) : lastChats_ ? *lastChats_ : Chats{});
+            if (kept == Kept::lastChats) {
+                writeChats(*memory, lastChats_ ? *lastChats_ : Chats{});
+            } else {
+                writeChats(*memory, carriedChats(*connection));
+            }
         } catch (...) {
             logger_.log(std::current_exception(),
                         "Failed to keep the chats of the database file " + file_->path.string() + " in memory");
         }
     }
-    if (file_ && store_ == Store::file) {
+    if (store_ == Store::file) {
         previousFile_ = OpenFile{std::move(connection), std::move(pathHold_)};
     }
     connection = std::move(memory);
     pathHold_.reset();
+    store_ = Store::memory;
 }
 
 void DatabaseManager::fileFailed(std::unique_ptr<Database>& connection, const std::exception_ptr& error,
@@ -626,8 +630,7 @@ void DatabaseManager::fileFailed(std::unique_ptr<Database>& connection, const st
         // A file that took seconds to fail (a network home that does not answer) is not read again here: the copy
         // and every look would wait as long.
         fileSlow_ = true;
-        enterMemory(connection, false, false);
-        store_ = Store::memory;
+        enterMemory(connection, Kept::lastChats);
         nextTry_ = clock_->now() + retryInterval;
         lastTryFailure_ = error ? withoutStatement(Platform::Core::describe(error)) : std::string();
         const std::string line = "The database file " + path + " " + std::string(why) +
@@ -638,16 +641,14 @@ void DatabaseManager::fileFailed(std::unique_ptr<Database>& connection, const st
     }
     if (error && isDamage(error) && damageConfirmed(openedFile_)) {
         // Its history is in the damaged file, which is kept: the store starts again from the chats.
-        enterMemory(connection, false);
-        store_ = Store::memory;
+        enterMemory(connection, Kept::chats);
         damagedFile_ = openedFile_;
         if (setDamagedFileAside(error)) {
             tryFile(connection, true);
         }
         return;
     }
-    enterMemory(connection, true);
-    store_ = Store::memory;
+    enterMemory(connection, Kept::copy);
     nextTry_ = clock_->now() + retryInterval;
     const std::string line = "The database file " + path + " " + std::string(why) +
                              "; this session's records wait in memory and it is tried again before later writes";

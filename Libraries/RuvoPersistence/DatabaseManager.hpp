@@ -195,11 +195,16 @@ private:
     /// copy of the file as far as it can be read, or, when the failure was `slow`, its chats as last known.
     void fileFailed(std::unique_ptr<Database>& connection, const std::exception_ptr& error, std::string_view why,
                     bool slow = false);
-    /// Puts a database in memory in the connection's place: a copy of it, or a fresh one with its chats when it cannot
-    /// be read (or `whole` is false; the chats last known when it is not `readable`). The file's connection stays
-    /// open, unused, until another file takes the store's place: a new file at the path can then never be taken for
-    /// it by its number.
-    void enterMemory(std::unique_ptr<Database>& connection, bool whole, bool readable = true);
+    /// What of the file the session's store in memory starts with.
+    enum class Kept {
+        copy,      ///< a copy of it, or its chats when it cannot be copied
+        chats,     ///< its chats (the last known ones when they cannot be read)
+        lastChats, ///< the chats last known, the file not read at all
+    };
+    /// Makes the session's store a database in memory, in the connection's place, holding what `kept` says. The
+    /// file's connection stays open, unused, until another file takes the store's place: a new file at the path can
+    /// then never be taken for it by its number.
+    void enterMemory(std::unique_ptr<Database>& connection, Kept kept);
     /// Whether the file at the path, when it is `file`, is damaged as SQLite reads it afresh; a file that cannot be
     /// read says nothing of damage.
     [[nodiscard]] bool damageConfirmed(const std::optional<FileIdentity>& file);
