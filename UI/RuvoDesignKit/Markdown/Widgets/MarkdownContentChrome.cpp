@@ -112,11 +112,23 @@ void MarkdownContentChrome::setContent(const std::shared_ptr<const MarkdownConte
         return;
     }
     for (std::size_t index = 0; index < blocks.size(); ++index) {
-        auto* header = new MarkdownCodeBlockHeader(blocks[index], *style_, pasteboard_, this);
-        header->setGeometry(headerRect(index));
-        header->show();
-        headers_[index] = header;
+        makeHeader(index);
     }
+}
+
+void MarkdownContentChrome::makeHeader(std::size_t index) {
+    auto* header = new MarkdownCodeBlockHeader(layout_->codeBlockGeometries()[index], *style_, pasteboard_, this);
+    header->setGeometry(headerRect(index));
+    header->show();
+    headers_[index] = header;
+}
+
+std::size_t MarkdownContentChrome::firstBlockReaching(int y) const {
+    // The blocks lie in the order of the text, top to bottom.
+    const auto& blocks = layout_->codeBlockGeometries();
+    return static_cast<std::size_t>(
+        std::ranges::partition_point(blocks, [y](const auto& block) { return block.frame.maxY() < y; }) -
+        blocks.begin());
 }
 
 QRect MarkdownContentChrome::headerRect(std::size_t index) const {
@@ -137,22 +149,15 @@ void MarkdownContentChrome::makeHeadersInSight() {
     const int top = sight.top() - headerMargin;
     const int bottom = sight.bottom() + headerMargin;
     const auto& blocks = layout_->codeBlockGeometries();
-    // The blocks lie in the order of the text, top to bottom.
-    const auto first = static_cast<std::size_t>(
-        std::ranges::partition_point(blocks, [&](const auto& block) { return block.frame.maxY() < top; }) -
-        blocks.begin());
+    const std::size_t first = firstBlockReaching(top);
     const auto isNear = [&](std::size_t index) {
         const QRect rect = headerRect(index);
         return rect.bottom() >= top && rect.top() <= bottom;
     };
     for (std::size_t index = first; index < blocks.size() && headerRect(index).top() <= bottom; ++index) {
-        if (headers_[index] || !isNear(index)) {
-            continue;
+        if (!headers_[index] && isNear(index)) {
+            makeHeader(index);
         }
-        auto* header = new MarkdownCodeBlockHeader(blocks[index], *style_, pasteboard_, this);
-        header->setGeometry(headerRect(index));
-        header->show();
-        headers_[index] = header;
     }
     if (std::ranges::count_if(headers_, [](const auto* header) { return header != nullptr; }) <=
         static_cast<std::ptrdiff_t>(madeHeaderLimit)) {
@@ -190,11 +195,8 @@ void MarkdownContentChrome::paintEvent(QPaintEvent* event) {
     }
     const QRect painted = event->rect();
     const auto& blocks = layout_->codeBlockGeometries();
-    const auto first = static_cast<std::size_t>(
-        std::ranges::partition_point(blocks, [&](const auto& block) { return block.frame.maxY() < painted.top(); }) -
-        blocks.begin());
     std::optional<QPainter> painter;
-    for (std::size_t index = first; index < blocks.size(); ++index) {
+    for (std::size_t index = firstBlockReaching(painted.top()); index < blocks.size(); ++index) {
         const QRect rect = headerRect(index);
         if (rect.top() > painted.bottom()) {
             break;

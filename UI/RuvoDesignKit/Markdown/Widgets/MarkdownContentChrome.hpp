@@ -77,6 +77,10 @@ protected:
 private:
     void scheduleHeaders();
     [[nodiscard]] QRect headerRect(std::size_t index) const;
+    /// Makes and shows the header of the code block at `index`.
+    void makeHeader(std::size_t index);
+    /// The first code block whose frame reaches down to `y` or further.
+    [[nodiscard]] std::size_t firstBlockReaching(int y) const;
 
     std::shared_ptr<const MarkdownContentLayout> layout_;
     std::unique_ptr<MarkdownStyle> style_;
