@@ -100,20 +100,19 @@ private:
             }
         };
         methods_.xTruncate = [](sqlite3_file* file, sqlite3_int64 size) {
-            if (const Fault fault = shared().faultOf(file); fault == Fault::unreachable || fault == Fault::dropped) {
+            if (cutOff(shared().faultOf(file))) {
                 return SQLITE_IOERR_TRUNCATE;
             }
             return real(file)->pMethods->xTruncate(real(file), size);
         };
         methods_.xSync = [](sqlite3_file* file, int flags) {
-            if (const Fault fault = shared().faultOf(file);
-                fault == Fault::unreachable || fault == Fault::dropped || fault == Fault::syncError) {
+            if (const Fault fault = shared().faultOf(file); cutOff(fault) || fault == Fault::syncError) {
                 return SQLITE_IOERR_FSYNC;
             }
             return real(file)->pMethods->xSync(real(file), flags);
         };
         methods_.xFileSize = [](sqlite3_file* file, sqlite3_int64* size) {
-            if (const Fault fault = shared().faultOf(file); fault == Fault::unreachable || fault == Fault::dropped) {
+            if (cutOff(shared().faultOf(file))) {
                 return SQLITE_IOERR_FSTAT;
             }
             return real(file)->pMethods->xFileSize(real(file), size);
@@ -137,7 +136,7 @@ private:
             return real(file)->pMethods->xUnlock(real(file), level);
         };
         methods_.xCheckReservedLock = [](sqlite3_file* file, int* result) {
-            if (const Fault fault = shared().faultOf(file); fault == Fault::unreachable || fault == Fault::dropped) {
+            if (cutOff(shared().faultOf(file))) {
                 return SQLITE_IOERR_CHECKRESERVEDLOCK;
             }
             return real(file)->pMethods->xCheckReservedLock(real(file), result);
@@ -156,20 +155,23 @@ private:
     static File& self(sqlite3_file* file) { return *reinterpret_cast<File*>(file); }
     static sqlite3_file* real(sqlite3_file* file) { return self(file).real; }
 
-    Fault faultOf(const char* name) {
-        std::lock_guard guard(lock_);
-        if (name == nullptr || folder_.empty() || std::strncmp(name, folder_.c_str(), folder_.size()) != 0) {
-            return Fault::none;
+    /// The fault an access of the file `name` meets; runs the hooks when there is one.
+    Fault faultOf(const char* name, bool opening = false) {
+        Fault fault = Fault::none;
+        {
+            std::lock_guard guard(lock_);
+            if (name != nullptr && !folder_.empty() && std::strncmp(name, folder_.c_str(), folder_.size()) == 0) {
+                fault = fault_;
+            }
         }
-        return fault_;
-    }
-    Fault faultOf(sqlite3_file* file) {
-        const Fault fault = faultOf(self(file).name);
         if (fault != Fault::none) {
-            accessed(false);
+            accessed(opening);
         }
         return fault;
     }
+    Fault faultOf(sqlite3_file* file) { return faultOf(self(file).name); }
+    /// Whether nothing of the file can be reached at all.
+    static bool cutOff(Fault fault) { return fault == Fault::unreachable || fault == Fault::dropped; }
     void accessed(bool opening) {
         std::function<void()> onOpen;
         std::function<void()> onAccess;
@@ -192,11 +194,8 @@ private:
         wrapper.base.pMethods = nullptr;
         wrapper.name = name;
         wrapper.real = reinterpret_cast<sqlite3_file*>(&wrapper + 1);
-        const Fault fault = fileSystem.faultOf(name);
-        if (fault != Fault::none) {
-            fileSystem.accessed(true);
-        }
-        if (fault == Fault::unreachable || fault == Fault::dropped || fault == Fault::cannotOpen) {
+        const Fault fault = fileSystem.faultOf(name, true);
+        if (cutOff(fault) || fault == Fault::cannotOpen) {
             return SQLITE_CANTOPEN;
         }
         if (fault == Fault::readOnly && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
@@ -210,22 +209,14 @@ private:
     }
     static int remove(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
         FaultyFileSystem& fileSystem = owner(vfs);
-        const Fault fault = fileSystem.faultOf(name);
-        if (fault != Fault::none) {
-            fileSystem.accessed(false);
-        }
-        if (fault == Fault::unreachable || fault == Fault::dropped) {
+        if (cutOff(fileSystem.faultOf(name))) {
             return SQLITE_IOERR_DELETE;
         }
         return fileSystem.real_->xDelete(fileSystem.real_, name, syncDirectory);
     }
     static int access(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
         FaultyFileSystem& fileSystem = owner(vfs);
-        const Fault fault = fileSystem.faultOf(name);
-        if (fault != Fault::none) {
-            fileSystem.accessed(false);
-        }
-        if (fault == Fault::unreachable || fault == Fault::dropped) {
+        if (cutOff(fileSystem.faultOf(name))) {
             return SQLITE_IOERR_ACCESS;
         }
         return fileSystem.real_->xAccess(fileSystem.real_, name, flags, result);
