@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
-#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStringList>
@@ -181,9 +181,8 @@ TEST(Desktop, ACardAnsweredByKeysKeepsTheFocusWhereAReaderHearsHowTheCleanEndedA
     ASSERT_NE(status, nullptr) << OffscreenApplication::accessibleTree(*scene.window);
     EXPECT_TRUE(status->text().startsWith(QStringLiteral("Cleaned up "))) << status->text().toStdString();
     const auto told = toldOfTheFocus();
-    EXPECT_NE(std::ranges::find(told, status->text()), told.end()) << QStringList(told.begin(), told.end())
-                                                                          .join(QStringLiteral(" | "))
-                                                                          .toStdString();
+    EXPECT_NE(std::ranges::find(told, status->text()), told.end())
+        << QStringList(told.begin(), told.end()).join(QStringLiteral(" | ")).toStdString();
 
     // From the card Escape goes back to the composer, as from any control of the transcript.
     ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -298,11 +297,7 @@ std::vector<std::string> cutParts(const QWidget& root, const QWidget& window, bo
             const auto* label = qobject_cast<const QLabel*>(part);
             const auto* button = qobject_cast<const QAbstractButton*>(part);
             const QString text = label ? label->text() : button ? button->text() : part->accessibleName();
-            const auto box = [](const QRect& rect) {
-                return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
-                       "x" + std::to_string(rect.height());
-            };
-            cut.push_back(text.toStdString() + " at " + box(full) + ", shown " + box(shown));
+            cut.push_back(text.toStdString() + " at " + describe(full) + ", shown " + describe(shown));
         }
     }
     return cut;
@@ -710,9 +705,8 @@ public:
         auto* text = static_cast<QWidget*>(watched);
         for (QWidget* bubble = text->parentWidget(); bubble; bubble = bubble->parentWidget()) {
             if (bubble->objectName() == QStringLiteral("Ruvo.AssistantMessage")) {
-                if (bubble->parentWidget() &&
-                    OffscreenApplication::findByIdentifier(*bubble->parentWidget(),
-                                                           QStringLiteral("Ruvo.MessageActionBar"))) {
+                if (bubble->parentWidget() && OffscreenApplication::findByIdentifier(
+                                                  *bubble->parentWidget(), QStringLiteral("Ruvo.MessageActionBar"))) {
                     paints.emplace_back(text->width(), bubble->width());
                 }
                 break;

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QRect>
 
 #include <chrono>
 #include <cstdlib>
@@ -28,6 +29,12 @@
 #include <vector>
 
 namespace SparrowickDemoHost::Testing {
+
+/// `rect` as "x,y wxh", for a check's message.
+inline std::string describe(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
+           std::to_string(rect.height());
+}
 
 /// Runs the event loop until `done` holds; the 120 s are only an upper bound, for a slow machine under load (the
 /// chat paces its texts and headers on the real clock). A pass handles what is there and no more: the chat's

@@ -233,8 +233,7 @@ TEST(Desktop, AWindowPlacedAwayFromTheCornerMovesWhollyInsideAScreenThatShrinksU
     window.move(600, 300);
     ASSERT_TRUE(eventually([&] { return window.pos() == QPoint(600, 300); }));
     scene.screen->set({{900, 600}});
-    EXPECT_TRUE(eventually(frameInside)) << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
-                                         << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    EXPECT_TRUE(eventually(frameInside)) << describe(window.frameGeometry());
     // The composer lies on the screen.
     const QWidget* field = scene.awaitShown(QStringLiteral("Ruvo.Input.field"));
     ASSERT_NE(field, nullptr);
@@ -279,14 +278,10 @@ TEST(Desktop, TheWindowFitsTheScreenItIsOnAndNotOneItLeftOrOneThatWasRemoved) {
 std::string whatLiesOffItsScreen(const DesktopWindow& window) {
     const QWindow* handle = window.windowHandle();
     const QRect available = handle->screen()->availableGeometry();
-    const auto box = [](const QRect& rect) {
-        return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
-               std::to_string(rect.height());
-    };
-    const std::string where = " on " + handle->screen()->name().toStdString() + " at " + box(available) + " (scale " +
-                              std::to_string(handle->screen()->devicePixelRatio()) + ")";
+    const std::string where = " on " + handle->screen()->name().toStdString() + " at " + describe(available) +
+                              " (scale " + std::to_string(handle->screen()->devicePixelRatio()) + ")";
     if (!available.contains(handle->frameGeometry())) {
-        return "its frame " + box(handle->frameGeometry()) + where;
+        return "its frame " + describe(handle->frameGeometry()) + where;
     }
     const QSize least = window.minimumSize().grownBy(handle->frameMargins());
     if (least.width() > available.width() || least.height() > available.height()) {
@@ -294,7 +289,8 @@ std::string whatLiesOffItsScreen(const DesktopWindow& window) {
                std::to_string(window.minimumHeight()) + where;
     }
     if (window.geometry() != handle->geometry()) {
-        return "the widget at " + box(window.geometry()) + ", its window at " + box(handle->geometry()) + where;
+        return "the widget at " + describe(window.geometry()) + ", its window at " + describe(handle->geometry()) +
+               where;
     }
     return {};
 }

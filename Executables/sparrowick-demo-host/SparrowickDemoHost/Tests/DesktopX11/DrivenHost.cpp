@@ -147,6 +147,19 @@ void reportReply(QWidget& window) {
                  text->mapTo(view, QPoint(0, 0)).y(), view->height(), bars, off, runs);
 }
 
+/// Clicks the control named `name` once it is shown, then `then`.
+void clickWhenShown(QWidget& window, const char* name, std::function<void()> then) {
+    until(
+        [&window, name] {
+            QWidget* control = shown(window, name);
+            if (control != nullptr) {
+                QTest::mouseClick(control, Qt::LeftButton);
+            }
+            return control != nullptr;
+        },
+        std::move(then));
+}
+
 /// Sends `text` from the composer's `editor`, typed with the keyboard and Return; on Wayland committed as an input
 /// method would and sent with the pointer on Send, for the tests' compositor has no seat and the toolkit's Wayland
 /// plug-in reaches for the missing keyboard when a key release opens the input panel. Then `then`.
@@ -161,15 +174,7 @@ void send(QWidget& window, QTextEdit& editor, const QString& text, std::function
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QCoreApplication::sendEvent(&editor, &commit);
-    until(
-        [&window] {
-            QWidget* button = shown(window, "Ruvo.Input.send");
-            if (button != nullptr) {
-                QTest::mouseClick(button, Qt::LeftButton);
-            }
-            return button != nullptr;
-        },
-        std::move(then));
+    clickWhenShown(window, "Ruvo.Input.send", std::move(then));
 }
 
 void drive(QWidget& window) {
@@ -184,33 +189,25 @@ void drive(QWidget& window) {
             return agree != nullptr && static_cast<QAbstractButton*>(agree)->isChecked();
         },
         [&window, text] {
-            until(
-                [&window] {
-                    QWidget* accept = shown(window, "Ruvo.Terms.accept");
-                    if (accept != nullptr) {
-                        QTest::mouseClick(accept, Qt::LeftButton);
-                    }
-                    return accept != nullptr;
-                },
-                [&window, text] {
-                    until([&window] { return shown(window, "Ruvo.Input.field") != nullptr; },
-                          [&window, text] {
-                              QWidget* field = shown(window, "Ruvo.Input.field");
-                              auto* editor = qobject_cast<QTextEdit*>(field);
-                              if (editor == nullptr) {
-                                  editor = field->findChild<QTextEdit*>();
+            clickWhenShown(window, "Ruvo.Terms.accept", [&window, text] {
+                until([&window] { return shown(window, "Ruvo.Input.field") != nullptr; },
+                      [&window, text] {
+                          QWidget* field = shown(window, "Ruvo.Input.field");
+                          auto* editor = qobject_cast<QTextEdit*>(field);
+                          if (editor == nullptr) {
+                              editor = field->findChild<QTextEdit*>();
+                          }
+                          send(window, *editor, text, [&window] {
+                              if (std::getenv("RUVO_TEST_REPORT_REPLY") != nullptr) {
+                                  until([&window] { return settled(window); },
+                                        [&window] {
+                                            drain();
+                                            reportReply(window);
+                                        });
                               }
-                              send(window, *editor, text, [&window] {
-                                  if (std::getenv("RUVO_TEST_REPORT_REPLY") != nullptr) {
-                                      until([&window] { return settled(window); },
-                                            [&window] {
-                                                drain();
-                                                reportReply(window);
-                                            });
-                                  }
-                              });
                           });
-                });
+                      });
+            });
         });
 }
 
