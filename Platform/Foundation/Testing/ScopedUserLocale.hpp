@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include <Platform/Foundation/Testing/ScopedEnvironmentVariable.hpp>
 
 namespace Platform::Foundation::Testing {
 
@@ -10,24 +8,10 @@ namespace Platform::Foundation::Testing {
 /// so that a test's texts and numbers are the same whatever the machine's locale.
 class ScopedUserLocale {
 public:
-    explicit ScopedUserLocale(const char* name = "en_US.UTF-8") {
-        if (const char* old = std::getenv("LC_ALL")) {
-            previous_ = old;
-        }
-        ::setenv("LC_ALL", name, 1);
-    }
-    ~ScopedUserLocale() {
-        if (previous_) {
-            ::setenv("LC_ALL", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("LC_ALL");
-        }
-    }
-    ScopedUserLocale(const ScopedUserLocale&) = delete;
-    ScopedUserLocale& operator=(const ScopedUserLocale&) = delete;
+    explicit ScopedUserLocale(const char* name = "en_US.UTF-8") : variable_("LC_ALL", name) {}
 
 private:
-    std::optional<std::string> previous_;
+    ScopedEnvironmentVariable variable_;
 };
 
 } // namespace Platform::Foundation::Testing
