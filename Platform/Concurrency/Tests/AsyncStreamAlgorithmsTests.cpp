@@ -30,14 +30,16 @@ public:
             return next;
         });
     }
-    /// Hands over `element` (none ends the stream) and waits until the reader is back for the next one.
+    /// Hands over `element` (none ends the stream) and waits until the reader is back for the next one. The reader's
+    /// n-th request takes the n-th element, so only a request past every element handed over tells that it has dealt
+    /// with this one: one it made before this element came would take it and return at once.
     void send(std::optional<int> element) {
         std::unique_lock lock(mutex_);
-        const int before = requests_;
         queue_.push_back(element);
+        ++sent_;
         changed_.notify_all();
         if (element) {
-            changed_.wait(lock, [&] { return requests_ > before; });
+            changed_.wait(lock, [&] { return requests_ > sent_; });
         }
     }
 
@@ -46,6 +48,7 @@ private:
     std::condition_variable_any changed_;
     std::deque<std::optional<int>> queue_; // guarded by mutex_
     int requests_ = 0;                     // guarded by mutex_
+    int sent_ = 0;                         // guarded by mutex_
 };
 
 TEST(AsyncStreamAlgorithms, RemoveDuplicatesDropsRepeatsOfThePreviousElement) {

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -313,23 +314,27 @@ TEST(WorkerLauncher, EndingTheWorkerLetsALiveOneGoAndKillsAFrozenOne) {
         Signals signals;
         const WorkerLauncher launcher(RSKILL_TEST_WORKER, allowAll(), recorder.log(), signals.function());
         CleanupLinkCore::SocketPairClientTransport transport([&] { return launcher.launch(); });
-        std::mutex mutex;
-        std::condition_variable reported;
-        bool hasReported = false;
+        // Shared with the handler, which a frame read as the transport goes may still be running after this case.
+        struct Report {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool arrived = false;
+        };
+        const auto report = std::make_shared<Report>();
         const auto connected = transport.connect(
-            [&](std::string) {
-                const std::lock_guard guard(mutex);
-                hasReported = true;
-                reported.notify_all();
+            [report](std::string) {
+                const std::lock_guard guard(report->mutex);
+                report->arrived = true;
+                report->changed.notify_all();
             },
             [] {});
         ASSERT_TRUE(connected.has_value());
         {
             // Its report is written before it waits for the end of its stream; a report that arrived before the
             // connection took its handler is told by the connection's answer.
-            std::unique_lock guard(mutex);
-            hasReported = hasReported || *connected == CleanupLinkCore::ConnectedWorker::answered;
-            reported.wait(guard, [&] { return hasReported; });
+            std::unique_lock guard(report->mutex);
+            report->arrived = report->arrived || *connected == CleanupLinkCore::ConnectedWorker::answered;
+            report->changed.wait(guard, [&] { return report->arrived; });
         }
         const auto pid = recorder.lines().at(0).substr(std::string("worker: started pid ").size());
         std::jthread writer;
