@@ -1,10 +1,13 @@
 #include <RuvoHarness/Engine/LLMCompactor.hpp>
 
+#include <RuvoHarness/Engine/TokenEstimator.hpp>
 #include <RuvoHarness/Model/ConversationMessageSanitizer.hpp>
 
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Foundation/Unicode.hpp>
+
+#include <algorithm>
 
 namespace RuvoHarness {
 namespace {
@@ -63,6 +66,8 @@ std::string SummarizerError::description() const {
         return "Summarizer output was truncated (finish_reason=" + finishReason_ + ")";
     case Case::incompleteResponse:
         return "Summarizer stream ended without a complete message";
+    case Case::oversizedSummary:
+        return "Summarizer returned a summary too long to replace the conversation";
     case Case::emptySummary:
         break;
     }
@@ -119,6 +124,12 @@ Summary LLMCompactor::requestSummary(const CompactionRequest& request) {
     const std::string_view trimmed = Platform::Foundation::Unicode::trimmingWhitespaceAndNewlines(text);
     if (trimmed.empty()) {
         throw SummarizerError::emptySummary();
+    }
+    // A summary stands in for the messages it was made from and must leave the next request room to be sent.
+    const std::int64_t limit = std::min(TokenEstimator::estimate(request.messages, request.model.vendor()),
+                                        std::max<std::int64_t>(request.model.contextWindow() - request.maxTokens, 0));
+    if (TokenEstimator::estimate(trimmed) > limit) {
+        throw SummarizerError::oversizedSummary();
     }
     return Summary{std::string(trimmed), complete->usage};
 }

@@ -34,7 +34,7 @@ struct CompactionRequest {
 /// Why a summary failed, apart from the provider's own errors.
 class SummarizerError final : public Platform::Core::Error {
 public:
-    enum class Case { truncatedSummary, incompleteResponse, emptySummary };
+    enum class Case { truncatedSummary, incompleteResponse, emptySummary, oversizedSummary };
 
     /// The reply was cut off by the output limit; `finishReason` as the provider gave it.
     [[nodiscard]] static SummarizerError truncatedSummary(std::string finishReason) {
@@ -42,6 +42,8 @@ public:
     }
     [[nodiscard]] static SummarizerError incompleteResponse() { return SummarizerError(Case::incompleteResponse, {}); }
     [[nodiscard]] static SummarizerError emptySummary() { return SummarizerError(Case::emptySummary, {}); }
+    /// Longer than the conversation it would replace, or than the window leaves for the next request.
+    [[nodiscard]] static SummarizerError oversizedSummary() { return SummarizerError(Case::oversizedSummary, {}); }
 
     [[nodiscard]] Case kind() const { return case_; }
     [[nodiscard]] const std::string& finishReason() const { return finishReason_; }
@@ -82,8 +84,9 @@ public:
 
     /// Sends the sanitised messages and one instruction message, tools forbidden, and reads the stream to its end;
     /// the last complete message is the reply. Throws `SummarizerError` (none complete, cut off by the output limit,
-    /// no text), the stream's own error, or `CancellationError` when the task is cancelled, also when the stream
-    /// ends quietly because of it. A success resets the failure count; any other error but cancellation adds one.
+    /// no text, a text that would not shrink the conversation or not fit the window), the stream's own error, or
+    /// `CancellationError` when the task is cancelled, also when the stream ends quietly because of it. A success
+    /// resets the failure count; any other error but cancellation adds one.
     [[nodiscard]] Summary summarize(const CompactionRequest& request);
 
 private:

@@ -1,5 +1,6 @@
 // Summarising inside the query engine: automatically before new messages are appended, and on request.
 
+#include <RuvoHarness/Engine/ContextFit.hpp>
 #include <RuvoHarness/Engine/QueryEngine.hpp>
 #include <RuvoHarness/Engine/TokenEstimator.hpp>
 #include <RuvoHarness/Tools/ToolProviding.hpp>
@@ -72,8 +73,13 @@ CompactionResult QueryEngine::summarize(Guard& guard, const std::optional<std::s
     const std::vector<std::string> callable(round.partition.callableToolNames.begin(),
                                             round.partition.callableToolNames.end());
     std::vector<JSONValue> tools = guard.await([&] { return toolRegistry_->apiSchemas(callable); });
-    const CompactionRequest request{std::move(cropped.messages), settings.model, round.systemPrompt,
-                                    settings.maxTokens,          instructions,   std::move(tools)};
+    // The instruction message costs its text and a message's overhead.
+    const std::int64_t room =
+        ContextFit::messageRoom(settings.model, settings.maxTokens,
+                                round.systemPromptTokens + instructionTokens + 4 + ContextFit::schemaTokens(tools));
+    std::vector<ConversationMessage> summarized = ContextFit::cutToFit(std::move(cropped.messages), room, vendor);
+    const CompactionRequest request{std::move(summarized), settings.model, round.systemPrompt,
+                                    settings.maxTokens,    instructions,   std::move(tools)};
     const Summary summary = guard.await([&] { return summarizer_->summarize(request); });
     Platform::Concurrency::checkCancellation();
 

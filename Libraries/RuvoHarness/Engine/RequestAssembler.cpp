@@ -1,5 +1,6 @@
 #include <RuvoHarness/Engine/RequestAssembler.hpp>
 
+#include <RuvoHarness/Engine/ContextFit.hpp>
 #include <RuvoHarness/Engine/TokenEstimator.hpp>
 #include <RuvoHarness/Model/ConversationMessageSanitizer.hpp>
 #include <RuvoHarness/Model/HarnessPrompt.hpp>
@@ -50,8 +51,12 @@ APIMessageRequest RequestAssembler::makeRequest(const std::vector<ConversationMe
     if (fitted.newTokens >= threshold) {
         fitted = compactor.crop(messages, context);
     }
+    const std::int64_t room = ContextFit::messageRoom(settings.model, settings.maxTokens,
+                                                      round.systemPromptTokens + ContextFit::schemaTokens(schemas));
+    std::vector<ConversationMessage> sent =
+        ContextFit::cutToFit(std::move(fitted.messages), room, settings.model.vendor());
 
-    return APIMessageRequest{settings.model,     ConversationMessageSanitizer::sanitize(fitted.messages),
+    return APIMessageRequest{settings.model,     ConversationMessageSanitizer::sanitize(sent),
                              round.systemPrompt, settings.maxTokens,
                              std::move(schemas), ToolChoice::auto_()};
 }

@@ -137,6 +137,15 @@ TEST(LLMCompactorTests, TheStreamDecidesTheSummaryOrItsFailure) {
          {APIStreamEvent::textDelta("partial")},
          std::nullopt,
          SummarizerError::incompleteResponse()},
+        // The conversation is estimated at 13 tokens.
+        {"as long as the conversation",
+         {summaryComplete({text(std::string(52, 's'))})},
+         std::string(52, 's'),
+         std::nullopt},
+        {"longer than the conversation",
+         {summaryComplete({text(std::string(53, 's'))})},
+         std::nullopt,
+         SummarizerError::oversizedSummary()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,7 +2,9 @@
 #include "MessageFixtures.hpp"
 
 #include <RuvoHarness/Engine/Compactor.hpp>
+#include <RuvoHarness/Engine/ContextFit.hpp>
 #include <RuvoHarness/Engine/QueryEngine.hpp>
+#include <RuvoHarness/Engine/TokenEstimator.hpp>
 #include <RuvoHarness/Model/TurnSealBlock.hpp>
 #include <RuvoHarness/Tools/ToolRegistry.hpp>
 
@@ -22,15 +24,22 @@ using Platform::Foundation::UUID;
 const Model testModel(ModelVendor::anthropic, "model-x", 200000);
 const UsageSnapshot replyUsage{7, 3, 0, 0, 0};
 
-/// Summaries at `summarizeAt` when enabled; nothing is ever pruned or offloaded.
-CompactorConfig compactorConfig(bool summarize, std::int64_t summarizeAt = 100000) {
+/// Summaries at `summarizeAt` when enabled; nothing is ever pruned or offloaded, and cropping spares the last
+/// `protectedTail` messages.
+CompactorConfig compactorConfig(bool summarize, std::int64_t summarizeAt = 100000, std::int64_t protectedTail = 0) {
     return CompactorConfig{{summarize, TokenBudget::tokens(summarizeAt)},
                            TokenBudget::tokens(10'000'000),
                            TokenBudget::tokens(10'000'000),
                            0.4,
                            400,
-                           0,
+                           protectedTail,
                            2};
+}
+
+/// The estimate of everything a request sends but the reply's reserve.
+std::int64_t requestTokens(const APIMessageRequest& request) {
+    return TokenEstimator::estimate(request.messages, request.model.vendor()) +
+           TokenEstimator::estimate(request.systemPrompt.value_or("")) + ContextFit::schemaTokens(request.tools);
 }
 
 APIStreamEvent complete(std::vector<ContentBlock> content, std::optional<std::string> stopReason = "end_turn") {
@@ -63,11 +72,12 @@ protected:
         }));
     }
 
-    void make(std::int64_t maxTurns = 10, CompactorConfig config = compactorConfig(false), std::set<int> failing = {}) {
+    void make(std::int64_t maxTurns = 10, CompactorConfig config = compactorConfig(false), std::set<int> failing = {},
+              const Model& model = testModel) {
         backend = std::make_shared<RecordingBackend>(std::move(failing));
         engine = std::make_shared<QueryEngine>(
-            provider, registry, gate, Platform::Foundation::URL::fileURL("/tmp", true), testModel, "Be brief.",
-            maxTurns, 1000, std::make_shared<Compactor>(config), nullptr, false, std::nullopt,
+            provider, registry, gate, Platform::Foundation::URL::fileURL("/tmp", true), model, "Be brief.", maxTurns,
+            1000, std::make_shared<Compactor>(config), nullptr, false, std::nullopt,
             ToolConcurrencyConfig::defaultConfig(),
             DeviceInformation{"device-1", "Desk", DeviceInformation::Platform::macOS}, backend, "session-1");
     }
@@ -429,6 +439,64 @@ TEST_F(QueryEngineTests, ExplicitCompactionSummarisesWithoutEventsAndThrowsAPers
     EXPECT_EQ(result.usage, replyUsage);
     EXPECT_EQ(engine->lastTurnUsage(), UsageSnapshot::zero());
     EXPECT_NE(provider->requests().at(0).messages.back().text().find("only the budget"), std::string::npos);
+}
+
+// A 4,000-token window with 1,000 reserved for the reply, and a stored reply of 10,000 tokens that cropping spares.
+const Model smallWindow(ModelVendor::anthropic, "model-x", 4000);
+const std::string hugeReply = std::string(20000, 'a') + std::string(20000, 'z');
+
+TEST_F(QueryEngineTests, AMessageLargerThanTheWindowIsCutInTheRequestWithANoteAndStaysWholeInTheTranscript) {
+    make(10, compactorConfig(false, 100000, 6), {}, smallWindow);
+    engine->replaceMessages({Fixtures::user(1, {text("write a lot")}), Fixtures::assistant(2, {text(hugeReply)})});
+    provider->add({complete({text("answer")})});
+
+    const Collected turn = collect(engine->submitMessage("next", std::nullopt));
+
+    EXPECT_FALSE(turn.error);
+    const APIMessageRequest sent = provider->requests().at(0);
+    EXPECT_LE(requestTokens(sent), 3000);
+    EXPECT_GT(requestTokens(sent), 2900) << "the cut keeps what fits";
+    ASSERT_EQ(sent.messages.size(), 3U);
+    EXPECT_EQ(sent.messages[0].text(), "write a lot");
+    const std::string cut = sent.messages[1].text();
+    EXPECT_TRUE(cut.starts_with("aaaa"));
+    EXPECT_TRUE(cut.ends_with("zzzz"));
+    EXPECT_NE(cut.find("[truncated "), std::string::npos);
+    EXPECT_EQ(sent.messages[2].text(), "next");
+    EXPECT_EQ(engine->messages().at(1).text(), hugeReply);
+}
+
+TEST_F(QueryEngineTests, AFailedOrOverlongSummaryOfAnOversizedConversationLeavesTheTurnToAFittedRequest) {
+    struct Scenario {
+        const char* name;
+        std::vector<APIStreamEvent> summary;
+        std::exception_ptr failure;
+    };
+    const Scenario scenarios[] = {
+        {"the summary request refused", {}, std::make_exception_ptr(ProviderFailure())},
+        {"a summary longer than the window", {complete({text(std::string(16000, 's'))})}, nullptr},
+    };
+    for (const auto& c : scenarios) {
+        SCOPED_TRACE(c.name);
+        provider = std::make_shared<ScriptedProvider>();
+        make(10, compactorConfig(true, 2000, 6), {}, smallWindow);
+        engine->replaceMessages({Fixtures::user(1, {text("write a lot")}), Fixtures::assistant(2, {text(hugeReply)})});
+        provider->add(c.summary, c.failure);
+        provider->add({complete({text("answer")})});
+
+        const Collected turn = collect(engine->submitMessage("next", std::nullopt));
+
+        EXPECT_FALSE(turn.error);
+        ASSERT_FALSE(turn.events.empty());
+        EXPECT_EQ(turn.events.front().kind(), Case::status);
+        EXPECT_EQ(turn.kinds().back(), Case::assistantMessageComplete);
+        const auto requests = provider->requests();
+        ASSERT_EQ(requests.size(), 2U);
+        EXPECT_LE(requestTokens(requests[0]), 3000) << "the summary request";
+        EXPECT_LE(requestTokens(requests[1]), 3000) << "the turn's request";
+        EXPECT_TRUE(std::ranges::none_of(engine->messages(), &ConversationMessage::isCompactionCheckpoint));
+        EXPECT_EQ(engine->messages().back().text(), "answer");
+    }
 }
 
 } // namespace
