@@ -12,6 +12,7 @@
 #include <RuvoDomain/Turn/ToolCallProgress.hpp>
 #include <RuvoHarness/Engine/ToolResultOffloader.hpp>
 #include <RuvoHarness/Model/APIError.hpp>
+#include <RuvoHarness/Model/APIErrorSeal.hpp>
 #include <RuvoHarness/Model/TurnSealBlock.hpp>
 #include <RuvoLoggingCore/LogContext.hpp>
 
@@ -38,6 +39,12 @@ using RuvoLoggingCore::LogLevel;
 constexpr auto throttleInterval = Platform::Concurrency::Duration::milliseconds(50);
 constexpr std::string_view directToolCallRefusal = "Direct tool calls are not supported by the RuvoHarness engine.";
 constexpr std::string_view harnessManifest = "ruvoharness";
+
+/// A client error that the same request meets again (malformed, too large, nowhere to go): telling the user to
+/// try again would not help. Time-outs, conflicts and rate limits pass.
+bool isRefusal(int status) {
+    return status >= 400 && status < 500 && status != 408 && status != 409 && status != 425 && status != 429;
+}
 
 std::string_view caseName(APIError::Case kind) {
     switch (kind) {
@@ -365,8 +372,9 @@ void RuvoHarnessChatUsecase::runTurn(const std::string& prompt, const std::optio
             } else if (sealKind_ == RuvoHarness::TurnSealBlock::FailureKind::truncated.rawValue) {
                 publishFailure(TurnFailureReason::known(TurnFailureReason::Kind::replyTruncated));
             } else if (sealKind_ == RuvoHarness::TurnSealBlock::FailureKind::streamIncomplete.rawValue) {
-                // The connection closed mid-reply: the text that arrived stays, and the chat says it was cut off.
-                publishFailure(TurnFailureReason::known(TurnFailureReason::Kind::network));
+                // The reply ended without its closing event, the connection intact (a lost connection fails the
+                // stream instead): the text that arrived stays, and the chat says the reply could not be finished.
+                publishFailure(TurnFailureReason::generic(RuvoHarness::APIErrorSeal::streamIncomplete().detail));
             }
             break;
         }
@@ -641,9 +649,13 @@ TurnFailureReason RuvoHarnessChatUsecase::failureReason(const std::exception_ptr
             return TurnFailureReason::known(Kind::quotaExceeded);
         case APIError::Case::network:
             return TurnFailureReason::known(Kind::network);
+        case APIError::Case::unhandledResponse:
+            if (isRefusal(apiError.failure()->status)) {
+                return TurnFailureReason::known(Kind::permissionDenied);
+            }
+            return TurnFailureReason::generic(apiError.description());
         case APIError::Case::requestFailed:
         case APIError::Case::invalidResponse:
-        case APIError::Case::unhandledResponse:
             return TurnFailureReason::generic(apiError.description());
         }
         return TurnFailureReason::generic(apiError.description());

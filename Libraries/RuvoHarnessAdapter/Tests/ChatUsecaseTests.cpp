@@ -639,6 +639,32 @@ TEST(ChatUsecaseTranslationTests, EndsAndErrorsGiveTheirFailureReasons) {
          TurnFailureReason::generic(
              RuvoHarness::APIError::unhandledResponse({503, "secret text", std::nullopt}).description()),
          "harness failure [unhandledResponse]: HTTP 503, body withheld"},
+        // Refused for what the request is: sending it again would meet the same answer.
+        {"too long for the model",
+         {},
+         std::make_exception_ptr(RuvoHarness::APIError::unhandledResponse({400, "secret: prompt is too long", {}})),
+         failed,
+         TurnFailureReason::known(Kind::permissionDenied),
+         "harness failure [unhandledResponse]: HTTP 400, body withheld"},
+        {"too large to accept",
+         {},
+         std::make_exception_ptr(RuvoHarness::APIError::unhandledResponse({413, "secret text", std::nullopt})),
+         failed,
+         TurnFailureReason::known(Kind::permissionDenied),
+         "harness failure [unhandledResponse]: HTTP 413, body withheld"},
+        {"nowhere to go",
+         {},
+         std::make_exception_ptr(RuvoHarness::APIError::unhandledResponse({404, "secret text", std::nullopt})),
+         failed,
+         TurnFailureReason::known(Kind::permissionDenied),
+         "harness failure [unhandledResponse]: HTTP 404, body withheld"},
+        {"timed out on the server",
+         {},
+         std::make_exception_ptr(RuvoHarness::APIError::unhandledResponse({408, "secret text", std::nullopt})),
+         failed,
+         TurnFailureReason::generic(
+             RuvoHarness::APIError::unhandledResponse({408, "secret text", std::nullopt}).description()),
+         "harness failure [unhandledResponse]: HTTP 408, body withheld"},
         {"authentication",
          {},
          std::make_exception_ptr(RuvoHarness::APIError::authentication("secret text")),
@@ -711,23 +737,30 @@ TEST(ChatUsecaseTranslationTests, EndsAndErrorsGiveTheirFailureReasons) {
 /// transport hands a body over: a body that stops short, even inside an event, is a connection closed mid-reply.
 class WireReplies final : public RuvoHarness::APIClient {
 public:
-    explicit WireReplies(std::vector<std::string> bodies) : bodies_(bodies.begin(), bodies.end()) {}
+    /// A body as the transport reads it, and how the reading ends: cleanly, or with `failure`.
+    struct Reply {
+        std::string body;
+        std::exception_ptr failure;
+    };
+
+    explicit WireReplies(std::vector<Reply> replies) : replies_(replies.begin(), replies.end()) {}
 
     Platform::Concurrency::AsyncThrowingStream<RuvoHarness::APIStreamEvent>
     streamMessage(RuvoHarness::APIMessageRequest request) override {
-        std::string body;
+        Reply reply;
         {
             const std::lock_guard lock(mutex_);
-            if (!bodies_.empty()) {
-                body = std::move(bodies_.front());
-                bodies_.pop_front();
+            if (!replies_.empty()) {
+                reply = std::move(replies_.front());
+                replies_.pop_front();
             }
         }
         auto [events, continuation] =
             Platform::Concurrency::AsyncThrowingStream<RuvoHarnessGateway::SSEEvent>::makeStream();
         RuvoHarnessGateway::SSEFramer framer;
-        framer.feed(body, [&](RuvoHarnessGateway::SSEEvent event) { (void)continuation.yield(std::move(event)); });
-        continuation.finish();
+        framer.feed(reply.body,
+                    [&](RuvoHarnessGateway::SSEEvent event) { (void)continuation.yield(std::move(event)); });
+        continuation.finish(reply.failure);
         return adapter_.decode(RuvoHarnessGateway::SSEStream{std::nullopt, std::move(events)}, request.model);
     }
 
@@ -736,7 +769,7 @@ private:
         RuvoHarnessGateway::PromptCachingMode::disabled, RuvoHarnessGateway::ReasoningMode::auto_(),
         std::string(RuvoHarnessGateway::AnthropicMessagesAdapter::defaultEndpointPath), "2023-06-01"};
     std::mutex mutex_;
-    std::deque<std::string> bodies_; // guarded by mutex_
+    std::deque<Reply> replies_; // guarded by mutex_
 };
 
 /// The query engine itself, behind the use case, over `provider`, with a scan tool the model may call.
@@ -772,7 +805,7 @@ std::string eventStream(const std::vector<std::string>& data) {
     return body;
 }
 
-TEST(ChatUsecaseTranslationTests, AReplyCutOffMidStreamKeepsItsTextAndFailsAsTheNetworkThenTheNextMessageWorks) {
+TEST(ChatUsecaseTranslationTests, AReplyCutOffKeepsItsTextAndFailsByHowItEndedThenTheNextMessageWorks) {
     const std::string start = R"({"type":"message_start","message":{"model":"m","usage":{"input_tokens":5}}})";
     const auto text = [](const std::string& delta) {
         return R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":")" + delta + R"("}})";
@@ -782,37 +815,58 @@ TEST(ChatUsecaseTranslationTests, AReplyCutOffMidStreamKeepsItsTextAndFailsAsThe
         R"({"type":"content_block_start","index":1,"content_block":{"type":"tool_use","id":"toolu_1","name":"scan"}})";
     const std::string arguments =
         R"({"type":"content_block_delta","index":1,"delta":{"type":"input_json_delta","partial_json":"{\"pa"}})";
+    const std::string tornText =
+        R"(data: {"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"fu)";
+    const auto lost =
+        std::make_exception_ptr(Platform::HTTP::URLError(Platform::HTTP::URLError::Code::networkConnectionLost));
+    const auto unfinished = TurnFailureReason::generic("Stream ended without a complete assistant message");
     struct Case {
         const char* name;
-        std::vector<std::string> events;
-        std::string torn; // the start of the event the connection closed in
-        std::string shown;
+        WireReplies::Reply reply;
+        std::string shown; // empty: no reply text arrived
+        TurnFailureReason reason;
     };
     const Case cases[] = {
-        {"mid-text",
-         {start, text("Your disk is ")},
-         R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"fu)",
-         "Your disk is "},
-        {"mid-tool-arguments",
-         {start, text("I'll scan it."), textStop, toolStart, arguments},
-         R"({"type":"content_block_delta","index":1,"delta":{"type":"input_json_delta","partial_json":"th\":\"~/Li)",
-         "I'll scan it."},
+        {"closed cleanly mid-text",
+         {eventStream({start, text("Your disk is ")}) + tornText, nullptr},
+         "Your disk is ",
+         unfinished},
+        {"closed cleanly mid-tool-arguments",
+         {eventStream({start, text("I'll scan it."), textStop, toolStart, arguments}) +
+              R"(data: {"type":"content_block_delta","index":1,"delta":{"type":"input_json_delta","partial_json":"th\":\"~/Li)",
+          nullptr},
+         "I'll scan it.",
+         unfinished},
+        {"connection reset mid-text",
+         {eventStream({start, text("Your disk is ")}) + tornText, lost},
+         "Your disk is ",
+         TurnFailureReason::known(TurnFailureReason::Kind::network)},
+        {"a whole JSON reply instead of a stream",
+         {R"({"type":"message","role":"assistant","content":[{"type":"text","text":"Hi"}],"stop_reason":"end_turn"})",
+          nullptr},
+         "",
+         unfinished},
     };
     const std::string answer =
         eventStream({start, text("Hi"), textStop, R"({"type":"message_delta","delta":{"stop_reason":"end_turn"}})",
                      R"({"type":"message_stop"})"});
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        const std::string cutOff = eventStream(testCase.events) + "data: " + testCase.torn;
-        Fixture fixture(false, queryEngineOver(std::make_shared<WireReplies>(std::vector{cutOff, answer})));
+        Fixture fixture(false, queryEngineOver(std::make_shared<WireReplies>(
+                                   std::vector<WireReplies::Reply>{testCase.reply, {answer, nullptr}})));
         auto stream = fixture.usecase->events();
         auto iterator = stream.makeIterator();
         fixture.usecase->send(query("q"));
         const auto events = fixture.until(iterator);
-        ASSERT_EQ(kinds(events), (std::vector<std::string>{"user", "streamed", "assistant", "turnFailed", "turnFailure",
-                                                           "turnCompleted", "turnStarted"}));
-        EXPECT_EQ(events[2].kind().message()->assistantMessage()->content().text, testCase.shown);
-        EXPECT_EQ(failureOf(events[3]), TurnFailureReason::known(TurnFailureReason::Kind::network));
+        std::vector<std::string> expected{"user", "turnFailed", "turnFailure", "turnCompleted", "turnStarted"};
+        if (!testCase.shown.empty()) {
+            expected.insert(expected.begin() + 1, {"streamed", "assistant"});
+        }
+        ASSERT_EQ(kinds(events), expected);
+        if (!testCase.shown.empty()) {
+            EXPECT_EQ(events[2].kind().message()->assistantMessage()->content().text, testCase.shown);
+        }
+        EXPECT_EQ(failureOf(events[expected.size() - 4]), testCase.reason);
 
         fixture.usecase->send(query("again"));
         const auto next = fixture.until(iterator);

@@ -9,6 +9,7 @@
 #include <Platform/Foundation/DecodingError.hpp>
 #include <Platform/Foundation/JSONDecoder.hpp>
 #include <Platform/Foundation/ParsedDocument.hpp>
+#include <Platform/HTTP/URLError.hpp>
 
 namespace RuvoHarnessGateway {
 
@@ -302,6 +303,11 @@ std::exception_ptr normalizedStreamError(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const RuvoHarness::APIClientError&) {
         return error;
+    } catch (const Platform::HTTP::URLError& loading) {
+        // The connection dropped while the reply was read: a network failure, not a refused request.
+        if (loading.code() != Platform::HTTP::URLError::Code::cancelled) {
+            return std::make_exception_ptr(RuvoHarness::APIError::network(loading.description()));
+        }
     } catch (...) {
     }
     return std::make_exception_ptr(RuvoHarness::APIError::requestFailed(Platform::Core::describe(error)));

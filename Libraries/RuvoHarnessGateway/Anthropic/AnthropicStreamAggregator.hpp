@@ -112,8 +112,8 @@ private:
     std::string scratch_; // a text delta's decoded text when it holds escapes
 };
 
-/// The error a decoding stream ends with: an `APIClientError` unchanged, any other error as
-/// `APIError::requestFailed` with its description.
+/// The error a decoding stream ends with: an `APIClientError` unchanged, a loading error other than a cancellation
+/// as `APIError::network`, any other error as `APIError::requestFailed` with its description.
 [[nodiscard]] std::exception_ptr normalizedStreamError(const std::exception_ptr& error);
 
 } // namespace RuvoHarnessGateway

@@ -7,8 +7,11 @@
 #include <RuvoHarness/Model/ToolUseBlock.hpp>
 
 #include <Platform/Foundation/DecodingError.hpp>
+#include <Platform/HTTP/URLError.hpp>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace RuvoHarnessGateway {
 namespace {
@@ -308,11 +311,24 @@ TEST(AnthropicStreamAggregation, StreamErrorsAreNormalised) {
               "Request failed: Anthropic API error: Unknown server error");
     EXPECT_EQ(described(normalizedStreamError(std::make_exception_ptr(std::runtime_error("boom")))),
               "Request failed: boom");
-    try {
-        std::rethrow_exception(normalizedStreamError(std::make_exception_ptr(std::runtime_error("boom"))));
-    } catch (const RuvoHarness::APIError& error) {
-        EXPECT_EQ(error, RuvoHarness::APIError::requestFailed("boom"));
-    }
+    const auto normalized = [](const std::exception_ptr& error) -> std::optional<RuvoHarness::APIError> {
+        try {
+            std::rethrow_exception(normalizedStreamError(error));
+        } catch (const RuvoHarness::APIError& apiError) {
+            return apiError;
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+    using Platform::HTTP::URLError;
+    EXPECT_EQ(normalized(std::make_exception_ptr(std::runtime_error("boom"))),
+              RuvoHarness::APIError::requestFailed("boom"));
+    // A connection lost while the reply streams is the network's fault; a cancelled read is not.
+    const URLError lost(URLError::Code::networkConnectionLost);
+    EXPECT_EQ(normalized(std::make_exception_ptr(lost)), RuvoHarness::APIError::network(lost.description()));
+    const URLError cancelled(URLError::Code::cancelled);
+    EXPECT_EQ(normalized(std::make_exception_ptr(cancelled)),
+              RuvoHarness::APIError::requestFailed(cancelled.description()));
 }
 
 } // namespace
