@@ -48,7 +48,8 @@ public:
 
     /// The request of a round over `messages` (the transcript from its last checkpoint on): the schemas of the
     /// callable tools in registry order; the messages pruned, or, when the pruned size is not below the
-    /// summarisation threshold, the given messages cropped; then sanitised; tool choice `auto`.
+    /// summarisation threshold, the given messages cropped; then cut to fit the window (`ContextFit`) and sanitised;
+    /// tool choice `auto`.
     [[nodiscard]] APIMessageRequest makeRequest(const std::vector<ConversationMessage>& messages,
                                                 const RoundContext& round, ConversationCompactor& compactor) const;
 
