@@ -506,7 +506,8 @@ TEST(Desktop, TheFailureAppendedWhenTheStreamIsCutInAToolCallsArgumentsIsScrolle
     DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("cut-in-tool-arguments")});
     ASSERT_TRUE(scene.accept());
     send(scene, QStringLiteral("clean my caches"));
-    const auto failure = moduleText("chat.failure.network");
+    // The answer ends cleanly before its closing event: the reply could not be finished.
+    const auto failure = moduleText("chat.failure.generic");
     ASSERT_TRUE(eventually([&] { return shows(scene, failure); }))
         << OffscreenApplication::accessibleTree(*scene.window);
     // Once the transcript has taken the failure's lines, the reply's last line lies inside its bubble, which follows
