@@ -199,9 +199,11 @@ void DesktopWindow::refit(bool moveInside, QSize current) {
     const QPoint position = window != nullptr ? window->framePosition() : pos();
     const auto use = leastSizeUse(QGuiApplication::platformName());
     auto fitted = fit(position, current, screen->availableGeometry(), fittedFrame_, use);
-    if (leastSizeIgnored_ && fitted.least.isValid()) {
-        // Not past the size the window system gives it, which the toolkit would otherwise take for the window's.
-        fitted.least = fitted.least.boundedTo(fitted.size);
+    const bool managed = fittedByWindowManager();
+    if ((leastSizeIgnored_ || managed) && fitted.least.isValid()) {
+        // Not past the size the window system gives it, which the toolkit would otherwise take for the window's (and
+        // ask for, ending a maximized state).
+        fitted.least = fitted.least.boundedTo(managed ? size() : fitted.size);
     }
     const qreal scale = screen->devicePixelRatio();
     if (fitted.least != askedLeast_ || (fitted.least.isValid() && scale != askedScale_)) {
@@ -214,6 +216,10 @@ void DesktopWindow::refit(bool moveInside, QSize current) {
         askedLeast_ = fitted.least;
     }
     askedScale_ = scale;
+    if (managed) {
+        // Its size and place are the window manager's, which fits it to its screen's new room itself.
+        return;
+    }
     if (fitted.size != size()) {
         resize(fitted.size);
     } else if (window != nullptr && window->size() != fitted.size) {
@@ -227,8 +233,16 @@ void DesktopWindow::refit(bool moveInside, QSize current) {
 
 void DesktopWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    if (!event->spontaneous()) {
+        return;
+    }
+    if (fittedByWindowManager()) {
+        // The least size it asks for follows the size the manager gives it, as far as its own.
+        fitToScreen();
+        return;
+    }
     const QSize least = minimumSize();
-    if (event->spontaneous() && (event->size().width() < least.width() || event->size().height() < least.height())) {
+    if (event->size().width() < least.width() || event->size().height() < least.height()) {
         leastSizeIgnored_ = true;
     }
 }

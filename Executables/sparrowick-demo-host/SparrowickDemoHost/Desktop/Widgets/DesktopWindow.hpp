@@ -29,7 +29,8 @@ namespace SparrowickDemoHost {
 /// least size, no larger than the available area of its screen, and fits them again whenever that area changes (a new
 /// resolution or scale, a panel) or the window comes onto another screen (moved there, or its own unplugged): it
 /// keeps its size in that screen's own device-independent pixels, as far as the room there allows, and a window that
-/// area does not hold whole moves into it.
+/// area does not hold whole moves into it. A maximized or full-screen window is left to the window manager to fit;
+/// only its least size follows the room.
 class DesktopWindow final : public QMainWindow {
 public:
     static constexpr const char* title = "Sparrowick assistant (demo host)";
@@ -107,6 +108,10 @@ private:
     /// size it had, and moved into its area where it reaches past it.
     void fitToNewScreen();
     void refit(bool moveInside, QSize current);
+    /// Maximized or full screen: the window manager fits the window to its screen, the window only its least size.
+    [[nodiscard]] bool fittedByWindowManager() const {
+        return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    }
 };
 
 } // namespace SparrowickDemoHost

@@ -381,6 +381,67 @@ TEST(Desktop, AcrossScreensOfOtherScalesTheWindowKeepsItsSizeInEachScreensOwnPix
     }
 }
 
+TEST(Desktop, AMaximizedOrFullScreenWindowIsTheWindowManagersToFitWhenItsScreenChangesOrGoes) {
+    const QSize desktop = DesktopScene::desktopScreen;
+    const QSize laptop(1280, 800);
+    struct Case {
+        const char* name;
+        Qt::WindowState state;
+        std::vector<QSize> before;
+        /// The screen it is on, by its place in the list, before the change.
+        std::size_t on;
+        std::vector<QSize> after;
+    };
+    const Case cases[] = {
+        {"maximized, its screen's mode changed", Qt::WindowMaximized, {desktop, desktop}, 0, {laptop, desktop}},
+        {"maximized, its screen unplugged", Qt::WindowMaximized, {laptop, desktop}, 1, {laptop}},
+        {"full screen, its screen's mode changed", Qt::WindowFullScreen, {desktop, desktop}, 0, {laptop, desktop}},
+        {"full screen, its screen unplugged", Qt::WindowFullScreen, {laptop, desktop}, 1, {laptop}},
+        // Smaller than the least size: the window manager may fit it only if the least size fits too.
+        {"maximized, its screen made smaller than its least size",
+         Qt::WindowMaximized,
+         {desktop, desktop},
+         0,
+         {{800, 600}, desktop}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        DesktopScene scene("sk-demo-key", {});
+        ASSERT_NE(scene.window, nullptr);
+        DesktopWindow& window = *scene.window;
+        QWindow& handle = *window.windowHandle();
+        scene.screen->set(each.before);
+        ASSERT_EQ(QGuiApplication::screens().size(), each.before.size());
+        if (each.on != 0) {
+            OffscreenScreen::moveByWindowSystem(handle, {each.before[0].width() + 100, 100});
+            ASSERT_TRUE(eventually([&] { return handle.screen() == QGuiApplication::screens()[int(each.on)]; }));
+        }
+        // What a window manager gives a window in that state: its screen's whole area, or what panels leave of it.
+        const auto area = [&] {
+            QScreen* screen = handle.screen();
+            return each.state == Qt::WindowFullScreen ? screen->geometry() : screen->availableGeometry();
+        };
+        window.setWindowState(each.state);
+        ASSERT_TRUE(eventually([&] { return window.windowState() == each.state && window.frameGeometry() == area(); }))
+            << describe(window.frameGeometry());
+
+        scene.screen->set(each.after);
+        OffscreenApplication::drain();
+        // The window asked for no geometry of its own, which would end the state.
+        EXPECT_EQ(window.windowState(), each.state);
+        EXPECT_EQ(window.geometry(), handle.geometry()) << describe(window.geometry());
+        const QRect given = OffscreenScreen::refitByWindowManager(handle);
+        OffscreenApplication::drain();
+        EXPECT_EQ(window.windowState(), each.state);
+        EXPECT_EQ(handle.windowStates(), each.state);
+        // Where the manager put it, the widget too.
+        EXPECT_EQ(handle.handle()->geometry(), given) << describe(handle.handle()->geometry());
+        EXPECT_EQ(window.geometry(), handle.geometry()) << describe(window.geometry());
+        EXPECT_EQ(window.frameGeometry(), area()) << describe(window.frameGeometry());
+        EXPECT_EQ(window.minimumSize(), DesktopWindow::leastSize.boundedTo(window.size()));
+    }
+}
+
 TEST(Desktop, TheModulesViewTakesTheDarkSchemeOfTheBackdropTheWindowDrawsInEitherScheme) {
     DesktopScene scene("sk-demo-key", {});
     ASSERT_NE(scene.window, nullptr);
