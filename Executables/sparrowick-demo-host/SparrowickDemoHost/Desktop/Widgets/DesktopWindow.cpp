@@ -241,8 +241,10 @@ void DesktopWindow::resizeEvent(QResizeEvent* event) {
         fitToScreen();
         return;
     }
+    // Not while the window comes onto another screen: the toolkit first gives it its old size in device pixels
+    // through the new screen's scale (half the size on a screen at 2), before the window is fitted there.
     const QSize least = minimumSize();
-    if (event->size().width() < least.width() || event->size().height() < least.height()) {
+    if (!carriedSize_.isValid() && (event->size().width() < least.width() || event->size().height() < least.height())) {
         leastSizeIgnored_ = true;
     }
 }

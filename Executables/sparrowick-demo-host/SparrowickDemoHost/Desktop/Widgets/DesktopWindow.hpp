@@ -29,8 +29,8 @@ namespace SparrowickDemoHost {
 /// least size, no larger than the available area of its screen, and fits them again whenever that area changes (a new
 /// resolution or scale, a panel) or the window comes onto another screen (moved there, or its own unplugged): it
 /// keeps its size in that screen's own device-independent pixels, as far as the room there allows, and a window that
-/// area does not hold whole moves into it. A maximized or full-screen window is left to the window manager to fit;
-/// only its least size follows the room.
+/// area does not hold whole moves into it. The least size is its own wherever there is room for it. A maximized or
+/// full-screen window is left to the window manager to fit; only its least size follows the room.
 class DesktopWindow final : public QMainWindow {
 public:
     static constexpr const char* title = "Sparrowick assistant (demo host)";

@@ -442,6 +442,57 @@ TEST(Desktop, AMaximizedOrFullScreenWindowIsTheWindowManagersToFitWhenItsScreenC
     }
 }
 
+/// The least size is the window's own wherever there is room for it: a smaller screen lowers it only while the window
+/// is on that screen, whatever the scale of the screens it went through.
+TEST(Desktop, AfterATripToAScreenOfAnotherScaleTheWindowAsksForItsOwnLeastSizeAgain) {
+    const QSize full(1920, 1080);
+    const QSize least = DesktopWindow::leastSize;
+    struct Case {
+        const char* name;
+        /// The screen at 2, in device pixels.
+        QSize doubled;
+        /// The window's size there; empty: the room that screen leaves it.
+        QSize there;
+        /// Its size back on the screen at 1: the size it had there, or its least size.
+        QSize back;
+    };
+    const QSize opening(DesktopWindow::width, DesktopWindow::height);
+    const Case cases[] = {
+        {"a screen at 2 it fills", {1280, 800}, {}, least},
+        {"a screen at 2 that holds it", {3840, 2160}, opening, opening},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        DesktopScene scene("sk-demo-key", {});
+        ASSERT_NE(scene.window, nullptr);
+        DesktopWindow& window = *scene.window;
+        QWindow& handle = *window.windowHandle();
+        scene.screen->set({full, each.doubled}, {1, 2});
+        ASSERT_EQ(QGuiApplication::screens().size(), 2);
+        QScreen* first = QGuiApplication::screens()[0];
+        QScreen* second = QGuiApplication::screens()[1];
+
+        OffscreenScreen::moveByWindowSystem(handle, {full.width(), 0});
+        ASSERT_TRUE(eventually([&] { return handle.screen() == second; }));
+        const QSize there = each.there.isValid() ? each.there : roomOnItsScreen(window);
+        EXPECT_TRUE(eventually([&] { return window.size() == there; })) << describe(window.geometry());
+        EXPECT_EQ(window.minimumSize(), least.boundedTo(roomOnItsScreen(window)));
+
+        OffscreenScreen::moveByWindowSystem(handle, {100, 100});
+        ASSERT_TRUE(eventually([&] { return handle.screen() == first; }));
+        EXPECT_TRUE(eventually([&] { return window.size() == each.back; })) << describe(window.geometry());
+        EXPECT_EQ(window.minimumSize(), least);
+
+        // Its own screen made smaller than the least size, then large again: it grows back to its least size.
+        scene.screen->set({{800, 600}, each.doubled}, {1, 2});
+        EXPECT_TRUE(eventually([&] { return window.size() == roomOnItsScreen(window); }))
+            << describe(window.geometry());
+        scene.screen->set({full, each.doubled}, {1, 2});
+        EXPECT_TRUE(eventually([&] { return window.size() == least; })) << describe(window.geometry());
+        EXPECT_EQ(window.minimumSize(), least);
+    }
+}
+
 TEST(Desktop, TheModulesViewTakesTheDarkSchemeOfTheBackdropTheWindowDrawsInEitherScheme) {
     DesktopScene scene("sk-demo-key", {});
     ASSERT_NE(scene.window, nullptr);
