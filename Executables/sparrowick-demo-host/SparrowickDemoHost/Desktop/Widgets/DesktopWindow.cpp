@@ -167,14 +167,17 @@ void DesktopWindow::fitToNewScreen() {
     if (carriedSize_.isValid()) {
         return;
     }
+    // A window whose screen went lies where that screen was, off every screen left; one that the user (or their
+    // window manager) moved onto another screen stays where they put it, across two screens too.
+    const bool screenLeftWent = !QGuiApplication::screens().contains(fittedScreen_.data());
     // Not yet: the toolkit goes on to give the window its geometry in the new screen's scale (the screen it left may
     // be going away meanwhile).
     carriedSize_ = size();
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, screenLeftWent] {
             const QSize carried = std::exchange(carriedSize_, QSize());
-            refit(true, carried);
+            refit(screenLeftWent || fittedScreen_ == nullptr, carried);
         },
         Qt::QueuedConnection);
 }

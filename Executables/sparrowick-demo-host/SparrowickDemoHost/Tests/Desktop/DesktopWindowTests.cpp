@@ -295,7 +295,7 @@ std::string whatLiesOffItsScreen(const DesktopWindow& window) {
     return {};
 }
 
-TEST(Desktop, AWindowMovedOntoAScreenOrLeftOnOneThatGoesLiesWhollyOnTheScreenItIsOnAndOneThatFitsWhereItIsStays) {
+TEST(Desktop, AWindowLeftOnAScreenThatGoesLiesWhollyOnTheOneItIsOnAndOneTheUserMovesStaysWhereTheyPutIt) {
     DesktopScene scene("sk-demo-key", {});
     ASSERT_NE(scene.window, nullptr);
     ASSERT_TRUE(scene.accept());
@@ -317,17 +317,24 @@ TEST(Desktop, AWindowMovedOntoAScreenOrLeftOnOneThatGoesLiesWhollyOnTheScreenItI
     std::string off;
     EXPECT_TRUE(eventually([&] { return (off = whatLiesOffItsScreen(window)).empty(); })) << "unplugged: " << off;
 
-    // A smaller screen plugged in beside it, and the window dragged half onto it: it moves and shrinks onto it.
+    // Plugged in again, and the window dropped across the two with its centre on the right one: it stays across.
+    scene.screen->set({desktop, desktop});
+    const QRect across = OffscreenScreen::moveByWindowSystem(handle, {desktop.width() - 400, 200});
+    ASSERT_TRUE(eventually([&] { return handle.screen() == QGuiApplication::screens()[1]; }));
+    OffscreenApplication::drain();
+    EXPECT_EQ(handle.handle()->geometry(), across) << describe(handle.handle()->geometry());
+    EXPECT_EQ(window.geometry(), handle.geometry());
+
+    // A smaller screen beside it instead, and the window dropped half onto it: it shrinks to the room there, where
+    // it was dropped.
     const QSize small(1024, 600);
     scene.screen->set({desktop, small});
-    OffscreenScreen::moveByWindowSystem(handle, {desktop.width() - 200, 200});
+    const QRect halfOn = OffscreenScreen::moveByWindowSystem(handle, {desktop.width() - 200, 200});
     ASSERT_TRUE(eventually([&] { return handle.screen() == QGuiApplication::screens()[1]; }));
-    EXPECT_TRUE(eventually([&] { return (off = whatLiesOffItsScreen(window)).empty(); })) << "half on: " << off;
-    EXPECT_TRUE(eventually([&] { return window.size() == roomOnItsScreen(window); }));
-    // The composer lies on that screen.
-    const QWidget* field = scene.awaitShown(QStringLiteral("Ruvo.Input.field"));
-    ASSERT_NE(field, nullptr);
-    EXPECT_TRUE(handle.screen()->availableGeometry().contains(QRect(field->mapToGlobal(QPoint(0, 0)), field->size())));
+    EXPECT_TRUE(eventually([&] { return window.size() == roomOnItsScreen(window); })) << describe(window.geometry());
+    EXPECT_EQ(window.minimumSize(), DesktopWindow::leastSize.boundedTo(roomOnItsScreen(window)));
+    EXPECT_EQ(handle.handle()->geometry().topLeft(), halfOn.topLeft()) << describe(handle.handle()->geometry());
+    EXPECT_EQ(window.geometry(), handle.geometry());
 }
 
 TEST(Desktop, AcrossScreensOfOtherScalesTheWindowKeepsItsSizeInEachScreensOwnPixelsAndLiesWhollyOnIt) {
