@@ -167,14 +167,17 @@ void DesktopWindow::fitToNewScreen() {
     if (carriedSize_.isValid()) {
         return;
     }
+    // A window whose screen went lies where that screen was, off every screen left; one that the user (or their
+    // window manager) moved onto another screen stays where they put it, across two screens too.
+    const bool screenLeftWent = !QGuiApplication::screens().contains(fittedScreen_.data());
     // Not yet: the toolkit goes on to give the window its geometry in the new screen's scale (the screen it left may
     // be going away meanwhile).
     carriedSize_ = size();
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, screenLeftWent] {
             const QSize carried = std::exchange(carriedSize_, QSize());
-            refit(true, carried);
+            refit(screenLeftWent || fittedScreen_ == nullptr, carried);
         },
         Qt::QueuedConnection);
 }
@@ -199,9 +202,11 @@ void DesktopWindow::refit(bool moveInside, QSize current) {
     const QPoint position = window != nullptr ? window->framePosition() : pos();
     const auto use = leastSizeUse(QGuiApplication::platformName());
     auto fitted = fit(position, current, screen->availableGeometry(), fittedFrame_, use);
-    if (leastSizeIgnored_ && fitted.least.isValid()) {
-        // Not past the size the window system gives it, which the toolkit would otherwise take for the window's.
-        fitted.least = fitted.least.boundedTo(fitted.size);
+    const bool managed = fittedByWindowManager();
+    if ((leastSizeIgnored_ || managed) && fitted.least.isValid()) {
+        // Not past the size the window system gives it, which the toolkit would otherwise take for the window's (and
+        // ask for, ending a maximized state).
+        fitted.least = fitted.least.boundedTo(managed ? size() : fitted.size);
     }
     const qreal scale = screen->devicePixelRatio();
     if (fitted.least != askedLeast_ || (fitted.least.isValid() && scale != askedScale_)) {
@@ -214,6 +219,10 @@ void DesktopWindow::refit(bool moveInside, QSize current) {
         askedLeast_ = fitted.least;
     }
     askedScale_ = scale;
+    if (managed) {
+        // Its size and place are the window manager's, which fits it to its screen's new room itself.
+        return;
+    }
     if (fitted.size != size()) {
         resize(fitted.size);
     } else if (window != nullptr && window->size() != fitted.size) {
@@ -227,8 +236,18 @@ void DesktopWindow::refit(bool moveInside, QSize current) {
 
 void DesktopWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    if (!event->spontaneous()) {
+        return;
+    }
+    if (fittedByWindowManager()) {
+        // The least size it asks for follows the size the manager gives it, as far as its own.
+        fitToScreen();
+        return;
+    }
+    // Not while the window comes onto another screen: the toolkit first gives it its old size in device pixels
+    // through the new screen's scale (half the size on a screen at 2), before the window is fitted there.
     const QSize least = minimumSize();
-    if (event->spontaneous() && (event->size().width() < least.width() || event->size().height() < least.height())) {
+    if (!carriedSize_.isValid() && (event->size().width() < least.width() || event->size().height() < least.height())) {
         leastSizeIgnored_ = true;
     }
 }

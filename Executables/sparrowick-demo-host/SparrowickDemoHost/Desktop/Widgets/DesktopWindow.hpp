@@ -29,7 +29,9 @@ namespace SparrowickDemoHost {
 /// least size, no larger than the available area of its screen, and fits them again whenever that area changes (a new
 /// resolution or scale, a panel) or the window comes onto another screen (moved there, or its own unplugged): it
 /// keeps its size in that screen's own device-independent pixels, as far as the room there allows, and a window that
-/// area does not hold whole moves into it.
+/// a changed area does not hold whole, or whose screen went, moves into it; one the user moved stays where they put
+/// it. The least size is its own wherever there is room for it. A maximized or full-screen window is left to the
+/// window manager to fit; only its least size follows the room.
 class DesktopWindow final : public QMainWindow {
 public:
     static constexpr const char* title = "Sparrowick assistant (demo host)";
@@ -104,9 +106,13 @@ private:
     /// it; a window the user moves about its screen stays where it is put.
     void fitToNewArea() { refit(true, size()); }
     /// The window came onto another screen: once the toolkit has moved it there, it is fitted to that screen at the
-    /// size it had, and moved into its area where it reaches past it.
+    /// size it had, and moved into its area where it reaches past it if the screen it left went.
     void fitToNewScreen();
     void refit(bool moveInside, QSize current);
+    /// Maximized or full screen: the window manager fits the window to its screen, the window only its least size.
+    [[nodiscard]] bool fittedByWindowManager() const {
+        return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    }
 };
 
 } // namespace SparrowickDemoHost

@@ -295,7 +295,7 @@ std::string whatLiesOffItsScreen(const DesktopWindow& window) {
     return {};
 }
 
-TEST(Desktop, AWindowMovedOntoAScreenOrLeftOnOneThatGoesLiesWhollyOnTheScreenItIsOnAndOneThatFitsWhereItIsStays) {
+TEST(Desktop, AWindowLeftOnAScreenThatGoesLiesWhollyOnTheOneItIsOnAndOneTheUserMovesStaysWhereTheyPutIt) {
     DesktopScene scene("sk-demo-key", {});
     ASSERT_NE(scene.window, nullptr);
     ASSERT_TRUE(scene.accept());
@@ -317,17 +317,24 @@ TEST(Desktop, AWindowMovedOntoAScreenOrLeftOnOneThatGoesLiesWhollyOnTheScreenItI
     std::string off;
     EXPECT_TRUE(eventually([&] { return (off = whatLiesOffItsScreen(window)).empty(); })) << "unplugged: " << off;
 
-    // A smaller screen plugged in beside it, and the window dragged half onto it: it moves and shrinks onto it.
+    // Plugged in again, and the window dropped across the two with its centre on the right one: it stays across.
+    scene.screen->set({desktop, desktop});
+    const QRect across = OffscreenScreen::moveByWindowSystem(handle, {desktop.width() - 400, 200});
+    ASSERT_TRUE(eventually([&] { return handle.screen() == QGuiApplication::screens()[1]; }));
+    OffscreenApplication::drain();
+    EXPECT_EQ(handle.handle()->geometry(), across) << describe(handle.handle()->geometry());
+    EXPECT_EQ(window.geometry(), handle.geometry());
+
+    // A smaller screen beside it instead, and the window dropped half onto it: it shrinks to the room there, where
+    // it was dropped.
     const QSize small(1024, 600);
     scene.screen->set({desktop, small});
-    OffscreenScreen::moveByWindowSystem(handle, {desktop.width() - 200, 200});
+    const QRect halfOn = OffscreenScreen::moveByWindowSystem(handle, {desktop.width() - 200, 200});
     ASSERT_TRUE(eventually([&] { return handle.screen() == QGuiApplication::screens()[1]; }));
-    EXPECT_TRUE(eventually([&] { return (off = whatLiesOffItsScreen(window)).empty(); })) << "half on: " << off;
-    EXPECT_TRUE(eventually([&] { return window.size() == roomOnItsScreen(window); }));
-    // The composer lies on that screen.
-    const QWidget* field = scene.awaitShown(QStringLiteral("Ruvo.Input.field"));
-    ASSERT_NE(field, nullptr);
-    EXPECT_TRUE(handle.screen()->availableGeometry().contains(QRect(field->mapToGlobal(QPoint(0, 0)), field->size())));
+    EXPECT_TRUE(eventually([&] { return window.size() == roomOnItsScreen(window); })) << describe(window.geometry());
+    EXPECT_EQ(window.minimumSize(), DesktopWindow::leastSize.boundedTo(roomOnItsScreen(window)));
+    EXPECT_EQ(handle.handle()->geometry().topLeft(), halfOn.topLeft()) << describe(handle.handle()->geometry());
+    EXPECT_EQ(window.geometry(), handle.geometry());
 }
 
 TEST(Desktop, AcrossScreensOfOtherScalesTheWindowKeepsItsSizeInEachScreensOwnPixelsAndLiesWhollyOnIt) {
@@ -378,6 +385,118 @@ TEST(Desktop, AcrossScreensOfOtherScalesTheWindowKeepsItsSizeInEachScreensOwnPix
             << handle.height();
         EXPECT_EQ(window.minimumSize(), DesktopWindow::leastSize.boundedTo(roomOnItsScreen(window)))
             << window.minimumWidth() << "x" << window.minimumHeight();
+    }
+}
+
+TEST(Desktop, AMaximizedOrFullScreenWindowIsTheWindowManagersToFitWhenItsScreenChangesOrGoes) {
+    const QSize desktop = DesktopScene::desktopScreen;
+    const QSize laptop(1280, 800);
+    struct Case {
+        const char* name;
+        Qt::WindowState state;
+        std::vector<QSize> before;
+        /// The screen it is on, by its place in the list, before the change.
+        std::size_t on;
+        std::vector<QSize> after;
+    };
+    const Case cases[] = {
+        {"maximized, its screen's mode changed", Qt::WindowMaximized, {desktop, desktop}, 0, {laptop, desktop}},
+        {"maximized, its screen unplugged", Qt::WindowMaximized, {laptop, desktop}, 1, {laptop}},
+        {"full screen, its screen's mode changed", Qt::WindowFullScreen, {desktop, desktop}, 0, {laptop, desktop}},
+        {"full screen, its screen unplugged", Qt::WindowFullScreen, {laptop, desktop}, 1, {laptop}},
+        // Smaller than the least size: the window manager may fit it only if the least size fits too.
+        {"maximized, its screen made smaller than its least size",
+         Qt::WindowMaximized,
+         {desktop, desktop},
+         0,
+         {{800, 600}, desktop}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        DesktopScene scene("sk-demo-key", {});
+        ASSERT_NE(scene.window, nullptr);
+        DesktopWindow& window = *scene.window;
+        QWindow& handle = *window.windowHandle();
+        scene.screen->set(each.before);
+        ASSERT_EQ(QGuiApplication::screens().size(), each.before.size());
+        if (each.on != 0) {
+            OffscreenScreen::moveByWindowSystem(handle, {each.before[0].width() + 100, 100});
+            ASSERT_TRUE(eventually([&] { return handle.screen() == QGuiApplication::screens()[int(each.on)]; }));
+        }
+        // What a window manager gives a window in that state: its screen's whole area, or what panels leave of it.
+        const auto area = [&] {
+            QScreen* screen = handle.screen();
+            return each.state == Qt::WindowFullScreen ? screen->geometry() : screen->availableGeometry();
+        };
+        window.setWindowState(each.state);
+        ASSERT_TRUE(eventually([&] { return window.windowState() == each.state && window.frameGeometry() == area(); }))
+            << describe(window.frameGeometry());
+
+        scene.screen->set(each.after);
+        OffscreenApplication::drain();
+        // The window asked for no geometry of its own, which would end the state.
+        EXPECT_EQ(window.windowState(), each.state);
+        EXPECT_EQ(window.geometry(), handle.geometry()) << describe(window.geometry());
+        const QRect given = OffscreenScreen::refitByWindowManager(handle);
+        OffscreenApplication::drain();
+        EXPECT_EQ(window.windowState(), each.state);
+        EXPECT_EQ(handle.windowStates(), each.state);
+        // Where the manager put it, the widget too.
+        EXPECT_EQ(handle.handle()->geometry(), given) << describe(handle.handle()->geometry());
+        EXPECT_EQ(window.geometry(), handle.geometry()) << describe(window.geometry());
+        EXPECT_EQ(window.frameGeometry(), area()) << describe(window.frameGeometry());
+        EXPECT_EQ(window.minimumSize(), DesktopWindow::leastSize.boundedTo(window.size()));
+    }
+}
+
+/// The least size is the window's own wherever there is room for it: a smaller screen lowers it only while the window
+/// is on that screen, whatever the scale of the screens it went through.
+TEST(Desktop, AfterATripToAScreenOfAnotherScaleTheWindowAsksForItsOwnLeastSizeAgain) {
+    const QSize full(1920, 1080);
+    const QSize least = DesktopWindow::leastSize;
+    struct Case {
+        const char* name;
+        /// The screen at 2, in device pixels.
+        QSize doubled;
+        /// The window's size there; empty: the room that screen leaves it.
+        QSize there;
+        /// Its size back on the screen at 1: the size it had there, or its least size.
+        QSize back;
+    };
+    const QSize opening(DesktopWindow::width, DesktopWindow::height);
+    const Case cases[] = {
+        {"a screen at 2 it fills", {1280, 800}, {}, least},
+        {"a screen at 2 that holds it", {3840, 2160}, opening, opening},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        DesktopScene scene("sk-demo-key", {});
+        ASSERT_NE(scene.window, nullptr);
+        DesktopWindow& window = *scene.window;
+        QWindow& handle = *window.windowHandle();
+        scene.screen->set({full, each.doubled}, {1, 2});
+        ASSERT_EQ(QGuiApplication::screens().size(), 2);
+        QScreen* first = QGuiApplication::screens()[0];
+        QScreen* second = QGuiApplication::screens()[1];
+
+        OffscreenScreen::moveByWindowSystem(handle, {full.width(), 0});
+        ASSERT_TRUE(eventually([&] { return handle.screen() == second; }));
+        const QSize there = each.there.isValid() ? each.there : roomOnItsScreen(window);
+        EXPECT_TRUE(eventually([&] { return window.size() == there; })) << describe(window.geometry());
+        EXPECT_EQ(window.minimumSize(), least.boundedTo(roomOnItsScreen(window)));
+
+        OffscreenScreen::moveByWindowSystem(handle, {100, 100});
+        ASSERT_TRUE(eventually([&] { return handle.screen() == first; }));
+        EXPECT_TRUE(eventually([&] { return window.size() == each.back; })) << describe(window.geometry());
+        EXPECT_EQ(window.minimumSize(), least);
+
+        // Its own screen made smaller than the least size, then large again: it grows back to its least size.
+        scene.screen->set({{800, 600}, each.doubled}, {1, 2});
+        EXPECT_TRUE(eventually([&] { return window.size() == roomOnItsScreen(window); }))
+            << describe(window.geometry());
+        scene.screen->set({full, each.doubled}, {1, 2});
+        EXPECT_TRUE(eventually([&] { return window.size() == least; })) << describe(window.geometry());
+        EXPECT_EQ(window.minimumSize(), least);
     }
 }
 

@@ -121,4 +121,16 @@ QRect OffscreenScreen::moveByWindowSystem(QWindow& window, QPoint devicePixels) 
     return placed;
 }
 
+QRect OffscreenScreen::refitByWindowManager(QWindow& window) {
+    QPlatformWindow* platformWindow = window.handle();
+    if (platformWindow == nullptr) {
+        ADD_FAILURE() << "the window is not shown";
+        return {};
+    }
+    // The platform sizes a window in such a state to its screen's area as it takes the state.
+    platformWindow->setWindowState(window.windowStates());
+    QCoreApplication::processEvents();
+    return platformWindow->geometry();
+}
+
 } // namespace SparrowickDemoHost::Testing

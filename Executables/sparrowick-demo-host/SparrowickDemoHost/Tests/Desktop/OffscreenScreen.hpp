@@ -34,6 +34,9 @@ public:
     /// `devicePixels`, its size in device pixels stays, and the window system then tells the toolkit which screen it
     /// now lies on. Gives the window's place and size in device pixels as the window system put it.
     static QRect moveByWindowSystem(QWindow& window, QPoint devicePixels);
+    /// As a window manager fits a maximized or full-screen `window` to the screen it is on once that screen changed
+    /// or went: the platform gives it that screen's area again. Gives its geometry then, in device pixels.
+    static QRect refitByWindowManager(QWindow& window);
 
 private:
     static void rescale(QScreen& screen, int scale);
