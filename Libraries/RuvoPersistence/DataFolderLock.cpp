@@ -1,16 +1,19 @@
 #include <RuvoPersistence/DataFolderLock.hpp>
 
+#include <Platform/Foundation/PrivateFolder.hpp>
 #include <Platform/ProcessIdentity/UniqueDescriptor.hpp>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +44,45 @@ std::optional<pid_t> holderIn(int file) {
         return std::nullopt;
     }
     return pid;
+}
+
+/// The name of the user `uid`, with the number: "ruvo (uid 1000)", or "uid 1000" where it has no name.
+std::string userNamed(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    const std::string number = "uid " + std::to_string(uid);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name) {
+        return std::string(found->pw_name) + " (" + number + ")";
+    }
+    return number;
+}
+
+/// A mode as the system's tools write it: "0775".
+std::string modeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+constexpr mode_t othersWrite = S_IWGRP | S_IWOTH;
+
+/// Why the folder `folder` names, whose status is `status`, is not the user's alone: owned by another user or
+/// writable by others; none when it is theirs.
+std::optional<std::string> notTheUsers(const std::filesystem::path& folder, const struct stat& status) {
+    const uid_t user = ::geteuid();
+    if (status.st_uid == user && (status.st_mode & othersWrite) == 0) {
+        return std::nullopt;
+    }
+    std::string named = folder.string();
+    struct stat link {};
+    if (::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::error_code ignored;
+        named += " (a link to " + std::filesystem::canonical(folder, ignored).string() + ")";
+    }
+    return "the chat folder " + named + " is owned by " + userNamed(status.st_uid) + " at mode " +
+           modeText(status.st_mode) + "; only a folder of " + userNamed(user) +
+           "'s own that no one else may write in is used";
 }
 
 struct Identity {
@@ -82,16 +124,17 @@ std::optional<std::string> clearName(int dir, const char* name, const std::files
     return failure("replace", path, errno);
 }
 
-/// Opens the lock file in the folder `dir` without following a link or waiting on a FIFO; anything at its name that
-/// is no regular file this process may open is replaced by a fresh file. Answers the descriptor and whether it may
-/// be written.
+/// Opens the lock file in the folder `dir` without following a link or waiting on a FIFO. A file of the user's own is
+/// never replaced, as a running copy may hold it: one at a mode that keeps them out is set back to 0600. Anything
+/// else at its name (a link, a FIFO, a folder, another user's file) is replaced by a fresh file. Answers the
+/// descriptor and whether it may be written.
 std::expected<std::pair<UniqueDescriptor, bool>, std::string> openLockFile(int dir, const std::filesystem::path& path) {
     const char* const name = DataFolderLock::fileName;
     constexpr int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     for (int attempt = 0; attempt < 8; ++attempt) {
         struct stat found {};
         const bool exists = ::fstatat(dir, name, &found, AT_SYMLINK_NOFOLLOW) == 0;
-        if (exists && !S_ISREG(found.st_mode)) {
+        if (exists && (!S_ISREG(found.st_mode) || found.st_uid != ::geteuid())) {
             if (auto failed = clearName(dir, name, path)) {
                 return std::unexpected(*failed);
             }
@@ -100,18 +143,29 @@ std::expected<std::pair<UniqueDescriptor, bool>, std::string> openLockFile(int d
         bool writable = true;
         UniqueDescriptor file(::openat(dir, name, O_RDWR | O_CREAT | flags, 0600));
         if (!file.isValid()) {
-            const int error = errno;
+            int error = errno;
             // A lock file its user may only read holds the folder all the same: the lock needs no writing.
             if (error == EACCES || error == EROFS) {
                 writable = false;
                 file = UniqueDescriptor(::openat(dir, name, O_RDONLY | flags));
+                error = file.isValid() ? 0 : errno;
             }
             if (!file.isValid()) {
-                // A file of another user's that this one may not read, or one put there since the look.
-                if (exists && (error == EACCES || error == ELOOP || error == EISDIR || error == ENXIO)) {
-                    if (auto failed = clearName(dir, name, path)) {
-                        return std::unexpected(*failed);
+                struct stat now {};
+                const bool present = ::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) == 0;
+                if (present && S_ISREG(now.st_mode) && now.st_uid == ::geteuid()) {
+                    if (error != EACCES) {
+                        return std::unexpected(failure("open", path, error));
                     }
+                    // The user's own at a mode that keeps them out (000), which a running copy may hold: set back,
+                    // as the folder's mode is, and then locked.
+                    if (::fchmodat(dir, name, 0600, 0) != 0) {
+                        return std::unexpected(failure("set the mode of", path, errno));
+                    }
+                    continue;
+                }
+                // Something else put there since the look: looked at again.
+                if (present) {
                     continue;
                 }
                 return std::unexpected(failure("open", path, error));
@@ -136,22 +190,24 @@ std::expected<std::pair<UniqueDescriptor, bool>, std::string> openLockFile(int d
 /// Locks the folder at `folder` (a link in its place followed), made when missing.
 std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesystem::path& folder) {
     if (const auto parent = folder.parent_path(); !parent.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(parent, error);
-        if (error) {
-            return std::unexpected("cannot make " + parent.string() + ": " + error.message());
+        try {
+            Platform::Foundation::makePrivateFolders(parent);
+        } catch (const std::filesystem::filesystem_error& error) {
+            return std::unexpected("cannot make " + error.path1().string() + ": " + error.code().message());
         }
     }
-    if (::mkdir(folder.c_str(), 0700) != 0) {
-        if (errno != EEXIST) {
-            return std::unexpected(failure("make", folder, errno));
-        }
-        (void)DataFolderLock::restoreFolderMode(folder);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return std::unexpected(failure("make", folder, errno));
     }
+    (void)DataFolderLock::restoreFolderMode(folder);
     const UniqueDescriptor dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat folderStatus {};
     if (!dir.isValid() || ::fstat(dir.get(), &folderStatus) != 0) {
         return std::unexpected(failure("open", folder, errno));
+    }
+    // Looked at on the folder opened, so that what is refused is what would be held.
+    if (auto why = notTheUsers(folder, folderStatus)) {
+        return std::unexpected(DataFolderLock::NotTheUsers{std::move(*why)});
     }
     const auto path = folder / DataFolderLock::fileName;
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -247,6 +303,13 @@ std::expected<DataFolderLock, DataFolderLock::Refusal> DataFolderLock::take(cons
 }
 
 std::optional<std::string> DataFolderLock::beforeWritingIn(const std::filesystem::path& folder) {
+    // A folder not made yet is made at 0700 by whoever writes in it.
+    struct stat found {};
+    if (::stat(folder.c_str(), &found) == 0) {
+        if (auto why = notTheUsers(folder, found)) {
+            return why;
+        }
+    }
     Registry& shared = registry();
     const std::lock_guard guard(shared.lock);
     const std::string path = comparable(folder);
@@ -274,6 +337,9 @@ std::optional<std::string> DataFolderLock::beforeWritingIn(const std::filesystem
                    (inUse->holder ? " (pid " + std::to_string(*inUse->holder) + ")" : std::string()) +
                    " holds the chat folder " + folder.string();
         }
+        if (const auto* notTheUsers = std::get_if<NotTheUsers>(&locked.error())) {
+            return notTheUsers->why;
+        }
         return std::get<std::string>(locked.error());
     }
     // The folder held until now is no longer where the chats are written.
@@ -284,7 +350,7 @@ std::optional<std::string> DataFolderLock::beforeWritingIn(const std::filesystem
 std::optional<std::string> DataFolderLock::restoreFolderMode(const std::filesystem::path& folder) {
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
-        (status.st_mode & 07777) == 0700) {
+        (status.st_mode & othersWrite) != 0 || (status.st_mode & 07777) == 0700) {
         return std::nullopt;
     }
     if (::chmod(folder.c_str(), 0700) != 0) {

@@ -8,6 +8,7 @@
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Core/Error.hpp>
+#include <Platform/Foundation/PrivateFolder.hpp>
 #include <Platform/ProcessIdentity/UniqueDescriptor.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
 #include <Platform/SQLite/TableRecord.hpp>
@@ -69,7 +70,7 @@ std::optional<std::string> makeFolder(const std::filesystem::path& path) {
     if (folder.empty()) {
         return std::nullopt;
     }
-    std::filesystem::create_directories(folder);
+    Platform::Foundation::makePrivateFolders(folder);
     // The chats are the user's alone, whatever the umask made of the folder or what set it wider since.
     if (auto failed = DataFolderLock::restoreFolderMode(folder)) {
         return "Failed to set the database folder " + folder.string() + " to mode 0700: " + *failed;
@@ -492,6 +493,7 @@ DatabaseManager::OpenFile DatabaseManager::openFile() {
             throw FolderRefused("the chat folder is not this copy's to write in: " + *refused);
         }
     }
+    Platform::Foundation::makePrivateFile(file_->path);
     auto [name, hold] = sqliteName(file_->path);
     OpenFile opened{Database::open(name), std::move(hold)};
     if (file_->prepare) {

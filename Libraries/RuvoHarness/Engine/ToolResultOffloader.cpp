@@ -9,6 +9,7 @@
 #include <RuvoHarness/Tracing/SpanHandle.hpp>
 
 #include <Platform/Core/Error.hpp>
+#include <Platform/Foundation/PrivateFolder.hpp>
 #include <Platform/Foundation/UUID.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
@@ -39,19 +40,20 @@ std::string_view prefixOf(std::string_view text, std::int64_t characters) {
         text, static_cast<std::size_t>(std::max<std::int64_t>(characters, 0)));
 }
 
-/// Writes `content` as a new file of the session's tool-results cache and gives its path.
+/// Writes `content` as a new file of the session's tool-results cache and gives its path. What a tool read is the
+/// user's alone: the folders made for it are 0700 and the file 0600.
 fs::path writeOffloadedFile(const std::string& content, std::string_view toolUseID, std::string_view sessionID,
                             std::string_view extension) {
     const fs::path folder = Paths::toolResultsCacheDir(sessionID).filePath();
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        throw SessionFileError("create the folder", folder, error);
+    try {
+        Platform::Foundation::makePrivateFolders(folder);
+    } catch (const fs::filesystem_error& error) {
+        throw SessionFileError("create the folder", error.path1(), error.code());
     }
     std::string random = Platform::Foundation::UUID::random().uuidString().substr(0, 12);
     std::ranges::transform(random, random.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const fs::path file = folder / (Paths::sessionFolderName(toolUseID) + "-" + random + "." + std::string(extension));
-    writeFileAtomically(file, content);
+    writeFileAtomically(file, content, 0600);
     return file;
 }
 

@@ -15,6 +15,8 @@
 
 #include <regex>
 
+#include <sys/stat.h>
+
 namespace RuvoHarness {
 namespace {
 
@@ -33,9 +35,10 @@ protected:
         return folder.path() / "cache" / "tool_results" / session;
     }
     /// The one file in the session's cache.
-    [[nodiscard]] fs::path onlyFile(const std::string& session) const {
+    [[nodiscard]] fs::path onlyFile(const std::string& session) const { return onlyFileIn(cacheOf(session)); }
+    [[nodiscard]] static fs::path onlyFileIn(const fs::path& cache) {
         std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(cacheOf(session))) {
+        for (const auto& entry : fs::directory_iterator(cache)) {
             files.push_back(entry.path());
         }
         EXPECT_EQ(files.size(), 1U);
@@ -96,6 +99,25 @@ TEST_F(ToolResultOffloaderTests, JSONIsWrittenPrettyAndOnlyASingleJSONPartMakesA
         EXPECT_EQ(file.extension(), "." + c.extension);
         EXPECT_EQ(TemporaryFolder::read(file), c.content);
     }
+}
+
+TEST_F(ToolResultOffloaderTests, WhatAToolReadIsKeptForTheUserAloneWhateverTheUmask) {
+    // The harness folder is missing; a group the user shares with others, whose umask would make it 0775 with files
+    // at 0664.
+    const fs::path harness = folder.path() / ".ruvoharness";
+    const DataDirectory inHome{harness};
+    const mode_t mask = ::umask(002);
+    (void)offloader.offload(outcome({ToolResult::text(std::string(401, 'a'))}), "t", "s", nullptr);
+    ::umask(mask);
+    const auto modeOf = [](const fs::path& path) {
+        struct stat status {};
+        return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 01000;
+    };
+    for (const auto& made :
+         {harness, harness / "cache", harness / "cache" / "tool_results", harness / "cache" / "tool_results" / "s"}) {
+        EXPECT_EQ(modeOf(made), 0700U) << made;
+    }
+    EXPECT_EQ(modeOf(onlyFileIn(harness / "cache" / "tool_results" / "s")), 0600U);
 }
 
 TEST_F(ToolResultOffloaderTests, AFailedWriteGivesTheTruncatedTextAndIsRecordedOnTheSpan) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,9 +12,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -38,7 +41,7 @@ mode_t mode(const fs::path& path) {
     return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
-/// What a take answered: "held", "in use by <pid>", "in use" or the failure's text.
+/// What a take answered: "held", "in use by <pid>", "in use", "refused: <why>" or the failure's text.
 std::string outcome(const std::expected<DataFolderLock, DataFolderLock::Refusal>& taken) {
     if (taken) {
         return "held";
@@ -46,7 +49,35 @@ std::string outcome(const std::expected<DataFolderLock, DataFolderLock::Refusal>
     if (const auto* inUse = std::get_if<DataFolderLock::InUse>(&taken.error())) {
         return inUse->holder ? "in use by " + std::to_string(*inUse->holder) : "in use";
     }
+    if (const auto* notTheUsers = std::get_if<DataFolderLock::NotTheUsers>(&taken.error())) {
+        return "refused: " + notTheUsers->why;
+    }
     return std::get<std::string>(taken.error());
+}
+
+/// `text` with each `what` in it written as `as`.
+std::string replacing(std::string text, const std::string& what, const std::string& as) {
+    for (std::size_t at = 0; !what.empty() && (at = text.find(what, at)) != std::string::npos; at += as.size()) {
+        text.replace(at, what.size(), as);
+    }
+    return text;
+}
+
+/// The names in `folder`, with their sizes; none where it cannot be read.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator each(folder, error), end; !error && each != end; each.increment(error)) {
+        std::error_code ignored;
+        names.push_back(each->path().filename().string() + " " + std::to_string(each->file_size(ignored)));
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+ino_t inode(const fs::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
 const std::string ownPid = std::to_string(::getpid());
@@ -298,6 +329,149 @@ TEST(DataFolderLock, WhatIsNoLockFileAtItsNameIsReplacedWithoutWaitingOrTouching
             std::string("held, in use by <pid>, <pid>\nkept\n") +
             (std::string_view(each.name) == "a folder with a file in it" ? "note kept aside\n" : "");
         EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, expected, asRoot), testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(DataFolderLock, ALockFileOfTheUsersOwnIsNeverReplacedWhileACopyMayHoldIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        /// Whether a copy holds the folder when the file's mode is changed.
+        bool running;
+        mode_t lockMode;
+        /// The second take's outcome, whether the file at the name is the one held, its mode and its text once taken.
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"set to 000 under a running copy", true, 0, "in use by <pid>, the same file, 600, <pid>\n"},
+        {"set to 0200 under a running copy", true, 0200, "in use by <pid>, the same file, 600, <pid>\n"},
+        {"set to 0400 under a running copy", true, 0400, "in use by <pid>, the same file, 400, <pid>\n"},
+        // Set back and taken: a start after a copy that ended names no pid of that copy's.
+        {"left at 000 by a copy that ended", false, 0, "held, the same file, 600, <pid>\n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Testing::TemporaryFolder scratch;
+        const auto folder = scratch.path() / "RuvoChat";
+        const auto file = folder / DataFolderLock::fileName;
+        fs::create_directory(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+        std::ofstream(file) << "2147483647\n";
+        const auto check = [&]() -> std::string {
+            std::optional<std::expected<DataFolderLock, DataFolderLock::Refusal>> running;
+            if (each.running && outcome(running.emplace(DataFolderLock::take(folder))) != "held") {
+                return "the running copy does not hold the folder: " + outcome(*running);
+            }
+            const ino_t held = inode(file);
+            if (::chmod(file.c_str(), each.lockMode) != 0) {
+                return "cannot set the lock file's mode";
+            }
+            const auto second = DataFolderLock::take(folder);
+            return replacing(outcome(second) + ", " + (inode(file) == held ? "the same file" : "another file") + ", " +
+                                 octal(mode(file)) + ", " + Testing::readFile(file),
+                             ownPid, "<pid>");
+        };
+        EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, each.expected), testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(DataFolderLock, OnlyAFolderOfTheUsersOwnThatNoOneElseMayWriteInIsHeldOrWrittenIn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        /// The chat folder's mode; for a link in its place, the mode of the folder it leads to.
+        mode_t folderMode;
+        /// A link in the chat folder's place, to a folder of the user's own or of another user's (root's).
+        enum class Link { none, toTheUsers, toAnotherUsers } link = Link::none;
+        /// The chat folder is another user's (root's).
+        bool anotherUsers = false;
+        /// A lock file in it with a made-up pid, held by another process.
+        bool plantedLock = false;
+        /// The take's outcome and the folder's mode, then what a write there is told; "<folder>" stands for the
+        /// chat folder, "<target>" for the folder a link leads to and "<user>" for the user.
+        std::string expected;
+    };
+    using Link = Case::Link;
+    const std::string refused = "refused: the chat folder <folder>";
+    const std::string onlyTheUsers = "; only a folder of <user>'s own that no one else may write in is used";
+    const std::string held = "held, 700, may write";
+    const Case cases[] = {
+        {"the user's at 0700", 0700, Link::none, false, false, held},
+        // Set back: no one else could have put anything in it.
+        {"the user's at 0755", 0755, Link::none, false, false, held},
+        {"the user's at 0770, which their group may write in", 0770, Link::none, false, false,
+         refused + " is owned by <user> at mode 0770" + onlyTheUsers + ", 770, refused"},
+        // Refused before the lock is looked at: the start goes on, with the session in memory.
+        {"the user's at 0775 with a lock held by a made-up pid", 0775, Link::none, false, true,
+         refused + " is owned by <user> at mode 0775" + onlyTheUsers + ", 775, refused"},
+        {"the user's at 0777", 0777, Link::none, false, false,
+         refused + " is owned by <user> at mode 0777" + onlyTheUsers + ", 777, refused"},
+        {"another user's at 0700", 0700, Link::none, true, false,
+         refused + " is owned by root (uid 0) at mode 0700" + onlyTheUsers + ", 700, refused"},
+        {"a link to another user's folder", 0700, Link::toAnotherUsers, false, false,
+         refused + " (a link to <target>) is owned by root (uid 0) at mode 0700" + onlyTheUsers + ", 700, refused"},
+        {"a link to the user's own folder at 0700", 0700, Link::toTheUsers, false, false, held},
+    };
+    const bool asRoot = ::geteuid() == 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (!asRoot && (each.anotherUsers || each.link == Link::toAnotherUsers)) {
+            // Another user's folder can be made only as root (as CI runs).
+            continue;
+        }
+        const Testing::TemporaryFolder scratch;
+        const auto folder = scratch.path() / "RuvoChat";
+        const auto target = scratch.path() / "elsewhere";
+        const auto written = each.link == Link::none ? folder : target;
+        fs::create_directory(written);
+        std::ofstream(written / "ruvo-db.sqlite") << "a chat";
+        if (each.link != Link::none) {
+            fs::create_directory_symlink(target, folder);
+        }
+        if (each.plantedLock) {
+            std::ofstream(written / DataFolderLock::fileName) << "4242\n";
+        }
+        const auto giveToRoot = [&] {
+            if (each.anotherUsers || each.link == Link::toAnotherUsers) {
+                (void)::lchown(written.c_str(), 0, 0);
+                (void)::chmod(written.c_str(), each.folderMode);
+            }
+        };
+        const auto check = [&]() -> std::string {
+            if (!each.anotherUsers && each.link != Link::toAnotherUsers &&
+                ::chmod(written.c_str(), each.folderMode) != 0) {
+                return "cannot set the folder's mode";
+            }
+            int planted = -1;
+            if (each.plantedLock) {
+                planted = ::open((written / DataFolderLock::fileName).c_str(), O_RDONLY | O_CLOEXEC);
+                if (planted < 0 || ::flock(planted, LOCK_EX) != 0) {
+                    return "cannot hold the planted lock";
+                }
+            }
+            const auto found = namesIn(written);
+            const auto taken = DataFolderLock::take(folder);
+            const auto beforeWriting = DataFolderLock::beforeWritingIn(folder);
+            const auto left = namesIn(written);
+            std::string answered =
+                outcome(taken) + ", " + octal(mode(written)) + ", " +
+                (!beforeWriting                                                             ? "may write"
+                 : *beforeWriting == outcome(taken).substr(std::string("refused: ").size()) ? "refused"
+                                                                                            : "told " + *beforeWriting);
+            if (!taken && left != found) {
+                answered += ", and something in it changed";
+            }
+            if (planted >= 0) {
+                ::close(planted);
+            }
+            struct passwd* user = ::getpwuid(::geteuid());
+            const std::string userName =
+                (user ? std::string(user->pw_name) + " " : std::string()) + "(uid " + std::to_string(::geteuid()) + ")";
+            return replacing(replacing(replacing(answered, target.string(), "<target>"), folder.string(), "<folder>"),
+                             userName, "<user>");
+        };
+        EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, each.expected, giveToRoot),
+                    testing::ExitedWithCode(0), "");
     }
 }
 

@@ -471,22 +471,36 @@ TEST_F(StorageFaultTests, TheDatabaseFolderIsTheUsersAloneAfterEveryOpen) {
     };
     const Case cases[] = {
         {"made by the open", [](const std::filesystem::path&) {}},
-        {"there before, open to all",
+        {"there before, open to all, with a file open to all",
          [](const std::filesystem::path& folder) {
              std::filesystem::create_directories(folder);
              ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+             std::ofstream(folder / "ruvo-db.sqlite").flush();
+             ASSERT_EQ(::chmod((folder / "ruvo-db.sqlite").c_str(), 0644), 0);
          }},
+    };
+    const auto modeOf = [](const std::filesystem::path& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 01000;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder data;
-        const auto chatFolder = data.path() / "RuvoChat";
+        const auto chatFolder = data.path() / ".local" / "share" / "RuvoChat";
         c.before(chatFolder);
-        DatabaseAppStorage storage(URL::fileURL(chatFolder / "ruvo-db.sqlite"));
-        (void)storage.loadAllChats();
-        struct stat status {};
-        ASSERT_EQ(::stat(chatFolder.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, 0700u);
+        // A group the user shares with others, whose umask would make what is missing 0775 and the file 0664.
+        const mode_t mask = ::umask(002);
+        {
+            DatabaseAppStorage storage(URL::fileURL(chatFolder / "ruvo-db.sqlite"));
+            (void)storage.loadAllChats();
+        }
+        ::umask(mask);
+        EXPECT_EQ(modeOf(chatFolder), 0700u);
+        EXPECT_EQ(modeOf(chatFolder / "ruvo-db.sqlite"), 0600u);
+        if (std::string_view(c.name) == "made by the open") {
+            EXPECT_EQ(modeOf(data.path() / ".local"), 0700u);
+            EXPECT_EQ(modeOf(data.path() / ".local" / "share"), 0700u);
+        }
     }
     EXPECT_THAT(recorder->messages(), IsEmpty());
 }
@@ -866,8 +880,9 @@ TEST_F(FileSystemFaultTests, AFileThatStopsAnsweringHoldsUpOnlyTheWriteThatMetIt
               (std::vector<std::string>{"before", "away", "question", "question", "question", "question"}));
 }
 
-TEST_F(FileSystemFaultTests, AFileOfTheUsersInAFolderTheyMayNotWriteIsWrittenWithItsJournalInMemory) {
-    // A folder owned by another user: as root, whom modes do not bind, the case runs as an unprivileged uid.
+TEST_F(FileSystemFaultTests, AChatFolderOfAnotherUsersIsNotWrittenInAndTheSessionGoesOnInMemory) {
+    // A folder owned by another user, who could read what is written there or plant the chats shown, holding a file
+    // the user may write: as root, whom modes do not bind, the case runs as an unprivileged uid.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto chatFolder = folder.path() / "RuvoChat";
     const auto path = chatFolder / "ruvo-db.sqlite";
@@ -884,13 +899,34 @@ TEST_F(FileSystemFaultTests, AFileOfTheUsersInAFolderTheyMayNotWriteIsWrittenWit
                 std::_Exit(2);
             }
         }
+        const auto entries = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(chatFolder)) {
+                names.push_back(entry.path().filename().string());
+            }
+            return names;
+        };
+        const auto before = entries();
         {
             const auto storage = openStorage(path);
+            (void)storage->createChat(chat);
+            storage->setActiveChat(chat);
             storeTurn(*storage, 20);
+            if (storage->loadMessages(chat).size() != 2) {
+                std::fputs("the session's messages are not kept\n", stderr);
+                std::_Exit(1);
+            }
         }
         const auto stored = storedQuestions(path);
-        if (stored != std::vector<std::string>{"What takes space?", "question"}) {
-            std::fprintf(stderr, "stored %zu questions\n", stored.size());
+        const std::string named = "the chat folder " + chatFolder.string() + " is owned by root (uid 0) at mode 0755";
+        const auto said = std::ranges::count_if(
+            recorder->messages(), [&](const std::string& line) { return line.find(named) != std::string::npos; });
+        if (stored != std::vector<std::string>{"What takes space?"} || entries() != before || said == 0) {
+            std::fprintf(stderr, "stored %zu questions, %zu names in the folder, %zu lines naming it:\n", stored.size(),
+                         entries().size(), static_cast<std::size_t>(said));
+            for (const auto& line : recorder->messages()) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
             std::_Exit(1);
         }
         std::_Exit(0);

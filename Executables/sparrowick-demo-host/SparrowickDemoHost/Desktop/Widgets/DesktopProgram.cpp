@@ -181,8 +181,11 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
                 " uses the chat folder " + folder.string() + "; this one ends");
             return folderInUseStatus;
         }
-        log("cannot hold the chat folder for this copy: " + std::get<std::string>(held.error()) +
-            "; another copy could open it too");
+        // A folder that is not the user's alone is not used at all: the chat store keeps the session in memory and
+        // says why in one line.
+        if (const auto* failed = std::get_if<std::string>(&held.error())) {
+            log("cannot hold the chat folder for this copy: " + *failed + "; another copy could open it too");
+        }
     }
     const auto plugIn = ModulePlugIn::load(ModulePlugIn::programFolder());
     if (!plugIn) {
