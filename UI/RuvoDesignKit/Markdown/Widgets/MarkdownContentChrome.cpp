@@ -53,6 +53,13 @@ MarkdownCodeBlockHeader::MarkdownCodeBlockHeader(const MarkdownCodeBlockGeometry
         CopyButton::Style::iconWithTitle(QString::fromStdString(RuvoDesignKitStrings::CopyCodeButton::title())),
         std::move(copy), 20);
     button_->setFont(font);
+    // Blocks of different languages give buttons a reader tells apart, each described by the language shown beside
+    // it (a label relation too would have the language said twice).
+    if (const auto& language = block.languageHint; language && !language->empty()) {
+        button_->setAccessibleName(
+            QString::fromStdString(RuvoDesignKitStrings::CopyCodeButton::accessibilityLabel(*language)));
+        button_->setAccessibleDescription(label_->text());
+    }
     row->addWidget(button_, 0, Qt::AlignVCenter);
 }
 

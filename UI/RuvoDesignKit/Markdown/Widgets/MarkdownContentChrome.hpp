@@ -19,8 +19,9 @@ namespace RuvoDesignKit {
 
 class CopyButton;
 
-/// The header strip at the top of a code block: its language, verbatim, and a button that copies its code.
-/// Identified as "Ruvo.CodeBlock"; presses on it never reach the text below.
+/// The header strip at the top of a code block: its language, verbatim, and a button that copies its code, which a
+/// reader hears named and described by the language ("Copy sh code"). Identified as "Ruvo.CodeBlock"; presses on it
+/// never reach the text below.
 class MarkdownCodeBlockHeader final : public QWidget {
     Q_OBJECT
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -280,6 +282,36 @@ TEST(MarkdownContentChrome, AnEmptyBlockCopiesNothing) {
     OffscreenApplication::click(header.copyButton());
     EXPECT_TRUE(pasteboard.events().empty());
     EXPECT_EQ(header.languageLabel().text(), "");
+}
+
+TEST(MarkdownContentChrome, AReaderTellsTheBlocksCopiesApartByTheirLanguages) {
+    MarkdownContentChrome chrome;
+    chrome.setContent(layoutOf("```sh\nls\n```\n\n```python\nprint(1)\n```\n\n```\nplain\n```\n\n```sh\npwd\n```"),
+                      MarkdownStyle::defaultStyle());
+    chrome.resize(400, 800);
+    OffscreenApplication::show(chrome);
+    struct Expected {
+        const char* name;
+        const char* language;
+    };
+    const Expected expected[] = {
+        {"Copy sh code", "sh"}, {"Copy python code", "python"}, {"Copy code", nullptr}, {"Copy sh code", "sh"}};
+    ASSERT_EQ(chrome.headers().size(), std::size(expected));
+    for (std::size_t index = 0; index < std::size(expected); ++index) {
+        SCOPED_TRACE(index);
+        auto& header = *chrome.headers()[index];
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(&header.copyButton());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->text(QAccessible::Name).toStdString(), expected[index].name);
+        EXPECT_FALSE(button->state().invisible);
+        EXPECT_TRUE(button->state().focusable);
+        // Described by the language shown beside it, where the block names one.
+        EXPECT_EQ(button->text(QAccessible::Description).toStdString(),
+                  expected[index].language ? expected[index].language : "Copy");
+        // The button still shows the one title.
+        EXPECT_EQ(header.copyButton().displayedTitle(), QStringLiteral("Copy code"));
+    }
 }
 
 } // namespace

@@ -1265,7 +1265,7 @@ TEST(RuvoChatView, EveryControlOnTheScreenIsInTheTreeWithAName) {
     const std::string kindsShown = fmt::format("{}", fmt::join(kinds, "\n"));
     for (const char* shown : {"Ruvo.Input.field Ask Ruvo anything", " Voice input", "Ruvo.Input.send Send",
                               "Ruvo.Input.stop Stop", "Ruvo.MessageActionBar.like Good response",
-                              "Ruvo.ConfirmationCard.review Review", "Copy Content Button Copy code"}) {
+                              "Ruvo.ConfirmationCard.review Review", "Copy Content Button Copy sh code"}) {
         EXPECT_NE(kindsShown.find(shown), std::string::npos) << shown << " never came on screen in\n" << kindsShown;
     }
 }
