@@ -133,6 +133,7 @@ const Pairs goldenKeys = {
     {"attachment.search", "Attachment::search"},
     {"copy-button.copied-title", "CopyButton::copiedTitle"},
     {"copy-button.tooltip", "CopyButton::tooltip"},
+    {"copy-code-button.accessibility-label", "CopyCodeButton::accessibilityLabel"},
     {"copy-code-button.title", "CopyCodeButton::title"},
     {"date.today", "Date::today"},
     {"date.yesterday", "Date::yesterday"},
@@ -191,7 +192,8 @@ const Pairs goldenKeys = {
 };
 
 const std::vector<std::string> argumentKeys = {"advanced-list.action.openIn", "advanced-list.action.archive",
-                                               "advanced-list.action.unarchive", "advanced-list.action.summarize"};
+                                               "advanced-list.action.unarchive", "advanced-list.action.summarize",
+                                               "copy-code-button.accessibility-label"};
 
 TEST(ResourceCatalogue, GeneratedCodeMatchesTheGoldenLists) {
     Pairs colors;
@@ -215,7 +217,7 @@ TEST(ResourceCatalogue, GeneratedCodeMatchesTheGoldenLists) {
             withArgument.emplace_back(entry.key);
         }
     }
-    EXPECT_EQ(keys.size(), 74U);
+    EXPECT_EQ(keys.size(), 75U);
     EXPECT_EQ(keys, goldenKeys);
     EXPECT_EQ(std::set<std::string>(withArgument.begin(), withArgument.end()),
               std::set<std::string>(argumentKeys.begin(), argumentKeys.end()));

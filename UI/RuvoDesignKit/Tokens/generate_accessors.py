@@ -68,6 +68,7 @@ ARGUMENT_KEYS = {
     "advanced-list.action.archive",
     "advanced-list.action.unarchive",
     "advanced-list.action.summarize",
+    "copy-code-button.accessibility-label",
 }
 
 KEYS = [
@@ -79,7 +80,7 @@ KEYS = [
     "alert.third-party.title",
     "attachment.file_deleted", "attachment.files", "attachment.search",
     "copy-button.copied-title", "copy-button.tooltip",
-    "copy-code-button.title",
+    "copy-code-button.accessibility-label", "copy-code-button.title",
     "date.today", "date.yesterday",
     "editor-toolbar.tooltip.edit", "editor-toolbar.tooltip.redo", "editor-toolbar.tooltip.save",
     "editor-toolbar.tooltip.undo",
@@ -198,7 +199,7 @@ def check_tables(resources, faults):
 def check_catalogue(faults):
     """Guards the lists above against each other, so an edit that breaks a promised count fails loudly."""
     counts = {"colour constants": (sum(len(c) for c in COLORS.values()), 82), "images": (len(IMAGES), 9),
-              "keys": (len(KEYS), 74), "tokens": (len(TOKENS), 70), "listed tokens": (len(ALL_COLOR_ITEMS), 18)}
+              "keys": (len(KEYS), 75), "tokens": (len(TOKENS), 70), "listed tokens": (len(ALL_COLOR_ITEMS), 18)}
     for what, (have, want) in counts.items():
         if have != want:
             faults.add("catalogue", f"{have} {what}, expected {want}")

@@ -53,6 +53,13 @@ MarkdownCodeBlockHeader::MarkdownCodeBlockHeader(const MarkdownCodeBlockGeometry
         CopyButton::Style::iconWithTitle(QString::fromStdString(RuvoDesignKitStrings::CopyCodeButton::title())),
         std::move(copy), 20);
     button_->setFont(font);
+    // Blocks of different languages give buttons a reader tells apart, each described by the language shown beside
+    // it (a label relation too would have the language said twice).
+    if (const auto& language = block.languageHint; language && !language->empty()) {
+        button_->setAccessibleName(
+            QString::fromStdString(RuvoDesignKitStrings::CopyCodeButton::accessibilityLabel(*language)));
+        button_->setAccessibleDescription(label_->text());
+    }
     row->addWidget(button_, 0, Qt::AlignVCenter);
 }
 
@@ -109,6 +116,12 @@ void MarkdownContentChrome::setContent(const std::shared_ptr<const MarkdownConte
     headers_.resize(blocks.size(), nullptr);
     lazy_ = inSightOnly || blocks.size() > madeHeaderLimit;
     if (lazy_) {
+        if (!blocks.empty()) {
+            makeHeader(0);
+        }
+        if (blocks.size() > 1) {
+            makeHeader(blocks.size() - 1);
+        }
         return;
     }
     for (std::size_t index = 0; index < blocks.size(); ++index) {
@@ -166,7 +179,7 @@ void MarkdownContentChrome::makeHeadersInSight() {
     const QWidget* focused = QApplication::focusWidget();
     for (std::size_t index = 0; index < headers_.size(); ++index) {
         auto*& header = headers_[index];
-        if (header && !isNear(index) && !(focused && header->isAncestorOf(focused))) {
+        if (header && !isNear(index) && !isKept(index) && !(focused && header->isAncestorOf(focused))) {
             header->deleteLater();
             header = nullptr;
         }
@@ -187,6 +200,26 @@ bool MarkdownContentChrome::event(QEvent* event) {
         scheduleHeaders();
     }
     return QWidget::event(event);
+}
+
+bool MarkdownContentChrome::focusNextPrevChild(bool next) {
+    const QWidget* focused = QApplication::focusWidget();
+    const auto holder = std::ranges::find_if(
+        headers_, [focused](const auto* header) { return header && focused && header->isAncestorOf(focused); });
+    if (holder != headers_.end()) {
+        const auto index = static_cast<std::size_t>(holder - headers_.begin());
+        if (next ? index + 1 < headers_.size() : index > 0) {
+            const std::size_t target = next ? index + 1 : index - 1;
+            if (!headers_[target]) {
+                makeHeader(target);
+                // Those left far behind go once the focus ring has scrolled this one into view.
+                scheduleHeaders();
+            }
+            headers_[target]->copyButton().setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void MarkdownContentChrome::paintEvent(QPaintEvent* event) {

@@ -19,8 +19,9 @@ namespace RuvoDesignKit {
 
 class CopyButton;
 
-/// The header strip at the top of a code block: its language, verbatim, and a button that copies its code.
-/// Identified as "Ruvo.CodeBlock"; presses on it never reach the text below.
+/// The header strip at the top of a code block: its language, verbatim, and a button that copies its code, which a
+/// reader hears named and described by the language ("Copy sh code"). Identified as "Ruvo.CodeBlock"; presses on it
+/// never reach the text below.
 class MarkdownCodeBlockHeader final : public QWidget {
     Q_OBJECT
 
@@ -48,7 +49,8 @@ private:
 /// more than `madeHeaderLimit` blocks a header is made only while its block is in sight or near it (a long reply has
 /// thousands of blocks, and a widget each would make every show and paint of the reply walk them all): when the
 /// chrome is placed, and when a paint reaches a block without one, which paints its strip until the header comes on
-/// the next turn.
+/// the next turn. The first and the last block keep theirs, where Tab enters the blocks from either side, and Tab and
+/// Shift+Tab on a header's copy move to the next or previous block's, made for it wherever it lies.
 class MarkdownContentChrome final : public QWidget {
     Q_OBJECT
 
@@ -73,9 +75,12 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void scheduleHeaders();
+    /// The first and the last block's headers stay made.
+    [[nodiscard]] bool isKept(std::size_t index) const { return index == 0 || index + 1 == headers_.size(); }
     [[nodiscard]] QRect headerRect(std::size_t index) const;
     /// Makes and shows the header of the code block at `index`.
     void makeHeader(std::size_t index);

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -163,18 +165,23 @@ TEST(MarkdownContentHostView, HidingStopsTheFadesBeforeTellingOfTheWindowLoss) {
 }
 
 TEST(MarkdownContentHostView, ALayoutWithoutCodeBlocksClearsTheChromeOnce) {
-    Host fixture;
-    auto& host = fixture.host;
-    fixture.place(layoutOf(codeReply));
-    EXPECT_EQ(host.chromeHost().interactiveRects().size(), 2U);
-    fixture.place(layoutOf("Plain text."));
-    auto* cleared = host.chrome();
-    ASSERT_NE(cleared, nullptr);
-    EXPECT_TRUE(cleared->headers().empty());
-    EXPECT_TRUE(host.chromeHost().interactiveRects().empty());
-    EXPECT_FALSE(host.hadChrome());
-    fixture.place(layoutOf("Plain text, again."));
-    EXPECT_EQ(host.chrome(), cleared);
+    // Headers for every block, and for those in sight only (a stream's).
+    for (const bool inSightOnly : {false, true}) {
+        SCOPED_TRACE(inSightOnly);
+        Host fixture;
+        auto& host = fixture.host;
+        host.setHeadersInSightOnly(inSightOnly);
+        fixture.place(layoutOf(codeReply));
+        EXPECT_EQ(host.chromeHost().interactiveRects().size(), 2U);
+        fixture.place(layoutOf("Plain text."));
+        auto* cleared = host.chrome();
+        ASSERT_NE(cleared, nullptr);
+        EXPECT_TRUE(cleared->headers().empty());
+        EXPECT_TRUE(host.chromeHost().interactiveRects().empty());
+        EXPECT_FALSE(host.hadChrome());
+        fixture.place(layoutOf("Plain text, again."));
+        EXPECT_EQ(host.chrome(), cleared);
+    }
 }
 
 TEST(MarkdownContentChrome, GivesEveryBlockAHeaderThatCopiesExactlyItsCode) {
@@ -280,6 +287,98 @@ TEST(MarkdownContentChrome, AnEmptyBlockCopiesNothing) {
     OffscreenApplication::click(header.copyButton());
     EXPECT_TRUE(pasteboard.events().empty());
     EXPECT_EQ(header.languageLabel().text(), "");
+}
+
+TEST(MarkdownContentChrome, AReaderTellsTheBlocksCopiesApartByTheirLanguages) {
+    MarkdownContentChrome chrome;
+    chrome.setContent(layoutOf("```sh\nls\n```\n\n```python\nprint(1)\n```\n\n```\nplain\n```\n\n```sh\npwd\n```"),
+                      MarkdownStyle::defaultStyle());
+    chrome.resize(400, 800);
+    OffscreenApplication::show(chrome);
+    struct Expected {
+        const char* name;
+        const char* language;
+    };
+    const Expected expected[] = {
+        {"Copy sh code", "sh"}, {"Copy python code", "python"}, {"Copy code", nullptr}, {"Copy sh code", "sh"}};
+    ASSERT_EQ(chrome.headers().size(), std::size(expected));
+    for (std::size_t index = 0; index < std::size(expected); ++index) {
+        SCOPED_TRACE(index);
+        auto& header = *chrome.headers()[index];
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(&header.copyButton());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->text(QAccessible::Name).toStdString(), expected[index].name);
+        EXPECT_FALSE(button->state().invisible);
+        EXPECT_TRUE(button->state().focusable);
+        // Described by the language shown beside it, where the block names one.
+        EXPECT_EQ(button->text(QAccessible::Description).toStdString(),
+                  expected[index].language ? expected[index].language : "Copy");
+        // The button still shows the one title.
+        EXPECT_EQ(header.copyButton().displayedTitle(), QStringLiteral("Copy code"));
+    }
+}
+
+TEST(MarkdownContentChrome, TabAndShiftTabReachEveryBlocksCopyInOrderWhateverIsInSight) {
+    // More blocks than get headers at once, each named by its language.
+    constexpr int count = 200;
+    std::string source;
+    for (int block = 0; block < count; ++block) {
+        source += "Step " + std::to_string(block) + ".\n\n```b" + std::to_string(block) + "\nls\n```\n\n";
+    }
+    const auto layout = layoutOf(source);
+    QScrollArea area;
+    area.resize(460, 300);
+    auto* host = new MarkdownContentHostView(nullptr, std::make_shared<Platform::Concurrency::ManualClock>());
+    host->resize(400, static_cast<int>(std::ceil(layout->height())));
+    area.setWidget(host);
+    OffscreenApplication::show(area);
+    place(layout, *host, MarkdownStyle::defaultStyle(), nullptr);
+    OffscreenApplication::drain();
+    const auto& headers = host->chrome()->headers();
+    ASSERT_EQ(headers.size(), static_cast<std::size_t>(count));
+    QScrollBar* bar = area.verticalScrollBar();
+
+    // Wherever the reply is scrolled, Tab can enter its blocks at the first and Shift+Tab at the last.
+    bar->setValue(bar->maximum() / 2);
+    OffscreenApplication::drain();
+    ASSERT_NE(headers.front(), nullptr);
+    ASSERT_NE(headers.back(), nullptr);
+
+    // The block whose copy holds the focus, by its language; -1 for none.
+    const auto focusedBlock = [&] {
+        for (std::size_t index = 0; index < headers.size(); ++index) {
+            if (headers[index] && headers[index]->copyButton().hasFocus()) {
+                return static_cast<int>(index);
+            }
+        }
+        return -1;
+    };
+    const auto inSight = [&](int index) {
+        const QWidget& copy = headers[static_cast<std::size_t>(index)]->copyButton();
+        return area.viewport()->rect().contains(QRect(copy.mapTo(area.viewport(), QPoint(0, 0)), copy.size()));
+    };
+    headers.front()->copyButton().setFocus(Qt::TabFocusReason);
+    OffscreenApplication::drain();
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+        for (int step = 1; step < count; ++step) {
+            const int expected = forward ? step : count - 1 - step;
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            OffscreenApplication::keyClick(*focus, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            OffscreenApplication::drain();
+            ASSERT_EQ(focusedBlock(), expected);
+            EXPECT_TRUE(inSight(expected)) << "block " << expected << " was not brought into view";
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(QApplication::focusWidget())
+                          ->text(QAccessible::Name)
+                          .toStdString(),
+                      "Copy b" + std::to_string(expected) + " code");
+        }
+    }
+    // The walk left no more headers than those about the sight and the two ends.
+    EXPECT_LE(std::ranges::count_if(headers, [](const auto* header) { return header != nullptr; }),
+              static_cast<std::ptrdiff_t>(MarkdownContentChrome::madeHeaderLimit));
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Controls/Widgets/Tests/FocusRingPicture.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentChrome.hpp>
 #include <RuvoDesignKit/Tokens/RuvoAXID.hpp>
 
 #include <RuvoDomain/Testing/InMemoryAppStorage.hpp>
@@ -800,6 +801,66 @@ TEST(RuvoChatView, InALongChatShiftTabFromTheComposerReachesTheNewestRequestsCop
     EXPECT_EQ(&focused(), newestCopy) << "Shift+Tab skips the newest request's copy control";
 }
 
+/// The code block whose copy holds the focus, by the number its language ends in; -1 when none does.
+int focusedCodeBlock() {
+    for (QWidget* holder = QApplication::focusWidget(); holder; holder = holder->parentWidget()) {
+        if (auto* header = dynamic_cast<RuvoDesignKit::MarkdownCodeBlockHeader*>(holder)) {
+            return header->languageLabel().text().mid(1).toInt();
+        }
+    }
+    return -1;
+}
+
+TEST(RuvoChatView, TabAndShiftTabReachEveryCodeBlockOfALongReplyInOrderFromOutside) {
+    Screen screen;
+    screen.showEmptyChat();
+    // More blocks than have headers at once, each named by its number.
+    constexpr int count = 200;
+    std::string reply;
+    for (int block = 0; block < count; ++block) {
+        reply += "Step " + std::to_string(block) + ".\n\n```b" + std::to_string(block) + "\nls ~/" +
+                 std::to_string(block) + "\n```\n\n";
+    }
+    const ChatScript::TurnID turn{UUID::random()};
+    screen.service->emit(screen.script.user(turn, "Show me the steps"));
+    screen.service->emit(screen.script.assistant(turn, reply));
+    screen.service->emit(screen.script.event(turn, TurnEvent::Kind::turnCompleted()));
+    auto* transcript = dynamic_cast<RuvoComponents::ChatView*>(screen.view->content());
+    ASSERT_NE(transcript, nullptr);
+    waitOnMainThread([&] {
+        const auto chromes = screen.view->findChildren<RuvoDesignKit::MarkdownContentChrome*>();
+        return std::ranges::any_of(chromes, [](const auto* chrome) { return chrome->headers().size() == count; });
+    });
+    transcript->finishTransitions();
+    screen.finishIntroFade();
+    OffscreenApplication::drain();
+    waitOnMainThread([&] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
+
+    // Back from the composer, past the reply's own controls, to its last block, then block by block to the first.
+    for (int step = 0; step < 10 && focusedCodeBlock() < 0; ++step) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+    }
+    std::vector<int> visited{focusedCodeBlock()};
+    for (int step = 1; step < count; ++step) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        visited.push_back(focusedCodeBlock());
+    }
+    std::vector<int> expected(count);
+    std::ranges::generate(expected, [next = count]() mutable { return --next; });
+    EXPECT_EQ(visited, expected);
+    // Out of the blocks above the first, and in again at the first with Tab, then down to the last and out.
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedCodeBlock(), -1);
+    visited.clear();
+    for (int step = 0; step <= count; ++step) {
+        press(Qt::Key_Tab);
+        visited.push_back(focusedCodeBlock());
+    }
+    std::ranges::reverse(expected);
+    expected.push_back(-1);
+    EXPECT_EQ(visited, expected);
+}
+
 TEST(RuvoChatView, PageKeysInTheComposerPageTheTranscript) {
     Screen screen;
     screen.showEmptyChat();
@@ -1265,7 +1326,7 @@ TEST(RuvoChatView, EveryControlOnTheScreenIsInTheTreeWithAName) {
     const std::string kindsShown = fmt::format("{}", fmt::join(kinds, "\n"));
     for (const char* shown : {"Ruvo.Input.field Ask Ruvo anything", " Voice input", "Ruvo.Input.send Send",
                               "Ruvo.Input.stop Stop", "Ruvo.MessageActionBar.like Good response",
-                              "Ruvo.ConfirmationCard.review Review", "Copy Content Button Copy code"}) {
+                              "Ruvo.ConfirmationCard.review Review", "Copy Content Button Copy sh code"}) {
         EXPECT_NE(kindsShown.find(shown), std::string::npos) << shown << " never came on screen in\n" << kindsShown;
     }
 }
