@@ -55,7 +55,21 @@ void RuvoAgreementsViewController::observe() {
         },
         formState_, this);
     if (termsView_) {
+        // The focus on a control of the view that goes stays in the screen: on the like control of the new view
+        // when it takes the focus, else on none (the busy button takes none) until the screen that follows takes it.
+        // Handed on by the window's chain, it would leave the module, and a reader would hear a control of the host.
+        QWidget* focused = window()->focusWidget();
+        const bool heldFocus = focused && termsView_->isAncestorOf(focused);
         delete layout_->replaceWidget(termsView_, view);
+        if (heldFocus) {
+            view->show();
+            auto* like = focused->objectName().isEmpty() ? nullptr : view->findChild<QWidget*>(focused->objectName());
+            if (like && like->isEnabled() && (like->focusPolicy() & Qt::TabFocus) != 0) {
+                like->setFocus(Qt::OtherFocusReason);
+            } else {
+                focused->clearFocus();
+            }
+        }
         termsView_->hide();
         termsView_->deleteLater();
     } else {

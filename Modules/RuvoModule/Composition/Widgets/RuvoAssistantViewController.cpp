@@ -5,8 +5,11 @@
 #include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 
+#include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace RuvoModule {
 
@@ -16,14 +19,16 @@ RuvoAssistantViewController::RuvoAssistantViewController(Access access, Refresh 
       layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    // Readers meet only the screen that shows. One they could walk into while it is hidden keeps, in a reader's
-    // cache, the states it had then: the toolkit tells them only that it is showing again, never that it is
-    // visible, and a review of the screen would skip it and all of its contents for the rest of the session.
+    // Readers meet only the screen that shows, neither by walking into it nor by any event of it while it is hidden
+    // (a header that names itself as it is built). An object met hidden keeps, in a reader's cache, the states it had
+    // then: the toolkit tells them only that it is showing again, never that it is visible, and a review of the
+    // screen would skip it for the rest of the session.
     RuvoComponents::setElementTraits(*this, {});
     for (QWidget* child : {chat_, agreements_}) {
         child->setParent(this);
         child->hide();
         RuvoComponents::hideFromAccessibility(*child);
+        Platform::Views::setAccessibilityQuiet(*child, true);
     }
     // A fresh single-shot tracking after each change; it ends with this widget.
     Platform::Views::observeChanges(
@@ -47,16 +52,30 @@ void RuvoAssistantViewController::embed(QWidget* child) {
     if (child == shown_) {
         return;
     }
-    if (shown_ != nullptr) {
-        Platform::Views::announceRemoved(*shown_);
-        RuvoComponents::hideFromAccessibility(*shown_);
-        layout_->removeWidget(shown_);
-        shown_->hide();
-    }
-    shown_ = child;
+    QWidget* left = std::exchange(shown_, child);
+    Platform::Views::setAccessibilityQuiet(*child, false);
     RuvoComponents::hideFromAccessibility(*child, false);
     layout_->addWidget(child);
     child->show();
+    if (left != nullptr) {
+        // A screen that hides with the focus in it hands the focus on by the window's chain, out of the module, and a
+        // reader hears that control before the new screen takes the focus. The screen that shows takes it instead:
+        // back where it was in it, or where the screen puts it as it first shows (the chat's composer asks for it).
+        if (QWidget* focused = window()->focusWidget(); focused && left->isAncestorOf(focused)) {
+            QPointer<QWidget>& back = child == chat_ ? chatFocus_ : agreementsFocus_;
+            (left == chat_ ? chatFocus_ : agreementsFocus_) = focused;
+            if (back && back->isVisibleTo(child) && back->isEnabled()) {
+                back->setFocus(Qt::OtherFocusReason);
+            } else {
+                focused->clearFocus();
+            }
+        }
+        Platform::Views::announceRemoved(*left);
+        RuvoComponents::hideFromAccessibility(*left);
+        layout_->removeWidget(left);
+        left->hide();
+        Platform::Views::setAccessibilityQuiet(*left, true);
+    }
     // Met first now, with the states it has as it shows.
     Platform::Views::announceAdded(*child);
 }

@@ -2,6 +2,7 @@
 
 #include <RuvoApplication/Agreements/PlatformAccess.hpp>
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +43,9 @@ private:
     QWidget* agreements_;
     QWidget* shown_ = nullptr;
     QVBoxLayout* layout_;
+    /// Where the focus was in each screen as the other took its place.
+    QPointer<QWidget> chatFocus_;
+    QPointer<QWidget> agreementsFocus_;
 };
 
 } // namespace RuvoModule

@@ -5,6 +5,7 @@
 #include <RuvoModule/ChatScreen/PoweredBy.hpp>
 #include <RuvoModule/ChatScreen/Widgets/RuvoPoweredByLabel.hpp>
 #include <RuvoModule/Resources/RuvoModuleStrings.hpp>
+#include <RuvoModule/Widgets/Tests/FocusTrail.hpp>
 
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
@@ -22,11 +23,14 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -793,6 +797,52 @@ TEST(RuvoAgreementsViewController, ANavigationMayCloseTheScreenItCameFrom) {
         OffscreenApplication::drain();
         EXPECT_FALSE(controller);
         EXPECT_EQ(*opened, std::vector<std::string>{c.opened});
+    }
+}
+
+TEST(RuvoAgreementsViewController, TheFocusStaysInTheScreenDrawnAnewAndNeverStopsOnTheHostOnTheWay) {
+    const auto list = agreements({"a"});
+    struct Case {
+        const char* name;
+        const char* focused;
+        std::vector<PlatformAccess> changes;
+        const char* after; // the control of the new view that holds the focus, or none
+    };
+    const std::vector<Case> cases = {
+        {"activating", "Ruvo.Terms.accept", {PlatformAccess::accepting(list), PlatformAccess::accepted()}, nullptr},
+        {"new agreements", "Ruvo.Terms.agree", {PlatformAccess::pending(agreements({"changed"}))}, "Ruvo.Terms.agree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* sidebar = new QCheckBox("Ruvo Assistant", &window);
+        AgreementsScreen screen;
+        auto* row = new QHBoxLayout(&window);
+        row->addWidget(sidebar);
+        row->addWidget(screen.controller.get());
+        screen.set(PlatformAccess::pending(list));
+        OffscreenApplication::show(window);
+        screen.tap("Ruvo.Terms.agree");
+        QWidget* focused = OffscreenApplication::findByIdentifier(*screen.controller, c.focused);
+        ASSERT_NE(focused, nullptr);
+        focused->setFocus(Qt::TabFocusReason);
+        OffscreenApplication::drain();
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+
+        const RuvoModule::Testing::FocusTrail trail;
+        for (const PlatformAccess& change : c.changes) {
+            screen.set(change);
+        }
+        EXPECT_TRUE(std::ranges::all_of(trail.reached(), [&](QWidget* at) { return screen.controller->isAncestorOf(at); }))
+            << "the focus went out of the screen";
+        QWidget* now = QApplication::focusWidget();
+        if (c.after) {
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now->objectName(), c.after);
+            EXPECT_TRUE(screen.controller->termsView()->isAncestorOf(now));
+        } else {
+            EXPECT_EQ(now, nullptr);
+        }
     }
 }
 

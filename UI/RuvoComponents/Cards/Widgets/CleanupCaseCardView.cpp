@@ -86,6 +86,15 @@ std::string subjectOf(const ConfirmationCardViewModel& model, const Confirmation
     return card && !card->list().empty() ? card->list() : caseCard.title;
 }
 
+/// A group for a line that the card's description says already: a text named like the group it lies in is one a
+/// reader entering the card does not read again, while a review of the screen still reads it where it is drawn.
+QWidget* describedLineGroup(const QString& line) {
+    auto* group = new QWidget;
+    setElementTraits(*group, {QAccessible::Grouping, {}, false, false});
+    group->setAccessibleName(line);
+    return group;
+}
+
 } // namespace
 
 CleanupCaseCardView::CleanupCaseCardView(std::shared_ptr<ConfirmationCardViewModel> viewModel, QWidget* parent)
@@ -165,7 +174,18 @@ void CleanupCaseCardView::rebuild() {
         titleBlock->addSpacing(8);
         titleBlock->addWidget(buildStatusLine(*caseCard));
     } else if (!caseCard->subtitle.empty()) {
-        titleBlock->addWidget(new LineHeightLabel(cardText(caseCard->subtitle), cardSystemFont(16), whiteAt(0.72), 20));
+        auto* subtitle = new LineHeightLabel(cardText(caseCard->subtitle), cardSystemFont(16), whiteAt(0.72), 20);
+        if (viewModel_->isWaiting().get()) {
+            // Entered by its buttons, the card is told as where they lie: by its title and this text, not by its
+            // description.
+            titleBlock->addWidget(subtitle);
+        } else {
+            auto* group = describedLineGroup(cardText(caseCard->subtitle));
+            auto* holder = new QVBoxLayout(group);
+            holder->setContentsMargins(0, 0, 0, 0);
+            holder->addWidget(subtitle);
+            titleBlock->addWidget(group);
+        }
     }
     body->addLayout(titleBlock);
     if (layout_.showsRows) {
@@ -187,8 +207,7 @@ void CleanupCaseCardView::rebuild() {
 
 QWidget* CleanupCaseCardView::buildStatusLine(const ConfirmationCardViewModel::CaseCard& caseCard) {
     const auto& finish = *caseCard.stage.finish;
-    auto* line = new QWidget;
-    setElementTraits(*line, {QAccessible::Grouping, {}, false, false});
+    auto* line = describedLineGroup(cardText(finish.status));
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);

@@ -288,8 +288,10 @@ ToolCallProgressSummaryRow::ToolCallProgressSummaryRow(const ToolCallHeader::Phr
     }
     const std::string spoken = spokenHeader.verb ? *spokenHeader.verb + " " + spokenHeader.text : spokenHeader.text;
     setAccessibleName(QString::fromStdString(spoken));
+    // The hint tells what Space does; open, a reader hears the state and finds the steps next.
     setAccessibleDescription(
-        QString::fromStdString(RuvoComponentsStrings::Chat::ActivityGroup::Accessibility::expandHint()));
+        isExpanded ? QString()
+                   : QString::fromStdString(RuvoComponentsStrings::Chat::ActivityGroup::Accessibility::expandHint()));
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(int(metrics.collapsedHeight));
 
@@ -366,6 +368,9 @@ ToolCallProgressRow::ToolCallProgressRow(const ToolCallRow& row, bool isFailureE
             RuvoDesignKit::makeFocusStop(*this, 6, onToggle_);
             setElementPress(*this, onToggle_);
         }
+    } else {
+        // A step shown in the open group is a stop too: Tab reads the steps one by one.
+        RuvoDesignKit::makeFocusStop(*this, 6);
     }
 
     auto* column = new QVBoxLayout(this);

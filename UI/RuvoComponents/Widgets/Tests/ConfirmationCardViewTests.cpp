@@ -13,16 +13,23 @@
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Tokens/PlaySound.hpp>
 
+#include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace RuvoComponents {
 namespace {
@@ -212,6 +219,71 @@ TEST(CleanupCaseCardView, WidthByFormAndTheViewLogButtonsConditions) {
             EXPECT_EQ(card->rowViews().size(), 1U) << c.name << ": the rows show";
         }
     }
+}
+
+/// The texts inside `card` as assistive tools read them, each with the name of the element it lies in.
+std::vector<std::pair<QString, QString>> textsIn(QWidget& card) {
+    std::vector<std::pair<QString, QString>> texts;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int index = 0; index < node->childCount(); ++index) {
+            QAccessibleInterface* child = node->child(index);
+            if (child->role() == QAccessible::StaticText && !child->text(QAccessible::Name).isEmpty()) {
+                texts.emplace_back(child->text(QAccessible::Name), node->text(QAccessible::Name));
+            }
+            walk(child);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(&card));
+    return texts;
+}
+
+/// What a reader says on entering `card`: its name, then each text inside it that neither the name nor the group it
+/// lies in already says (a text named like its group is that group's own), then its description.
+std::vector<QString> spokenOnEntering(QWidget& card) {
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&card);
+    std::vector<QString> spoken{root->text(QAccessible::Name)};
+    for (const auto& [text, group] : textsIn(card)) {
+        if (text != group && !spoken.front().contains(text)) {
+            spoken.push_back(text);
+        }
+    }
+    spoken.push_back(root->text(QAccessible::Description));
+    return spoken;
+}
+
+TEST(CleanupCaseCardView, AFinishedCardSaysItsLastLineOnceAndStillDrawsItAsText) {
+    Platform::Views::AccessibilityRecorder reader;
+    const std::vector<Card::Row> rows = {cardRow("a", "A")};
+    const struct Case {
+        const char* name;
+        Card::State state;
+    } cases[] = {
+        {"cleaned", Card::State::cleaned("586.0 MB")},
+        {"stopped", Card::State::stopped("1.3 GB")},
+        {"failed", Card::State::failed()},
+        {"skipped", Card::State::cancelled()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Built finished, as a card read back from the history is.
+        Testing::CardWindow window(WindowForm::classic(false));
+        auto* card = window.show(
+            new CleanupCaseCardView(CardSpec{.state = c.state, .rows = rows, .presentation = presentation()}.model()));
+        const QString line = card->accessibleDescription();
+        ASSERT_FALSE(line.isEmpty());
+        const auto spoken = spokenOnEntering(*card);
+        EXPECT_EQ(std::ranges::count(spoken, line), 1) << line.toStdString();
+        // A review of the screen still finds the line as a text where it is drawn.
+        const auto texts = textsIn(*card);
+        EXPECT_TRUE(std::ranges::any_of(texts, [&](const auto& text) { return text.first == line; }));
+    }
+
+    // A card waiting for an answer is entered by its buttons, where a reader tells the texts it lies in and not its
+    // description: the line under its title stays one of them.
+    Testing::CardWindow window(WindowForm::classic(false));
+    auto* card = window.show(new CleanupCaseCardView(CardSpec{.rows = rows, .presentation = presentation()}.model()));
+    const auto spoken = spokenOnEntering(*card);
+    EXPECT_EQ(std::ranges::count(spoken, "They rebuild"), 2) << "the text and the description";
 }
 
 TEST(CleanupCaseCardView, ConfirmPlaysItsCueFirstEvenWhenNothingIsConfirmed) {

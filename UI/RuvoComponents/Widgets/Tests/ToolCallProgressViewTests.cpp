@@ -279,15 +279,33 @@ TEST(ToolCallProgressView, AReaderOpensAndClosesTheGroupByItsPressActionAndMeets
     }
 }
 
-TEST(ToolCallProgressView, TheHeadersHintNamesAKeyThatOpensIt) {
+TEST(ToolCallProgressView, TheHeadersHintSaysWhatSpaceDoesAndTabThenReadsEachStepOfTheOpenGroup) {
     ProgressCard card(WindowForm::classic(false));
+    const auto description = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    };
     QWidget* header = card.view->summaryRow();
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(header)->text(QAccessible::Description),
-              "Press Space to show the steps");
+    EXPECT_EQ(description(header), "Press Space to show the steps");
     header->setFocus(Qt::TabFocusReason);
     OffscreenApplication::keyClick(*header, Qt::Key_Space);
     OffscreenApplication::drain();
-    EXPECT_TRUE(card.model->isExpanded().get());
+    ASSERT_TRUE(card.model->isExpanded().get());
+
+    // Open, the header that keeps the focus no longer offers to show the steps.
+    header = card.view->summaryRow();
+    ASSERT_EQ(QApplication::focusWidget(), header);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(header)->state().expanded);
+    EXPECT_FALSE(description(header).contains("show", Qt::CaseInsensitive)) << description(header).toStdString();
+    // Each step is a stop of its own, told by its phrase and status as the focus reaches it.
+    for (const char* id : {"ok", "bad"}) {
+        OffscreenApplication::keyClick(*QApplication::focusWidget(), Qt::Key_Tab);
+        OffscreenApplication::drain();
+        ToolCallProgressRow* step = rowNamed(*card.view, id);
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), step) << id;
+        const QString told = QAccessible::queryAccessibleInterface(step)->text(QAccessible::Name);
+        EXPECT_TRUE(told.contains(id == std::string("ok") ? "Downloads" : "Library")) << told.toStdString();
+    }
 }
 
 } // namespace

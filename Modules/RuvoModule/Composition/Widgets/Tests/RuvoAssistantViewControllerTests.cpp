@@ -1,4 +1,5 @@
 #include <RuvoModule/Composition/Widgets/RuvoAssistantViewController.hpp>
+#include <RuvoModule/Widgets/Tests/FocusTrail.hpp>
 
 #include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
@@ -7,11 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
 #include <QChildEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace RuvoModule {
@@ -145,6 +156,114 @@ TEST(RuvoAssistantViewController, ReadersMeetOnlyTheScreenThatShowsAndHearOfEach
         // The screen that hides leaves the tree while it still shows, and the one that shows joins it as it does.
         EXPECT_EQ(recorder.count(QAccessible::ObjectDestroyed, left), 1);
         EXPECT_EQ(recorder.count(QAccessible::ObjectCreated, shown), 1);
+    }
+}
+
+/// Runs a function as the widget it watches first shows.
+class FirstShow final : public QObject {
+public:
+    FirstShow(QWidget& watched, std::function<void()> run) : QObject(&watched), run_(std::move(run)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && run_) {
+            std::exchange(run_, nullptr)();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> run_;
+};
+
+/// A chat screen as the module's is: a header of texts and a button, and a composer that asks for the focus as the
+/// screen first shows and takes it once the event loop comes round.
+struct ChatScreen {
+    explicit ChatScreen(QWidget& screen) {
+        auto* column = new QVBoxLayout(&screen);
+        column->addWidget(title);
+        column->addWidget(subtitle);
+        column->addWidget(clear);
+        column->addWidget(composer);
+        clear->setFocusPolicy(Qt::TabFocus);
+    }
+
+    QLabel* title = new QLabel("Powered by Ruvo");
+    QLabel* subtitle = new QLabel("Your Mac cleaning assistant");
+    QPushButton* clear = new QPushButton("Clear chat");
+    QLineEdit* composer = new QLineEdit;
+};
+
+TEST(RuvoAssistantViewController, AReaderMeetsTheChatsHeaderOnlyAsItShowsAndThenReadsItAsShowing) {
+    Platform::Views::AccessibilityRecorder reader;
+    Harness harness(pending());
+    ChatScreen chat(*harness.chat);
+    // For every event a reader is told of a part of the chat: whether that part showed then.
+    std::vector<bool> told;
+    reader.onEvent([&](QAccessibleEvent& event) {
+        auto* widget = qobject_cast<QWidget*>(event.object());
+        if (widget && (widget == harness.chat || harness.chat->isAncestorOf(widget))) {
+            told.push_back(widget->isVisible());
+        }
+    });
+    OffscreenApplication::show(*harness.root);
+    // The header names itself anew while the terms show.
+    chat.title->setText("Powered by");
+    chat.title->setText("Powered by Ruvo");
+    chat.clear->setEnabled(false);
+    chat.clear->setEnabled(true);
+    OffscreenApplication::drain();
+    EXPECT_TRUE(told.empty()) << told.size() << " events of the hidden chat reached a reader";
+
+    harness.set(PlatformAccess::accepted());
+    EXPECT_FALSE(told.empty());
+    EXPECT_TRUE(std::ranges::all_of(told, [](bool shown) { return shown; }))
+        << "a reader met a part of the chat before it showed";
+    for (QWidget* part : std::initializer_list<QWidget*>{chat.title, chat.subtitle, chat.clear}) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(part);
+        SCOPED_TRACE(read->text(QAccessible::Name).toStdString());
+        EXPECT_FALSE(read->state().invisible);
+        EXPECT_FALSE(read->state().offscreen);
+        // Reached from the root by walking the tree, as a review of the screen does.
+        QAccessibleInterface* up = read;
+        while (up && up->object() != harness.root.get()) {
+            up = up->parent();
+        }
+        EXPECT_NE(up, nullptr);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(chat.clear)->text(QAccessible::Name), "Clear chat");
+    reader.onEvent({}); // the screens' own events as they go
+}
+
+TEST(RuvoAssistantViewController, TheSwapFromTheTermsPutsTheFocusOnTheComposerWithNoStopOnTheWay) {
+    for (const bool composerAsksLater : {true, false}) {
+        SCOPED_TRACE(composerAsksLater ? "the composer asks for the focus later" : "the chat was shown before");
+        QWidget window;
+        auto* sidebar = new QCheckBox("Ruvo Assistant", &window);
+        Harness harness(pending());
+        auto* row = new QHBoxLayout(&window);
+        row->addWidget(sidebar);
+        row->addWidget(harness.root.get());
+        ChatScreen chat(*harness.chat);
+        auto* activate = new QPushButton("Activate Ruvo");
+        (new QVBoxLayout(harness.agreements))->addWidget(activate);
+        harness.chat->installEventFilter(new FirstShow(*harness.chat, [composer = chat.composer] {
+            QMetaObject::invokeMethod(composer, [composer] { composer->setFocus(); }, Qt::QueuedConnection);
+        }));
+        OffscreenApplication::show(window);
+        if (!composerAsksLater) {
+            harness.set(PlatformAccess::accepted());
+            harness.set(pending());
+        }
+        activate->setFocus(Qt::TabFocusReason);
+        OffscreenApplication::drain();
+        ASSERT_EQ(QApplication::focusWidget(), activate);
+
+        const Testing::FocusTrail trail;
+        harness.set(PlatformAccess::accepted());
+        OffscreenApplication::drain();
+        EXPECT_EQ(trail.reached(), std::vector<QWidget*>{chat.composer});
+        EXPECT_EQ(QApplication::focusWidget(), chat.composer);
     }
 }
 
