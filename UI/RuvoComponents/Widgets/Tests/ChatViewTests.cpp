@@ -1702,7 +1702,11 @@ TEST(ChatView, AReaderOnACardsReviewHearsTheCardAndReachesTheTurnsTextAndReviewH
     press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), control("Ruvo.ConfirmationCard.review"));
     press(Qt::Key_Space);
-    waitFor([&] { return control("Ruvo.ConfirmationCard.confirm")->isEnabled(); });
+    // While the card takes the host's answer its confirmation may be out of the tree for a moment.
+    waitFor([&] {
+        const QWidget* confirm = control("Ruvo.ConfirmationCard.confirm");
+        return confirm != nullptr && confirm->isEnabled();
+    });
     chat.settle();
     EXPECT_EQ(QApplication::focusWidget(), control("Ruvo.ConfirmationCard.confirm"));
     const auto toldOnConfirm = toldOfTheFocus();
