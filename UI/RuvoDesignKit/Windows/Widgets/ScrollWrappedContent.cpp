@@ -34,6 +34,7 @@ QScrollBar* makeIndicator(QScrollArea& area) {
     // From the range the area already has, not a bar's default one, which would cut a value set before the next
     // change of the range as it passes back.
     indicator->setRange(inner->minimum(), inner->maximum());
+    indicator->setPageStep(inner->pageStep());
     indicator->setValue(inner->value());
     QObject::connect(inner, &QScrollBar::rangeChanged, indicator, &QScrollBar::setRange);
     QObject::connect(inner, &QScrollBar::valueChanged, indicator, &QScrollBar::setValue);
@@ -206,9 +207,7 @@ void ScrollWrappedContent::contentMeasured() {
         indicator->setEnabled(scrollable);
         indicator->setVisible(scrollable);
     }
-    if (isNew) {
-        placeAccessory();
-    }
+    placeAccessory();
     if (!scrollable) {
         showOffset(0);
     }
@@ -238,6 +237,9 @@ void ScrollWrappedContent::applyHeightLimit() {
 
 void ScrollWrappedContent::placeAccessory() {
     if (auto* indicator = indicatorOf(*this)) {
+        // The handle's length is the shown part of the content: the area sets its bar's page step with no signal,
+        // after the range, each time its viewport changes size.
+        indicator->setPageStep(verticalScrollBar()->pageStep());
         const int width = indicator->sizeHint().width();
         indicator->setGeometry(this->width() - indicatorTrailing - width, indicatorTop, width,
                                std::max(0, this->height() - indicatorTop - indicatorBottom));
@@ -248,6 +250,26 @@ void ScrollWrappedContent::placeAccessory() {
         const QRect area = viewport()->geometry();
         bottomContent_->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
         bottomContent_->raise();
+    }
+    clipUnderAccessory();
+}
+
+void ScrollWrappedContent::clipUnderAccessory() {
+    // Scrolled content is drawn only above the accessory, which has no fill of its own: no line shows under it,
+    // whatever the offset. An owner's own cut (a request ended on a whole line) is left as it is.
+    QWidget* shown = viewport();
+    const int accessory = bottomContent_ && !bottomContent_->isHidden() ? bottomContent_->height() : 0;
+    const QRegion clip = isScrollable_.get() && accessory > 0
+                             ? QRegion(0, 0, shown->width(), std::max(0, shown->height() - accessory))
+                             : QRegion();
+    if (!shown->mask().isEmpty() && shown->mask() != appliedClip_) {
+        return;
+    }
+    appliedClip_ = clip;
+    if (clip.isEmpty()) {
+        shown->clearMask();
+    } else {
+        shown->setMask(clip);
     }
 }
 
