@@ -176,6 +176,37 @@ TEST(RuvoChatView, WithoutAChatShowsOnlyTheHeaderWithItsClearButtonDisabled) {
     EXPECT_EQ(OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.Input.disclaimer")), nullptr);
 }
 
+TEST(RuvoChatView, EachClearedChatsFollowUpOfTheStoreEndsOnceItIsDeleted) {
+    Screen screen;
+    screen.showEmptyChat();
+    // What one chat on screen holds: the screen's own followers and the shown chat's.
+    const int live = screen.stores.recording->liveSubscriptions();
+    const std::weak_ptr<RuvoComponents::ChatViewModel> firstModel = screen.factory->viewModel(screen.chat());
+    const std::weak_ptr<DynamicInputViewModel> firstSession = screen.view->registry().session(screen.chat());
+    ChatID shown = screen.chat();
+    for (int clear = 1; clear <= 3; ++clear) {
+        SCOPED_TRACE(clear);
+        // As the store clears a chat: its successor is selected first, then it is deleted.
+        const ChatID next(UUID::random());
+        AssistantState replaced;
+        replaced.selectedDestination = RuvoApplication::SelectedDestination::chat(next);
+        replaced.chatStates.emplace(shown, RuvoDomain::Chat(shown));
+        replaced.chatStates.emplace(next, RuvoDomain::Chat(next));
+        screen.stores.recording->publish(replaced);
+        waitOnMainThread([&] { return screen.view->activeChat() == next && screen.view->isChatEmpty(); });
+        replaced.chatStates.erase(shown);
+        screen.stores.recording->publish(replaced);
+        waitOnMainThread([&] { return screen.stores.recording->liveSubscriptions() <= live; });
+        ASSERT_EQ(screen.stores.recording->liveSubscriptions(), live);
+        shown = next;
+    }
+    EXPECT_TRUE(firstModel.expired());
+    EXPECT_TRUE(firstSession.expired());
+    // The chat on screen keeps its own.
+    ASSERT_NE(screen.view->input(), nullptr);
+    EXPECT_EQ(screen.view->input()->viewModel(), screen.view->registry().session(shown));
+}
+
 TEST(RuvoChatView, AnEmptyChatShowsTheIntroUntilItsFirstMessageThenFadesItOut) {
     Screen screen;
     screen.showEmptyChat();
