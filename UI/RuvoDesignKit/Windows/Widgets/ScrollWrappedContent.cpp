@@ -37,7 +37,12 @@ QScrollBar* makeIndicator(QScrollArea& area) {
     indicator->setPageStep(inner->pageStep());
     indicator->setValue(inner->value());
     QObject::connect(inner, &QScrollBar::rangeChanged, indicator, &QScrollBar::setRange);
-    QObject::connect(inner, &QScrollBar::valueChanged, indicator, &QScrollBar::setValue);
+    // The area may move its bar from a handler of the range's change that runs before the indicator takes the new
+    // range, which would cut the value and hand the cut one back: the range goes along with each value.
+    QObject::connect(inner, &QScrollBar::valueChanged, indicator, [inner, indicator](int value) {
+        indicator->setRange(inner->minimum(), inner->maximum());
+        indicator->setValue(value);
+    });
     QObject::connect(indicator, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
     return indicator;
 }
@@ -182,6 +187,8 @@ bool ScrollWrappedContent::eventFilter(QObject* watched, QEvent* event) {
         updateGeometry();
     } else if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         contentMeasured();
+    } else if (watched == content_ && event->type() == QEvent::Paint && !isScrollable_.get() && !wholeAtWidth_) {
+        wholeAtWidth_ = width();
     } else if (watched == bottomContent_ && (event->type() == QEvent::LayoutRequest ||
                                              event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         accessoryMeasured();
@@ -191,11 +198,21 @@ bool ScrollWrappedContent::eventFilter(QObject* watched, QEvent* event) {
 
 void ScrollWrappedContent::contentMeasured() {
     // Measured on the content alone, before the accessory's padding.
+    const bool wasScrollable = isScrollable_.get();
     if (const auto flipped = state_.contentMeasured(content_->height(), isScrollable_.get())) {
         isScrollable_.set(*flipped);
     }
     const bool scrollable = isScrollable_.get();
     applyHeightLimit();
+    // Content the reader saw whole, end included, that another width makes overflow keeps its last line in sight;
+    // content laid out anew before it was drawn (a reply loaded with its chat) opens at its top.
+    const bool rewrapped = scrollable && !wasScrollable && wholeAtWidth_ && *wholeAtWidth_ != width();
+    if (scrollable) {
+        wholeAtWidth_.reset();
+    }
+    if (rewrapped) {
+        restorePlace({0, true});
+    }
     auto* indicator = indicatorOf(*this);
     // Made once the content first scrolls: a bar styled by its own sheet costs tens of kilobytes, and most messages
     // of a chat never scroll.

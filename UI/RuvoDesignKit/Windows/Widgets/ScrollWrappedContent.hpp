@@ -7,6 +7,8 @@
 #include <QRegion>
 #include <QScrollArea>
 
+#include <optional>
+
 namespace RuvoDesignKit {
 
 /// Shows its content up to a height limit and scrolls it beyond, with scrolling off while the content does not
@@ -62,6 +64,8 @@ private:
     int appliedLimit_ = -1;
     /// Set while the area moves the offset itself, which is no move of the reader's.
     bool isPlacing_ = false;
+    /// The width the content was first drawn whole at; none while it overflows.
+    std::optional<int> wholeAtWidth_;
     /// The viewport's mask as this area last set it; empty for none.
     QRegion appliedClip_;
 };
