@@ -279,7 +279,7 @@ void ScrollWrappedContent::clipUnderAccessory() {
     const QRegion clip = isScrollable_.get() && accessory > 0
                              ? QRegion(0, 0, shown->width(), std::max(0, shown->height() - accessory))
                              : QRegion();
-    if (!shown->mask().isEmpty() && shown->mask() != appliedClip_) {
+    if ((!shown->mask().isEmpty() && shown->mask() != appliedClip_) || clip == appliedClip_) {
         return;
     }
     appliedClip_ = clip;
