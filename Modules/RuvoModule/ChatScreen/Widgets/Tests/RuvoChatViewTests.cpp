@@ -625,7 +625,8 @@ TEST(RuvoChatView, AControlDrawnAnewOrReplacedKeepsTheWindowsFocusWhetherTheWind
         // The turn ends while its Stop holds the focus: the composer's button that takes its place gets it, on the
         // control a reader names.
         ASSERT_TRUE(tabTo(QStringLiteral("Ruvo.Input.stop")));
-        QWidget* stop = &focused();
+        // Held weakly: the button may be gone, and another control made in its place at its address.
+        const QPointer<QWidget> stop = &focused();
         leave();
         screen.select({screen.script.user(screen.turn, "Free up some space"),
                        screen.script.event(screen.turn, TurnEvent::Kind::turnCompleted())});
@@ -635,7 +636,7 @@ TEST(RuvoChatView, AControlDrawnAnewOrReplacedKeepsTheWindowsFocusWhetherTheWind
         ASSERT_NE(mic, nullptr);
         QWidget* held = windowFocus(screen);
         ASSERT_NE(held, nullptr) << "the focus went with Stop";
-        EXPECT_NE(held, stop);
+        EXPECT_NE(held, stop.data());
         EXPECT_TRUE(held == mic || mic->isAncestorOf(held)) << held->metaObject()->className();
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(held)->text(QAccessible::Name).isEmpty())
             << "the focus is on an unnamed holder";
