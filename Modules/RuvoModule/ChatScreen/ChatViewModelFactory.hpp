@@ -24,9 +24,9 @@ class ChatTrackerType;
 
 namespace RuvoModule {
 
-/// One transcript view model per chat, made on first request and kept for the module's life (cleared and deleted
-/// chats keep theirs), with its gestures wired to the store, the reply-feedback service, the host's two actions and
-/// the file viewer. Main thread only.
+/// One transcript view model per chat, made on first request and kept until the chat is forgotten (once it is
+/// deleted), with its gestures wired to the store, the reply-feedback service, the host's two actions and the file
+/// viewer. Main thread only.
 class ChatViewModelFactory {
 public:
     using ChatID = RuvoApplication::ChatID;
@@ -42,10 +42,12 @@ public:
                          std::shared_ptr<Platform::Links::Workspace> workspace,
                          std::shared_ptr<const Platform::Concurrency::Clock> clock);
 
-    /// The chat's view model; the same object on every call.
+    /// The chat's view model; the same object on every call until the chat is forgotten.
     [[nodiscard]] std::shared_ptr<RuvoComponents::ChatViewModel> viewModel(const ChatID& chat);
     /// Reports the click and clears the chat through its view model, making that first when needed.
     void clearChat(const ChatID& chat);
+    /// Lets the chat's view model go: with its last holder, its follow-up of the store and of the chat ends.
+    void forget(const ChatID& chat) { viewModels_.erase(chat); }
 
     /// What the chat's view model is given for its cards and replies; every dispatching one holds the store weakly.
     [[nodiscard]] RuvoComponents::ChatViewModel::Callbacks callbacks(const ChatID& chat) const;

@@ -5,6 +5,9 @@
 
 #include <RuvoUIExtensions/Streams/SetNewValueIfChanged.hpp>
 
+#include <unordered_set>
+#include <vector>
+
 namespace RuvoModule {
 
 namespace Concurrency = Platform::Concurrency;
@@ -27,16 +30,37 @@ void DynamicSceneFollower::startObserving(std::shared_ptr<RuvoApplication::Assis
         auto states = store->state();
         auto iterator = states.makeIterator();
         std::optional<DynamicScene> last;
+        std::unordered_set<DynamicScene::ChatID> held;
         while (auto state = iterator.next()) {
+            std::vector<DynamicScene::ChatID> gone;
+            for (const auto& chat : held) {
+                if (!state->chatStates.contains(chat)) {
+                    gone.push_back(chat);
+                }
+            }
+            if (!gone.empty() || held.size() != state->chatStates.size()) {
+                held.clear();
+                for (const auto& [chat, _] : state->chatStates) {
+                    held.insert(chat);
+                }
+            }
             auto scene = DynamicScene::derive(*state);
-            if (last == scene) {
+            if (last == scene && gone.empty()) {
                 continue;
             }
             last = scene;
             // The last reference may go inside the job, so the coordinator is released on the main thread.
             Concurrency::MainActor::run([&] {
-                if (const auto self = weak.lock()) {
-                    RuvoUIExtensions::setNewValueIfChanged(scene, self->dynamicScene_);
+                const auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                RuvoUIExtensions::setNewValueIfChanged(scene, self->dynamicScene_);
+                if (gone.empty()) {
+                    return;
+                }
+                if (const auto handler = self->onChatsGone_) {
+                    handler(gone);
                 }
             });
         }

@@ -7,6 +7,7 @@
 #include <Platform/Concurrency/Observation.hpp>
 #include <Platform/Concurrency/Task.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,17 +32,24 @@ public:
 
     void sceneContentLayoutDidChange(const RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout&) override {}
 
+    /// Told of the chats a state no longer holds that the one before it held (a cleared chat, once deleted), on the
+    /// main thread after that state's scene is written.
+    void setOnChatsGone(std::function<void(const std::vector<DynamicScene::ChatID>&)> handler) {
+        onChatsGone_ = std::move(handler);
+    }
+
 protected:
     /// Follows the store's states on a task that holds the store and not this object.
     void startObserving(std::shared_ptr<RuvoApplication::AssistantStore> store);
 
 private:
     Platform::Concurrency::Observed<DynamicScene> dynamicScene_{DynamicScene::empty()};
+    std::function<void(const std::vector<DynamicScene::ChatID>&)> onChatsGone_;
     std::optional<Platform::Concurrency::Task<void>> observationTask_;
 };
 
 /// Follows the selected chat and hands out the content of each scene from its strategy: chat strategies are made
-/// once and kept for the coordinator's life, the empty scene's never kept beyond the one displayed. Main thread.
+/// once and kept until their chat is forgotten, the empty scene's never kept beyond the one displayed. Main thread.
 template <typename ContentType> class BasicDynamicSceneCoordinator final : public DynamicSceneFollower {
 public:
     using Content = ContentType;
@@ -72,6 +80,12 @@ public:
             displayedSceneStrategy_ = std::move(strategy);
         }
         return displayedSceneStrategy_->makeContent();
+    }
+
+    /// Drops the kept strategy of `chat`; a displayed one goes once another scene is displayed.
+    void forget(const DynamicScene::ChatID& chat) {
+        std::erase_if(cachedSceneStrategies_,
+                      [&](const std::shared_ptr<Strategy>& strategy) { return strategy->scene().chatID() == chat; });
     }
 
     /// Chat strategies in the order they were made.

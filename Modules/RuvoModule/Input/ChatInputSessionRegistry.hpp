@@ -7,8 +7,8 @@
 
 namespace RuvoModule {
 
-/// One input session per chat, made on first request and kept for the registry's life, so each chat keeps its own
-/// unsent text, suggestion and sending window across chat switches. Main thread only.
+/// One input session per chat, made on first request and kept until the chat is forgotten (once it is deleted), so
+/// each chat keeps its own unsent text, suggestion and sending window across chat switches. Main thread only.
 class ChatInputSessionRegistry final {
 public:
     using ChatID = DynamicInputViewModel::ChatID;
@@ -22,6 +22,8 @@ public:
         : store_(std::move(store)), clock_(std::move(clock)) {}
 
     [[nodiscard]] const std::shared_ptr<DynamicInputViewModel>& session(const ChatID& chatID);
+    /// Lets the chat's session go: with its last holder, its follow-up of the store ends.
+    void forget(const ChatID& chatID) { sessions_.erase(chatID); }
 
 private:
     std::shared_ptr<RuvoApplication::AssistantStore> store_;

@@ -60,6 +60,11 @@ public:
         std::lock_guard lock(mutex_);
         return subscriptions_;
     }
+    /// The state streams handed out that their readers still hold.
+    [[nodiscard]] int liveSubscriptions() const {
+        std::lock_guard lock(mutex_);
+        return subscriptions_ - *ended_;
+    }
     /// Every state stream handed out has been let go by its reader.
     [[nodiscard]] bool isUnsubscribed() const {
         std::lock_guard lock(mutex_);

@@ -49,6 +49,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace RuvoModule {
@@ -145,9 +146,11 @@ RuvoChatView::RuvoChatView(std::shared_ptr<RuvoApplication::AssistantStore> stor
     rebuild();
     followScene();
     followFocus();
+    coordinator_->setOnChatsGone([this](const std::vector<ChatID>& chats) { forgetChats(chats); });
 }
 
 RuvoChatView::~RuvoChatView() {
+    coordinator_->setOnChatsGone(nullptr);
     stopRefreshing();
     // The views and their observations go before the states they read.
     delete inputArea_.data();
@@ -170,6 +173,20 @@ void RuvoChatView::followScene() {
                 rebuild();
             }
         });
+}
+
+void RuvoChatView::forgetChats(const std::vector<ChatID>& chats) {
+    // A cleared chat is deleted after its successor is selected: each cache lets it go, which ends its follow-up
+    // of the store and of the chat. The one on screen waits for the next chat to take its place.
+    for (const auto& chat : chats) {
+        if (chat == activeChat_) {
+            goneWhileShown_.push_back(chat);
+            continue;
+        }
+        coordinator_->forget(chat);
+        registry_->forget(chat);
+        chatViewModelFactory_->forget(chat);
+    }
 }
 
 void RuvoChatView::followFocus() {
@@ -594,6 +611,9 @@ void RuvoChatView::rebuild() {
     // The least size counts the input area.
     updateGeometry();
     orderFocusChainLater();
+    if (!goneWhileShown_.empty()) {
+        forgetChats(std::exchange(goneWhileShown_, {}));
+    }
 }
 
 void RuvoChatView::followChat() {

@@ -119,6 +119,8 @@ private:
     class Stage;
 
     void followScene();
+    /// Lets every per-chat object of the deleted `chats` go; one still shown goes once another chat is.
+    void forgetChats(const std::vector<ChatID>& chats);
     void rebuild();
     void buildInputArea(const ChatID& chat);
     void followChat();
@@ -151,6 +153,8 @@ private:
     std::shared_ptr<const Platform::Concurrency::Clock> clock_;
 
     std::optional<ChatID> activeChat_;
+    /// Deleted chats still shown at the time, forgotten once the screen shows another.
+    std::vector<ChatID> goneWhileShown_;
     bool shownEmpty_ = true;
     QWidget* stage_;
     QWidget* fade_ = nullptr;

@@ -25,6 +25,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -425,6 +426,18 @@ void TextInputContentView::resizeEvent(QResizeEvent* event) {
         glow_->setGeometry(rect());
         glow_->setSize(fieldSize_);
     }
+}
+
+void TextInputContentView::mousePressEvent(QMouseEvent* event) {
+    // A press anywhere in the panel off the editor (its padding, the field's margins, beside the button) puts the
+    // focus in the text as a press on the editor would: the focus must not stay on a control elsewhere, which the
+    // next key typed would press.
+    if (field_ && event->button() == Qt::LeftButton) {
+        field_->editorView().setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void TextInputContentView::showEvent(QShowEvent* event) {

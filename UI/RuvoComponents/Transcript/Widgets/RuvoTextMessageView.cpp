@@ -160,10 +160,13 @@ void RuvoTextMessageView::refresh() {
         // A key that pressed a vote or the copy control keeps the focus on it in the new tree; a vote that opened
         // the reason form hands it to the form.
         const bool opensForm = shape.showsForm && (!shape_ || !shape_->showsForm);
+        // A reply the reader saw whole keeps its last line in sight when a lower limit (a shorter window) caps it.
+        const bool keepsEnd = shape_ && shape.maxHeight < shape_->maxHeight && scroll_ && scroll_->isVisible() &&
+                              !viewModel_->isExpandable().get();
         const RuvoDesignKit::FocusKeeper focus(*this);
         shape_ = std::make_unique<Shape>(std::move(shape));
         isRebuilding_ = true;
-        rebuild(*shape_);
+        rebuild(*shape_, keepsEnd);
         isRebuilding_ = false;
         focus.restoreLater(opensForm ? feedbackForm_ : nullptr);
     }
@@ -172,12 +175,12 @@ void RuvoTextMessageView::refresh() {
     }
 }
 
-void RuvoTextMessageView::rebuild(const Shape& shape) {
+void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
     auto* column = static_cast<QVBoxLayout*>(layout());
     // The reader's place in the bubble this tree replaces: a vote, the settled text or a new limit keeps it.
     std::optional<RuvoDesignKit::ScrollPlace> place;
     if (scroll_) {
-        place = scroll_->place();
+        place = keepsEnd ? RuvoDesignKit::ScrollPlace{0, true} : scroll_->place();
         scroll_ = nullptr;
     }
     while (QLayoutItem* item = column->takeAt(0)) {

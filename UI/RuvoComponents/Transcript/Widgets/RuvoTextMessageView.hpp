@@ -63,7 +63,8 @@ private:
 
     [[nodiscard]] Shape currentShape();
     void refresh();
-    void rebuild(const Shape& shape);
+    /// `keepsEnd` puts the reader at the new bubble's end, else it keeps their place in the one it replaces.
+    void rebuild(const Shape& shape, bool keepsEnd);
 
     std::shared_ptr<RuvoTextMessageViewModel> viewModel_;
     RuvoTextMessageViewOptions options_;

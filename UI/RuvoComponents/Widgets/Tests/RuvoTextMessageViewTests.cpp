@@ -34,7 +34,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QRegion>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -245,6 +249,121 @@ TEST(RuvoTextMessageView, CompanionBubbleIsAtMost375WideWithTheCopyOnlyBarAndCap
     drain();
     EXPECT_DOUBLE_EQ(message.view->maxBubbleHeight(), 300);
     EXPECT_LE(message.view->bubble()->height(), 300);
+}
+
+/// The part of the reply's text that the bubble draws, in the view's coordinates: the text as far as the
+/// viewport shows it.
+QRect shownText(const RuvoTextMessageView& view) {
+    const QWidget* viewport = view.textView()->parentWidget();
+    while (viewport && !qobject_cast<const QScrollArea*>(viewport->parentWidget())) {
+        viewport = viewport->parentWidget();
+    }
+    if (!viewport) {
+        return {};
+    }
+    const QRegion drawn = viewport->mask().isEmpty() ? QRegion(viewport->rect()) : viewport->mask();
+    const QRect text(view.textView()->mapTo(viewport, QPoint()), view.textView()->size());
+    const QRect shown = (drawn & text).boundingRect();
+    return shown.isEmpty() ? QRect() : shown.translated(viewport->mapTo(&view, QPoint()));
+}
+
+TEST(RuvoTextMessageView, NoLineOfACappedReplyIsDrawnUnderItsActionRowAfterAnyResize) {
+    std::string reply = "I looked through your disk and found a few places where space goes.";
+    for (int line = 1; line <= 8; ++line) {
+        reply += "\n\n" + std::to_string(line) + ". Caches and logs that rebuild themselves.";
+    }
+    reply += "\n\nLet me scan for junk first.";
+    struct Case {
+        const char* name;
+        WindowForm form;
+        bool showsFeedback;
+    };
+    for (const auto& c : {Case{"companion", WindowForm::companion(), false},
+                          Case{"classic with votes", WindowForm::classic(false), true}}) {
+        SCOPED_TRACE(c.name);
+        Feedback feedback;
+        Message message(TextStatus::finished(reply), c.form, c.showsFeedback, feedback.model);
+        // Room for the whole reply, as the transcript gives it.
+        message.window.resize(900, 1600);
+        auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
+            RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout(), 2400.0);
+        Platform::Views::setEnvironmentValue(message.window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key,
+                                             calculator);
+        drain();
+        ASSERT_NE(message.view->actionBar(), nullptr);
+        const int whole = message.view->bubble()->height();
+        const auto row = [&] {
+            return QRect(message.view->actionBar()->mapTo(message.view, QPoint()), message.view->actionBar()->size());
+        };
+        // Shown whole, then capped by a window half as tall: its last line stays in sight, above the row.
+        calculator->setWindowMaxHeight(whole);
+        drain();
+        const int textEnd =
+            message.view->textView()->mapTo(message.view, QPoint(0, message.view->textView()->height() - 1)).y();
+        EXPECT_EQ(shownText(*message.view).bottom(), textEnd);
+        EXPECT_LT(textEnd, row().top());
+        calculator->setWindowMaxHeight(2400.0);
+        drain();
+        // The window shrinks a step at a time, through caps just under the reply's height and far under it.
+        bool capped = false;
+        for (int cap = whole + 40; cap >= 160; cap -= 20) {
+            SCOPED_TRACE(cap);
+            calculator->setWindowMaxHeight(2.0 * cap);
+            drain();
+            auto* scroll = message.view->findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            capped = capped || scroll->verticalScrollBar()->maximum() > 0;
+            EXPECT_LE(shownText(*message.view).bottom(), row().top());
+            // Scrolled to its top, and to its end (where the next cap keeps the reader) with its last line above.
+            for (const bool toEnd : {false, true}) {
+                scroll->verticalScrollBar()->setValue(toEnd ? scroll->verticalScrollBar()->maximum() : 0);
+                drain();
+                EXPECT_LE(shownText(*message.view).bottom(), row().top());
+            }
+            EXPECT_LE(message.view->textView()->mapTo(message.view, QPoint(0, message.view->textView()->height())).y(),
+                      row().top() + 1);
+        }
+        EXPECT_TRUE(capped);
+    }
+}
+
+TEST(RuvoTextMessageView, AReplyShownWholeThatANarrowerWindowCapsKeepsItsLastLineAboveItsActionRow) {
+    std::string reply = "I looked through your disk and found a few places where space goes.";
+    for (int line = 1; line <= 6; ++line) {
+        reply += "\n\n" + std::to_string(line) + ". Caches and logs that rebuild themselves, and old downloads.";
+    }
+    reply += "\n\nLet me scan for junk first.";
+    Feedback feedback;
+    Message message(TextStatus::finished(reply), WindowForm::classic(false), true, feedback.model);
+    // Laid out in the window, as the transcript lays it: its width follows the window's.
+    auto* column = new QVBoxLayout(&message.window);
+    column->addWidget(message.view);
+    column->addStretch();
+    auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
+        RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout(), 2400.0);
+    Platform::Views::setEnvironmentValue(message.window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key,
+                                         calculator);
+    const auto heightAt = [&](int width) {
+        message.window.resize(width, 1600);
+        drain();
+        return message.view->bubble()->height();
+    };
+    const int wide = heightAt(900);
+    const int narrow = heightAt(320);
+    ASSERT_GT(narrow, wide + 40);
+    // A limit between the two: the reply fits the wide window and overflows the narrow one.
+    heightAt(900);
+    calculator->setWindowMaxHeight(wide + narrow);
+    drain();
+    heightAt(320);
+    auto* scroll = message.view->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    ASSERT_NE(message.view->actionBar(), nullptr);
+    const QWidget& text = *message.view->textView();
+    const int textEnd = text.mapTo(message.view, QPoint(0, text.height() - 1)).y();
+    EXPECT_EQ(shownText(*message.view).bottom(), textEnd);
+    EXPECT_LT(textEnd, message.view->actionBar()->mapTo(message.view, QPoint()).y());
 }
 
 TEST(RuvoTextMessageView, ClassicMessageIsBetween61And728WideDrawnDarkWithoutABarWhenNoVotes) {

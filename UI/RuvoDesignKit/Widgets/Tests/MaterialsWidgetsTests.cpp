@@ -24,6 +24,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -80,6 +82,36 @@ TEST(ScrollWrappedContent, ScrollsOnlyPastTheLimitLessTenAndCapsItsHeight) {
     EXPECT_EQ(indicator->y(), 10);
     EXPECT_EQ(indicator->geometry().bottom() + 1, tallest.view->height() - 10);
     EXPECT_EQ(indicator->geometry().right() + 1, tallest.view->width() - 3);
+}
+
+/// The length of the handle `bar` draws now.
+int handleLength(const QScrollBar& bar) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.subControls = QStyle::SC_All;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar).height();
+}
+
+TEST(ScrollWrappedContent, TheIndicatorsHandleIsTheShownPartOfTheContentAtEverySize) {
+    Wrapped wrapped(400);
+    auto* indicator = wrapped.view->findChild<QScrollBar*>(QStringLiteral("ScrollWrappedContentIndicator"));
+    ASSERT_NE(indicator, nullptr);
+    const auto* inner = wrapped.view->verticalScrollBar();
+    for (const int cap : {200, 320, 150}) {
+        SCOPED_TRACE(cap);
+        wrapped.view->setMaximumHeight(cap);
+        OffscreenApplication::drain();
+        EXPECT_EQ(indicator->pageStep(), inner->pageStep());
+        const double shown = double(inner->pageStep()) / (inner->maximum() + inner->pageStep());
+        EXPECT_NEAR(handleLength(*indicator), shown * indicator->height(), 2);
+    }
 }
 
 TEST(ScrollWrappedContent, GrowsToTheLinesItsTextWrapsToInANarrowColumn) {

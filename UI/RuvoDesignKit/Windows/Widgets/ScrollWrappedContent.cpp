@@ -34,9 +34,15 @@ QScrollBar* makeIndicator(QScrollArea& area) {
     // From the range the area already has, not a bar's default one, which would cut a value set before the next
     // change of the range as it passes back.
     indicator->setRange(inner->minimum(), inner->maximum());
+    indicator->setPageStep(inner->pageStep());
     indicator->setValue(inner->value());
     QObject::connect(inner, &QScrollBar::rangeChanged, indicator, &QScrollBar::setRange);
-    QObject::connect(inner, &QScrollBar::valueChanged, indicator, &QScrollBar::setValue);
+    // The area may move its bar from a handler of the range's change that runs before the indicator takes the new
+    // range, which would cut the value and hand the cut one back: the range goes along with each value.
+    QObject::connect(inner, &QScrollBar::valueChanged, indicator, [inner, indicator](int value) {
+        indicator->setRange(inner->minimum(), inner->maximum());
+        indicator->setValue(value);
+    });
     QObject::connect(indicator, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
     return indicator;
 }
@@ -181,6 +187,8 @@ bool ScrollWrappedContent::eventFilter(QObject* watched, QEvent* event) {
         updateGeometry();
     } else if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         contentMeasured();
+    } else if (watched == content_ && event->type() == QEvent::Paint && !isScrollable_.get() && !wholeAtWidth_) {
+        wholeAtWidth_ = width();
     } else if (watched == bottomContent_ && (event->type() == QEvent::LayoutRequest ||
                                              event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         accessoryMeasured();
@@ -190,11 +198,21 @@ bool ScrollWrappedContent::eventFilter(QObject* watched, QEvent* event) {
 
 void ScrollWrappedContent::contentMeasured() {
     // Measured on the content alone, before the accessory's padding.
+    const bool wasScrollable = isScrollable_.get();
     if (const auto flipped = state_.contentMeasured(content_->height(), isScrollable_.get())) {
         isScrollable_.set(*flipped);
     }
     const bool scrollable = isScrollable_.get();
     applyHeightLimit();
+    // Content the reader saw whole, end included, that another width makes overflow keeps its last line in sight;
+    // content laid out anew before it was drawn (a reply loaded with its chat) opens at its top.
+    const bool rewrapped = scrollable && !wasScrollable && wholeAtWidth_ && *wholeAtWidth_ != width();
+    if (scrollable) {
+        wholeAtWidth_.reset();
+    }
+    if (rewrapped) {
+        restorePlace({0, true});
+    }
     auto* indicator = indicatorOf(*this);
     // Made once the content first scrolls: a bar styled by its own sheet costs tens of kilobytes, and most messages
     // of a chat never scroll.
@@ -206,9 +224,7 @@ void ScrollWrappedContent::contentMeasured() {
         indicator->setEnabled(scrollable);
         indicator->setVisible(scrollable);
     }
-    if (isNew) {
-        placeAccessory();
-    }
+    placeAccessory();
     if (!scrollable) {
         showOffset(0);
     }
@@ -238,6 +254,9 @@ void ScrollWrappedContent::applyHeightLimit() {
 
 void ScrollWrappedContent::placeAccessory() {
     if (auto* indicator = indicatorOf(*this)) {
+        // The handle's length is the shown part of the content: the area sets its bar's page step with no signal,
+        // after the range, each time its viewport changes size.
+        indicator->setPageStep(verticalScrollBar()->pageStep());
         const int width = indicator->sizeHint().width();
         indicator->setGeometry(this->width() - indicatorTrailing - width, indicatorTop, width,
                                std::max(0, this->height() - indicatorTop - indicatorBottom));
@@ -248,6 +267,26 @@ void ScrollWrappedContent::placeAccessory() {
         const QRect area = viewport()->geometry();
         bottomContent_->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
         bottomContent_->raise();
+    }
+    clipUnderAccessory();
+}
+
+void ScrollWrappedContent::clipUnderAccessory() {
+    // Scrolled content is drawn only above the accessory, which has no fill of its own: no line shows under it,
+    // whatever the offset. An owner's own cut (a request ended on a whole line) is left as it is.
+    QWidget* shown = viewport();
+    const int accessory = bottomContent_ && !bottomContent_->isHidden() ? bottomContent_->height() : 0;
+    const QRegion clip = isScrollable_.get() && accessory > 0
+                             ? QRegion(0, 0, shown->width(), std::max(0, shown->height() - accessory))
+                             : QRegion();
+    if ((!shown->mask().isEmpty() && shown->mask() != appliedClip_) || clip == appliedClip_) {
+        return;
+    }
+    appliedClip_ = clip;
+    if (clip.isEmpty()) {
+        shown->clearMask();
+    } else {
+        shown->setMask(clip);
     }
 }
 

@@ -4,14 +4,18 @@
 
 #include <Platform/Views/Binding.hpp>
 
+#include <QRegion>
 #include <QScrollArea>
+
+#include <optional>
 
 namespace RuvoDesignKit {
 
 /// Shows its content up to a height limit and scrolls it beyond, with scrolling off while the content does not
 /// overflow; writes the overflow into the owner's binding when it flips. An optional accessory is laid over the
 /// bottom edge of the viewport, and the content is padded under it so its last line can scroll out from beneath;
-/// content that does not overflow gets that padding on top of the limit.
+/// content that does not overflow gets that padding on top of the limit. Content that scrolls is drawn only above
+/// the accessory.
 class ScrollWrappedContent final : public QScrollArea {
 public:
     ScrollWrappedContent(double maxAllowedHeight, Platform::Views::Binding<bool> isScrollable, QWidget* content,
@@ -48,6 +52,7 @@ private:
     void accessoryMeasured();
     void applyHeightLimit();
     void placeAccessory();
+    void clipUnderAccessory();
     void showOffset(double offset);
 
     ScrollWrapState state_;
@@ -59,6 +64,10 @@ private:
     int appliedLimit_ = -1;
     /// Set while the area moves the offset itself, which is no move of the reader's.
     bool isPlacing_ = false;
+    /// The width the content was first drawn whole at; none while it overflows.
+    std::optional<int> wholeAtWidth_;
+    /// The viewport's mask as this area last set it; empty for none.
+    QRegion appliedClip_;
 };
 
 } // namespace RuvoDesignKit

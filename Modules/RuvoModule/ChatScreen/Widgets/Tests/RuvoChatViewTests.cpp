@@ -177,6 +177,37 @@ TEST(RuvoChatView, WithoutAChatShowsOnlyTheHeaderWithItsClearButtonDisabled) {
     EXPECT_EQ(OffscreenApplication::findByIdentifier(*screen.view, QStringLiteral("Ruvo.Input.disclaimer")), nullptr);
 }
 
+TEST(RuvoChatView, EachClearedChatsFollowUpOfTheStoreEndsOnceItIsDeleted) {
+    Screen screen;
+    screen.showEmptyChat();
+    // What one chat on screen holds: the screen's own followers and the shown chat's.
+    const int live = screen.stores.recording->liveSubscriptions();
+    const std::weak_ptr<RuvoComponents::ChatViewModel> firstModel = screen.factory->viewModel(screen.chat());
+    const std::weak_ptr<DynamicInputViewModel> firstSession = screen.view->registry().session(screen.chat());
+    ChatID shown = screen.chat();
+    for (int clear = 1; clear <= 3; ++clear) {
+        SCOPED_TRACE(clear);
+        // As the store clears a chat: its successor is selected first, then it is deleted.
+        const ChatID next(UUID::random());
+        AssistantState replaced;
+        replaced.selectedDestination = RuvoApplication::SelectedDestination::chat(next);
+        replaced.chatStates.emplace(shown, RuvoDomain::Chat(shown));
+        replaced.chatStates.emplace(next, RuvoDomain::Chat(next));
+        screen.stores.recording->publish(replaced);
+        waitOnMainThread([&] { return screen.view->activeChat() == next && screen.view->isChatEmpty(); });
+        replaced.chatStates.erase(shown);
+        screen.stores.recording->publish(replaced);
+        waitOnMainThread([&] { return screen.stores.recording->liveSubscriptions() <= live; });
+        ASSERT_EQ(screen.stores.recording->liveSubscriptions(), live);
+        shown = next;
+    }
+    EXPECT_TRUE(firstModel.expired());
+    EXPECT_TRUE(firstSession.expired());
+    // The chat on screen keeps its own.
+    ASSERT_NE(screen.view->input(), nullptr);
+    EXPECT_EQ(screen.view->input()->viewModel(), screen.view->registry().session(shown));
+}
+
 TEST(RuvoChatView, AnEmptyChatShowsTheIntroUntilItsFirstMessageThenFadesItOut) {
     Screen screen;
     screen.showEmptyChat();
@@ -595,7 +626,8 @@ TEST(RuvoChatView, AControlDrawnAnewOrReplacedKeepsTheWindowsFocusWhetherTheWind
         // The turn ends while its Stop holds the focus: the composer's button that takes its place gets it, on the
         // control a reader names.
         ASSERT_TRUE(tabTo(QStringLiteral("Ruvo.Input.stop")));
-        QWidget* stop = &focused();
+        // Held weakly: the button may be gone, and another control made in its place at its address.
+        const QPointer<QWidget> stop = &focused();
         leave();
         screen.select({screen.script.user(screen.turn, "Free up some space"),
                        screen.script.event(screen.turn, TurnEvent::Kind::turnCompleted())});
@@ -605,7 +637,7 @@ TEST(RuvoChatView, AControlDrawnAnewOrReplacedKeepsTheWindowsFocusWhetherTheWind
         ASSERT_NE(mic, nullptr);
         QWidget* held = windowFocus(screen);
         ASSERT_NE(held, nullptr) << "the focus went with Stop";
-        EXPECT_NE(held, stop);
+        EXPECT_NE(held, stop.data());
         EXPECT_TRUE(held == mic || mic->isAncestorOf(held)) << held->metaObject()->className();
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(held)->text(QAccessible::Name).isEmpty())
             << "the focus is on an unnamed holder";

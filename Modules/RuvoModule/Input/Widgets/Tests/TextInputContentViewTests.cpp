@@ -24,8 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -175,6 +177,47 @@ TEST(TextInputContentView, AReplacedButtonFadesOutOverItsSuccessorWhichTakesClic
     last->setCurrentTime(last->duration());
     OffscreenApplication::drain();
     EXPECT_EQ(bar.view->outgoingButton(), nullptr);
+}
+
+TEST(TextInputContentView, APressAnywhereInThePanelPutsTheFocusInTheTextAndKeysTypeThere) {
+    /// Where in the panel the press lands.
+    enum class Part { nearTheBottomEdge, topLeftPadding, fieldMargin, besideTheButton, editor };
+    for (const auto part :
+         {Part::nearTheBottomEdge, Part::topLeftPadding, Part::fieldMargin, Part::besideTheButton, Part::editor}) {
+        SCOPED_TRACE(int(part));
+        Bar bar;
+        // Stands for a control elsewhere in the window that had the focus, such as the header's clear control.
+        auto* other = new QPushButton(QStringLiteral("Clear"));
+        int pressed = 0;
+        QObject::connect(other, &QPushButton::clicked, [&] { ++pressed; });
+        bar.window.layout()->addWidget(other);
+        OffscreenApplication::drain();
+        QWidget& editor = bar.view->field()->editorView();
+        const auto inPanel = [&](const QWidget& widget) {
+            return QRect(widget.mapTo(bar.view, QPoint()), widget.size());
+        };
+        const QRect panel = bar.view->rect();
+        const QRect field = inPanel(*bar.view->field());
+        const QRect slot = inPanel(*bar.view->actionSlot());
+        const QPoint at = part == Part::nearTheBottomEdge ? QPoint(panel.center().x(), panel.bottom() - 5)
+                          : part == Part::topLeftPadding  ? QPoint(4, 4)
+                          : part == Part::fieldMargin     ? QPoint(field.center().x(), field.top())
+                          : part == Part::besideTheButton ? QPoint(slot.left() - 3, slot.center().y())
+                                                          : inPanel(editor).center();
+        other->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(other->hasFocus());
+        const QPoint inWindow = bar.view->mapTo(&bar.window, at);
+        QWidget* target = bar.window.childAt(inWindow);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(target == bar.view || bar.view->isAncestorOf(target));
+        OffscreenApplication::click(*target, target->mapFrom(&bar.window, inWindow));
+        EXPECT_TRUE(editor.hasFocus());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        OffscreenApplication::keyClicks(*QApplication::focusWidget(), QStringLiteral("ab cd"));
+        OffscreenApplication::drain();
+        EXPECT_EQ(bar.model->queryInputState()->text(), "ab cd");
+        EXPECT_EQ(pressed, 0);
+    }
 }
 
 TEST(TextInputContentView, ReturnSendsAndReturnWithAModifierDoesNot) {
