@@ -253,7 +253,7 @@ TEST(RuvoTextMessageView, CompanionBubbleIsAtMost375WideWithTheCopyOnlyBarAndCap
 
 /// The part of the reply's text that the bubble draws, in the view's coordinates: the text as far as the
 /// viewport shows it.
-QRect shownText(const RuvoTextMessageView& view) {
+QRect shownTextRect(const RuvoTextMessageView& view) {
     const QWidget* viewport = view.textView()->parentWidget();
     while (viewport && !qobject_cast<const QScrollArea*>(viewport->parentWidget())) {
         viewport = viewport->parentWidget();
@@ -300,7 +300,7 @@ TEST(RuvoTextMessageView, NoLineOfACappedReplyIsDrawnUnderItsActionRowAfterAnyRe
         drain();
         const int textEnd =
             message.view->textView()->mapTo(message.view, QPoint(0, message.view->textView()->height() - 1)).y();
-        EXPECT_EQ(shownText(*message.view).bottom(), textEnd);
+        EXPECT_EQ(shownTextRect(*message.view).bottom(), textEnd);
         EXPECT_LT(textEnd, row().top());
         calculator->setWindowMaxHeight(2400.0);
         drain();
@@ -313,12 +313,12 @@ TEST(RuvoTextMessageView, NoLineOfACappedReplyIsDrawnUnderItsActionRowAfterAnyRe
             auto* scroll = message.view->findChild<QScrollArea*>();
             ASSERT_NE(scroll, nullptr);
             capped = capped || scroll->verticalScrollBar()->maximum() > 0;
-            EXPECT_LE(shownText(*message.view).bottom(), row().top());
+            EXPECT_LE(shownTextRect(*message.view).bottom(), row().top());
             // Scrolled to its top, and to its end (where the next cap keeps the reader) with its last line above.
             for (const bool toEnd : {false, true}) {
                 scroll->verticalScrollBar()->setValue(toEnd ? scroll->verticalScrollBar()->maximum() : 0);
                 drain();
-                EXPECT_LE(shownText(*message.view).bottom(), row().top());
+                EXPECT_LE(shownTextRect(*message.view).bottom(), row().top());
             }
             EXPECT_LE(message.view->textView()->mapTo(message.view, QPoint(0, message.view->textView()->height())).y(),
                       row().top() + 1);
@@ -362,7 +362,7 @@ TEST(RuvoTextMessageView, AReplyShownWholeThatANarrowerWindowCapsKeepsItsLastLin
     ASSERT_NE(message.view->actionBar(), nullptr);
     const QWidget& text = *message.view->textView();
     const int textEnd = text.mapTo(message.view, QPoint(0, text.height() - 1)).y();
-    EXPECT_EQ(shownText(*message.view).bottom(), textEnd);
+    EXPECT_EQ(shownTextRect(*message.view).bottom(), textEnd);
     EXPECT_LT(textEnd, message.view->actionBar()->mapTo(message.view, QPoint()).y());
 }
 
