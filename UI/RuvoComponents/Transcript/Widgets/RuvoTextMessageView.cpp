@@ -180,20 +180,6 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
         place = scroll_->place();
         scroll_ = nullptr;
     }
-    const bool classic = shape.form.isClassic();
-    const TextMessageLayout metrics(shape.form, shape.actionBarFeedback.has_value());
-    // The text view goes on into the new tree: a long reply's stream stays on screen until the layout of its whole
-    // text is ready, where a new view would show nothing for the seconds that layout takes.
-    if (text_) {
-        text_->setStyle(*metrics.style);
-        text_->setFallbackText(shape.settledText);
-    } else {
-        text_ = new StreamingTypewriterView(viewModel_->streamingTypewriter(), shape.settledText, *metrics.style,
-                                            nullptr, options_.markdown);
-    }
-    auto* textContent =
-        padded(text_, int(metrics.textPadding), int(metrics.textPadding), int(metrics.textBottomPadding));
-
     while (QLayoutItem* item = column->takeAt(0)) {
         if (QWidget* part = item->widget()) {
             Platform::Views::announceRemoved(*part);
@@ -203,6 +189,13 @@ void RuvoTextMessageView::rebuild(const Shape& shape) {
     }
     actionBar_ = nullptr;
     feedbackForm_ = nullptr;
+
+    const bool classic = shape.form.isClassic();
+    const TextMessageLayout metrics(shape.form, shape.actionBarFeedback.has_value());
+    text_ = new StreamingTypewriterView(viewModel_->streamingTypewriter(), shape.settledText, *metrics.style, nullptr,
+                                        options_.markdown);
+    auto* textContent =
+        padded(text_, int(metrics.textPadding), int(metrics.textPadding), int(metrics.textBottomPadding));
 
     QWidget* barContent = nullptr;
     if (shape.actionBarFeedback) {

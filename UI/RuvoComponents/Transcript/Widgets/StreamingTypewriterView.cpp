@@ -47,14 +47,6 @@ void StreamingTypewriterView::setFallbackText(std::string fallbackText) {
     refresh();
 }
 
-void StreamingTypewriterView::setStyle(const RuvoDesignKit::MarkdownStyle& style) {
-    if (style == style_) {
-        return;
-    }
-    style_ = style;
-    refresh();
-}
-
 const std::string& StreamingTypewriterView::shownText() const {
     return markdown_->value().content;
 }
@@ -62,7 +54,7 @@ const std::string& StreamingTypewriterView::shownText() const {
 void StreamingTypewriterView::refresh() {
     auto value = valueFor(*typewriter_, fallbackText_, style_);
     const auto& current = markdown_->value();
-    if (value.content != current.content || value.rendering != current.rendering || !(value.style == current.style)) {
+    if (value.content != current.content || value.rendering != current.rendering) {
         markdown_->setValue(std::move(value));
     }
 }

@@ -27,7 +27,6 @@ public:
                             RuvoDesignKit::MarkdownContentViewDependencies dependencies = {});
 
     void setFallbackText(std::string fallbackText);
-    void setStyle(const RuvoDesignKit::MarkdownStyle& style);
     [[nodiscard]] RuvoDesignKit::MarkdownView& markdownView() const { return *markdown_; }
     /// The markdown source shown now.
     [[nodiscard]] const std::string& shownText() const;

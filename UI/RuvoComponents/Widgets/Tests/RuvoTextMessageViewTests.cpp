@@ -7,10 +7,6 @@
 #include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
 #include <RuvoComponents/Transcript/Widgets/StreamingTypewriterView.hpp>
 
-#include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
-#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
-#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
-#include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
@@ -73,8 +69,7 @@ void drain() {
 struct Message {
     Message(TextStatus status, WindowForm form, bool showsFeedback = false,
             std::shared_ptr<ReplyFeedbackViewModel> feedback = nullptr,
-            RuvoDesignKit::CopyButton::Timing copyTiming = {},
-            std::shared_ptr<RuvoDesignKit::MarkdownLayoutMaker> maker = nullptr)
+            RuvoDesignKit::CopyButton::Timing copyTiming = {})
         : typewriter(
               RuvoUIExtensions::StreamingTypewriter::make(Platform::Concurrency::Duration::milliseconds(75), clock)),
           model(RuvoTextMessageViewModel::make(
@@ -86,7 +81,6 @@ struct Message {
         model->setFeedback(this->feedback);
         RuvoTextMessageViewOptions options;
         options.markdown.clock = clock;
-        options.markdown.maker = std::move(maker);
         options.markdown.animates = false;
         options.copyTiming = copyTiming;
         view = new RuvoTextMessageView(model, options, &window);
@@ -106,22 +100,6 @@ struct Message {
     std::shared_ptr<ReplyFeedbackViewModel> feedback;
     QWidget window;
     RuvoTextMessageView* view = nullptr;
-};
-
-/// The toolkit's maker, which makes nothing of one text while it holds it back, as if its layout took long.
-class HoldingMaker final : public RuvoDesignKit::MarkdownLayoutMaker {
-public:
-    std::shared_ptr<RuvoDesignKit::MarkdownContentLayout> makeLayout(const std::string& content,
-                                                                     const RuvoDesignKit::MarkdownStyle& style,
-                                                                     double width, bool isIdealProbe,
-                                                                     Platform::Views::ColorScheme scheme) override {
-        if (content == heldBack) {
-            return nullptr;
-        }
-        return RuvoDesignKit::MarkdownQtLayoutMaker::shared()->makeLayout(content, style, width, isIdealProbe, scheme);
-    }
-
-    std::string heldBack;
 };
 
 TEST(RuvoMessageActionBarView, WithoutFeedbackHoldsOnlyTheCopyButtonAfterTheSpacer) {
@@ -338,58 +316,6 @@ TEST(RuvoTextMessageView, TheBubbleIsOneStaticTextElementUpdatingWhileStreaming)
     EXPECT_EQ(message.view->textView()->shownText(), "Thinking about");
     EXPECT_FALSE(message.view->textView()->markdownView().value().rendering.isActive());
     EXPECT_NE(message.view->actionBar(), nullptr);
-}
-
-TEST(RuvoTextMessageView, ALongReplyStaysShownAfterItsStreamUntilTheLayoutOfItsWholeTextIsReady) {
-    std::string reply = "Here are the files:\n\n";
-    for (int index = 0; reply.size() < 20000; ++index) {
-        reply += "- ~/c/" + std::to_string(index) + "/cache.bin\n";
-    }
-    const auto maker = std::make_shared<HoldingMaker>();
-    maker->heldBack = reply;
-    Message message(TextStatus::streaming("Here"), WindowForm::companion(), false, nullptr, {}, maker);
-    for (auto status : {TextStatus::streaming(reply), TextStatus::finished(reply)}) {
-        message.model->setMessage(
-            ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), TurnID(UUID())));
-    }
-    const auto runUntil = [](auto done) {
-        while (!done()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            Platform::Views::OffscreenApplication::executor().runPendingJobs();
-        }
-    };
-    while (message.typewriter->isRevealing()) {
-        message.clock->waitForSleepers(1);
-        const std::string before = message.typewriter->displayedText().get();
-        message.clock->advance(Platform::Concurrency::Duration::milliseconds(75));
-        runUntil(
-            [&] { return message.typewriter->displayedText().get() != before || !message.typewriter->isRevealing(); });
-    }
-    drain();
-    ASSERT_NE(message.view->actionBar(), nullptr) << "settled";
-
-    const auto* streaming = message.view->textView()->markdownView().streamingView();
-    ASSERT_NE(streaming, nullptr);
-    EXPECT_FALSE(streaming->isFoldedIn()) << "the stream's blocks show while the whole text is laid out";
-    std::string shown;
-    for (const auto* block : streaming->segmentViews()) {
-        EXPECT_TRUE(block->state().isCurrent());
-        shown += block->configuration().content;
-    }
-    if (const auto* tail = streaming->tailView()) {
-        EXPECT_TRUE(tail->state().isCurrent());
-        shown += tail->configuration().content;
-    }
-    EXPECT_EQ(shown.size(), reply.size());
-    EXPECT_TRUE(shown == reply);
-
-    maker->heldBack.clear();
-    message.view->resize(375, 4000);
-    drain();
-    (void)streaming->completeRender()->heightForWidth(streaming->width());
-    runUntil([&] { return streaming->isFoldedIn(); });
-    EXPECT_TRUE(streaming->completeRender()->state().isCurrent());
-    EXPECT_TRUE(streaming->segmentViews().empty());
 }
 
 TEST(RuvoTextMessageView, AMarkdownReplyIsNamedWithItsTextAsDrawnWithoutMarksAndCopiedAsItsSource) {
