@@ -395,15 +395,13 @@ void BM_LongReplyFinishedAndReadBack(benchmark::State& state) {
 }
 BENCHMARK(BM_LongReplyFinishedAndReadBack)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
 
-/// The toolkit's own markdown document on a reply, as a read-only text browser shows it: the main thread's longest
-/// event is the one that takes the text and lays it out. Arguments below 16 are the replies above by kind; others
-/// are the first bytes of the 5 MB reply. The 2 MB one-block replies and the 5 MB reply are left out: the toolkit
-/// takes many minutes over each (84 s for 1 MiB of all blocks).
+/// The toolkit's own markdown document on a reply of the argument's bytes (the last, the same 5 MB text), as a
+/// read-only text browser shows it: the main thread's longest event is the one that takes the text and lays it out.
+/// The 20,000-row table and the 2 MB one-block replies are left out: the toolkit had not finished the table in one
+/// event after 10 minutes.
 void BM_LongReplyInTheToolkitsMarkdownBrowser(benchmark::State& state) {
     (void)application();
-    const auto argument = state.range(0);
-    const QString text = QString::fromStdString(argument < 16 ? replyOfKind(argument)
-                                                              : longReply(static_cast<std::size_t>(argument)));
+    const QString text = QString::fromStdString(longReply(static_cast<std::size_t>(state.range(0))));
     double shownSeconds = 0;
     double resident = 0;
     for (auto _ : state) {
@@ -422,14 +420,11 @@ void BM_LongReplyInTheToolkitsMarkdownBrowser(benchmark::State& state) {
     state.counters["longest_event_ms"] = application().application->longest;
     state.counters["shown_s"] = shownSeconds;
     state.counters["resident_MB"] = resident;
-    if (argument < 16) {
-        state.SetLabel(kindName(argument));
-    }
 }
 BENCHMARK(BM_LongReplyInTheToolkitsMarkdownBrowser)
     ->Arg(256 * 1024)
     ->Arg(1024 * 1024)
-    ->Arg(1)
+    ->Arg(replySize)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
