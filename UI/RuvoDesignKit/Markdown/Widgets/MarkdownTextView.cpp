@@ -297,8 +297,18 @@ void MarkdownTextView::paintEvent(QPaintEvent* event) {
     // The fade paint after the selections, so that it shows over them; only where the paint reaches, as a long
     // text that fades in has thousands of runs, each one selection that the toolkit checks for every line it draws.
     const auto& overlays = layout_->overlays().overlays();
-    const auto reachedFrom = textOffsetAt(QPointF(event->rect().topLeft()), false);
-    const auto reachedTo = textOffsetAt(QPointF(event->rect().bottomRight()), false);
+    // Both corners of each edge: a right-to-left line begins at its right.
+    const QRectF painted(event->rect());
+    const auto topLeft = textOffsetAt(painted.topLeft(), false);
+    const auto topRight = textOffsetAt(painted.topRight(), false);
+    const auto bottomLeft = textOffsetAt(painted.bottomLeft(), false);
+    const auto bottomRight = textOffsetAt(painted.bottomRight(), false);
+    std::optional<std::size_t> reachedFrom;
+    std::optional<std::size_t> reachedTo;
+    if (topLeft && topRight && bottomLeft && bottomRight) {
+        reachedFrom = std::min(*topLeft, *topRight);
+        reachedTo = std::max(*bottomLeft, *bottomRight);
+    }
     auto overlay = overlays.begin();
     if (reachedFrom && reachedTo) {
         overlay = std::ranges::partition_point(overlays, [&](const MarkdownForegroundOverlays::Overlay& each) {
