@@ -1,5 +1,6 @@
 // The part of a long text that a view shows: within the limit the whole text; past it a start of the text of at most
-// the limit's bytes, then at most a closing fence and the notice; the shown source gives the same part, and is the
+// the limit's bytes that holds every line ending before the limit (or the limit's first half), then at most a
+// closing fence and the notice; the shown source gives the same part, and is the
 // text's start up to the end of the character that crosses the limit.
 #include "FuzzCheck.hpp"
 
@@ -39,5 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The text's start up to the limit at most, then only a fence that closes the one left open, and line ends.
     const auto same = static_cast<std::size_t>(std::ranges::mismatch(body, text).in1 - body.begin());
     RUVO_FUZZ_CHECK(body.substr(std::min(same, limit)).find_first_not_of("`~\n") == std::string_view::npos);
+    const std::size_t lastFeed = text.rfind('\n', limit == 0 ? 0 : limit - 1);
+    const std::size_t lineEnd = lastFeed == std::string::npos || limit == 0 ? 0 : lastFeed + 1;
+    // A character is at most four bytes.
+    RUVO_FUZZ_CHECK(same >= (lineEnd > limit / 2 ? lineEnd : limit - std::min(limit, std::size_t{3})));
     return 0;
 }

@@ -4,8 +4,6 @@
 
 #include <Platform/Foundation/Unicode.hpp>
 
-#include <optional>
-
 namespace RuvoDesignKit {
 
 std::size_t markdownLimitLength(std::string_view markdown) {
@@ -13,52 +11,57 @@ std::size_t markdownLimitLength(std::string_view markdown) {
     return markdown.size() > countedLength ? markdown.size() : Platform::Foundation::Unicode::graphemeCount(markdown);
 }
 
+namespace {
+
+/// The end of the last whole character of `markdown` that ends at or before `limit`.
+std::size_t characterEndBefore(std::string_view markdown, std::size_t from, std::size_t limit) {
+    std::size_t end = from;
+    for (std::size_t offset = from; offset < limit;) {
+        (void)Platform::Foundation::Unicode::detail::decodeScalar(markdown, offset);
+        if (offset <= limit) {
+            end = offset;
+        }
+    }
+    return end;
+}
+
+} // namespace
+
 std::string markdownShownPart(std::string_view markdown, std::size_t limit) {
     if (markdown.size() <= limit) {
         return std::string(markdown);
     }
+    // Cut at the last line end before the limit, so that about the limit's bytes show whatever the blocks are: a
+    // list or a table keeps its rows up to there, a paragraph its lines, fenced code its lines and a closing fence.
     MarkdownStreamSplit::FenceTracker fence;
-    // The end of the last blank line outside fenced code, and of the last whole line with the fence open after it.
-    std::size_t blockEnd = 0;
     std::size_t lineEnd = 0;
-    std::optional<MarkdownStreamSplit::FenceTracker::Marker> openAtLineEnd;
-    for (std::size_t start = 0; start < markdown.size();) {
+    for (std::size_t start = 0;;) {
         const std::size_t feed = markdown.find('\n', start);
         if (feed == std::string_view::npos || feed + 1 > limit) {
             break;
         }
-        const std::string_view line = markdown.substr(start, feed - start);
-        const bool blank = line.find_first_not_of(" \t\r") == std::string_view::npos;
-        const auto kind = fence.consume(line);
-        if (blank && kind == MarkdownStreamSplit::LineKind::outsideFence) {
-            blockEnd = feed + 1;
-        }
+        (void)fence.consume(markdown.substr(start, feed - start));
         lineEnd = feed + 1;
-        openAtLineEnd = fence.open;
-        start = feed + 1;
+        start = lineEnd;
     }
     std::string shown;
-    if (blockEnd > 0) {
-        shown = markdown.substr(0, blockEnd);
-    } else if (lineEnd > 0) {
+    if (lineEnd > limit / 2) {
         shown = markdown.substr(0, lineEnd);
-        if (openAtLineEnd) {
-            shown.append(openAtLineEnd->length, openAtLineEnd->character);
+    } else {
+        // A line that crosses the limit from before its second half would leave most of it out: it is cut before
+        // the character that crosses the limit.
+        const std::size_t end = characterEndBefore(markdown, lineEnd, limit);
+        (void)fence.consume(markdown.substr(lineEnd, end - lineEnd));
+        shown = markdown.substr(0, end);
+        if (end > lineEnd) {
             shown += '\n';
         }
-        shown += '\n';
-    } else {
-        // One line past the limit: cut before the character that crosses it.
-        std::size_t end = 0;
-        for (std::size_t offset = 0; offset < limit;) {
-            (void)Platform::Foundation::Unicode::detail::decodeScalar(markdown, offset);
-            if (offset <= limit) {
-                end = offset;
-            }
-        }
-        shown = markdown.substr(0, end);
-        shown += "\n\n";
     }
+    if (fence.open) {
+        shown.append(fence.open->length, fence.open->character);
+        shown += '\n';
+    }
+    shown += '\n';
     shown += '*';
     shown += markdownLeftOutNotice;
     shown += "*\n";

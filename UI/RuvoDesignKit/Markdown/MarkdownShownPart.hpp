@@ -23,9 +23,10 @@ inline constexpr std::size_t markdownReadLengthLimit = 64 * 1024;
 inline constexpr std::string_view markdownLeftOutNotice =
     "The rest of this message is too long to show here. Copy the message to get all of it.";
 
-/// What a text view lays out of `markdown`: all of it up to `limit` bytes; beyond that, the text up to the last
-/// blank line before the limit outside fenced code (else the last line end, closing a fence left open), followed by
-/// the notice in italics. The copy controls keep the whole source.
+/// What a text view lays out of `markdown`: all of it up to `limit` bytes; beyond that, the text up to the last line
+/// end before the limit, or before the character that crosses the limit when that line began in the limit's first
+/// half, then a fence that closes fenced code left open, and the notice in italics. The copy controls keep the whole
+/// source.
 [[nodiscard]] std::string markdownShownPart(std::string_view markdown, std::size_t limit = markdownShownLengthLimit);
 
 /// The shortest start of `markdown` that is shown as the whole is: all of it up to `limit` bytes; beyond, the first

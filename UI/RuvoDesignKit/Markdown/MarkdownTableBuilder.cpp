@@ -117,14 +117,13 @@ void MarkdownTableBuilder::addCell(const std::vector<MarkdownBlockRun>& runs,
     int row = 0;
     if (isHeader) {
         rowIDs[identity] = 0;
+        lastRow = std::max(lastRow, 0);
     } else if (const auto found = rowIDs.find(identity); found != rowIDs.end()) {
         row = found->second;
     } else {
-        for (const auto& [_, stored] : rowIDs) {
-            row = std::max(row, stored);
-        }
-        row = rowIDs.empty() ? 0 : row + 1;
+        row = lastRow + 1;
         rowIDs[identity] = row;
+        lastRow = row;
     }
 
     const auto& style = context.style;
@@ -223,6 +222,7 @@ void MarkdownTableBuilder::build(MarkdownRenderContext& renderContext) {
     renderContext.precedingBlock = MarkdownPrecedingBlock::other;
     cells.clear();
     rowIDs.clear();
+    lastRow = -1;
     columnCount = 0;
 }
 

@@ -42,6 +42,8 @@ struct MarkdownTableBuilder {
     int columnCount = 0;
     /// Measures cell contents; none takes the shared measurer.
     std::shared_ptr<const MarkdownTextMeasuring> measurer;
+    /// The highest row number given, -1 before the first.
+    int lastRow = -1;
 
     /// Adds the cell whose innermost component is `components.front()`; nothing when that is not a table cell.
     void addCell(const std::vector<MarkdownBlockRun>& runs,

@@ -1,8 +1,11 @@
+#include "MarkdownSampleReplies.hpp"
+
 #include <RuvoDesignKit/Markdown/MarkdownShownPart.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownStreamSplit.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,7 +197,7 @@ TEST(MarkdownStreamSplit, ManyTablesDoNotExhaustTheStack) {
 
 const std::string leftOutNotice = "*" + std::string(RuvoDesignKit::markdownLeftOutNotice) + "*\n";
 
-TEST(MarkdownShownPart, ATextPastTheLimitEndsOnItsLastWholeBlockBeforeItAndTheNotice) {
+TEST(MarkdownShownPart, ATextPastTheLimitEndsOnItsLastLineEndBeforeItAndTheNotice) {
     struct Case {
         const char* name;
         std::string markdown;
@@ -203,9 +206,11 @@ TEST(MarkdownShownPart, ATextPastTheLimitEndsOnItsLastWholeBlockBeforeItAndTheNo
     };
     const Case cases[] = {
         {"within the limit, whole", "One.\n\nTwo.", 11, "One.\n\nTwo."},
-        {"at the last blank line", "One.\n\nTwo.\n\nThree and more.", 16, "One.\n\nTwo.\n\n" + leftOutNotice},
-        {"a blank line inside fenced code is no block end", "One.\n\n```\na\n\nb\n```\n\nTwo.", 18,
-         "One.\n\n" + leftOutNotice},
+        {"paragraphs keep their lines", "One.\n\nTwo and\nmore of it.", 16, "One.\n\nTwo and\n\n" + leftOutNotice},
+        {"a list keeps its items", "Found:\n- a\n- b\n- c\n", 17, "Found:\n- a\n- b\n\n" + leftOutNotice},
+        {"a table keeps its rows", "| a |\n|---|\n| 1 |\n| 2 |\n", 21, "| a |\n|---|\n| 1 |\n\n" + leftOutNotice},
+        {"fenced code keeps its lines, blank ones too, and is closed", "One.\n\n```\na\n\nb\n```\n\nTwo.", 18,
+         "One.\n\n```\na\n\nb\n```\n\n" + leftOutNotice},
         {"one code block: its last whole line, the fence closed", "```sh\nls\nrm -rf a\ncd\n", 18,
          "```sh\nls\nrm -rf a\n```\n\n" + leftOutNotice},
         {"a tilde fence is closed with tildes", "~~~~\nls\nrm\n", 9, "~~~~\nls\n~~~~\n\n" + leftOutNotice},
@@ -213,10 +218,53 @@ TEST(MarkdownShownPart, ATextPastTheLimitEndsOnItsLastWholeBlockBeforeItAndTheNo
          "ab\xC3\xA9"
          "cd",
          3, "ab\n\n" + leftOutNotice},
+        {"a line crossing the limit from its first half is cut in it", "Intro\nabcdefghij", 12,
+         "Intro\nabcdef\n\n" + leftOutNotice},
+        {"an emoji in a fence across the limit is left out whole", "x\n```\n\xF0\x9F\x91\x8B\xF0\x9F\x91\x8B", 12,
+         "x\n```\n\xF0\x9F\x91\x8B\n```\n\n" + leftOutNotice},
+        {"a fence that the cut line opens is closed", "A\n```sh abcdefgh", 10, "A\n```sh ab\n```\n\n" + leftOutNotice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RuvoDesignKit::markdownShownPart(c.markdown, c.limit), c.shown);
+    }
+}
+
+/// The bytes of `reply` that `shown` keeps as whole lines: the text's start that it repeats, to its last line end.
+std::size_t keptLines(const std::string& shown, const std::string& reply) {
+    const auto same = static_cast<std::size_t>(std::ranges::mismatch(shown, reply).in1 - shown.begin());
+    const std::size_t feed = std::string_view(shown).substr(0, same).rfind('\n');
+    return feed == std::string_view::npos ? 0 : feed + 1;
+}
+
+TEST(MarkdownShownPart, ALongReplyOfAnyBlocksShowsAboutTheFirstMegabyteAndNeverLessAsItGrows) {
+    for (const auto& reply : RuvoDesignKitTests::longReplies(2 * RuvoDesignKit::markdownShownLengthLimit)) {
+        SCOPED_TRACE(reply.name);
+        // Streamed, at a shorter limit for the many prefixes: those up to the limit are shown whole, then cut.
+        constexpr std::size_t limit = 64 * 1024;
+        std::vector<std::size_t> lengths;
+        for (std::size_t length = limit - 4000; length < limit + 4000; length += 397) {
+            lengths.push_back(length);
+        }
+        for (std::size_t length = limit - 6; length < limit + 6; ++length) {
+            lengths.push_back(length);
+        }
+        std::ranges::sort(lengths);
+        lengths.push_back(4 * limit);
+        std::size_t kept = 0;
+        for (const std::size_t length : lengths) {
+            const std::string prefix = reply.text.substr(0, length);
+            const std::size_t now = keptLines(RuvoDesignKit::markdownShownPart(prefix, limit), reply.text);
+            ASSERT_GE(now, kept) << "at " << length << " bytes the shown part lost whole lines";
+            ASSERT_GT(now, std::min(length, limit) - 200) << "at " << length << " bytes";
+            ASSERT_LE(now, limit);
+            kept = now;
+        }
+        // Finished: about the first megabyte, with a fence left open closed before the notice.
+        const std::string shown = RuvoDesignKit::markdownShownPart(reply.text);
+        EXPECT_GT(keptLines(shown, reply.text), RuvoDesignKit::markdownShownLengthLimit - 200);
+        EXPECT_TRUE(
+            shown.ends_with((reply.name == std::string_view("a fence") ? fence + "\n\n" : "\n") + leftOutNotice));
     }
 }
 

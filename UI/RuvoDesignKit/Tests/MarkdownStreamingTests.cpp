@@ -169,20 +169,25 @@ TEST(MarkdownStreamingState, ALongReplyIsJoinedIntoRunsThatNeverChangeOnceFull) 
 
 TEST(MarkdownStreamingState, AReplyPastTheShownLimitStreamsOnlyThePartItWillShowThenTheNotice) {
     const auto& style = MarkdownStyle::ruvo();
-    const std::string reply = longReply(markdownShownLengthLimit + 300 * 1024);
-    MarkdownStreamingState state(true);
-    (void)state.update(reply.substr(0, markdownShownLengthLimit - 5000), style, true);
-    const auto past = state.update(reply.substr(0, markdownShownLengthLimit + 1000), style, true);
-    std::string shown;
-    for (const auto& block : past.blocks) {
-        shown += block.text;
+    auto replies = RuvoDesignKitTests::longReplies(markdownShownLengthLimit + 300 * 1024);
+    replies.push_back({"blocks of all kinds", longReply(markdownShownLengthLimit + 300 * 1024)});
+    for (const auto& [name, reply] : replies) {
+        SCOPED_TRACE(name);
+        MarkdownStreamingState state(true);
+        (void)state.update(reply.substr(0, markdownShownLengthLimit - 5000), style, true);
+        const auto past = state.update(reply.substr(0, markdownShownLengthLimit + 1000), style, true);
+        std::string shown;
+        for (const auto& block : past.blocks) {
+            shown += block.text;
+        }
+        // Compared whole, not printed: the texts are a megabyte.
+        EXPECT_EQ(shown.size(), markdownShownPart(reply).size());
+        EXPECT_TRUE(shown == markdownShownPart(reply));
+        EXPECT_GT(shown.size(), markdownShownLengthLimit - 200) << "about the first megabyte, whatever its blocks";
+        ASSERT_TRUE(past.blocks.back().isTail);
+        EXPECT_TRUE(past.blocks.back().text.ends_with("*" + std::string(markdownLeftOutNotice) + "*\n"));
+        EXPECT_TRUE(state.update(reply, style, true) == past) << "what arrives past the limit changes nothing";
     }
-    // Compared whole, not printed: the texts are a megabyte.
-    EXPECT_EQ(shown.size(), markdownShownPart(reply).size());
-    EXPECT_TRUE(shown == markdownShownPart(reply));
-    ASSERT_TRUE(past.blocks.back().isTail);
-    EXPECT_EQ(past.blocks.back().text, "*" + std::string(markdownLeftOutNotice) + "*\n");
-    EXPECT_TRUE(state.update(reply, style, true) == past) << "what arrives past the limit changes nothing";
 }
 
 TEST(MarkdownStylePresets, AreCachedWithTheirTablesValues) {

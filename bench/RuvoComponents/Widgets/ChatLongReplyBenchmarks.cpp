@@ -5,6 +5,7 @@
 #include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
@@ -25,11 +26,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -57,12 +60,12 @@ public:
         }
         const auto started = Clock::now();
         const int type = event->type();
-        const char* name = receiver->metaObject()->className();
+        const std::string name = typeid(*receiver).name();
         const bool handled = QApplication::notify(receiver, event);
         const double took = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         if (took > longest) {
             longest = took;
-            longestEvent = std::string(name) + " event " + std::to_string(type);
+            longestEvent = name + " event " + std::to_string(type);
         }
         --depth_;
         return handled;
@@ -144,6 +147,69 @@ std::string longReply(std::size_t size) {
 }
 
 constexpr std::size_t replySize = 5 * 1000 * 1000;
+constexpr std::size_t oneBlockSize = 2 * 1000 * 1000;
+
+/// A table of 20,000 rows of sizes, about 845 KB: under the shown limit, one block from its first line to its last.
+std::string tableOfRows() {
+    std::string text = "| # | item | size | path |\n|---|---|---|---|\n";
+    for (int row = 1; row <= 20000; ++row) {
+        const auto index = std::to_string(row);
+        text += "| " + index + " | item-" + index + " | " + std::to_string(row % 1000) + " MB | ~/c/" + index + " |\n";
+    }
+    return text;
+}
+
+/// A reply of one block after an intro line, as a long listing comes: a list, a table or fenced code with blank
+/// lines in it, to `size` bytes.
+std::string oneBlockReply(std::string_view kind, std::size_t size) {
+    std::string text = kind == "fence" ? "Here it is:\n\n```\n"
+                       : kind == "table" ? "Sizes:\n\n| # | item | size | path |\n|---|---|---|---|\n"
+                                         : "Here are the files:\n\n";
+    for (int row = 0; text.size() < size; ++row) {
+        const auto index = std::to_string(row);
+        if (kind == "fence") {
+            text += "du -sh ~/c/" + index + "\n\n";
+        } else if (kind == "table") {
+            text += "| " + index + " | item-" + index + " | " + std::to_string(row % 1000) + " MB | ~/c/" + index + " |\n";
+        } else {
+            text += "- ~/c/" + index + "/cache.bin\n";
+        }
+    }
+    return text;
+}
+
+/// The replies the benchmarks below take by their argument.
+std::string replyOfKind(std::int64_t kind) {
+    switch (kind) {
+    case 1:
+        return tableOfRows();
+    case 2:
+        return oneBlockReply("list", oneBlockSize);
+    case 3:
+        return oneBlockReply("table", oneBlockSize);
+    case 4:
+        return oneBlockReply("fence", oneBlockSize);
+    default:
+        return longReply(replySize);
+    }
+}
+
+const char* kindName(std::int64_t kind) {
+    constexpr const char* names[] = {"5 MB of all blocks", "a 20,000-row table", "a 2 MB list", "a 2 MB table",
+                                     "a 2 MB fence"};
+    return names[kind];
+}
+
+/// The process's resident memory, in megabytes.
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            return std::stod(line.substr(6)) / 1024;
+        }
+    }
+    return 0;
+}
 
 UUID numbered(std::string_view prefix, int index) {
     std::string digits = std::to_string(index);
@@ -221,6 +287,28 @@ public:
         }
     }
 
+    /// Turns the loop until no layout is being prepared and the main thread has nothing left to do.
+    void settle() {
+        const auto preparing = [&] {
+            for (auto* widget : window_->findChildren<QWidget*>()) {
+                const auto* view = dynamic_cast<RuvoDesignKit::MarkdownContentView*>(widget);
+                if (view && !view->coordinator().preparingWidths().empty()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const auto began = Clock::now();
+        do {
+            if (clock_->sleeperCount() > 0) {
+                clock_->advance(pc::Duration::milliseconds(75));
+            }
+            drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (preparing() && Clock::now() - began < std::chrono::minutes(10));
+        drain();
+    }
+
 private:
     [[nodiscard]] bool isShown(const std::string& text) const {
         // The content views are no meta-objects of their own: every widget is asked.
@@ -245,12 +333,15 @@ private:
     ChatView* view_ = nullptr;
 };
 
-/// A 5 MB reply that finishes in a live chat, then the same chat loaded from its history: counters give the main
-/// thread's longest event in each, in milliseconds, and the seconds until the reply's text is on screen. Both stay
-/// under 100 ms: keys typed meanwhile are answered.
-void BM_FiveMegabyteReplyFinishedAndReadBack(benchmark::State& state) {
+/// A reply that finishes in a live chat, then the same chat loaded from its history: counters give the main
+/// thread's longest event in each, in milliseconds, the seconds until the reply's text is on screen, and the
+/// process's resident memory once it is shown and the layout thread is done, in megabytes (the process's whole,
+/// so after earlier benchmarks it holds what their caches keep). The events stay under 100 ms: keys typed
+/// meanwhile are answered. The argument picks the reply: 5 MB of all blocks, a 20,000-row table, and a 2 MB list,
+/// table and fence.
+void BM_LongReplyFinishedAndReadBack(benchmark::State& state) {
     (void)application();
-    const std::string text = longReply(replySize);
+    const std::string text = replyOfKind(state.range(0));
     double finishing = 0;
     double readingBack = 0;
     std::string finishingEvent;
@@ -259,6 +350,8 @@ void BM_FiveMegabyteReplyFinishedAndReadBack(benchmark::State& state) {
     double readBackClosing = 0;
     double finishedShownSeconds = 0;
     double readBackShownSeconds = 0;
+    double finishedResident = 0;
+    double readBackResident = 0;
     for (auto _ : state) {
         RuvoDesignKit::MarkdownContentLayout::layoutCache().removeAll();
         {
@@ -271,6 +364,8 @@ void BM_FiveMegabyteReplyFinishedAndReadBack(benchmark::State& state) {
             finishedShownSeconds = std::chrono::duration<double>(Clock::now() - began).count();
             finishing = application().application->longest;
             finishingEvent = application().application->longestEvent;
+            chat.settle();
+            finishedResident = residentMegabytes();
         }
         finishedClosing = Chat::lastClosing;
         RuvoDesignKit::MarkdownContentLayout::layoutCache().removeAll();
@@ -282,35 +377,49 @@ void BM_FiveMegabyteReplyFinishedAndReadBack(benchmark::State& state) {
             readBackShownSeconds = std::chrono::duration<double>(Clock::now() - began).count();
             readingBack = application().application->longest;
             readingBackEvent = application().application->longestEvent;
+            chat.settle();
+            readBackResident = residentMegabytes();
         }
         readBackClosing = Chat::lastClosing;
     }
     state.counters["finished_longest_event_ms"] = finishing;
     state.counters["finished_shown_s"] = finishedShownSeconds;
+    state.counters["finished_resident_MB"] = finishedResident;
     state.counters["read_back_longest_event_ms"] = readingBack;
     state.counters["read_back_shown_s"] = readBackShownSeconds;
+    state.counters["read_back_resident_MB"] = readBackResident;
     state.counters["finished_close_ms"] = finishedClosing;
     state.counters["read_back_close_ms"] = readBackClosing;
-    state.SetLabel("longest finishing: " + finishingEvent + "; reading back: " + readingBackEvent);
+    state.SetLabel(std::string(kindName(state.range(0))) + "; longest finishing: " + finishingEvent +
+                   "; reading back: " + readingBackEvent);
 }
-BENCHMARK(BM_FiveMegabyteReplyFinishedAndReadBack)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongReplyFinishedAndReadBack)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
 
 /// The toolkit's own markdown document on a reply of the argument's bytes (the last, the same 5 MB text), as a
 /// read-only text browser shows it: the main thread's longest event is the one that takes the text and lays it out.
+/// The 20,000-row table and the 2 MB one-block replies are left out: the toolkit had not finished the table in one
+/// event after 10 minutes.
 void BM_LongReplyInTheToolkitsMarkdownBrowser(benchmark::State& state) {
     (void)application();
     const QString text = QString::fromStdString(longReply(static_cast<std::size_t>(state.range(0))));
+    double shownSeconds = 0;
+    double resident = 0;
     for (auto _ : state) {
         application().application->longest = 0;
         QTextBrowser browser;
         browser.resize(900, 700);
         browser.show();
         drain();
+        const auto began = Clock::now();
         timed([&] { browser.setMarkdown(text); });
         timed([&] { (void)browser.grab(); });
+        shownSeconds = std::chrono::duration<double>(Clock::now() - began).count();
         drain();
+        resident = residentMegabytes();
     }
     state.counters["longest_event_ms"] = application().application->longest;
+    state.counters["shown_s"] = shownSeconds;
+    state.counters["resident_MB"] = resident;
 }
 BENCHMARK(BM_LongReplyInTheToolkitsMarkdownBrowser)
     ->Arg(256 * 1024)

@@ -63,7 +63,10 @@ void MarkdownContentDecorations::paintEvent(QPaintEvent* event) {
         painter.save();
         painter.setClipPath(outline);
         for (const auto& divider : table.dividers) {
-            painter.fillRect(toQRect(divider).translated(card.topLeft()), separator);
+            // A table of thousands of rows has as many dividers.
+            if (const QRectF line = toQRect(divider).translated(card.topLeft()); line.intersects(painted)) {
+                painter.fillRect(line, separator);
+            }
         }
         painter.restore();
     }

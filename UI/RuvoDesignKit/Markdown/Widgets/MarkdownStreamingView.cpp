@@ -94,8 +94,14 @@ void MarkdownStreamingView::update() {
         if (segmentCount == segments_.size()) {
             segments_.emplace_back();
         }
+        // Kept by its view alone: in the shared cache, a long stream's blocks would hold hundreds of megabytes of
+        // layouts that nothing asks for again once the whole reply replaces them.
         setBlock(segments_[segmentCount++],
-                 {.content = block.text, .style = style_, .synchronousLimit = segmentLimit, .headersInSightOnly = true},
+                 {.content = block.text,
+                  .style = style_,
+                  .synchronousLimit = segmentLimit,
+                  .cachesLayouts = false,
+                  .headersInSightOnly = true},
                  block.topGap);
     }
     while (segments_.size() > segmentCount) {

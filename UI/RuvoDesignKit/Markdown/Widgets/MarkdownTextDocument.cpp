@@ -3,6 +3,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownLayoutThread.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 
+#include <Platform/Foundation/FreedMemory.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
 #include <QAbstractTextDocumentLayout>
@@ -507,16 +508,22 @@ class Disposal {
 public:
     static void take(MarkdownTextDocument* document) {
         auto* application = QCoreApplication::instance();
+        const bool isLong = document && document->document().characterCount() > markdownDocumentDisposalPerTurn;
         if (!application || QThread::currentThread() != application->thread()) {
             delete document;
+            if (isLong) {
+                Platform::Foundation::returnFreedMemory();
+            }
             return;
         }
-        if (document && document->document().characterCount() > markdownDocumentDisposalPerTurn &&
-            !MarkdownLayoutThread::isStopping()) {
-            // Owned by the job, so that one that never runs, as the application goes, still destroys it.
+        if (isLong && !MarkdownLayoutThread::isStopping()) {
+            // Owned by the job, so that one that never runs, as the application goes, still destroys it. The
+            // hundreds of megabytes a long document held go back to the system, not to the allocator's free lists.
             MarkdownLayoutThread::shared().enqueueWith(
-                document->document(),
-                [owned = std::unique_ptr<MarkdownTextDocument>(document)]() mutable { owned.reset(); });
+                document->document(), [owned = std::unique_ptr<MarkdownTextDocument>(document)]() mutable {
+                    owned.reset();
+                    Platform::Foundation::returnFreedMemory();
+                });
             return;
         }
         static auto* disposal = new Disposal;
@@ -551,10 +558,15 @@ private:
             disposed += document->document().characterCount();
             delete document;
         }
+        disposedSinceReturn_ += disposed;
         if (!waiting_.empty()) {
             scheduled_ = true;
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [this] { disposeTurn(); }, Qt::QueuedConnection);
+        } else if (disposedSinceReturn_ > markdownDocumentDisposalPerTurn && !MarkdownLayoutThread::isStopping()) {
+            // Many short documents went (a long stream's blocks): their memory goes back, off the main thread.
+            disposedSinceReturn_ = 0;
+            MarkdownLayoutThread::shared().enqueue([] { Platform::Foundation::returnFreedMemory(); });
         }
     }
 
@@ -568,6 +580,8 @@ private:
     }
 
     std::deque<MarkdownTextDocument*> waiting_;
+    /// The characters of the documents destroyed since their memory last went back to the system.
+    int disposedSinceReturn_ = 0;
     bool scheduled_ = false;
     const QCoreApplication* watched_ = nullptr;
 };

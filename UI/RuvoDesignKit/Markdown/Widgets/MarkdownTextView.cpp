@@ -294,14 +294,37 @@ void MarkdownTextView::paintEvent(QPaintEvent* event) {
             context.selections.append(selection);
         }
     }
-    // The fade paint after the selections, so that it shows over them.
-    for (const auto& overlay : layout_->overlays().overlays()) {
-        if (overlay.range.empty() || overlay.range.end() > layout_->textLength()) {
+    // The fade paint after the selections, so that it shows over them; only where the paint reaches, as a long
+    // text that fades in has thousands of runs, each one selection that the toolkit checks for every line it draws.
+    const auto& overlays = layout_->overlays().overlays();
+    // Both corners of each edge: a right-to-left line begins at its right.
+    const QRectF painted(event->rect());
+    const auto topLeft = textOffsetAt(painted.topLeft(), false);
+    const auto topRight = textOffsetAt(painted.topRight(), false);
+    const auto bottomLeft = textOffsetAt(painted.bottomLeft(), false);
+    const auto bottomRight = textOffsetAt(painted.bottomRight(), false);
+    std::optional<std::size_t> reachedFrom;
+    std::optional<std::size_t> reachedTo;
+    if (topLeft && topRight && bottomLeft && bottomRight) {
+        reachedFrom = std::min(*topLeft, *topRight);
+        reachedTo = std::max(*bottomLeft, *bottomRight);
+    }
+    auto overlay = overlays.begin();
+    if (reachedFrom && reachedTo) {
+        overlay = std::ranges::partition_point(overlays, [&](const MarkdownForegroundOverlays::Overlay& each) {
+            return each.range.end() <= *reachedFrom;
+        });
+    }
+    for (; overlay != overlays.end(); ++overlay) {
+        if (reachedFrom && reachedTo && overlay->range.location > *reachedTo) {
+            break;
+        }
+        if (overlay->range.empty() || overlay->range.end() > layout_->textLength()) {
             continue;
         }
         QAbstractTextDocumentLayout::Selection selection;
-        selection.cursor = cursorFor(overlay.range);
-        const auto& color = overlay.color;
+        selection.cursor = cursorFor(overlay->range);
+        const auto& color = overlay->color;
         selection.format.setForeground(
             QColor::fromRgbF(static_cast<float>(color.red()), static_cast<float>(color.green()),
                              static_cast<float>(color.blue()), static_cast<float>(color.alpha())));

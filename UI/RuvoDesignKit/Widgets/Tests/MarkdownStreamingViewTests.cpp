@@ -1,3 +1,4 @@
+#include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
@@ -118,6 +119,19 @@ TEST(MarkdownStreamingView, KeepsUnchangedSegmentsAndFoldsInOnceTheCompleteRende
     EXPECT_FALSE(streaming.view.isFoldedIn());
     EXPECT_EQ(streaming.view.completeRender(), nullptr);
     EXPECT_FALSE(streaming.view.segmentViews().empty());
+}
+
+TEST(MarkdownStreamingView, AStreamsBlocksLeaveNoLayoutInTheSharedCache) {
+    // Once the whole reply replaces them nothing asks for them again: the cache would only hold their memory.
+    MarkdownContentLayout::layoutCache().removeAll();
+    std::string reply;
+    for (int index = 0; index < 40; ++index) {
+        reply += "Paragraph " + std::to_string(index) + " says what the cleaner found there.\n\n";
+    }
+    Streaming streaming(reply.substr(0, reply.size() / 2));
+    streaming.set(reply + "More", true);
+    ASSERT_GT(streaming.view.segmentViews().size(), 20U);
+    EXPECT_EQ(MarkdownContentLayout::layoutCache().count(), 0U);
 }
 
 TEST(MarkdownStreamingView, AStreamsBlocksMakeCodeHeadersOnlyInSightAndItsCompleteRenderAllOfThem) {

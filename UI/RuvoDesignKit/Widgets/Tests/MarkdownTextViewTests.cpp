@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QPicture>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -319,6 +320,18 @@ TEST(MarkdownLoadingPlaceholder, DrawsItsBarsAndNamesItself) {
               RuvoDesignKitStrings::Markdown::LoadingPlaceholder::accessibilityLabel());
     EXPECT_EQ(placeholder.model().barWidths({300, 200}).size(), placeholder.model().barCount(200));
     EXPECT_FALSE(placeholder.grab().isNull());
+}
+
+TEST(MarkdownLoadingPlaceholder, ATallOneDrawsOnlyTheBarsThePaintReaches) {
+    // As tall as a long table's estimate: thousands of bars, of which a paint of the window's height draws a few.
+    MarkdownLoadingPlaceholder placeholder(MarkdownStyle::defaultStyle());
+    placeholder.resize(300, 200000);
+    const QRect region(0, 100000, 300, 700);
+    QPicture picture;
+    placeholder.render(&picture, QPoint(), QRegion(region));
+    const double pitch = placeholder.model().pitch();
+    ASSERT_FALSE(picture.boundingRect().isEmpty());
+    EXPECT_LE(picture.boundingRect().height(), region.height() + 2 * pitch);
 }
 
 } // namespace
