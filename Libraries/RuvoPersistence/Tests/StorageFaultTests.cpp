@@ -2,6 +2,7 @@
 #include "StorageTestSupport.hpp"
 
 #include <RuvoPersistence/DataFolderLock.hpp>
+#include <condition_variable>
 
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <utility>
@@ -205,8 +207,8 @@ TEST_F(StorageFaultTests, RecordsMetByABusyFullOrReadOnlyFileAreStoredInTheirOrd
                                       card(State::cleaned("586.0 MB")), user("Clean them.", 12), reply("Done.", 13)));
     EXPECT_EQ(votes, expectedVotes);
     EXPECT_EQ(votes, (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::down}}));
-    // The repeated append and the card's and the vote's later states took no place of their own.
-    EXPECT_THAT(recorder->messages(), Contains(StartsWith("Wrote 5 kept writes to the database file ")));
+    // Every write from the first fault on, each once and in its order; the card's later states kept its place.
+    EXPECT_THAT(recorder->messages(), Contains(StartsWith("Wrote 10 kept writes to the database file ")));
     ASSERT_TRUE(session);
     EXPECT_EQ(session->messages, expectedSession->messages);
     EXPECT_EQ(session->messages, (std::vector<RuvoDomain::SessionMessage>{sessionMessage(1), sessionMessage(2)}));
@@ -237,7 +239,7 @@ TEST_F(StorageFaultTests, ACardAnsweredWhileTheDiskIsFullIsStoredInItsFinalState
                 ElementsAre(user("What takes space?", 10), card(State::cleaned("586.0 MB")), user("And now?", 11)));
     EXPECT_EQ(restarted.loadVotes(chat), (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::up}}));
     EXPECT_THAT(recorder->messages(),
-                Contains(StartsWith("Wrote 2 kept writes to the database file " + file().string())));
+                Contains(StartsWith("Wrote 4 kept writes to the database file " + file().string())));
 }
 
 TEST_F(StorageFaultTests, OnlyFaultsOfTheStorageWaitAndAWaitingWriteThatFailsOfItselfIsDropped) {
@@ -392,7 +394,8 @@ TEST_F(StorageFaultTests, AWriteAfterTheFileWasMovedIsStoredInTheFileAtItsPath) 
              }
              std::filesystem::rename(copy, path);
          },
-         {"the copy's", "after the move"},
+         // The session's history goes on in the file put in the place of its own.
+         {"the copy's", "before the move", "after the move"},
          replaced},
         {"renamed away after a write was kept",
          [&](FaultyStorage& faulted, const auto& path) {
@@ -461,7 +464,8 @@ TEST_F(StorageFaultTests, AReadAfterTheFileWasMovedReadsTheFileAtItsPath) {
         other.store(user("the copy's", 20), chat);
     }
     std::filesystem::rename(file("copy.sqlite"), path);
-    EXPECT_THAT(storage.loadMessages(chat), ElementsAre(user("the copy's", 20)));
+    // The copy put there goes on with what the session showed.
+    EXPECT_THAT(storage.loadMessages(chat), ElementsAre(user("before the move", 10), user("the copy's", 20)));
 }
 
 TEST_F(StorageFaultTests, TheDatabaseFolderIsTheUsersAloneAfterEveryOpen) {
@@ -683,7 +687,7 @@ TEST_F(FileSystemFaultTests, WritesWhileTheFileIsUnreachableReachItOnceItIsBack)
         EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"before", "still away"}));
     }
     EXPECT_THAT(recorder->messages(),
-                Contains(StartsWith("The database file " + path.string() + " failed at a write")));
+                Contains(StartsWith("The database file " + path.string() + " cannot take the 1 writes that wait")));
     EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("Lost"))));
     const auto restarted = openStorage(path);
     EXPECT_EQ(restarted->loadAllChats(), std::vector<RuvoDomain::Chat>{RuvoDomain::Chat(chat)});
@@ -798,72 +802,44 @@ TEST_F(FileSystemFaultTests, AChatFolderOnAPathLongerThanSQLiteTakesKeepsItsChat
     EXPECT_THAT(restarted->loadMessages(chat), ElementsAre(user("question", 10), reply("answer", 11)));
 }
 
-TEST_F(FileSystemFaultTests, AFileSlowToFailIsTriedEveryFewSecondsRatherThanBeforeEveryWrite) {
+TEST_F(FileSystemFaultTests, AFileThatDoesNotAnswerHoldsUpNoTurnAndTheCloseEndsWithTheLogsCount) {
     const auto path = file();
-    const auto storage = openStorage(path);
+    auto storage = openStorage(path);
     (void)storage->createChat(chat);
     storage->store(user("before", 10), chat);
 
-    // A network home that does not answer: each opening waits seconds before it fails.
-    std::atomic<int> openings = 0;
+    // A network home that stalls: an access of the file waits until the link is back.
+    struct Link {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool back = false;
+    };
+    const auto link = std::make_shared<Link>();
+    const auto clock = steady;
     FileSystemFault fault(folder.path(), FileFault::unreachable);
-    FaultyFileSystem::shared().setOnOpen([&] {
-        ++openings;
-        steady->advance(Platform::Concurrency::Duration::seconds(std::int64_t{2}));
+    FaultyFileSystem::shared().setOnAccess([link, clock] {
+        // The wait a write allows for the file passes while this one hangs.
+        clock->advance(DatabaseManager::answerWait);
+        std::unique_lock lock(link->lock);
+        link->changed.wait(lock, [&] { return link->back; });
     });
-    storage->store(user("away", 11), chat);
-    storage->store(user("still away", 12), chat);
-    const int tried = openings.load();
-    EXPECT_GE(tried, 1);
-    // The writes of a turn do not wait for it each time...
-    for (int n = 0; n < 5; ++n) {
-        storage->store(reply("answer", 20 + n), chat);
+    const std::vector<AnyChatMessage> expected = {user("before", 10), reply("held", 11), user("question", 20),
+                                                  reply("answer", 21)};
+    // The turn, its Stop and the next turn go on; the history reads whole.
+    storage->store(reply("held", 11), chat);
+    storeTurn(*storage, 20);
+    EXPECT_EQ(storage->loadMessages(chat), expected);
+
+    // The close gives up on the file within its bound and names what it could not take.
+    storage.reset();
+    EXPECT_THAT(recorder->messages(),
+                Contains(StartsWith("Lost the 5 writes that waited for the database file " + path.string())));
+    // The writer left in the mount meets the file out of reach when the link is back, and ends.
+    {
+        const std::lock_guard lock(link->lock);
+        link->back = true;
     }
-    storage->store(user("later", 13), chat);
-    EXPECT_EQ(openings.load(), tried);
-    // ...and it is tried again once the interval has passed.
-    letTheTimerTry();
-    EXPECT_GT(openings.load(), tried);
-
-    fault.set(FileFault::none);
-    letTheTimerTry();
-    storage->store(user("back", 14), chat);
-    EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"before", "away", "still away", "later", "back"}));
-}
-
-TEST_F(FileSystemFaultTests, AFileThatStopsAnsweringHoldsUpOnlyTheWriteThatMetIt) {
-    const auto path = file();
-    const auto storage = openStorage(path);
-    (void)storage->createChat(chat);
-    storage->store(user("before", 10), chat);
-
-    // A network home that does not answer: every access of the file waits seconds before it fails.
-    std::atomic<int> accesses = 0;
-    FileSystemFault fault(folder.path(), FileFault::unreachable);
-    FaultyFileSystem::shared().setOnAccess([&] {
-        ++accesses;
-        steady->advance(Platform::Concurrency::Duration::seconds(std::int64_t{1}));
-    });
-    storage->store(user("away", 11), chat);
-    const int metIt = accesses.load();
-    EXPECT_GE(metIt, 1);
-    // The rest of the turn and the next ones neither wait for the file nor read it again...
-    for (int n = 0; n < 3; ++n) {
-        storeTurn(*storage, 20 + 10 * n);
-        (void)storage->loadMessages(chat);
-    }
-    EXPECT_EQ(accesses.load(), metIt);
-    // ...and the timer's look at it, which does not answer either, is no try on the session's store.
-    letTheTimerTry();
-    const int looked = accesses.load();
-    EXPECT_GT(looked, metIt);
-    storeTurn(*storage, 60);
-    EXPECT_EQ(accesses.load(), looked);
-
-    fault.set(FileFault::none);
-    letTheTimerTry();
-    EXPECT_EQ(storedQuestions(path),
-              (std::vector<std::string>{"before", "away", "question", "question", "question", "question"}));
+    link->changed.notify_all();
 }
 
 TEST_F(FileSystemFaultTests, AFileOfTheUsersInAFolderTheyMayNotWriteIsWrittenWithItsJournalInMemory) {
