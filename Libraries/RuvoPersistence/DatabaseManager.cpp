@@ -381,18 +381,10 @@ public:
     std::any read(const Read& read) {
         std::unique_lock lock(mutex_);
         awaitFile(lock, 1);
-        if (healthy_ && log_.empty() && !notAnswering_) {
+        if (healthy_ && log_.empty() && !stalled()) {
             const auto job = std::make_shared<ReadJob>(read);
             reads_.push_back(job);
-            changed_.notify_all();
-            const auto deadline = clock_->now() + answerWait;
-            while (!job->done && !stopping_) {
-                if (clock_->now() >= deadline) {
-                    notAnswering_ = true;
-                    break;
-                }
-                changed_.wait_for(lock, std::chrono::milliseconds(5));
-            }
+            awaitFileUntil(lock, [&] { return job->done; });
             if (job->done && !job->fromView) {
                 if (job->error) {
                     std::rethrow_exception(job->error);
@@ -445,21 +437,20 @@ private:
         bool done = false;     // guarded by the mutex
     };
 
-    /// Waits until the file's thread has served request `request`, at most `answerWait`, and not at all while the
-    /// file has not answered one in time.
-    void awaitFile(std::unique_lock<std::mutex>& lock, std::uint64_t request) {
+    /// Whether the file's thread has been at one try of the file for `answerWait` or more.
+    bool stalled() const { return tryingSince_ && clock_->now() - *tryingSince_ >= answerWait; }
+
+    /// Waits until `done`, or until the file's thread has been at one try for `answerWait`.
+    template <typename Done> void awaitFileUntil(std::unique_lock<std::mutex>& lock, Done done) {
         changed_.notify_all();
-        if (notAnswering_) {
-            return;
-        }
-        const auto deadline = clock_->now() + answerWait;
-        while (served_ < request && !stopping_) {
-            if (clock_->now() >= deadline) {
-                notAnswering_ = true;
-                return;
-            }
+        while (!done() && !stopping_ && !stalled()) {
             changed_.wait_for(lock, std::chrono::milliseconds(5));
         }
+    }
+
+    /// Waits until the file's thread has served request `request`, as `awaitFileUntil` does.
+    void awaitFile(std::unique_lock<std::mutex>& lock, std::uint64_t request) {
+        awaitFileUntil(lock, [&] { return served_ >= request; });
     }
 
     void tryAgain() {
@@ -492,6 +483,7 @@ private:
             if (abandoned_) {
                 break;
             }
+            tryingSince_ = clock_->now();
             if (!reads_.empty()) {
                 const std::shared_ptr<ReadJob> job = reads_.front();
                 reads_.pop_front();
@@ -499,6 +491,7 @@ private:
                 serve(*job);
                 lock.lock();
                 job->done = true;
+                tryingSince_.reset();
                 changed_.notify_all();
                 continue;
             }
@@ -508,12 +501,18 @@ private:
             takeLog();
             lock.lock();
             served_ = serving;
-            notAnswering_ = false;
+            tryingSince_.reset();
             changed_.notify_all();
             if (stop) {
                 break;
             }
         }
+        lock.unlock();
+        // The connections close before the close returns, so that the file is free of them when the manager goes.
+        file_.reset();
+        stale_.reset();
+        salvaged_.reset();
+        lock.lock();
         writerEnded_ = true;
         changed_.notify_all();
     }
@@ -641,6 +640,10 @@ private:
         }
         file_ = opened.db->isReadOnly() ? std::move(opened.db) : migrated(std::move(opened.db));
         file_->setRunsWritesAgain(true);
+        // A file opened again after a fault may have been damaged meanwhile where no write of ours would meet it.
+        if (fileRead_ && !isWhole(*file_)) {
+            throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the file no longer passes SQLite's quick check");
+        }
         pathHold_ = std::move(opened.pathHold);
         folderDevice_ = nearestFolderDevice(path_.parent_path());
         return found.missing;
@@ -863,7 +866,7 @@ private:
     std::uint64_t nextSequence_ = 1;
     std::uint64_t requested_ = 1; // the start's reading of the file
     std::uint64_t served_ = 0;
-    bool notAnswering_ = false;
+    std::optional<Platform::Concurrency::Clock::Instant> tryingSince_; // the file's thread's try under way
     bool healthy_ = false; // the file took the log at its last try
     bool stopping_ = false;
     bool abandoned_ = false;

@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <utility>
 
 #include <fcntl.h>
@@ -840,6 +841,154 @@ TEST_F(FileSystemFaultTests, AFileThatDoesNotAnswerHoldsUpNoTurnAndTheCloseEndsW
         link->back = true;
     }
     link->changed.notify_all();
+}
+
+TEST_F(FileSystemFaultTests, AWriteWhoseCommitFailedAfterWritingIsInTheFileOnce) {
+    const auto path = file();
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        storage->store(user("before", 10), chat);
+        {
+            // The connection that wrote still reads the turn; the next one rolls its hot journal back.
+            FileSystemFault fault(folder.path(), FileFault::commitLost);
+            EXPECT_NO_THROW(storeTurn(*storage, 20));
+        }
+        storage->store(user("after", 30), chat);
+        EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"before", "question", "after"}));
+    }
+    EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Dropped"), HasSubstr("Lost"),
+                                                         HasSubstr("Database write operation failed")))));
+    const auto restarted = openStorage(path);
+    EXPECT_THAT(restarted->loadMessages(chat),
+                ElementsAre(user("before", 10), user("question", 20), reply("answer", 21), user("after", 30)));
+    const auto session = restarted->loadSession(chat);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->messages, std::vector<RuvoDomain::SessionMessage>{sessionMessage(20)});
+}
+
+TEST_F(FileSystemFaultTests, AFaultAfterTheStartLeavesTheHistoryWholeAndRecordsReferringToItWritable) {
+    const auto call = Phantom<RuvoDomain::ToolCall, std::string>("call-1");
+    const AnyChatMessage toolCall =
+        message(ToolCallReply{"", RuvoDomain::ToolCall(call, RuvoToolID("m", "c"), {})}, 11, chat);
+    const AnyChatMessage result =
+        message(ToolCallResultReply{RuvoDomain::ToolCallResult{call,
+                                                               RuvoDomain::ToolCallResult::ExecutionStatus::success,
+                                                               "12 files",
+                                                               {},
+                                                               std::nullopt,
+                                                               {},
+                                                               std::nullopt}},
+                12, chat);
+    struct Case {
+        const char* name;
+        // Starts the fault on the file; it lasts as long as what it answers.
+        std::function<std::shared_ptr<void>(const std::filesystem::path& path)> fault;
+    };
+    const Case cases[] = {
+        {"the file out of reach",
+         [](const std::filesystem::path& path) {
+             return std::make_shared<FileSystemFault>(path.parent_path(), FileFault::unreachable);
+         }},
+        {"another program holding the file's lock",
+         [](const std::filesystem::path& path) {
+             std::shared_ptr<Database> holder = Database::open(path);
+             holder->execute("BEGIN EXCLUSIVE TRANSACTION");
+             holder->execute(R"(DELETE FROM "chat" WHERE "id" = 'none')");
+             return std::shared_ptr<void>(holder);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recordAfresh();
+        TemporaryFolder data;
+        const auto path = data.path() / "ruvo-db.sqlite";
+        {
+            const auto storage = openStorage(path);
+            (void)storage->createChat(chat);
+            storage->store(user("question", 10), chat);
+            storage->store(toolCall, chat);
+        }
+        {
+            const auto storage = openStorage(path);
+            EXPECT_EQ(storage->loadMessages(chat).size(), 2u);
+            auto fault = c.fault(path);
+            // The chat opened meanwhile shows its history, and the tool call's result is written after it.
+            EXPECT_THAT(storage->loadMessages(chat), ElementsAre(user("question", 10), toolCall));
+            EXPECT_NO_THROW(storage->store(result, chat));
+            EXPECT_THAT(storage->loadMessages(chat), ElementsAre(user("question", 10), toolCall, result));
+            fault.reset();
+            storage->store(user("after", 13), chat);
+        }
+        EXPECT_THAT(openStorage(path)->loadMessages(chat),
+                    ElementsAre(user("question", 10), toolCall, result, user("after", 13)));
+        EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Dropped"), HasSubstr("operation failed")))));
+    }
+}
+
+TEST_F(StorageFaultTests, ACardAnsweredWhileWritesWaitKeepsItsPlaceBeforeTheQuestionAfterIt) {
+    using State = ConfirmationCard::State;
+    {
+        FaultyStorage faulted(file(), clock);
+        auto& storage = *faulted.storage;
+        (void)storage.createChat(chat);
+        storage.store(user("What takes space?", 10), chat);
+        faulted.set(Fault::full);
+        // A second between each: the history's order is the log's, whatever the stamps say.
+        const std::function<void()> writes[] = {
+            [&] { storage.store(card(State::pending()), chat); },
+            [&] { storage.store(user("And the downloads?", 11), chat); },
+            [&] { storage.store(card(State::confirmed()), chat); },
+        };
+        for (const auto& write : writes) {
+            clock.advance(1);
+            write();
+        }
+        faulted.set(Fault::none);
+        clock.advance(1);
+        storage.store(reply("Done.", 12), chat);
+    }
+    DatabaseAppStorage restarted(URL::fileURL(file()));
+    EXPECT_THAT(restarted.loadMessages(chat), ElementsAre(user("What takes space?", 10), card(State::confirmed()),
+                                                          user("And the downloads?", 11), reply("Done.", 12)));
+}
+
+TEST_F(FileSystemFaultTests, RandomBytesOverTheLastPagesWhileWritesWaitCostNoMessage) {
+    const auto path = file();
+    std::vector<AnyChatMessage> expected;
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        for (int n = 0; n < 40; ++n) {
+            expected.push_back(n % 2 == 0 ? user("question", 100 + n) : reply("answer", 100 + n));
+            storage->store(expected.back(), chat);
+        }
+        {
+            FileSystemFault fault(folder.path(), FileFault::full);
+            for (int n = 40; n < 45; ++n) {
+                expected.push_back(user("waiting", 100 + n));
+                storage->store(expected.back(), chat);
+            }
+            const auto size = std::filesystem::file_size(path);
+            const std::uintmax_t pageSize = 4096;
+            std::mt19937 random(327);
+            std::string noise(2 * pageSize, '\0');
+            for (char& byte : noise) {
+                byte = static_cast<char>(random());
+            }
+            std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
+            stream.seekp(static_cast<std::streamoff>(size - noise.size()));
+            stream.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+        }
+        expected.push_back(user("after", 200));
+        storage->store(expected.back(), chat);
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(openStorage(path)->loadMessages(chat), expected);
+    }
+    EXPECT_THAT(recorder->messages(),
+                Contains(StartsWith("The database file " + path.string() + " is damaged; it is kept as ")));
 }
 
 TEST_F(FileSystemFaultTests, AFileOfTheUsersInAFolderTheyMayNotWriteIsWrittenWithItsJournalInMemory) {
