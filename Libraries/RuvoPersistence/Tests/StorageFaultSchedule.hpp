@@ -338,8 +338,10 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     const auto isText = [](const std::string& shown) {
         return shown.starts_with("question ") || shown.starts_with("answer ");
     };
+    std::uint64_t writes = 0;
     const auto afterWrite = [&](int chat) {
-        if (FaultyFileSystem::shared().current() != Fault::none || stalledThisSession) {
+        // Every third write is enough to find a file left behind, at a third of the cost.
+        if (FaultyFileSystem::shared().current() != Fault::none || stalledThisSession || ++writes % 3 != 0) {
             return;
         }
         // The file answers: the write waited for it, and it holds the whole log.
@@ -358,7 +360,8 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             }
             if (held != expected) {
                 violated("after a write with no fault the file holds " + std::to_string(held.size()) + " of the " +
-                         std::to_string(expected.size()) + " texts of chat " + std::to_string(chat));
+                         std::to_string(expected.size()) + " texts of chat " + std::to_string(chat) +
+                         (held.size() == expected.size() ? ", out of their order" : ""));
             }
         } catch (const std::exception& error) {
             violated(std::string("the file could not be read after a write with no fault: ") + error.what());

@@ -61,7 +61,8 @@ std::vector<std::string> storedQuestions(const std::filesystem::path& path) {
     return texts;
 }
 
-enum class Fault { none, busy, full, readOnly };
+/// `commitFailsAfterWriting`: a COMMIT that writes the transaction to the file and then reports an I/O error.
+enum class Fault { none, busy, full, readOnly, commitFailsAfterWriting };
 
 /// A storage on a file whose faults come on demand: busy is SQLite's own, another connection holding the file past
 /// the storage's busy wait (made nil here); a full disk and a read-only file fail the storage's writes as the
@@ -70,32 +71,11 @@ enum class Fault { none, busy, full, readOnly };
 class FaultyStorage {
 public:
     FaultyStorage(const std::filesystem::path& file, FixedClock& clock) : file_(file) {
-        auto observer = std::make_shared<const Database::StatementObserver>(
-            [fault = fault_, next = beforeNextWrite_](std::string_view sql,
-                                                      const Platform::SQLite::StatementArguments&) {
-                const bool writes = sql.starts_with("INSERT") || sql.starts_with("UPDATE") || sql.starts_with("DELETE");
-                if (writes) {
-                    std::function<void()> action;
-                    {
-                        std::lock_guard guard(next->lock);
-                        action = std::exchange(next->action, nullptr);
-                    }
-                    if (action) {
-                        action();
-                    }
-                }
-                if (writes && *fault == Fault::full) {
-                    throw DatabaseError(SQLITE_FULL, "database or disk is full", std::string(sql));
-                }
-                if (writes && *fault == Fault::readOnly) {
-                    throw DatabaseError(SQLITE_READONLY, "attempt to write a readonly database", std::string(sql));
-                }
-            });
         storage = std::make_unique<DatabaseAppStorage>(
             URL::fileURL(file), [&clock] { return clock.now(); },
-            [observer](Database& db) {
+            [fault = fault_, next = beforeNextWrite_](Database& db) {
                 db.execute("PRAGMA busy_timeout = 0");
-                db.setStatementObserver(observer);
+                db.setStatementObserver(observer(db, fault, next));
             });
     }
 
@@ -122,6 +102,37 @@ private:
         std::mutex lock;
         std::function<void()> action; // guarded by lock
     };
+
+    static std::shared_ptr<const Database::StatementObserver>
+    observer(Database& db, std::shared_ptr<std::atomic<Fault>> fault, std::shared_ptr<Action> next) {
+        return std::make_shared<const Database::StatementObserver>(
+            [&db, fault, next, committing = std::make_shared<bool>(false)](
+                std::string_view sql, const Platform::SQLite::StatementArguments&) {
+                const bool writes = sql.starts_with("INSERT") || sql.starts_with("UPDATE") || sql.starts_with("DELETE");
+                if (writes) {
+                    std::function<void()> action;
+                    {
+                        std::lock_guard guard(next->lock);
+                        action = std::exchange(next->action, nullptr);
+                    }
+                    if (action) {
+                        action();
+                    }
+                }
+                if (writes && *fault == Fault::full) {
+                    throw DatabaseError(SQLITE_FULL, "database or disk is full", std::string(sql));
+                }
+                if (writes && *fault == Fault::readOnly) {
+                    throw DatabaseError(SQLITE_READONLY, "attempt to write a readonly database", std::string(sql));
+                }
+                if (sql.starts_with("COMMIT") && *fault == Fault::commitFailsAfterWriting && !*committing) {
+                    *committing = true;
+                    db.execute("COMMIT TRANSACTION");
+                    *committing = false;
+                    throw DatabaseError(SQLITE_IOERR, "disk I/O error", std::string(sql));
+                }
+            });
+    }
 
     std::filesystem::path file_;
     std::shared_ptr<std::atomic<Fault>> fault_ = std::make_shared<std::atomic<Fault>>(Fault::none);
@@ -843,28 +854,32 @@ TEST_F(FileSystemFaultTests, AFileThatDoesNotAnswerHoldsUpNoTurnAndTheCloseEndsW
     link->changed.notify_all();
 }
 
-TEST_F(FileSystemFaultTests, AWriteWhoseCommitFailedAfterWritingIsInTheFileOnce) {
-    const auto path = file();
+TEST_F(StorageFaultTests, AWriteWhoseCommitFailedAfterWritingIsInTheFileOnce) {
     {
-        const auto storage = openStorage(path);
-        (void)storage->createChat(chat);
-        storage->store(user("before", 10), chat);
-        {
-            // The connection that wrote still reads the turn; the next one rolls its hot journal back.
-            FileSystemFault fault(folder.path(), FileFault::commitLost);
-            EXPECT_NO_THROW(storeTurn(*storage, 20));
-        }
-        storage->store(user("after", 30), chat);
-        EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"before", "question", "after"}));
+        FaultyStorage faulted(file(), clock);
+        auto& storage = *faulted.storage;
+        (void)storage.createChat(chat);
+        storage.store(user("before", 10), chat);
+        // The turn is in the file, the COMMIT said it was not; its writes run again and are taken as written.
+        faulted.set(Fault::commitFailsAfterWriting);
+        EXPECT_NO_THROW(storage.store(user("at the failed commit", 11), chat));
+        EXPECT_NO_THROW(storage.appendSessionMessages({sessionMessage(11)}, chat, clock.now()));
+        EXPECT_NO_THROW(storage.store(reply("answered", 12), chat));
+        EXPECT_NO_THROW(storage.storeVote(RuvoDomain::ReplyVote::up, turn, chat));
+        faulted.set(Fault::none);
+        storage.store(user("after", 13), chat);
     }
     EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Dropped"), HasSubstr("Lost"),
                                                          HasSubstr("Database write operation failed")))));
-    const auto restarted = openStorage(path);
-    EXPECT_THAT(restarted->loadMessages(chat),
-                ElementsAre(user("before", 10), user("question", 20), reply("answer", 21), user("after", 30)));
-    const auto session = restarted->loadSession(chat);
+    EXPECT_THAT(recorder->messages(), Contains(StartsWith("Wrote 5 kept writes to the database file")));
+    EXPECT_EQ(countRows(file(), "message"), 4);
+    DatabaseAppStorage restarted(URL::fileURL(file()));
+    EXPECT_THAT(restarted.loadMessages(chat), ElementsAre(user("before", 10), user("at the failed commit", 11),
+                                                          reply("answered", 12), user("after", 13)));
+    EXPECT_EQ(restarted.loadVotes(chat), (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::up}}));
+    const auto session = restarted.loadSession(chat);
     ASSERT_TRUE(session);
-    EXPECT_EQ(session->messages, std::vector<RuvoDomain::SessionMessage>{sessionMessage(20)});
+    EXPECT_EQ(session->messages, std::vector<RuvoDomain::SessionMessage>{sessionMessage(11)});
 }
 
 TEST_F(FileSystemFaultTests, AFaultAfterTheStartLeavesTheHistoryWholeAndRecordsReferringToItWritable) {
@@ -953,14 +968,17 @@ TEST_F(StorageFaultTests, ACardAnsweredWhileWritesWaitKeepsItsPlaceBeforeTheQues
                                                           user("And the downloads?", 11), reply("Done.", 12)));
 }
 
-TEST_F(FileSystemFaultTests, RandomBytesOverTheLastPagesWhileWritesWaitCostNoMessage) {
+TEST_F(FileSystemFaultTests, RandomBytesOverPagesWhileWritesWaitCostNoMessage) {
     const auto path = file();
     std::vector<AnyChatMessage> expected;
     {
         const auto storage = openStorage(path);
         (void)storage->createChat(chat);
+        // Long texts: every page holds a message or part of one.
+        const std::string text(3000, 'x');
         for (int n = 0; n < 40; ++n) {
-            expected.push_back(n % 2 == 0 ? user("question", 100 + n) : reply("answer", 100 + n));
+            expected.push_back(n % 2 == 0 ? message(UserQuery{text, {}, std::nullopt, std::nullopt}, 100 + n, chat)
+                                          : message(AssistantReply{text, {}}, 100 + n, chat));
             storage->store(expected.back(), chat);
         }
         {
@@ -977,7 +995,8 @@ TEST_F(FileSystemFaultTests, RandomBytesOverTheLastPagesWhileWritesWaitCostNoMes
                 byte = static_cast<char>(random());
             }
             std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
-            stream.seekp(static_cast<std::streamoff>(size - noise.size()));
+            // Pages of earlier messages, which the writes that wait do not touch.
+            stream.seekp(static_cast<std::streamoff>(size / 2 / pageSize * pageSize));
             stream.write(noise.data(), static_cast<std::streamsize>(noise.size()));
         }
         expected.push_back(user("after", 200));
