@@ -21,6 +21,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -283,34 +284,46 @@ void upsert(Database& db, std::string_view table, const Platform::SQLite::Row& r
     db.execute("INSERT OR IGNORE INTO " + name + " (" + columns + ") VALUES (" + values + ")", arguments);
 }
 
-/// Writes every record of `from` that it still yields into `to`, in the order it holds them, over `to`'s records of
-/// the same keys; a record `to` refuses (one whose row it refers to was lost) is left out. Answers how many it wrote;
-/// throws only a storage failure of `to`.
-std::size_t copyRecords(Database& from, Database& to) {
-    std::size_t copied = 0;
-    for (const std::string_view table : chatTables) {
-        std::unique_ptr<Platform::SQLite::Statement> select;
+/// The rowids of `table` that `db` still yields, read from both ends: a damaged page hides only its own rows.
+std::set<std::int64_t> rowids(Database& db, const std::string& table) {
+    std::set<std::int64_t> found;
+    for (const char* order : {"ASC", "DESC"}) {
         try {
-            if (!from.tableExists(table)) {
-                continue;
+            const auto select = db.makeStatement("SELECT rowid FROM " + table + " ORDER BY rowid " + order);
+            while (select->step()) {
+                found.insert(*select->row()[0].integer());
             }
-            select = from.makeStatement("SELECT * FROM \"" + std::string(table) + "\" ORDER BY rowid");
         } catch (...) {
-            continue; // a table a damaged file no longer yields
+            // The rows past a damaged page, from this end.
         }
-        for (;;) {
+    }
+    return found;
+}
+
+/// Writes every record of `from` that it still yields into `to`, in the order it holds them, over `to`'s records of
+/// the same keys; a record `to` refuses (one whose row it refers to was lost) is left out. Throws only a storage
+/// failure of `to`.
+void copyRecords(Database& from, Database& to) {
+    for (const std::string_view name : chatTables) {
+        const std::string table = "\"" + std::string(name) + "\"";
+        bool exists = false;
+        try {
+            exists = from.tableExists(name);
+        } catch (...) {
+            // A damaged schema yields no table.
+        }
+        for (const std::int64_t rowid : exists ? rowids(from, table) : std::set<std::int64_t>{}) {
             std::optional<Platform::SQLite::Row> row;
             try {
-                if (!select->step()) {
-                    break;
-                }
-                row.emplace(select->row());
+                row = from.fetchOne("SELECT * FROM " + table + " WHERE rowid = ?",
+                                    {Platform::SQLite::DatabaseValue(rowid)});
             } catch (...) {
-                break; // the rest of a damaged table
+                continue; // a row on a damaged page
             }
             try {
-                upsert(to, table, *row);
-                ++copied;
+                if (row) {
+                    upsert(to, name, *row);
+                }
             } catch (...) {
                 if (DatabaseManager::isStorageFault(std::current_exception())) {
                     throw;
@@ -318,7 +331,6 @@ std::size_t copyRecords(Database& from, Database& to) {
             }
         }
     }
-    return copied;
 }
 
 /// A copy of `db` in memory at the chat database's schema; throws when the copy is damaged.
@@ -737,9 +749,9 @@ private:
         const bool other = !missing && !holdsNoChats(db);
         db.inWriteTransaction([&](Database& into) {
             if (salvaged_) {
-                (void)copyRecords(*salvaged_, into);
+                copyRecords(*salvaged_, into);
             }
-            (void)copyRecords(*held, into);
+            copyRecords(*held, into);
         });
         taken(upTo);
         const std::string file = "The database file " + path_.string();
@@ -783,7 +795,7 @@ private:
         try {
             auto [name, hold] = sqliteName(path_);
             const auto damaged = Database::openUnconfigured(name, Database::OpenMode::readOnly);
-            salvage->inWriteTransaction([&](Database& into) { (void)copyRecords(*damaged, into); });
+            salvage->inWriteTransaction([&](Database& into) { copyRecords(*damaged, into); });
         } catch (...) {
             // What cannot be read of it is not there to keep.
         }

@@ -1042,5 +1042,58 @@ TEST_F(FileSystemFaultTests, AFileOfTheUsersInAFolderTheyMayNotWriteIsWrittenWit
     EXPECT_EXIT(check(), testing::ExitedWithCode(0), "");
 }
 
+TEST_F(FileSystemFaultTests, ADamagedFileThatCannotBeSetAsideIsWrittenAfreshWithEveryRecordItStillHolds) {
+    // The user's file in a folder owned by another user, with its journal in memory: a crash in a write may damage
+    // it, and no copy can be set aside beside it. As root, whom modes do not bind, the case runs as uid 65534.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto chatFolder = folder.path() / "RuvoChat";
+    const auto path = chatFolder / "ruvo-db.sqlite";
+    std::filesystem::create_directory(chatFolder);
+    // Rows a page holds several of: a damaged page costs the rows on it alone.
+    const std::string text(500, 'x');
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        for (int n = 0; n < 60; ++n) {
+            storage->store(message(UserQuery{text, {}, std::nullopt, std::nullopt}, 100 + n, chat), chat);
+        }
+    }
+    {
+        const auto size = std::filesystem::file_size(path);
+        std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
+        stream.seekp(static_cast<std::streamoff>(size / 2 / 4096 * 4096));
+        const std::string garbage(4096, '\x5a');
+        stream.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    const auto check = [&] {
+        if (::geteuid() == 0) {
+            constexpr uid_t nobody = 65534;
+            if (::chown(folder.path().c_str(), nobody, nobody) != 0 || ::chmod(chatFolder.c_str(), 0755) != 0 ||
+                ::chown(path.c_str(), nobody, nobody) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+                ::setresuid(nobody, nobody, nobody) != 0) {
+                std::fputs("cannot become uid 65534\n", stderr);
+                std::_Exit(2);
+            }
+        }
+        std::size_t shown = 0;
+        {
+            const auto storage = openStorage(path);
+            shown = storage->loadMessages(chat).size();
+            if (shown < 45) {
+                std::fprintf(stderr, "the start after the damage shows %zu of 60 messages\n", shown);
+                std::_Exit(1);
+            }
+            storage->store(user("after the damage", 200), chat);
+        }
+        const auto messages = openStorage(path)->loadMessages(chat);
+        if (messages.size() != shown + 1 || messages.back() != user("after the damage", 200)) {
+            std::fprintf(stderr, "the next start shows %zu messages\n", messages.size());
+            std::_Exit(1);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(check(), testing::ExitedWithCode(0), "");
+}
+
 } // namespace
 } // namespace RuvoPersistence
