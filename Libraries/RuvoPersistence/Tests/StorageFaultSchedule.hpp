@@ -50,9 +50,6 @@ enum class ScheduleStep : std::uint8_t {
     answerInSecondChat,
     cardInFirstChat,
     voteInSecondChat,
-    toolCallInSecondChat,
-    attachmentInFirstChat,
-    sessionInFirstChat,
     read,
     noFault,
     diskFull,
@@ -71,6 +68,10 @@ enum class ScheduleStep : std::uint8_t {
     reopen,
     timerTries,
     stopsAnswering,
+    // After the steps the fuzz target's seeds were written with, so that they keep their meaning.
+    toolCallInSecondChat,
+    attachmentInFirstChat,
+    sessionInFirstChat,
     commitLost,
     count
 };

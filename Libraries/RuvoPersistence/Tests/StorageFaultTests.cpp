@@ -538,6 +538,22 @@ protected:
         storage.storeVote(RuvoDomain::ReplyVote::up, turn, chat);
     }
 
+    /// In a forked case run as root: becomes uid 65534, owning `path` and the folder above `chatFolder`, while
+    /// `chatFolder` stays root's at 0755. Ends the process with status 2 when it cannot.
+    void becomeUserOfAFolderTheyMayNotWrite(const std::filesystem::path& chatFolder,
+                                            const std::filesystem::path& path) {
+        if (::geteuid() != 0) {
+            return;
+        }
+        constexpr uid_t nobody = 65534;
+        if (::chown(folder.path().c_str(), nobody, nobody) != 0 || ::chmod(chatFolder.c_str(), 0755) != 0 ||
+            ::chown(path.c_str(), nobody, nobody) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0) {
+            std::fputs("cannot become uid 65534\n", stderr);
+            std::_Exit(2);
+        }
+    }
+
     /// Moves the storage's tries of the file on, and waits for the try it starts.
     void letTheTimerTry() {
         steady->waitForSleepers(1);
@@ -1018,16 +1034,7 @@ TEST_F(FileSystemFaultTests, AFileOfTheUsersInAFolderTheyMayNotWriteIsWrittenWit
     std::filesystem::create_directory(chatFolder);
     storeHistory(path);
     const auto check = [&] {
-        if (::geteuid() == 0) {
-            constexpr uid_t nobody = 65534;
-            // The folder stays root's at 0755; the file and the folder above it become the user's.
-            if (::chown(folder.path().c_str(), nobody, nobody) != 0 || ::chmod(chatFolder.c_str(), 0755) != 0 ||
-                ::chown(path.c_str(), nobody, nobody) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-                ::setresuid(nobody, nobody, nobody) != 0) {
-                std::fputs("cannot become uid 65534\n", stderr);
-                std::_Exit(2);
-            }
-        }
+        becomeUserOfAFolderTheyMayNotWrite(chatFolder, path);
         {
             const auto storage = openStorage(path);
             storeTurn(*storage, 20);
@@ -1066,15 +1073,7 @@ TEST_F(FileSystemFaultTests, ADamagedFileThatCannotBeSetAsideIsWrittenAfreshWith
         stream.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
     }
     const auto check = [&] {
-        if (::geteuid() == 0) {
-            constexpr uid_t nobody = 65534;
-            if (::chown(folder.path().c_str(), nobody, nobody) != 0 || ::chmod(chatFolder.c_str(), 0755) != 0 ||
-                ::chown(path.c_str(), nobody, nobody) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-                ::setresuid(nobody, nobody, nobody) != 0) {
-                std::fputs("cannot become uid 65534\n", stderr);
-                std::_Exit(2);
-            }
-        }
+        becomeUserOfAFolderTheyMayNotWrite(chatFolder, path);
         std::size_t shown = 0;
         {
             const auto storage = openStorage(path);
