@@ -2,8 +2,6 @@
 #include <RuvoPersistence/DataFolderLock.hpp>
 #include <RuvoPersistence/DatabaseManager.hpp>
 #include <RuvoPersistence/PersistenceLogger.hpp>
-#include <RuvoPersistence/Records/Chat.hpp>
-#include <RuvoPersistence/Records/Settings.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
@@ -17,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -333,16 +330,6 @@ void copyRecords(Database& from, Database& to) {
     }
 }
 
-/// A copy of `db` in memory at the chat database's schema; throws when the copy is damaged.
-std::unique_ptr<Database> copyInMemory(Database& db) {
-    auto copy = Database::openInMemory();
-    db.backup(*copy);
-    if (!isWhole(*copy)) {
-        throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the copy of the database is damaged");
-    }
-    return migrated(std::move(copy));
-}
-
 } // namespace
 
 class DatabaseManager::Session : public std::enable_shared_from_this<Session> {
@@ -394,7 +381,7 @@ public:
         std::unique_lock lock(mutex_);
         awaitFile(lock, 1);
         if (healthy_ && log_.empty() && !stalled()) {
-            const auto job = std::make_shared<ReadJob>(read);
+            const auto job = std::make_shared<ReadJob>(ReadJob{read});
             reads_.push_back(job);
             awaitFileUntil(lock, [&] { return job->done; });
             if (job->done && !job->fromView) {
@@ -441,10 +428,9 @@ private:
     };
     /// A read for the file's thread; the caller that gave up waiting for it leaves it behind.
     struct ReadJob {
-        explicit ReadJob(Read read) : read(std::move(read)) {}
         Read read;
-        std::any value;
-        std::exception_ptr error;
+        std::any value{};
+        std::exception_ptr error{};
         bool fromView = false; // the file could not answer it
         bool done = false;     // guarded by the mutex
     };
@@ -572,6 +558,7 @@ private:
                         readView(*file_);
                         fileIdentity_ = standing;
                     }
+                    readOnly_ = true;
                     throw Platform::SQLite::DatabaseError(SQLITE_READONLY,
                                                           "the file cannot be written (" + whyReadOnly(path_) + ")");
                 }
@@ -579,7 +566,7 @@ private:
                 std::string line;
                 if (same) {
                     const std::size_t written = writeLog(*file_);
-                    if (hadFailure_ && written > 0) {
+                    if (!lastFailure_.empty() && written > 0) {
                         line =
                             "Wrote " + std::to_string(written) + " kept writes to the database file " + path_.string();
                     }
@@ -590,7 +577,6 @@ private:
                     readView(*file_);
                 }
                 fileIdentity_ = standing;
-                hadFailure_ = false;
                 lastFailure_.clear();
                 const std::lock_guard lock(mutex_);
                 healthy_ = true;
@@ -720,7 +706,12 @@ private:
 
     /// Reads the file whole into the view and runs on it the writes it has not taken yet.
     void readView(Database& db) {
-        auto copy = copyInMemory(db);
+        auto copy = Database::openInMemory();
+        db.backup(*copy);
+        if (!isWhole(*copy)) {
+            throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the copy of the database is damaged");
+        }
+        copy = migrated(std::move(copy));
         const std::lock_guard lock(mutex_);
         for (const Entry& entry : log_) {
             try {
@@ -822,7 +813,6 @@ private:
 
     /// Logs a try that failed, once for each new failure.
     void failed(const std::exception_ptr& error, std::size_t waiting) {
-        hadFailure_ = true;
         {
             const std::lock_guard lock(mutex_);
             healthy_ = false;
@@ -830,36 +820,26 @@ private:
                 return; // the close has said what was lost
             }
         }
+        // The same failure at another statement is no news.
         const std::string failure = withoutStatement(Platform::Core::describe(error));
-        if (failure == lastFailure_) {
+        const bool readOnly = std::exchange(readOnly_, false);
+        if (std::exchange(lastFailure_, failure) == failure) {
             return;
         }
-        lastFailure_ = failure;
-        const std::string file = "the database file " + path_.string();
+        const std::string file = "The database file " + path_.string();
         if (!fileRead_ && !std::exchange(startLogged_, true)) {
-            logger_.log(error,
-                        "Failed to open " + file + "; continuing in memory and trying it again before later writes");
-        } else if (isReadOnlyFailure(error)) {
+            logger_.log(error, "Failed to open the database file " + path_.string() +
+                                   "; continuing in memory and trying it again before later writes");
+        } else if (readOnly) {
             logger_.log(RuvoLoggingCore::LogLevel::error,
-                        "The database file " + path_.string() + " cannot be written (" + whyReadOnly(path_) +
+                        file + " cannot be written (" + whyReadOnly(path_) +
                             "); its history is shown and this session's records wait in memory until it can");
         } else if (waiting == 0) {
-            logger_.log(error, "The database file " + path_.string() +
-                                   " cannot be used yet; it is tried again before later writes");
+            logger_.log(error, file + " cannot be used yet; it is tried again before later writes");
         } else {
-            logger_.log(error, "The database file " + path_.string() + " cannot take the " + std::to_string(waiting) +
+            logger_.log(error, file + " cannot take the " + std::to_string(waiting) +
                                    " writes that wait for it yet; they wait in memory and it is tried again before "
                                    "later writes");
-        }
-    }
-
-    static bool isReadOnlyFailure(const std::exception_ptr& error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const Platform::SQLite::DatabaseError& failure) {
-            return (failure.resultCode() & 0xff) == SQLITE_READONLY;
-        } catch (...) {
-            return false;
         }
     }
 
@@ -879,7 +859,7 @@ private:
     std::uint64_t requested_ = 1; // the start's reading of the file
     std::uint64_t served_ = 0;
     std::optional<Platform::Concurrency::Clock::Instant> tryingSince_; // the file's thread's try under way
-    bool healthy_ = false; // the file took the log at its last try
+    bool healthy_ = false;                                             // the file took the log at its last try
     bool stopping_ = false;
     bool abandoned_ = false;
     bool writerEnded_ = false;
@@ -894,8 +874,8 @@ private:
     std::optional<std::uintmax_t> folderDevice_;
     std::unique_ptr<Database> salvaged_;
     std::string lastFailure_;
-    bool hadFailure_ = false;
     bool startLogged_ = false;
+    bool readOnly_ = false; // the last try found the file read-only
     bool folderModeLogged_ = false;
     bool journalInMemoryLogged_ = false;
 };
