@@ -230,12 +230,14 @@ struct OpenFile {
 /// can take; answers why the folder's mode could not be set, if it could not. Throws what failed.
 OpenFile openChatFolderFile(const std::filesystem::path& path, const DatabaseManager::Preparation& prepare,
                             std::optional<std::string>& folderModeFailure) {
-    folderModeFailure = makeFolder(path);
     if (const auto folder = path.parent_path(); !folder.empty()) {
+        std::filesystem::create_directories(folder);
+        // A folder the lock refuses is left as it is: neither its mode nor its files are touched.
         if (auto refused = DataFolderLock::beforeWritingIn(folder)) {
             throw FolderRefused("the chat folder is not this copy's to write in: " + *refused);
         }
     }
+    folderModeFailure = makeFolder(path);
     auto [name, hold] = sqliteName(path);
     OpenFile opened{Database::open(name), std::move(hold)};
     if (prepare) {
