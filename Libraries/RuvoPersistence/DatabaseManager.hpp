@@ -30,9 +30,9 @@ namespace RuvoPersistence {
 /// Made for a file, it follows three rules, each in one place:
 /// - The session's writes are its own ordered log. A write is done once it ran on the session's view (the file as
 ///   first read, or the records it still yields, with every write of the session since) and joined the log under
-///   the next sequence number; reads are answered from the view, so they are whole whatever the file meets. What a
-///   write throws on the view (a constraint, a missing row) is the record's own and reaches the caller; nothing of
-///   it is kept.
+///   the next sequence number. Reads are answered by the file while it holds the whole log and answers in time, and
+///   by the view otherwise, so they are whole whatever the file meets. What a write throws on the view (a
+///   constraint, a missing row) is the record's own and reaches the caller; nothing of it is kept.
 /// - The file follows the log, in order, on a thread of its own: a write waits at most `answerWait` for the file to
 ///   take it, and none waits while the file has not answered; what the file does not take stays in the log, which
 ///   memory alone bounds. Records already in the file (a COMMIT that failed after writing) are taken as written.
