@@ -768,13 +768,22 @@ private:
         return line;
     }
 
-    /// Whether the file at the path is damaged as SQLite reads it afresh; a file that cannot be read says nothing
-    /// of damage.
+    /// Whether the file at the path is damaged as SQLite reads it afresh: its quick check fails, or a read of every
+    /// row meets the damage (the quick check of older SQLite does not follow every page a row spans). A file that
+    /// cannot be read says nothing of damage.
     bool damageConfirmed() const {
         try {
             auto [name, hold] = sqliteName(path_);
             const auto db = Database::openUnconfigured(name, Database::OpenMode::readOnly);
-            return !isWhole(*db);
+            if (!isWhole(*db)) {
+                return true;
+            }
+            for (const std::string_view table : chatTables) {
+                if (db->tableExists(table)) {
+                    (void)db->fetchAll("SELECT * FROM \"" + std::string(table) + "\"");
+                }
+            }
+            return false;
         } catch (...) {
             return isDamage(std::current_exception());
         }
