@@ -67,11 +67,12 @@ std::string modeText(mode_t mode) {
 
 constexpr mode_t othersWrite = S_IWGRP | S_IWOTH;
 
-/// Why the folder `folder` names, whose status is `status`, is not the user's alone: owned by another user or
-/// writable by others; none when it is theirs.
+/// Why the folder `folder` names, whose status is `status`, is not the user's alone: owned by another user than
+/// them or root, or writable by others; none when it is theirs. Root, who may read every file anyway, can own it (an
+/// administrator's folder holding the user's file), as a secure shell lets root own a key folder.
 std::optional<std::string> notTheUsers(const std::filesystem::path& folder, const struct stat& status) {
     const uid_t user = ::geteuid();
-    if (status.st_uid == user && (status.st_mode & othersWrite) == 0) {
+    if ((status.st_uid == user || status.st_uid == 0) && (status.st_mode & othersWrite) == 0) {
         return std::nullopt;
     }
     std::string named = folder.string();
@@ -81,8 +82,8 @@ std::optional<std::string> notTheUsers(const std::filesystem::path& folder, cons
         named += " (a link to " + std::filesystem::canonical(folder, ignored).string() + ")";
     }
     return "the chat folder " + named + " is owned by " + userNamed(status.st_uid) + " at mode " +
-           modeText(status.st_mode) + "; only a folder of " + userNamed(user) +
-           "'s own that no one else may write in is used";
+           modeText(status.st_mode) + "; only a folder that " + userNamed(user) +
+           " or root owns and no one else may write in is used";
 }
 
 struct Identity {
@@ -148,7 +149,8 @@ std::expected<std::pair<UniqueDescriptor, bool>, std::string> openLockFile(int d
             if (error == EACCES || error == EROFS) {
                 writable = false;
                 file = UniqueDescriptor(::openat(dir, name, O_RDONLY | flags));
-                error = file.isValid() ? 0 : errno;
+                // No file to read is no cause of its own: the folder refused to make one.
+                error = file.isValid() ? 0 : errno == ENOENT ? error : errno;
             }
             if (!file.isValid()) {
                 struct stat now {};

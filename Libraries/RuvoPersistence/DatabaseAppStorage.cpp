@@ -215,31 +215,24 @@ void DatabaseAppStorage::saveSession(const RuvoDomain::HarnessSession& session) 
 
 void DatabaseAppStorage::appendSessionMessages(const std::vector<RuvoDomain::SessionMessage>& messages,
                                                const ChatID& chat, Platform::Foundation::Date updatedAt) {
-    // The harness sends the same messages again after a failure: one kept append stands for all of them.
-    std::string key = "session " + chat.value().uuidString();
-    for (const auto& message : messages) {
-        key += ' ' + message.id.value().uuidString();
-    }
-    databaseManager_.performRecordWrite(
-        [messages, chat, updatedAt](Database& db) {
-            const DatabaseUUID chatID = databaseID(chat);
-            auto metadata = db.fetchOne<SessionMetadata>(R"(SELECT * FROM "sessionMetadata" WHERE "chatID" = ?)",
-                                                         Platform::SQLite::arguments(chatID));
-            if (metadata) {
-                metadata->updatedAt = updatedAt;
-                update(db, *metadata);
-            } else {
-                insert(db, SessionMetadata{chatID, std::nullopt, "", "", std::nullopt, updatedAt});
-            }
-            for (const auto& message : messages) {
-                (void)insertOrIgnore(db, SessionMessage::from(message));
-            }
-        },
-        std::move(key));
+    databaseManager_.performRecordWrite([messages, chat, updatedAt](Database& db) {
+        const DatabaseUUID chatID = databaseID(chat);
+        auto metadata = db.fetchOne<SessionMetadata>(R"(SELECT * FROM "sessionMetadata" WHERE "chatID" = ?)",
+                                                     Platform::SQLite::arguments(chatID));
+        if (metadata) {
+            metadata->updatedAt = updatedAt;
+            update(db, *metadata);
+        } else {
+            insert(db, SessionMetadata{chatID, std::nullopt, "", "", std::nullopt, updatedAt});
+        }
+        for (const auto& message : messages) {
+            (void)insertOrIgnore(db, SessionMessage::from(message));
+        }
+    });
 }
 
 std::optional<RuvoDomain::HarnessSession> DatabaseAppStorage::loadSession(const ChatID& chat) {
-    return databaseManager_.performRead([&](Database& db) -> std::optional<RuvoDomain::HarnessSession> {
+    return databaseManager_.performRead([chat](Database& db) -> std::optional<RuvoDomain::HarnessSession> {
         if (const auto aggregate = SessionAggregate::fetch(db, databaseID(chat))) {
             return aggregate->harnessSession();
         }
@@ -258,21 +251,13 @@ std::vector<RuvoDomain::SessionListing> DatabaseAppStorage::allChats() {
 }
 
 void DatabaseAppStorage::store(const RuvoDomain::AnyChatMessage& message, const ChatID&) {
-    // A card's later state replaces its kept earlier one; other messages are kept each on its own.
-    std::string key;
-    if (const auto* system = std::get_if<RuvoDomain::ChatMessage<RuvoDomain::SystemMessageContent>>(&message.value());
-        system && system->content().hostCard()) {
-        key = "card " + system->identifier().value().uuidString();
-    }
-    databaseManager_.performRecordWrite(
-        [message, stamp = now_()](Database& db) {
-            std::visit([&](const auto& envelope) { storeMessage(db, envelope, stamp); }, message.value());
-        },
-        std::move(key));
+    databaseManager_.performRecordWrite([message, stamp = now_()](Database& db) {
+        std::visit([&](const auto& envelope) { storeMessage(db, envelope, stamp); }, message.value());
+    });
 }
 
 std::vector<RuvoDomain::AnyChatMessage> DatabaseAppStorage::loadMessages(const ChatID& chat) {
-    return databaseManager_.performRead([&](Database& db) {
+    return databaseManager_.performRead([chat](Database& db) {
         const std::vector<MessageAggregate> history = MessageAggregate::fetchHistory(db, databaseID(chat));
         std::vector<RuvoDomain::AnyChatMessage> messages;
         messages.reserve(history.size());
@@ -288,20 +273,18 @@ std::vector<RuvoDomain::AnyChatMessage> DatabaseAppStorage::loadMessages(const C
 void DatabaseAppStorage::storeVote(std::optional<RuvoDomain::ReplyVote> vote,
                                    const RuvoDomain::Phantom<RuvoDomain::TurnEvent, RuvoDomain::UUID>& turn,
                                    const ChatID& chat) {
-    databaseManager_.performRecordWrite(
-        [vote, turn, chat](Database& db) {
-            const DatabaseUUID turnID(turn.value());
-            if (!vote) {
-                (void)deleteOne<ReplyVote>(db, Platform::SQLite::databaseValue(turnID));
-                return;
-            }
-            save(db, ReplyVote{turnID, databaseID(chat), std::string(Platform::Foundation::rawValue(*vote))});
-        },
-        "vote " + turn.value().uuidString());
+    databaseManager_.performRecordWrite([vote, turn, chat](Database& db) {
+        const DatabaseUUID turnID(turn.value());
+        if (!vote) {
+            (void)deleteOne<ReplyVote>(db, Platform::SQLite::databaseValue(turnID));
+            return;
+        }
+        save(db, ReplyVote{turnID, databaseID(chat), std::string(Platform::Foundation::rawValue(*vote))});
+    });
 }
 
 RuvoDomain::ReplyFeedbackStorageType::Votes DatabaseAppStorage::loadVotes(const ChatID& chat) {
-    return databaseManager_.performRead([&](Database& db) {
+    return databaseManager_.performRead([chat](Database& db) {
         Votes votes;
         for (const ReplyVote& row : db.fetchAll<ReplyVote>(R"(SELECT * FROM "replyVote" WHERE "chatID" = ?)",
                                                            Platform::SQLite::arguments(databaseID(chat)))) {

@@ -2,8 +2,6 @@
 #include <RuvoPersistence/DataFolderLock.hpp>
 #include <RuvoPersistence/DatabaseManager.hpp>
 #include <RuvoPersistence/PersistenceLogger.hpp>
-#include <RuvoPersistence/Records/Chat.hpp>
-#include <RuvoPersistence/Records/Settings.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
@@ -17,9 +15,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,11 +32,6 @@
 
 namespace RuvoPersistence {
 
-struct DatabaseManager::Chats {
-    std::vector<Chat> chats;
-    std::optional<Settings> settings;
-};
-
 namespace {
 
 using Platform::SQLite::Database;
@@ -42,6 +39,9 @@ using Platform::SQLite::Database;
 /// The longest path SQLite's file system opens, its journal's suffix included.
 constexpr std::size_t sqlitePathLimit = 512;
 constexpr std::string_view journalSuffix = "-journal";
+
+/// How a refusal of the chat folder's lock begins; the line that logged it named the folder and why.
+constexpr std::string_view folderRefusal = "the chat folder is not this copy's to write in";
 
 /// The chat folder is held by another copy of the program, or its lock cannot be moved to it.
 class FolderRefused : public Platform::Core::Error {
@@ -179,18 +179,6 @@ std::pair<std::string, std::shared_ptr<const void>> sqliteName(const std::filesy
     return {"/proc/self/fd/" + std::to_string(folder->get()) + "/" + path.filename().string(), folder};
 }
 
-/// How long a try of the file waits for another program's lock at most: a write waits for the file's own busy time
-/// once, not again at every try while the lock is held.
-constexpr std::int64_t tryBusyMilliseconds = 100;
-
-/// Sets the connection's busy wait to at most `limit`; answers the wait it had.
-std::int64_t limitBusyWait(Database& db, std::int64_t limit) {
-    const auto row = db.fetchOne("PRAGMA busy_timeout");
-    const std::int64_t had = row ? row->decode<std::int64_t>("timeout") : 0;
-    db.execute("PRAGMA busy_timeout = " + std::to_string(std::min(had, limit)));
-    return had;
-}
-
 /// A failure's description without the statement it met, which says nothing of the storage.
 std::string withoutStatement(std::string description) {
     if (const auto at = description.find(" - while executing `"); at != std::string::npos) {
@@ -198,10 +186,6 @@ std::string withoutStatement(std::string description) {
     }
     return description;
 }
-
-/// A try that takes this long to fail (a network home that does not answer) is not made again before every write:
-/// the writes would wait for it each time.
-constexpr auto slowTry = Platform::Concurrency::Duration::milliseconds(500);
 
 /// Whether SQLite finds `db` whole.
 bool isWhole(Database& db) {
@@ -215,7 +199,704 @@ bool holdsNoChats(Database& db) {
     return !db.tableExists("chat") || !db.fetchOne(R"(SELECT 1 AS "any" FROM "chat" LIMIT 1)");
 }
 
+/// Which file a path names, so that a file put in the place of ours is not taken for it.
+struct FileIdentity {
+    std::uintmax_t device = 0;
+    std::uintmax_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+/// What stands at a path: a file, nothing (`missing`), or, when neither could be told (no permission, an I/O error,
+/// a stale network handle), neither, with the error.
+struct PathStatus {
+    std::optional<FileIdentity> file;
+    bool missing = false;
+    int error = 0;
+};
+
+PathStatus lookAt(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        const int error = errno;
+        return {std::nullopt, error == ENOENT || error == ENOTDIR, error};
+    }
+    return {FileIdentity{static_cast<std::uintmax_t>(status.st_dev), static_cast<std::uintmax_t>(status.st_ino)}, false,
+            0};
+}
+
+/// A connection to the file, with what keeps the path it was opened by valid.
+struct OpenFile {
+    std::unique_ptr<Database> db;
+    std::shared_ptr<const void> pathHold;
+};
+
+/// Makes the chat folder, asks the folder's lock and creates or opens the database file in it, by a path SQLite
+/// can take; answers why the folder's mode could not be set, if it could not. Throws what failed.
+OpenFile openChatFolderFile(const std::filesystem::path& path, const DatabaseManager::Preparation& prepare,
+                            std::optional<std::string>& folderModeFailure) {
+    if (const auto folder = path.parent_path(); !folder.empty()) {
+        Platform::Foundation::makePrivateFolders(folder);
+        // A folder the lock refuses is left as it is: neither its mode nor its files are touched.
+        if (auto refused = DataFolderLock::beforeWritingIn(folder)) {
+            throw FolderRefused(std::string(folderRefusal) + ": " + *refused);
+        }
+    }
+    folderModeFailure = makeFolder(path);
+    Platform::Foundation::makePrivateFile(path);
+    auto [name, hold] = sqliteName(path);
+    OpenFile opened{Database::open(name), std::move(hold)};
+    if (prepare) {
+        prepare(*opened.db);
+    }
+    return opened;
+}
+
+/// The tables of the chat database, each after those it refers to.
+constexpr std::string_view chatTables[] = {
+    "chat",           "message",     "userMessage", "assistantMessage", "systemMessage",   "directToolCallMessage",
+    "fileAttachment", "toolMessage", "toolCall",    "toolCallResult",   "sessionMetadata", "sessionMessage",
+    "replyVote",      "settings"};
+
+/// Writes `row` of `table` into `db`, over the row of the same key (its first column) if there is one.
+void upsert(Database& db, std::string_view table, const Platform::SQLite::Row& row) {
+    const std::string name = "\"" + std::string(table) + "\"";
+    std::string columns;
+    std::string values;
+    std::string updates;
+    Platform::SQLite::StatementArguments arguments;
+    for (std::size_t n = 0; n < row.count(); ++n) {
+        const std::string column = "\"" + std::string(row.columnName(n)) + "\"";
+        columns += (n == 0 ? "" : ", ") + column;
+        values += n == 0 ? "?" : ", ?";
+        if (n > 0) {
+            updates += (n == 1 ? "" : ", ") + column + " = ?";
+            arguments.push_back(row[n]);
+        }
+    }
+    if (!updates.empty()) {
+        arguments.push_back(row[0]);
+        db.execute("UPDATE " + name + " SET " + updates + " WHERE \"" + std::string(row.columnName(0)) + "\" = ?",
+                   arguments);
+        if (db.changesCount() > 0) {
+            return;
+        }
+    }
+    arguments.clear();
+    for (std::size_t n = 0; n < row.count(); ++n) {
+        arguments.push_back(row[n]);
+    }
+    db.execute("INSERT OR IGNORE INTO " + name + " (" + columns + ") VALUES (" + values + ")", arguments);
+}
+
+/// The rowids of `table` that `db` still yields, read from both ends: a damaged page hides only its own rows.
+std::set<std::int64_t> rowids(Database& db, const std::string& table) {
+    std::set<std::int64_t> found;
+    for (const char* order : {"ASC", "DESC"}) {
+        try {
+            const auto select = db.makeStatement("SELECT rowid FROM " + table + " ORDER BY rowid " + order);
+            while (select->step()) {
+                found.insert(*select->row()[0].integer());
+            }
+        } catch (...) {
+            // The rows past a damaged page, from this end.
+        }
+    }
+    return found;
+}
+
+/// Writes every record of `from` that it still yields into `to`, in the order it holds them, over `to`'s records of
+/// the same keys; a record `to` refuses (one whose row it refers to was lost) is left out. Throws only a storage
+/// failure of `to`.
+void copyRecords(Database& from, Database& to) {
+    for (const std::string_view name : chatTables) {
+        const std::string table = "\"" + std::string(name) + "\"";
+        bool exists = false;
+        try {
+            exists = from.tableExists(name);
+        } catch (...) {
+            // A damaged schema yields no table.
+        }
+        for (const std::int64_t rowid : exists ? rowids(from, table) : std::set<std::int64_t>{}) {
+            std::optional<Platform::SQLite::Row> row;
+            try {
+                row = from.fetchOne("SELECT * FROM " + table + " WHERE rowid = ?",
+                                    {Platform::SQLite::DatabaseValue(rowid)});
+            } catch (...) {
+                continue; // a row on a damaged page
+            }
+            try {
+                if (row) {
+                    upsert(to, name, *row);
+                }
+            } catch (...) {
+                if (DatabaseManager::isStorageFault(std::current_exception())) {
+                    throw;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
+
+class DatabaseManager::Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(std::filesystem::path path, Preparation prepare, Clock clock)
+        : path_(std::move(path)), prepare_(std::move(prepare)), clock_(std::move(clock)), logger_(persistenceLogger()),
+          view_(migrated(Database::openInMemory())) {
+        // Until the file is read, the view holds the session's records alone: records referring to the file's rows
+        // are written all the same.
+        view_->execute("PRAGMA foreign_keys = OFF");
+    }
+
+    void start() {
+        std::thread([self = shared_from_this()] { self->follow(); }).detach();
+        timer_.emplace(Platform::Concurrency::Task<void>::detached([weak = weak_from_this(), clock = clock_] {
+            try {
+                for (;;) {
+                    clock->sleepFor(retryInterval);
+                    if (const auto self = weak.lock()) {
+                        self->tryAgain();
+                    }
+                }
+            } catch (const Platform::Concurrency::CancellationError&) {
+                // The manager goes.
+            }
+        }));
+    }
+
+    // ---- The log: every write of the session, in order, on the view that reads answer from.
+
+    void access(const std::function<void(Database&)>& run, RecordWrite logged) {
+        std::unique_lock lock(mutex_);
+        awaitFile(lock, 1); // the file's first reading
+        run(*view_);
+        if (!logged) {
+            return;
+        }
+        const std::uint64_t sequence = nextSequence_++;
+        log_.push_back({sequence, std::move(logged)});
+        if (log_.size() % waitingLogStep == 0) {
+            logger_.log(RuvoLoggingCore::LogLevel::warning,
+                        std::to_string(log_.size()) + " writes wait in memory for the database file " + path_.string());
+        }
+        awaitFile(lock, ++requested_);
+    }
+
+    /// Answers `read` from the file while it holds the whole log and answers, else from the view.
+    std::any read(const Read& read) {
+        std::unique_lock lock(mutex_);
+        awaitFile(lock, 1);
+        if (healthy_ && log_.empty() && !stalled()) {
+            const auto job = std::make_shared<ReadJob>(ReadJob{read});
+            reads_.push_back(job);
+            awaitFileUntil(lock, [&] { return job->done; });
+            if (job->done && !job->fromView) {
+                if (job->error) {
+                    std::rethrow_exception(job->error);
+                }
+                return std::move(job->value);
+            }
+            std::erase(reads_, job);
+        }
+        return read(*view_);
+    }
+
+    void close() {
+        if (timer_) {
+            timer_->cancel();
+            try {
+                timer_->valueIgnoringCancellation();
+            } catch (...) {
+                // It ends by its cancellation.
+            }
+        }
+        std::unique_lock lock(mutex_);
+        stopping_ = true;
+        ++requested_;
+        changed_.notify_all();
+        const bool ended = changed_.wait_for(lock, closeWait, [this] { return writerEnded_; });
+        if (!log_.empty()) {
+            // A refused folder's owner and mode were said once, when it was first met.
+            const std::string why = !ended                                ? "it did not answer within the close"
+                                    : lastFailure_.starts_with(folderRefusal) ? std::string(folderRefusal)
+                                                                              : lastFailure_;
+            logger_.log(RuvoLoggingCore::LogLevel::error,
+                        "Lost the " + std::to_string(log_.size()) + " writes that waited for the database file " +
+                            path_.string() + ", which could not take them" + (why.empty() ? "" : ": " + why));
+        }
+        // A writer held in the file's mount stops when it comes back; nothing waits for it.
+        abandoned_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    struct Entry {
+        std::uint64_t sequence;
+        RecordWrite write;
+    };
+    /// A read for the file's thread; the caller that gave up waiting for it leaves it behind.
+    struct ReadJob {
+        Read read;
+        std::any value{};
+        std::exception_ptr error{};
+        bool fromView = false; // the file could not answer it
+        bool done = false;     // guarded by the mutex
+    };
+
+    /// Whether the file's thread has been at one try of the file for `answerWait` or more.
+    bool stalled() const { return tryingSince_ && clock_->now() - *tryingSince_ >= answerWait; }
+
+    /// Waits until `done`, or until the file's thread has been at one try for `answerWait`.
+    template <typename Done> void awaitFileUntil(std::unique_lock<std::mutex>& lock, Done done) {
+        changed_.notify_all();
+        while (!done() && !stopping_ && !stalled()) {
+            changed_.wait_for(lock, std::chrono::milliseconds(5));
+        }
+    }
+
+    /// Waits until the file's thread has served request `request`, as `awaitFileUntil` does.
+    void awaitFile(std::unique_lock<std::mutex>& lock, std::uint64_t request) {
+        awaitFileUntil(lock, [&] { return served_ >= request; });
+    }
+
+    void tryAgain() {
+        std::unique_lock lock(mutex_);
+        if (!log_.empty() || !fileRead_) {
+            awaitFile(lock, ++requested_);
+        }
+    }
+
+    /// The writes the file has not taken yet, oldest first.
+    std::vector<Entry> pending() {
+        const std::lock_guard lock(mutex_);
+        return {log_.begin(), log_.end()};
+    }
+
+    /// The file holds every write up to `sequence`.
+    void taken(std::uint64_t sequence) {
+        const std::lock_guard lock(mutex_);
+        while (!log_.empty() && log_.front().sequence <= sequence) {
+            log_.pop_front();
+        }
+    }
+
+    // ---- The file that follows the log, on a thread of its own.
+
+    void follow() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return requested_ > served_ || !reads_.empty() || abandoned_; });
+            if (abandoned_) {
+                break;
+            }
+            tryingSince_ = clock_->now();
+            if (!reads_.empty()) {
+                const std::shared_ptr<ReadJob> job = reads_.front();
+                reads_.pop_front();
+                lock.unlock();
+                serve(*job);
+                lock.lock();
+                job->done = true;
+                tryingSince_.reset();
+                changed_.notify_all();
+                continue;
+            }
+            const std::uint64_t serving = requested_;
+            const bool stop = stopping_;
+            lock.unlock();
+            takeLog();
+            lock.lock();
+            served_ = serving;
+            tryingSince_.reset();
+            changed_.notify_all();
+            if (stop) {
+                break;
+            }
+        }
+        lock.unlock();
+        // The connections close before the close returns, so that the file is free of them when the manager goes.
+        file_.reset();
+        stale_.reset();
+        salvaged_.reset();
+        lock.lock();
+        writerEnded_ = true;
+        changed_.notify_all();
+    }
+
+    /// Runs a read on the file while it holds the whole log; when the path names another file now or the file
+    /// fails for the storage, the file is tried first, and when it still cannot answer, the view answers.
+    void serve(ReadJob& job) {
+        for (int round = 0; round < 2; ++round) {
+            try {
+                if (file_ && lookAt(path_).file == fileIdentity_ && logTaken()) {
+                    job.value = job.read(*file_);
+                    return;
+                }
+            } catch (...) {
+                if (!isStorageFault(std::current_exception())) {
+                    job.error = std::current_exception();
+                    return;
+                }
+                closeFile();
+            }
+            if (round == 0) {
+                takeLog();
+            }
+        }
+        job.fromView = true;
+    }
+
+    /// Whether the file took the whole log at its last try.
+    bool logTaken() {
+        const std::lock_guard lock(mutex_);
+        return healthy_ && log_.empty();
+    }
+
+    /// One try of the file: what stands at the path takes what it needs of the view and the log.
+    void takeLog() {
+        for (int round = 0; round < 2; ++round) {
+            std::size_t waited = 0;
+            try {
+                const bool missing = openFile();
+                const std::optional<FileIdentity> standing = lookAt(path_).file;
+                waited = pending().size();
+                if (file_->isReadOnly()) {
+                    // Its history shows; the writes wait until it can be written.
+                    if (!fileRead_ && !holdsNoChats(*file_)) {
+                        readView(*file_);
+                        fileIdentity_ = standing;
+                    }
+                    readOnly_ = true;
+                    throw Platform::SQLite::DatabaseError(SQLITE_READONLY,
+                                                          "the file cannot be written (" + whyReadOnly(path_) + ")");
+                }
+                const bool same = !salvaged_ && (fileIdentity_ ? standing == fileIdentity_ : !holdsNoChats(*file_));
+                std::string line;
+                if (same) {
+                    const std::size_t written = writeLog(*file_);
+                    if (!lastFailure_.empty() && written > 0) {
+                        line =
+                            "Wrote " + std::to_string(written) + " kept writes to the database file " + path_.string();
+                    }
+                } else {
+                    line = takeView(*file_, missing, waited);
+                }
+                if (!same || !fileRead_) {
+                    readView(*file_);
+                }
+                fileIdentity_ = standing;
+                lastFailure_.clear();
+                const std::lock_guard lock(mutex_);
+                healthy_ = true;
+                if (!line.empty()) {
+                    logger_.log(RuvoLoggingCore::LogLevel::info, line);
+                }
+                return;
+            } catch (...) {
+                const std::exception_ptr error = std::current_exception();
+                closeFile();
+                if (round == 0 && isDamage(error) && damageConfirmed() && setDamagedFileAside(error)) {
+                    continue;
+                }
+                // A file moved away or replaced under the try: what now stands at the path is tried at once.
+                if (const PathStatus found = lookAt(path_);
+                    round == 0 && fileIdentity_ && (found.missing || (found.file && found.file != fileIdentity_))) {
+                    continue;
+                }
+                failed(error, waited);
+                return;
+            }
+        }
+    }
+
+    /// Opens the file at the path unless the connection still names it; answers whether the path named nothing.
+    bool openFile() {
+        const PathStatus found = lookAt(path_);
+        if (!found.file && !found.missing) {
+            throw std::filesystem::filesystem_error("cannot look at it", path_,
+                                                    std::error_code(found.error, std::generic_category()));
+        }
+        if (file_ && found.file == fileIdentity_) {
+            return false;
+        }
+        closeFile();
+        if (found.missing && folderDevice_ && nearestFolderDevice(path_.parent_path()) != folderDevice_) {
+            throw std::filesystem::filesystem_error("its folder is gone from the file system it was opened on",
+                                                    path_.parent_path(),
+                                                    std::make_error_code(std::errc::no_such_device));
+        }
+        std::optional<std::string> folderModeFailure;
+        OpenFile opened = openChatFolderFile(path_, prepare_, folderModeFailure);
+        if (folderModeFailure && !std::exchange(folderModeLogged_, true)) {
+            logger_.log(RuvoLoggingCore::LogLevel::warning, *folderModeFailure);
+        }
+        // A file the user may write in a folder they may not (one another user owns) takes no journal beside it: it
+        // is written with its journal in memory rather than not at all.
+        if (const auto folder = path_.parent_path();
+            !folder.empty() && ::access(path_.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) != 0) {
+            const int error = errno;
+            opened.db->execute("PRAGMA journal_mode = MEMORY");
+            if (!std::exchange(journalInMemoryLogged_, true)) {
+                logger_.log(RuvoLoggingCore::LogLevel::warning,
+                            "The folder of the database file " + path_.string() + " cannot be written (" +
+                                std::generic_category().message(error) +
+                                "); the file is written with its journal in memory, which a crash in the middle of "
+                                "a write could leave damaged");
+            }
+        }
+        file_ = opened.db->isReadOnly() ? std::move(opened.db) : migrated(std::move(opened.db));
+        file_->setRunsWritesAgain(true);
+        // A file opened again after a fault may have been damaged meanwhile where no write of ours would meet it.
+        if (fileRead_ && !isWhole(*file_)) {
+            throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the file no longer passes SQLite's quick check");
+        }
+        pathHold_ = std::move(opened.pathHold);
+        folderDevice_ = nearestFolderDevice(path_.parent_path());
+        return found.missing;
+    }
+
+    /// Leaves the connection unused: a connection that met a failure (a COMMIT that failed after writing still
+    /// reads its rows) is not trusted again. It stays open until the next one opens, so that no new file at the
+    /// path can take the old one's number meanwhile.
+    void closeFile() {
+        if (file_) {
+            stale_ = OpenFile{std::move(file_), std::move(pathHold_)};
+        }
+    }
+
+    /// Writes the log into the same file in its order, a growing number of writes in each transaction; a write
+    /// the file refuses, holding everything before it, is the write's own failure and is dropped. Answers how
+    /// many it wrote; throws the storage failure that stopped it.
+    std::size_t writeLog(Database& db) {
+        const std::vector<Entry> entries = pending();
+        std::size_t at = 0;
+        std::size_t chunk = 1;
+        while (at < entries.size()) {
+            const std::size_t count = std::min(chunk, entries.size() - at);
+            try {
+                db.inWriteTransaction([&](Database& into) {
+                    for (std::size_t n = at; n < at + count; ++n) {
+                        into.execute("SAVEPOINT record");
+                        try {
+                            entries[n].write(into);
+                            into.execute("RELEASE record");
+                        } catch (...) {
+                            if (isStorageFault(std::current_exception())) {
+                                throw;
+                            }
+                            into.executeQuietly("ROLLBACK TO record");
+                            into.executeQuietly("RELEASE record");
+                            refused(std::current_exception());
+                        }
+                    }
+                });
+            } catch (...) {
+                if (isStorageFault(std::current_exception())) {
+                    throw;
+                }
+                // The transaction's end failed of what one of them wrote: one at a time finds which.
+                if (count > 1) {
+                    chunk = 1;
+                    continue;
+                }
+                refused(std::current_exception());
+            }
+            at += count;
+            taken(entries[at - 1].sequence);
+            chunk = std::min<std::size_t>(chunk * 2, 256);
+        }
+        return at;
+    }
+
+    void refused(const std::exception_ptr& error) {
+        logger_.log(error, "Dropped a kept write that failed again in the database file " + path_.string());
+    }
+
+    /// Reads the file whole into the view and runs on it the writes it has not taken yet.
+    void readView(Database& db) {
+        auto copy = Database::openInMemory();
+        db.backup(*copy);
+        if (!isWhole(*copy)) {
+            throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the copy of the database is damaged");
+        }
+        copy = migrated(std::move(copy));
+        const std::lock_guard lock(mutex_);
+        for (const Entry& entry : log_) {
+            try {
+                copy->inWriteTransaction([&](Database& into) { entry.write(into); });
+            } catch (...) {
+                // The file refuses it too when it comes to it, and says so.
+            }
+        }
+        view_ = std::move(copy);
+        fileRead_ = true;
+    }
+
+    // ---- What stands at the path.
+
+    /// A missing, new or other chat database, or the fresh one in a damaged file's place, takes the records the
+    /// damaged file still yielded, then the whole view, which holds the log. Answers the line that says so.
+    std::string takeView(Database& db, bool missing, std::size_t waited) {
+        std::unique_ptr<Database> held;
+        std::uint64_t upTo = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            held = Database::openInMemory();
+            view_->backup(*held);
+            upTo = nextSequence_ - 1;
+        }
+        const bool other = !missing && !holdsNoChats(db);
+        db.inWriteTransaction([&](Database& into) {
+            if (salvaged_) {
+                copyRecords(*salvaged_, into);
+            }
+            copyRecords(*held, into);
+        });
+        taken(upTo);
+        const std::string file = "The database file " + path_.string();
+        std::string line;
+        if (salvaged_) {
+            line = file +
+                   " was made afresh in the damaged one's place; it took every record the damaged one still "
+                   "held, then this session's records (" +
+                   std::to_string(waited) + " writes had waited)";
+        } else if (other) {
+            line = file +
+                   " is another database than the one opened; going on with the one now in its place, with "
+                   "this session's history and the " +
+                   std::to_string(waited) + " writes that waited";
+        } else if (fileIdentity_ || waited > 0) {
+            line = file + (missing ? " was missing" : " was empty") +
+                   "; the whole of this session's database was written to it (" + std::to_string(waited) +
+                   " writes had waited)";
+        }
+        salvaged_.reset();
+        return line;
+    }
+
+    /// Whether the file at the path is damaged as SQLite reads it afresh: its quick check fails, or a read of every
+    /// row meets the damage (the quick check of older SQLite does not follow every page a row spans). A file that
+    /// cannot be read says nothing of damage.
+    bool damageConfirmed() const {
+        try {
+            auto [name, hold] = sqliteName(path_);
+            const auto db = Database::openUnconfigured(name, Database::OpenMode::readOnly);
+            if (!isWhole(*db)) {
+                return true;
+            }
+            for (const std::string_view table : chatTables) {
+                if (db->tableExists(table)) {
+                    (void)db->fetchAll("SELECT * FROM \"" + std::string(table) + "\"");
+                }
+            }
+            return false;
+        } catch (...) {
+            return isDamage(std::current_exception());
+        }
+    }
+
+    /// Keeps the records the damaged file still yields, then sets it aside, or, where its folder takes no other
+    /// name, empties it in its place; answers whether the path is free for a fresh file.
+    bool setDamagedFileAside(const std::exception_ptr& error) {
+        auto salvage = migrated(Database::openInMemory());
+        salvage->execute("PRAGMA foreign_keys = OFF");
+        try {
+            auto [name, hold] = sqliteName(path_);
+            const auto damaged = Database::openUnconfigured(name, Database::OpenMode::readOnly);
+            salvage->inWriteTransaction([&](Database& into) { copyRecords(*damaged, into); });
+        } catch (...) {
+            // What cannot be read of it is not there to keep.
+        }
+        stale_.reset();
+        const std::string file = "The database file " + path_.string();
+        try {
+            const std::filesystem::path aside = setAside(path_);
+            logger_.log(error, file + " is damaged; it is kept as " + aside.string() +
+                                   " and a fresh database takes its place with every record it still holds");
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            std::error_code cleared;
+            std::filesystem::resize_file(path_, 0, cleared);
+            if (cleared) {
+                failed(failure, 0);
+                return false;
+            }
+            logger_.log(error, file + " is damaged and cannot be set aside (" + Platform::Core::describe(failure) +
+                                   "); it is written afresh in its place with every record it still holds");
+        }
+        salvaged_ = std::move(salvage);
+        return true;
+    }
+
+    /// Logs a try that failed, once for each new failure.
+    void failed(const std::exception_ptr& error, std::size_t waiting) {
+        {
+            const std::lock_guard lock(mutex_);
+            healthy_ = false;
+            if (abandoned_) {
+                return; // the close has said what was lost
+            }
+        }
+        // The same failure at another statement is no news.
+        const std::string failure = withoutStatement(Platform::Core::describe(error));
+        const bool readOnly = std::exchange(readOnly_, false);
+        if (std::exchange(lastFailure_, failure) == failure) {
+            return;
+        }
+        const std::string file = "The database file " + path_.string();
+        if (!fileRead_ && !std::exchange(startLogged_, true)) {
+            logger_.log(error, "Failed to open the database file " + path_.string() +
+                                   "; continuing in memory and trying it again before later writes");
+        } else if (readOnly) {
+            logger_.log(RuvoLoggingCore::LogLevel::error,
+                        file + " cannot be written (" + whyReadOnly(path_) +
+                            "); its history is shown and this session's records wait in memory until it can");
+        } else if (waiting == 0) {
+            logger_.log(error, file + " cannot be used yet; it is tried again before later writes");
+        } else {
+            logger_.log(error, file + " cannot take the " + std::to_string(waiting) +
+                                   " writes that wait for it yet; they wait in memory and it is tried again before "
+                                   "later writes");
+        }
+    }
+
+    const std::filesystem::path path_;
+    const Preparation prepare_;
+    const Clock clock_;
+    RuvoLoggingCore::Logger logger_;
+    std::optional<Platform::Concurrency::Task<void>> timer_;
+
+    // Guarded by the mutex: the view, the log and its next number, and the requests the file's thread serves.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::unique_ptr<Database> view_;
+    std::deque<Entry> log_;
+    std::deque<std::shared_ptr<ReadJob>> reads_;
+    std::uint64_t nextSequence_ = 1;
+    std::uint64_t requested_ = 1; // the start's reading of the file
+    std::uint64_t served_ = 0;
+    std::optional<Platform::Concurrency::Clock::Instant> tryingSince_; // the file's thread's try under way
+    bool healthy_ = false;                                             // the file took the log at its last try
+    bool stopping_ = false;
+    bool abandoned_ = false;
+    bool writerEnded_ = false;
+    bool fileRead_ = false; // set under the mutex, by the file's thread alone
+
+    // The file's thread's own: the connection, what keeps its path valid and the one left after a failure; the file
+    // the log is written to and the device of its folder; the records a damaged file still held; the last failure.
+    std::unique_ptr<Database> file_;
+    std::shared_ptr<const void> pathHold_;
+    std::optional<OpenFile> stale_;
+    std::optional<FileIdentity> fileIdentity_;
+    std::optional<std::uintmax_t> folderDevice_;
+    std::unique_ptr<Database> salvaged_;
+    std::string lastFailure_;
+    bool startLogged_ = false;
+    bool readOnly_ = false; // the last try found the file read-only
+    bool folderModeLogged_ = false;
+    bool journalInMemoryLogged_ = false;
+};
 
 DatabaseManager::Opener DatabaseManager::fileOpener(const Platform::Foundation::URL& location, Preparation prepare) {
     return [path = location.filePath(), prepare = std::move(prepare)] {
@@ -235,23 +916,19 @@ DatabaseManager::Opener DatabaseManager::memoryOpener() {
 }
 
 DatabaseManager::DatabaseManager(const Platform::Foundation::URL& location, Preparation prepare, Clock clock)
-    : DatabaseManager(FileLocation{location.filePath(), std::move(prepare)}, {}, {}, std::move(clock)) {}
+    : logger_(persistenceLogger()),
+      session_(std::make_shared<Session>(location.filePath(), std::move(prepare),
+                                         clock ? std::move(clock) : Platform::Concurrency::ContinuousClock::shared())) {
+    session_->start();
+}
 
 DatabaseManager::DatabaseManager(Opener opener, Opener fallback)
-    : DatabaseManager(std::nullopt, std::move(opener), std::move(fallback), {}) {}
-
-DatabaseManager::DatabaseManager(std::optional<FileLocation> file, Opener opener, Opener fallback, Clock clock)
-    : logger_(persistenceLogger()), file_(std::move(file)),
-      clock_(clock ? std::move(clock) : Platform::Concurrency::ContinuousClock::shared()),
+    : logger_(persistenceLogger()),
       openTask_(Platform::Concurrency::Task<std::shared_ptr<DatabaseQueue>>::detached(
-          [this, opener = std::move(opener), fallback = std::move(fallback), logger = logger_] {
-              if (file_) {
-                  return openAtStart();
-              }
+          [opener = std::move(opener), fallback = std::move(fallback), logger = logger_] {
               try {
                   return openAndMigrate(opener);
               } catch (...) {
-                  store_ = Store::memoryForGood;
                   logger.log(std::current_exception(),
                              "Failed to open the database; continuing in memory for this session");
               }
@@ -261,119 +938,49 @@ DatabaseManager::DatabaseManager(std::optional<FileLocation> file, Opener opener
                   logger.log(std::current_exception(), "Failed to open the in-memory database");
                   throw;
               }
-          })) {
-    if (file_) {
-        retryTimer_.emplace(Platform::Concurrency::Task<void>::detached([this] { runRetryTimer(); }));
-    }
-}
+          })) {}
 
 DatabaseManager::~DatabaseManager() {
-    if (retryTimer_) {
-        retryTimer_->cancel();
-        try {
-            retryTimer_->valueIgnoringCancellation();
-        } catch (...) {
-            // It ends by its cancellation.
+    if (session_) {
+        session_->close();
+        return;
+    }
+    try {
+        (void)openTask_->valueIgnoringCancellation();
+    } catch (...) {
+        // Its failure was logged.
+    }
+}
+
+void DatabaseManager::performRecordWrite(RecordWrite block) {
+    RecordWrite logged = block;
+    access([&](Database& db) { db.inWriteTransaction(block); }, std::move(logged));
+}
+
+std::any DatabaseManager::readAny(Read read) {
+    const std::shared_ptr<DatabaseQueue> queue = session_ ? nullptr : database();
+    try {
+        if (session_) {
+            return session_->read(read);
         }
-    }
-    std::shared_ptr<DatabaseQueue> queue;
-    try {
-        queue = openTask_.valueIgnoringCancellation();
+        return queue->withConnection([&](std::unique_ptr<Database>& connection) { return read(*connection); });
     } catch (...) {
-        return;
-    }
-    if (!file_) {
-        return;
-    }
-    try {
-        const bool answers = !fileSlow_ || fileAnswers();
-        queue->withConnection([this, answers](std::unique_ptr<Database>& connection) {
-            if (answers) {
-                tryFile(connection, true);
-            }
-            if (store_ == Store::memory && !waiting_.empty()) {
-                logger_.log(RuvoLoggingCore::LogLevel::error,
-                            "Lost the " + std::to_string(waiting_.size()) +
-                                " writes that waited for the database file " + file_->path.string() +
-                                ", which could not take them" +
-                                (lastTryFailure_.empty() ? std::string() : ": " + lastTryFailure_));
-            }
-        });
-    } catch (...) {
-        logger_.log(std::current_exception(),
-                    "Lost the writes that waited for the database file " + file_->path.string());
-    }
-}
-
-void DatabaseManager::performRecordWrite(RecordWrite block, std::string key) {
-    RecordWrite keepable = block;
-    access(
-        true, [&](Database& db) { db.inWriteTransaction(block); }, std::move(keepable), std::move(key));
-}
-
-void DatabaseManager::access(bool write, const std::function<void(Database&)>& run, RecordWrite keepable,
-                             std::string key) {
-    const std::shared_ptr<DatabaseQueue> queue = database();
-    try {
-        queue->withConnection([&](std::unique_ptr<Database>& connection) {
-            if (!file_) {
-                run(*connection);
-                return;
-            }
-            accessFile(connection, write, run, keepable, key);
-        });
-    } catch (...) {
-        logger_.log(std::current_exception(),
-                    write ? "Database write operation failed" : "Database read operation failed");
+        logger_.log(std::current_exception(), "Database read operation failed");
         throw;
     }
 }
 
-void DatabaseManager::accessFile(std::unique_ptr<Database>& connection, bool write,
-                                 const std::function<void(Database&)>& run, RecordWrite& keepable, std::string& key) {
-    if (store_ == Store::file) {
-        // SQLite tells of a move only when a write begins to change the file, and compares no device; what stands at
-        // the path tells the rest, and a move before a read.
-        const PathStatus found = identity(file_->path);
-        if (!openedFile_ && found.file) {
-            // The file could not be looked at when it was opened; this is it.
-            openedFile_ = found.file;
+void DatabaseManager::access(const std::function<void(Database&)>& run, RecordWrite logged) {
+    const std::shared_ptr<DatabaseQueue> queue = session_ ? nullptr : database();
+    try {
+        if (session_) {
+            session_->access(run, std::move(logged));
+        } else {
+            queue->withConnection([&](std::unique_ptr<Database>& connection) { run(*connection); });
         }
-        if (found.missing || (found.file && found.file != openedFile_)) {
-            fileFailed(connection, nullptr, found.missing ? "was moved away while open" : "was replaced while open");
-        }
-    } else if (store_ == Store::memory) {
-        // Before each write (a read when one is due), unless the file does not answer: then only the timer
-        // tries it, once it answers a look.
-        if (!fileSlow_) {
-            tryFile(connection, write);
-        }
-    }
-    // A second round runs on a fresh file that took the place of a damaged one.
-    for (int round = 0; round < 2 && store_ == Store::file; ++round) {
-        const auto started = clock_->now();
-        try {
-            run(*connection);
-            if (write) {
-                rememberChats(*connection);
-            }
-            return;
-        } catch (...) {
-            const std::exception_ptr error = std::current_exception();
-            if (!isStorageFault(error)) {
-                throw;
-            }
-            fileFailed(connection, error, write ? "failed at a write" : "failed at a read",
-                       clock_->now() - started > slowTry);
-        }
-    }
-    // What fails here is the access's own failure: nothing of it is kept.
-    run(*connection);
-    if (write) {
-        if (store_ == Store::memory) {
-            keep(std::move(key), std::move(keepable));
-        }
-        rememberChats(*connection);
+    } catch (...) {
+        logger_.log(std::current_exception(), "Database write operation failed");
+        throw;
     }
 }
 
@@ -416,498 +1023,6 @@ bool DatabaseManager::isDamage(const std::exception_ptr& error) {
         return failure.resultCode() == SQLITE_CORRUPT || failure.resultCode() == SQLITE_NOTADB;
     } catch (...) {
         return false;
-    }
-}
-
-DatabaseManager::PathStatus DatabaseManager::identity(const std::filesystem::path& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        // Only a path that names nothing is a file gone; a path that cannot be looked at says nothing of a move.
-        const int error = errno;
-        return {std::nullopt, error == ENOENT || error == ENOTDIR, error};
-    }
-    return {FileIdentity{static_cast<std::uintmax_t>(status.st_dev), static_cast<std::uintmax_t>(status.st_ino)}, false,
-            0};
-}
-
-std::shared_ptr<DatabaseManager::DatabaseQueue> DatabaseManager::openAtStart() {
-    const std::string file = "the database file " + file_->path.string();
-    // A second round opens the fresh file that takes the place of a damaged one.
-    for (int round = 0; round < 2; ++round) {
-        try {
-            OpenFile opened = openFile();
-            std::unique_ptr<Database> connection;
-            if (opened.db->isReadOnly()) {
-                // Its history shows from a copy; the session's writes wait for the file to take them.
-                openedFile_ = identity(file_->path).file;
-                folderDevice_ = nearestFolderDevice(file_->path.parent_path());
-                connection = std::move(opened.db);
-                enterMemory(connection, Kept::copy);
-                nextTry_ = clock_->now() + retryInterval;
-                logReadOnly();
-            } else {
-                opened.db = migrated(std::move(opened.db));
-                useFile(connection, std::move(opened));
-            }
-            return std::make_shared<DatabaseQueue>(std::move(connection));
-        } catch (...) {
-            const std::exception_ptr error = std::current_exception();
-            openedFile_.reset();
-            pathHold_.reset();
-            if (round == 0 && isDamage(error)) {
-                if (const auto found = identity(file_->path).file; damageConfirmed(found)) {
-                    openedFile_ = found;
-                    if (setDamagedFileAside(error)) {
-                        continue;
-                    }
-                }
-            }
-            if (isStorageFault(error)) {
-                // Damage this reading could not tell from a file out of reach is tried again as well.
-                store_ = Store::memory;
-                nextTry_ = clock_->now() + retryInterval;
-                lastTryFailure_ = withoutStatement(Platform::Core::describe(error));
-                logger_.log(error, "Failed to open " + file +
-                                       "; continuing in memory and trying it again before later writes");
-            } else {
-                store_ = Store::memoryForGood;
-                logger_.log(error, "Failed to open " + file + "; continuing in memory for this session");
-            }
-            break;
-        }
-    }
-    try {
-        return std::make_shared<DatabaseQueue>(migrated(Database::openInMemory()));
-    } catch (...) {
-        logger_.log(std::current_exception(), "Failed to open the in-memory database");
-        throw;
-    }
-}
-
-DatabaseManager::OpenFile DatabaseManager::openFile() {
-    if (auto failed = makeFolder(file_->path); failed && !std::exchange(folderModeLogged_, true)) {
-        logger_.log(RuvoLoggingCore::LogLevel::warning, *failed);
-    }
-    if (const auto folder = file_->path.parent_path(); !folder.empty()) {
-        if (auto refused = DataFolderLock::beforeWritingIn(folder)) {
-            throw FolderRefused("the chat folder is not this copy's to write in: " + *refused);
-        }
-    }
-    Platform::Foundation::makePrivateFile(file_->path);
-    auto [name, hold] = sqliteName(file_->path);
-    OpenFile opened{Database::open(name), std::move(hold)};
-    if (file_->prepare) {
-        file_->prepare(*opened.db);
-    }
-    // A file the user may write in a folder they may not (one another user owns) takes no journal beside it: it is
-    // written with its journal in memory rather than not at all.
-    if (const auto folder = file_->path.parent_path();
-        !folder.empty() && ::access(file_->path.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) != 0) {
-        const int error = errno;
-        opened.db->execute("PRAGMA journal_mode = MEMORY");
-        if (!std::exchange(journalInMemoryLogged_, true)) {
-            logger_.log(RuvoLoggingCore::LogLevel::warning,
-                        "The folder of the database file " + file_->path.string() + " cannot be written (" +
-                            std::generic_category().message(error) +
-                            "); the file is written with its journal in memory, which a crash in the middle of a "
-                            "write could leave damaged");
-        }
-    }
-    return opened;
-}
-
-void DatabaseManager::useFile(std::unique_ptr<Database>& connection, OpenFile opened) {
-    // The connection on the old path closes before what kept that path valid goes.
-    connection = std::move(opened.db);
-    pathHold_ = std::move(opened.pathHold);
-    previousFile_.reset();
-    store_ = Store::file;
-    openedFile_ = identity(file_->path).file;
-    folderDevice_ = nearestFolderDevice(file_->path.parent_path());
-    damagedFile_.reset();
-    lastTryFailure_.clear();
-    readOnlyLogged_ = false;
-    fileSlow_ = false;
-    rememberChats(*connection);
-}
-
-void DatabaseManager::logReadOnly() {
-    if (std::exchange(readOnlyLogged_, true)) {
-        return;
-    }
-    logger_.log(RuvoLoggingCore::LogLevel::error,
-                "The database file " + file_->path.string() + " cannot be written (" + whyReadOnly(file_->path) +
-                    "); its history is shown and this session's records wait in memory until it can");
-}
-
-bool DatabaseManager::folderMountGone() const {
-    if (!folderDevice_) {
-        return false;
-    }
-    const auto device = nearestFolderDevice(file_->path.parent_path());
-    return !device || *device != *folderDevice_;
-}
-
-std::optional<DatabaseManager::Chats> DatabaseManager::readChats(Database& db) {
-    try {
-        Chats chats;
-        chats.chats = db.fetchAll<Chat>(R"(SELECT * FROM "chat")");
-        chats.settings = db.fetchOne<Settings>(R"(SELECT * FROM "settings")");
-        return chats;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
-void DatabaseManager::rememberChats(Database& db) {
-    if (auto chats = readChats(db)) {
-        lastChats_ = std::make_unique<const Chats>(std::move(*chats));
-    }
-}
-
-DatabaseManager::Chats DatabaseManager::carriedChats(Database& connection) {
-    return readChats(connection).value_or(lastChats_ ? *lastChats_ : Chats{});
-}
-
-void DatabaseManager::writeChats(Database& db, const Chats& chats) {
-    db.inWriteTransaction([&chats](Database& fresh) {
-        for (const Chat& chat : chats.chats) {
-            (void)Platform::SQLite::insertOrIgnore(fresh, chat);
-        }
-        if (chats.settings) {
-            try {
-                chats.settings->save(fresh);
-            } catch (...) {
-                if (isStorageFault(std::current_exception())) {
-                    throw;
-                }
-                // Its chat was not readable: the mark is left out.
-            }
-        }
-    });
-}
-
-void DatabaseManager::enterMemory(std::unique_ptr<Database>& connection, Kept kept) {
-    auto memory = Database::openInMemory();
-    bool copied = false;
-    if (kept == Kept::copy) {
-        try {
-            connection->backup(*memory);
-            // A damage the failure did not tell of would be copied with the pages.
-            if (!isWhole(*memory)) {
-                throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the copy is damaged");
-            }
-            copied = true;
-        } catch (...) {
-            logger_.log(std::current_exception(), "Failed to copy the database file " + file_->path.string() +
-                                                      " into memory; the session's store keeps its chats only");
-            memory = Database::openInMemory();
-        }
-    }
-    memory = migrated(std::move(memory));
-    if (!copied) {
-        try {
-            if (kept == Kept::lastChats) {
-                writeChats(*memory, lastChats_ ? *lastChats_ : Chats{});
-            } else {
-                writeChats(*memory, carriedChats(*connection));
-            }
-        } catch (...) {
-            logger_.log(std::current_exception(),
-                        "Failed to keep the chats of the database file " + file_->path.string() + " in memory");
-        }
-    }
-    if (store_ == Store::file) {
-        previousFile_ = OpenFile{std::move(connection), std::move(pathHold_)};
-    }
-    connection = std::move(memory);
-    pathHold_.reset();
-    store_ = Store::memory;
-}
-
-void DatabaseManager::fileFailed(std::unique_ptr<Database>& connection, const std::exception_ptr& error,
-                                 std::string_view why, bool slow) {
-    const std::string path = file_->path.string();
-    if (slow) {
-        // A file that took seconds to fail (a network home that does not answer) is not read again here: the copy
-        // and every look would wait as long.
-        fileSlow_ = true;
-        enterMemory(connection, Kept::lastChats);
-        nextTry_ = clock_->now() + retryInterval;
-        lastTryFailure_ = error ? withoutStatement(Platform::Core::describe(error)) : std::string();
-        const std::string line = "The database file " + path + " " + std::string(why) +
-                                 " and does not answer; this session's records wait in memory and it is tried again "
-                                 "once it answers";
-        logFailure(error, RuvoLoggingCore::LogLevel::warning, line);
-        return;
-    }
-    if (error && isDamage(error) && damageConfirmed(openedFile_)) {
-        // Its history is in the damaged file, which is kept: the store starts again from the chats.
-        enterMemory(connection, Kept::chats);
-        damagedFile_ = openedFile_;
-        if (setDamagedFileAside(error)) {
-            tryFile(connection, true);
-        }
-        return;
-    }
-    enterMemory(connection, Kept::copy);
-    nextTry_ = clock_->now() + retryInterval;
-    const std::string line = "The database file " + path + " " + std::string(why) +
-                             "; this session's records wait in memory and it is tried again before later writes";
-    lastTryFailure_ = error ? withoutStatement(Platform::Core::describe(error)) : std::string();
-    logFailure(error, RuvoLoggingCore::LogLevel::warning, line);
-    // What stands at the path now decides at once where the records go.
-    const PathStatus found = identity(file_->path);
-    if (found.missing || (found.file && found.file != openedFile_)) {
-        tryFile(connection, true);
-    }
-}
-
-void DatabaseManager::logFailure(const std::exception_ptr& error, RuvoLoggingCore::LogLevel level,
-                                 const std::string& line) const {
-    if (error) {
-        logger_.log(error, line);
-    } else {
-        logger_.log(level, line);
-    }
-}
-
-bool DatabaseManager::damageConfirmed(const std::optional<FileIdentity>& file) {
-    if (!file || identity(file_->path).file != file) {
-        return false;
-    }
-    try {
-        auto [name, hold] = sqliteName(file_->path);
-        const auto db = Database::openUnconfigured(name, Database::OpenMode::readOnly);
-        return !isWhole(*db);
-    } catch (...) {
-        return isDamage(std::current_exception());
-    }
-}
-
-bool DatabaseManager::setDamagedFileAside(const std::exception_ptr& error) {
-    const std::string path = file_->path.string();
-    try {
-        const std::filesystem::path aside = setAside(file_->path);
-        const std::string line = "The database file " + path + " is damaged; it is kept as " + aside.string() +
-                                 " and a fresh database takes its place";
-        logFailure(error, RuvoLoggingCore::LogLevel::error, line);
-        damagedFile_.reset();
-        openedFile_.reset();
-        return true;
-    } catch (...) {
-        tryFailed(std::current_exception(), "setting the damaged file aside");
-        return false;
-    }
-}
-
-void DatabaseManager::tryFile(std::unique_ptr<Database>& connection, bool force) {
-    if (store_ != Store::memory) {
-        return;
-    }
-    const auto now = clock_->now();
-    if (!force && now < nextTry_) {
-        return;
-    }
-    nextTry_ = now + retryInterval;
-    struct Timing {
-        DatabaseManager& manager;
-        Platform::Concurrency::Clock::Instant started;
-        ~Timing() { manager.fileSlow_ = manager.clock_->now() - started > slowTry; }
-    } const timing{*this, now};
-    for (int round = 0; round < 2; ++round) {
-        PathStatus found = identity(file_->path);
-        if (!found.file && !found.missing) {
-            tryFailed(std::make_exception_ptr(std::filesystem::filesystem_error(
-                          "cannot look at it", file_->path, std::error_code(found.error, std::generic_category()))),
-                      "looking at it");
-            return;
-        }
-        if (found.file && damagedFile_ && found.file == damagedFile_) {
-            if (!setDamagedFileAside(nullptr)) {
-                return;
-            }
-            found = identity(file_->path);
-        }
-        if (found.missing && folderMountGone()) {
-            tryFailed(std::make_exception_ptr(std::filesystem::filesystem_error(
-                          "its folder is gone from the file system it was opened on", file_->path.parent_path(),
-                          std::make_error_code(std::errc::no_such_device))),
-                      "finding its folder");
-            return;
-        }
-        OpenFile opened;
-        try {
-            opened = openFile();
-        } catch (...) {
-            tryFailed(std::current_exception(), "opening it");
-            return;
-        }
-        if (opened.db->isReadOnly()) {
-            logReadOnly();
-            return;
-        }
-        const std::int64_t busyWait = limitBusyWait(*opened.db, tryBusyMilliseconds);
-        const std::optional<FileIdentity> standing = identity(file_->path).file;
-        const std::size_t waited = waiting_.size();
-        std::size_t written = 0;
-        std::string line;
-        try {
-            if (standing && openedFile_ && standing == openedFile_) {
-                opened.db = migrated(std::move(opened.db));
-                if (const std::exception_ptr stopped = writeWaiting(*opened.db, written)) {
-                    std::rethrow_exception(stopped);
-                }
-                if (written > 0) {
-                    line = "Wrote " + std::to_string(written) + " kept writes to the database file " +
-                           file_->path.string();
-                }
-            } else if (found.missing || holdsNoChats(*opened.db)) {
-                // Nothing of the history is anywhere but in the session's store: all of it goes there.
-                connection->backup(*opened.db);
-                opened.db = migrated(std::move(opened.db));
-                waiting_.clear();
-                line = "The database file " + file_->path.string() + (found.missing ? " was missing" : " was empty") +
-                       "; the whole of this session's database was written to it (" + std::to_string(waited) +
-                       " writes had waited)";
-            } else {
-                // Another chat database put there, a sync tool's say: it goes on with the session's chats.
-                opened.db = migrated(std::move(opened.db));
-                writeChats(*opened.db, carriedChats(*connection));
-                if (const std::exception_ptr stopped = writeWaiting(*opened.db, written)) {
-                    std::rethrow_exception(stopped);
-                }
-                line = "The database file " + file_->path.string() +
-                       " is another database than the one opened; going on with the one now in its place, with "
-                       "this session's chats and the " +
-                       std::to_string(written) + " writes that waited";
-            }
-        } catch (...) {
-            const std::exception_ptr error = std::current_exception();
-            opened.db.reset();
-            if (isDamage(error) && damageConfirmed(standing)) {
-                damagedFile_ = standing;
-                continue;
-            }
-            tryFailed(error, written == 0 ? std::string("writing to it")
-                                          : "writing what waits, " + std::to_string(written) + " of " +
-                                                std::to_string(waited) + " written");
-            return;
-        }
-        opened.db->execute("PRAGMA busy_timeout = " + std::to_string(busyWait));
-        useFile(connection, std::move(opened));
-        if (!line.empty()) {
-            logger_.log(RuvoLoggingCore::LogLevel::info, line);
-        }
-        return;
-    }
-}
-
-std::exception_ptr DatabaseManager::writeWaiting(Database& db, std::size_t& written) {
-    // A growing number in each transaction: a probe of one on a file that still cannot take them, then few
-    // transactions for many.
-    std::size_t chunk = 1;
-    while (!waiting_.empty()) {
-        const std::size_t count = std::min(chunk, waiting_.size());
-        try {
-            db.inWriteTransaction([&](Database& into) {
-                for (std::size_t n = 0; n < count; ++n) {
-                    into.execute("SAVEPOINT waiting");
-                    try {
-                        waiting_[n].block(into);
-                        into.execute("RELEASE waiting");
-                    } catch (...) {
-                        const std::exception_ptr error = std::current_exception();
-                        if (isStorageFault(error)) {
-                            throw;
-                        }
-                        into.executeQuietly("ROLLBACK TO waiting");
-                        into.executeQuietly("RELEASE waiting");
-                        logger_.log(error, "Dropped a kept write that failed again in the database file " +
-                                               file_->path.string());
-                    }
-                }
-            });
-        } catch (...) {
-            const std::exception_ptr error = std::current_exception();
-            if (isStorageFault(error)) {
-                return error;
-            }
-            // The transaction's end failed of what one of them wrote: one at a time finds which.
-            if (count > 1) {
-                chunk = 1;
-                continue;
-            }
-            logger_.log(error, "Dropped a kept write that failed again in the database file " + file_->path.string());
-        }
-        waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
-        written += count;
-        chunk = std::min<std::size_t>(chunk * 2, 256);
-    }
-    return nullptr;
-}
-
-void DatabaseManager::tryFailed(const std::exception_ptr& error, std::string_view during) {
-    // The same failure at another statement is no news.
-    const std::string failure = withoutStatement(Platform::Core::describe(error));
-    if (failure == lastTryFailure_) {
-        return;
-    }
-    lastTryFailure_ = failure;
-    const std::string file = "The database file " + file_->path.string();
-    logger_.log(error, (waiting_.empty() ? file + " cannot be opened yet ("
-                                         : file + " cannot take the " + std::to_string(waiting_.size()) +
-                                               " writes that wait for it yet (") +
-                           std::string(during) + "); it is tried again " +
-                           (fileSlow_ ? "once it answers" : "before later writes"));
-}
-
-void DatabaseManager::keep(std::string key, RecordWrite block) {
-    if (!key.empty()) {
-        for (Waiting& waiting : waiting_) {
-            if (waiting.key == key) {
-                waiting.block = std::move(block);
-                return;
-            }
-        }
-    }
-    waiting_.push_back({std::move(key), std::move(block)});
-    if (waiting_.size() % waitingLogStep == 0) {
-        logger_.log(RuvoLoggingCore::LogLevel::warning, std::to_string(waiting_.size()) +
-                                                            " writes wait in memory for the database file " +
-                                                            file_->path.string());
-    }
-}
-
-bool DatabaseManager::fileAnswers() const {
-    const auto started = clock_->now();
-    try {
-        auto [name, hold] = sqliteName(file_->path);
-        const auto db = Database::openUnconfigured(name, Database::OpenMode::readOnly);
-        (void)db->fetchAll("PRAGMA schema_version");
-    } catch (...) {
-        // What the file answers, a failure too, is for the try to weigh.
-    }
-    return clock_->now() - started <= slowTry;
-}
-
-void DatabaseManager::runRetryTimer() {
-    std::shared_ptr<DatabaseQueue> queue;
-    try {
-        queue = database();
-        for (;;) {
-            clock_->sleepFor(retryInterval);
-            // A file that does not answer is looked at here, beside the queue, so that the session's store never
-            // waits for it; only once it answers is it tried.
-            if (fileSlow_ && !fileAnswers()) {
-                continue;
-            }
-            queue->withConnection([this](std::unique_ptr<Database>& connection) { tryFile(connection, true); });
-        }
-    } catch (const Platform::Concurrency::CancellationError&) {
-        // The manager goes.
-    } catch (...) {
-        logger_.log(std::current_exception(), "The tries of the database file " + file_->path.string() + " stopped");
     }
 }
 

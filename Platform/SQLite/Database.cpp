@@ -227,6 +227,7 @@ std::unique_ptr<Database> Database::openUnconfigured(const std::filesystem::path
 
 std::unique_ptr<Database> Database::open(const std::string& name, int flags) {
     sqlite3* connection = nullptr;
+    beginSystemCalls();
     // Each connection is used by one thread at a time, so SQLite's own connection mutex is not needed.
     const int code = sqlite3_open_v2(name.c_str(), &connection, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
@@ -257,6 +258,7 @@ void Database::execute(std::string_view sql) {
     while (cursor < end) {
         sqlite3_stmt* raw = nullptr;
         const char* tail = nullptr;
+        beginSystemCalls();
         const int code = sqlite3_prepare_v2(connection_, cursor, static_cast<int>(end - cursor), &raw, &tail);
         if (code != SQLITE_OK) {
             throwConnectionError(connection_, code, std::string_view(cursor, static_cast<std::size_t>(end - cursor)));

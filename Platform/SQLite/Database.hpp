@@ -143,6 +143,11 @@ public:
     /// Whether SQLite opened the file read-only (it does so without failing when the file cannot be opened for
     /// writing), so that every write fails.
     [[nodiscard]] bool isReadOnly() const noexcept;
+
+    /// While set, inserting a record the table already holds as it is leaves it as it is: the connection runs
+    /// writes again that may have been written before (a COMMIT that failed after writing).
+    void setRunsWritesAgain(bool again) noexcept { runsWritesAgain_ = again; }
+    [[nodiscard]] bool runsWritesAgain() const noexcept { return runsWritesAgain_; }
     /// Copies this whole database into `destination`, replacing what it held (SQLite's online backup). The
     /// destination takes this database's page size first, which an empty database in memory needs. Fails with
     /// `DatabaseError`.
@@ -175,6 +180,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> statements_;
     std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> slots_;
     std::shared_ptr<const StatementObserver> observer_;
+    bool runsWritesAgain_ = false;
 };
 
 } // namespace Platform::SQLite

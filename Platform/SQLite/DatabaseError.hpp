@@ -31,9 +31,12 @@ private:
 };
 
 /// SQLite's message for the connection's last failure, `code` (that of the call when there is no connection), with
-/// the system's own error where SQLite met one at a file (one that could not be opened, read or written): "unable to
-/// open database file (Permission denied)".
+/// the system's own error where SQLite met one at a file (one that could not be opened, read or written): the file
+/// whose opening failed first since the statement began, with that call's error ("unable to open database file
+/// (/home/me/chats/ruvo-db.sqlite-journal: Permission denied)"), else the error SQLite kept.
 [[nodiscard]] std::string failureMessage(sqlite3* connection, int code);
+/// Forgets the failed opening of a file that a statement before met: called as a statement or an opening begins.
+void beginSystemCalls() noexcept;
 
 /// An update by primary key that found no row.
 class RecordNotFoundError : public Core::Error {

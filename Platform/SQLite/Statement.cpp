@@ -82,6 +82,7 @@ void Statement::bind(const StatementArguments& arguments) {
 }
 
 bool Statement::step() {
+    beginSystemCalls();
     const int code = sqlite3_step(statement_);
     if (code == SQLITE_ROW) {
         return true;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <sqlite3.h>
+
 namespace Platform::SQLite::detail {
 
 std::string quoted(std::string_view identifier) {
@@ -58,6 +60,28 @@ std::string describeKey(std::string_view column, const DatabaseValue& value) {
         return fmt::format("{}:\"{}\"", column, *text);
     }
     return fmt::format("{}:{}", column, describe(value));
+}
+
+bool heldAlready(Database& db, const DatabaseError& failure, std::string_view table,
+                 std::span<const std::string_view> columns, const StatementArguments& values) {
+    if (failure.resultCode() != SQLITE_CONSTRAINT || values.empty()) {
+        return false;
+    }
+    std::string names;
+    for (const auto& column : columns) {
+        names += (names.empty() ? "" : ", ") + quoted(column);
+    }
+    const auto row = db.fetchOne(
+        fmt::format("SELECT {} FROM {} WHERE {} = ?", names, quoted(table), quoted(columns.front())), {values.front()});
+    if (!row || row->count() != values.size()) {
+        return false;
+    }
+    for (std::size_t n = 0; n < values.size(); ++n) {
+        if ((*row)[n] != values[n]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace Platform::SQLite::detail

@@ -36,6 +36,9 @@ enum class Conflict { abort, ignore, replace };
 [[nodiscard]] std::string deleteSQL(std::string_view table, std::string_view key);
 [[nodiscard]] std::string existsSQL(std::string_view table, std::string_view key);
 [[nodiscard]] std::string describeKey(std::string_view column, const DatabaseValue& value);
+/// Whether `failure` of an insert is only that the row of the key of `values` already holds `values`.
+[[nodiscard]] bool heldAlready(Database& db, const DatabaseError& failure, std::string_view table,
+                               std::span<const std::string_view> columns, const StatementArguments& values);
 
 template <TableRecord R> const std::string& insertStatement(Conflict conflict) {
     static const std::string abort = insertSQL(R::databaseTableName, R::databaseColumns, Conflict::abort);
@@ -46,9 +49,18 @@ template <TableRecord R> const std::string& insertStatement(Conflict conflict) {
 
 } // namespace detail
 
-/// Inserts the record; a row breaking a key or constraint fails with the table's own conflict handling.
+/// Inserts the record; a row breaking a key or constraint fails with the table's own conflict handling, but on a
+/// connection that runs writes again the record already stored as it is is left as it is.
 template <TableRecord R> void insert(Database& db, const R& record) {
-    db.execute(detail::insertStatement<R>(detail::Conflict::abort), record.databaseValues());
+    const StatementArguments values = record.databaseValues();
+    try {
+        db.execute(detail::insertStatement<R>(detail::Conflict::abort), values);
+    } catch (const DatabaseError& failure) {
+        if (!db.runsWritesAgain() ||
+            !detail::heldAlready(db, failure, R::databaseTableName, R::databaseColumns, values)) {
+            throw;
+        }
+    }
 }
 
 /// Inserts the record unless that breaks a constraint; true when a row was inserted.

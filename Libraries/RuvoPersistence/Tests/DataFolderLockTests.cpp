@@ -381,19 +381,21 @@ TEST(DataFolderLock, OnlyAFolderOfTheUsersOwnThatNoOneElseMayWriteInIsHeldOrWrit
         const char* name;
         /// The chat folder's mode; for a link in its place, the mode of the folder it leads to.
         mode_t folderMode;
-        /// A link in the chat folder's place, to a folder of the user's own or of another user's (root's).
+        /// A link in the chat folder's place, to a folder of the user's own or of another user's.
         enum class Link { none, toTheUsers, toAnotherUsers } link = Link::none;
-        /// The chat folder is another user's (root's).
+        /// The chat folder is another user's.
         bool anotherUsers = false;
         /// A lock file in it with a made-up pid, held by another process.
         bool plantedLock = false;
         /// The take's outcome and the folder's mode, then what a write there is told; "<folder>" stands for the
         /// chat folder, "<target>" for the folder a link leads to and "<user>" for the user.
         std::string expected;
+        /// The chat folder is root's, who may read the user's files anyway.
+        bool roots = false;
     };
     using Link = Case::Link;
     const std::string refused = "refused: the chat folder <folder>";
-    const std::string onlyTheUsers = "; only a folder of <user>'s own that no one else may write in is used";
+    const std::string onlyTheUsers = "; only a folder that <user> or root owns and no one else may write in is used";
     const std::string held = "held, 700, may write";
     const Case cases[] = {
         {"the user's at 0700", 0700, Link::none, false, false, held},
@@ -407,15 +409,18 @@ TEST(DataFolderLock, OnlyAFolderOfTheUsersOwnThatNoOneElseMayWriteInIsHeldOrWrit
         {"the user's at 0777", 0777, Link::none, false, false,
          refused + " is owned by <user> at mode 0777" + onlyTheUsers + ", 777, refused"},
         {"another user's at 0700", 0700, Link::none, true, false,
-         refused + " is owned by root (uid 0) at mode 0700" + onlyTheUsers + ", 700, refused"},
+         refused + " is owned by uid 65533 at mode 0700" + onlyTheUsers + ", 700, refused"},
         {"a link to another user's folder", 0700, Link::toAnotherUsers, false, false,
-         refused + " (a link to <target>) is owned by root (uid 0) at mode 0700" + onlyTheUsers + ", 700, refused"},
+         refused + " (a link to <target>) is owned by uid 65533 at mode 0700" + onlyTheUsers + ", 700, refused"},
         {"a link to the user's own folder at 0700", 0700, Link::toTheUsers, false, false, held},
+        // Root may read the user's files anyway: the folder is used, though no lock can be made in it.
+        {"root's at 0755", 0755, Link::none, false, false,
+         "cannot open <folder>/in-use.lock: Permission denied, 755, may write", true},
     };
     const bool asRoot = ::geteuid() == 0;
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        if (!asRoot && (each.anotherUsers || each.link == Link::toAnotherUsers)) {
+        if (!asRoot && (each.anotherUsers || each.roots || each.link == Link::toAnotherUsers)) {
             // Another user's folder can be made only as root (as CI runs).
             continue;
         }
@@ -431,14 +436,15 @@ TEST(DataFolderLock, OnlyAFolderOfTheUsersOwnThatNoOneElseMayWriteInIsHeldOrWrit
         if (each.plantedLock) {
             std::ofstream(written / DataFolderLock::fileName) << "4242\n";
         }
-        const auto giveToRoot = [&] {
-            if (each.anotherUsers || each.link == Link::toAnotherUsers) {
-                (void)::lchown(written.c_str(), 0, 0);
+        const auto giveToAnotherUser = [&] {
+            if (each.anotherUsers || each.roots || each.link == Link::toAnotherUsers) {
+                const uid_t owner = each.roots ? 0 : 65533;
+                (void)::lchown(written.c_str(), owner, owner);
                 (void)::chmod(written.c_str(), each.folderMode);
             }
         };
         const auto check = [&]() -> std::string {
-            if (!each.anotherUsers && each.link != Link::toAnotherUsers &&
+            if (!each.anotherUsers && !each.roots && each.link != Link::toAnotherUsers &&
                 ::chmod(written.c_str(), each.folderMode) != 0) {
                 return "cannot set the folder's mode";
             }
@@ -470,7 +476,7 @@ TEST(DataFolderLock, OnlyAFolderOfTheUsersOwnThatNoOneElseMayWriteInIsHeldOrWrit
             return replacing(replacing(replacing(answered, target.string(), "<target>"), folder.string(), "<folder>"),
                              userName, "<user>");
         };
-        EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, each.expected, giveToRoot),
+        EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, each.expected, giveToAnotherUser),
                     testing::ExitedWithCode(0), "");
     }
 }

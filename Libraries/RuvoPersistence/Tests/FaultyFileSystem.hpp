@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace RuvoPersistence::Testing {
@@ -20,7 +21,21 @@ namespace RuvoPersistence::Testing {
 /// no longer open) or busy (another program holds the write lock).
 class FaultyFileSystem {
 public:
-    enum class Fault { none, readOnly, full, unreachable, dropped, readError, writeError, syncError, cannotOpen, busy };
+    /// `commitLost`: a COMMIT fails after its pages are written, as its journal cannot be removed; the connection
+    /// that wrote may still read them, while the next one rolls the hot journal back.
+    enum class Fault {
+        none,
+        readOnly,
+        full,
+        unreachable,
+        dropped,
+        readError,
+        writeError,
+        syncError,
+        cannotOpen,
+        busy,
+        commitLost
+    };
 
     /// Registered as SQLite's default file system, for the rest of the process, on first use.
     static FaultyFileSystem& shared() {
@@ -46,6 +61,13 @@ public:
     void setOnAccess(std::function<void()> onAccess) {
         std::lock_guard guard(lock_);
         onAccess_ = std::move(onAccess);
+    }
+
+    /// Runs before every write of a file under the folder, whatever the fault, with the file's name (a test taking
+    /// the image a crash at that point would leave).
+    void setOnWrite(std::function<void(const char*)> onWrite) {
+        std::lock_guard guard(lock_);
+        onWrite_ = std::move(onWrite);
     }
 
     [[nodiscard]] Fault current() {
@@ -88,6 +110,7 @@ private:
             }
         };
         methods_.xWrite = [](sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+            shared().writing(self(file).name);
             switch (shared().faultOf(file)) {
             case Fault::unreachable:
             case Fault::dropped:
@@ -170,6 +193,18 @@ private:
         return fault;
     }
     Fault faultOf(sqlite3_file* file) { return faultOf(self(file).name); }
+    void writing(const char* name) {
+        std::function<void(const char*)> onWrite;
+        {
+            std::lock_guard guard(lock_);
+            if (name != nullptr && !folder_.empty() && std::strncmp(name, folder_.c_str(), folder_.size()) == 0) {
+                onWrite = onWrite_;
+            }
+        }
+        if (onWrite) {
+            onWrite(name);
+        }
+    }
     /// Whether nothing of the file can be reached at all.
     static bool cutOff(Fault fault) { return fault == Fault::unreachable || fault == Fault::dropped; }
     void accessed(bool opening) {
@@ -209,7 +244,8 @@ private:
     }
     static int remove(sqlite3_vfs* vfs, const char* name, int syncDirectory) {
         FaultyFileSystem& fileSystem = owner(vfs);
-        if (cutOff(fileSystem.faultOf(name))) {
+        if (const Fault fault = fileSystem.faultOf(name);
+            cutOff(fault) || (fault == Fault::commitLost && std::string_view(name).ends_with("-journal"))) {
             return SQLITE_IOERR_DELETE;
         }
         return fileSystem.real_->xDelete(fileSystem.real_, name, syncDirectory);
@@ -230,6 +266,7 @@ private:
     Fault fault_ = Fault::none;      // guarded by lock_
     std::function<void()> onOpen_;   // guarded by lock_
     std::function<void()> onAccess_; // guarded by lock_
+    std::function<void(const char*)> onWrite_; // guarded by lock_
 };
 
 /// A fault of the shared faulty file system on `folder` for the scope's length.
@@ -242,6 +279,7 @@ public:
         FaultyFileSystem::shared().set({}, FaultyFileSystem::Fault::none);
         FaultyFileSystem::shared().setOnOpen({});
         FaultyFileSystem::shared().setOnAccess({});
+        FaultyFileSystem::shared().setOnWrite({});
     }
     FileSystemFault(const FileSystemFault&) = delete;
     FileSystemFault& operator=(const FileSystemFault&) = delete;

@@ -7,6 +7,7 @@
 
 #include <RuvoPersistence/AppStorageFactory.hpp>
 #include <RuvoPersistence/DatabaseAppStorage.hpp>
+#include <RuvoPersistence/DatabaseUUID.hpp>
 
 #include <RuvoDomain/Cards/ConfirmationCard.hpp>
 #include <RuvoDomain/Chat/AnyChatMessage.hpp>
@@ -17,6 +18,7 @@
 #include <Platform/Foundation/JSONCoding.hpp>
 #include <Platform/Foundation/URL.hpp>
 #include <Platform/SQLite/Database.hpp>
+#include <Platform/SQLite/DatabaseValueConvertible.hpp>
 
 #include <fmt/format.h>
 
@@ -24,14 +26,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace RuvoPersistence::Testing {
 
@@ -61,6 +68,11 @@ enum class ScheduleStep : std::uint8_t {
     reopen,
     timerTries,
     stopsAnswering,
+    // After the steps the fuzz target's seeds were written with, so that they keep their meaning.
+    toolCallInSecondChat,
+    attachmentInFirstChat,
+    sessionInFirstChat,
+    commitLost,
     count
 };
 
@@ -75,7 +87,10 @@ inline std::vector<ScheduleStep> seededSchedule(std::uint32_t seed, std::size_t 
         {ScheduleStep::answerInSecondChat, 10},
         {ScheduleStep::cardInFirstChat, 6},
         {ScheduleStep::voteInSecondChat, 4},
-        {ScheduleStep::read, 4},
+        {ScheduleStep::toolCallInSecondChat, 6},
+        {ScheduleStep::attachmentInFirstChat, 4},
+        {ScheduleStep::sessionInFirstChat, 6},
+        {ScheduleStep::read, 6},
         {ScheduleStep::noFault, 14},
         {ScheduleStep::diskFull, 2},
         {ScheduleStep::readErrors, 1},
@@ -93,6 +108,7 @@ inline std::vector<ScheduleStep> seededSchedule(std::uint32_t seed, std::size_t 
         {ScheduleStep::reopen, 1},
         {ScheduleStep::timerTries, 2},
         {ScheduleStep::stopsAnswering, 1},
+        {ScheduleStep::commitLost, 2},
     };
     std::vector<int> shares;
     for (const auto& [step, weight] : weights) {
@@ -138,16 +154,54 @@ inline FaultyFileSystem::Fault faultOf(ScheduleStep step) {
         return Fault::unreachable;
     case ScheduleStep::dropped:
         return Fault::dropped;
+    case ScheduleStep::commitLost:
+        return Fault::commitLost;
     default:
         return Fault::none;
     }
 }
 
+/// How a message shows in a chat's history, for the oracle: its kind and what tells it apart (a card by its place
+/// alone, its last state is checked on its own).
+inline std::string shownAs(const RuvoDomain::AnyChatMessage& message) {
+    using namespace RuvoDomain;
+    return std::visit(
+        [](const auto& envelope) -> std::string {
+            using Content = std::decay_t<decltype(envelope.content())>;
+            const auto& content = envelope.content();
+            if constexpr (std::is_same_v<Content, UserQuery>) {
+                std::string shown = content.text;
+                for (const auto& item : content.attachments) {
+                    shown += " +" + item.url.filePath().string();
+                }
+                return shown;
+            } else if constexpr (std::is_same_v<Content, AssistantReply>) {
+                return content.text;
+            } else if constexpr (std::is_same_v<Content, ToolCallReply>) {
+                return "call " + content.toolCall.identifier().value();
+            } else if constexpr (std::is_same_v<Content, ToolCallResultReply>) {
+                return "result " + content.toolCallResult.toolCallID.value() + " " + content.toolCallResult.rawOutput;
+            } else if constexpr (std::is_same_v<Content, SystemMessageContent>) {
+                return "card";
+            } else {
+                return "other";
+            }
+        },
+        message.value());
+}
+
 /// Runs `steps` on a chat storage in a folder of its own under `scratch`, then stops the faults, closes the storage
-/// and reads the file afresh. Answers what the file does not hold that it must: every question and answer written
-/// (each once, in its order in its chat), the last state of the card and of the vote, except what was written before
-/// the file was damaged, removed, replaced or its folder renamed, which may be in the file or folder set aside; and
-/// any write or read that failed.
+/// and reads the file afresh. Answers every way the store broke its rules:
+/// - every read during the faults shows, in order, what the session wrote to the chat, never less than the session
+///   showed before, and nothing else;
+/// - after a write while no fault is set, the file holds every question and answer written;
+/// - images of the file taken at random points of its writes, as a crash would leave them, open whole and hold an
+///   in-order prefix of what was written;
+/// - a damaged file is kept aside as it was;
+/// - once the faults stop, the file holds every record (messages of every kind, each once and in its order, the card
+///   in its place in its last state, the last vote, the session's messages). Records may be missing only where the
+///   session never read the file whole before it was damaged, removed, replaced or its folder renamed: those must
+///   be in the file or folder set aside.
 inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::path& scratch,
                                                         const std::vector<ScheduleStep>& steps) {
     using namespace RuvoDomain;
@@ -156,6 +210,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     using Vote = RuvoDomain::ReplyVote;
     using MessageID = Phantom<AnyChatMessage, UUID>;
     using TurnID = Phantom<TurnEvent, UUID>;
+    using CallID = Phantom<RuvoDomain::ToolCall, std::string>;
 
     std::vector<std::string> violations;
     const auto violated = [&](std::string what) {
@@ -172,7 +227,9 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     const auto path = folder / "ruvo-db.sqlite";
     std::filesystem::create_directories(folder);
 
+    // Several records a second: the history's order is the log's, not the clock's.
     std::int64_t stamp = 1'700'000'000;
+    std::uint64_t records = 0;
     const auto now = [&stamp] { return Platform::Foundation::Date::fromTimeIntervalSince1970(double(stamp)); };
     const auto clock = std::make_shared<Platform::Concurrency::ManualClock>();
     const auto open = [&] {
@@ -181,24 +238,67 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             [](Platform::SQLite::Database& db) { db.execute("PRAGMA busy_timeout = 0"); }, clock);
     };
     const FileSystemFault fault(data, Fault::none);
+    // Whether a try of the file that did not answer may still be under way: a write need not wait for the file then.
+    bool stalledThisSession = false;
     // A file that does not answer: each access waits a second before it fails.
-    const auto answering = [&clock](bool answers) {
-        FaultyFileSystem::shared().setOnAccess(answers ? std::function<void()>() : [clock] {
+    const auto answering = [&](bool yes) {
+        stalledThisSession = stalledThisSession || !yes;
+        FaultyFileSystem::shared().setOnAccess(yes ? std::function<void()>() : [clock] {
             clock->advance(Platform::Concurrency::Duration::seconds(std::int64_t{1}));
         });
     };
 
-    // What was written: the texts of each chat in order, the last card and vote, and from which write on nothing may
-    // be missing.
+    // Crash images: the file and its journal as they stand before a write, at random writes, while the file at the
+    // path is not one the schedule damaged.
+    std::mt19937 crashes(static_cast<std::uint32_t>(steps.size()));
+    std::vector<std::filesystem::path> images;
+    std::mutex imagesLock;
+    std::optional<std::uintmax_t> damagedInode;
+    const auto inodeOf = [](const std::filesystem::path& file) -> std::optional<std::uintmax_t> {
+        struct stat status {};
+        return ::stat(file.c_str(), &status) == 0 ? std::optional<std::uintmax_t>(status.st_ino) : std::nullopt;
+    };
+    FaultyFileSystem::shared().setOnWrite([&](const char* name) {
+        const std::lock_guard guard(imagesLock);
+        const std::string_view written(name);
+        if ((written != path.native() && written != path.native() + "-journal") || images.size() >= 6 ||
+            crashes() % 97 != 0 || (damagedInode && inodeOf(path) == damagedInode)) {
+            return;
+        }
+        const auto image = scratch / ("crash-" + std::to_string(images.size()));
+        std::filesystem::create_directories(image);
+        std::error_code failed;
+        std::filesystem::copy_file(path, image / "ruvo-db.sqlite", failed);
+        if (std::filesystem::exists(path.native() + "-journal")) {
+            std::filesystem::copy_file(path.native() + "-journal", image / "ruvo-db.sqlite-journal", failed);
+        }
+        if (!failed) {
+            images.push_back(image);
+        }
+    });
+
+    // What was written to each chat, in order, as its history shows it, with the step of each; the card's and the
+    // vote's last states; the session's messages.
     std::uint64_t next = 100;
-    std::vector<std::pair<std::uint64_t, std::string>> written[2];
-    std::uint64_t mustHoldFrom = 0;
-    // Writes before this one may lie in a damaged file set aside, which cannot be read.
-    std::uint64_t damagedBefore = 0;
+    struct Written {
+        std::uint64_t n;
+        std::string shown;
+    };
+    std::vector<Written> written[2];
+    std::set<std::string> writtenInSession[2];
+    std::vector<std::string> lastShown[2];
+    std::uint64_t mayLackBefore = 0;
+    bool readWhole = true; // this session's last reads showed every record
     std::optional<std::pair<std::uint64_t, std::string>> lastCard;
     std::optional<std::pair<std::uint64_t, Vote>> lastVote;
+    std::vector<RuvoDomain::SessionMessage> sessionMessages;
     std::vector<std::filesystem::path> setAside;
-    const auto lost = [&] { mustHoldFrom = next; };
+    std::vector<std::string> damagedImages;
+    const auto lost = [&] {
+        if (!readWhole) {
+            mayLackBefore = next;
+        }
+    };
     static const ConfirmationCard shownCard = Platform::Foundation::JSONDecoder().decode<ConfirmationCard>(
         std::string(R"({"identifier":{"value":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"},"totalSize":"12 MB","list":"",)"
                     R"("state":{"pending":{}},"rows":[],"canConfirm":true,"kind":"cleanup"})"));
@@ -218,26 +318,127 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         }
         storage->setActiveChat(chats[0]);
     });
+    // What the file at the path holds of a chat's questions and answers, read as another program would.
+    const auto fileTexts = [&](int chat) {
+        std::vector<std::string> texts;
+        const auto db =
+            Platform::SQLite::Database::openUnconfigured(path, Platform::SQLite::Database::OpenMode::readOnly);
+        // The timer's tries may write meanwhile.
+        db->execute("PRAGMA busy_timeout = 60000");
+        for (const auto& row : db->fetchAll(
+                 R"(SELECT COALESCE("userMessage"."text", "assistantMessage"."text") AS "shown" FROM "message"
+                    LEFT JOIN "userMessage" ON "userMessage"."messageID" = "message"."id"
+                    LEFT JOIN "assistantMessage" ON "assistantMessage"."messageID" = "message"."id"
+                    WHERE "chatID" = ? AND "shown" IS NOT NULL
+                    ORDER BY "message"."createdAt", "message".rowid)",
+                 Platform::SQLite::arguments(DatabaseUUID(chats[chat].value())))) {
+            texts.push_back(row.decode<std::string>("shown"));
+        }
+        return texts;
+    };
+    const auto isText = [](const std::string& shown) {
+        return shown.starts_with("question ") || shown.starts_with("answer ");
+    };
+    std::uint64_t writes = 0;
+    const auto afterWrite = [&](int chat) {
+        // Every third write is enough to find a file left behind, at a third of the cost.
+        if (FaultyFileSystem::shared().current() != Fault::none || stalledThisSession || ++writes % 3 != 0) {
+            return;
+        }
+        // The file answers: the write waited for it, and it holds the whole log.
+        try {
+            std::vector<std::string> expected;
+            for (const auto& w : written[chat]) {
+                if (isText(w.shown) && w.n >= mayLackBefore) {
+                    expected.push_back(w.shown);
+                }
+            }
+            std::vector<std::string> held;
+            for (const auto& text : fileTexts(chat)) {
+                if (std::ranges::find(expected, text) != expected.end()) {
+                    held.push_back(text);
+                }
+            }
+            if (held != expected) {
+                violated("after a write with no fault the file holds " + std::to_string(held.size()) + " of the " +
+                         std::to_string(expected.size()) + " texts of chat " + std::to_string(chat) +
+                         (held.size() == expected.size() ? ", out of their order" : ""));
+            }
+        } catch (const std::exception& error) {
+            violated(std::string("the file could not be read after a write with no fault: ") + error.what());
+        }
+    };
+    const auto wrote = [&](int chat, std::uint64_t n, const AnyChatMessage& message) {
+        if (++records % 3 == 0) {
+            ++stamp;
+        }
+        const std::string shown = shownAs(message);
+        guarded("a store", [&] { storage->store(message, chats[chat]); });
+        if (shown == "card") {
+            if (std::ranges::none_of(written[chat], [](const Written& w) { return w.shown == "card"; })) {
+                written[chat].push_back({n, shown});
+            }
+        } else {
+            written[chat].push_back({n, shown});
+        }
+        writtenInSession[chat].insert(shown);
+        afterWrite(chat);
+    };
+    const auto envelope = [&](std::uint64_t n, int chat, auto content) {
+        return AnyChatMessage(
+            ChatMessage<std::decay_t<decltype(content)>>(MessageID(id(1000 + n)), chats[chat], turn, content));
+    };
     const auto ask = [&](int chat, bool question) {
         const std::uint64_t n = next++;
         const std::string text = (question ? "question " : "answer ") + std::to_string(n);
-        ++stamp;
-        const AnyChatMessage message =
-            question ? AnyChatMessage(ChatMessage<UserQuery>(MessageID(id(1000 + n)), chats[chat], turn,
-                                                             UserQuery{text, {}, std::nullopt, std::nullopt}))
-                     : AnyChatMessage(ChatMessage<AssistantReply>(MessageID(id(1000 + n)), chats[chat], turn,
-                                                                  AssistantReply{text, {}}));
-        guarded("a store", [&] { storage->store(message, chats[chat]); });
-        written[chat].emplace_back(n, text);
+        wrote(chat, n,
+              question ? envelope(n, chat, UserQuery{text, {}, std::nullopt, std::nullopt})
+                       : envelope(n, chat, AssistantReply{text, {}}));
     };
-    const auto textOf = [](const AnyChatMessage& message) -> std::optional<std::string> {
-        if (const auto* query = std::get_if<ChatMessage<UserQuery>>(&message.value())) {
-            return query->content().text;
+    const auto readAll = [&](const char* when) {
+        bool whole = true;
+        for (int chat = 0; chat < 2; ++chat) {
+            std::vector<std::string> shown;
+            guarded(when, [&] {
+                for (const auto& message : storage->loadMessages(chats[chat])) {
+                    shown.push_back(shownAs(message));
+                }
+            });
+            // In order, nothing that was not written, never less than the session showed or wrote. A card stored
+            // while the file could not be read shows where this session stored it until the file is read.
+            std::size_t at = 0;
+            for (const auto& item : shown) {
+                if (item == "card") {
+                    continue;
+                }
+                while (at < written[chat].size() && written[chat][at].shown != item) {
+                    ++at;
+                }
+                if (at == written[chat].size()) {
+                    violated(std::string(when) + " of chat " + std::to_string(chat) + " shows \"" + item +
+                             "\" out of its order or never written");
+                    break;
+                }
+                ++at;
+            }
+            for (const auto& item : lastShown[chat]) {
+                if (std::ranges::find(shown, item) == shown.end()) {
+                    violated(std::string(when) + " of chat " + std::to_string(chat) + " lost \"" + item +
+                             "\", shown before");
+                    break;
+                }
+            }
+            for (const auto& item : writtenInSession[chat]) {
+                if (std::ranges::find(shown, item) == shown.end()) {
+                    violated(std::string(when) + " of chat " + std::to_string(chat) + " lacks \"" + item +
+                             "\", written in this session");
+                    break;
+                }
+            }
+            whole = whole && shown.size() == written[chat].size();
+            lastShown[chat] = std::move(shown);
         }
-        if (const auto* reply = std::get_if<ChatMessage<AssistantReply>>(&message.value())) {
-            return reply->content().text;
-        }
-        return std::nullopt;
+        readWhole = whole;
     };
     const auto anotherDatabase = [&] {
         const auto other = scratch / "other.sqlite";
@@ -254,6 +455,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
 
     int renamed = 0;
     for (const ScheduleStep step : steps) {
+
         switch (step) {
         case ScheduleStep::askInFirstChat:
             ask(0, true);
@@ -270,13 +472,11 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         case ScheduleStep::cardInFirstChat: {
             const std::uint64_t n = next++;
             const std::string size = std::to_string(n) + " MB";
-            guarded("a card's store", [&] {
-                storage->store(AnyChatMessage(ChatMessage<SystemMessageContent>(
-                                   cardID, chats[0], turn,
-                                   SystemMessageContent(SystemMessageContent::Kind::confirmationCard(
-                                       shownCard.with(ConfirmationCard::State::cleaned(size)))))),
-                               chats[0]);
-            });
+            wrote(0, n,
+                  AnyChatMessage(ChatMessage<SystemMessageContent>(
+                      cardID, chats[0], turn,
+                      SystemMessageContent(SystemMessageContent::Kind::confirmationCard(
+                          shownCard.with(ConfirmationCard::State::cleaned(size)))))));
             lastCard.emplace(n, size);
             break;
         }
@@ -287,8 +487,48 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             lastVote.emplace(n, vote);
             break;
         }
+        case ScheduleStep::toolCallInSecondChat: {
+            // A tool call and its result, which refers to it.
+            const std::uint64_t n = next++;
+            const CallID call("call-" + std::to_string(n));
+            wrote(
+                1, n,
+                envelope(n, 1, ToolCallReply{"", RuvoDomain::ToolCall(call, RuvoToolID("m", "c"), ToolParameters{})}));
+            const std::uint64_t m = next++;
+            wrote(1, m,
+                  envelope(m, 1,
+                           ToolCallResultReply{
+                               RuvoDomain::ToolCallResult{call,
+                                                          RuvoDomain::ToolCallResult::ExecutionStatus::success,
+                                                          "output " + std::to_string(m),
+                                                          ToolParameters{},
+                                                          std::nullopt,
+                                                          {},
+                                                          std::nullopt}}));
+            break;
+        }
+        case ScheduleStep::attachmentInFirstChat: {
+            const std::uint64_t n = next++;
+            wrote(0, n,
+                  envelope(
+                      n, 0,
+                      UserQuery{"attached " + std::to_string(n),
+                                {FileSystemItem{Platform::Foundation::URL::fileURL("/tmp/file-" + std::to_string(n))}},
+                                std::nullopt,
+                                std::nullopt}));
+            break;
+        }
+        case ScheduleStep::sessionInFirstChat: {
+            const std::uint64_t n = next++;
+            const RuvoDomain::SessionMessage message{
+                MessageID(id(5000 + n)), chats[0], Platform::Foundation::Date::fromTimeIntervalSince1970(double(stamp)),
+                SessionMessageRole::user, "[\"" + std::to_string(n) + "\"]"};
+            guarded("a session's store", [&] { storage->appendSessionMessages({message}, chats[0], now()); });
+            sessionMessages.push_back(message);
+            break;
+        }
         case ScheduleStep::read:
-            guarded("a read", [&] { (void)storage->loadMessages(chats[next % 2]); });
+            readAll("a read");
             break;
         case ScheduleStep::noFault:
         case ScheduleStep::diskFull:
@@ -300,6 +540,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         case ScheduleStep::busy:
         case ScheduleStep::unreachable:
         case ScheduleStep::dropped:
+        case ScheduleStep::commitLost:
             answering(true);
             fault.set(faultOf(step));
             break;
@@ -338,28 +579,37 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         case ScheduleStep::damage: {
             // The schema's page overwritten past the file's header, and the change counter and the schema's cookie
             // moved so that every connection reads it again: no access of the file goes on unaware of the damage.
+            // A hot journal left by a COMMIT that failed would mend it at the next opening.
             std::error_code failed;
-            if (std::filesystem::file_size(path, failed) < 4096 || failed) {
+            if (std::filesystem::file_size(path, failed) < 4096 || failed ||
+                std::filesystem::exists(path.native() + "-journal")) {
                 break;
             }
-            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-            char header[100];
-            if (!file.read(header, sizeof header)) {
-                break;
+            {
+                std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+                char header[100];
+                if (!file.read(header, sizeof header)) {
+                    break;
+                }
+                const std::size_t pageSize = (std::uint8_t(header[16]) << 8 | std::uint8_t(header[17])) == 1
+                                                 ? 65536
+                                                 : (std::uint8_t(header[16]) << 8 | std::uint8_t(header[17]));
+                const std::string garbage(pageSize - sizeof header, '\xff');
+                file.seekp(sizeof header);
+                file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+                file.seekp(24);
+                file.write("\x7f\x7f\x7f\x7f", 4);
+                // The schema's cookie too, so that every statement reads the schema again.
+                file.seekp(40);
+                file.write("\x7f\x7f\x7f\x7f", 4);
             }
-            const std::size_t pageSize = (std::uint8_t(header[16]) << 8 | std::uint8_t(header[17])) == 1
-                                             ? 65536
-                                             : (std::uint8_t(header[16]) << 8 | std::uint8_t(header[17]));
-            const std::string garbage(pageSize - sizeof header, '\xff');
-            file.seekp(sizeof header);
-            file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-            file.seekp(24);
-            file.write("\x7f\x7f\x7f\x7f", 4);
-            // The schema's cookie too, so that every statement reads the schema again.
-            file.seekp(40);
-            file.write("\x7f\x7f\x7f\x7f", 4);
+            {
+                const std::lock_guard guard(imagesLock);
+                damagedInode = inodeOf(path);
+            }
+            std::ifstream damaged(path, std::ios::binary);
+            damagedImages.emplace_back(std::istreambuf_iterator<char>(damaged), std::istreambuf_iterator<char>());
             lost();
-            damagedBefore = next;
             break;
         }
         case ScheduleStep::reopen:
@@ -370,6 +620,14 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                 storage.reset();
                 fault.set(was);
                 storage = open();
+                stalledThisSession = false;
+                for (auto& chat : writtenInSession) {
+                    chat.clear();
+                }
+                for (auto& chat : lastShown) {
+                    chat.clear();
+                }
+                readWhole = false;
                 // As the chat does at a start: a chat the store does not know (its file could not be read) is
                 // begun again.
                 guarded("the chats' read at a start", [&] {
@@ -398,6 +656,63 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     answering(true);
     fault.set(Fault::none);
     storage.reset();
+    FaultyFileSystem::shared().setOnWrite({});
+
+    // Every crash image opens whole and holds an in-order prefix of each chat's questions and answers.
+    for (const auto& image : images) {
+        try {
+            const auto file = image / "ruvo-db.sqlite";
+            {
+                const auto db = Platform::SQLite::Database::open(file);
+                const auto verdict = db->fetchAll("PRAGMA integrity_check");
+                if (verdict.size() != 1 || verdict.front()[0].text() == nullptr || *verdict.front()[0].text() != "ok") {
+                    violated(image.filename().string() + " is not whole");
+                    continue;
+                }
+            }
+            DatabaseAppStorage reopened(Platform::Foundation::URL::fileURL(file), now);
+            for (int chat = 0; chat < 2; ++chat) {
+                std::vector<std::string> shown;
+                for (const auto& message : reopened.loadMessages(chats[chat])) {
+                    shown.push_back(shownAs(message));
+                }
+                std::vector<std::string> whole;
+                for (const auto& w : written[chat]) {
+                    whole.push_back(w.shown);
+                }
+                // Writes before a loss event may lie elsewhere: the image's history is a run of the written ones.
+                const auto first = shown.empty() ? whole.end() : std::ranges::find(whole, shown.front());
+                if (!shown.empty() &&
+                    (first == whole.end() ||
+                     !std::equal(shown.begin(), shown.end(), first,
+                                 first + std::min<std::ptrdiff_t>(whole.end() - first, std::ssize(shown))) ||
+                     whole.end() - first < std::ssize(shown))) {
+                    violated(image.filename().string() + " of chat " + std::to_string(chat) +
+                             " is no in-order run of what was written");
+                }
+            }
+        } catch (const std::exception& error) {
+            violated(image.filename().string() + " could not be read: " + error.what());
+        }
+    }
+
+    // Each damaged file is kept aside as it was.
+    std::set<std::string> kept;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (entry.is_regular_file() && entry.path().filename().string().find("damaged") != std::string::npos) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            kept.emplace(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+    }
+    for (const auto& entry : setAside) {
+        std::ifstream file(entry, std::ios::binary);
+        kept.emplace(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    for (std::size_t n = 0; n < damagedImages.size(); ++n) {
+        if (!kept.contains(damagedImages[n])) {
+            violated("damaged file " + std::to_string(n + 1) + " was not kept aside");
+        }
+    }
 
     // What the file holds, read as the next start would.
     DatabaseAppStorage restarted(Platform::Foundation::URL::fileURL(path), now);
@@ -415,51 +730,33 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         }
     }
     for (int chat = 0; chat < 2; ++chat) {
-        std::vector<AnyChatMessage> messages;
-        guarded("the read after the restart", [&] { messages = restarted.loadMessages(chats[chat]); });
-        std::map<std::string, std::uint64_t> order;
-        for (const auto& [n, text] : written[chat]) {
-            order.emplace(text, n);
+        std::vector<std::string> shown;
+        guarded("the read after the restart", [&] {
+            for (const auto& message : restarted.loadMessages(chats[chat])) {
+                shown.push_back(shownAs(message));
+            }
+        });
+        std::size_t at = 0;
+        for (const auto& w : written[chat]) {
+            if (at < shown.size() && shown[at] == w.shown) {
+                ++at;
+            } else if (w.n >= mayLackBefore) {
+                violated("chat " + std::to_string(chat) + " lacks \"" + w.shown + "\" in its place");
+            } else if (isText(w.shown) && !elsewhere.contains(w.shown)) {
+                violated("\"" + w.shown + "\" is neither in the file nor in any set aside");
+            }
         }
-        std::set<std::string> seen;
-        std::uint64_t last = 0;
-        for (const auto& message : messages) {
-            const auto text = textOf(message);
-            if (!text) {
-                continue;
-            }
-            const auto known = order.find(*text);
-            if (known == order.end()) {
-                violated("chat " + std::to_string(chat) + " holds \"" + *text + "\", never written to it");
-                continue;
-            }
-            if (!seen.insert(*text).second) {
-                violated("chat " + std::to_string(chat) + " holds \"" + *text + "\" twice");
-            }
-            if (known->second < last) {
-                violated("chat " + std::to_string(chat) + " holds \"" + *text + "\" after a later write");
-            }
-            last = std::max(last, known->second);
-        }
-        for (const auto& [n, text] : written[chat]) {
-            if (seen.contains(text)) {
-                continue;
-            }
-            if (n >= mustHoldFrom) {
-                violated("chat " + std::to_string(chat) + " lacks \"" + text + "\"");
-            } else if (!elsewhere.contains(text) && n >= damagedBefore) {
-                violated("\"" + text + "\" is neither in the file nor in any set aside");
-            }
+        if (at != shown.size()) {
+            violated("chat " + std::to_string(chat) + " holds \"" + shown[at] + "\" out of its order or twice");
         }
     }
     guarded("the card's read", [&] {
-        if (!lastCard || lastCard->first < mustHoldFrom) {
+        if (!lastCard || lastCard->first < mayLackBefore) {
             return;
         }
         for (const auto& message : restarted.loadMessages(chats[0])) {
             if (const auto* system = std::get_if<ChatMessage<SystemMessageContent>>(&message.value())) {
-                if (system->content().hostCard() &&
-                    *system != ChatMessage<SystemMessageContent>(
+                if (*system != ChatMessage<SystemMessageContent>(
                                    cardID, chats[0], turn,
                                    SystemMessageContent(SystemMessageContent::Kind::confirmationCard(
                                        shownCard.with(ConfirmationCard::State::cleaned(lastCard->second)))))) {
@@ -471,18 +768,24 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         violated("the card is missing");
     });
     guarded("the vote's read", [&] {
-        if (lastVote && lastVote->first >= mustHoldFrom) {
+        if (lastVote && lastVote->first >= mayLackBefore) {
             const auto votes = restarted.loadVotes(chats[1]);
             if (const auto found = votes.find(turn); found == votes.end() || found->second != lastVote->second) {
                 violated("the vote is not the last one given");
             }
         }
     });
-    guarded("the chats' read", [&] {
-        // A file put in place after the last write has not met the session since.
-        if (next == mustHoldFrom) {
+    guarded("the session's read", [&] {
+        if (mayLackBefore > 0 || sessionMessages.empty()) {
             return;
         }
+        const auto session = restarted.loadSession(chats[0]);
+        if (!session || session->messages != sessionMessages) {
+            violated("the session holds " + std::to_string(session ? session->messages.size() : 0) + " of its " +
+                     std::to_string(sessionMessages.size()) + " messages");
+        }
+    });
+    guarded("the chats' read", [&] {
         const auto stored = restarted.loadAllChats();
         for (const ChatID& chat : chats) {
             if (std::ranges::find(stored, RuvoDomain::Chat(chat)) == stored.end()) {

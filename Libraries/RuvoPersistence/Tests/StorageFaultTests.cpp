@@ -2,6 +2,7 @@
 #include "StorageTestSupport.hpp"
 
 #include <RuvoPersistence/DataFolderLock.hpp>
+#include <condition_variable>
 
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
@@ -15,8 +16,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <utility>
 
 #include <fcntl.h>
@@ -58,7 +61,8 @@ std::vector<std::string> storedQuestions(const std::filesystem::path& path) {
     return texts;
 }
 
-enum class Fault { none, busy, full, readOnly };
+/// `commitFailsAfterWriting`: a COMMIT that writes the transaction to the file and then reports an I/O error.
+enum class Fault { none, busy, full, readOnly, commitFailsAfterWriting };
 
 /// A storage on a file whose faults come on demand: busy is SQLite's own, another connection holding the file past
 /// the storage's busy wait (made nil here); a full disk and a read-only file fail the storage's writes as the
@@ -67,32 +71,11 @@ enum class Fault { none, busy, full, readOnly };
 class FaultyStorage {
 public:
     FaultyStorage(const std::filesystem::path& file, FixedClock& clock) : file_(file) {
-        auto observer = std::make_shared<const Database::StatementObserver>(
-            [fault = fault_, next = beforeNextWrite_](std::string_view sql,
-                                                      const Platform::SQLite::StatementArguments&) {
-                const bool writes = sql.starts_with("INSERT") || sql.starts_with("UPDATE") || sql.starts_with("DELETE");
-                if (writes) {
-                    std::function<void()> action;
-                    {
-                        std::lock_guard guard(next->lock);
-                        action = std::exchange(next->action, nullptr);
-                    }
-                    if (action) {
-                        action();
-                    }
-                }
-                if (writes && *fault == Fault::full) {
-                    throw DatabaseError(SQLITE_FULL, "database or disk is full", std::string(sql));
-                }
-                if (writes && *fault == Fault::readOnly) {
-                    throw DatabaseError(SQLITE_READONLY, "attempt to write a readonly database", std::string(sql));
-                }
-            });
         storage = std::make_unique<DatabaseAppStorage>(
             URL::fileURL(file), [&clock] { return clock.now(); },
-            [observer](Database& db) {
+            [fault = fault_, next = beforeNextWrite_](Database& db) {
                 db.execute("PRAGMA busy_timeout = 0");
-                db.setStatementObserver(observer);
+                db.setStatementObserver(observer(db, fault, next));
             });
     }
 
@@ -119,6 +102,37 @@ private:
         std::mutex lock;
         std::function<void()> action; // guarded by lock
     };
+
+    static std::shared_ptr<const Database::StatementObserver>
+    observer(Database& db, std::shared_ptr<std::atomic<Fault>> fault, std::shared_ptr<Action> next) {
+        return std::make_shared<const Database::StatementObserver>(
+            [&db, fault, next, committing = std::make_shared<bool>(false)](
+                std::string_view sql, const Platform::SQLite::StatementArguments&) {
+                const bool writes = sql.starts_with("INSERT") || sql.starts_with("UPDATE") || sql.starts_with("DELETE");
+                if (writes) {
+                    std::function<void()> action;
+                    {
+                        std::lock_guard guard(next->lock);
+                        action = std::exchange(next->action, nullptr);
+                    }
+                    if (action) {
+                        action();
+                    }
+                }
+                if (writes && *fault == Fault::full) {
+                    throw DatabaseError(SQLITE_FULL, "database or disk is full", std::string(sql));
+                }
+                if (writes && *fault == Fault::readOnly) {
+                    throw DatabaseError(SQLITE_READONLY, "attempt to write a readonly database", std::string(sql));
+                }
+                if (sql.starts_with("COMMIT") && *fault == Fault::commitFailsAfterWriting && !*committing) {
+                    *committing = true;
+                    db.execute("COMMIT TRANSACTION");
+                    *committing = false;
+                    throw DatabaseError(SQLITE_IOERR, "disk I/O error", std::string(sql));
+                }
+            });
+    }
 
     std::filesystem::path file_;
     std::shared_ptr<std::atomic<Fault>> fault_ = std::make_shared<std::atomic<Fault>>(Fault::none);
@@ -205,8 +219,8 @@ TEST_F(StorageFaultTests, RecordsMetByABusyFullOrReadOnlyFileAreStoredInTheirOrd
                                       card(State::cleaned("586.0 MB")), user("Clean them.", 12), reply("Done.", 13)));
     EXPECT_EQ(votes, expectedVotes);
     EXPECT_EQ(votes, (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::down}}));
-    // The repeated append and the card's and the vote's later states took no place of their own.
-    EXPECT_THAT(recorder->messages(), Contains(StartsWith("Wrote 5 kept writes to the database file ")));
+    // Every write from the first fault on, each once and in its order; the card's later states kept its place.
+    EXPECT_THAT(recorder->messages(), Contains(StartsWith("Wrote 10 kept writes to the database file ")));
     ASSERT_TRUE(session);
     EXPECT_EQ(session->messages, expectedSession->messages);
     EXPECT_EQ(session->messages, (std::vector<RuvoDomain::SessionMessage>{sessionMessage(1), sessionMessage(2)}));
@@ -237,7 +251,7 @@ TEST_F(StorageFaultTests, ACardAnsweredWhileTheDiskIsFullIsStoredInItsFinalState
                 ElementsAre(user("What takes space?", 10), card(State::cleaned("586.0 MB")), user("And now?", 11)));
     EXPECT_EQ(restarted.loadVotes(chat), (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::up}}));
     EXPECT_THAT(recorder->messages(),
-                Contains(StartsWith("Wrote 2 kept writes to the database file " + file().string())));
+                Contains(StartsWith("Wrote 4 kept writes to the database file " + file().string())));
 }
 
 TEST_F(StorageFaultTests, OnlyFaultsOfTheStorageWaitAndAWaitingWriteThatFailsOfItselfIsDropped) {
@@ -392,7 +406,8 @@ TEST_F(StorageFaultTests, AWriteAfterTheFileWasMovedIsStoredInTheFileAtItsPath) 
              }
              std::filesystem::rename(copy, path);
          },
-         {"the copy's", "after the move"},
+         // The session's history goes on in the file put in the place of its own.
+         {"the copy's", "before the move", "after the move"},
          replaced},
         {"renamed away after a write was kept",
          [&](FaultyStorage& faulted, const auto& path) {
@@ -461,7 +476,8 @@ TEST_F(StorageFaultTests, AReadAfterTheFileWasMovedReadsTheFileAtItsPath) {
         other.store(user("the copy's", 20), chat);
     }
     std::filesystem::rename(file("copy.sqlite"), path);
-    EXPECT_THAT(storage.loadMessages(chat), ElementsAre(user("the copy's", 20)));
+    // The copy put there goes on with what the session showed.
+    EXPECT_THAT(storage.loadMessages(chat), ElementsAre(user("before the move", 10), user("the copy's", 20)));
 }
 
 TEST_F(StorageFaultTests, TheDatabaseFolderIsTheUsersAloneAfterEveryOpen) {
@@ -534,6 +550,22 @@ protected:
         storage.appendSessionMessages({sessionMessage(n)}, chat, clock.now());
         storage.store(reply("answer", n + 1), chat);
         storage.storeVote(RuvoDomain::ReplyVote::up, turn, chat);
+    }
+
+    /// In a forked case run as root: becomes uid 65534, owning `path` and the folder above `chatFolder`, while
+    /// `chatFolder` stays root's at 0755. Ends the process with status 2 when it cannot.
+    void becomeUserOfAFolderTheyMayNotWrite(const std::filesystem::path& chatFolder,
+                                            const std::filesystem::path& path) {
+        if (::geteuid() != 0) {
+            return;
+        }
+        constexpr uid_t nobody = 65534;
+        if (::chown(folder.path().c_str(), nobody, nobody) != 0 || ::chmod(chatFolder.c_str(), 0755) != 0 ||
+            ::chown(path.c_str(), nobody, nobody) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0) {
+            std::fputs("cannot become uid 65534\n", stderr);
+            std::_Exit(2);
+        }
     }
 
     /// Moves the storage's tries of the file on, and waits for the try it starts.
@@ -697,7 +729,7 @@ TEST_F(FileSystemFaultTests, WritesWhileTheFileIsUnreachableReachItOnceItIsBack)
         EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"before", "still away"}));
     }
     EXPECT_THAT(recorder->messages(),
-                Contains(StartsWith("The database file " + path.string() + " failed at a write")));
+                Contains(StartsWith("The database file " + path.string() + " cannot take the 1 writes that wait")));
     EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("Lost"))));
     const auto restarted = openStorage(path);
     EXPECT_EQ(restarted->loadAllChats(), std::vector<RuvoDomain::Chat>{RuvoDomain::Chat(chat)});
@@ -812,77 +844,228 @@ TEST_F(FileSystemFaultTests, AChatFolderOnAPathLongerThanSQLiteTakesKeepsItsChat
     EXPECT_THAT(restarted->loadMessages(chat), ElementsAre(user("question", 10), reply("answer", 11)));
 }
 
-TEST_F(FileSystemFaultTests, AFileSlowToFailIsTriedEveryFewSecondsRatherThanBeforeEveryWrite) {
+TEST_F(FileSystemFaultTests, AFileThatDoesNotAnswerHoldsUpNoTurnAndTheCloseEndsWithTheLogsCount) {
     const auto path = file();
-    const auto storage = openStorage(path);
+    auto storage = openStorage(path);
     (void)storage->createChat(chat);
     storage->store(user("before", 10), chat);
 
-    // A network home that does not answer: each opening waits seconds before it fails.
-    std::atomic<int> openings = 0;
+    // A network home that stalls: an access of the file waits until the link is back.
+    struct Link {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool back = false;
+    };
+    const auto link = std::make_shared<Link>();
+    const auto clock = steady;
     FileSystemFault fault(folder.path(), FileFault::unreachable);
-    FaultyFileSystem::shared().setOnOpen([&] {
-        ++openings;
-        steady->advance(Platform::Concurrency::Duration::seconds(std::int64_t{2}));
+    FaultyFileSystem::shared().setOnAccess([link, clock] {
+        // The wait a write allows for the file passes while this one hangs.
+        clock->advance(DatabaseManager::answerWait);
+        std::unique_lock lock(link->lock);
+        link->changed.wait(lock, [&] { return link->back; });
     });
-    storage->store(user("away", 11), chat);
-    storage->store(user("still away", 12), chat);
-    const int tried = openings.load();
-    EXPECT_GE(tried, 1);
-    // The writes of a turn do not wait for it each time...
-    for (int n = 0; n < 5; ++n) {
-        storage->store(reply("answer", 20 + n), chat);
-    }
-    storage->store(user("later", 13), chat);
-    EXPECT_EQ(openings.load(), tried);
-    // ...and it is tried again once the interval has passed.
-    letTheTimerTry();
-    EXPECT_GT(openings.load(), tried);
+    const std::vector<AnyChatMessage> expected = {user("before", 10), reply("held", 11), user("question", 20),
+                                                  reply("answer", 21)};
+    // The turn, its Stop and the next turn go on; the history reads whole.
+    storage->store(reply("held", 11), chat);
+    storeTurn(*storage, 20);
+    EXPECT_EQ(storage->loadMessages(chat), expected);
 
-    fault.set(FileFault::none);
-    letTheTimerTry();
-    storage->store(user("back", 14), chat);
-    EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"before", "away", "still away", "later", "back"}));
+    // The close gives up on the file within its bound and names what it could not take.
+    storage.reset();
+    EXPECT_THAT(recorder->messages(),
+                Contains(StartsWith("Lost the 5 writes that waited for the database file " + path.string())));
+    // The writer left in the mount meets the file out of reach when the link is back, and ends.
+    {
+        const std::lock_guard lock(link->lock);
+        link->back = true;
+    }
+    link->changed.notify_all();
 }
 
-TEST_F(FileSystemFaultTests, AFileThatStopsAnsweringHoldsUpOnlyTheWriteThatMetIt) {
-    const auto path = file();
-    const auto storage = openStorage(path);
-    (void)storage->createChat(chat);
-    storage->store(user("before", 10), chat);
-
-    // A network home that does not answer: every access of the file waits seconds before it fails.
-    std::atomic<int> accesses = 0;
-    FileSystemFault fault(folder.path(), FileFault::unreachable);
-    FaultyFileSystem::shared().setOnAccess([&] {
-        ++accesses;
-        steady->advance(Platform::Concurrency::Duration::seconds(std::int64_t{1}));
-    });
-    storage->store(user("away", 11), chat);
-    const int metIt = accesses.load();
-    EXPECT_GE(metIt, 1);
-    // The rest of the turn and the next ones neither wait for the file nor read it again...
-    for (int n = 0; n < 3; ++n) {
-        storeTurn(*storage, 20 + 10 * n);
-        (void)storage->loadMessages(chat);
+TEST_F(StorageFaultTests, AWriteWhoseCommitFailedAfterWritingIsInTheFileOnce) {
+    {
+        FaultyStorage faulted(file(), clock);
+        auto& storage = *faulted.storage;
+        (void)storage.createChat(chat);
+        storage.store(user("before", 10), chat);
+        // The turn is in the file, the COMMIT said it was not; its writes run again and are taken as written.
+        faulted.set(Fault::commitFailsAfterWriting);
+        EXPECT_NO_THROW(storage.store(user("at the failed commit", 11), chat));
+        EXPECT_NO_THROW(storage.appendSessionMessages({sessionMessage(11)}, chat, clock.now()));
+        EXPECT_NO_THROW(storage.store(reply("answered", 12), chat));
+        EXPECT_NO_THROW(storage.storeVote(RuvoDomain::ReplyVote::up, turn, chat));
+        faulted.set(Fault::none);
+        storage.store(user("after", 13), chat);
     }
-    EXPECT_EQ(accesses.load(), metIt);
-    // ...and the timer's look at it, which does not answer either, is no try on the session's store.
-    letTheTimerTry();
-    const int looked = accesses.load();
-    EXPECT_GT(looked, metIt);
-    storeTurn(*storage, 60);
-    EXPECT_EQ(accesses.load(), looked);
+    EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Dropped"), HasSubstr("Lost"),
+                                                         HasSubstr("Database write operation failed")))));
+    EXPECT_THAT(recorder->messages(), Contains(StartsWith("Wrote 5 kept writes to the database file")));
+    EXPECT_EQ(countRows(file(), "message"), 4);
+    DatabaseAppStorage restarted(URL::fileURL(file()));
+    EXPECT_THAT(restarted.loadMessages(chat), ElementsAre(user("before", 10), user("at the failed commit", 11),
+                                                          reply("answered", 12), user("after", 13)));
+    EXPECT_EQ(restarted.loadVotes(chat), (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::up}}));
+    const auto session = restarted.loadSession(chat);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->messages, std::vector<RuvoDomain::SessionMessage>{sessionMessage(11)});
+}
 
-    fault.set(FileFault::none);
-    letTheTimerTry();
-    EXPECT_EQ(storedQuestions(path),
-              (std::vector<std::string>{"before", "away", "question", "question", "question", "question"}));
+TEST_F(FileSystemFaultTests, AFaultAfterTheStartLeavesTheHistoryWholeAndRecordsReferringToItWritable) {
+    const auto call = Phantom<RuvoDomain::ToolCall, std::string>("call-1");
+    const AnyChatMessage toolCall =
+        message(ToolCallReply{"", RuvoDomain::ToolCall(call, RuvoToolID("m", "c"), {})}, 11, chat);
+    const AnyChatMessage result =
+        message(ToolCallResultReply{RuvoDomain::ToolCallResult{call,
+                                                               RuvoDomain::ToolCallResult::ExecutionStatus::success,
+                                                               "12 files",
+                                                               {},
+                                                               std::nullopt,
+                                                               {},
+                                                               std::nullopt}},
+                12, chat);
+    struct Case {
+        const char* name;
+        // Starts the fault on the file; it lasts as long as what it answers.
+        std::function<std::shared_ptr<void>(const std::filesystem::path& path)> fault;
+    };
+    const Case cases[] = {
+        {"the file out of reach",
+         [](const std::filesystem::path& path) {
+             return std::make_shared<FileSystemFault>(path.parent_path(), FileFault::unreachable);
+         }},
+        {"another program holding the file's lock",
+         [](const std::filesystem::path& path) {
+             std::shared_ptr<Database> holder = Database::open(path);
+             holder->execute("BEGIN EXCLUSIVE TRANSACTION");
+             holder->execute(R"(DELETE FROM "chat" WHERE "id" = 'none')");
+             return std::shared_ptr<void>(holder);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recordAfresh();
+        TemporaryFolder data;
+        const auto path = data.path() / "ruvo-db.sqlite";
+        {
+            const auto storage = openStorage(path);
+            (void)storage->createChat(chat);
+            storage->store(user("question", 10), chat);
+            storage->store(toolCall, chat);
+        }
+        {
+            const auto storage = openStorage(path);
+            EXPECT_EQ(storage->loadMessages(chat).size(), 2u);
+            auto fault = c.fault(path);
+            // The chat opened meanwhile shows its history, and the tool call's result is written after it.
+            EXPECT_THAT(storage->loadMessages(chat), ElementsAre(user("question", 10), toolCall));
+            EXPECT_NO_THROW(storage->store(result, chat));
+            EXPECT_THAT(storage->loadMessages(chat), ElementsAre(user("question", 10), toolCall, result));
+            fault.reset();
+            storage->store(user("after", 13), chat);
+        }
+        EXPECT_THAT(openStorage(path)->loadMessages(chat),
+                    ElementsAre(user("question", 10), toolCall, result, user("after", 13)));
+        EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Dropped"), HasSubstr("operation failed")))));
+    }
+}
+
+TEST_F(StorageFaultTests, ACardAnsweredWhileWritesWaitKeepsItsPlaceBeforeTheQuestionAfterIt) {
+    using State = ConfirmationCard::State;
+    {
+        FaultyStorage faulted(file(), clock);
+        auto& storage = *faulted.storage;
+        (void)storage.createChat(chat);
+        storage.store(user("What takes space?", 10), chat);
+        faulted.set(Fault::full);
+        // A second between each: the history's order is the log's, whatever the stamps say.
+        const std::function<void()> writes[] = {
+            [&] { storage.store(card(State::pending()), chat); },
+            [&] { storage.store(user("And the downloads?", 11), chat); },
+            [&] { storage.store(card(State::confirmed()), chat); },
+        };
+        for (const auto& write : writes) {
+            clock.advance(1);
+            write();
+        }
+        faulted.set(Fault::none);
+        clock.advance(1);
+        storage.store(reply("Done.", 12), chat);
+    }
+    DatabaseAppStorage restarted(URL::fileURL(file()));
+    EXPECT_THAT(restarted.loadMessages(chat), ElementsAre(user("What takes space?", 10), card(State::confirmed()),
+                                                          user("And the downloads?", 11), reply("Done.", 12)));
+}
+
+TEST_F(FileSystemFaultTests, RandomBytesOverPagesWhileWritesWaitCostNoMessage) {
+    const auto path = file();
+    std::vector<AnyChatMessage> expected;
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        // Long texts: every page holds a message or part of one.
+        const std::string text(3000, 'x');
+        for (int n = 0; n < 40; ++n) {
+            expected.push_back(n % 2 == 0 ? message(UserQuery{text, {}, std::nullopt, std::nullopt}, 100 + n, chat)
+                                          : message(AssistantReply{text, {}}, 100 + n, chat));
+            storage->store(expected.back(), chat);
+        }
+        {
+            FileSystemFault fault(folder.path(), FileFault::full);
+            for (int n = 40; n < 45; ++n) {
+                expected.push_back(user("waiting", 100 + n));
+                storage->store(expected.back(), chat);
+            }
+            const auto size = std::filesystem::file_size(path);
+            const std::uintmax_t pageSize = 4096;
+            std::mt19937 random(327);
+            std::string noise(2 * pageSize, '\0');
+            for (char& byte : noise) {
+                byte = static_cast<char>(random());
+            }
+            std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
+            // Pages of earlier messages, which the writes that wait do not touch.
+            stream.seekp(static_cast<std::streamoff>(size / 2 / pageSize * pageSize));
+            stream.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+        }
+        expected.push_back(user("after", 200));
+        storage->store(expected.back(), chat);
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(openStorage(path)->loadMessages(chat), expected);
+    }
+    EXPECT_THAT(recorder->messages(),
+                Contains(StartsWith("The database file " + path.string() + " is damaged; it is kept as ")));
+}
+
+TEST_F(FileSystemFaultTests, AFileOfTheUsersInAFolderTheyMayNotWriteIsWrittenWithItsJournalInMemory) {
+    // A folder owned by another user: as root, whom modes do not bind, the case runs as an unprivileged uid.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto chatFolder = folder.path() / "RuvoChat";
+    const auto path = chatFolder / "ruvo-db.sqlite";
+    std::filesystem::create_directory(chatFolder);
+    storeHistory(path);
+    const auto check = [&] {
+        becomeUserOfAFolderTheyMayNotWrite(chatFolder, path);
+        {
+            const auto storage = openStorage(path);
+            storeTurn(*storage, 20);
+        }
+        const auto stored = storedQuestions(path);
+        if (stored != std::vector<std::string>{"What takes space?", "question"}) {
+            std::fprintf(stderr, "stored %zu questions\n", stored.size());
+            std::_Exit(1);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(check(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FileSystemFaultTests, AChatFolderOfAnotherUsersIsNotWrittenInAndTheSessionGoesOnInMemory) {
-    // A folder owned by another user, who could read what is written there or plant the chats shown, holding a file
-    // the user may write: as root, whom modes do not bind, the case runs as an unprivileged uid.
+    // A folder another user owns, who could read what is written there or plant the chats shown: as root, whom modes
+    // do not bind, the case runs as an unprivileged uid beside another; otherwise the folder is one others may write.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto chatFolder = folder.path() / "RuvoChat";
     const auto path = chatFolder / "ruvo-db.sqlite";
@@ -891,19 +1074,22 @@ TEST_F(FileSystemFaultTests, AChatFolderOfAnotherUsersIsNotWrittenInAndTheSessio
     const auto check = [&] {
         if (::geteuid() == 0) {
             constexpr uid_t nobody = 65534;
-            // The folder stays root's at 0755; the file and the folder above it become the user's.
-            if (::chown(folder.path().c_str(), nobody, nobody) != 0 || ::chmod(chatFolder.c_str(), 0755) != 0 ||
-                ::chown(path.c_str(), nobody, nobody) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-                ::setresuid(nobody, nobody, nobody) != 0) {
+            constexpr uid_t another = 65533;
+            if (::chown(folder.path().c_str(), nobody, nobody) != 0 || ::chown(path.c_str(), nobody, nobody) != 0 ||
+                ::chown(chatFolder.c_str(), another, another) != 0 || ::chmod(chatFolder.c_str(), 0755) != 0 ||
+                ::setresgid(nobody, nobody, nobody) != 0 || ::setresuid(nobody, nobody, nobody) != 0) {
                 std::fputs("cannot become uid 65534\n", stderr);
                 std::_Exit(2);
             }
+        } else if (::chmod(chatFolder.c_str(), 0775) != 0) {
+            std::_Exit(2);
         }
         const auto entries = [&] {
             std::vector<std::string> names;
             for (const auto& entry : std::filesystem::directory_iterator(chatFolder)) {
                 names.push_back(entry.path().filename().string());
             }
+            std::ranges::sort(names);
             return names;
         };
         const auto before = entries();
@@ -918,15 +1104,60 @@ TEST_F(FileSystemFaultTests, AChatFolderOfAnotherUsersIsNotWrittenInAndTheSessio
             }
         }
         const auto stored = storedQuestions(path);
-        const std::string named = "the chat folder " + chatFolder.string() + " is owned by root (uid 0) at mode 0755";
+        const std::string named = "the chat folder " + chatFolder.string() + " is owned by ";
         const auto said = std::ranges::count_if(
             recorder->messages(), [&](const std::string& line) { return line.find(named) != std::string::npos; });
-        if (stored != std::vector<std::string>{"What takes space?"} || entries() != before || said == 0) {
+        if (stored != std::vector<std::string>{"What takes space?"} || entries() != before || said != 1) {
             std::fprintf(stderr, "stored %zu questions, %zu names in the folder, %zu lines naming it:\n", stored.size(),
                          entries().size(), static_cast<std::size_t>(said));
             for (const auto& line : recorder->messages()) {
                 std::fprintf(stderr, "%s\n", line.c_str());
             }
+            std::_Exit(1);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(check(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(FileSystemFaultTests, ADamagedFileThatCannotBeSetAsideIsWrittenAfreshWithEveryRecordItStillHolds) {
+    // The user's file in a folder owned by another user, with its journal in memory: a crash in a write may damage
+    // it, and no copy can be set aside beside it. As root, whom modes do not bind, the case runs as uid 65534.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto chatFolder = folder.path() / "RuvoChat";
+    const auto path = chatFolder / "ruvo-db.sqlite";
+    std::filesystem::create_directory(chatFolder);
+    // Rows a page holds several of: a damaged page costs the rows on it alone.
+    const std::string text(500, 'x');
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        for (int n = 0; n < 60; ++n) {
+            storage->store(message(UserQuery{text, {}, std::nullopt, std::nullopt}, 100 + n, chat), chat);
+        }
+    }
+    {
+        const auto size = std::filesystem::file_size(path);
+        std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
+        stream.seekp(static_cast<std::streamoff>(size / 2 / 4096 * 4096));
+        const std::string garbage(4096, '\x5a');
+        stream.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    const auto check = [&] {
+        becomeUserOfAFolderTheyMayNotWrite(chatFolder, path);
+        std::size_t shown = 0;
+        {
+            const auto storage = openStorage(path);
+            shown = storage->loadMessages(chat).size();
+            if (shown < 45) {
+                std::fprintf(stderr, "the start after the damage shows %zu of 60 messages\n", shown);
+                std::_Exit(1);
+            }
+            storage->store(user("after the damage", 200), chat);
+        }
+        const auto messages = openStorage(path)->loadMessages(chat);
+        if (messages.size() != shown + 1 || messages.back() != user("after the damage", 200)) {
+            std::fprintf(stderr, "the next start shows %zu messages\n", messages.size());
             std::_Exit(1);
         }
         std::_Exit(0);

@@ -11,10 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Platform::SQLite;
 
@@ -109,8 +114,40 @@ TEST(Database, AFileThatCannotBeOpenedSaysWhyAsTheSystemToldSQLite) {
         ADD_FAILURE() << "opened";
     } catch (const DatabaseError& error) {
         EXPECT_EQ(error.resultCode(), 14); // SQLITE_CANTOPEN
-        EXPECT_EQ(error.description(), "SQLite error 14: unable to open database file (No such file or directory)");
+        EXPECT_EQ(error.description(), "SQLite error 14: unable to open database file (" +
+                                           (folder.path() / "missing" / "notes.sqlite").string() +
+                                           ": No such file or directory)");
     }
+}
+
+TEST(Database, AJournalItsFolderRefusesIsNamedWithTheSystemsOwnError) {
+    // A folder at 0500 holding a file its user may write: the journal cannot be made beside it. As root, whom modes
+    // do not bind, the case runs as uid 65534.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Testing::TemporaryFolder folder;
+    const auto path = folder.path() / "notes.sqlite";
+    (void)Database::open(path);
+    const auto check = [&] {
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0 &&
+            (::chown(path.c_str(), nobody, nobody) != 0 || ::chown(folder.path().c_str(), nobody, nobody) != 0 ||
+             ::setresgid(nobody, nobody, nobody) != 0 || ::setresuid(nobody, nobody, nobody) != 0)) {
+            std::_Exit(2);
+        }
+        if (::chmod(folder.path().c_str(), 0500) != 0) {
+            std::_Exit(2);
+        }
+        try {
+            Database::open(path)->execute(R"(CREATE TABLE "note" ("id" TEXT))");
+        } catch (const DatabaseError& error) {
+            std::fprintf(stderr, "%s\n", error.description().c_str());
+            const bool named =
+                error.description().find(path.string() + "-journal: Permission denied") != std::string::npos;
+            std::_Exit(named ? 0 : 1);
+        }
+        std::_Exit(3);
+    };
+    EXPECT_EXIT(check(), testing::ExitedWithCode(0), "");
 }
 
 TEST(Database, RecordsInsertUpdateSaveAndDeleteByKey) {
