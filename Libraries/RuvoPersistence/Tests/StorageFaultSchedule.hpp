@@ -240,8 +240,10 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     const FileSystemFault fault(data, Fault::none);
     // Whether a try of the file that did not answer may still be under way: a write need not wait for the file then.
     bool stalledThisSession = false;
+    bool answeringNow = true;
     // A file that does not answer: each access waits a second before it fails.
     const auto answering = [&](bool yes) {
+        answeringNow = yes;
         stalledThisSession = stalledThisSession || !yes;
         FaultyFileSystem::shared().setOnAccess(yes ? std::function<void()>() : [clock] {
             clock->advance(Platform::Concurrency::Duration::seconds(std::int64_t{1}));
@@ -620,7 +622,8 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                 storage.reset();
                 fault.set(was);
                 storage = open();
-                stalledThisSession = false;
+                // A file that still does not answer may hold the new session's first try as well.
+                stalledThisSession = !answeringNow;
                 for (auto& chat : writtenInSession) {
                     chat.clear();
                 }
