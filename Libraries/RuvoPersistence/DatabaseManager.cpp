@@ -7,6 +7,7 @@
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/PrivateFolder.hpp>
+#include <Platform/Foundation/UserFolders.hpp>
 #include <Platform/ProcessIdentity/UniqueDescriptor.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
 #include <Platform/SQLite/TableRecord.hpp>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -305,9 +307,10 @@ std::set<std::int64_t> rowids(Database& db, const std::string& table) {
 }
 
 /// Writes every record of `from` that it still yields into `to`, in the order it holds them, over `to`'s records of
-/// the same keys; a record `to` refuses (one whose row it refers to was lost) is left out. Throws only a storage
-/// failure of `to`.
-void copyRecords(Database& from, Database& to) {
+/// the same keys; a record `to` refuses (one whose row it refers to was lost) is left out. Answers how many it
+/// wrote; throws only a storage failure of `to`.
+std::size_t copyRecords(Database& from, Database& to) {
+    std::size_t written = 0;
     for (const std::string_view name : chatTables) {
         const std::string table = "\"" + std::string(name) + "\"";
         bool exists = false;
@@ -327,6 +330,7 @@ void copyRecords(Database& from, Database& to) {
             try {
                 if (row) {
                     upsert(to, name, *row);
+                    ++written;
                 }
             } catch (...) {
                 if (DatabaseManager::isStorageFault(std::current_exception())) {
@@ -335,7 +339,95 @@ void copyRecords(Database& from, Database& to) {
             }
         }
     }
+    return written;
 }
+
+/// Why `folder` is not a folder of the user's alone (theirs, at a mode no one else may use), if it is not.
+std::optional<std::string> notPrivate(const std::filesystem::path& folder) {
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0) {
+        return "it cannot be looked at (" + std::generic_category().message(errno) + ")";
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return "it is not a folder";
+    }
+    if (status.st_uid != ::geteuid()) {
+        return "it is owned by uid " + std::to_string(status.st_uid);
+    }
+    if ((status.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+        return std::string("its mode is ") + mode;
+    }
+    return std::nullopt;
+}
+
+/// Where the writes the close could not give to the file are kept until the next start, or why nowhere.
+struct SpillPlace {
+    std::optional<std::filesystem::path> file;
+    std::string why;
+};
+
+/// The user's own folders a spill may go in, read from the environment where the store is made.
+struct SpillFolders {
+    std::optional<std::filesystem::path> runtime; // XDG_RUNTIME_DIR
+    std::filesystem::path state;
+    std::string databaseName; // the spill's name, after the database's whole path
+
+    static SpillFolders current(const std::filesystem::path& database) {
+        SpillFolders folders;
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+            folders.runtime = runtime;
+        }
+        folders.state = Platform::Foundation::UserFolders::current().stateHome();
+        std::error_code ignored;
+        const std::string whole = std::filesystem::absolute(database, ignored).lexically_normal().string();
+        std::uint64_t hash = 14695981039346656037ULL; // FNV-1a: the same name at every start, whatever the build
+        for (const char c : whole) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        folders.databaseName = std::string(hex) + ".pending.sqlite";
+        return folders;
+    }
+
+    /// The runtime folder when it is the user's alone, else the state folder when it is on another file system
+    /// than the database's: one the database's stalled mount or full disk does not hold up too.
+    [[nodiscard]] SpillPlace place(const std::filesystem::path& database) const {
+        std::string why;
+        const auto inside = [&](const std::filesystem::path& base) -> std::optional<std::filesystem::path> {
+            const auto folder = base / "RuvoChat";
+            try {
+                Platform::Foundation::makePrivateFolders(folder);
+            } catch (...) {
+                why += "; " + folder.string() + " cannot be made: " + Platform::Core::describe(std::current_exception());
+                return std::nullopt;
+            }
+            if (const auto wrong = notPrivate(folder)) {
+                why += "; " + folder.string() + " is not the user's alone: " + *wrong;
+                return std::nullopt;
+            }
+            return folder / databaseName;
+        };
+        if (!runtime) {
+            why = "XDG_RUNTIME_DIR is not set";
+        } else if (const auto wrong = notPrivate(*runtime)) {
+            why = "XDG_RUNTIME_DIR " + runtime->string() + " is not the user's alone: " + *wrong;
+        } else if (auto file = inside(*runtime)) {
+            return {std::move(file), {}};
+        }
+        const auto stateDevice = nearestFolderDevice(state);
+        if (!stateDevice) {
+            why += "; " + state.string() + " cannot be looked at";
+        } else if (stateDevice == nearestFolderDevice(database.parent_path())) {
+            why += "; " + state.string() + " is on the database's file system";
+        } else if (auto file = inside(state)) {
+            return {std::move(file), {}};
+        }
+        return {std::nullopt, why.starts_with("; ") ? why.substr(2) : why};
+    }
+};
 
 } // namespace
 
@@ -343,7 +435,7 @@ class DatabaseManager::Session : public std::enable_shared_from_this<Session> {
 public:
     Session(std::filesystem::path path, Preparation prepare, Clock clock)
         : path_(std::move(path)), prepare_(std::move(prepare)), clock_(std::move(clock)), logger_(persistenceLogger()),
-          view_(migrated(Database::openInMemory())) {
+          spillFolders_(SpillFolders::current(path_)), view_(migrated(Database::openInMemory())) {
         // Until the file is read, the view holds the session's records alone: records referring to the file's rows
         // are written all the same.
         view_->execute("PRAGMA foreign_keys = OFF");
@@ -421,9 +513,17 @@ public:
             const std::string why = !ended                                ? "it did not answer within the close"
                                     : lastFailure_.starts_with(folderRefusal) ? std::string(folderRefusal)
                                                                               : lastFailure_;
-            logger_.log(RuvoLoggingCore::LogLevel::error,
-                        "Lost the " + std::to_string(log_.size()) + " writes that waited for the database file " +
-                            path_.string() + ", which could not take them" + (why.empty() ? "" : ": " + why));
+            const std::string writes =
+                "the " + std::to_string(log_.size()) + " writes that waited for the database file " + path_.string();
+            const std::string because = ", which could not take them" + (why.empty() ? "" : ": " + why);
+            const std::string notKept = spillFile_ ? keep(*spillFile_) : spillWhy_;
+            if (notKept.empty()) {
+                logger_.log(RuvoLoggingCore::LogLevel::warning, "Kept " + writes + " in " + spillFile_->string() +
+                                                                    because + "; they are written to it at the next start");
+            } else {
+                logger_.log(RuvoLoggingCore::LogLevel::error,
+                            "Lost " + writes + because + "; they could not be kept elsewhere: " + notKept);
+            }
         }
         // A writer held in the file's mount stops when it comes back; nothing waits for it.
         abandoned_ = true;
@@ -431,6 +531,79 @@ public:
     }
 
 private:
+    /// Saves the view, which holds every record of the session, as `spill`, the user's alone; answers why it could
+    /// not. The view is in memory and the spill on a local folder: the close is not held up.
+    std::string keep(const std::filesystem::path& spill) {
+        const std::filesystem::path partial = spill.string() + ".partial";
+        std::error_code ignored;
+        try {
+            std::filesystem::remove(partial, ignored);
+            Platform::Foundation::makePrivateFile(partial);
+            view_->backup(*Database::open(partial));
+            std::filesystem::rename(partial, spill);
+            return {};
+        } catch (...) {
+            std::filesystem::remove(partial, ignored);
+            return spill.string() + " cannot be written: " + Platform::Core::describe(std::current_exception());
+        }
+    }
+
+    /// Finds where a close would keep what the file could not take, and takes into the view what an earlier close
+    /// kept there; a kept file that cannot be read is set aside.
+    void loadSpill() {
+        SpillPlace place = spillFolders_.place(path_);
+        std::unique_ptr<Database> spill;
+        std::error_code ignored;
+        if (place.file && std::filesystem::exists(std::filesystem::symlink_status(*place.file, ignored))) {
+            try {
+                // Checked before it is copied: a damaged header may claim any number of pages.
+                const auto kept = Database::openUnconfigured(*place.file, Database::OpenMode::readOnly);
+                if (!isWhole(*kept)) {
+                    throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the kept writes are damaged");
+                }
+                spill = Database::openInMemory();
+                kept->backup(*spill);
+                spill = migrated(std::move(spill));
+            } catch (...) {
+                spill.reset();
+                const std::string kept = "The writes kept for the database file " + path_.string() + " in " +
+                                         place.file->string() + " cannot be read";
+                try {
+                    const auto aside = setAside(*place.file);
+                    logger_.log(std::current_exception(), kept + "; they are set aside as " + aside.string());
+                } catch (...) {
+                    logger_.log(std::current_exception(), kept + " nor set aside; they are left where they are");
+                    place = {std::nullopt, place.file->string() + " holds writes that cannot be read"};
+                }
+            }
+        }
+        const std::lock_guard lock(mutex_);
+        spillFile_ = std::move(place.file);
+        spillWhy_ = std::move(place.why);
+        if (spill) {
+            spillRecords_ = copyRecords(*spill, *view_);
+            spill_ = std::move(spill);
+        }
+    }
+
+    /// Once the file holds what the spill held: removes it, unless a close has kept newer writes in its place.
+    void removeSpill() {
+        if (!spillRecords_ || abandoned_) {
+            return;
+        }
+        std::error_code failed;
+        std::filesystem::remove(*spillFile_, failed);
+        const std::string taken = "Took the " + std::to_string(*spillRecords_) + " records kept in " +
+                                  spillFile_->string() + " into the database file " + path_.string();
+        if (failed) {
+            logger_.log(RuvoLoggingCore::LogLevel::warning,
+                        taken + "; the kept file cannot be removed (" + failed.message() + ")");
+        } else {
+            logger_.log(RuvoLoggingCore::LogLevel::info, taken);
+        }
+        spillRecords_.reset();
+    }
+
     struct Entry {
         std::uint64_t sequence;
         RecordWrite write;
@@ -485,6 +658,12 @@ private:
 
     void follow() {
         std::unique_lock lock(mutex_);
+        // Bounded as a try of the file is: a state folder on a stalled mount holds up no caller.
+        tryingSince_ = clock_->now();
+        lock.unlock();
+        loadSpill();
+        lock.lock();
+        tryingSince_.reset();
         for (;;) {
             changed_.wait(lock, [this] { return requested_ > served_ || !reads_.empty() || abandoned_; });
             if (abandoned_) {
@@ -519,6 +698,7 @@ private:
         file_.reset();
         stale_.reset();
         salvaged_.reset();
+        spill_.reset();
         lock.lock();
         writerEnded_ = true;
         changed_.notify_all();
@@ -574,6 +754,10 @@ private:
                 const bool same = !salvaged_ && (fileIdentity_ ? standing == fileIdentity_ : !holdsNoChats(*file_));
                 std::string line;
                 if (same) {
+                    // What an earlier close kept comes before this session's writes; the view holds it otherwise.
+                    if (spill_) {
+                        file_->inWriteTransaction([&](Database& into) { copyRecords(*spill_, into); });
+                    }
                     const std::size_t written = writeLog(*file_);
                     if (!lastFailure_.empty() && written > 0) {
                         line =
@@ -582,6 +766,7 @@ private:
                 } else {
                     line = takeView(*file_, missing, waited);
                 }
+                spill_.reset();
                 if (!same || !fileRead_) {
                     readView(*file_);
                 }
@@ -592,6 +777,7 @@ private:
                 if (!line.empty()) {
                     logger_.log(RuvoLoggingCore::LogLevel::info, line);
                 }
+                removeSpill();
                 return;
             } catch (...) {
                 const std::exception_ptr error = std::current_exception();
@@ -721,6 +907,9 @@ private:
             throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the copy of the database is damaged");
         }
         copy = migrated(std::move(copy));
+        if (spill_) {
+            copyRecords(*spill_, *copy);
+        }
         const std::lock_guard lock(mutex_);
         for (const Entry& entry : log_) {
             try {
@@ -865,6 +1054,7 @@ private:
     const Preparation prepare_;
     const Clock clock_;
     RuvoLoggingCore::Logger logger_;
+    const SpillFolders spillFolders_;
     std::optional<Platform::Concurrency::Task<void>> timer_;
 
     // Guarded by the mutex: the view, the log and its next number, and the requests the file's thread serves.
@@ -882,6 +1072,11 @@ private:
     bool abandoned_ = false;
     bool writerEnded_ = false;
     bool fileRead_ = false; // set under the mutex, by the file's thread alone
+    // Where the close keeps the log the file could not take (or why nowhere), and how many records of what an
+    // earlier close kept there are not in the file yet; set by the file's thread.
+    std::optional<std::filesystem::path> spillFile_;
+    std::string spillWhy_ = "the place to keep them was not found before the close";
+    std::optional<std::size_t> spillRecords_;
 
     // The file's thread's own: the connection, what keeps its path valid and the one left after a failure; the file
     // the log is written to and the device of its folder; the records a damaged file still held; the last failure.
@@ -891,6 +1086,7 @@ private:
     std::optional<FileIdentity> fileIdentity_;
     std::optional<std::uintmax_t> folderDevice_;
     std::unique_ptr<Database> salvaged_;
+    std::unique_ptr<Database> spill_; // what an earlier close kept, until the file holds it
     std::string lastFailure_;
     bool startLogged_ = false;
     bool readOnly_ = false; // the last try found the file read-only

@@ -39,7 +39,10 @@ namespace RuvoPersistence {
 /// - What stands at the path decides what the file takes: the same file the log; a missing, new or other chat
 ///   database the whole view; a damaged one (SQLite's finding, confirmed) is set aside and the fresh file takes the
 ///   records it still yields, then the view.
-/// The close waits at most `closeWait` for the file; what it could not take is named in one line with its count.
+/// The close waits at most `closeWait` for the file; what it could not take is named in one line with its count, and
+/// the view, which holds it, is kept in a local file of the user's alone (`$XDG_RUNTIME_DIR/RuvoChat`, else the state
+/// folder when it is on another file system than the database's), named after the database's path. The next start
+/// shows those records and gives them to the file, as it gives the view, before its own writes; then removes them.
 class DatabaseManager {
 public:
     using Database = Platform::SQLite::Database;
@@ -76,7 +79,8 @@ public:
     /// Starts the open task and returns at once. `fallback` stands in when `opener` or the schema steps fail; when it
     /// fails too, the failure is logged and every read and write throws it.
     explicit DatabaseManager(Opener opener, Opener fallback = memoryOpener());
-    /// For a file: waits at most `closeWait` for the file to take the log; what it could not take is logged as lost.
+    /// For a file: waits at most `closeWait` for the file to take the log; what it could not take is kept for the
+    /// next start, or, with nowhere to keep it, logged as lost.
     ~DatabaseManager();
     DatabaseManager(const DatabaseManager&) = delete;
     DatabaseManager& operator=(const DatabaseManager&) = delete;

@@ -5,6 +5,7 @@
 #include <RuvoLoggingCore/Logger.hpp>
 #include <RuvoLoggingCore/LoggerDestination.hpp>
 
+#include <Platform/Foundation/Testing/ScopedEnvironmentVariable.hpp>
 #include <Platform/Foundation/UUID.hpp>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -73,11 +75,18 @@ private:
     std::vector<Line> lines_; // guarded by lock_
 };
 
-/// Installs a `LogRecorder` as the process-wide destination for the test's length.
+/// Installs a `LogRecorder` as the process-wide destination for the test's length, and gives the test a runtime
+/// folder of its own, where a store keeps what its file could not take.
 class LoggingTest : public ::testing::Test {
 protected:
-    void SetUp() override { RuvoLoggingCore::Logger::bootstrap({recorder}); }
-    void TearDown() override { RuvoLoggingCore::Logger::bootstrap({}); }
+    void SetUp() override {
+        RuvoLoggingCore::Logger::bootstrap({recorder});
+        runtimeFolder.emplace("XDG_RUNTIME_DIR", runtime.path().c_str());
+    }
+    void TearDown() override {
+        runtimeFolder.reset();
+        RuvoLoggingCore::Logger::bootstrap({});
+    }
     /// A new recorder in place of the last, for the next case of a table.
     void recordAfresh() {
         recorder = std::make_shared<LogRecorder>();
@@ -85,6 +94,8 @@ protected:
     }
 
     std::shared_ptr<LogRecorder> recorder = std::make_shared<LogRecorder>();
+    TemporaryFolder runtime;
+    std::optional<Platform::Foundation::Testing::ScopedEnvironmentVariable> runtimeFolder;
 };
 
 inline std::string readFile(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Foundation/Testing/ScopedEnvironmentVariable.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
 
 #include <gmock/gmock.h>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -36,9 +38,11 @@ using Platform::Foundation::Date;
 using Platform::Foundation::URL;
 using Platform::SQLite::Database;
 using Platform::SQLite::DatabaseError;
+using ::testing::AllOf;
 using ::testing::AnyOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -158,9 +162,25 @@ protected:
             readFile(fixture("Fixtures/ConfirmationCard.json")));
         return message(SystemMessageContent(SystemMessageKind::confirmationCard(shown.with(state))), 90, chat);
     }
+    /// A tool call and its result, as messages `n` and the one after.
+    AnyChatMessage toolCallMessage(int n) const {
+        return message(ToolCallReply{"", RuvoDomain::ToolCall(call, RuvoToolID("m", "c"), {})}, n, chat);
+    }
+    AnyChatMessage toolResultMessage(int n) const {
+        return message(ToolCallResultReply{RuvoDomain::ToolCallResult{
+                           call, RuvoDomain::ToolCallResult::ExecutionStatus::success, "12 files", {}, std::nullopt,
+                           {}, std::nullopt}},
+                       n, chat);
+    }
     RuvoDomain::SessionMessage sessionMessage(int n) const {
         return {MessageID(id(100 + n)), chat, Date::fromTimeIntervalSince1970(1000 + n), SessionMessageRole::user,
                 "[]"};
+    }
+
+    /// The mode of what stands at `path`, or 01000 when nothing does.
+    static unsigned modeOf(const std::filesystem::path& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 01000;
     }
 
     std::int64_t countRows(const std::filesystem::path& path, const std::string& table) {
@@ -171,6 +191,7 @@ protected:
     FixedClock clock;
     const ChatID chat{id(1)};
     const TurnID turn{id(2)};
+    const Phantom<RuvoDomain::ToolCall, std::string> call{"call-1"};
 };
 
 TEST_F(StorageFaultTests, RecordsMetByABusyFullOrReadOnlyFileAreStoredInTheirOrderOnceItIsFree) {
@@ -495,10 +516,6 @@ TEST_F(StorageFaultTests, TheDatabaseFolderIsTheUsersAloneAfterEveryOpen) {
              ASSERT_EQ(::chmod((folder / "ruvo-db.sqlite").c_str(), 0644), 0);
          }},
     };
-    const auto modeOf = [](const std::filesystem::path& path) {
-        struct stat status {};
-        return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 01000;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder data;
@@ -544,6 +561,14 @@ protected:
         storage->store(reply("Your caches.", 11), chat);
     }
 
+    /// A new case of a table: the log recorded afresh, and the history stored in a file of `data`; answers its path.
+    std::filesystem::path caseWithHistory(const TemporaryFolder& data) {
+        recordAfresh();
+        auto path = data.path() / "ruvo-db.sqlite";
+        storeHistory(path);
+        return path;
+    }
+
     /// A turn as the chat stores it: the question, the harness's messages, the reply and a vote.
     void storeTurn(DatabaseAppStorage& storage, int n) {
         storage.store(user("question", n), chat);
@@ -568,6 +593,30 @@ protected:
         }
     }
 
+    /// A network home whose link is cut: while a fault is set, every access of the file waits until `comeBack`.
+    struct Link {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool back = false;
+        void comeBack() {
+            {
+                const std::lock_guard guard(lock);
+                back = true;
+            }
+            changed.notify_all();
+        }
+    };
+    [[nodiscard]] std::shared_ptr<Link> stallAccesses() const {
+        const auto link = std::make_shared<Link>();
+        FaultyFileSystem::shared().setOnAccess([link, clock = steady] {
+            // The wait a write allows for the file passes while this one hangs.
+            clock->advance(DatabaseManager::answerWait);
+            std::unique_lock lock(link->lock);
+            link->changed.wait(lock, [&] { return link->back; });
+        });
+        return link;
+    }
+
     /// Moves the storage's tries of the file on, and waits for the try it starts.
     void letTheTimerTry() {
         steady->waitForSleepers(1);
@@ -587,10 +636,8 @@ TEST_F(FileSystemFaultTests, AFileThatCannotBeWrittenShowsItsHistoryAndTheSessio
     const Case cases[] = {{"on a read-only file system", false}, {"at mode 0444", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        recordAfresh();
         TemporaryFolder data;
-        const auto path = data.path() / "ruvo-db.sqlite";
-        storeHistory(path);
+        const auto path = caseWithHistory(data);
         const std::string before = readFile(path);
         std::optional<FileSystemFault> fault;
         if (c.readOnlyMode) {
@@ -619,8 +666,8 @@ TEST_F(FileSystemFaultTests, AFileThatCannotBeWrittenShowsItsHistoryAndTheSessio
                                         }),
                   1);
         // Tried to the end, it never took them: the close says so.
-        EXPECT_THAT(messages, Contains(StartsWith("Lost the 5 writes that waited for the database file " +
-                                                  path.string() + ", which could not take them")));
+        EXPECT_THAT(messages, Contains(StartsWith("Kept the 5 writes that waited for the database file " +
+                                                  path.string() + " in ")));
         EXPECT_THAT(messages, Not(Contains(HasSubstr("failed"))));
     }
 }
@@ -851,20 +898,8 @@ TEST_F(FileSystemFaultTests, AFileThatDoesNotAnswerHoldsUpNoTurnAndTheCloseEndsW
     storage->store(user("before", 10), chat);
 
     // A network home that stalls: an access of the file waits until the link is back.
-    struct Link {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool back = false;
-    };
-    const auto link = std::make_shared<Link>();
-    const auto clock = steady;
     FileSystemFault fault(folder.path(), FileFault::unreachable);
-    FaultyFileSystem::shared().setOnAccess([link, clock] {
-        // The wait a write allows for the file passes while this one hangs.
-        clock->advance(DatabaseManager::answerWait);
-        std::unique_lock lock(link->lock);
-        link->changed.wait(lock, [&] { return link->back; });
-    });
+    const auto link = stallAccesses();
     const std::vector<AnyChatMessage> expected = {user("before", 10), reply("held", 11), user("question", 20),
                                                   reply("answer", 21)};
     // The turn, its Stop and the next turn go on; the history reads whole.
@@ -875,13 +910,9 @@ TEST_F(FileSystemFaultTests, AFileThatDoesNotAnswerHoldsUpNoTurnAndTheCloseEndsW
     // The close gives up on the file within its bound and names what it could not take.
     storage.reset();
     EXPECT_THAT(recorder->messages(),
-                Contains(StartsWith("Lost the 5 writes that waited for the database file " + path.string())));
+                Contains(StartsWith("Kept the 5 writes that waited for the database file " + path.string())));
     // The writer left in the mount meets the file out of reach when the link is back, and ends.
-    {
-        const std::lock_guard lock(link->lock);
-        link->back = true;
-    }
-    link->changed.notify_all();
+    link->comeBack();
 }
 
 TEST_F(StorageFaultTests, AWriteWhoseCommitFailedAfterWritingIsInTheFileOnce) {
@@ -913,18 +944,8 @@ TEST_F(StorageFaultTests, AWriteWhoseCommitFailedAfterWritingIsInTheFileOnce) {
 }
 
 TEST_F(FileSystemFaultTests, AFaultAfterTheStartLeavesTheHistoryWholeAndRecordsReferringToItWritable) {
-    const auto call = Phantom<RuvoDomain::ToolCall, std::string>("call-1");
-    const AnyChatMessage toolCall =
-        message(ToolCallReply{"", RuvoDomain::ToolCall(call, RuvoToolID("m", "c"), {})}, 11, chat);
-    const AnyChatMessage result =
-        message(ToolCallResultReply{RuvoDomain::ToolCallResult{call,
-                                                               RuvoDomain::ToolCallResult::ExecutionStatus::success,
-                                                               "12 files",
-                                                               {},
-                                                               std::nullopt,
-                                                               {},
-                                                               std::nullopt}},
-                12, chat);
+    const AnyChatMessage toolCall = toolCallMessage(11);
+    const AnyChatMessage result = toolResultMessage(12);
     struct Case {
         const char* name;
         // Starts the fault on the file; it lasts as long as what it answers.
@@ -1163,6 +1184,221 @@ TEST_F(FileSystemFaultTests, ADamagedFileThatCannotBeSetAsideIsWrittenAfreshWith
         std::_Exit(0);
     };
     EXPECT_EXIT(check(), testing::ExitedWithCode(0), "");
+}
+
+/// The files where closes kept what the file could not take, in the test's runtime folder.
+std::vector<std::filesystem::path> keptWrites(const std::filesystem::path& runtime) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime / "RuvoChat", ignored)) {
+        if (entry.path().string().ends_with(".pending.sqlite")) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+/// Waits until no descriptor of the process names a file under `folder`: a writer left in a stalled mount ended.
+void awaitNoFileOpenUnder(const std::filesystem::path& folder) {
+    const auto anyOpen = [&] {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ignored)) {
+            if (std::filesystem::read_symlink(entry.path(), ignored).string().starts_with(folder.string())) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (anyOpen()) {
+        std::this_thread::yield();
+    }
+}
+
+TEST_F(FileSystemFaultTests, WritesTheFileCannotTakeAtTheCloseAreKeptAndReachItAtTheNextStart) {
+    using State = ConfirmationCard::State;
+    struct Case {
+        const char* name;
+        FileFault fault;
+        bool stalls; // every access hangs until the link is back
+    };
+    const Case cases[] = {{"a file that stops answering", FileFault::unreachable, true},
+                          {"a full disk", FileFault::full, false},
+                          {"a file out of reach", FileFault::unreachable, false}};
+    const std::vector<AnyChatMessage> expected = {user("What takes space?", 10), reply("Your caches.", 11),
+                                                  card(State::cleaned("586.0 MB")), user("question", 20),
+                                                  toolCallMessage(21), toolResultMessage(22)};
+    const ReplyFeedbackStorageType::Votes votes{{turn, RuvoDomain::ReplyVote::up}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder data;
+        const auto path = caseWithHistory(data);
+        {
+            auto storage = openStorage(path);
+            storage->store(card(State::pending()), chat);
+            FileSystemFault fault(data.path(), c.fault);
+            const auto link = c.stalls ? stallAccesses() : nullptr;
+            storage->store(user("question", 20), chat);
+            storage->store(toolCallMessage(21), chat);
+            storage->store(toolResultMessage(22), chat);
+            storage->store(card(State::cleaned("586.0 MB")), chat);
+            storage->storeVote(RuvoDomain::ReplyVote::up, turn, chat);
+            EXPECT_EQ(storage->loadMessages(chat), expected);
+            storage.reset();
+            if (link) {
+                link->comeBack();
+            }
+            awaitNoFileOpenUnder(data.path());
+        }
+        const auto kept = keptWrites(runtime.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_THAT(recorder->messages(),
+                    Contains(StartsWith("Kept the 5 writes that waited for the database file " + path.string() +
+                                        " in " + kept.front().string() + ", which could not take them")));
+        EXPECT_EQ(modeOf(runtime.path() / "RuvoChat"), 0700u);
+        EXPECT_EQ(modeOf(kept.front()), 0600u);
+        // What was kept is a chat database of its own, with every record the session showed.
+        const auto copy = data.path() / "kept-copy.sqlite";
+        std::filesystem::copy_file(kept.front(), copy);
+        {
+            DatabaseAppStorage keptStorage(URL::fileURL(copy));
+            EXPECT_EQ(keptStorage.loadMessages(chat), expected);
+            EXPECT_EQ(keptStorage.loadVotes(chat), votes);
+        }
+
+        // The fault is gone: the next start takes what was kept into the file, and no more is kept.
+        {
+            const auto restarted = openStorage(path);
+            EXPECT_EQ(restarted->loadMessages(chat), expected);
+            EXPECT_EQ(restarted->loadVotes(chat), votes);
+        }
+        EXPECT_THAT(recorder->messages(), Contains(AllOf(StartsWith("Took the "),
+                                                         EndsWith(" records kept in " + kept.front().string() +
+                                                                  " into the database file " + path.string()))));
+        EXPECT_FALSE(std::filesystem::exists(kept.front()));
+        EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"What takes space?", "question"}));
+        EXPECT_EQ(countRows(path, "message"), 6);
+        EXPECT_EQ(countRows(path, "toolCallResult"), 1);
+        EXPECT_EQ(countRows(path, "replyVote"), 1);
+        EXPECT_EQ(openStorage(path)->loadMessages(chat), expected);
+    }
+}
+
+TEST_F(FileSystemFaultTests, KeptWritesAFileStillFaultyCannotTakeStayKeptAndShow) {
+    struct Case {
+        const char* name;
+        FileFault fault;
+        bool fromTheOpening; // a read-only file is one opened so
+    };
+    const Case cases[] = {{"a full disk", FileFault::full, false},
+                          {"a file out of reach", FileFault::unreachable, false},
+                          {"a read-only file", FileFault::readOnly, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder data;
+        const auto path = caseWithHistory(data);
+        std::optional<FileSystemFault> fault;
+        if (c.fromTheOpening) {
+            fault.emplace(data.path(), c.fault);
+        }
+        {
+            const auto storage = openStorage(path);
+            (void)storage->loadMessages(chat);
+            if (!fault) {
+                fault.emplace(data.path(), c.fault);
+            }
+            storage->store(user("kept", 20), chat);
+        }
+        const auto kept = keptWrites(runtime.path());
+        ASSERT_EQ(kept.size(), 1u);
+        {
+            const auto storage = openStorage(path);
+            EXPECT_THAT(storage->loadMessages(chat),
+                        ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("kept", 20)));
+            storage->store(user("kept too", 21), chat);
+        }
+        EXPECT_EQ(keptWrites(runtime.path()), kept);
+        EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("Took the "))));
+
+        fault.reset();
+        EXPECT_THAT(openStorage(path)->loadMessages(chat),
+                    ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("kept", 20),
+                                user("kept too", 21)));
+        EXPECT_THAT(keptWrites(runtime.path()), IsEmpty());
+        EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"What takes space?", "kept", "kept too"}));
+    }
+}
+
+TEST_F(FileSystemFaultTests, KeptWritesThatCannotBeReadAreSetAsideAndTheFileGoesOn) {
+    const auto path = file();
+    storeHistory(path);
+    {
+        FileSystemFault fault(folder.path(), FileFault::full);
+        openStorage(path)->store(user("kept", 20), chat);
+    }
+    const auto kept = keptWrites(runtime.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ofstream(kept.front(), std::ios::binary | std::ios::trunc) << std::string(8192, '\xff');
+
+    EXPECT_THAT(openStorage(path)->loadMessages(chat),
+                ElementsAre(user("What takes space?", 10), reply("Your caches.", 11)));
+    const auto aside = kept.front().parent_path() / (kept.front().stem().stem().string() + ".pending.damaged-1.sqlite");
+    EXPECT_EQ(readFile(aside), std::string(8192, '\xff'));
+    EXPECT_THAT(keptWrites(runtime.path()), IsEmpty());
+    EXPECT_THAT(recorder->messages(),
+                Contains(StartsWith("The writes kept for the database file " + path.string() + " in " +
+                                    kept.front().string() + " cannot be read; they are set aside as " +
+                                    aside.string())));
+}
+
+TEST_F(FileSystemFaultTests, WritesAreKeptOnlyInAFolderOfTheUsersAlone) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::filesystem::path& runtimeFolder)> make; // false: not for this user
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a runtime folder others may enter", [](const auto& at) { return ::chmod(at.c_str(), 0755) == 0; },
+         "is not the user's alone: its mode is 0755"},
+        {"a folder of kept writes others may enter",
+         [](const auto& at) {
+             return std::filesystem::create_directory(at / "RuvoChat") && ::chmod((at / "RuvoChat").c_str(), 0755) == 0;
+         },
+         "is not the user's alone: its mode is 0755"},
+        // Only root may give a folder to another user.
+        {"a folder of kept writes another user owns",
+         [](const auto& at) {
+             return ::geteuid() == 0 && std::filesystem::create_directory(at / "RuvoChat") &&
+                    ::chown((at / "RuvoChat").c_str(), 65534, 65534) == 0;
+         },
+         "is not the user's alone: it is owned by uid 65534"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recordAfresh();
+        TemporaryFolder data;
+        TemporaryFolder otherRuntime;
+        if (!c.make(otherRuntime.path())) {
+            continue;
+        }
+        // The state folder beside the database is on its file system: no place to keep them in either.
+        const Platform::Foundation::Testing::ScopedEnvironmentVariable runtimeFolder("XDG_RUNTIME_DIR",
+                                                                                     otherRuntime.path().c_str());
+        const Platform::Foundation::Testing::ScopedEnvironmentVariable stateFolder(
+            "XDG_STATE_HOME", (data.path() / "state").c_str());
+        const auto path = data.path() / "ruvo-db.sqlite";
+        storeHistory(path);
+        {
+            FileSystemFault fault(data.path(), FileFault::full);
+            openStorage(path)->store(user("lost", 20), chat);
+        }
+        EXPECT_THAT(keptWrites(otherRuntime.path()), IsEmpty());
+        EXPECT_FALSE(std::filesystem::exists(data.path() / "state" / "RuvoChat"));
+        EXPECT_THAT(recorder->messages(),
+                    Contains(AllOf(StartsWith("Lost the 1 writes that waited for the database file " + path.string() +
+                                              ", which could not take them: "),
+                                   HasSubstr("; they could not be kept elsewhere: "), HasSubstr(c.why),
+                                   EndsWith((data.path() / "state").string() + " is on the database's file system"))));
+    }
 }
 
 } // namespace
