@@ -312,11 +312,15 @@ void RuvoTextMessageView::showSuccessor() {
     auto* column = static_cast<QVBoxLayout*>(layout());
     QWidget* outgoing = std::exchange(outgoing_, nullptr);
     const int index = std::max(column->indexOf(outgoing), 0);
+    // In the kept one's place before that one goes, and laid out now: a paint before the layout's next pass would
+    // find neither.
+    bubble_->move(outgoing->pos());
     column->removeWidget(outgoing);
     Platform::Views::announceRemoved(*outgoing);
     outgoing->hide();
     outgoing->deleteLater(); // its text may be telling of a change now
     column->insertWidget(index, bubble_);
+    column->activate();
     Platform::Views::announceAdded(*bubble_);
     focus.restoreLater();
 }

@@ -518,7 +518,7 @@ TEST(RuvoTextMessageView, TheShownReplyIsKeptUntilItsSuccessorIsReady) {
     runUntil([&] { return message.view->outgoingBubble() == nullptr; });
     drain();
     EXPECT_TRUE(message.view->actionBar()->isVisible());
-    EXPECT_TRUE(textOnScreen(*message.view) == reply) << "the settled reply in its place";
+    EXPECT_TRUE(textOnScreen(*message.view) == reply);
     EXPECT_EQ(std::ranges::count_if(message.view->findChildren<QWidget*>(),
                                     [](const QWidget* widget) {
                                         return dynamic_cast<const RuvoDesignKit::MarkdownStreamingView*>(widget);
