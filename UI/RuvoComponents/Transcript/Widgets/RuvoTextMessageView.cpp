@@ -188,7 +188,9 @@ void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
     // What is on screen stays there until its successor shows its text: a long reply's whole text takes seconds to
     // lay out, and a new bubble shows nothing meanwhile.
     QWidget* kept = outgoing_;
-    if (!kept && bubble_ && bubble_->isVisible() && text_ && !text_->shownText().empty()) {
+    // A bubble still waiting for its own layout is no better than its successor, and would go on preparing it.
+    if (!kept && bubble_ && bubble_->isVisible() && text_ && !text_->shownText().empty() &&
+        text_->markdownView().showsCurrentText()) {
         kept = bubble_;
         // The typewriter's display empties before the settled text is shown, and its last words may not have reached
         // the view.

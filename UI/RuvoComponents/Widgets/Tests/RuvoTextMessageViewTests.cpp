@@ -129,6 +129,15 @@ public:
     std::string heldBack;
 };
 
+/// A reply of 20 KB in one list, too long to lay out on the main thread.
+std::string listOfFiles(std::string_view file) {
+    std::string reply = "Here are the files:\n\n";
+    for (int index = 0; reply.size() < 20000; ++index) {
+        reply += "- ~/c/" + std::to_string(index) + "/" + std::string(file) + "\n";
+    }
+    return reply;
+}
+
 /// The markdown the reader sees inside `root`: the laid out texts drawn within their parents, from the top, each of its
 /// current source.
 std::string textOnScreen(const QWidget& root) {
@@ -484,10 +493,7 @@ TEST(RuvoTextMessageView, TheBubbleIsOneStaticTextElementUpdatingWhileStreaming)
 }
 
 TEST(RuvoTextMessageView, TheShownReplyIsKeptUntilItsSuccessorIsReady) {
-    std::string reply = "Here are the files:\n\n";
-    for (int index = 0; reply.size() < 20000; ++index) {
-        reply += "- ~/c/" + std::to_string(index) + "/cache.bin\n";
-    }
+    const std::string reply = listOfFiles("cache.bin");
     const auto maker = std::make_shared<HeldBackLayoutMaker>();
     maker->heldBack = reply;
     Message message(TextStatus::streaming("Here"), WindowForm::companion(), false, nullptr, {}, maker);
@@ -525,6 +531,18 @@ TEST(RuvoTextMessageView, TheShownReplyIsKeptUntilItsSuccessorIsReady) {
                                     }),
               1)
         << "the kept bubble is gone";
+}
+
+TEST(RuvoTextMessageView, ABubbleStillWaitingForItsLayoutIsReplacedAtOnce) {
+    const std::string reply = listOfFiles("old.log");
+    const auto maker = std::make_shared<HeldBackLayoutMaker>();
+    maker->heldBack = reply;
+    Message message(TextStatus::finished(reply), WindowForm::companion(), false, nullptr, {}, maker);
+    ASSERT_FALSE(message.view->textView()->markdownView().showsCurrentText());
+
+    RuvoDesignKit::setWindowForm(message.window, WindowForm::classic(false));
+    drain();
+    EXPECT_EQ(message.view->outgoingBubble(), nullptr) << "it would go on preparing the layout its successor makes";
 }
 
 TEST(RuvoTextMessageView, AMarkdownReplyIsNamedWithItsTextAsDrawnWithoutMarksAndCopiedAsItsSource) {
