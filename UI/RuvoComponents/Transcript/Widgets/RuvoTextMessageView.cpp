@@ -9,6 +9,7 @@
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownReadingText.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownShownPart.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
 #include <RuvoDesignKit/Tokens/RuvoAXID.hpp>
 #include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace RuvoComponents {
 
@@ -183,13 +185,30 @@ void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
         place = keepsEnd ? RuvoDesignKit::ScrollPlace{0, true} : scroll_->place();
         scroll_ = nullptr;
     }
+    // What is on screen stays there until its successor shows its text: a long reply's whole text takes seconds to
+    // lay out, and a new bubble shows nothing meanwhile.
+    QWidget* kept = outgoing_;
+    // A bubble still waiting for its own layout is no better than its successor, and would go on preparing it.
+    if (!kept && bubble_ && bubble_->isVisible() && text_ && !text_->shownText().empty() &&
+        text_->markdownView().showsCurrentText()) {
+        kept = bubble_;
+        // The typewriter's display empties before the settled text is shown, and its last words may not have reached
+        // the view.
+        text_->hold(shape.settledText.empty() ? text_->shownText()
+                                              : std::string(RuvoDesignKit::markdownShownSource(shape.settledText)));
+    }
     while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* part = item->widget()) {
+        if (QWidget* part = item->widget(); part && part != kept) {
             Platform::Views::announceRemoved(*part);
             delete part;
         }
         delete item;
     }
+    if (outgoing_) {
+        delete bubble_; // a successor never shown
+    }
+    outgoing_ = nullptr;
+    bubble_ = nullptr;
     actionBar_ = nullptr;
     feedbackForm_ = nullptr;
 
@@ -245,8 +264,25 @@ void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
     if (!shape.actionBarFeedback && !shape.settledText.empty()) {
         RuvoDesignKit::makeFocusStop(*bubble_, metrics.backgroundCornerRadius.value_or(4));
     }
-    column->addWidget(bubble_);
-    Platform::Views::announceAdded(*bubble_);
+    // Asked once the text is laid out; a later tree's text asks in vain.
+    text_->markdownView().setOnShown([this, text = text_] {
+        if (outgoing_ && text == text_) {
+            showSuccessor();
+        }
+    });
+    if (kept) {
+        outgoing_ = kept;
+        column->addWidget(outgoing_);
+        bubble_->setParent(this);
+        bubble_->show();
+        placeSuccessor(); // a short text is laid out here, at once
+        if (text_->markdownView().showsCurrentText()) {
+            showSuccessor();
+        }
+    } else {
+        column->addWidget(bubble_);
+        Platform::Views::announceAdded(*bubble_);
+    }
 
     if (shape.showsForm) {
         feedbackForm_ = padded(new FeedbackFormView(shape.feedback->sharedForm()), 0, feedbackFormGap, 0);
@@ -261,6 +297,40 @@ void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
                        Platform::Views::ColorScheme::dark) {
         Platform::Views::setEnvironmentValue(*this, Platform::Views::BuiltInEnvironment::colorScheme,
                                              Platform::Views::ColorScheme::dark);
+    }
+}
+
+void RuvoTextMessageView::placeSuccessor() {
+    const QRect place = outgoing_->geometry();
+    const int width = std::clamp(place.width(), bubble_->minimumWidth(), bubble_->maximumWidth());
+    const int height =
+        bubble_->hasHeightForWidth() ? bubble_->heightForWidth(width) : bubble_->sizeHint().height();
+    // Above the view's top edge, where nothing of it is drawn: an effect that hid it would draw it all the same.
+    bubble_->setGeometry(place.x(), -height - 1, width, height);
+}
+
+void RuvoTextMessageView::showSuccessor() {
+    const RuvoDesignKit::FocusKeeper focus(*this);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    QWidget* outgoing = std::exchange(outgoing_, nullptr);
+    const int index = std::max(column->indexOf(outgoing), 0);
+    // In the kept one's place before that one goes, and laid out now: a paint before the layout's next pass would
+    // find neither.
+    bubble_->move(outgoing->pos());
+    column->removeWidget(outgoing);
+    Platform::Views::announceRemoved(*outgoing);
+    outgoing->hide();
+    outgoing->deleteLater(); // its text may be telling of a change now
+    column->insertWidget(index, bubble_);
+    column->activate();
+    Platform::Views::announceAdded(*bubble_);
+    focus.restoreLater();
+}
+
+void RuvoTextMessageView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (outgoing_) {
+        placeSuccessor();
     }
 }
 

@@ -39,8 +39,10 @@ public:
     ~RuvoTextMessageView() override;
 
     [[nodiscard]] const std::shared_ptr<RuvoTextMessageViewModel>& viewModel() const { return viewModel_; }
-    /// The element labelled with the settled text as drawn.
+    /// The element labelled with the settled text as drawn. Out of sight while the bubble it replaces is kept.
     [[nodiscard]] QWidget* bubble() const { return bubble_; }
+    /// The bubble kept on screen while the one that replaces it lays out its text; none otherwise.
+    [[nodiscard]] QWidget* outgoingBubble() const { return outgoing_; }
     [[nodiscard]] StreamingTypewriterView* textView() const { return text_; }
     /// None while no action bar is shown.
     [[nodiscard]] RuvoMessageActionBarView* actionBar() const { return actionBar_; }
@@ -51,6 +53,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Shape;
@@ -65,12 +68,17 @@ private:
     void refresh();
     /// `keepsEnd` puts the reader at the new bubble's end, else it keeps their place in the one it replaces.
     void rebuild(const Shape& shape, bool keepsEnd);
+    /// The new bubble, out of sight, at the width it will have.
+    void placeSuccessor();
+    /// The new bubble takes the kept one's place.
+    void showSuccessor();
 
     std::shared_ptr<RuvoTextMessageViewModel> viewModel_;
     RuvoTextMessageViewOptions options_;
     std::unique_ptr<Shape> shape_;
     bool isRebuilding_ = false;
     QWidget* bubble_ = nullptr;
+    QWidget* outgoing_ = nullptr;
     RuvoDesignKit::ScrollWrappedContent* scroll_ = nullptr;
     StreamingTypewriterView* text_ = nullptr;
     RuvoMessageActionBarView* actionBar_ = nullptr;

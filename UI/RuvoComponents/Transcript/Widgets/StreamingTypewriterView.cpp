@@ -47,13 +47,30 @@ void StreamingTypewriterView::setFallbackText(std::string fallbackText) {
     refresh();
 }
 
+void StreamingTypewriterView::hold(std::string text) {
+    isHeld_ = true;
+    auto value = markdown_->value();
+    if (value.rendering.isActive() && value.content != text) {
+        // As the stream's last update: the blocks shown stay as they are and the last ones join them.
+        value.content = std::move(text);
+        value.rendering = RuvoDesignKit::MarkdownRendering::streaming(true);
+        markdown_->setValue(std::move(value));
+    }
+}
+
 const std::string& StreamingTypewriterView::shownText() const {
     return markdown_->value().content;
 }
 
 void StreamingTypewriterView::refresh() {
+    if (isHeld_) {
+        return;
+    }
     auto value = valueFor(*typewriter_, fallbackText_, style_);
     const auto& current = markdown_->value();
+    if (value.content.empty() && !current.content.empty() && !typewriter_->isActive().get()) {
+        return; // the display empties when the typewriter stops, before the settled text reaches this view
+    }
     if (value.content != current.content || value.rendering != current.rendering) {
         markdown_->setValue(std::move(value));
     }

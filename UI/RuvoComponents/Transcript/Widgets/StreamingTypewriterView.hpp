@@ -27,6 +27,9 @@ public:
                             RuvoDesignKit::MarkdownContentViewDependencies dependencies = {});
 
     void setFallbackText(std::string fallbackText);
+    /// Shows `text` as the stream's end and keeps it whatever the typewriter does next: for a view kept on screen
+    /// until its successor shows the text.
+    void hold(std::string text);
     [[nodiscard]] RuvoDesignKit::MarkdownView& markdownView() const { return *markdown_; }
     /// The markdown source shown now.
     [[nodiscard]] const std::string& shownText() const;
@@ -39,6 +42,7 @@ private:
     std::string fallbackText_;
     RuvoDesignKit::MarkdownStyle style_;
     RuvoDesignKit::MarkdownView* markdown_;
+    bool isHeld_ = false;
 };
 
 } // namespace RuvoComponents

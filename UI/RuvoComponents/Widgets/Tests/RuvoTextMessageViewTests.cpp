@@ -7,6 +7,9 @@
 #include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
 #include <RuvoComponents/Transcript/Widgets/StreamingTypewriterView.hpp>
 
+#include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
@@ -32,6 +35,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLayout>
 #include <QRegion>
@@ -73,7 +77,8 @@ void drain() {
 struct Message {
     Message(TextStatus status, WindowForm form, bool showsFeedback = false,
             std::shared_ptr<ReplyFeedbackViewModel> feedback = nullptr,
-            RuvoDesignKit::CopyButton::Timing copyTiming = {})
+            RuvoDesignKit::CopyButton::Timing copyTiming = {},
+            std::shared_ptr<RuvoDesignKit::MarkdownLayoutMaker> maker = nullptr)
         : typewriter(
               RuvoUIExtensions::StreamingTypewriter::make(Platform::Concurrency::Duration::milliseconds(75), clock)),
           model(RuvoTextMessageViewModel::make(
@@ -85,6 +90,7 @@ struct Message {
         model->setFeedback(this->feedback);
         RuvoTextMessageViewOptions options;
         options.markdown.clock = clock;
+        options.markdown.maker = std::move(maker);
         options.markdown.animates = false;
         options.copyTiming = copyTiming;
         view = new RuvoTextMessageView(model, options, &window);
@@ -105,6 +111,55 @@ struct Message {
     QWidget window;
     RuvoTextMessageView* view = nullptr;
 };
+
+/// The toolkit's maker, which makes nothing of one text while it holds it back, as a long text's layout would not be
+/// ready for seconds.
+class HeldBackLayoutMaker final : public RuvoDesignKit::MarkdownLayoutMaker {
+public:
+    std::shared_ptr<RuvoDesignKit::MarkdownContentLayout> makeLayout(const std::string& content,
+                                                                     const RuvoDesignKit::MarkdownStyle& style,
+                                                                     double width, bool isIdealProbe,
+                                                                     Platform::Views::ColorScheme scheme) override {
+        if (content == heldBack) {
+            return nullptr;
+        }
+        return RuvoDesignKit::MarkdownQtLayoutMaker::shared()->makeLayout(content, style, width, isIdealProbe, scheme);
+    }
+
+    std::string heldBack;
+};
+
+/// A reply of 20 KB in one list, too long to lay out on the main thread.
+std::string listOfFiles(std::string_view file) {
+    std::string reply = "Here are the files:\n\n";
+    for (int index = 0; reply.size() < 20000; ++index) {
+        reply += "- ~/c/" + std::to_string(index) + "/" + std::string(file) + "\n";
+    }
+    return reply;
+}
+
+/// The markdown the reader sees inside `root`: the laid out texts drawn within their parents, from the top, each of its
+/// current source.
+std::string textOnScreen(const QWidget& root) {
+    std::vector<std::pair<int, const RuvoDesignKit::MarkdownContentView*>> inSight;
+    for (const auto* widget : root.findChildren<QWidget*>()) {
+        const auto* text = dynamic_cast<const RuvoDesignKit::MarkdownContentView*>(widget);
+        bool shows = text && text->isVisibleTo(root.window()) && text->state().isCurrent();
+        for (const QWidget* part = text; shows && part != &root; part = part->parentWidget()) {
+            const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(part->graphicsEffect());
+            shows = (!effect || effect->opacity() > 0) && part->geometry().intersects(part->parentWidget()->rect());
+        }
+        if (shows) {
+            inSight.emplace_back(text->mapTo(&root, QPoint()).y(), text);
+        }
+    }
+    std::ranges::stable_sort(inSight, {}, [](const auto& entry) { return entry.first; });
+    std::string shown;
+    for (const auto& [top, text] : inSight) {
+        shown += text->configuration().content;
+    }
+    return shown;
+}
 
 TEST(RuvoMessageActionBarView, WithoutFeedbackHoldsOnlyTheCopyButtonAfterTheSpacer) {
     for (const bool isLeading : {false, true}) {
@@ -435,6 +490,59 @@ TEST(RuvoTextMessageView, TheBubbleIsOneStaticTextElementUpdatingWhileStreaming)
     EXPECT_EQ(message.view->textView()->shownText(), "Thinking about");
     EXPECT_FALSE(message.view->textView()->markdownView().value().rendering.isActive());
     EXPECT_NE(message.view->actionBar(), nullptr);
+}
+
+TEST(RuvoTextMessageView, TheShownReplyIsKeptUntilItsSuccessorIsReady) {
+    const std::string reply = listOfFiles("cache.bin");
+    const auto maker = std::make_shared<HeldBackLayoutMaker>();
+    maker->heldBack = reply;
+    Message message(TextStatus::streaming("Here"), WindowForm::companion(), false, nullptr, {}, maker);
+    const auto runUntil = [](auto done) {
+        while (!done()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            OffscreenApplication::executor().runPendingJobs();
+        }
+    };
+    for (auto status : {TextStatus::streaming(reply), TextStatus::finished(reply)}) {
+        message.model->setMessage(
+            ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), TurnID(UUID())));
+    }
+    while (message.typewriter->isRevealing()) {
+        message.clock->waitForSleepers(1);
+        const std::string before = message.typewriter->displayedText().get();
+        message.clock->advance(Platform::Concurrency::Duration::milliseconds(75));
+        runUntil(
+            [&] { return message.typewriter->displayedText().get() != before || !message.typewriter->isRevealing(); });
+    }
+    drain();
+    ASSERT_NE(message.view->actionBar(), nullptr) << "settled";
+    EXPECT_TRUE(textOnScreen(*message.view) == reply) << "the streamed reply, while the settled one is laid out";
+
+    maker->heldBack.clear();
+    (void)message.view->textView()->markdownView().streamingView()->completeRender()->heightForWidth(
+        message.view->bubble()->width());
+    runUntil([&] { return message.view->outgoingBubble() == nullptr; });
+    drain();
+    EXPECT_TRUE(message.view->actionBar()->isVisible());
+    EXPECT_TRUE(textOnScreen(*message.view) == reply);
+    EXPECT_EQ(std::ranges::count_if(message.view->findChildren<QWidget*>(),
+                                    [](const QWidget* widget) {
+                                        return dynamic_cast<const RuvoDesignKit::MarkdownStreamingView*>(widget);
+                                    }),
+              1)
+        << "the kept bubble is gone";
+}
+
+TEST(RuvoTextMessageView, ABubbleStillWaitingForItsLayoutIsReplacedAtOnce) {
+    const std::string reply = listOfFiles("old.log");
+    const auto maker = std::make_shared<HeldBackLayoutMaker>();
+    maker->heldBack = reply;
+    Message message(TextStatus::finished(reply), WindowForm::companion(), false, nullptr, {}, maker);
+    ASSERT_FALSE(message.view->textView()->markdownView().showsCurrentText());
+
+    RuvoDesignKit::setWindowForm(message.window, WindowForm::classic(false));
+    drain();
+    EXPECT_EQ(message.view->outgoingBubble(), nullptr) << "it would go on preparing the layout its successor makes";
 }
 
 TEST(RuvoTextMessageView, AMarkdownReplyIsNamedWithItsTextAsDrawnWithoutMarksAndCopiedAsItsSource) {

@@ -1,5 +1,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 
+#include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
+
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMetaObject>
@@ -133,7 +135,15 @@ void MarkdownStreamingView::updateCompleteRender(const MarkdownStreamingPlan& pl
                                                        .onRendered = [this] {
                                                            // Later, outside the update that may be telling it.
                                                            QMetaObject::invokeMethod(
-                                                               this, [this] { foldIn(); }, Qt::QueuedConnection);
+                                                               this,
+                                                               [this] {
+                                                                   foldIn();
+                                                                   if (onShown_ && state_.isFoldedIn()) {
+                                                                       const auto onShown = onShown_;
+                                                                       onShown();
+                                                                   }
+                                                               },
+                                                               Qt::QueuedConnection);
                                                        }};
         if (!complete_) {
             complete_ = new MarkdownContentView(std::move(configuration), this, dependencies_);
@@ -166,6 +176,14 @@ void MarkdownStreamingView::foldIn() {
     }
     state_.foldIn();
     update();
+}
+
+bool MarkdownStreamingView::showsCurrentText() const {
+    if (state_.isFoldedIn()) {
+        return complete_ && complete_->state().isCurrent();
+    }
+    const auto isCurrent = [](const Block& block) { return !block.view || block.view->state().isCurrent(); };
+    return std::ranges::all_of(segments_, isCurrent) && isCurrent(tail_);
 }
 
 int MarkdownStreamingView::heightForWidth(int width) const {

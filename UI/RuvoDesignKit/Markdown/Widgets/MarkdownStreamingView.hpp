@@ -29,6 +29,11 @@ public:
     void setValue(std::string content, MarkdownStyle style, bool isActive, SelectionCallback onSelection);
 
     [[nodiscard]] bool isFoldedIn() const noexcept { return state_.isFoldedIn(); }
+    /// What is on screen is of the reply as last given: its blocks while they show, else its laid out complete render.
+    [[nodiscard]] bool showsCurrentText() const;
+    /// Called, outside the update that tells it, each time the complete render comes on screen laid out. The view
+    /// may be destroyed inside.
+    void setOnShown(std::function<void()> onShown) { onShown_ = std::move(onShown); }
     [[nodiscard]] const MarkdownStreamingState& state() const noexcept { return state_; }
     /// The settled segments' views, in order; empty while folded in.
     [[nodiscard]] std::vector<MarkdownContentView*> segmentViews() const;
@@ -63,6 +68,7 @@ private:
     MarkdownStyle style_;
     bool isActive_;
     SelectionCallback onSelection_;
+    std::function<void()> onShown_;
     MarkdownContentViewDependencies dependencies_;
     MarkdownStreamingState state_;
     std::vector<Block> segments_;

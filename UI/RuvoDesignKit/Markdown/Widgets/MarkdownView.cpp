@@ -1,7 +1,9 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 
+#include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 
+#include <QMetaObject>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -15,13 +17,29 @@ MarkdownView::MarkdownView(Value value, QWidget* parent, MarkdownContentViewDepe
     rebuild();
 }
 
-MarkdownContentViewConfiguration MarkdownView::contentConfiguration() const {
+MarkdownContentViewConfiguration MarkdownView::contentConfiguration() {
     return {.content = value_.content,
             .style = value_.style,
             .fillsWidth = value_.fillsWidth,
             .synchronousLimit = 4000,
             .cachesLayouts = true,
-            .onSelection = value_.onSelection};
+            .onSelection = value_.onSelection,
+            // Later, outside the update that may be telling it.
+            .onRendered = [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { shown(); }, Qt::QueuedConnection);
+            }};
+}
+
+bool MarkdownView::showsCurrentText() const {
+    return streamingView_ ? streamingView_->showsCurrentText() : contentView_->state().isCurrent();
+}
+
+void MarkdownView::shown() const {
+    if (onShown_) {
+        const auto onShown = onShown_;
+        onShown();
+    }
 }
 
 void MarkdownView::setValue(Value value) {
@@ -46,6 +64,7 @@ void MarkdownView::rebuild() {
     if (value_.rendering.isStreaming()) {
         streamingView_ = new MarkdownStreamingView(value_.content, value_.style, value_.rendering.isActive(),
                                                    value_.onSelection, nullptr, dependencies_);
+        streamingView_->setOnShown([this] { shown(); });
         inner = streamingView_;
     } else {
         contentView_ = new MarkdownContentView(contentConfiguration(), nullptr, dependencies_);

@@ -37,6 +37,12 @@ public:
     void setValue(Value value);
     [[nodiscard]] const Value& value() const noexcept { return value_; }
 
+    /// What is on screen is of the current text: false while a long text is laid out and nothing of it shows yet.
+    [[nodiscard]] bool showsCurrentText() const;
+    /// Called, outside the update that tells it, each time the text on screen becomes the current one after it was
+    /// not. The view may be destroyed inside.
+    void setOnShown(std::function<void()> onShown) { onShown_ = std::move(onShown); }
+
     /// The inner view of the current case; exactly one is set.
     [[nodiscard]] MarkdownContentView* contentView() const noexcept { return contentView_; }
     [[nodiscard]] MarkdownStreamingView* streamingView() const noexcept { return streamingView_; }
@@ -46,10 +52,12 @@ public:
 private:
     void rebuild();
     void updateInner();
-    [[nodiscard]] MarkdownContentViewConfiguration contentConfiguration() const;
+    [[nodiscard]] MarkdownContentViewConfiguration contentConfiguration();
+    void shown() const;
 
     Value value_;
     MarkdownContentViewDependencies dependencies_;
+    std::function<void()> onShown_;
     QWidget* outer_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     MarkdownContentView* contentView_ = nullptr;
