@@ -192,10 +192,7 @@ void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
     if (!kept && bubble_ && bubble_->isVisible() && text_ && !text_->shownText().empty() &&
         text_->markdownView().showsCurrentText()) {
         kept = bubble_;
-        // The typewriter's display empties before the settled text is shown, and its last words may not have reached
-        // the view.
-        text_->hold(shape.settledText.empty() ? text_->shownText()
-                                              : std::string(RuvoDesignKit::markdownShownSource(shape.settledText)));
+        text_->hold();
     }
     while (QLayoutItem* item = column->takeAt(0)) {
         if (QWidget* part = item->widget(); part && part != kept) {

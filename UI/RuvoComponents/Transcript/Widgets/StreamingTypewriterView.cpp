@@ -47,16 +47,7 @@ void StreamingTypewriterView::setFallbackText(std::string fallbackText) {
     refresh();
 }
 
-void StreamingTypewriterView::hold(std::string text) {
-    isHeld_ = true;
-    auto value = markdown_->value();
-    if (value.rendering.isActive() && value.content != text) {
-        // As the stream's last update: the blocks shown stay as they are and the last ones join them.
-        value.content = std::move(text);
-        value.rendering = RuvoDesignKit::MarkdownRendering::streaming(true);
-        markdown_->setValue(std::move(value));
-    }
-}
+void StreamingTypewriterView::hold() { isHeld_ = true; }
 
 const std::string& StreamingTypewriterView::shownText() const {
     return markdown_->value().content;

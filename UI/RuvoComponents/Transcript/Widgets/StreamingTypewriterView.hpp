@@ -27,9 +27,10 @@ public:
                             RuvoDesignKit::MarkdownContentViewDependencies dependencies = {});
 
     void setFallbackText(std::string fallbackText);
-    /// Shows `text` as the stream's end and keeps it whatever the typewriter does next: for a view kept on screen
-    /// until its successor shows the text.
-    void hold(std::string text);
+    /// Keeps what it shows whatever the typewriter does next: for a view kept on screen until its successor shows
+    /// the text. Words the typewriter had not delivered are left to the successor: added here, they would be laid out
+    /// as a block of their own, drawn narrow for a frame.
+    void hold();
     [[nodiscard]] RuvoDesignKit::MarkdownView& markdownView() const { return *markdown_; }
     /// The markdown source shown now.
     [[nodiscard]] const std::string& shownText() const;
