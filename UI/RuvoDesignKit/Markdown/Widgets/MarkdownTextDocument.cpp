@@ -181,6 +181,7 @@ bool startsAtLeft(const QTextBlock& block) {
 /// How many paragraphs are added, and how many document positions laid out, between two looks at a stop.
 constexpr std::size_t cancellationStride = 512;
 constexpr int layoutStride = 20000;
+constexpr int tableChunkRows = 32;
 
 bool isCell(const ParagraphStyle* style) {
     const auto* block = firstBlock(style);
@@ -277,13 +278,11 @@ void MarkdownTextDocument::build(const std::function<bool()>& cancelled) {
 
         const auto& table = firstBlock(paragraph.style)->table;
         std::size_t last = index;
-        int rows = 0;
         int columns = table->numberOfColumns;
         std::map<int, double> columnWidths;
         while (last < paragraphs.size() && isCell(paragraphs[last].style) &&
                firstBlock(paragraphs[last].style)->table == table) {
             const auto& block = *firstBlock(paragraphs[last].style);
-            rows = std::max(rows, block.row + block.rowSpan);
             columns = std::max(columns, block.column + block.columnSpan);
             if (block.contentWidth) {
                 auto& width = columnWidths[block.column];
@@ -310,42 +309,61 @@ void MarkdownTextDocument::build(const std::function<bool()>& cancelled) {
                                                            : QTextLength(QTextLength::FixedLength, found->second));
         }
         format.setColumnWidthConstraints(constraints);
-        QTextTable* made = cursor.insertTable(std::max(rows, 1), std::max(columns, 1), format);
 
+        // A long table goes in as consecutive tables of a few dozen rows, all with the widths measured over every
+        // row: the toolkit finds a cell from a position by a search over all of its table's cells, each step of which
+        // walks the whole document, and does so several times for every block it lays out or places.
         const TextBlock* cellBlock = nullptr;
-        QTextCursor cellCursor;
-        std::vector<std::pair<QTextTableCell, const TextBlock*>> cells;
-        for (; index < last; ++index) {
-            const auto& cellParagraph = paragraphs[index];
-            const auto* block = firstBlock(cellParagraph.style);
-            if (block != cellBlock) {
-                QTextTableCell cell = made->cellAt(block->row, block->column);
-                cells.push_back({cell, block});
-                cellCursor = cell.firstCursorPosition();
-                cellBlock = block;
-            } else {
-                cellCursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        while (index < last) {
+            const int firstRow = firstBlock(paragraphs[index].style)->row;
+            int endRow = firstRow + 1;
+            std::size_t chunkLast = index;
+            for (; chunkLast < last; ++chunkLast) {
+                const auto& block = *firstBlock(paragraphs[chunkLast].style);
+                // A chunk ends between rows that no cell spans.
+                if (block.row < firstRow || (block.row >= endRow && block.row - firstRow >= tableChunkRows)) {
+                    break;
+                }
+                endRow = std::max(endRow, block.row + block.rowSpan);
             }
-            cellCursor.setBlockFormat(blockFormat(*cellParagraph.style, 0, width_));
-            insertText(cellCursor, cellParagraph);
-        }
-        // After the text: the first paragraph's character format is the cell's own format.
-        for (auto& [cell, block] : cells) {
-            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-            cellFormat.setTopPadding(block->padding.top);
-            cellFormat.setLeftPadding(block->padding.left);
-            cellFormat.setBottomPadding(block->padding.bottom);
-            cellFormat.setRightPadding(block->padding.right);
-            cellFormat.setTopBorder(block->border.top);
-            cellFormat.setLeftBorder(block->border.left);
-            cellFormat.setBottomBorder(block->border.bottom);
-            cellFormat.setRightBorder(block->border.right);
-            // The borders only reserve the lines the decorations draw dividers on.
-            cellFormat.setTopBorderBrush(Qt::transparent);
-            cellFormat.setLeftBorderBrush(Qt::transparent);
-            cellFormat.setBottomBorderBrush(Qt::transparent);
-            cellFormat.setRightBorderBrush(Qt::transparent);
-            cell.setFormat(cellFormat);
+            QTextTable* made = cursor.insertTable(endRow - firstRow, std::max(columns, 1), format);
+            // The chunks meet with no gap, so they read as one table.
+            format.setTopMargin(0);
+            QTextCursor cellCursor;
+            std::vector<std::pair<QTextTableCell, const TextBlock*>> cells;
+            for (; index < chunkLast; ++index) {
+                const auto& cellParagraph = paragraphs[index];
+                const auto* block = firstBlock(cellParagraph.style);
+                if (block != cellBlock) {
+                    QTextTableCell cell = made->cellAt(block->row - firstRow, block->column);
+                    cells.push_back({cell, block});
+                    cellCursor = cell.firstCursorPosition();
+                    cellBlock = block;
+                } else {
+                    cellCursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+                }
+                cellCursor.setBlockFormat(blockFormat(*cellParagraph.style, 0, width_));
+                insertText(cellCursor, cellParagraph);
+            }
+            // After the text: the first paragraph's character format is the cell's own format.
+            for (auto& [cell, block] : cells) {
+                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                cellFormat.setTopPadding(block->padding.top);
+                cellFormat.setLeftPadding(block->padding.left);
+                cellFormat.setBottomPadding(block->padding.bottom);
+                cellFormat.setRightPadding(block->padding.right);
+                cellFormat.setTopBorder(block->border.top);
+                cellFormat.setLeftBorder(block->border.left);
+                cellFormat.setBottomBorder(block->border.bottom);
+                cellFormat.setRightBorder(block->border.right);
+                // The borders only reserve the lines the decorations draw dividers on.
+                cellFormat.setTopBorderBrush(Qt::transparent);
+                cellFormat.setLeftBorderBrush(Qt::transparent);
+                cellFormat.setBottomBorderBrush(Qt::transparent);
+                cellFormat.setRightBorderBrush(Qt::transparent);
+                cell.setFormat(cellFormat);
+            }
+            cursor.movePosition(QTextCursor::End);
         }
         previousBlock = cellBlock;
         cursor.movePosition(QTextCursor::End);

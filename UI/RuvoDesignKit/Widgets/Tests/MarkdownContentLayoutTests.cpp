@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QThread>
 
 #include <atomic>
@@ -202,6 +203,56 @@ TEST(MarkdownContentLayout, TablesGetTheirCardAndADividerPerLaterRowAndColumn) {
         EXPECT_TRUE(encloses(table.frame, cellRect(*made, cell))) << cell;
     }
     EXPECT_GE(made->height(), made->tableGeometries()[1].frame.maxY());
+}
+
+TEST(MarkdownContentLayout, ALongTableIsLaidOutAsShortTablesThatReadAsOne) {
+    // The toolkit finds a table's cell from a position by a search over all of its cells: a table of thousands of
+    // rows goes in as consecutive short ones with the widths measured over all rows, meeting with no gap.
+    constexpr int bodyRows = 2000;
+    std::string source = "Before.\n\n| # | Item |\n|---|---|\n";
+    for (int row = 0; row < bodyRows; ++row) {
+        source += "| " + std::to_string(row) + " | item-" + std::to_string(row) + " |\n";
+    }
+    source += "\nAfter.";
+    const auto made = layout(source, 600);
+    const QTextDocument& document = documentOf(*made).document();
+
+    std::vector<const QTextTable*> tables;
+    for (const QTextFrame* frame : document.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<const QTextTable*>(frame);
+        ASSERT_NE(table, nullptr);
+        tables.push_back(table);
+    }
+    ASSERT_GT(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->cellAt(0, 0).firstCursorPosition().block().text(), "#");
+    int rows = 0;
+    for (std::size_t index = 0; index < tables.size(); ++index) {
+        const auto* table = tables[index];
+        EXPECT_LE(table->rows(), 256) << index;
+        EXPECT_EQ(table->columns(), 2) << index;
+        EXPECT_EQ(table->format().columnWidthConstraints(), tables[0]->format().columnWidthConstraints()) << index;
+        EXPECT_EQ(table->format().width(), tables[0]->format().width()) << index;
+        // Each carries on from the row the one before ended at: the header row only opens the first.
+        EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(),
+                  index == 0 ? QString("#") : QString::number(rows - 1))
+            << index;
+        if (index > 0) {
+            EXPECT_EQ(table->format().topMargin(), 0) << index;
+        }
+        rows += table->rows();
+    }
+    EXPECT_EQ(rows, bodyRows + 1);
+
+    // One card, a divider above every later row, evenly spaced across the joins.
+    ASSERT_EQ(made->tableGeometries().size(), 1u);
+    const auto& dividers = made->tableGeometries()[0].dividers;
+    ASSERT_EQ(dividers.size(), std::size_t(bodyRows) + 1);
+    const double step = dividers[1].minY() - dividers[0].minY();
+    EXPECT_GT(step, 0);
+    for (std::size_t row = 1; row < std::size_t(bodyRows); ++row) {
+        EXPECT_NEAR(dividers[row].minY() - dividers[row - 1].minY(), step, 0.01) << row;
+    }
+    EXPECT_TRUE(encloses(made->tableGeometries()[0].frame, cellRect(*made, "item-1999")));
 }
 
 TEST(MarkdownContentLayout, AQuoteIsOneBarOverAllItsParagraphsColouredByItsAlert) {
