@@ -1,11 +1,13 @@
 #include <RuvoPersistence/DataFolderLock.hpp>
 
+#include <Platform/Foundation/FileServant.hpp>
 #include <Platform/Foundation/PrivateFolder.hpp>
 #include <Platform/ProcessIdentity/UniqueDescriptor.hpp>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -20,6 +22,7 @@
 
 namespace RuvoPersistence {
 
+namespace ServedFiles = Platform::Foundation::ServedFiles;
 using Platform::ProcessIdentity::UniqueDescriptor;
 
 namespace {
@@ -77,9 +80,10 @@ std::optional<std::string> notTheUsers(const std::filesystem::path& folder, cons
     }
     std::string named = folder.string();
     struct stat link {};
-    if (::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        std::error_code ignored;
-        named += " (a link to " + std::filesystem::canonical(folder, ignored).string() + ")";
+    if (ServedFiles::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char target[PATH_MAX];
+        const ssize_t length = ServedFiles::readlink(folder.c_str(), target, sizeof target);
+        named += " (a link to " + (length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "?") + ")";
     }
     return "the chat folder " + named + " is owned by " + userNamed(status.st_uid) + " at mode " +
            modeText(status.st_mode) + "; only a folder that " + userNamed(user) +
@@ -307,7 +311,7 @@ std::expected<DataFolderLock, DataFolderLock::Refusal> DataFolderLock::take(cons
 std::optional<std::string> DataFolderLock::beforeWritingIn(const std::filesystem::path& folder) {
     // A folder not made yet is made at 0700 by whoever writes in it.
     struct stat found {};
-    if (::stat(folder.c_str(), &found) == 0) {
+    if (ServedFiles::stat(folder.c_str(), &found) == 0) {
         if (auto why = notTheUsers(folder, found)) {
             return why;
         }
@@ -326,7 +330,7 @@ std::optional<std::string> DataFolderLock::beforeWritingIn(const std::filesystem
         return std::nullopt;
     }
     struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) {
+    if (ServedFiles::stat(folder.c_str(), &status) != 0) {
         return failure("look at", folder, errno);
     }
     if (identityOf(status) == held->lock.folder) {
@@ -351,11 +355,11 @@ std::optional<std::string> DataFolderLock::beforeWritingIn(const std::filesystem
 
 std::optional<std::string> DataFolderLock::restoreFolderMode(const std::filesystem::path& folder) {
     struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
-        (status.st_mode & othersWrite) != 0 || (status.st_mode & 07777) == 0700) {
+    if (ServedFiles::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != ::geteuid() || (status.st_mode & othersWrite) != 0 || (status.st_mode & 07777) == 0700) {
         return std::nullopt;
     }
-    if (::chmod(folder.c_str(), 0700) != 0) {
+    if (ServedFiles::chmod(folder.c_str(), 0700) != 0) {
         return std::generic_category().message(errno);
     }
     return std::nullopt;

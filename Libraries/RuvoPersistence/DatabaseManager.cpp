@@ -6,10 +6,12 @@
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
 #include <Platform/Core/Error.hpp>
+#include <Platform/Foundation/FileServant.hpp>
 #include <Platform/Foundation/PrivateFolder.hpp>
 #include <Platform/Foundation/UserFolders.hpp>
 #include <Platform/ProcessIdentity/UniqueDescriptor.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
+#include <Platform/SQLite/ServedFileSystem.hpp>
 #include <Platform/SQLite/TableRecord.hpp>
 
 #include <sqlite3.h>
@@ -29,6 +31,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -37,6 +40,8 @@ namespace RuvoPersistence {
 namespace {
 
 using Platform::SQLite::Database;
+using Platform::Foundation::FileServant;
+namespace ServedFiles = Platform::Foundation::ServedFiles;
 
 /// The longest path SQLite's file system opens, its journal's suffix included.
 constexpr std::size_t sqlitePathLimit = 512;
@@ -86,13 +91,18 @@ std::filesystem::path companion(const std::filesystem::path& path, std::string_v
 
 constexpr std::string_view companionSuffixes[] = {"-journal", "-wal", "-shm"};
 
+/// Whether anything stands at `path`, a link not followed.
+bool stands(const std::filesystem::path& path) {
+    struct stat status {};
+    return ServedFiles::lstat(path.c_str(), &status) == 0;
+}
+
 bool anyExists(const std::filesystem::path& path) {
-    std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
+    if (stands(path)) {
         return true;
     }
     for (const auto suffix : companionSuffixes) {
-        if (std::filesystem::exists(std::filesystem::symlink_status(companion(path, suffix), ignored))) {
+        if (stands(companion(path, suffix))) {
             return true;
         }
     }
@@ -101,12 +111,12 @@ bool anyExists(const std::filesystem::path& path) {
 
 /// Moves `from` to `to`, failing rather than replacing a file already there.
 void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    if (ServedFiles::rename(from.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) {
         return;
     }
     if (errno == EINVAL || errno == ENOSYS) {
         // A file system that cannot refuse to replace: the name was found free just before.
-        if (::rename(from.c_str(), to.c_str()) == 0) {
+        if (ServedFiles::rename(from.c_str(), to.c_str()) == 0) {
             return;
         }
     }
@@ -126,9 +136,8 @@ std::filesystem::path setAside(const std::filesystem::path& path) {
             break;
         }
     }
-    std::error_code ignored;
     for (const auto suffix : companionSuffixes) {
-        if (std::filesystem::exists(std::filesystem::symlink_status(companion(path, suffix), ignored))) {
+        if (stands(companion(path, suffix))) {
             moveWithoutReplacing(companion(path, suffix), companion(aside, suffix));
         }
     }
@@ -141,7 +150,7 @@ std::filesystem::path setAside(const std::filesystem::path& path) {
 std::optional<std::uintmax_t> nearestFolderDevice(std::filesystem::path folder) {
     for (;;) {
         struct stat status {};
-        if (::stat(folder.c_str(), &status) == 0) {
+        if (ServedFiles::stat(folder.c_str(), &status) == 0) {
             return static_cast<std::uintmax_t>(status.st_dev);
         }
         if ((errno != ENOENT && errno != ENOTDIR) || !folder.has_relative_path()) {
@@ -153,14 +162,14 @@ std::optional<std::uintmax_t> nearestFolderDevice(std::filesystem::path folder) 
 
 /// Why a file SQLite opened read-only cannot be written, as far as the system tells.
 std::string whyReadOnly(const std::filesystem::path& path) {
-    struct statvfs volume {};
-    if (::statvfs(path.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0) {
+    struct statfs volume {};
+    if (ServedFiles::statfs(path.c_str(), &volume) == 0 && (volume.f_flags & ST_RDONLY) != 0) {
         return "read-only file system";
     }
-    if (::access(path.c_str(), W_OK) != 0) {
+    if (ServedFiles::access(path.c_str(), W_OK) != 0) {
         return errno == EACCES ? "read-only file" : std::generic_category().message(errno);
     }
-    if (::access(path.parent_path().c_str(), W_OK) != 0) {
+    if (ServedFiles::access(path.parent_path().c_str(), W_OK) != 0) {
         return "its folder cannot be written";
     }
     return "opened read-only";
@@ -169,7 +178,8 @@ std::string whyReadOnly(const std::filesystem::path& path) {
 /// The name SQLite opens the file at `path` by, with what keeps it valid: the path itself, or, where it is longer
 /// than SQLite takes, the path through the descriptor of its folder.
 std::pair<std::string, std::shared_ptr<const void>> sqliteName(const std::filesystem::path& path) {
-    if (path.native().size() + journalSuffix.size() <= sqlitePathLimit) {
+    // A servant's file system takes any path the system does.
+    if (path.native().size() + journalSuffix.size() <= sqlitePathLimit || FileServant::current() != nullptr) {
         return {path.native(), nullptr};
     }
     auto folder = std::make_shared<Platform::ProcessIdentity::UniqueDescriptor>(
@@ -218,7 +228,7 @@ struct PathStatus {
 
 PathStatus lookAt(const std::filesystem::path& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    if (ServedFiles::stat(path.c_str(), &status) != 0) {
         const int error = errno;
         return {std::nullopt, error == ENOENT || error == ENOTDIR, error};
     }
@@ -436,6 +446,7 @@ public:
     Session(std::filesystem::path path, Preparation prepare, Clock clock)
         : path_(std::move(path)), prepare_(std::move(prepare)), clock_(std::move(clock)), logger_(persistenceLogger()),
           spillFolders_(SpillFolders::current(path_)), view_(migrated(Database::openInMemory())) {
+        Platform::SQLite::installServedFileSystem();
         // Until the file is read, the view holds the session's records alone: records referring to the file's rows
         // are written all the same.
         view_->execute("PRAGMA foreign_keys = OFF");
@@ -657,6 +668,17 @@ private:
     // ---- The file that follows the log, on a thread of its own.
 
     void follow() {
+        // Every call into the file's folder is made by a child process: a mount that stops answering holds it, while
+        // this thread can still be left behind and the process end.
+        std::shared_ptr<FileServant> servant;
+        try {
+            servant = std::make_shared<FileServant>();
+        } catch (...) {
+            logger_.log(std::current_exception(), "The database file " + path_.string() +
+                                                      " is reached from this process, which a mount that stops "
+                                                      "answering holds until it answers");
+        }
+        const FileServant::Use served(servant.get());
         std::unique_lock lock(mutex_);
         // Bounded as a try of the file is: a state folder on a stalled mount holds up no caller.
         tryingSince_ = clock_->now();
@@ -820,7 +842,8 @@ private:
         // A file the user may write in a folder they may not (one another user owns) takes no journal beside it: it
         // is written with its journal in memory rather than not at all.
         if (const auto folder = path_.parent_path();
-            !folder.empty() && ::access(path_.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) != 0) {
+            !folder.empty() && ServedFiles::access(path_.c_str(), W_OK) == 0 &&
+            ServedFiles::access(folder.c_str(), W_OK) != 0) {
             const int error = errno;
             opened.db->execute("PRAGMA journal_mode = MEMORY");
             if (!std::exchange(journalInMemoryLogged_, true)) {
@@ -1005,9 +1028,7 @@ private:
                                    " and a fresh database takes its place with every record it still holds");
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
-            std::error_code cleared;
-            std::filesystem::resize_file(path_, 0, cleared);
-            if (cleared) {
+            if (ServedFiles::truncate(path_.c_str(), 0) != 0) {
                 failed(failure, 0);
                 return false;
             }

@@ -1,5 +1,7 @@
 #include <Platform/Foundation/PrivateFolder.hpp>
 
+#include <Platform/Foundation/FileServant.hpp>
+
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -19,7 +21,7 @@ namespace {
 
 bool isFolder(const std::filesystem::path& path) {
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return ServedFiles::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 } // namespace
@@ -32,7 +34,7 @@ void makePrivateFolders(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> missing;
     for (; !at.empty(); at = at.parent_path()) {
         struct stat status {};
-        if (::stat(at.c_str(), &status) == 0) {
+        if (ServedFiles::stat(at.c_str(), &status) == 0) {
             if (!S_ISDIR(status.st_mode)) {
                 fail(at, ENOTDIR);
             }
@@ -47,9 +49,9 @@ void makePrivateFolders(const std::filesystem::path& folder) {
         }
     }
     for (auto each = missing.rbegin(); each != missing.rend(); ++each) {
-        if (::mkdir(each->c_str(), 0700) == 0) {
+        if (ServedFiles::mkdir(each->c_str(), 0700) == 0) {
             // The umask may have taken the user's own bits too.
-            (void)::chmod(each->c_str(), 0700);
+            (void)ServedFiles::chmod(each->c_str(), 0700);
         } else if (const int error = errno; error != EEXIST || !isFolder(*each)) {
             fail(*each, error);
         }
@@ -57,18 +59,15 @@ void makePrivateFolders(const std::filesystem::path& folder) {
 }
 
 void makePrivateFile(const std::filesystem::path& file) {
-    const int made = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (made >= 0) {
-        (void)::fchmod(made, 0600);
-        ::close(made);
+    if (ServedFiles::makeFile(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600) == 0) {
         return;
     }
     struct stat status {};
-    if (errno != EEXIST || ::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (errno != EEXIST || ServedFiles::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_uid != ::geteuid() || (status.st_mode & 077) == 0) {
         return;
     }
-    (void)::chmod(file.c_str(), status.st_mode & 0700);
+    (void)ServedFiles::chmod(file.c_str(), status.st_mode & 0700);
 }
 
 } // namespace Platform::Foundation

@@ -208,6 +208,21 @@ TEST_F(DatabaseManagerTests, AWriteToAMovedFileThatCannotBeOpenedAgainIsNotKept)
     EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Kept"), HasSubstr("Lost")))));
 }
 
+TEST_F(DatabaseManagerTests, TheChatFileIsReachedByAChildProcessAloneSoThatAMountThatStopsAnsweringHoldsOnlyIt) {
+    TemporaryFolder folder;
+    const auto file = folder.path() / "RuvoChat" / "ruvo-db.sqlite";
+    DatabaseManager manager(URL::fileURL(file));
+    createChat(manager);
+    EXPECT_EQ(countRows(manager, "chat"), 1);
+    for (const auto& each : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ignored;
+        const std::string target = std::filesystem::read_symlink(each.path(), ignored).string();
+        EXPECT_FALSE(target.starts_with(file.string())) << target;
+    }
+    const auto stored = Database::open(file);
+    EXPECT_EQ(*stored->fetchOne("SELECT COUNT(*) FROM chat")->operator[](0).integer(), 1);
+}
+
 TEST_F(DatabaseManagerTests, AManagerGoesOnlyOnceItsOpeningHasEnded) {
     // A process may end right after making a storage; the opening must not outlive the manager, as it uses the
     // schema steps the process's exit destroys.

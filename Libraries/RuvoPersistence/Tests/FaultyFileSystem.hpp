@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Platform/SQLite/ServedFileSystem.hpp>
+
 #include <sqlcipher/sqlite3.h>
 
 #include <cstring>
@@ -83,6 +85,8 @@ private:
     };
 
     FaultyFileSystem() {
+        // Above the file system the chat store's files are reached by, as its faults would be.
+        Platform::SQLite::installServedFileSystem();
         real_ = sqlite3_vfs_find(nullptr);
         vfs_ = *real_;
         vfs_.zName = "faulty";

@@ -61,7 +61,11 @@ std::vector<std::string> cleanupTurn() {
 /// Sends a clean-up request and waits for its card to ask: whether it did.
 bool askForACard(const DesktopScene& scene) {
     send(scene, QStringLiteral("clean my caches"));
-    return eventually([&] { return scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review")) != nullptr; });
+    // A card may show before it takes an answer: its buttons are dimmed until then.
+    return eventually([&] {
+        const QWidget* review = scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review"));
+        return review != nullptr && review->isEnabled();
+    });
 }
 
 TEST(Desktop, WithoutAKeyASentMessageEndsAsARefusedTurnAndNothingIsSent) {
