@@ -486,54 +486,58 @@ FileServant::Use::~Use() {
 
 namespace ServedFiles {
 
+namespace {
+
+/// `member` of the calling thread's servant, or `direct` when it has none.
+template <typename Member, typename Direct, typename... Arguments>
+auto either(Member member, Direct direct, Arguments... arguments) {
+    FileServant* const servant = FileServant::current();
+    return servant != nullptr ? (servant->*member)(arguments...) : direct(arguments...);
+}
+
+} // namespace
+
 int stat(const char* path, struct stat* status) {
-    FileServant* servant = FileServant::current();
-    return servant ? servant->stat(path, status) : ::stat(path, status);
+    return either(&FileServant::stat, ::stat, path, status);
 }
 
 int lstat(const char* path, struct stat* status) {
-    FileServant* servant = FileServant::current();
-    return servant ? servant->lstat(path, status) : ::lstat(path, status);
+    return either(&FileServant::lstat, ::lstat, path, status);
 }
 
 int access(const char* path, int mode) {
-    FileServant* servant = FileServant::current();
-    return servant ? servant->access(path, mode) : ::access(path, mode);
+    return either(&FileServant::access, ::access, path, mode);
 }
 
 int statfs(const char* path, struct statfs* volume) {
-    FileServant* servant = FileServant::current();
-    return servant ? servant->statfs(path, volume) : ::statfs(path, volume);
+    return either(&FileServant::statfs, ::statfs, path, volume);
 }
 
 int mkdir(const char* path, mode_t mode) {
-    FileServant* servant = FileServant::current();
-    return servant ? servant->mkdir(path, mode) : ::mkdir(path, mode);
+    return either(&FileServant::mkdir, ::mkdir, path, mode);
 }
 
 int chmod(const char* path, mode_t mode) {
-    FileServant* servant = FileServant::current();
-    return servant ? servant->chmod(path, mode) : ::chmod(path, mode);
+    return either(&FileServant::chmod, ::chmod, path, mode);
 }
 
 int unlink(const char* path) {
-    FileServant* servant = FileServant::current();
-    return servant ? servant->unlink(path) : ::unlink(path);
+    return either(&FileServant::unlink, ::unlink, path);
 }
 
 int rename(const char* from, const char* to, unsigned flags) {
-    FileServant* servant = FileServant::current();
-    return servant ? servant->rename(from, to, flags) : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+    return either(
+        &FileServant::rename,
+        [](const char* a, const char* b, unsigned how) { return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, how); }, from, to,
+        flags);
 }
 
 int truncate(const char* path, off_t size) {
-    FileServant* servant = FileServant::current();
-    return servant ? servant->truncate(path, size) : ::truncate(path, size);
+    return either(&FileServant::truncate, ::truncate, path, size);
 }
 
 ssize_t readlink(const char* path, char* text, std::size_t size) {
-    FileServant* servant = FileServant::current();
-    return servant ? servant->readlink(path, text, size) : ::readlink(path, text, size);
+    return either(&FileServant::readlink, ::readlink, path, text, size);
 }
 
 int makeFile(const char* path, int flags, mode_t mode) {
