@@ -9,6 +9,7 @@
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -47,7 +48,12 @@ void RebuiltCardView::redraw() {
     const RuvoDesignKit::FocusKeeper focus(*this);
     rebuild();
     if (movesOn) {
-        focus.moveOnLater();
+        // Drawn before the press's change (another update came first): the change still hands the focus on.
+        focus.moveOnLater([card = QPointer<RebuiltCardView>(this), onwardFrom] {
+            if (card) {
+                card->movesFocusOnFrom_ = onwardFrom;
+            }
+        });
     } else {
         focus.restoreLater();
     }

@@ -1713,6 +1713,33 @@ TEST(ChatView, AReaderOnACardsReviewHearsTheCardAndReachesTheTurnsTextAndReviewH
     EXPECT_NE(std::ranges::find(toldOnConfirm, "The chosen items of System Junk, 586.0 MB"), toldOnConfirm.end());
 }
 
+TEST(ChatView, ReviewHandsTheFocusOnToTheConfirmationItEnablesWhenAnotherUpdateOfTheCardIsDrawnFirst) {
+    std::shared_ptr<ChatHistoryProviderMock> provider;
+    ChatViewModel::Callbacks callbacks;
+    // The card's stored state comes back before the host's answer: the confirmation is still disabled.
+    callbacks.onConfirmationCardReview = [&](const auto&, const auto&) {
+        provider->send({junkCard(false, RuvoDomain::ConfirmationCard::State::pending(), true)});
+    };
+    ChatWindow chat(WindowForm::classic(false), {userRequest("m0", 1), junkCard(false)}, QSize(1000, 760), callbacks);
+    provider = chat.provider;
+    const auto control = [&](const char* identifier) {
+        return OffscreenApplication::findByIdentifier(chat.window, QString::fromLatin1(identifier));
+    };
+    QWidget* review = control("Ruvo.ConfirmationCard.review");
+    ASSERT_NE(review, nullptr);
+    review->setFocus(Qt::TabFocusReason);
+    OffscreenApplication::keyClick(*review, Qt::Key_Space);
+    chat.settle();
+    EXPECT_EQ(QApplication::focusWidget(), control("Ruvo.ConfirmationCard.review"));
+    provider->send({junkCard(true)});
+    waitFor([&] {
+        const QWidget* confirm = control("Ruvo.ConfirmationCard.confirm");
+        return confirm != nullptr && confirm->isEnabled();
+    });
+    chat.settle();
+    EXPECT_EQ(QApplication::focusWidget(), control("Ruvo.ConfirmationCard.confirm"));
+}
+
 TEST(ChatView, ACardAnsweredByAKeyKeepsTheFocusAndTellsAReaderThereOfItsOutcome) {
     using State = RuvoDomain::ConfirmationCard::State;
     struct Case {

@@ -247,20 +247,21 @@ FocusKeeper::FocusKeeper(QWidget& container) : container_(&container) {
 }
 
 void FocusKeeper::restoreLater(QWidget* into) const {
-    restore(into, false);
+    restore(into, false, {});
 }
 
-void FocusKeeper::moveOnLater() const {
-    restore(nullptr, true);
+void FocusKeeper::moveOnLater(std::function<void()> nothingFollows) const {
+    restore(nullptr, true, std::move(nothingFollows));
 }
 
-void FocusKeeper::restore(QWidget* into, bool movesOn) const {
+void FocusKeeper::restore(QWidget* into, bool movesOn, std::function<void()> nothingFollows) const {
     if (!hadFocus_ || !container_) {
         return;
     }
     QMetaObject::invokeMethod(
         container_.data(),
-        [container = container_, opened = QPointer<QWidget>(into), identifier = identifier_, rank = rank_, movesOn] {
+        [container = container_, opened = QPointer<QWidget>(into), identifier = identifier_, rank = rank_, movesOn,
+         nothingFollows = std::move(nothingFollows)] {
             if (!container) {
                 return;
             }
@@ -281,10 +282,12 @@ void FocusKeeper::restore(QWidget* into, bool movesOn) const {
                     break;
                 }
             }
+            bool followed = true;
             if (target && movesOn) {
                 const auto after = std::ranges::find(stops, target) + 1;
                 const auto next = std::find_if(after, stops.end(), [](QWidget* stop) { return canTakeFocus(*stop); });
-                target = next == stops.end() ? target : *next;
+                followed = next != stops.end();
+                target = followed ? *next : target;
             }
             if ((!target || !canTakeFocus(*target)) && FocusRing::of(*container) && canTakeFocus(*container)) {
                 // A container that is a stop itself stands for the controls it no longer offers.
@@ -296,6 +299,9 @@ void FocusKeeper::restore(QWidget* into, bool movesOn) const {
             }
             if (target && target->window()->focusWidget() != target) {
                 target->setFocus(Qt::TabFocusReason);
+            }
+            if (!followed && nothingFollows) {
+                nothingFollows();
             }
         },
         Qt::QueuedConnection);

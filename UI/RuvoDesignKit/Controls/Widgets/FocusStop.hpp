@@ -90,11 +90,11 @@ public:
     void restoreLater(QWidget* into = nullptr) const;
     /// As `restoreLater`, but on the first stop that can take the focus after the like of the control that held it
     /// (a press that changed the container hands the focus on to what follows it); on that like itself when nothing
-    /// after it in the container can take the focus.
-    void moveOnLater() const;
+    /// after it in the container can take the focus, and then `nothingFollows` runs.
+    void moveOnLater(std::function<void()> nothingFollows = {}) const;
 
 private:
-    void restore(QWidget* into, bool movesOn) const;
+    void restore(QWidget* into, bool movesOn, std::function<void()> nothingFollows) const;
 
     QPointer<QWidget> container_;
     bool hadFocus_ = false;
