@@ -167,9 +167,15 @@ TEST(Desktop, ACardAnsweredByKeysKeepsTheFocusWhereAReaderHearsHowTheCleanEndedA
     DesktopScene scene("sk-demo-key", cleanupTurn());
     ASSERT_TRUE(scene.accept());
     ASSERT_TRUE(askForACard(scene)) << OffscreenApplication::accessibleTree(*scene.window);
-    QWidget* review = scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review"));
-    review->setFocus(Qt::TabFocusReason);
-    OffscreenApplication::keyClick(*review, Qt::Key_Space);
+    // The card may be drawn anew meanwhile: the key goes to the Review that holds the focus when it is pressed.
+    ASSERT_TRUE(eventually([&] {
+        QWidget* review = scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review"));
+        if (review != nullptr && QApplication::focusWidget() != review) {
+            review->setFocus(Qt::TabFocusReason);
+        }
+        return review != nullptr && QApplication::focusWidget() == review;
+    }));
+    OffscreenApplication::keyClick(*QApplication::focusWidget(), Qt::Key_Space);
     // The review hands the focus on to Clean Up once it has ticked the recommendation.
     QWidget* confirm = nullptr;
     ASSERT_TRUE(eventually([&] {
