@@ -145,6 +145,9 @@ void MarkdownStreamingView::updateCompleteRender(const MarkdownStreamingPlan& pl
                                                                },
                                                                Qt::QueuedConnection);
                                                        }};
+        // A reply that came finished shows nothing else meanwhile; one that streamed keeps its streamed blocks on
+        // screen until the whole is laid out.
+        configuration.showsStartFirst = state_.isFoldedIn() && !isActive_;
         if (!complete_) {
             complete_ = new MarkdownContentView(std::move(configuration), this, dependencies_);
             complete_->show();
