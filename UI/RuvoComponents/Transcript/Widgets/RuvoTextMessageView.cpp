@@ -158,6 +158,7 @@ void RuvoTextMessageView::refresh() {
         return; // the environment changes that building the tree causes
     }
     Shape shape = currentShape();
+    hasStreamed_ = hasStreamed_ || !viewModel_->isFinished().get();
     if (!shape_ || !(*shape_ == shape)) {
         // A key that pressed a vote or the copy control keeps the focus on it in the new tree; a vote that opened
         // the reason form hands it to the form.
@@ -211,8 +212,11 @@ void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
 
     const bool classic = shape.form.isClassic();
     const TextMessageLayout metrics(shape.form, shape.actionBarFeedback.has_value());
+    // Only a reply read back shows its first part while its whole is laid out. Once a reply streamed here, its next
+    // bubbles wait for their whole text: a first part would replace a streamed table, scrolled to its end, with its
+    // first rows, and jump to the end again when the whole is in.
     text_ = new StreamingTypewriterView(viewModel_->streamingTypewriter(), shape.settledText, *metrics.style, nullptr,
-                                        options_.markdown);
+                                        options_.markdown, !hasStreamed_);
     auto* textContent =
         padded(text_, int(metrics.textPadding), int(metrics.textPadding), int(metrics.textBottomPadding));
 

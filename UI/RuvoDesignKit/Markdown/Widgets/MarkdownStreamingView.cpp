@@ -24,9 +24,10 @@ int ceiling(double value) {
 
 MarkdownStreamingView::MarkdownStreamingView(std::string content, MarkdownStyle style, bool isActive,
                                              SelectionCallback onSelection, QWidget* parent,
-                                             MarkdownContentViewDependencies dependencies)
+                                             MarkdownContentViewDependencies dependencies, bool showsStartFirst)
     : QWidget(parent), content_(std::move(content)), style_(std::move(style)), isActive_(isActive),
-      onSelection_(std::move(onSelection)), dependencies_(std::move(dependencies)), state_(isActive) {
+      onSelection_(std::move(onSelection)), dependencies_(std::move(dependencies)), state_(isActive),
+      showsStartFirst_(showsStartFirst && !isActive) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -38,6 +39,7 @@ void MarkdownStreamingView::setValue(std::string content, MarkdownStyle style, b
     content_ = std::move(content);
     style_ = std::move(style);
     isActive_ = isActive;
+    showsStartFirst_ = showsStartFirst_ && !isActive;
     onSelection_ = std::move(onSelection);
     update();
 }
@@ -147,7 +149,7 @@ void MarkdownStreamingView::updateCompleteRender(const MarkdownStreamingPlan& pl
                                                        }};
         // A reply that came finished shows nothing else meanwhile; one that streamed keeps its streamed blocks on
         // screen until the whole is laid out.
-        configuration.showsStartFirst = state_.isFoldedIn() && !isActive_;
+        configuration.showsStartFirst = showsStartFirst_;
         if (!complete_) {
             complete_ = new MarkdownContentView(std::move(configuration), this, dependencies_);
             complete_->show();

@@ -21,9 +21,11 @@ class MarkdownStreamingView final : public QWidget {
 public:
     using SelectionCallback = std::function<void(const std::optional<MarkdownSelection>&)>;
 
-    /// A reply made when its stream is already over starts folded in.
+    /// A reply made when its stream is already over starts folded in and, with `showsStartFirst`, shows a long
+    /// text's first part while its whole is laid out; one that streams here never does.
     MarkdownStreamingView(std::string content, MarkdownStyle style, bool isActive, SelectionCallback onSelection,
-                          QWidget* parent = nullptr, MarkdownContentViewDependencies dependencies = {});
+                          QWidget* parent = nullptr, MarkdownContentViewDependencies dependencies = {},
+                          bool showsStartFirst = true);
 
     /// An update with the reply as received so far.
     void setValue(std::string content, MarkdownStyle style, bool isActive, SelectionCallback onSelection);
@@ -71,6 +73,7 @@ private:
     std::function<void()> onShown_;
     MarkdownContentViewDependencies dependencies_;
     MarkdownStreamingState state_;
+    bool showsStartFirst_;
     std::vector<Block> segments_;
     Block tail_;
     MarkdownContentView* complete_ = nullptr;

@@ -63,7 +63,7 @@ void MarkdownView::rebuild() {
     QWidget* inner = nullptr;
     if (value_.rendering.isStreaming()) {
         streamingView_ = new MarkdownStreamingView(value_.content, value_.style, value_.rendering.isActive(),
-                                                   value_.onSelection, nullptr, dependencies_);
+                                                   value_.onSelection, nullptr, dependencies_, value_.showsStartFirst);
         streamingView_->setOnShown([this] { shown(); });
         inner = streamingView_;
     } else {

@@ -30,6 +30,9 @@ public:
         /// Honoured only for a finished text.
         bool fillsWidth = false;
         std::function<void(const std::optional<MarkdownSelection>&)> onSelection = nullptr;
+        /// Honoured only for a reply whose stream is over when its inner view is made: a long one shows its first
+        /// part while its whole is laid out. Off for one that streamed in an earlier view.
+        bool showsStartFirst = true;
     };
 
     explicit MarkdownView(Value value, QWidget* parent = nullptr, MarkdownContentViewDependencies dependencies = {});
