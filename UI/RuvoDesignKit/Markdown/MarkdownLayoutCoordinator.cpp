@@ -206,6 +206,11 @@ void MarkdownLayoutCoordinator::cancelPreparations() {
     preparations_.clear();
 }
 
+void MarkdownLayoutCoordinator::holdInstalledLayout() {
+    holdsInstalled_ = true;
+    cancelPreparations();
+}
+
 Size MarkdownLayoutCoordinator::heldSize(double width) {
     lastReportedLayout_ = installedLayout_;
     return {fillsWidth_ ? width : std::min(width, installedLayout_->usedWidth()), installedLayout_->height()};
@@ -222,6 +227,11 @@ Size MarkdownLayoutCoordinator::sizeThatFits(std::optional<double> proposedWidth
     }
     const double w = std::floor(*proposedWidth);
     lastProposedWidth_ = w;
+    if (holdsInstalled_) {
+        return installedLayout_
+                   ? heldSize(w)
+                   : MarkdownContentLayout::estimatedSize(contentHash_, characterCount_, w, style_, colorScheme_);
+    }
     if (installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit) {
         if (preparesAt(w)) {
             prepareLayout(w);
@@ -254,6 +264,11 @@ Size MarkdownLayoutCoordinator::sizeThatFits(std::optional<double> proposedWidth
 }
 
 Size MarkdownLayoutCoordinator::idealSize() {
+    if (holdsInstalled_) {
+        return installedLayout_ ? report(installedLayout_, probeWidth, true)
+                                : MarkdownContentLayout::estimatedSize(contentHash_, characterCount_, probeWidth,
+                                                                       style_, colorScheme_);
+    }
     if (ideal_) {
         return report(ideal_, probeWidth, false);
     }
@@ -542,7 +557,7 @@ void MarkdownLayoutCoordinator::takeFirstPart(double width, std::uint64_t number
 
 void MarkdownLayoutCoordinator::installBestLayout() {
     auto* host = this->host();
-    if (!host) {
+    if (!host || holdsInstalled_) {
         return;
     }
     if (installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit) {

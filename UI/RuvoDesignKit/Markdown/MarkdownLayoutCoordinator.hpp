@@ -113,6 +113,9 @@ public:
     /// Installs the held layout that fits the host's bounds best.
     void installBestLayout();
     void cancelPreparations();
+    /// From now on keeps the installed layout, even of an earlier text: every size asked is its size and nothing is
+    /// laid out, what was under way cancelled. For a text kept on screen as it is until another view replaces it.
+    void holdInstalledLayout();
     /// Window loss: every held layout this host adopted becomes free for others.
     void releaseAdoptions();
     /// Window gain: free layouts are taken back, those another host took are forgotten.
@@ -217,6 +220,7 @@ private:
     std::optional<double> lastProposedWidth_;
     std::optional<double> viewWidth_;
     bool awaitsViewWidth_ = false;
+    bool holdsInstalled_ = false;
     /// How long the last preparation took to lay out, on `clock_`.
     Platform::Concurrency::Duration lastLayoutTime_ = Platform::Concurrency::Duration::zero();
 };

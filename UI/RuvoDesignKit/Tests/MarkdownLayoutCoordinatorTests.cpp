@@ -414,6 +414,41 @@ TEST_F(MarkdownLayoutCoordinatorTest, AnFirstPartStandsInForItsWholeUntilTheWhol
     EXPECT_EQ(maker->firstPartsOffered(), (std::vector<bool>{true, false, false}));
 }
 
+TEST_F(MarkdownLayoutCoordinatorTest, AHeldLayoutAnswersEverySizeAndNothingMoreIsLaidOut) {
+    Platform::Concurrency::ManualExecutor background;
+    maker->executor = &background;
+    const auto& style = MarkdownStyle::defaultStyle();
+    const std::string text = "A streamed table, its layout behind the stream.";
+    auto coordinator = make();
+    coordinator->synchronousLimit = 10;
+    coordinator->setContent(text, style);
+    (void)coordinator->sizeThatFits(300);
+    host.size = {300, 20};
+    MainRunLoop::main().runUntilIdle();
+    std::thread([&] { background.drain(); }).join();
+    MainRunLoop::main().runUntil([&] { return coordinator->installedLayout() != nullptr; });
+    const auto installed = coordinator->installedLayout();
+
+    // Held while the grown text's layout is being made: that layout never comes in, and no size asks for another.
+    coordinator->setContent(text + " More rows.", style);
+    (void)coordinator->sizeThatFits(300);
+    MainRunLoop::main().runUntilIdle();
+    ASSERT_EQ(background.pending(), 1);
+    coordinator->holdInstalledLayout();
+    EXPECT_TRUE(coordinator->preparingWidths().empty());
+    EXPECT_EQ(coordinator->sizeThatFits(300), (Size{300, 20}));
+    EXPECT_EQ(coordinator->sizeThatFits(150), (Size{150, 20}));
+    EXPECT_EQ(coordinator->sizeThatFits(std::nullopt), (Size{300, 20}));
+    MainRunLoop::main().runUntilIdle();
+    EXPECT_LE(background.pending(), 1);
+    std::thread([&] { background.drain(); }).join();
+    MainRunLoop::main().runUntilIdle();
+    host.size = {150, 20};
+    host.layout();
+    EXPECT_EQ(coordinator->installedLayout(), installed);
+    EXPECT_TRUE(coordinator->preparingWidths().empty());
+}
+
 TEST_F(MarkdownLayoutCoordinatorTest, ALiveResizeHoldsTheInstalledLayoutAndPreparesOnlyTheLastWidth) {
     bool resizing = false;
     auto coordinator = make(false, [&] { return resizing; });

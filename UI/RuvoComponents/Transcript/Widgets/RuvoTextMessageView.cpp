@@ -189,9 +189,10 @@ void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
     // What is on screen stays there until its successor shows its text: a long reply's whole text takes seconds to
     // lay out, and a new bubble shows nothing meanwhile.
     QWidget* kept = outgoing_;
-    // A bubble still waiting for its own layout is no better than its successor, and would go on preparing it.
+    // A bubble still waiting for its first layout is no better than its successor. One that shows a layout of an
+    // earlier text is kept: a long streamed table's live tail lags behind the stream.
     if (!kept && bubble_ && bubble_->isVisible() && text_ && !text_->shownText().empty() &&
-        text_->markdownView().showsCurrentText()) {
+        text_->markdownView().showsText()) {
         kept = bubble_;
         text_->hold();
     }

@@ -50,7 +50,10 @@ void StreamingTypewriterView::setFallbackText(std::string fallbackText) {
     refresh();
 }
 
-void StreamingTypewriterView::hold() { isHeld_ = true; }
+void StreamingTypewriterView::hold() {
+    isHeld_ = true;
+    markdown_->hold();
+}
 
 const std::string& StreamingTypewriterView::shownText() const {
     return markdown_->value().content;

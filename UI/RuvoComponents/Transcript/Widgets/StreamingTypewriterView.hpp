@@ -30,9 +30,9 @@ public:
                             bool showsStartFirst = true);
 
     void setFallbackText(std::string fallbackText);
-    /// Keeps what it shows whatever the typewriter does next: for a view kept on screen until its successor shows
-    /// the text. Words the typewriter had not delivered are left to the successor: added here, they would be laid out
-    /// as a block of their own, drawn narrow for a frame.
+    /// Keeps what it shows whatever the typewriter does next, and lays out nothing more: for a view kept on screen
+    /// until its successor shows the text. Words the typewriter had not delivered are left to the successor: added
+    /// here, they would be laid out as a block of their own, drawn narrow for a frame.
     void hold();
     [[nodiscard]] RuvoDesignKit::MarkdownView& markdownView() const { return *markdown_; }
     /// The markdown source shown now.

@@ -683,15 +683,31 @@ TEST(RuvoTextMessageView, AStreamedLongReplyIsKeptUntilItsSuccessorHasItsWholeLa
     const Releasing releasing{maker};
     setStatus(message, TextStatus::streaming(reply));
     typeOut(message);
-    // The live tail, the table, is laid out again once the pause after its last layout is over.
-    runUntil([&] {
-        message.clock->advance(Platform::Concurrency::Duration::milliseconds(100));
-        return message.view->textView()->markdownView().showsCurrentText();
-    });
+    // The live tail, the table, shows a layout of an earlier text: it is laid out again only after a pause.
+    ASSERT_FALSE(message.view->textView()->markdownView().showsCurrentText());
     setStatus(message, TextStatus::finished(reply));
     drain();
     ASSERT_NE(message.view->actionBar(), nullptr) << "settled";
-    ASSERT_NE(message.view->outgoingBubble(), nullptr) << "the streamed reply is kept";
+    auto* kept = message.view->outgoingBubble();
+    ASSERT_NE(kept, nullptr) << "the streamed reply is kept";
+    // And lays out nothing more: on the layout thread, its tail's layout would hold up the successor's.
+    std::vector<RuvoDesignKit::MarkdownContentView*> texts;
+    for (auto* widget : kept->findChildren<QWidget*>()) {
+        if (auto* text = dynamic_cast<RuvoDesignKit::MarkdownContentView*>(widget)) {
+            texts.push_back(text);
+        }
+    }
+    ASSERT_FALSE(texts.empty());
+    for (auto* text : texts) {
+        for (const int width : {text->width(), text->width() - 40}) {
+            (void)text->heightForWidth(width);
+        }
+    }
+    message.clock->advance(Platform::Concurrency::Duration::milliseconds(5000)); // past any pause
+    drain();
+    for (const auto* text : texts) {
+        EXPECT_TRUE(text->coordinator().preparingWidths().empty()) << text->configuration().content.size();
+    }
 
     // Its first part would replace the streamed table, scrolled to its end, with the table's first rows.
     maker->letWholesCome();

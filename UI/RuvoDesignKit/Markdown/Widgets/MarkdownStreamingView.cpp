@@ -1,6 +1,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -189,6 +190,27 @@ bool MarkdownStreamingView::showsCurrentText() const {
     }
     const auto isCurrent = [](const Block& block) { return !block.view || block.view->state().isCurrent(); };
     return std::ranges::all_of(segments_, isCurrent) && isCurrent(tail_);
+}
+
+bool MarkdownStreamingView::showsText() const {
+    if (state_.isFoldedIn()) {
+        return complete_ && complete_->state().displayed();
+    }
+    const auto shows = [](const Block& block) { return !block.view || block.view->state().displayed(); };
+    return (!segments_.empty() || tail_.view) && std::ranges::all_of(segments_, shows) && shows(tail_);
+}
+
+void MarkdownStreamingView::hold() {
+    for (const auto& block : segments_) {
+        block.view->coordinator().holdInstalledLayout();
+    }
+    if (tail_.view) {
+        tail_.view->coordinator().holdInstalledLayout();
+    }
+    // Also while the blocks show: its layout would only hold up the replacing view's.
+    if (complete_) {
+        complete_->coordinator().holdInstalledLayout();
+    }
 }
 
 int MarkdownStreamingView::heightForWidth(int width) const {

@@ -33,6 +33,11 @@ public:
     [[nodiscard]] bool isFoldedIn() const noexcept { return state_.isFoldedIn(); }
     /// What is on screen is of the reply as last given: its blocks while they show, else its laid out complete render.
     [[nodiscard]] bool showsCurrentText() const;
+    /// Something of the reply is on screen: a layout in each block, if one of an earlier text (a long live tail's
+    /// layout lags behind the stream), or the complete render's.
+    [[nodiscard]] bool showsText() const;
+    /// Keeps what is on screen as it is and lays out nothing more: for a view kept until another replaces it.
+    void hold();
     /// Called, outside the update that tells it, each time the complete render comes on screen laid out. The view
     /// may be destroyed inside.
     void setOnShown(std::function<void()> onShown) { onShown_ = std::move(onShown); }

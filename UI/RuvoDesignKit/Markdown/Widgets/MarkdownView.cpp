@@ -1,6 +1,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 
 #include <QMetaObject>
@@ -33,6 +34,18 @@ MarkdownContentViewConfiguration MarkdownView::contentConfiguration() {
 
 bool MarkdownView::showsCurrentText() const {
     return streamingView_ ? streamingView_->showsCurrentText() : contentView_->state().isCurrent();
+}
+
+bool MarkdownView::showsText() const {
+    return streamingView_ ? streamingView_->showsText() : contentView_->state().displayed() != nullptr;
+}
+
+void MarkdownView::hold() {
+    if (streamingView_) {
+        streamingView_->hold();
+    } else {
+        contentView_->coordinator().holdInstalledLayout();
+    }
 }
 
 void MarkdownView::shown() const {
