@@ -71,8 +71,9 @@ std::string decimalWithFraction(double value) {
 } // namespace
 
 MarkdownContentLayout::MarkdownContentLayout(std::string content, std::shared_ptr<const MarkdownTextSystem> textSystem,
-                                             bool isIdealProbe, double width, const MarkdownStyle& style)
-    : content_(std::move(content)), textSystem_(std::move(textSystem)), width_(width) {
+                                             bool isIdealProbe, double width, const MarkdownStyle& style,
+                                             bool isFirstPart)
+    : content_(std::move(content)), textSystem_(std::move(textSystem)), width_(width), isFirstPart_(isFirstPart) {
     collect(style);
     const auto used = textSystem_->usedRect();
     double tablesMaxX = 0;

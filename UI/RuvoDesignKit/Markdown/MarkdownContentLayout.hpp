@@ -63,9 +63,9 @@ public:
     using SizeCache = BoundedCache<std::string, Platform::Views::Size>;
 
     /// Measures `textSystem`, laid out at `width`; `isIdealProbe` when the width is the coordinator's probe for the
-    /// natural width.
+    /// natural width. `isFirstPart` when the text system holds only the first part of the content's rendered text.
     MarkdownContentLayout(std::string content, std::shared_ptr<const MarkdownTextSystem> textSystem, bool isIdealProbe,
-                          double width, const MarkdownStyle& style);
+                          double width, const MarkdownStyle& style, bool isFirstPart = false);
     MarkdownContentLayout(const MarkdownContentLayout&) = delete;
     MarkdownContentLayout& operator=(const MarkdownContentLayout&) = delete;
 
@@ -75,6 +75,9 @@ public:
     [[nodiscard]] const Platform::RichText::AttributedString& text() const { return textSystem_->text(); }
     [[nodiscard]] const std::shared_ptr<const MarkdownTextSystem>& textSystem() const noexcept { return textSystem_; }
     [[nodiscard]] double width() const noexcept { return width_; }
+    /// Of the rendered text's first part alone, shown while the whole is laid out: its lines lie where the whole's
+    /// do. Never cached, and never kept once the whole is in.
+    [[nodiscard]] bool isFirstPart() const noexcept { return isFirstPart_; }
     /// At most `width()`.
     [[nodiscard]] double usedWidth() const noexcept { return usedWidth_; }
     /// Whole points.
@@ -134,6 +137,7 @@ private:
     std::string content_;
     std::shared_ptr<const MarkdownTextSystem> textSystem_;
     double width_;
+    bool isFirstPart_;
     double usedWidth_ = 0;
     double height_ = 0;
     std::vector<MarkdownTableGeometry> tables_;

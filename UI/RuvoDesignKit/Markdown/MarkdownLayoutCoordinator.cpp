@@ -206,6 +206,11 @@ void MarkdownLayoutCoordinator::cancelPreparations() {
     preparations_.clear();
 }
 
+void MarkdownLayoutCoordinator::holdInstalledLayout() {
+    holdsInstalled_ = true;
+    cancelPreparations();
+}
+
 Size MarkdownLayoutCoordinator::heldSize(double width) {
     lastReportedLayout_ = installedLayout_;
     return {fillsWidth_ ? width : std::min(width, installedLayout_->usedWidth()), installedLayout_->height()};
@@ -222,6 +227,11 @@ Size MarkdownLayoutCoordinator::sizeThatFits(std::optional<double> proposedWidth
     }
     const double w = std::floor(*proposedWidth);
     lastProposedWidth_ = w;
+    if (holdsInstalled_) {
+        return installedLayout_
+                   ? heldSize(w)
+                   : MarkdownContentLayout::estimatedSize(contentHash_, characterCount_, w, style_, colorScheme_);
+    }
     if (installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit) {
         if (preparesAt(w)) {
             prepareLayout(w);
@@ -254,6 +264,11 @@ Size MarkdownLayoutCoordinator::sizeThatFits(std::optional<double> proposedWidth
 }
 
 Size MarkdownLayoutCoordinator::idealSize() {
+    if (holdsInstalled_) {
+        return installedLayout_ ? report(installedLayout_, probeWidth, true)
+                                : MarkdownContentLayout::estimatedSize(contentHash_, characterCount_, probeWidth,
+                                                                       style_, colorScheme_);
+    }
     if (ideal_) {
         return report(ideal_, probeWidth, false);
     }
@@ -448,11 +463,27 @@ void MarkdownLayoutCoordinator::runPreparation(double width, std::uint64_t numbe
         // The entry stays while the make runs: the size question keeps answering the held size, and a new text or
         // width cancels it. Its result is taken only if the text is still the one it was made of.
         std::weak_ptr<MarkdownLayoutCoordinator> weak = weak_from_this();
+        const bool startFirst = showsStartFirst && isSingleLayout() && width != probeWidth &&
+                              (!installedLayout_ || installedLayout_->content() != content_);
         found->second.making =
             executor->submitDetached([weak, maker = maker_, clock = clock_, content = content_, style = style_,
-                                      scheme = colorScheme_, identity = identity_, width, number] {
+                                      scheme = colorScheme_, identity = identity_, width, number, startFirst] {
                 const auto started = clock->now();
-                auto layout = maker->makeLayout(content, style, width, width == probeWidth, scheme);
+                MarkdownLayoutMaker::FirstPart firstPart;
+                if (startFirst) {
+                    firstPart = [weak, width, number, identity](std::shared_ptr<MarkdownContentLayout> part) {
+                        if (!part) {
+                            return;
+                        }
+                        Platform::Concurrency::MainActor::enqueue([weak, part = std::move(part), width, number,
+                                                                   identity] {
+                            if (const auto self = weak.lock()) {
+                                self->takeFirstPart(width, number, identity, part);
+                            }
+                        });
+                    };
+                }
+                auto layout = maker->makeLayoutShowingStart(content, style, width, width == probeWidth, scheme, firstPart);
                 // Even a cancelled make's layout goes back: it belongs to the main thread now and must go there.
                 if (!layout) {
                     return;
@@ -513,9 +544,20 @@ void MarkdownLayoutCoordinator::takePrepared(const std::shared_ptr<MarkdownConte
     pushIfCurrent(layout);
 }
 
+void MarkdownLayoutCoordinator::takeFirstPart(double width, std::uint64_t number, std::size_t identity,
+                                            const std::shared_ptr<MarkdownContentLayout>& layout) {
+    // Only while its whole is still being made, and while nothing of the current text is on screen.
+    const auto found = preparations_.find(width);
+    if (found == preparations_.end() || found->second.number != number || identity != identity_ ||
+        awaitsViewWidth_ || (installedLayout_ && installedLayout_->content() == content_)) {
+        return;
+    }
+    install(layout);
+}
+
 void MarkdownLayoutCoordinator::installBestLayout() {
     auto* host = this->host();
-    if (!host) {
+    if (!host || holdsInstalled_) {
         return;
     }
     if (installedLayout_ && isLiveResizing() && characterCount_ >= liveResizeHoldLimit) {
@@ -532,6 +574,10 @@ void MarkdownLayoutCoordinator::installBestLayout() {
     // older one's size: that size is only held until the new layout is in.
     if (std::ranges::any_of(candidates, [&](const auto& each) { return each->content() == content_; })) {
         std::erase_if(candidates, [&](const auto& each) { return each->content() != content_; });
+    }
+    // A first part only stands in for its whole.
+    if (std::ranges::any_of(candidates, [](const auto& each) { return !each->isFirstPart(); })) {
+        std::erase_if(candidates, [](const auto& each) { return each->isFirstPart(); });
     }
     std::shared_ptr<MarkdownContentLayout> chosen;
     for (const auto& candidate : candidates) {

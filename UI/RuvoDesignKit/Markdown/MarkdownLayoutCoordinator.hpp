@@ -35,6 +35,17 @@ public:
                                                                             Platform::Views::ColorScheme scheme) = 0;
     /// Where long texts are laid out, off the main thread; none lays them out on a later main-thread turn.
     [[nodiscard]] virtual Platform::Concurrency::Executor* preparationExecutor() { return nullptr; }
+
+    using FirstPart = std::function<void(std::shared_ptr<MarkdownContentLayout>)>;
+    /// `makeLayout` that may first hand `firstPart`, on the same thread, a layout of the text's first part alone
+    /// (`MarkdownContentLayout::isFirstPart()`), made in a fraction of the whole's time, which the view shows until
+    /// the whole is laid out. Gives none by default.
+    [[nodiscard]] virtual std::shared_ptr<MarkdownContentLayout>
+    makeLayoutShowingStart(const std::string& content, const MarkdownStyle& style, double width, bool isIdealProbe,
+                         Platform::Views::ColorScheme scheme, const FirstPart& firstPart) {
+        (void)firstPart;
+        return makeLayout(content, style, width, isIdealProbe, scheme);
+    }
 };
 
 /// Decides, for one shown markdown text, which layout of it is measured, shown and kept: short texts are laid out
@@ -75,6 +86,9 @@ public:
     /// and none at the probe width: each layout of such a text takes seconds and holds a hundred megabytes or more.
     std::size_t singleLayoutLimit = 64 * 1024;
     bool cachesLayouts = true;
+    /// A single-layout text with nothing of it on screen shows its first part while the whole is laid out: for a
+    /// view that shows a new text from its start (a transcript's reply read back).
+    bool showsStartFirst = false;
 
     /// The host served; it must outlive the coordinator's use of it or be cleared first.
     void setHost(MarkdownContentHost* host);
@@ -99,6 +113,9 @@ public:
     /// Installs the held layout that fits the host's bounds best.
     void installBestLayout();
     void cancelPreparations();
+    /// From now on keeps the installed layout, even of an earlier text: every size asked is its size and nothing is
+    /// laid out, what was under way cancelled. For a text kept on screen as it is until another view replaces it.
+    void holdInstalledLayout();
     /// Window loss: every held layout this host adopted becomes free for others.
     void releaseAdoptions();
     /// Window gain: free layouts are taken back, those another host took are forgotten.
@@ -174,6 +191,8 @@ private:
     void finishPreparation(double width, std::uint64_t number, std::size_t identity,
                            const std::shared_ptr<MarkdownContentLayout>& layout, Platform::Concurrency::Duration took);
     void takePrepared(const std::shared_ptr<MarkdownContentLayout>& layout, double width);
+    void takeFirstPart(double width, std::uint64_t number, std::size_t identity,
+                     const std::shared_ptr<MarkdownContentLayout>& layout);
     void install(const std::shared_ptr<MarkdownContentLayout>& layout);
     void pushIfCurrent(const std::shared_ptr<MarkdownContentLayout>& layout);
     void releaseIfUnheld(const std::shared_ptr<MarkdownContentLayout>& layout);
@@ -201,6 +220,7 @@ private:
     std::optional<double> lastProposedWidth_;
     std::optional<double> viewWidth_;
     bool awaitsViewWidth_ = false;
+    bool holdsInstalled_ = false;
     /// How long the last preparation took to lay out, on `clock_`.
     Platform::Concurrency::Duration lastLayoutTime_ = Platform::Concurrency::Duration::zero();
 };

@@ -14,8 +14,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <string>
+#include <unordered_map>
 
 namespace RuvoDesignKit {
 
@@ -30,6 +32,9 @@ namespace {
 constexpr double measuredExtra = 12;
 /// The least column width when columns shrink below their longest words.
 constexpr double leastColumnWidth = 24;
+/// How many texts a measuring pass takes at most: a long table's cells and words at once would hold a hundred
+/// megabytes.
+constexpr std::size_t measuredPerPass = 4096;
 
 /// A content's measurement key and the measurer that took it: measurers differ (the copy export's fallback
 /// against the toolkit's), and one's widths would misfit the columns of the other's layouts.
@@ -66,10 +71,26 @@ TextAlignment alignmentOf(Platform::RichText::TableColumnAlignment alignment) {
 
 /// The byte ranges of the words of `text` by the word break rules.
 std::vector<AttributedString::Range> wordRanges(const std::string& text) {
+    // One iterator a thread: opening one loads its rules, which took longer than finding a short cell's words.
+    struct Closer {
+        void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
+    };
+    thread_local const std::unique_ptr<UBreakIterator, Closer> opened = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UBreakIterator* iterator = ubrk_open(UBRK_WORD, "", nullptr, 0, &status);
+        if (U_FAILURE(status)) {
+            ubrk_close(iterator);
+            iterator = nullptr;
+        }
+        return std::unique_ptr<UBreakIterator, Closer>(iterator);
+    }();
     std::vector<AttributedString::Range> words;
+    UBreakIterator* iterator = opened.get();
+    if (!iterator) {
+        return words;
+    }
     UErrorCode status = U_ZERO_ERROR;
     UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
-    UBreakIterator* iterator = ubrk_open(UBRK_WORD, "", nullptr, 0, &status);
     if (U_SUCCESS(status)) {
         ubrk_setUText(iterator, utext, &status);
     }
@@ -81,9 +102,42 @@ std::vector<AttributedString::Range> wordRanges(const std::string& text) {
             }
         }
     }
-    ubrk_close(iterator);
+    // The iterator keeps no hold on the text it last went through.
+    UErrorCode cleared = U_ZERO_ERROR;
+    UText* empty = utext_openUTF8(nullptr, "", 0, &cleared);
+    ubrk_setUText(iterator, empty, &cleared);
+    utext_close(empty);
     utext_close(utext);
     return words;
+}
+
+/// Adds the texts a content's measurement takes: the whole, then each word that is not the whole. Returns whether
+/// the whole is one of its words, which is measured once for both.
+bool addMeasuredTexts(const AttributedString& content, std::vector<AttributedString>& texts) {
+    texts.push_back(content);
+    bool wholeIsAWord = false;
+    for (const auto& word : wordRanges(content.string())) {
+        if (word.location == 0 && word.length == content.length()) {
+            wholeIsAWord = true;
+        } else {
+            texts.push_back(content.substring(word));
+        }
+    }
+    return wholeIsAWord;
+}
+
+/// The measurement from the widths of `addMeasuredTexts`'s texts, `count` of them from `first`.
+MarkdownTableBuilder::CellMeasurement measurementOf(const std::vector<double>& widths, std::size_t first,
+                                                    std::size_t count, bool wholeIsAWord) {
+    MarkdownTableBuilder::CellMeasurement measurement;
+    measurement.ideal = widths[first];
+    if (wholeIsAWord) {
+        measurement.longestWord = measurement.ideal;
+    }
+    for (std::size_t index = first + 1; index < first + count; ++index) {
+        measurement.longestWord = std::max(measurement.longestWord, widths[index]);
+    }
+    return measurement;
 }
 
 } // namespace
@@ -231,14 +285,68 @@ std::vector<double> MarkdownTableBuilder::columnWidths(const std::vector<Cell>& 
     const auto count = static_cast<std::size_t>(std::max(columns, 0));
     std::vector<double> ideal(count, 0);
     std::vector<double> minimum(count, 0);
-    for (const auto& cell : forCells) {
+    const MarkdownTextMeasuring& measuring = measurer ? *measurer : *MarkdownTextMeasuring::shared();
+    auto& cache = measurementCache();
+    // The contents the cache does not hold are measured in passes of a bounded number of texts, each distinct
+    // content once.
+    struct Pending {
+        std::size_t first;
+        std::size_t count;
+        bool wholeIsAWord;
+        MeasurementCacheKey key;
+        std::vector<std::size_t> cells;
+    };
+    std::vector<CellMeasurement> measured(forCells.size());
+    std::vector<Pending> pending;
+    std::unordered_map<std::string, std::size_t> pendingByKey;
+    std::vector<AttributedString> texts;
+    const auto measurePending = [&] {
+        const auto widths = measuring.widths(texts);
+        for (auto& each : pending) {
+            const auto measurement = measurementOf(widths, each.first, each.count, each.wholeIsAWord);
+            for (const std::size_t cell : each.cells) {
+                measured[cell] = measurement;
+            }
+            cache.insert(each.key, measurement);
+        }
+        pending.clear();
+        pendingByKey.clear();
+        texts.clear();
+    };
+    for (std::size_t index = 0; index < forCells.size(); ++index) {
+        const auto& cell = forCells[index];
         if (cell.column < 0 || static_cast<std::size_t>(cell.column) >= count) {
             continue;
         }
-        const auto measured = measure(cell.content);
+        MeasurementCacheKey key{measuring.identity(), measurementKey(cell.content)};
+        if (const auto found = pendingByKey.find(key.content); found != pendingByKey.end()) {
+            pending[found->second].cells.push_back(index);
+            continue;
+        }
+        if (auto cached = cache.value(key)) {
+            measured[index] = *cached;
+            continue;
+        }
+        const std::size_t first = texts.size();
+        const bool wholeIsAWord = addMeasuredTexts(cell.content, texts);
+        pendingByKey.emplace(key.content, pending.size());
+        pending.push_back({first, texts.size() - first, wholeIsAWord, std::move(key), {index}});
+        if (texts.size() >= measuredPerPass) {
+            measurePending();
+        }
+    }
+    if (!pending.empty()) {
+        measurePending();
+    }
+    for (std::size_t index = 0; index < forCells.size(); ++index) {
+        const auto& cell = forCells[index];
+        if (cell.column < 0 || static_cast<std::size_t>(cell.column) >= count) {
+            continue;
+        }
         const auto column = static_cast<std::size_t>(cell.column);
-        ideal[column] = std::max(ideal[column], measured.ideal + 2 * horizontalPadding + measuredExtra);
-        minimum[column] = std::max(minimum[column], measured.longestWord + 2 * horizontalPadding + measuredExtra);
+        ideal[column] = std::max(ideal[column], measured[index].ideal + 2 * horizontalPadding + measuredExtra);
+        minimum[column] =
+            std::max(minimum[column], measured[index].longestWord + 2 * horizontalPadding + measuredExtra);
     }
     return fitColumns(std::move(ideal), std::move(minimum), availableWidth);
 }
@@ -286,11 +394,9 @@ MarkdownTableBuilder::CellMeasurement MarkdownTableBuilder::measure(const Attrib
     if (auto cached = cache.value(key)) {
         return *cached;
     }
-    CellMeasurement measurement;
-    measurement.ideal = measuring.width(content);
-    for (const auto& word : wordRanges(content.string())) {
-        measurement.longestWord = std::max(measurement.longestWord, measuring.width(content.substring(word)));
-    }
+    std::vector<AttributedString> texts;
+    const bool wholeIsAWord = addMeasuredTexts(content, texts);
+    const auto measurement = measurementOf(measuring.widths(texts), 0, texts.size(), wholeIsAWord);
     cache.insert(key, measurement);
     return measurement;
 }

@@ -35,6 +35,16 @@ void MarkdownTextMeasuring::install(std::shared_ptr<const MarkdownTextMeasuring>
     installed().store(std::move(measurer));
 }
 
+std::vector<double>
+MarkdownTextMeasuring::widths(const std::vector<Platform::RichText::AttributedString>& texts) const {
+    std::vector<double> result;
+    result.reserve(texts.size());
+    for (const auto& text : texts) {
+        result.push_back(width(text));
+    }
+    return result;
+}
+
 double MarkdownFixedAdvanceMeasurer::width(const Platform::RichText::AttributedString& text) const {
     double width = 0;
     for (const auto& run : text.runs()) {

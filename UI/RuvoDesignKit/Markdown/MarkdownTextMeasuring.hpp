@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace RuvoDesignKit {
 
@@ -16,6 +17,9 @@ public:
 
     /// The width of `text` on one unbounded line, rounded up to a whole point.
     [[nodiscard]] virtual double width(const Platform::RichText::AttributedString& text) const = 0;
+    /// `width` of each of `texts`, in order: a measurer may share the work of setting up between them.
+    [[nodiscard]] virtual std::vector<double>
+    widths(const std::vector<Platform::RichText::AttributedString>& texts) const;
 
     /// The installed measurer (the view toolkit's, once a program installs it), else the fixed-advance one.
     [[nodiscard]] static std::shared_ptr<const MarkdownTextMeasuring> shared();

@@ -15,6 +15,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +66,33 @@ public:
     }
     Platform::Concurrency::Executor* preparationExecutor() override { return executor; }
 
+    /// With `firstPartHeight`, hands a first part of that height first, then waits for `wholeMayFollow` before it
+    /// makes the whole.
+    std::shared_ptr<MarkdownContentLayout> makeLayoutShowingStart(const std::string& content, const MarkdownStyle& style,
+                                                                double width, bool isIdealProbe,
+                                                                Platform::Views::ColorScheme scheme,
+                                                                const FirstPart& firstPart) override {
+        {
+            std::lock_guard lock(mutex_);
+            firstPartsOffered_.push_back(static_cast<bool>(firstPart));
+        }
+        if (firstPart && firstPartHeight > 0) {
+            firstPart(std::make_shared<MarkdownContentLayout>(
+                content, std::make_shared<Testing::FakeTextSystem>(content, width, naturalWidth, firstPartHeight), true,
+                width, style, true));
+            wholeMayFollow.get_future().wait();
+        }
+        return makeLayout(content, style, width, isIdealProbe, scheme);
+    }
+    /// Whether each make off the main thread was offered a way to hand a first part.
+    std::vector<bool> firstPartsOffered() const {
+        std::lock_guard lock(mutex_);
+        return firstPartsOffered_;
+    }
+
+    double firstPartHeight = 0;
+    std::promise<void> wholeMayFollow;
+
     /// Where long texts are laid out; none lays them out on the main thread.
     Platform::Concurrency::Executor* executor = nullptr;
 
@@ -79,6 +107,7 @@ private:
     std::vector<std::string> contents_;
     bool offMainThread_ = false;
     int mainThreadMakes_ = 0;
+    std::vector<bool> firstPartsOffered_;
 };
 
 class MarkdownLayoutCoordinatorTest : public testing::Test {
@@ -328,6 +357,96 @@ TEST_F(MarkdownLayoutCoordinatorTest, AVeryLongTextIsLaidOutOnlyAtTheViewsWidthA
     (void)second->sizeThatFits(640);
     EXPECT_EQ(second->preparingWidths(), (std::vector<double>{640}));
     second->cancelPreparations();
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, AnFirstPartStandsInForItsWholeUntilTheWholeIsLaidOut) {
+    Platform::Concurrency::ManualExecutor background;
+    maker->executor = &background;
+    maker->naturalWidth = 3000;
+    maker->firstPartHeight = 40;
+    const auto& style = MarkdownStyle::defaultStyle();
+    auto coordinator = make();
+    coordinator->synchronousLimit = 10;
+    coordinator->singleLayoutLimit = 20;
+    coordinator->showsStartFirst = true;
+    const std::string text = "A reply read back, far too long to wait for.";
+    coordinator->setContent(text, style);
+    coordinator->setViewWidth(300);
+    host.size = coordinator->sizeThatFits(300);
+    MainRunLoop::main().runUntilIdle();
+    std::thread making([&] { background.drain(); });
+    MainRunLoop::main().runUntil([&] { return !pushed.empty(); });
+    // Shown and measured at its own height while the whole is made; never cached, and the whole still comes.
+    ASSERT_NE(coordinator->installedLayout(), nullptr);
+    EXPECT_TRUE(coordinator->installedLayout()->isFirstPart());
+    EXPECT_EQ(pushed.back(), coordinator->installedLayout());
+    EXPECT_EQ(coordinator->sizeThatFits(300), (Size{300, 40}));
+    EXPECT_EQ(coordinator->preparingWidths(), (std::vector<double>{300}));
+    EXPECT_FALSE(MarkdownContentLayout::layoutCache().value(MarkdownContentLayout::cacheKey(text, 300, style)));
+    host.size = {300, 40};
+    host.layout();
+    EXPECT_TRUE(coordinator->installedLayout()->isFirstPart());
+
+    // The whole replaces it, though the host still has the first part's size.
+    maker->wholeMayFollow.set_value();
+    making.join();
+    MainRunLoop::main().runUntil([&] { return !coordinator->installedLayout()->isFirstPart(); });
+    EXPECT_EQ(coordinator->installedLayout()->height(), 200);
+    EXPECT_EQ(coordinator->sizeThatFits(300), (Size{300, 200}));
+    EXPECT_TRUE(MarkdownContentLayout::layoutCache().value(MarkdownContentLayout::cacheKey(text, 300, style)));
+
+    // Once the text is on screen, a new width is laid out whole; so is one of a view that does not ask for a first part.
+    maker->firstPartHeight = 0;
+    coordinator->setViewWidth(400);
+    host.size = coordinator->sizeThatFits(400);
+    MainRunLoop::main().runUntilIdle();
+    std::thread([&] { background.drain(); }).join();
+    MainRunLoop::main().runUntil([&] { return coordinator->preparingWidths().empty(); });
+    auto other = make();
+    other->synchronousLimit = 10;
+    other->singleLayoutLimit = 20;
+    other->setContent(text + " Again.", style);
+    other->setViewWidth(300);
+    (void)other->sizeThatFits(300);
+    MainRunLoop::main().runUntilIdle();
+    std::thread([&] { background.drain(); }).join();
+    MainRunLoop::main().runUntil([&] { return other->preparingWidths().empty(); });
+    EXPECT_EQ(maker->firstPartsOffered(), (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(MarkdownLayoutCoordinatorTest, AHeldLayoutAnswersEverySizeAndNothingMoreIsLaidOut) {
+    Platform::Concurrency::ManualExecutor background;
+    maker->executor = &background;
+    const auto& style = MarkdownStyle::defaultStyle();
+    const std::string text = "A streamed table, its layout behind the stream.";
+    auto coordinator = make();
+    coordinator->synchronousLimit = 10;
+    coordinator->setContent(text, style);
+    (void)coordinator->sizeThatFits(300);
+    host.size = {300, 20};
+    MainRunLoop::main().runUntilIdle();
+    std::thread([&] { background.drain(); }).join();
+    MainRunLoop::main().runUntil([&] { return coordinator->installedLayout() != nullptr; });
+    const auto installed = coordinator->installedLayout();
+
+    // Held while the grown text's layout is being made: that layout never comes in, and no size asks for another.
+    coordinator->setContent(text + " More rows.", style);
+    (void)coordinator->sizeThatFits(300);
+    MainRunLoop::main().runUntilIdle();
+    ASSERT_EQ(background.pending(), 1);
+    coordinator->holdInstalledLayout();
+    EXPECT_TRUE(coordinator->preparingWidths().empty());
+    EXPECT_EQ(coordinator->sizeThatFits(300), (Size{300, 20}));
+    EXPECT_EQ(coordinator->sizeThatFits(150), (Size{150, 20}));
+    EXPECT_EQ(coordinator->sizeThatFits(std::nullopt), (Size{300, 20}));
+    MainRunLoop::main().runUntilIdle();
+    EXPECT_LE(background.pending(), 1);
+    std::thread([&] { background.drain(); }).join();
+    MainRunLoop::main().runUntilIdle();
+    host.size = {150, 20};
+    host.layout();
+    EXPECT_EQ(coordinator->installedLayout(), installed);
+    EXPECT_TRUE(coordinator->preparingWidths().empty());
 }
 
 TEST_F(MarkdownLayoutCoordinatorTest, ALiveResizeHoldsTheInstalledLayoutAndPreparesOnlyTheLastWidth) {

@@ -92,8 +92,8 @@ TEST(MarkdownTableBuilder, MeasuresTheSameCellOnceAcrossRenders) {
     const std::string source = "| onceMeasuredHeader |\n|---|\n| onceMeasured cell text |\n";
     const auto first = RuvoDesignKit::renderMarkdown(source, MarkdownStyle::defaultStyle(), 600, measurer);
     const int afterFirst = measurer->calls;
-    // The whole text and each word of both cells.
-    EXPECT_EQ(afterFirst, 2 + 1 + 3);
+    // The whole text and each word of both cells; a word that is the whole text is measured once.
+    EXPECT_EQ(afterFirst, 1 + 1 + 3);
     const auto second = RuvoDesignKit::renderMarkdown(source, MarkdownStyle::defaultStyle(), 600, measurer);
     EXPECT_EQ(measurer->calls, afterFirst);
     EXPECT_EQ(first.string(), second.string());

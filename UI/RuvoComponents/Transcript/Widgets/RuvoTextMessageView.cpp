@@ -158,6 +158,7 @@ void RuvoTextMessageView::refresh() {
         return; // the environment changes that building the tree causes
     }
     Shape shape = currentShape();
+    hasStreamed_ = hasStreamed_ || !viewModel_->isFinished().get();
     if (!shape_ || !(*shape_ == shape)) {
         // A key that pressed a vote or the copy control keeps the focus on it in the new tree; a vote that opened
         // the reason form hands it to the form.
@@ -188,9 +189,10 @@ void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
     // What is on screen stays there until its successor shows its text: a long reply's whole text takes seconds to
     // lay out, and a new bubble shows nothing meanwhile.
     QWidget* kept = outgoing_;
-    // A bubble still waiting for its own layout is no better than its successor, and would go on preparing it.
+    // A bubble still waiting for its first layout is no better than its successor. One that shows a layout of an
+    // earlier text is kept: a long streamed table's live tail lags behind the stream.
     if (!kept && bubble_ && bubble_->isVisible() && text_ && !text_->shownText().empty() &&
-        text_->markdownView().showsCurrentText()) {
+        text_->markdownView().showsText()) {
         kept = bubble_;
         text_->hold();
     }
@@ -211,8 +213,11 @@ void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
 
     const bool classic = shape.form.isClassic();
     const TextMessageLayout metrics(shape.form, shape.actionBarFeedback.has_value());
+    // Only a reply read back shows its first part while its whole is laid out. Once a reply streamed here, its next
+    // bubbles wait for their whole text: a first part would replace a streamed table, scrolled to its end, with its
+    // first rows, and jump to the end again when the whole is in.
     text_ = new StreamingTypewriterView(viewModel_->streamingTypewriter(), shape.settledText, *metrics.style, nullptr,
-                                        options_.markdown);
+                                        options_.markdown, !hasStreamed_);
     auto* textContent =
         padded(text_, int(metrics.textPadding), int(metrics.textPadding), int(metrics.textBottomPadding));
 

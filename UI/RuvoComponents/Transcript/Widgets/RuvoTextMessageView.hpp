@@ -77,6 +77,8 @@ private:
     RuvoTextMessageViewOptions options_;
     std::unique_ptr<Shape> shape_;
     bool isRebuilding_ = false;
+    /// The reply was unfinished while this view showed it.
+    bool hasStreamed_ = false;
     QWidget* bubble_ = nullptr;
     QWidget* outgoing_ = nullptr;
     RuvoDesignKit::ScrollWrappedContent* scroll_ = nullptr;

@@ -13,15 +13,16 @@ namespace RuvoComponents {
 namespace {
 
 RuvoDesignKit::MarkdownView::Value valueFor(const RuvoUIExtensions::StreamingTypewriter& typewriter,
-                                            const std::string& fallbackText,
-                                            const RuvoDesignKit::MarkdownStyle& style) {
+                                            const std::string& fallbackText, const RuvoDesignKit::MarkdownStyle& style,
+                                            bool showsStartFirst) {
     std::string displayed = typewriter.displayedText().get();
     return {displayed.empty() ? fallbackText : std::move(displayed),
             style,
             RuvoDesignKit::MarkdownLayout::intrinsic,
             RuvoDesignKit::MarkdownRendering::streaming(typewriter.isActive().get()),
             false,
-            nullptr};
+            nullptr,
+            showsStartFirst};
 }
 
 } // namespace
@@ -29,10 +30,12 @@ RuvoDesignKit::MarkdownView::Value valueFor(const RuvoUIExtensions::StreamingTyp
 StreamingTypewriterView::StreamingTypewriterView(std::shared_ptr<RuvoUIExtensions::StreamingTypewriter> typewriter,
                                                  std::string fallbackText, const RuvoDesignKit::MarkdownStyle& style,
                                                  QWidget* parent,
-                                                 RuvoDesignKit::MarkdownContentViewDependencies dependencies)
+                                                 RuvoDesignKit::MarkdownContentViewDependencies dependencies,
+                                                 bool showsStartFirst)
     : QWidget(parent), typewriter_(std::move(typewriter)), fallbackText_(std::move(fallbackText)), style_(style),
-      markdown_(new RuvoDesignKit::MarkdownView(valueFor(*typewriter_, fallbackText_, style_), nullptr,
-                                                std::move(dependencies))) {
+      showsStartFirst_(showsStartFirst),
+      markdown_(new RuvoDesignKit::MarkdownView(valueFor(*typewriter_, fallbackText_, style_, showsStartFirst_),
+                                                nullptr, std::move(dependencies))) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(markdown_);
@@ -47,7 +50,10 @@ void StreamingTypewriterView::setFallbackText(std::string fallbackText) {
     refresh();
 }
 
-void StreamingTypewriterView::hold() { isHeld_ = true; }
+void StreamingTypewriterView::hold() {
+    isHeld_ = true;
+    markdown_->hold();
+}
 
 const std::string& StreamingTypewriterView::shownText() const {
     return markdown_->value().content;
@@ -57,7 +63,7 @@ void StreamingTypewriterView::refresh() {
     if (isHeld_) {
         return;
     }
-    auto value = valueFor(*typewriter_, fallbackText_, style_);
+    auto value = valueFor(*typewriter_, fallbackText_, style_, showsStartFirst_);
     const auto& current = markdown_->value();
     if (value.content.empty() && !current.content.empty() && !typewriter_->isActive().get()) {
         return; // the display empties when the typewriter stops, before the settled text reaches this view

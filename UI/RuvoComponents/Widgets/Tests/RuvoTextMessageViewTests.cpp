@@ -19,6 +19,7 @@
 
 #include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
 
+#include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/ConcurrentExecutor.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Concurrency/Observation.hpp>
@@ -44,7 +45,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace RuvoComponents {
 namespace {
@@ -129,6 +135,87 @@ public:
     std::string heldBack;
 };
 
+/// The toolkit's maker, which holds each make of `whole` off the main thread back before it lays out all of it: one
+/// offered a first part hands that part first and is held until `release()`, as a long table's whole comes seconds
+/// after its first part; one offered none is held until `letWholesCome()`. A cancelled make is not held. Records
+/// whether each make of `whole` was offered a first part.
+class FirstPartLayoutMaker final : public RuvoDesignKit::MarkdownLayoutMaker {
+public:
+    explicit FirstPartLayoutMaker(std::string whole) : whole_(std::move(whole)) {}
+
+    std::shared_ptr<RuvoDesignKit::MarkdownContentLayout> makeLayout(const std::string& content,
+                                                                     const RuvoDesignKit::MarkdownStyle& style,
+                                                                     double width, bool isIdealProbe,
+                                                                     Platform::Views::ColorScheme scheme) override {
+        return RuvoDesignKit::MarkdownQtLayoutMaker::shared()->makeLayout(content, style, width, isIdealProbe, scheme);
+    }
+
+    std::shared_ptr<RuvoDesignKit::MarkdownContentLayout>
+    makeLayoutShowingStart(const std::string& content, const RuvoDesignKit::MarkdownStyle& style, double width,
+                           bool isIdealProbe, Platform::Views::ColorScheme scheme,
+                           const FirstPart& firstPart) override {
+        if (content != whole_) {
+            return makeLayout(content, style, width, isIdealProbe, scheme);
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            offers_.push_back(static_cast<bool>(firstPart));
+        }
+        if (!firstPart) {
+            await(wholes_);
+            return makeLayout(content, style, width, isIdealProbe, scheme);
+        }
+        return RuvoDesignKit::MarkdownQtLayoutMaker::shared()->makeLayoutShowingStart(
+            content, style, width, isIdealProbe, scheme,
+            [&](std::shared_ptr<RuvoDesignKit::MarkdownContentLayout> part) {
+                firstPart(std::move(part));
+                await(released_);
+            });
+    }
+
+    Platform::Concurrency::Executor* preparationExecutor() override {
+        return RuvoDesignKit::MarkdownQtLayoutMaker::shared()->preparationExecutor();
+    }
+
+    void letWholesCome() { open(wholes_); }
+    void release() {
+        open(wholes_);
+        open(released_);
+    }
+    [[nodiscard]] std::vector<bool> offers() const {
+        const std::lock_guard lock(mutex_);
+        return offers_;
+    }
+
+private:
+    struct Gate {
+        std::promise<void> opening;
+        std::shared_future<void> opened = opening.get_future().share();
+        std::once_flag once;
+    };
+
+    static void open(Gate& gate) {
+        std::call_once(gate.once, [&] { gate.opening.set_value(); });
+    }
+    static void await(const Gate& gate) {
+        while (gate.opened.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready &&
+               !Platform::Concurrency::isCancelled()) {
+        }
+    }
+
+    const std::string whole_;
+    Gate wholes_;
+    Gate released_;
+    mutable std::mutex mutex_;
+    std::vector<bool> offers_;
+};
+
+/// Lets the layout thread go on at the end of a test, whatever it asserted: the thread serves every test after it.
+struct Releasing {
+    ~Releasing() { maker->release(); }
+    std::shared_ptr<FirstPartLayoutMaker> maker;
+};
+
 /// A reply of 20 KB in one list, too long to lay out on the main thread.
 std::string listOfFiles(std::string_view file) {
     std::string reply = "Here are the files:\n\n";
@@ -136,6 +223,46 @@ std::string listOfFiles(std::string_view file) {
         reply += "- ~/c/" + std::to_string(index) + "/" + std::string(file) + "\n";
     }
     return reply;
+}
+
+/// A reply of 70 KB in one table, long enough to be laid out at the view's width alone and shown from its first part.
+std::string tableOfFiles() {
+    std::string reply = "Here are the files:\n\n| # | File | Size |\n|---|---|---|\n";
+    for (int row = 1; reply.size() < 70000; ++row) {
+        const auto index = std::to_string(row);
+        reply += "| " + index + " | ~/c/" + index + "/cache.bin | " + std::to_string(row % 900) + " MB |\n";
+    }
+    return reply;
+}
+
+void runUntil(const std::function<bool()>& done) {
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        OffscreenApplication::executor().runPendingJobs();
+    }
+}
+
+void setStatus(Message& message, TextStatus status) {
+    message.model->setMessage(
+        ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), TurnID(UUID())));
+}
+
+/// Ticks the typewriter until it has typed out all it was given.
+void typeOut(Message& message) {
+    while (message.typewriter->isRevealing()) {
+        message.clock->waitForSleepers(1);
+        const std::string before = message.typewriter->displayedText().get();
+        message.clock->advance(Platform::Concurrency::Duration::milliseconds(75));
+        runUntil(
+            [&] { return message.typewriter->displayedText().get() != before || !message.typewriter->isRevealing(); });
+    }
+    drain();
+}
+
+/// The layout the bubble's complete render draws; none while it draws none.
+std::shared_ptr<RuvoDesignKit::MarkdownContentLayout> shownLayout(const RuvoTextMessageView& view) {
+    const auto* complete = view.textView()->markdownView().streamingView()->completeRender();
+    return complete ? complete->state().displayed() : nullptr;
 }
 
 /// The markdown the reader sees inside `root`: the laid out texts drawn within their parents, from the top, each of its
@@ -497,24 +624,9 @@ TEST(RuvoTextMessageView, TheShownReplyIsKeptUntilItsSuccessorIsReady) {
     const auto maker = std::make_shared<HeldBackLayoutMaker>();
     maker->heldBack = reply;
     Message message(TextStatus::streaming("Here"), WindowForm::companion(), false, nullptr, {}, maker);
-    const auto runUntil = [](auto done) {
-        while (!done()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            OffscreenApplication::executor().runPendingJobs();
-        }
-    };
-    for (auto status : {TextStatus::streaming(reply), TextStatus::finished(reply)}) {
-        message.model->setMessage(
-            ChatUIMessage("reply", RuvoTextMessageContents(std::move(status), std::nullopt), TurnID(UUID())));
-    }
-    while (message.typewriter->isRevealing()) {
-        message.clock->waitForSleepers(1);
-        const std::string before = message.typewriter->displayedText().get();
-        message.clock->advance(Platform::Concurrency::Duration::milliseconds(75));
-        runUntil(
-            [&] { return message.typewriter->displayedText().get() != before || !message.typewriter->isRevealing(); });
-    }
-    drain();
+    setStatus(message, TextStatus::streaming(reply));
+    setStatus(message, TextStatus::finished(reply));
+    typeOut(message);
     ASSERT_NE(message.view->actionBar(), nullptr) << "settled";
     // What the stream showed, its last words left to the settled reply.
     const std::string kept = textOnScreen(*message.view);
@@ -546,6 +658,67 @@ TEST(RuvoTextMessageView, ABubbleStillWaitingForItsLayoutIsReplacedAtOnce) {
     RuvoDesignKit::setWindowForm(message.window, WindowForm::classic(false));
     drain();
     EXPECT_EQ(message.view->outgoingBubble(), nullptr) << "it would go on preparing the layout its successor makes";
+}
+
+TEST(RuvoTextMessageView, ALongReplyReadBackShowsItsFirstPartUntilItsWholeIsLaidOut) {
+    const std::string reply = tableOfFiles();
+    const auto maker = std::make_shared<FirstPartLayoutMaker>(reply);
+    Message message(TextStatus::finished(reply), WindowForm::companion(), false, nullptr, {}, maker);
+    const Releasing releasing{maker};
+    maker->letWholesCome();
+    const auto shown = [&] { return shownLayout(*message.view); };
+    runUntil([&] { return shown() != nullptr; });
+    EXPECT_TRUE(shown()->isFirstPart());
+    EXPECT_TRUE(message.view->textView()->markdownView().showsCurrentText());
+
+    maker->release();
+    runUntil([&] { return !shown()->isFirstPart(); });
+    EXPECT_EQ(shown()->content(), reply);
+}
+
+TEST(RuvoTextMessageView, AStreamedLongReplyIsKeptUntilItsSuccessorHasItsWholeLayoutNotItsFirstPart) {
+    const std::string reply = tableOfFiles();
+    const auto maker = std::make_shared<FirstPartLayoutMaker>(reply);
+    Message message(TextStatus::streaming("Here"), WindowForm::companion(), false, nullptr, {}, maker);
+    const Releasing releasing{maker};
+    setStatus(message, TextStatus::streaming(reply));
+    typeOut(message);
+    // The live tail, the table, shows a layout of an earlier text: it is laid out again only after a pause.
+    ASSERT_FALSE(message.view->textView()->markdownView().showsCurrentText());
+    setStatus(message, TextStatus::finished(reply));
+    drain();
+    ASSERT_NE(message.view->actionBar(), nullptr) << "settled";
+    auto* kept = message.view->outgoingBubble();
+    ASSERT_NE(kept, nullptr) << "the streamed reply is kept";
+    // And lays out nothing more: on the layout thread, its tail's layout would hold up the successor's.
+    std::vector<RuvoDesignKit::MarkdownContentView*> texts;
+    for (auto* widget : kept->findChildren<QWidget*>()) {
+        if (auto* text = dynamic_cast<RuvoDesignKit::MarkdownContentView*>(widget)) {
+            texts.push_back(text);
+        }
+    }
+    ASSERT_FALSE(texts.empty());
+    for (auto* text : texts) {
+        for (const int width : {text->width(), text->width() - 40}) {
+            (void)text->heightForWidth(width);
+        }
+    }
+    message.clock->advance(Platform::Concurrency::Duration::milliseconds(5000)); // past any pause
+    drain();
+    for (const auto* text : texts) {
+        EXPECT_TRUE(text->coordinator().preparingWidths().empty()) << text->configuration().content.size();
+    }
+
+    // Its first part would replace the streamed table, scrolled to its end, with the table's first rows.
+    maker->letWholesCome();
+    runUntil([&] { return message.view->outgoingBubble() == nullptr; });
+    const auto shown = shownLayout(*message.view);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isFirstPart());
+    EXPECT_EQ(shown->content(), reply);
+    const auto offers = maker->offers();
+    EXPECT_FALSE(offers.empty());
+    EXPECT_EQ(std::ranges::count(offers, true), 0) << "no make of the streamed reply shows its start first";
 }
 
 TEST(RuvoTextMessageView, AMarkdownReplyIsNamedWithItsTextAsDrawnWithoutMarksAndCopiedAsItsSource) {

@@ -88,6 +88,7 @@ void MarkdownContentView::configure() const {
     };
     coordinator.synchronousLimit = configuration_.synchronousLimit;
     coordinator.cachesLayouts = configuration_.cachesLayouts;
+    coordinator.showsStartFirst = configuration_.showsStartFirst;
     coordinator.setOnSelection(configuration_.onSelection);
     coordinator.setContent(configuration_.content, configuration_.style);
 }

@@ -30,7 +30,7 @@ class MarkdownLayoutMaker;
 class MarkdownLoadingPlaceholder;
 
 /// What a content view shows and how. Two configurations are equal when the text, the style's layout identity,
-/// `fillsWidth`, `synchronousLimit` and `cachesLayouts` are; the callbacks take no part.
+/// `fillsWidth`, `synchronousLimit`, `cachesLayouts` and `showsStartFirst` are; the callbacks take no part.
 struct MarkdownContentViewConfiguration {
     std::string content;
     MarkdownStyle style = MarkdownStyle::defaultStyle();
@@ -44,11 +44,13 @@ struct MarkdownContentViewConfiguration {
     /// Code-block headers only for the blocks in sight or near it, however few: for a stream's blocks, which come
     /// by the hundred and go at its end.
     bool headersInSightOnly = false;
+    /// A long text shows its first part while the whole is laid out.
+    bool showsStartFirst = false;
 
     friend bool operator==(const MarkdownContentViewConfiguration& a, const MarkdownContentViewConfiguration& b) {
         return a.content == b.content && a.style.layoutIdentity() == b.style.layoutIdentity() &&
                a.fillsWidth == b.fillsWidth && a.synchronousLimit == b.synchronousLimit &&
-               a.cachesLayouts == b.cachesLayouts;
+               a.cachesLayouts == b.cachesLayouts && a.showsStartFirst == b.showsStartFirst;
     }
 };
 

@@ -19,6 +19,13 @@ std::shared_ptr<MarkdownContentLayout> MarkdownQtLayoutMaker::makeLayout(const s
                                                                          const MarkdownStyle& style, double width,
                                                                          bool isIdealProbe,
                                                                          Platform::Views::ColorScheme scheme) {
+    return makeLayoutShowingStart(content, style, width, isIdealProbe, scheme, nullptr);
+}
+
+std::shared_ptr<MarkdownContentLayout>
+MarkdownQtLayoutMaker::makeLayoutShowingStart(const std::string& content, const MarkdownStyle& style, double width,
+                                            bool isIdealProbe, Platform::Views::ColorScheme scheme,
+                                            const FirstPart& firstPart) {
     static const auto measurer = std::make_shared<MarkdownQtTextMeasurer>();
     const auto cancelled = [] { return Platform::Concurrency::isCancelled() || MarkdownLayoutThread::isStopping(); };
     // A make cancelled while it waited its turn renders nothing.
@@ -28,6 +35,19 @@ std::shared_ptr<MarkdownContentLayout> MarkdownQtLayoutMaker::makeLayout(const s
     auto text = renderMarkdown(markdownShownPart(content), style, width, measurer);
     if (cancelled()) {
         return nullptr;
+    }
+    // The whole text is rendered first: a table's columns are measured over all its rows, the first part's too.
+    if (const auto part = firstPart ? markdownFirstPart(text, firstPartLength) : std::nullopt) {
+        if (auto partDocument = makeTextSystem(text.substring(*part), width, scheme, cancelled)) {
+            auto partLayout = makeContentLayout(content, partDocument, isIdealProbe, width, style, true);
+            if (MarkdownLayoutThread::isCurrent()) {
+                partDocument->handOver();
+            }
+            firstPart(std::move(partLayout));
+        }
+        if (cancelled()) {
+            return nullptr;
+        }
     }
     auto document = makeTextSystem(std::move(text), width, scheme, cancelled);
     if (!document) {

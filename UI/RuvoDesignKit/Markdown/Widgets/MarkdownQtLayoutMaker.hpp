@@ -17,6 +17,12 @@ public:
                                                                     const MarkdownStyle& style, double width,
                                                                     bool isIdealProbe,
                                                                     Platform::Views::ColorScheme scheme) override;
+    /// Lays out the first `firstPartLength` bytes or so of a longer rendered text first.
+    [[nodiscard]] std::shared_ptr<MarkdownContentLayout>
+    makeLayoutShowingStart(const std::string& content, const MarkdownStyle& style, double width, bool isIdealProbe,
+                         Platform::Views::ColorScheme scheme, const FirstPart& firstPart) override;
+    /// A few screens of a long table's rows or of wrapped lines.
+    static constexpr std::size_t firstPartLength = 16 * 1024;
     [[nodiscard]] Platform::Concurrency::Executor* preparationExecutor() override;
 };
 

@@ -9,6 +9,9 @@ namespace RuvoDesignKit {
 class MarkdownQtTextMeasurer final : public MarkdownTextMeasuring {
 public:
     [[nodiscard]] double width(const Platform::RichText::AttributedString& text) const override;
+    /// Resolves the document's font and converts each font once for all of `texts`.
+    [[nodiscard]] std::vector<double>
+    widths(const std::vector<Platform::RichText::AttributedString>& texts) const override;
 };
 
 /// Makes the toolkit measurer the shared one; programs and widget tests call it once at start.

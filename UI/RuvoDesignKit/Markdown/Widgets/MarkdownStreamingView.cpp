@@ -1,6 +1,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -24,9 +25,10 @@ int ceiling(double value) {
 
 MarkdownStreamingView::MarkdownStreamingView(std::string content, MarkdownStyle style, bool isActive,
                                              SelectionCallback onSelection, QWidget* parent,
-                                             MarkdownContentViewDependencies dependencies)
+                                             MarkdownContentViewDependencies dependencies, bool showsStartFirst)
     : QWidget(parent), content_(std::move(content)), style_(std::move(style)), isActive_(isActive),
-      onSelection_(std::move(onSelection)), dependencies_(std::move(dependencies)), state_(isActive) {
+      onSelection_(std::move(onSelection)), dependencies_(std::move(dependencies)), state_(isActive),
+      showsStartFirst_(showsStartFirst && !isActive) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -38,6 +40,7 @@ void MarkdownStreamingView::setValue(std::string content, MarkdownStyle style, b
     content_ = std::move(content);
     style_ = std::move(style);
     isActive_ = isActive;
+    showsStartFirst_ = showsStartFirst_ && !isActive;
     onSelection_ = std::move(onSelection);
     update();
 }
@@ -145,6 +148,9 @@ void MarkdownStreamingView::updateCompleteRender(const MarkdownStreamingPlan& pl
                                                                },
                                                                Qt::QueuedConnection);
                                                        }};
+        // A reply that came finished shows nothing else meanwhile; one that streamed keeps its streamed blocks on
+        // screen until the whole is laid out.
+        configuration.showsStartFirst = showsStartFirst_;
         if (!complete_) {
             complete_ = new MarkdownContentView(std::move(configuration), this, dependencies_);
             complete_->show();
@@ -184,6 +190,27 @@ bool MarkdownStreamingView::showsCurrentText() const {
     }
     const auto isCurrent = [](const Block& block) { return !block.view || block.view->state().isCurrent(); };
     return std::ranges::all_of(segments_, isCurrent) && isCurrent(tail_);
+}
+
+bool MarkdownStreamingView::showsText() const {
+    if (state_.isFoldedIn()) {
+        return complete_ && complete_->state().displayed();
+    }
+    const auto shows = [](const Block& block) { return !block.view || block.view->state().displayed(); };
+    return (!segments_.empty() || tail_.view) && std::ranges::all_of(segments_, shows) && shows(tail_);
+}
+
+void MarkdownStreamingView::hold() {
+    for (const auto& block : segments_) {
+        block.view->coordinator().holdInstalledLayout();
+    }
+    if (tail_.view) {
+        tail_.view->coordinator().holdInstalledLayout();
+    }
+    // Also while the blocks show: its layout would only hold up the replacing view's.
+    if (complete_) {
+        complete_->coordinator().holdInstalledLayout();
+    }
 }
 
 int MarkdownStreamingView::heightForWidth(int width) const {

@@ -21,9 +21,11 @@ class MarkdownStreamingView final : public QWidget {
 public:
     using SelectionCallback = std::function<void(const std::optional<MarkdownSelection>&)>;
 
-    /// A reply made when its stream is already over starts folded in.
+    /// A reply made when its stream is already over starts folded in and, with `showsStartFirst`, shows a long
+    /// text's first part while its whole is laid out; one that streams here never does.
     MarkdownStreamingView(std::string content, MarkdownStyle style, bool isActive, SelectionCallback onSelection,
-                          QWidget* parent = nullptr, MarkdownContentViewDependencies dependencies = {});
+                          QWidget* parent = nullptr, MarkdownContentViewDependencies dependencies = {},
+                          bool showsStartFirst = true);
 
     /// An update with the reply as received so far.
     void setValue(std::string content, MarkdownStyle style, bool isActive, SelectionCallback onSelection);
@@ -31,6 +33,11 @@ public:
     [[nodiscard]] bool isFoldedIn() const noexcept { return state_.isFoldedIn(); }
     /// What is on screen is of the reply as last given: its blocks while they show, else its laid out complete render.
     [[nodiscard]] bool showsCurrentText() const;
+    /// Something of the reply is on screen: a layout in each block, if one of an earlier text (a long live tail's
+    /// layout lags behind the stream), or the complete render's.
+    [[nodiscard]] bool showsText() const;
+    /// Keeps what is on screen as it is and lays out nothing more: for a view kept until another replaces it.
+    void hold();
     /// Called, outside the update that tells it, each time the complete render comes on screen laid out. The view
     /// may be destroyed inside.
     void setOnShown(std::function<void()> onShown) { onShown_ = std::move(onShown); }
@@ -71,6 +78,7 @@ private:
     std::function<void()> onShown_;
     MarkdownContentViewDependencies dependencies_;
     MarkdownStreamingState state_;
+    bool showsStartFirst_;
     std::vector<Block> segments_;
     Block tail_;
     MarkdownContentView* complete_ = nullptr;

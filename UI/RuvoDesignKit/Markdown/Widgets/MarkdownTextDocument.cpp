@@ -382,7 +382,17 @@ void MarkdownTextDocument::build(const std::function<bool()>& cancelled) {
         }
     }
     (void)layout->documentSize();
+    placeBlocks();
     complete_ = true;
+}
+
+void MarkdownTextDocument::placeBlocks() {
+    places_.clear();
+    places_.reserve(static_cast<std::size_t>(document_->blockCount()));
+    auto* layout = document_->documentLayout();
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        places_.push_back({block, block.position(), layout->blockBoundingRect(block).topLeft()});
+    }
 }
 
 void MarkdownTextDocument::handOver() {
@@ -424,20 +434,24 @@ std::size_t MarkdownTextDocument::textOffset(int position) const {
 
 std::optional<QRectF> MarkdownTextDocument::lineRect(int from, int to) const {
     std::optional<QRectF> result;
-    auto* layout = document_->documentLayout();
-    for (QTextBlock block = document_->findBlock(from); block.isValid() && block.position() < to;
-         block = block.next()) {
+    // The block that holds `from`: the last to start at or before it.
+    auto place = std::ranges::upper_bound(places_, from, {}, &BlockPlace::position);
+    if (place != places_.begin()) {
+        --place;
+    }
+    for (; place != places_.end() && place->position < to; ++place) {
+        const QTextBlock& block = place->block;
         const QTextLayout* lines = block.layout();
-        const QPointF origin = layout->blockBoundingRect(block).topLeft();
-        const int first = std::max(from - block.position(), 0);
-        const int last = std::min(to - block.position(), block.length());
+        const int length = block.length();
+        const int first = std::max(from - place->position, 0);
+        const int last = std::min(to - place->position, length);
         for (int index = 0; index < lines->lineCount(); ++index) {
             const QTextLine line = lines->lineAt(index);
             const int start = line.textStart();
             // The last line also holds the block's line end.
-            const int end = index + 1 == lines->lineCount() ? block.length() : start + line.textLength();
+            const int end = index + 1 == lines->lineCount() ? length : start + line.textLength();
             if (start < last && end > first) {
-                const QRectF rect = lineFragment(block, line).translated(origin);
+                const QRectF rect = lineFragment(block, line).translated(place->origin);
                 result = result ? result->united(rect) : rect;
             }
         }
@@ -464,9 +478,10 @@ void MarkdownTextDocument::fitToWidth(double boxWidth) {
     for (const double candidate : {boxWidth, std::ceil(boxWidth) + 1, width}) {
         document.setTextWidth(std::min(candidate, width));
         if (document.documentLayout()->documentSize().height() == before.height()) {
-            return;
+            break;
         }
     }
+    placeBlocks();
 }
 
 std::optional<Rect> MarkdownTextDocument::rect(MarkdownTextRange range) const {
@@ -483,15 +498,13 @@ std::optional<Rect> MarkdownTextDocument::rect(MarkdownTextRange range) const {
 std::optional<Rect> MarkdownTextDocument::usedRect() const {
     std::optional<QRectF> lines;
     double right = 0;
-    auto* layout = document_->documentLayout();
-    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* blockLines = block.layout();
-        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+    for (const auto& place : places_) {
+        const QTextLayout* blockLines = place.block.layout();
         for (int index = 0; index < blockLines->lineCount(); ++index) {
             const QTextLine line = blockLines->lineAt(index);
-            const QRectF rect = lineFragment(block, line).translated(origin);
+            const QRectF rect = lineFragment(place.block, line).translated(place.origin);
             lines = lines ? lines->united(rect) : rect;
-            right = std::max(right, origin.x() + line.x() + line.naturalTextWidth());
+            right = std::max(right, place.origin.x() + line.x() + line.naturalTextWidth());
         }
     }
     if (!lines) {
@@ -505,9 +518,12 @@ std::optional<double> MarkdownTextDocument::extraLineTop() const {
         return std::nullopt;
     }
     // The bottom of the lines above the empty last block, so that a trailing line end adds no height.
-    const QTextBlock last = document_->lastBlock();
-    const auto above = last.position() > 0 ? lineRect(0, last.position()) : std::nullopt;
-    return above ? above->bottom() : document_->documentLayout()->blockBoundingRect(last).top();
+    if (places_.empty()) {
+        return std::nullopt;
+    }
+    const auto& last = places_.back();
+    const auto above = last.position > 0 ? lineRect(0, last.position) : std::nullopt;
+    return above ? above->bottom() : last.origin.y();
 }
 
 QFont textSystemFont() {
@@ -616,11 +632,46 @@ std::shared_ptr<MarkdownTextDocument> makeTextSystem(AttributedString text, doub
 
 std::shared_ptr<MarkdownContentLayout> makeContentLayout(std::string content,
                                                          std::shared_ptr<MarkdownTextDocument> document,
-                                                         bool isIdealProbe, double width, const MarkdownStyle& style) {
-    auto layout = std::make_shared<MarkdownContentLayout>(std::move(content), document, isIdealProbe, width, style);
+                                                         bool isIdealProbe, double width, const MarkdownStyle& style,
+                                                         bool isFirstPart) {
+    auto layout =
+        std::make_shared<MarkdownContentLayout>(std::move(content), document, isIdealProbe, width, style, isFirstPart);
     // The view of a layout narrower than its width is only as wide as the layout's used width.
     document->fitToWidth(layout->usedWidth());
     return layout;
+}
+
+std::optional<AttributedString::Range> markdownFirstPart(const AttributedString& text, std::size_t least) {
+    const auto& string = text.string();
+    if (string.size() <= 2 * least) {
+        return std::nullopt;
+    }
+    const auto cellOf = [&](std::size_t start) {
+        const auto& style = text.attributes(start).paragraphStyle;
+        const auto* block = firstBlock(style ? &*style : nullptr);
+        return block && block->table ? block : nullptr;
+    };
+    const std::size_t lineEnd = string.find('\n', least);
+    if (lineEnd == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t lineStart = string.rfind('\n', lineEnd - 1);
+    const TextBlock* previous = cellOf(lineStart == std::string::npos || lineEnd == 0 ? 0 : lineStart + 1);
+    std::size_t end = lineEnd + 1;
+    while (end < string.size()) {
+        const TextBlock* cell = cellOf(end);
+        // A row begins where the paragraph before is no cell of the same table, or of a row that ends before it.
+        if (!cell || !previous || previous->table != cell->table || previous->row + previous->rowSpan <= cell->row) {
+            break;
+        }
+        previous = cell;
+        const std::size_t next = string.find('\n', end);
+        end = next == std::string::npos ? string.size() : next + 1;
+    }
+    if (end >= string.size()) {
+        return std::nullopt;
+    }
+    return AttributedString::Range{0, end};
 }
 
 } // namespace RuvoDesignKit

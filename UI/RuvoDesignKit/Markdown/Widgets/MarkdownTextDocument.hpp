@@ -4,7 +4,9 @@
 #include <RuvoDesignKit/Markdown/MarkdownTextSystem.hpp>
 
 #include <QFont>
+#include <QPointF>
 #include <QRectF>
+#include <QTextBlock>
 #include <QTextFormat>
 
 #include <functional>
@@ -47,6 +49,14 @@ public:
     [[nodiscard]] std::size_t textOffset(int position) const;
     /// The union of the line rectangles over document positions [from, to).
     [[nodiscard]] std::optional<QRectF> lineRect(int from, int to) const;
+    /// Where each block of the laid-out document starts, in document order: its position and the top left of its
+    /// layout in document coordinates, as the document's layout reports them.
+    struct BlockPlace {
+        QTextBlock block;
+        int position;
+        QPointF origin;
+    };
+    [[nodiscard]] const std::vector<BlockPlace>& blockPlaces() const noexcept { return places_; }
     /// Lays the lines out again in a box `boxWidth` wide, narrower than `width()`: the box that a layout hugging its
     /// lines is drawn in. A paragraph aligned to its end (one written right to left, or one aligned right or centred)
     /// is placed inside the box rather than at the far end of `width()`; the lines break where they did. Changes
@@ -68,6 +78,10 @@ private:
     };
 
     void build(const std::function<bool()>& cancelled);
+    /// Takes every block's place from the layout in one pass. The layout finds a block's place through lookups that
+    /// walk the document's frames and table cells, which a long table's geometry would otherwise pay several times
+    /// for each of its blocks.
+    void placeBlocks();
 
     Platform::RichText::AttributedString text_;
     MarkdownUTF16Index offsets_;
@@ -75,6 +89,8 @@ private:
     Platform::Views::ColorScheme scheme_;
     std::unique_ptr<QTextDocument> document_;
     std::vector<Segment> segments_;
+    /// Kept on the thread that lays the document out, before it is handed over.
+    std::vector<BlockPlace> places_;
     bool complete_ = false;
 };
 
@@ -100,9 +116,17 @@ makeTextSystem(Platform::RichText::AttributedString text, double width,
                const std::function<bool()>& cancelled = nullptr);
 
 /// Measures a laid-out document into a content layout, and fits its lines to the layout's used width.
+/// `isFirstPart` when the document holds only the first part of the content's rendered text.
 [[nodiscard]] std::shared_ptr<MarkdownContentLayout> makeContentLayout(std::string content,
                                                                        std::shared_ptr<MarkdownTextDocument> document,
                                                                        bool isIdealProbe, double width,
-                                                                       const MarkdownStyle& style);
+                                                                       const MarkdownStyle& style,
+                                                                       bool isFirstPart = false);
+
+/// The first part of `text` that a first part's layout holds: to the end of the paragraph at `least` bytes, moved
+/// on to the end of its table row, so that every row in it is whole. None for a text not much longer than that,
+/// whose whole takes little longer.
+[[nodiscard]] std::optional<Platform::RichText::AttributedString::Range>
+markdownFirstPart(const Platform::RichText::AttributedString& text, std::size_t least);
 
 } // namespace RuvoDesignKit

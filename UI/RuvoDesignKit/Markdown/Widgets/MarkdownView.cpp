@@ -1,6 +1,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 
 #include <QMetaObject>
@@ -35,6 +36,18 @@ bool MarkdownView::showsCurrentText() const {
     return streamingView_ ? streamingView_->showsCurrentText() : contentView_->state().isCurrent();
 }
 
+bool MarkdownView::showsText() const {
+    return streamingView_ ? streamingView_->showsText() : contentView_->state().displayed() != nullptr;
+}
+
+void MarkdownView::hold() {
+    if (streamingView_) {
+        streamingView_->hold();
+    } else {
+        contentView_->coordinator().holdInstalledLayout();
+    }
+}
+
 void MarkdownView::shown() const {
     if (onShown_) {
         const auto onShown = onShown_;
@@ -63,7 +76,7 @@ void MarkdownView::rebuild() {
     QWidget* inner = nullptr;
     if (value_.rendering.isStreaming()) {
         streamingView_ = new MarkdownStreamingView(value_.content, value_.style, value_.rendering.isActive(),
-                                                   value_.onSelection, nullptr, dependencies_);
+                                                   value_.onSelection, nullptr, dependencies_, value_.showsStartFirst);
         streamingView_->setOnShown([this] { shown(); });
         inner = streamingView_;
     } else {

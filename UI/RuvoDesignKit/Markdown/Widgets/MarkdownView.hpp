@@ -30,6 +30,9 @@ public:
         /// Honoured only for a finished text.
         bool fillsWidth = false;
         std::function<void(const std::optional<MarkdownSelection>&)> onSelection = nullptr;
+        /// Honoured only for a reply whose stream is over when its inner view is made: a long one shows its first
+        /// part while its whole is laid out. Off for one that streamed in an earlier view.
+        bool showsStartFirst = true;
     };
 
     explicit MarkdownView(Value value, QWidget* parent = nullptr, MarkdownContentViewDependencies dependencies = {});
@@ -39,6 +42,10 @@ public:
 
     /// What is on screen is of the current text: false while a long text is laid out and nothing of it shows yet.
     [[nodiscard]] bool showsCurrentText() const;
+    /// Something of the text is on screen, if laid out for an earlier text of a stream.
+    [[nodiscard]] bool showsText() const;
+    /// Keeps what is on screen as it is and lays out nothing more: for a view kept until another replaces it.
+    void hold();
     /// Called, outside the update that tells it, each time the text on screen becomes the current one after it was
     /// not. The view may be destroyed inside.
     void setOnShown(std::function<void()> onShown) { onShown_ = std::move(onShown); }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
@@ -253,6 +254,92 @@ TEST(MarkdownContentLayout, ALongTableIsLaidOutAsShortTablesThatReadAsOne) {
         EXPECT_NEAR(dividers[row].minY() - dividers[row - 1].minY(), step, 0.01) << row;
     }
     EXPECT_TRUE(encloses(made->tableGeometries()[0].frame, cellRect(*made, "item-1999")));
+}
+
+TEST(MarkdownContentLayout, BlockPlacesTakenInOnePassAreWhereTheLayoutPutsEachBlock) {
+    // Tables, a quote, a list, code and a centred heading, before and after the lines are fitted to a narrower box.
+    std::string source = "# A centred title\n\nIntro.\n\n> quoted\n>\n> again\n\n- one\n- two\n\n```sh\nls\n```\n\n";
+    source += table3x3 + "\n\n| # | Item |\n|---|---|\n";
+    for (int row = 0; row < 80; ++row) {
+        source += "| " + std::to_string(row) + " | item-" + std::to_string(row) + " |\n";
+    }
+    source += "\nAfter.";
+    MarkdownStyle style = MarkdownStyle::defaultStyle();
+    auto text = render(source, 700, style);
+    auto document = makeTextSystem(std::move(text), 700);
+    ASSERT_TRUE(document);
+    const auto check = [&](const char* when) {
+        const QTextDocument& qt = document->document();
+        const auto& places = document->blockPlaces();
+        ASSERT_EQ(places.size(), static_cast<std::size_t>(qt.blockCount())) << when;
+        std::size_t index = 0;
+        for (QTextBlock block = qt.begin(); block.isValid(); block = block.next(), ++index) {
+            EXPECT_EQ(places[index].position, block.position()) << when << index;
+            EXPECT_EQ(places[index].origin, qt.documentLayout()->blockBoundingRect(block).topLeft()) << when << index;
+        }
+    };
+    check("as laid out");
+    document->fitToWidth(300);
+    check("fitted");
+}
+
+TEST(MarkdownContentLayout, AFirstPartsRowsLieWhereTheWholesDo) {
+    std::string source = "Sizes:\n\n| # | item | size | path |\n|---|---|---|---|\n";
+    for (int row = 1; row <= 400; ++row) {
+        const auto index = std::to_string(row);
+        // Every seventh row wraps: rows of two heights.
+        const std::string item = row % 7 == 0 ? longParagraph : "item-" + index;
+        source += "| " + index + " | " + item + " | " + std::to_string(row % 1000) + " MB | ~/c/" + index + " |\n";
+    }
+    source += "\nThat is all.";
+    const auto& style = MarkdownStyle::defaultStyle();
+    const AttributedString text = render(source, 700, style);
+    EXPECT_FALSE(markdownFirstPart(text, text.length() / 2));
+    const auto part = markdownFirstPart(text, 3000);
+    ASSERT_TRUE(part);
+    // It ends with a row's last cell: the next paragraph is the next row's first.
+    const auto& next = text.attributes(part->end()).paragraphStyle->textBlocks.front();
+    const auto& last = text.attributes(part->end() - 1).paragraphStyle->textBlocks.front();
+    ASSERT_TRUE(next->table && last->table);
+    EXPECT_EQ(next->column, 0);
+    EXPECT_EQ(next->row, last->row + 1);
+    EXPECT_GT(last->row, 40);
+
+    const auto whole = makeContentLayout(source, makeTextSystem(text, 700), false, 700, style);
+    const auto first = makeContentLayout(source, makeTextSystem(text.substring(*part), 700), false, 700, style, true);
+    EXPECT_TRUE(first->isFirstPart());
+    EXPECT_LT(first->height(), whole->height() / 4);
+    ASSERT_EQ(first->tableGeometries().size(), 1u);
+    EXPECT_EQ(first->tableGeometries()[0].frame.minY(), whole->tableGeometries()[0].frame.minY());
+    EXPECT_EQ(first->tableGeometries()[0].frame.width(), whole->tableGeometries()[0].frame.width());
+    EXPECT_EQ(first->usedWidth(), whole->usedWidth());
+    const auto& firstDividers = first->tableGeometries()[0].dividers;
+    const auto& wholeDividers = whole->tableGeometries()[0].dividers;
+    ASSERT_GT(firstDividers.size(), 40u);
+    // The lines between rows, then those between columns, which only run shorter.
+    for (std::size_t index = 0; index + 3 < firstDividers.size(); ++index) {
+        EXPECT_EQ(firstDividers[index].minY(), wholeDividers[index].minY()) << index;
+    }
+    // Every paragraph of the part.
+    const auto& string = first->text().string();
+    int compared = 0;
+    for (std::size_t start = 0; start < string.size();) {
+        const std::size_t stop = std::min(string.find('\n', start), string.size());
+        const auto rectIn = [&](const MarkdownContentLayout& made) {
+            const auto& offsets = made.textSystem()->offsets();
+            const std::size_t from = offsets.utf16Offset(start);
+            return made.textSystem()->rect({from, offsets.utf16Offset(stop) - from});
+        };
+        const auto inFirst = rectIn(*first);
+        const auto inWhole = rectIn(*whole);
+        ASSERT_EQ(inFirst.has_value(), inWhole.has_value()) << start;
+        if (inFirst) {
+            EXPECT_EQ(*inFirst, *inWhole) << start;
+            ++compared;
+        }
+        start = stop + 1;
+    }
+    EXPECT_GT(compared, 150);
 }
 
 TEST(MarkdownContentLayout, AQuoteIsOneBarOverAllItsParagraphsColouredByItsAlert) {
