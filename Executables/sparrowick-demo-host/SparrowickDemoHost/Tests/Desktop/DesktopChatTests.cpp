@@ -167,6 +167,12 @@ TEST(Desktop, ACardAnsweredByKeysKeepsTheFocusWhereAReaderHearsHowTheCleanEndedA
     DesktopScene scene("sk-demo-key", cleanupTurn());
     ASSERT_TRUE(scene.accept());
     ASSERT_TRUE(askForACard(scene)) << OffscreenApplication::accessibleTree(*scene.window);
+    // The composer, made anew with the card's prompt, takes the focus back on a later turn of the event loop; the
+    // user's move to the card comes after that.
+    ASSERT_TRUE(eventually([&] {
+        return QApplication::focusWidget() != nullptr &&
+               QApplication::focusWidget()->objectName() == QStringLiteral("Ruvo.Input.field");
+    }));
     // The card may be drawn anew meanwhile: the key goes to the Review that holds the focus when it is pressed.
     ASSERT_TRUE(eventually([&] {
         QWidget* review = scene.shown(QStringLiteral("Ruvo.ConfirmationCard.review"));
@@ -181,7 +187,13 @@ TEST(Desktop, ACardAnsweredByKeysKeepsTheFocusWhereAReaderHearsHowTheCleanEndedA
     ASSERT_TRUE(eventually([&] {
         confirm = scene.shown(QStringLiteral("Ruvo.ConfirmationCard.confirm"));
         return confirm != nullptr && confirm->isEnabled() && QApplication::focusWidget() == confirm;
-    })) << OffscreenApplication::accessibleTree(*scene.window);
+    })) << "Clean Up "
+        << (confirm == nullptr     ? "missing"
+            : confirm->isEnabled() ? "enabled"
+                                   : "disabled")
+        << ", the focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing") << "\n"
+        << OffscreenApplication::accessibleTree(*scene.window);
     OffscreenApplication::keyClick(*confirm, Qt::Key_Space);
 
     // The turn goes on to its last answer well after the card has shown how the clean ended.
