@@ -359,7 +359,7 @@ TEST_F(MarkdownLayoutCoordinatorTest, AVeryLongTextIsLaidOutOnlyAtTheViewsWidthA
     second->cancelPreparations();
 }
 
-TEST_F(MarkdownLayoutCoordinatorTest, AnFirstPartStandsInForItsWholeUntilTheWholeIsLaidOut) {
+TEST_F(MarkdownLayoutCoordinatorTest, AFirstPartStandsInForItsWholeUntilTheWholeIsLaidOut) {
     Platform::Concurrency::ManualExecutor background;
     maker->executor = &background;
     maker->naturalWidth = 3000;
