@@ -252,9 +252,15 @@ void typeOut(Message& message) {
     while (message.typewriter->isRevealing()) {
         message.clock->waitForSleepers(1);
         const std::string before = message.typewriter->displayedText().get();
-        message.clock->advance(Platform::Concurrency::Duration::milliseconds(75));
-        runUntil(
-            [&] { return message.typewriter->displayedText().get() != before || !message.typewriter->isRevealing(); });
+        // The sleeper counted may be another than the typewriter's, which then falls asleep only after the step:
+        // the clock steps on until the text moves.
+        do {
+            message.clock->advance(Platform::Concurrency::Duration::milliseconds(75));
+            for (int turn = 0; turn < 20 && message.typewriter->displayedText().get() == before; ++turn) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                OffscreenApplication::executor().runPendingJobs();
+            }
+        } while (message.typewriter->displayedText().get() == before && message.typewriter->isRevealing());
     }
     drain();
 }
