@@ -104,6 +104,7 @@ Identity identityOf(const struct stat& status) {
 struct FolderLock {
     UniqueDescriptor file;
     Identity folder;
+    UniqueDescriptor heldFolder; // the folder itself, locked too where its file system allows
 };
 
 /// Takes `name` out of the way in the folder `dir`: removed, or, a folder with something in it, renamed to the first
@@ -215,6 +216,16 @@ std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesys
     if (auto why = notTheUsers(folder, folderStatus)) {
         return std::unexpected(DataFolderLock::NotTheUsers{std::move(*why)});
     }
+    // The folder is locked as well as its file: a copy whose file was replaced under it (by a FIFO, a link or
+    // another file) still holds the folder. Where the folder cannot be opened or locked, the file alone holds it.
+    UniqueDescriptor heldFolder(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    bool folderInUse = false;
+    if (heldFolder.isValid()) {
+        int locked;
+        while ((locked = ::flock(heldFolder.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        folderInUse = locked != 0 && errno == EWOULDBLOCK;
+    }
     const auto path = folder / DataFolderLock::fileName;
     for (int attempt = 0; attempt < 8; ++attempt) {
         auto opened = openLockFile(dir.get(), path);
@@ -239,6 +250,10 @@ std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesys
             identityOf(locked) != identityOf(named)) {
             continue;
         }
+        if (folderInUse) {
+            // The file at the name is not the one the running copy holds: it is left as it is.
+            return std::unexpected(DataFolderLock::InUse{holderIn(file.get())});
+        }
         // The file may be left by a holder that ended: its pid goes, or a later start would name that holder. A
         // file of the user's own that they may only read is set back to 0600 to take it; the lock stays on the
         // descriptor that holds it. One that cannot be written keeps what it holds.
@@ -253,7 +268,7 @@ std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesys
                             ::pwrite(target, line.data(), line.size(), 0) != static_cast<ssize_t>(line.size()))) {
             // The folder is held all the same; a start that finds it in use names no pid.
         }
-        return FolderLock{std::move(file), identityOf(folderStatus)};
+        return FolderLock{std::move(file), identityOf(folderStatus), std::move(heldFolder)};
     }
     return std::unexpected("cannot lock " + path.string() + ": it keeps changing");
 }
@@ -355,8 +370,8 @@ std::optional<std::string> DataFolderLock::beforeWritingIn(const std::filesystem
 
 std::optional<std::string> DataFolderLock::restoreFolderMode(const std::filesystem::path& folder) {
     struct stat status {};
-    if (ServedFiles::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-        status.st_uid != ::geteuid() || (status.st_mode & othersWrite) != 0 || (status.st_mode & 07777) == 0700) {
+    if (ServedFiles::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
+        (status.st_mode & othersWrite) != 0 || (status.st_mode & 07777) == 0700) {
         return std::nullopt;
     }
     if (ServedFiles::chmod(folder.c_str(), 0700) != 0) {

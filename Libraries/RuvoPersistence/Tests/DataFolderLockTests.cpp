@@ -375,6 +375,31 @@ TEST(DataFolderLock, ALockFileOfTheUsersOwnIsNeverReplacedWhileACopyMayHoldIt) {
     }
 }
 
+TEST(DataFolderLock, ALockFileReplacedUnderARunningCopyLetsNoSecondCopyIn) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> replace;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "in use"},
+        {"a link", [](const fs::path& file) { fs::create_symlink("/nowhere", file); }, "in use"},
+        {"a file naming no one", [](const fs::path& file) { std::ofstream(file) << ""; }, "in use"},
+        {"a file naming another pid", [](const fs::path& file) { std::ofstream(file) << "4242\n"; }, "in use by 4242"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Testing::TemporaryFolder scratch;
+        const auto folder = scratch.path() / "RuvoChat";
+        const auto running = DataFolderLock::take(folder);
+        ASSERT_EQ(outcome(running), "held");
+        const auto file = folder / DataFolderLock::fileName;
+        fs::remove(file);
+        each.replace(file);
+        EXPECT_EQ(outcome(DataFolderLock::take(folder)), each.expected);
+    }
+}
+
 TEST(DataFolderLock, OnlyAFolderOfTheUsersOwnThatNoOneElseMayWriteInIsHeldOrWrittenIn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
