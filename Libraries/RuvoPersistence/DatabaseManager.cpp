@@ -39,8 +39,8 @@ namespace RuvoPersistence {
 
 namespace {
 
-using Platform::SQLite::Database;
 using Platform::Foundation::FileServant;
+using Platform::SQLite::Database;
 namespace ServedFiles = Platform::Foundation::ServedFiles;
 
 /// The longest path SQLite's file system opens, its journal's suffix included.
@@ -411,7 +411,8 @@ struct SpillFolders {
             try {
                 Platform::Foundation::makePrivateFolders(folder);
             } catch (...) {
-                why += "; " + folder.string() + " cannot be made: " + Platform::Core::describe(std::current_exception());
+                why +=
+                    "; " + folder.string() + " cannot be made: " + Platform::Core::describe(std::current_exception());
                 return std::nullopt;
             }
             if (const auto wrong = notPrivate(folder)) {
@@ -521,7 +522,7 @@ public:
         const bool ended = changed_.wait_for(lock, closeWait, [this] { return writerEnded_; });
         if (!log_.empty()) {
             // A refused folder's owner and mode were said once, when it was first met.
-            const std::string why = !ended                                ? "it did not answer within the close"
+            const std::string why = !ended                                    ? "it did not answer within the close"
                                     : lastFailure_.starts_with(folderRefusal) ? std::string(folderRefusal)
                                                                               : lastFailure_;
             const std::string writes =
@@ -530,7 +531,8 @@ public:
             const std::string notKept = spillFile_ ? keep(*spillFile_) : spillWhy_;
             if (notKept.empty()) {
                 logger_.log(RuvoLoggingCore::LogLevel::warning, "Kept " + writes + " in " + spillFile_->string() +
-                                                                    because + "; they are written to it at the next start");
+                                                                    because +
+                                                                    "; they are written to it at the next start");
             } else {
                 logger_.log(RuvoLoggingCore::LogLevel::error,
                             "Lost " + writes + because + "; they could not be kept elsewhere: " + notKept);
@@ -706,7 +708,7 @@ private:
             const std::uint64_t serving = requested_;
             const bool stop = stopping_;
             lock.unlock();
-            takeLog();
+            takeLog(stop);
             lock.lock();
             served_ = serving;
             tryingSince_.reset();
@@ -755,8 +757,9 @@ private:
         return healthy_ && log_.empty();
     }
 
-    /// One try of the file: what stands at the path takes what it needs of the view and the log.
-    void takeLog() {
+    /// One try of the file: what stands at the path takes what it needs of the view and the log. At the close, the
+    /// same file is also checked whole: damage no later write met would cost the next start what the session showed.
+    void takeLog(bool closing = false) {
         for (int round = 0; round < 2; ++round) {
             std::size_t waited = 0;
             try {
@@ -781,6 +784,10 @@ private:
                         file_->inWriteTransaction([&](Database& into) { copyRecords(*spill_, into); });
                     }
                     const std::size_t written = writeLog(*file_);
+                    if (closing && !isWhole(*file_)) {
+                        throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT,
+                                                              "the file no longer passes SQLite's quick check");
+                    }
                     if (!lastFailure_.empty() && written > 0) {
                         line =
                             "Wrote " + std::to_string(written) + " kept writes to the database file " + path_.string();
@@ -841,9 +848,8 @@ private:
         }
         // A file the user may write in a folder they may not (one another user owns) takes no journal beside it: it
         // is written with its journal in memory rather than not at all.
-        if (const auto folder = path_.parent_path();
-            !folder.empty() && ServedFiles::access(path_.c_str(), W_OK) == 0 &&
-            ServedFiles::access(folder.c_str(), W_OK) != 0) {
+        if (const auto folder = path_.parent_path(); !folder.empty() && ServedFiles::access(path_.c_str(), W_OK) == 0 &&
+                                                     ServedFiles::access(folder.c_str(), W_OK) != 0) {
             const int error = errno;
             opened.db->execute("PRAGMA journal_mode = MEMORY");
             if (!std::exchange(journalInMemoryLogged_, true)) {
