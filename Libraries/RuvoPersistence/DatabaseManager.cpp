@@ -743,6 +743,7 @@ private:
                     return;
                 }
                 closeFile();
+                noteJournalLeft();
             }
             if (round == 0) {
                 takeLog();
@@ -800,6 +801,7 @@ private:
                     readView(*file_);
                 }
                 fileIdentity_ = standing;
+                journalLeft_.reset();
                 lastFailure_.clear();
                 const std::lock_guard lock(mutex_);
                 healthy_ = true;
@@ -811,6 +813,7 @@ private:
             } catch (...) {
                 const std::exception_ptr error = std::current_exception();
                 closeFile();
+                noteJournalLeft();
                 if (round == 0 && isDamage(error) && damageConfirmed() && setDamagedFileAside(error)) {
                     continue;
                 }
@@ -835,6 +838,7 @@ private:
         if (file_ && found.file == fileIdentity_) {
             return false;
         }
+        removeJournalOfFileGone(found);
         closeFile();
         if (found.missing && folderDevice_ && nearestFolderDevice(path_.parent_path()) != folderDevice_) {
             throw std::filesystem::filesystem_error("its folder is gone from the file system it was opened on",
@@ -878,6 +882,37 @@ private:
         if (file_) {
             stale_ = OpenFile{std::move(file_), std::move(pathHold_)};
         }
+    }
+
+    std::filesystem::path journalPath() const { return path_.native() + std::string(journalSuffix); }
+
+    /// After a failure: which journal the connection left beside which file (one whose removal failed as its COMMIT
+    /// or its rollback ended), as it stands now.
+    void noteJournalLeft() {
+        const std::optional<FileIdentity> journal = lookAt(journalPath()).file;
+        const std::optional<FileIdentity> file = journal ? lookAt(path_).file : std::nullopt;
+        journalLeft_ = file ? std::optional(std::pair(*file, *journal)) : std::nullopt;
+    }
+
+    /// A journal left beside a file that no longer stands at the path is that file's: SQLite would roll it back into
+    /// whatever stands there now and mix the two databases' pages. It is removed before the path is opened; the file
+    /// it belonged to holds whole pages without it, and the log still holds what it was written for.
+    void removeJournalOfFileGone(const PathStatus& found) {
+        if (!journalLeft_ || found.file == journalLeft_->first) {
+            return;
+        }
+        const std::filesystem::path journal = journalPath();
+        if (lookAt(journal).file == journalLeft_->second) {
+            if (ServedFiles::unlink(journal.c_str()) != 0 && errno != ENOENT) {
+                throw std::filesystem::filesystem_error(
+                    "cannot remove the journal left beside the database file that stood at its path before", journal,
+                    std::error_code(errno, std::generic_category()));
+            }
+            logger_.log(RuvoLoggingCore::LogLevel::warning,
+                        "Removed " + journal.string() + ", left beside the database file that stood at " +
+                            path_.string() + " before, so that it is not rolled back into the file now in its place");
+        }
+        journalLeft_.reset();
     }
 
     /// Writes the log into the same file in its order, a growing number of writes in each transaction; a write
@@ -1111,6 +1146,7 @@ private:
     std::shared_ptr<const void> pathHold_;
     std::optional<OpenFile> stale_;
     std::optional<FileIdentity> fileIdentity_;
+    std::optional<std::pair<FileIdentity, FileIdentity>> journalLeft_; // the file, and the journal left beside it
     std::optional<std::uintmax_t> folderDevice_;
     std::unique_ptr<Database> salvaged_;
     std::unique_ptr<Database> spill_; // what an earlier close kept, until the file holds it

@@ -992,6 +992,48 @@ TEST_F(FileSystemFaultTests, AFaultAfterTheStartLeavesTheHistoryWholeAndRecordsR
     }
 }
 
+TEST_F(FileSystemFaultTests, AJournalLeftByALostCommitIsNotRolledBackIntoAnotherDatabasePutInTheFilesPlace) {
+    TemporaryFolder data;
+    const auto path = data.path() / "RuvoChat" / "ruvo-db.sqlite";
+    const ChatID othersChat(id(3));
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        storage->store(user("before", 10), chat);
+        storage->store(toolCallMessage(11), chat);
+        {
+            // Each COMMIT writes its pages and leaves its journal: the file is rolled back at each next opening.
+            FileSystemFault fault(data.path(), FileFault::commitLost);
+            EXPECT_NO_THROW(storage->store(user("at the lost commit", 12), chat));
+            EXPECT_NO_THROW(storage->store(toolResultMessage(13), chat));
+            ASSERT_TRUE(std::filesystem::exists(path.string() + "-journal"));
+            // A sync tool puts its copy, made elsewhere, in the file's place; the journal stays, naming none.
+            const auto copy = folder.path() / "copy.sqlite";
+            {
+                DatabaseAppStorage other(URL::fileURL(copy));
+                (void)other.createChat(othersChat);
+                other.store(AnyChatMessage(ChatMessage<UserQuery>(MessageID(id(40)), othersChat, turn,
+                                                                  UserQuery{"the other's", {}, std::nullopt,
+                                                                            std::nullopt})),
+                            othersChat);
+            }
+            std::filesystem::rename(path, data.path() / "moved.sqlite");
+            std::filesystem::rename(copy, path);
+            EXPECT_NO_THROW(storage->store(user("in the copy", 14), chat));
+        }
+        storage->store(user("after", 15), chat);
+    }
+    EXPECT_THAT(recorder->messages(), Contains(StartsWith("Removed " + path.string() + "-journal, left beside")));
+    const auto verdict = Database::open(path)->fetchAll("PRAGMA integrity_check");
+    ASSERT_EQ(verdict.size(), 1u);
+    EXPECT_EQ(*verdict.front()[0].text(), "ok");
+    const auto restarted = openStorage(path);
+    EXPECT_EQ(restarted->loadMessages(othersChat).size(), 1u);
+    EXPECT_THAT(restarted->loadMessages(chat),
+                ElementsAre(user("before", 10), toolCallMessage(11), user("at the lost commit", 12),
+                            toolResultMessage(13), user("in the copy", 14), user("after", 15)));
+}
+
 TEST_F(StorageFaultTests, ACardAnsweredWhileWritesWaitKeepsItsPlaceBeforeTheQuestionAfterIt) {
     using State = ConfirmationCard::State;
     {
