@@ -201,7 +201,7 @@ inline std::string shownAs(const RuvoDomain::AnyChatMessage& message) {
 /// - once the faults stop, the file holds every record (messages of every kind, each once and in its order, the card
 ///   in its place in its last state, the last vote, the session's messages). Records may be missing only where the
 ///   session never read the file whole before it was damaged, removed, replaced or its folder renamed: those must
-///   be in the file or folder set aside.
+///   be in the file or folder set aside (a damaged file's schema is gone: it is kept as it was, not read).
 inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::path& scratch,
                                                         const std::vector<ScheduleStep>& steps) {
     using namespace RuvoDomain;
@@ -290,6 +290,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     std::set<std::string> writtenInSession[2];
     std::vector<std::string> lastShown[2];
     std::uint64_t mayLackBefore = 0;
+    std::uint64_t lostToDamageBefore = 0; // written before a damage the session had not read the file whole for
     bool readWhole = true; // this session's last reads showed every record
     std::optional<std::pair<std::uint64_t, std::string>> lastCard;
     std::optional<std::pair<std::uint64_t, Vote>> lastVote;
@@ -611,6 +612,9 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             }
             std::ifstream damaged(path, std::ios::binary);
             damagedImages.emplace_back(std::istreambuf_iterator<char>(damaged), std::istreambuf_iterator<char>());
+            if (!readWhole) {
+                lostToDamageBefore = next;
+            }
             lost();
             break;
         }
@@ -745,7 +749,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                 ++at;
             } else if (w.n >= mayLackBefore) {
                 violated("chat " + std::to_string(chat) + " lacks \"" + w.shown + "\" in its place");
-            } else if (isText(w.shown) && !elsewhere.contains(w.shown)) {
+            } else if (isText(w.shown) && !elsewhere.contains(w.shown) && w.n >= lostToDamageBefore) {
                 violated("\"" + w.shown + "\" is neither in the file nor in any set aside");
             }
         }
