@@ -2,6 +2,9 @@
 #include <RuvoPersistence/DataFolderLock.hpp>
 #include <RuvoPersistence/DatabaseManager.hpp>
 #include <RuvoPersistence/PersistenceLogger.hpp>
+#include <RuvoPersistence/Store/FileAtPath.hpp>
+#include <RuvoPersistence/Store/KeptWrites.hpp>
+#include <RuvoPersistence/Store/RecordCopy.hpp>
 
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
@@ -39,13 +42,10 @@ namespace RuvoPersistence {
 
 namespace {
 
+using namespace Store;
 using Platform::Foundation::FileServant;
 using Platform::SQLite::Database;
 namespace ServedFiles = Platform::Foundation::ServedFiles;
-
-/// The longest path SQLite's file system opens, its journal's suffix included.
-constexpr std::size_t sqlitePathLimit = 512;
-constexpr std::string_view journalSuffix = "-journal";
 
 /// How a refusal of the chat folder's lock begins; the line that logged it named the folder and why.
 constexpr std::string_view folderRefusal = "the chat folder is not this copy's to write in";
@@ -85,155 +85,12 @@ std::optional<std::string> makeFolder(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
-std::filesystem::path companion(const std::filesystem::path& path, std::string_view suffix) {
-    return std::filesystem::path(path.string() + std::string(suffix));
-}
-
-constexpr std::string_view companionSuffixes[] = {"-journal", "-wal", "-shm"};
-
-/// Whether anything stands at `path`, a link not followed.
-bool stands(const std::filesystem::path& path) {
-    struct stat status {};
-    return ServedFiles::lstat(path.c_str(), &status) == 0;
-}
-
-bool anyExists(const std::filesystem::path& path) {
-    if (stands(path)) {
-        return true;
-    }
-    for (const auto suffix : companionSuffixes) {
-        if (stands(companion(path, suffix))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Moves `from` to `to`, failing rather than replacing a file already there.
-void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (ServedFiles::rename(from.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) {
-        return;
-    }
-    if (errno == EINVAL || errno == ENOSYS) {
-        // A file system that cannot refuse to replace: the name was found free just before.
-        if (ServedFiles::rename(from.c_str(), to.c_str()) == 0) {
-            return;
-        }
-    }
-    throw std::filesystem::filesystem_error("cannot set the damaged database aside", from, to,
-                                            std::error_code(errno, std::generic_category()));
-}
-
-/// Renames the file and its journal files to the first free "<stem>.damaged-<n><extension>" beside it; answers the
-/// new path of the file. The journal files go first, so that no hot journal of the damaged file is ever left where
-/// the fresh file would take it for its own.
-std::filesystem::path setAside(const std::filesystem::path& path) {
-    std::filesystem::path aside;
-    for (int n = 1;; ++n) {
-        aside =
-            path.parent_path() / (path.stem().string() + ".damaged-" + std::to_string(n) + path.extension().string());
-        if (!anyExists(aside)) {
-            break;
-        }
-    }
-    for (const auto suffix : companionSuffixes) {
-        if (stands(companion(path, suffix))) {
-            moveWithoutReplacing(companion(path, suffix), companion(aside, suffix));
-        }
-    }
-    moveWithoutReplacing(path, aside);
-    return aside;
-}
-
-/// The device of the nearest folder on the way to `folder` that exists, or none when one on the way cannot be
-/// looked at.
-std::optional<std::uintmax_t> nearestFolderDevice(std::filesystem::path folder) {
-    for (;;) {
-        struct stat status {};
-        if (ServedFiles::stat(folder.c_str(), &status) == 0) {
-            return static_cast<std::uintmax_t>(status.st_dev);
-        }
-        if ((errno != ENOENT && errno != ENOTDIR) || !folder.has_relative_path()) {
-            return std::nullopt;
-        }
-        folder = folder.parent_path();
-    }
-}
-
-/// Why a file SQLite opened read-only cannot be written, as far as the system tells.
-std::string whyReadOnly(const std::filesystem::path& path) {
-    struct statfs volume {};
-    if (ServedFiles::statfs(path.c_str(), &volume) == 0 && (volume.f_flags & ST_RDONLY) != 0) {
-        return "read-only file system";
-    }
-    if (ServedFiles::access(path.c_str(), W_OK) != 0) {
-        return errno == EACCES ? "read-only file" : std::generic_category().message(errno);
-    }
-    if (ServedFiles::access(path.parent_path().c_str(), W_OK) != 0) {
-        return "its folder cannot be written";
-    }
-    return "opened read-only";
-}
-
-/// The name SQLite opens the file at `path` by, with what keeps it valid: the path itself, or, where it is longer
-/// than SQLite takes, the path through the descriptor of its folder.
-std::pair<std::string, std::shared_ptr<const void>> sqliteName(const std::filesystem::path& path) {
-    // A servant's file system takes any path the system does.
-    if (path.native().size() + journalSuffix.size() <= sqlitePathLimit || FileServant::current() != nullptr) {
-        return {path.native(), nullptr};
-    }
-    auto folder = std::make_shared<Platform::ProcessIdentity::UniqueDescriptor>(
-        ::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder->isValid()) {
-        throw std::filesystem::filesystem_error("cannot open the folder of a database path too long for SQLite",
-                                                path.parent_path(), std::error_code(errno, std::generic_category()));
-    }
-    return {"/proc/self/fd/" + std::to_string(folder->get()) + "/" + path.filename().string(), folder};
-}
-
 /// A failure's description without the statement it met, which says nothing of the storage.
 std::string withoutStatement(std::string description) {
     if (const auto at = description.find(" - while executing `"); at != std::string::npos) {
         description.resize(at);
     }
     return description;
-}
-
-/// Whether SQLite finds `db` whole.
-bool isWhole(Database& db) {
-    const auto rows = db.fetchAll("PRAGMA quick_check");
-    const std::string* verdict = rows.size() == 1 ? rows.front()[0].text() : nullptr;
-    return verdict != nullptr && *verdict == "ok";
-}
-
-/// Whether `db` holds no chat database with anything in it: a file just made, or one whose making stopped.
-bool holdsNoChats(Database& db) {
-    return !db.tableExists("chat") || !db.fetchOne(R"(SELECT 1 AS "any" FROM "chat" LIMIT 1)");
-}
-
-/// Which file a path names, so that a file put in the place of ours is not taken for it.
-struct FileIdentity {
-    std::uintmax_t device = 0;
-    std::uintmax_t inode = 0;
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
-
-/// What stands at a path: a file, nothing (`missing`), or, when neither could be told (no permission, an I/O error,
-/// a stale network handle), neither, with the error.
-struct PathStatus {
-    std::optional<FileIdentity> file;
-    bool missing = false;
-    int error = 0;
-};
-
-PathStatus lookAt(const std::filesystem::path& path) {
-    struct stat status {};
-    if (ServedFiles::stat(path.c_str(), &status) != 0) {
-        const int error = errno;
-        return {std::nullopt, error == ENOENT || error == ENOTDIR, error};
-    }
-    return {FileIdentity{static_cast<std::uintmax_t>(status.st_dev), static_cast<std::uintmax_t>(status.st_ino)}, false,
-            0};
 }
 
 /// A connection to the file, with what keeps the path it was opened by valid.
@@ -262,183 +119,6 @@ OpenFile openChatFolderFile(const std::filesystem::path& path, const DatabaseMan
     }
     return opened;
 }
-
-/// The tables of the chat database, each after those it refers to.
-constexpr std::string_view chatTables[] = {
-    "chat",           "message",     "userMessage", "assistantMessage", "systemMessage",   "directToolCallMessage",
-    "fileAttachment", "toolMessage", "toolCall",    "toolCallResult",   "sessionMetadata", "sessionMessage",
-    "replyVote",      "settings"};
-
-/// Writes `row` of `table` into `db`, over the row of the same key (its first column) if there is one.
-void upsert(Database& db, std::string_view table, const Platform::SQLite::Row& row) {
-    const std::string name = "\"" + std::string(table) + "\"";
-    std::string columns;
-    std::string values;
-    std::string updates;
-    Platform::SQLite::StatementArguments arguments;
-    for (std::size_t n = 0; n < row.count(); ++n) {
-        const std::string column = "\"" + std::string(row.columnName(n)) + "\"";
-        columns += (n == 0 ? "" : ", ") + column;
-        values += n == 0 ? "?" : ", ?";
-        if (n > 0) {
-            updates += (n == 1 ? "" : ", ") + column + " = ?";
-            arguments.push_back(row[n]);
-        }
-    }
-    if (!updates.empty()) {
-        arguments.push_back(row[0]);
-        db.execute("UPDATE " + name + " SET " + updates + " WHERE \"" + std::string(row.columnName(0)) + "\" = ?",
-                   arguments);
-        if (db.changesCount() > 0) {
-            return;
-        }
-    }
-    arguments.clear();
-    for (std::size_t n = 0; n < row.count(); ++n) {
-        arguments.push_back(row[n]);
-    }
-    db.execute("INSERT OR IGNORE INTO " + name + " (" + columns + ") VALUES (" + values + ")", arguments);
-}
-
-/// The rowids of `table` that `db` still yields, read from both ends: a damaged page hides only its own rows.
-std::set<std::int64_t> rowids(Database& db, const std::string& table) {
-    std::set<std::int64_t> found;
-    for (const char* order : {"ASC", "DESC"}) {
-        try {
-            const auto select = db.makeStatement("SELECT rowid FROM " + table + " ORDER BY rowid " + order);
-            while (select->step()) {
-                found.insert(*select->row()[0].integer());
-            }
-        } catch (...) {
-            // The rows past a damaged page, from this end.
-        }
-    }
-    return found;
-}
-
-/// Writes every record of `from` that it still yields into `to`, in the order it holds them, over `to`'s records of
-/// the same keys; a record `to` refuses (one whose row it refers to was lost) is left out. Answers how many it
-/// wrote; throws only a storage failure of `to`.
-std::size_t copyRecords(Database& from, Database& to) {
-    std::size_t written = 0;
-    for (const std::string_view name : chatTables) {
-        const std::string table = "\"" + std::string(name) + "\"";
-        bool exists = false;
-        try {
-            exists = from.tableExists(name);
-        } catch (...) {
-            // A damaged schema yields no table.
-        }
-        for (const std::int64_t rowid : exists ? rowids(from, table) : std::set<std::int64_t>{}) {
-            std::optional<Platform::SQLite::Row> row;
-            try {
-                row = from.fetchOne("SELECT * FROM " + table + " WHERE rowid = ?",
-                                    {Platform::SQLite::DatabaseValue(rowid)});
-            } catch (...) {
-                continue; // a row on a damaged page
-            }
-            try {
-                if (row) {
-                    upsert(to, name, *row);
-                    ++written;
-                }
-            } catch (...) {
-                if (DatabaseManager::isStorageFault(std::current_exception())) {
-                    throw;
-                }
-            }
-        }
-    }
-    return written;
-}
-
-/// Why `folder` is not a folder of the user's alone (theirs, at a mode no one else may use), if it is not.
-std::optional<std::string> notPrivate(const std::filesystem::path& folder) {
-    struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0) {
-        return "it cannot be looked at (" + std::generic_category().message(errno) + ")";
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        return "it is not a folder";
-    }
-    if (status.st_uid != ::geteuid()) {
-        return "it is owned by uid " + std::to_string(status.st_uid);
-    }
-    if ((status.st_mode & 077) != 0) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
-        return std::string("its mode is ") + mode;
-    }
-    return std::nullopt;
-}
-
-/// Where the writes the close could not give to the file are kept until the next start, or why nowhere.
-struct SpillPlace {
-    std::optional<std::filesystem::path> file;
-    std::string why;
-};
-
-/// The user's own folders a spill may go in, read from the environment where the store is made.
-struct SpillFolders {
-    std::optional<std::filesystem::path> runtime; // XDG_RUNTIME_DIR
-    std::filesystem::path state;
-    std::string databaseName; // the spill's name, after the database's whole path
-
-    static SpillFolders current(const std::filesystem::path& database) {
-        SpillFolders folders;
-        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
-            folders.runtime = runtime;
-        }
-        folders.state = Platform::Foundation::UserFolders::current().stateHome();
-        std::error_code ignored;
-        const std::string whole = std::filesystem::absolute(database, ignored).lexically_normal().string();
-        std::uint64_t hash = 14695981039346656037ULL; // FNV-1a: the same name at every start, whatever the build
-        for (const char c : whole) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-        }
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-        folders.databaseName = std::string(hex) + ".pending.sqlite";
-        return folders;
-    }
-
-    /// The runtime folder when it is the user's alone, else the state folder when it is on another file system
-    /// than the database's: one the database's stalled mount or full disk does not hold up too.
-    [[nodiscard]] SpillPlace place(const std::filesystem::path& database) const {
-        std::string why;
-        const auto inside = [&](const std::filesystem::path& base) -> std::optional<std::filesystem::path> {
-            const auto folder = base / "RuvoChat";
-            try {
-                Platform::Foundation::makePrivateFolders(folder);
-            } catch (...) {
-                why +=
-                    "; " + folder.string() + " cannot be made: " + Platform::Core::describe(std::current_exception());
-                return std::nullopt;
-            }
-            if (const auto wrong = notPrivate(folder)) {
-                why += "; " + folder.string() + " is not the user's alone: " + *wrong;
-                return std::nullopt;
-            }
-            return folder / databaseName;
-        };
-        if (!runtime) {
-            why = "XDG_RUNTIME_DIR is not set";
-        } else if (const auto wrong = notPrivate(*runtime)) {
-            why = "XDG_RUNTIME_DIR " + runtime->string() + " is not the user's alone: " + *wrong;
-        } else if (auto file = inside(*runtime)) {
-            return {std::move(file), {}};
-        }
-        const auto stateDevice = nearestFolderDevice(state);
-        if (!stateDevice) {
-            why += "; " + state.string() + " cannot be looked at";
-        } else if (stateDevice == nearestFolderDevice(database.parent_path())) {
-            why += "; " + state.string() + " is on the database's file system";
-        } else if (auto file = inside(state)) {
-            return {std::move(file), {}};
-        }
-        return {std::nullopt, why.starts_with("; ") ? why.substr(2) : why};
-    }
-};
 
 } // namespace
 
@@ -528,7 +208,7 @@ public:
             const std::string writes =
                 "the " + std::to_string(log_.size()) + " writes that waited for the database file " + path_.string();
             const std::string because = ", which could not take them" + (why.empty() ? "" : ": " + why);
-            const std::string notKept = spillFile_ ? keep(*spillFile_) : spillWhy_;
+            const std::string notKept = spillFile_ ? keepView(*view_, *spillFile_) : spillWhy_;
             if (notKept.empty()) {
                 logger_.log(RuvoLoggingCore::LogLevel::warning, "Kept " + writes + " in " + spillFile_->string() +
                                                                     because +
@@ -544,23 +224,6 @@ public:
     }
 
 private:
-    /// Saves the view, which holds every record of the session, as `spill`, the user's alone; answers why it could
-    /// not. The view is in memory and the spill on a local folder: the close is not held up.
-    std::string keep(const std::filesystem::path& spill) {
-        const std::filesystem::path partial = spill.string() + ".partial";
-        std::error_code ignored;
-        try {
-            std::filesystem::remove(partial, ignored);
-            Platform::Foundation::makePrivateFile(partial);
-            view_->backup(*Database::open(partial));
-            std::filesystem::rename(partial, spill);
-            return {};
-        } catch (...) {
-            std::filesystem::remove(partial, ignored);
-            return spill.string() + " cannot be written: " + Platform::Core::describe(std::current_exception());
-        }
-    }
-
     /// Finds where a close would keep what the file could not take, and takes into the view what an earlier close
     /// kept there; a kept file that cannot be read is set aside.
     void loadSpill() {
