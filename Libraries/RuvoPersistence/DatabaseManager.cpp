@@ -42,7 +42,6 @@ namespace RuvoPersistence {
 
 namespace {
 
-using namespace Store;
 using Platform::Foundation::FileServant;
 using Platform::SQLite::Database;
 namespace ServedFiles = Platform::Foundation::ServedFiles;
@@ -112,7 +111,7 @@ OpenFile openChatFolderFile(const std::filesystem::path& path, const DatabaseMan
     }
     folderModeFailure = makeFolder(path);
     Platform::Foundation::makePrivateFile(path);
-    auto [name, hold] = sqliteName(path);
+    auto [name, hold] = Store::sqliteName(path);
     OpenFile opened{Database::open(name), std::move(hold)};
     if (prepare) {
         prepare(*opened.db);
@@ -126,7 +125,7 @@ class DatabaseManager::Session : public std::enable_shared_from_this<Session> {
 public:
     Session(std::filesystem::path path, Preparation prepare, Clock clock)
         : path_(std::move(path)), prepare_(std::move(prepare)), clock_(std::move(clock)), logger_(persistenceLogger()),
-          spillFolders_(SpillFolders::current(path_)), view_(migrated(Database::openInMemory())) {
+          spillFolders_(Store::SpillFolders::current(path_)), view_(migrated(Database::openInMemory())) {
         Platform::SQLite::installServedFileSystem();
         // Until the file is read, the view holds the session's records alone: records referring to the file's rows
         // are written all the same.
@@ -208,7 +207,7 @@ public:
             const std::string writes =
                 "the " + std::to_string(log_.size()) + " writes that waited for the database file " + path_.string();
             const std::string because = ", which could not take them" + (why.empty() ? "" : ": " + why);
-            const std::string notKept = spillFile_ ? keepView(*view_, *spillFile_) : spillWhy_;
+            const std::string notKept = spillFile_ ? Store::keepView(*view_, *spillFile_) : spillWhy_;
             if (notKept.empty()) {
                 logger_.log(RuvoLoggingCore::LogLevel::warning, "Kept " + writes + " in " + spillFile_->string() +
                                                                     because +
@@ -227,14 +226,14 @@ private:
     /// Finds where a close would keep what the file could not take, and takes into the view what an earlier close
     /// kept there; a kept file that cannot be read is set aside.
     void loadSpill() {
-        SpillPlace place = spillFolders_.place(path_);
+        Store::SpillPlace place = spillFolders_.place(path_);
         std::unique_ptr<Database> spill;
         std::error_code ignored;
         if (place.file && std::filesystem::exists(std::filesystem::symlink_status(*place.file, ignored))) {
             try {
                 // Checked before it is copied: a damaged header may claim any number of pages.
                 const auto kept = Database::openUnconfigured(*place.file, Database::OpenMode::readOnly);
-                if (!isWhole(*kept)) {
+                if (!Store::isWhole(*kept)) {
                     throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the kept writes are damaged");
                 }
                 spill = Database::openInMemory();
@@ -245,7 +244,7 @@ private:
                 const std::string kept = "The writes kept for the database file " + path_.string() + " in " +
                                          place.file->string() + " cannot be read";
                 try {
-                    const auto aside = setAside(*place.file);
+                    const auto aside = Store::setAside(*place.file);
                     logger_.log(std::current_exception(), kept + "; they are set aside as " + aside.string());
                 } catch (...) {
                     logger_.log(std::current_exception(), kept + " nor set aside; they are left where they are");
@@ -257,7 +256,7 @@ private:
         spillFile_ = std::move(place.file);
         spillWhy_ = std::move(place.why);
         if (spill) {
-            spillRecords_ = copyRecords(*spill, *view_);
+            spillRecords_ = Store::copyRecords(*spill, *view_);
             spill_ = std::move(spill);
         }
     }
@@ -396,7 +395,7 @@ private:
     void serve(ReadJob& job) {
         for (int round = 0; round < 2; ++round) {
             try {
-                if (file_ && lookAt(path_).file == fileIdentity_ && logTaken()) {
+                if (file_ && Store::lookAt(path_).file == fileIdentity_ && logTaken()) {
                     job.value = job.read(*file_);
                     return;
                 }
@@ -428,27 +427,28 @@ private:
             std::size_t waited = 0;
             try {
                 const bool missing = openFile();
-                const std::optional<FileIdentity> standing = lookAt(path_).file;
+                const std::optional<Store::FileIdentity> standing = Store::lookAt(path_).file;
                 waited = pending().size();
                 if (file_->isReadOnly()) {
                     // Its history shows; the writes wait until it can be written.
-                    if (!fileRead_ && !holdsNoChats(*file_)) {
+                    if (!fileRead_ && !Store::holdsNoChats(*file_)) {
                         readView(*file_);
                         fileIdentity_ = standing;
                     }
                     readOnly_ = true;
-                    throw Platform::SQLite::DatabaseError(SQLITE_READONLY,
-                                                          "the file cannot be written (" + whyReadOnly(path_) + ")");
+                    throw Platform::SQLite::DatabaseError(SQLITE_READONLY, "the file cannot be written (" +
+                                                                               Store::whyReadOnly(path_) + ")");
                 }
-                const bool same = !salvaged_ && (fileIdentity_ ? standing == fileIdentity_ : !holdsNoChats(*file_));
+                const bool same =
+                    !salvaged_ && (fileIdentity_ ? standing == fileIdentity_ : !Store::holdsNoChats(*file_));
                 std::string line;
                 if (same) {
                     // What an earlier close kept comes before this session's writes; the view holds it otherwise.
                     if (spill_) {
-                        file_->inWriteTransaction([&](Database& into) { copyRecords(*spill_, into); });
+                        file_->inWriteTransaction([&](Database& into) { Store::copyRecords(*spill_, into); });
                     }
                     const std::size_t written = writeLog(*file_);
-                    if (closing && !isWhole(*file_)) {
+                    if (closing && !Store::isWhole(*file_)) {
                         throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT,
                                                               "the file no longer passes SQLite's quick check");
                     }
@@ -481,7 +481,7 @@ private:
                     continue;
                 }
                 // A file moved away or replaced under the try: what now stands at the path is tried at once.
-                if (const PathStatus found = lookAt(path_);
+                if (const Store::PathStatus found = Store::lookAt(path_);
                     round == 0 && fileIdentity_ && (found.missing || (found.file && found.file != fileIdentity_))) {
                     continue;
                 }
@@ -493,7 +493,7 @@ private:
 
     /// Opens the file at the path unless the connection still names it; answers whether the path named nothing.
     bool openFile() {
-        const PathStatus found = lookAt(path_);
+        const Store::PathStatus found = Store::lookAt(path_);
         if (!found.file && !found.missing) {
             throw std::filesystem::filesystem_error("cannot look at it", path_,
                                                     std::error_code(found.error, std::generic_category()));
@@ -503,7 +503,7 @@ private:
         }
         removeJournalOfFileGone(found);
         closeFile();
-        if (found.missing && folderDevice_ && nearestFolderDevice(path_.parent_path()) != folderDevice_) {
+        if (found.missing && folderDevice_ && Store::nearestFolderDevice(path_.parent_path()) != folderDevice_) {
             throw std::filesystem::filesystem_error("its folder is gone from the file system it was opened on",
                                                     path_.parent_path(),
                                                     std::make_error_code(std::errc::no_such_device));
@@ -530,11 +530,11 @@ private:
         file_ = opened.db->isReadOnly() ? std::move(opened.db) : migrated(std::move(opened.db));
         file_->setRunsWritesAgain(true);
         // A file opened again after a fault may have been damaged meanwhile where no write of ours would meet it.
-        if (fileRead_ && !isWhole(*file_)) {
+        if (fileRead_ && !Store::isWhole(*file_)) {
             throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the file no longer passes SQLite's quick check");
         }
         pathHold_ = std::move(opened.pathHold);
-        folderDevice_ = nearestFolderDevice(path_.parent_path());
+        folderDevice_ = Store::nearestFolderDevice(path_.parent_path());
         return found.missing;
     }
 
@@ -547,25 +547,25 @@ private:
         }
     }
 
-    std::filesystem::path journalPath() const { return path_.native() + std::string(journalSuffix); }
+    std::filesystem::path journalPath() const { return path_.native() + std::string(Store::journalSuffix); }
 
     /// After a failure: which journal the connection left beside which file (one whose removal failed as its COMMIT
     /// or its rollback ended), as it stands now.
     void noteJournalLeft() {
-        const std::optional<FileIdentity> journal = lookAt(journalPath()).file;
-        const std::optional<FileIdentity> file = journal ? lookAt(path_).file : std::nullopt;
+        const std::optional<Store::FileIdentity> journal = Store::lookAt(journalPath()).file;
+        const std::optional<Store::FileIdentity> file = journal ? Store::lookAt(path_).file : std::nullopt;
         journalLeft_ = file ? std::optional(std::pair(*file, *journal)) : std::nullopt;
     }
 
     /// A journal left beside a file that no longer stands at the path is that file's: SQLite would roll it back into
     /// whatever stands there now and mix the two databases' pages. It is removed before the path is opened; the file
     /// it belonged to holds whole pages without it, and the log still holds what it was written for.
-    void removeJournalOfFileGone(const PathStatus& found) {
+    void removeJournalOfFileGone(const Store::PathStatus& found) {
         if (!journalLeft_ || found.file == journalLeft_->first) {
             return;
         }
         const std::filesystem::path journal = journalPath();
-        if (lookAt(journal).file == journalLeft_->second) {
+        if (Store::lookAt(journal).file == journalLeft_->second) {
             if (ServedFiles::unlink(journal.c_str()) != 0 && errno != ENOENT) {
                 throw std::filesystem::filesystem_error(
                     "cannot remove the journal left beside the database file that stood at its path before", journal,
@@ -630,12 +630,12 @@ private:
     void readView(Database& db) {
         auto copy = Database::openInMemory();
         db.backup(*copy);
-        if (!isWhole(*copy)) {
+        if (!Store::isWhole(*copy)) {
             throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the copy of the database is damaged");
         }
         copy = migrated(std::move(copy));
         if (spill_) {
-            copyRecords(*spill_, *copy);
+            Store::copyRecords(*spill_, *copy);
         }
         const std::lock_guard lock(mutex_);
         for (const Entry& entry : log_) {
@@ -662,12 +662,12 @@ private:
             view_->backup(*held);
             upTo = nextSequence_ - 1;
         }
-        const bool other = !missing && !holdsNoChats(db);
+        const bool other = !missing && !Store::holdsNoChats(db);
         db.inWriteTransaction([&](Database& into) {
             if (salvaged_) {
-                copyRecords(*salvaged_, into);
+                Store::copyRecords(*salvaged_, into);
             }
-            copyRecords(*held, into);
+            Store::copyRecords(*held, into);
         });
         taken(upTo);
         const std::string file = "The database file " + path_.string();
@@ -696,12 +696,12 @@ private:
     /// cannot be read says nothing of damage.
     bool damageConfirmed() const {
         try {
-            auto [name, hold] = sqliteName(path_);
+            auto [name, hold] = Store::sqliteName(path_);
             const auto db = Database::openUnconfigured(name, Database::OpenMode::readOnly);
-            if (!isWhole(*db)) {
+            if (!Store::isWhole(*db)) {
                 return true;
             }
-            for (const std::string_view table : chatTables) {
+            for (const std::string_view table : Store::chatTables) {
                 if (db->tableExists(table)) {
                     (void)db->fetchAll("SELECT * FROM \"" + std::string(table) + "\"");
                 }
@@ -718,16 +718,16 @@ private:
         auto salvage = migrated(Database::openInMemory());
         salvage->execute("PRAGMA foreign_keys = OFF");
         try {
-            auto [name, hold] = sqliteName(path_);
+            auto [name, hold] = Store::sqliteName(path_);
             const auto damaged = Database::openUnconfigured(name, Database::OpenMode::readOnly);
-            salvage->inWriteTransaction([&](Database& into) { copyRecords(*damaged, into); });
+            salvage->inWriteTransaction([&](Database& into) { Store::copyRecords(*damaged, into); });
         } catch (...) {
             // What cannot be read of it is not there to keep.
         }
         stale_.reset();
         const std::string file = "The database file " + path_.string();
         try {
-            const std::filesystem::path aside = setAside(path_);
+            const std::filesystem::path aside = Store::setAside(path_);
             logger_.log(error, file + " is damaged; it is kept as " + aside.string() +
                                    " and a fresh database takes its place with every record it still holds");
         } catch (...) {
@@ -764,7 +764,7 @@ private:
                                    "; continuing in memory and trying it again before later writes");
         } else if (readOnly) {
             logger_.log(RuvoLoggingCore::LogLevel::error,
-                        file + " cannot be written (" + whyReadOnly(path_) +
+                        file + " cannot be written (" + Store::whyReadOnly(path_) +
                             "); its history is shown and this session's records wait in memory until it can");
         } else if (waiting == 0) {
             logger_.log(error, file + " cannot be used yet; it is tried again before later writes");
@@ -779,7 +779,7 @@ private:
     const Preparation prepare_;
     const Clock clock_;
     RuvoLoggingCore::Logger logger_;
-    const SpillFolders spillFolders_;
+    const Store::SpillFolders spillFolders_;
     std::optional<Platform::Concurrency::Task<void>> timer_;
 
     // Guarded by the mutex: the view, the log and its next number, and the requests the file's thread serves.
@@ -808,8 +808,9 @@ private:
     std::unique_ptr<Database> file_;
     std::shared_ptr<const void> pathHold_;
     std::optional<OpenFile> stale_;
-    std::optional<FileIdentity> fileIdentity_;
-    std::optional<std::pair<FileIdentity, FileIdentity>> journalLeft_; // the file, and the journal left beside it
+    std::optional<Store::FileIdentity> fileIdentity_;
+    std::optional<std::pair<Store::FileIdentity, Store::FileIdentity>>
+        journalLeft_; // the file, and the journal left beside it
     std::optional<std::uintmax_t> folderDevice_;
     std::unique_ptr<Database> salvaged_;
     std::unique_ptr<Database> spill_; // what an earlier close kept, until the file holds it
