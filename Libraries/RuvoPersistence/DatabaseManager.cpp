@@ -11,8 +11,6 @@
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/FileServant.hpp>
 #include <Platform/Foundation/PrivateFolder.hpp>
-#include <Platform/Foundation/UserFolders.hpp>
-#include <Platform/ProcessIdentity/UniqueDescriptor.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
 #include <Platform/SQLite/ServedFileSystem.hpp>
 #include <Platform/SQLite/TableRecord.hpp>
@@ -22,20 +20,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <mutex>
-#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace RuvoPersistence {
