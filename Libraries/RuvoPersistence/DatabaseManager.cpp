@@ -435,6 +435,9 @@ private:
                     !salvaged_ && (fileIdentity_ ? standing == fileIdentity_ : !Store::holdsNoChats(*file_));
                 std::string line;
                 if (same) {
+                    // The file is this session's from its first write on, whether that write holds or not: another
+                    // put in its place later is another, not this one unread.
+                    fileIdentity_ = standing;
                     // What an earlier close kept comes before this session's writes; the view holds it otherwise.
                     if (spill_) {
                         file_->inWriteTransaction([&](Database& into) { Store::copyRecords(*spill_, into); });

@@ -1034,6 +1034,45 @@ TEST_F(FileSystemFaultTests, AJournalLeftByALostCommitIsNotRolledBackIntoAnother
                             toolResultMessage(13), user("in the copy", 14), user("after", 15)));
 }
 
+TEST_F(FileSystemFaultTests, AFileTheSessionFirstReachedByAWriteThatFailedIsNotTakenForAnotherPutInItsPlace) {
+    TemporaryFolder data;
+    const auto path = data.path() / "RuvoChat" / "ruvo-db.sqlite";
+    storeHistory(path);
+    const ChatID othersChat(id(3));
+    {
+        // The start cannot read the file: the session begins its chat again, as the chat does.
+        FileSystemFault fault(data.path(), FileFault::cannotOpen);
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        EXPECT_NO_THROW(storage->store(user("before the file was read", 20), chat));
+        // The first write that reaches the file fails at its COMMIT.
+        fault.set(FileFault::commitLost);
+        EXPECT_NO_THROW(storage->store(user("at the lost commit", 21), chat));
+        const auto copy = folder.path() / "copy.sqlite";
+        {
+            DatabaseAppStorage other(URL::fileURL(copy));
+            (void)other.createChat(othersChat);
+            other.store(
+                AnyChatMessage(ChatMessage<UserQuery>(MessageID(id(40)), othersChat, turn,
+                                                      UserQuery{"the other's", {}, std::nullopt, std::nullopt})),
+                othersChat);
+        }
+        std::filesystem::rename(path, data.path() / "moved.sqlite");
+        std::filesystem::rename(copy, path);
+        EXPECT_NO_THROW(storage->store(user("in the copy", 22), chat));
+        fault.set(FileFault::none);
+        storage->store(user("after", 23), chat);
+    }
+    EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Dropped"), HasSubstr("Lost")))));
+    EXPECT_THAT(recorder->messages(),
+                Contains(StartsWith("The database file " + path.string() + " is another database than the one")));
+    const auto restarted = openStorage(path);
+    EXPECT_EQ(restarted->loadMessages(othersChat).size(), 1u);
+    EXPECT_THAT(restarted->loadMessages(chat),
+                ElementsAre(user("before the file was read", 20), user("at the lost commit", 21),
+                            user("in the copy", 22), user("after", 23)));
+}
+
 TEST_F(StorageFaultTests, ACardAnsweredWhileWritesWaitKeepsItsPlaceBeforeTheQuestionAfterIt) {
     using State = ConfirmationCard::State;
     {
