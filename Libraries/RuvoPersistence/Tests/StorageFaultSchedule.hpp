@@ -743,8 +743,21 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                 shown.push_back(shownAs(message));
             }
         });
+        // A card first written before a loss may have lost its place with the file that held it: written again by a
+        // session that never read that place, it stands where that session wrote it. Once, either way.
+        const bool cardMayHaveMoved = std::ranges::any_of(
+            written[chat], [&](const Written& w) { return w.shown == "card" && w.n < mayLackBefore; });
+        if (cardMayHaveMoved) {
+            if (std::ranges::count(shown, std::string("card")) > 1) {
+                violated("chat " + std::to_string(chat) + " holds the card twice");
+            }
+            std::erase(shown, std::string("card"));
+        }
         std::size_t at = 0;
         for (const auto& w : written[chat]) {
+            if (cardMayHaveMoved && w.shown == "card") {
+                continue;
+            }
             if (at < shown.size() && shown[at] == w.shown) {
                 ++at;
             } else if (w.n >= mayLackBefore) {
