@@ -665,6 +665,8 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     storage.reset();
     FaultyFileSystem::shared().setOnWrite({});
 
+    // The reads after the faults wait for the file's first reading however long it takes: a clock no one moves.
+    const auto settled = std::make_shared<Platform::Concurrency::ManualClock>();
     // Every crash image opens whole and holds an in-order prefix of each chat's questions and answers.
     for (const auto& image : images) {
         try {
@@ -677,7 +679,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                     continue;
                 }
             }
-            DatabaseAppStorage reopened(Platform::Foundation::URL::fileURL(file), now);
+            DatabaseAppStorage reopened(Platform::Foundation::URL::fileURL(file), now, {}, settled);
             for (int chat = 0; chat < 2; ++chat) {
                 std::vector<std::string> shown;
                 for (const auto& message : reopened.loadMessages(chats[chat])) {
@@ -722,7 +724,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     }
 
     // What the file holds, read as the next start would.
-    DatabaseAppStorage restarted(Platform::Foundation::URL::fileURL(path), now);
+    DatabaseAppStorage restarted(Platform::Foundation::URL::fileURL(path), now, {}, settled);
     std::set<std::string> elsewhere;
     for (const auto& file : setAside) {
         try {

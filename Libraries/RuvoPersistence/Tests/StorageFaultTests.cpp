@@ -367,7 +367,9 @@ TEST_F(StorageFaultTests, ADamagedFileIsSetAsideAtItsFirstFailureAndAFreshOneKee
         std::ofstream(earlier) << "an earlier damaged copy";
         const std::string damaged = readFile(path);
         {
-            DatabaseAppStorage storage(URL::fileURL(path));
+            // Its first reading, which sets the damaged file aside, is waited for however long it takes.
+            DatabaseAppStorage storage(URL::fileURL(path), Date::now, {},
+                                       std::make_shared<Platform::Concurrency::ManualClock>());
             ASSERT_EQ(storage.loadActiveChatID(), chat);
             c.firstAccess(storage, newTurn);
 
