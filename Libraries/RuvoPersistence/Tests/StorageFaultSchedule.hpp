@@ -728,8 +728,9 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     std::set<std::string> elsewhere;
     for (const auto& file : setAside) {
         try {
-            const auto db =
-                Platform::SQLite::Database::openUnconfigured(file, Platform::SQLite::Database::OpenMode::readOnly);
+            // Written to, as a start would open it: a hot journal a lost COMMIT left beside it is rolled back first.
+            const auto db = Platform::SQLite::Database::openUnconfigured(
+                file, Platform::SQLite::Database::OpenMode::readWriteCreate);
             for (const auto& row : db->fetchAll(R"(SELECT "text" FROM "userMessage" UNION ALL
                                                    SELECT "text" FROM "assistantMessage")")) {
                 elsewhere.insert(row.decode<std::string>("text"));
