@@ -27,9 +27,9 @@ SystemOpen systemOpen = nullptr;
 
 int openKeepingItsError(const char* path, int flags, int mode) {
     const int descriptor = systemOpen(path, flags, mode);
-    if (descriptor < 0 && failedOpen.error == 0) {
+    if (descriptor < 0) {
         const int error = errno;
-        failedOpen = {path, error};
+        noteFailedOpen(path, error);
         errno = error;
     }
     return descriptor;
@@ -51,6 +51,12 @@ const bool opensKeepTheirError = [] {
 
 void beginSystemCalls() noexcept {
     failedOpen.error = 0;
+}
+
+void noteFailedOpen(const char* path, int error) {
+    if (failedOpen.error == 0) {
+        failedOpen = {path, error};
+    }
 }
 
 DatabaseError::DatabaseError(int extendedResultCode, std::string message, std::string sql)

@@ -37,6 +37,9 @@ private:
 [[nodiscard]] std::string failureMessage(sqlite3* connection, int code);
 /// Forgets the failed opening of a file that a statement before met: called as a statement or an opening begins.
 void beginSystemCalls() noexcept;
+/// Notes that opening `path` failed with `error`, unless an opening failed before it since the statement began: for
+/// a file system of the program's own, whose calls SQLite's own file system does not see.
+void noteFailedOpen(const char* path, int error);
 
 /// An update by primary key that found no row.
 class RecordNotFoundError : public Core::Error {

@@ -1,6 +1,7 @@
 #include <Platform/SQLite/ServedFileSystem.hpp>
 
 #include <Platform/Foundation/FileServant.hpp>
+#include <Platform/SQLite/DatabaseError.hpp>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -291,6 +292,10 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
     }
     const mode_t mode = journal ? journalMode(*servant, name) : 0600;
     int descriptor = servant->open(name, openFlags, mode);
+    if (descriptor < 0) {
+        // The read-only try below overwrites errno: the line that reports the failure names this one's error.
+        noteFailedOpen(name, errno);
+    }
     if (descriptor < 0 && errno != EISDIR && (flags & SQLITE_OPEN_READWRITE) != 0) {
         // A file that cannot be written is opened to be read, as SQLite's own file system does.
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;

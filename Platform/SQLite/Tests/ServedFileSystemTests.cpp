@@ -10,11 +10,15 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +117,38 @@ TEST_F(ServedFileSystemTest, AWriteCutOffBeforeItsCommitIsRolledBackByTheNextCon
          {std::function([&] { return openServed(); }), std::function([&] { return openDirect(); })}) {
         EXPECT_EQ(*open()->fetchOne("SELECT COUNT(*) FROM note")->operator[](0).integer(), 1);
     }
+}
+
+TEST_F(ServedFileSystemTest, AJournalItsFolderRefusesIsNamedWithTheChildsOwnError) {
+    // A folder at 0500 holding a file its user may write: the journal cannot be made beside it, and the read-only
+    // try that follows fails otherwise. As root, whom modes do not bind, the case runs as uid 65534.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    openServed()->execute("CREATE TABLE note (text TEXT)");
+    const auto check = [&] {
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0 &&
+            (::chown(path_.c_str(), nobody, nobody) != 0 || ::chown(folder_.path().c_str(), nobody, nobody) != 0 ||
+             ::setresgid(nobody, nobody, nobody) != 0 || ::setresuid(nobody, nobody, nobody) != 0)) {
+            std::_Exit(2);
+        }
+        if (::chmod(folder_.path().c_str(), 0500) != 0) {
+            std::_Exit(2);
+        }
+        // The child is made as the user, so that the modes bind it too.
+        const auto servant = std::make_shared<FileServant>();
+        const FileServant::Use use(servant.get());
+        try {
+            Database::openUnconfigured(path_, Database::OpenMode::readWriteCreate)
+                ->execute("INSERT INTO note VALUES ('refused')");
+        } catch (const DatabaseError& error) {
+            std::fprintf(stderr, "%s\n", error.description().c_str());
+            std::_Exit(error.description().find(path_.string() + "-journal: Permission denied") != std::string::npos
+                           ? 0
+                           : 1);
+        }
+        std::_Exit(3);
+    };
+    EXPECT_EXIT(check(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
