@@ -1,3 +1,4 @@
+#include "FolderRefusingAJournal.hpp"
 #include "TemporaryFolder.hpp"
 
 #include <Platform/SQLite/Database.hpp>
@@ -121,22 +122,13 @@ TEST(Database, AFileThatCannotBeOpenedSaysWhyAsTheSystemToldSQLite) {
 }
 
 TEST(Database, AJournalItsFolderRefusesIsNamedWithTheSystemsOwnError) {
-    // A folder at 0500 holding a file its user may write: the journal cannot be made beside it. As root, whom modes
-    // do not bind, the case runs as uid 65534.
+    // A file its user may write in a folder where no journal can be made.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Testing::TemporaryFolder folder;
     const auto path = folder.path() / "notes.sqlite";
     (void)Database::open(path);
     const auto check = [&] {
-        constexpr uid_t nobody = 65534;
-        if (::geteuid() == 0 &&
-            (::chown(path.c_str(), nobody, nobody) != 0 || ::chown(folder.path().c_str(), nobody, nobody) != 0 ||
-             ::setresgid(nobody, nobody, nobody) != 0 || ::setresuid(nobody, nobody, nobody) != 0)) {
-            std::_Exit(2);
-        }
-        if (::chmod(folder.path().c_str(), 0500) != 0) {
-            std::_Exit(2);
-        }
+        Testing::refuseJournalsBeside(path);
         try {
             Database::open(path)->execute(R"(CREATE TABLE "note" ("id" TEXT))");
         } catch (const DatabaseError& error) {

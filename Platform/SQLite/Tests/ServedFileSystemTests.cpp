@@ -1,5 +1,6 @@
 #include <Platform/SQLite/ServedFileSystem.hpp>
 
+#include "FolderRefusingAJournal.hpp"
 #include "TemporaryFolder.hpp"
 
 #include <Platform/Foundation/FileServant.hpp>
@@ -17,8 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -120,20 +119,11 @@ TEST_F(ServedFileSystemTest, AWriteCutOffBeforeItsCommitIsRolledBackByTheNextCon
 }
 
 TEST_F(ServedFileSystemTest, AJournalItsFolderRefusesIsNamedWithTheChildsOwnError) {
-    // A folder at 0500 holding a file its user may write: the journal cannot be made beside it, and the read-only
-    // try that follows fails otherwise. As root, whom modes do not bind, the case runs as uid 65534.
+    // The journal cannot be made beside the file, and the read-only try that follows fails otherwise.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     openServed()->execute("CREATE TABLE note (text TEXT)");
     const auto check = [&] {
-        constexpr uid_t nobody = 65534;
-        if (::geteuid() == 0 &&
-            (::chown(path_.c_str(), nobody, nobody) != 0 || ::chown(folder_.path().c_str(), nobody, nobody) != 0 ||
-             ::setresgid(nobody, nobody, nobody) != 0 || ::setresuid(nobody, nobody, nobody) != 0)) {
-            std::_Exit(2);
-        }
-        if (::chmod(folder_.path().c_str(), 0500) != 0) {
-            std::_Exit(2);
-        }
+        Platform::SQLite::Testing::refuseJournalsBeside(path_);
         // The child is made as the user, so that the modes bind it too.
         const auto servant = std::make_shared<FileServant>();
         const FileServant::Use use(servant.get());
