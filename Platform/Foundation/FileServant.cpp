@@ -1,6 +1,7 @@
 #include <Platform/Foundation/FileServant.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -71,6 +72,14 @@ constexpr int descriptorMask = (1 << descriptorBits) - 1;
 constexpr int spinTries = 200;
 
 thread_local FileServant* currentServant = nullptr;
+
+std::atomic<std::uint64_t> answered{0};
+
+/// `result`, counted as an answered call.
+template <typename Result> Result counted(Result result) {
+    answered.fetch_add(1, std::memory_order_relaxed);
+    return result;
+}
 
 // The child is a fork of a process with other threads: it makes system calls alone, through `syscall`, which no
 // sanitizer stands between, and allocates nothing.
@@ -300,6 +309,12 @@ void FileServant::end() {
 
 long long FileServant::call(Operation operation, int descriptor, long long a, long long b, const char* path,
                             const char* path2, const void* data, std::size_t dataSize, void* out, std::size_t outSize) {
+    return counted(exchange(operation, descriptor, a, b, path, path2, data, dataSize, out, outSize));
+}
+
+long long FileServant::exchange(Operation operation, int descriptor, long long a, long long b, const char* path,
+                                const char* path2, const void* data, std::size_t dataSize, void* out,
+                                std::size_t outSize) {
     const std::size_t pathSize = pathSizeOf(path);
     const std::size_t path2Size = pathSizeOf(path2);
     if (pathSize > pathLimit || path2Size > pathLimit) {
@@ -474,6 +489,10 @@ int FileServant::lock(int descriptor, int command, struct flock* lock) {
         call(Operation::lock, descriptor, command, 0, nullptr, nullptr, lock, sizeof *lock, lock, sizeof *lock));
 }
 
+std::uint64_t FileServant::callsAnswered() noexcept {
+    return answered.load(std::memory_order_relaxed);
+}
+
 FileServant* FileServant::current() {
     return currentServant;
 }
@@ -492,7 +511,7 @@ namespace {
 template <typename Member, typename Direct, typename... Arguments>
 auto either(Member member, Direct direct, Arguments... arguments) {
     FileServant* const servant = FileServant::current();
-    return servant != nullptr ? (servant->*member)(arguments...) : direct(arguments...);
+    return servant != nullptr ? (servant->*member)(arguments...) : counted(direct(arguments...));
 }
 
 } // namespace
@@ -542,14 +561,15 @@ ssize_t readlink(const char* path, char* text, std::size_t size) {
 
 int makeFile(const char* path, int flags, mode_t mode) {
     FileServant* servant = FileServant::current();
-    const int made = servant ? servant->open(path, flags | O_CLOEXEC, mode) : ::open(path, flags | O_CLOEXEC, mode);
+    const int made =
+        servant ? servant->open(path, flags | O_CLOEXEC, mode) : counted(::open(path, flags | O_CLOEXEC, mode));
     if (made < 0) {
         return -1;
     }
     if ((flags & O_CREAT) != 0) {
-        (void)(servant ? servant->fchmod(made, mode) : ::fchmod(made, mode));
+        (void)(servant ? servant->fchmod(made, mode) : counted(::fchmod(made, mode)));
     }
-    (void)(servant ? servant->close(made) : ::close(made));
+    (void)(servant ? servant->close(made) : counted(::close(made)));
     return 0;
 }
 

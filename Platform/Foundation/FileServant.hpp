@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -17,7 +18,8 @@ namespace Platform::Foundation {
 /// A call into a mount that stops answering (a network home whose link dropped) cannot be stopped: the thread that
 /// made it waits in the kernel until the mount answers, and the process cannot end while it does. Made here, such a
 /// call holds only the child; the thread that asked waits on a socket, which ends with the process. A child that
-/// is gone (killed) is replaced at the next call; the descriptors it had opened are then unknown (`EBADF`), whatever the new one opens.
+/// is gone (killed) is replaced at the next call; the descriptors it had opened are then unknown (`EBADF`), whatever
+/// the new one opens.
 ///
 /// Each call is the system call of the same name and answers as it does: -1 with `errno` set on failure. The
 /// descriptors are the child's, good only for this servant's calls. Calls are made one at a time.
@@ -56,6 +58,10 @@ public:
     /// The child's process id (for tests).
     [[nodiscard]] pid_t childId() const;
 
+    /// How many file calls this process has had answered, by a servant's child or directly through `ServedFiles`,
+    /// whatever their results: a file that answers slowly still moves it, one that stopped answering does not.
+    [[nodiscard]] static std::uint64_t callsAnswered() noexcept;
+
     /// The servant of the calling thread while a `Use` made on it lives, if any.
     [[nodiscard]] static FileServant* current();
 
@@ -80,6 +86,8 @@ private:
     /// `errno` set from the child's.
     long long call(Operation operation, int descriptor, long long a, long long b, const char* path, const char* path2,
                    const void* data, std::size_t dataSize, void* out, std::size_t outSize);
+    long long exchange(Operation operation, int descriptor, long long a, long long b, const char* path,
+                       const char* path2, const void* data, std::size_t dataSize, void* out, std::size_t outSize);
     void spawn();
     void end();
 

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -40,6 +42,25 @@ protected:
             targets.push_back(fs::read_symlink(each.path(), ignored).string());
         }
         return targets;
+    }
+
+    /// Starts `call` on a thread of its own and answers the thread once it waits in a receive on the servant's
+    /// socket, which the process ending ends.
+    static std::thread heldIn(std::function<void()> call) {
+        std::promise<pid_t> started;
+        std::future<pid_t> id = started.get_future();
+        std::thread thread([started = std::move(started), call = std::move(call)]() mutable {
+            started.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
+            call();
+        });
+        const std::string syscallFile = "/proc/self/task/" + std::to_string(id.get()) + "/syscall";
+        long number = -1;
+        for (int tries = 0; tries < 100000 && number != SYS_recvmsg; ++tries) {
+            std::ifstream(syscallFile) >> number;
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(number, SYS_recvmsg);
+        return thread;
     }
 
     fs::path folder_;
@@ -182,24 +203,37 @@ TEST_F(FileServantTest, ACallTheFileSystemHoldsLeavesTheThreadWaitingOnTheServan
     // Opening a FIFO no one writes to waits, as a call into a mount that stopped answering does.
     const std::string fifo = at("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::promise<pid_t> thread;
-    std::thread waiting([&] {
-        thread.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
-        (void)servant_->open(fifo.c_str(), O_RDONLY);
-    });
-    const pid_t id = thread.get_future().get();
-    // The thread waits in a receive on the servant's socket, which the process ending ends, never in the open.
-    const std::string syscallFile = "/proc/self/task/" + std::to_string(id) + "/syscall";
-    long number = -1;
-    for (int tries = 0; tries < 100000 && number != SYS_recvmsg; ++tries) {
-        std::ifstream(syscallFile) >> number;
-        std::this_thread::yield();
-    }
-    EXPECT_EQ(number, SYS_recvmsg);
+    std::thread waiting = heldIn([&] { (void)servant_->open(fifo.c_str(), O_RDONLY); });
     // Let the child's open finish so that the thread and the servant end.
     const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
     waiting.join();
     ::close(writer);
+}
+
+TEST_F(FileServantTest, EveryCallAnsweredIsCountedWhateverItsResultAndOneHeldOnlyOnceAnswered) {
+    namespace ServedFiles = Platform::Foundation::ServedFiles;
+    struct stat status {};
+    const std::uint64_t before = FileServant::callsAnswered();
+    EXPECT_EQ(servant_->stat(at("absent").c_str(), &status), -1);
+    EXPECT_EQ(FileServant::callsAnswered(), before + 1);
+    EXPECT_EQ(ServedFiles::stat(folder_.c_str(), &status), 0); // made directly: the thread has no servant
+    EXPECT_EQ(FileServant::callsAnswered(), before + 2);
+    {
+        const FileServant::Use use(servant_.get());
+        EXPECT_EQ(ServedFiles::makeFile(at("made").c_str(), O_RDWR | O_CREAT, 0600), 0); // open, fchmod, close
+    }
+    EXPECT_EQ(FileServant::callsAnswered(), before + 5);
+
+    const std::string fifo = at("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int opened = -1;
+    std::thread waiting = heldIn([&] { opened = servant_->open(fifo.c_str(), O_RDONLY); });
+    EXPECT_EQ(FileServant::callsAnswered(), before + 5);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    waiting.join();
+    ::close(writer);
+    EXPECT_EQ(FileServant::callsAnswered(), before + 6);
+    EXPECT_EQ(servant_->close(opened), 0);
 }
 
 } // namespace
