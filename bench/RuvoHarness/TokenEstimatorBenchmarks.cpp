@@ -5,9 +5,13 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,5 +104,41 @@ void BM_ICUGraphemeCountOfTheSameTexts(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * transcriptBytes(messages)));
 }
 BENCHMARK(BM_ICUGraphemeCountOfTheSameTexts)->Unit(benchmark::kMillisecond);
+
+constexpr const char* countedTexts[] = {"english", "japanese", "emoji families", "combining marks",
+                                        "emoji families, CJK and combining marks, 200 KB"};
+
+/// The estimate of one text of the tokenizers' golden file (the argument picks it) beside what the vendors'
+/// tokenizers count for it: `estimate` and `former` (a quarter of its graphemes) against `tokenizer_most`, the
+/// highest of `claude`, `cl100k_base` and `o200k_base`; `ratio` is the estimate over that highest count.
+void BM_EstimateAgainstTokenizers(benchmark::State& state) {
+    const std::string name = countedTexts[state.range(0)];
+    std::ifstream file(TOKEN_COUNTS, std::ios::binary);
+    const auto golden = nlohmann::json::parse(file);
+    const auto entry = std::ranges::find_if(golden.at("texts"), [&](const auto& e) { return e.at("name") == name; });
+    std::string text;
+    for (int i = 0; i < entry->value("repeat", 1); ++i) {
+        text += entry->at("text").get<std::string>();
+    }
+    std::int64_t estimate = 0;
+    for (auto _ : state) {
+        estimate = TokenEstimator::estimate(text);
+        benchmark::DoNotOptimize(estimate);
+    }
+    double most = 0;
+    for (const auto& [tokenizer, count] : entry->at("tokens").items()) {
+        state.counters[tokenizer] = count.get<double>();
+        most = std::max(most, count.get<double>());
+    }
+    const auto former = TokenEstimator::characterCount(text);
+    state.counters["estimate"] = static_cast<double>(estimate);
+    state.counters["former"] = static_cast<double>(former / 4 + (former % 4 != 0 ? 1 : 0));
+    state.counters["tokenizer_most"] = most;
+    state.counters["ratio"] = static_cast<double>(estimate) / most;
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetLabel(name);
+}
+BENCHMARK(BM_EstimateAgainstTokenizers)->DenseRange(0, std::size(countedTexts) - 1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -28,6 +28,10 @@ std::string elisionNote(const BinaryReferenceBlock& image) {
            std::string(InternalToolName::viewImage) + " tool]";
 }
 
+std::string truncationMarker(std::int64_t left) {
+    return "\n... [truncated " + std::to_string(left) + " chars] ...\n";
+}
+
 CompactionResult withSpan(std::string_view name, CompactionResult result) {
     const auto span = RHTracer::startSpan(name, nullptr, std::nullopt);
     span->set(SpanAttributes::compactionOriginalTokens, result.originalTokens);
@@ -54,7 +58,7 @@ std::string Compactor::trimmedText(std::string_view text, const std::vector<std:
     if (keep >= characters) {
         return std::string(text);
     }
-    const std::string marker = "\n... [truncated " + std::to_string(characters - keep) + " chars] ...\n";
+    const std::string marker = truncationMarker(characters - keep);
     const std::int64_t room = std::max<std::int64_t>(keep - TokenEstimator::characterCount(marker), 0);
     const std::int64_t head = 2 * room / 3;
     const std::int64_t tail = room - head;
@@ -66,6 +70,43 @@ std::string Compactor::trimmedText(std::string_view text, const std::vector<std:
     std::string result(text.substr(0, byteOffset(head)));
     result += marker;
     result += text.substr(byteOffset(characters - tail));
+    return result;
+}
+
+std::string Compactor::trimmedToTokens(std::string_view text, std::int64_t keepTokens) {
+    if (TokenEstimator::estimate(text) <= keepTokens) {
+        return std::string(text);
+    }
+    const auto graphemes = Platform::Foundation::Unicode::graphemes(text);
+    // The marker is costed with the most digits its count can have.
+    const std::int64_t room = std::max<std::int64_t>(
+        4 * keepTokens - TokenEstimator::quarterTokens(truncationMarker(static_cast<std::int64_t>(graphemes.size()))),
+        0);
+    std::int64_t headRoom = 2 * room / 3;
+    std::int64_t tailRoom = room - headRoom;
+    std::size_t head = 0;
+    for (; head < graphemes.size(); ++head) {
+        const std::int64_t cost = TokenEstimator::quarterTokens(graphemes[head]);
+        if (cost > headRoom) {
+            break;
+        }
+        headRoom -= cost;
+    }
+    std::size_t tail = graphemes.size();
+    for (; tail > head; --tail) {
+        const std::int64_t cost = TokenEstimator::quarterTokens(graphemes[tail - 1]);
+        if (cost > tailRoom) {
+            break;
+        }
+        tailRoom -= cost;
+    }
+    const auto offset = [&](std::size_t index) {
+        return index == graphemes.size() ? text.size()
+                                         : static_cast<std::size_t>(graphemes[index].data() - text.data());
+    };
+    std::string result(text.substr(0, offset(head)));
+    result += truncationMarker(static_cast<std::int64_t>(tail - head));
+    result += text.substr(offset(tail));
     return result;
 }
 

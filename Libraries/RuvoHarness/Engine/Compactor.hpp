@@ -28,6 +28,9 @@ public:
     /// `text` of `characters` user-perceived characters cut to `keep` of them: a head of two thirds of the room,
     /// the marker "\n... [truncated N chars] ...\n" and a tail.
     [[nodiscard]] static std::string trimmedText(std::string_view text, std::int64_t keep);
+    /// `text` cut to at most `keepTokens` by the estimate, on whole characters: a head of two thirds of the room,
+    /// the same marker and a tail.
+    [[nodiscard]] static std::string trimmedToTokens(std::string_view text, std::int64_t keepTokens);
 
 private:
     /// The prune pass's result with the estimate of each of its messages.

@@ -83,7 +83,7 @@ std::vector<ConversationMessage> ContextFit::cutToFit(std::vector<ConversationMe
         const auto longest = std::ranges::max_element(candidates, {}, &Candidate::tokens);
         ContentBlock& block = messages[longest->message].content[longest->block];
         const std::int64_t keepTokens = std::max<std::int64_t>(longest->tokens - (total - room), 0);
-        ContentBlock cut = withText(block, Compactor::trimmedText(*cuttableText(block), 4 * keepTokens));
+        ContentBlock cut = withText(block, Compactor::trimmedToTokens(*cuttableText(block), keepTokens));
         const std::int64_t after = TokenEstimator::estimate(cut, vendor);
         if (after >= longest->tokens) {
             // Down to its note already: the next longest gives way instead.

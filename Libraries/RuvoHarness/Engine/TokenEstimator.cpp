@@ -24,7 +24,67 @@ bool isSimple(char32_t scalar) {
            (scalar >= 0x30A1 && scalar <= 0x30FA) || (scalar >= 0x4E00 && scalar <= 0x9FFF);
 }
 
+/// What one scalar costs in quarter tokens, by its class: measured against the tokenizers of the vendors in use on
+/// ordinary text of each script, rounded up. A mark is costed alone (a tokenizer rarely merges it with its base).
+std::int64_t scalarQuarterTokens(char32_t scalar) {
+    using Platform::Foundation::Unicode::GeneralCategory;
+    if (scalar < 0x80) {
+        if ((scalar >= 'a' && scalar <= 'z') || (scalar >= 'A' && scalar <= 'Z') || scalar == ' ' || scalar == '\n' ||
+            scalar == '\t' || scalar == '\r') {
+            return 1;
+        }
+        if (scalar >= '0' && scalar <= '9') {
+            return 4; // at most three digits share a token, and numbers come with their separators
+        }
+        return scalar >= 0x21 && scalar < 0x7F ? 3 : 4;
+    }
+    if (scalar >= 0x10000) {
+        return 16; // emoji, rare ideographs: often a token a byte
+    }
+    switch (Platform::Foundation::Unicode::generalCategory(scalar)) {
+    case GeneralCategory::nonspacingMark:
+    case GeneralCategory::spacingMark:
+    case GeneralCategory::enclosingMark:
+        return 10;
+    default:
+        break;
+    }
+    if (scalar < 0x250) {
+        // Accented Latin letters: a token a byte, and what the words of the languages they stand for cost above four
+        // letters a token.
+        return 16;
+    }
+    if (scalar >= 0x400 && scalar < 0x530) {
+        return 3; // Cyrillic
+    }
+    if (scalar >= 0x600 && scalar < 0x700) {
+        return 5; // Arabic
+    }
+    if (scalar < 0x800) {
+        return 6; // Greek, Hebrew and the other alphabets of two UTF-8 bytes
+    }
+    if ((scalar >= 0x3000 && scalar < 0x3100) || (scalar >= 0x4E00 && scalar < 0xA000) ||
+        (scalar >= 0xAC00 && scalar < 0xD7B0) || (scalar >= 0xF900 && scalar < 0xFB00) ||
+        (scalar >= 0xFF00 && scalar < 0xFFF0)) {
+        return 6; // kana, the common ideographs, Hangul syllables, full-width forms
+    }
+    if (scalar >= 0x1E00 && scalar < 0x1F00) {
+        return 12; // Vietnamese and the other precomposed Latin letters
+    }
+    return 8;
+}
+
 } // namespace
+
+std::int64_t TokenEstimator::quarterTokens(std::string_view text) {
+    using Platform::Foundation::Unicode::detail::decodeScalar;
+    std::int64_t total = 0;
+    for (std::size_t offset = 0; offset < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[offset]);
+        total += scalarQuarterTokens(byte < 0x80 ? (++offset, byte) : decodeScalar(text, offset));
+    }
+    return total;
+}
 
 // One pass: the text is cut where a cluster must end (between two simple scalars), and only the pieces that hold
 // anything else go to the break iterator. Clusters never look back across such a cut, so the pieces count alone.
@@ -97,10 +157,7 @@ std::int64_t tiles(std::int64_t side) {
 } // namespace
 
 std::int64_t TokenEstimator::estimate(std::string_view text) {
-    if (text.empty()) {
-        return 0;
-    }
-    return ceilingQuarter(characterCount(text));
+    return ceilingQuarter(quarterTokens(text));
 }
 
 std::int64_t TokenEstimator::imageEstimate(const BinaryReferenceBlock& image, const ModelVendor& vendor) {

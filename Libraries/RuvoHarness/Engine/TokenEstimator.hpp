@@ -13,15 +13,22 @@ class ContentBlock;
 struct ConversationMessage;
 struct ToolResultBlock;
 
-/// A deterministic, character-based estimate of what text costs in tokens: ⌈characters / 4⌉, counting extended
-/// grapheme clusters, with images costed by vendor. It never calls a tokenizer or the provider.
+/// A deterministic estimate of what text costs in tokens, with images costed by vendor. It never calls a tokenizer or
+/// the provider. Text is costed by scalar, in quarter tokens, at what the byte-level tokenizers in use charge at most
+/// for ordinary text of its script: a quarter for an ASCII letter or space (English prose, about four letters a
+/// token), more for digits, punctuation, other alphabets and CJK, a whole token a byte for what lies beyond the
+/// Basic Multilingual Plane (emoji). No script passes for less than it costs, so that compaction and the cut of an
+/// oversized message keep a request within the model's window in any language.
 class TokenEstimator {
 public:
     TokenEstimator() = delete;
 
     /// The extended grapheme clusters of `text`, as `Unicode::graphemeCount` counts them.
     [[nodiscard]] static std::int64_t characterCount(std::string_view text);
-    /// 0 for empty text, else ⌈graphemes / 4⌉.
+    /// What `text` costs in quarter tokens: the sum over its scalars, so the cost of a concatenation is the sum of
+    /// its parts'.
+    [[nodiscard]] static std::int64_t quarterTokens(std::string_view text);
+    /// 0 for empty text, else ⌈quarter tokens / 4⌉.
     [[nodiscard]] static std::int64_t estimate(std::string_view text);
     [[nodiscard]] static std::int64_t estimate(const ContentBlock& block, const ModelVendor& vendor);
     /// Its blocks plus 4.

@@ -445,25 +445,52 @@ TEST_F(QueryEngineTests, ExplicitCompactionSummarisesWithoutEventsAndThrowsAPers
 const Model smallWindow(ModelVendor::anthropic, "model-x", 4000);
 const std::string hugeReply = std::string(20000, 'a') + std::string(20000, 'z');
 
+/// `unit` repeated to `bytes` bytes or just over.
+std::string repeated(const std::string& unit, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) {
+        text += unit;
+    }
+    return text;
+}
+
 TEST_F(QueryEngineTests, AMessageLargerThanTheWindowIsCutInTheRequestWithANoteAndStaysWholeInTheTranscript) {
-    make(10, compactorConfig(false, 100000, 6), {}, smallWindow);
-    engine->replaceMessages({Fixtures::user(1, {text("write a lot")}), Fixtures::assistant(2, {text(hugeReply)})});
-    provider->add({complete({text("answer")})});
+    // Each script costs more than four characters a token: the cut keeps what its estimate lets through, on whole
+    // characters.
+    const struct {
+        const char* name;
+        std::string reply;
+        std::string head;
+        std::string tail;
+    } replies[] = {
+        {"English", hugeReply, "aaaa", "zzzz"},
+        {"Japanese", repeated("日本語の文章。", 30000) + repeated("カタカナ", 30000), "日本語の文章。", "カタカナ"},
+        {"emoji families", repeated("👩‍👩‍👧‍👦", 20000) + repeated("🇫🇷", 20000),
+         "👩‍👩‍👧‍👦", "🇫🇷"},
+    };
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply.name);
+        provider = std::make_shared<ScriptedProvider>();
+        make(10, compactorConfig(false, 100000, 6), {}, smallWindow);
+        engine->replaceMessages(
+            {Fixtures::user(1, {text("write a lot")}), Fixtures::assistant(2, {text(reply.reply)})});
+        provider->add({complete({text("answer")})});
 
-    const Collected turn = collect(engine->submitMessage("next", std::nullopt));
+        const Collected turn = collect(engine->submitMessage("next", std::nullopt));
 
-    EXPECT_FALSE(turn.error);
-    const APIMessageRequest sent = provider->requests().at(0);
-    EXPECT_LE(requestTokens(sent), 3000);
-    EXPECT_GT(requestTokens(sent), 2900) << "the cut keeps what fits";
-    ASSERT_EQ(sent.messages.size(), 3U);
-    EXPECT_EQ(sent.messages[0].text(), "write a lot");
-    const std::string cut = sent.messages[1].text();
-    EXPECT_TRUE(cut.starts_with("aaaa"));
-    EXPECT_TRUE(cut.ends_with("zzzz"));
-    EXPECT_NE(cut.find("[truncated "), std::string::npos);
-    EXPECT_EQ(sent.messages[2].text(), "next");
-    EXPECT_EQ(engine->messages().at(1).text(), hugeReply);
+        EXPECT_FALSE(turn.error);
+        const APIMessageRequest sent = provider->requests().at(0);
+        EXPECT_LE(requestTokens(sent), 3000);
+        EXPECT_GT(requestTokens(sent), 2900) << "the cut keeps what fits";
+        ASSERT_EQ(sent.messages.size(), 3U);
+        EXPECT_EQ(sent.messages[0].text(), "write a lot");
+        const std::string cut = sent.messages[1].text();
+        EXPECT_TRUE(cut.starts_with(reply.head));
+        EXPECT_TRUE(cut.ends_with(reply.tail));
+        EXPECT_NE(cut.find("[truncated "), std::string::npos);
+        EXPECT_EQ(sent.messages[2].text(), "next");
+        EXPECT_EQ(engine->messages().at(1).text(), reply.reply);
+    }
 }
 
 TEST_F(QueryEngineTests, AFailedOrOverlongSummaryOfAnOversizedConversationLeavesTheTurnToAFittedRequest) {

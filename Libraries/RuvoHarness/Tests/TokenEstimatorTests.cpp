@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,26 +30,51 @@ ToolResultBlock resultBlock(std::vector<ToolResult> parts) {
     return ToolResultBlock("toolu_1", ToolResultBlock::Status::success(), std::move(parts), std::nullopt);
 }
 
-TEST(TokenEstimatorTests, TextCostsAQuarterOfItsGraphemesRoundedUp) {
+TEST(TokenEstimatorTests, TextCostsItsScalarsQuartersRoundedUp) {
     const std::pair<const char*, std::int64_t> cases[] = {
         {"", 0},
         {"a", 1},
         {"abc", 1},
         {"abcd", 1},
         {"abcde", 2},
-        {"👩‍👩‍👧‍👦", 1},
-        {"🇫🇷🇩🇪", 1},
-        {"e\xCC\x81"
-         "e\xCC\x81"
-         "e\xCC\x81"
-         "e\xCC\x81"
-         "e",
-         2},
-        {"日本語の文章", 2},
-        {"\r\n\r\n\r\n\r\n\r\n", 2},
+        {"\r\n\r\n", 1},
+        {"1.5", 3},                                          // digits and punctuation cost more than letters
+        {"\x01", 1},                                         // a control character is a token of its own
+        {"👩‍👩‍👧‍👦", (4 * 16 + 3 * 8) / 4}, // four emoji and three joiners
+        {"🇫🇷", 8},
+        {"e\xCC\x81", 3}, // a combining mark costs apart from its base
+        {"日本語の文章", 9},
+        {"Привет", 5},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(TokenEstimator::estimate(text), expected) << text;
+    }
+}
+
+// The tokenizers' counts come from Golden/TokenCounts.json, which Peers/count-tokens.mjs writes. The estimate keeps a
+// request within the model's window only while no text passes for less than any of them counts; English prose stays
+// near the four letters a token it always cost.
+TEST(TokenEstimatorTests, NoScriptCostsLessThanTheVendorsTokenizersCount) {
+    std::ifstream file(std::string(RUVO_TEST_DIR) + "/Golden/TokenCounts.json", std::ios::binary);
+    const auto golden = nlohmann::json::parse(file);
+    ASSERT_GE(golden.at("texts").size(), 4U);
+    for (const auto& entry : golden.at("texts")) {
+        std::string text;
+        for (int i = 0; i < entry.value("repeat", 1); ++i) {
+            text += entry.at("text").get<std::string>();
+        }
+        std::int64_t counted = 0;
+        for (const auto& [tokenizer, count] : entry.at("tokens").items()) {
+            counted = std::max(counted, count.get<std::int64_t>());
+        }
+        const auto name = entry.at("name").get<std::string>();
+        const std::int64_t estimate = TokenEstimator::estimate(text);
+        EXPECT_GE(estimate, counted) << name;
+        // Not so far over that a chat in that script would compact at a fraction of the window.
+        EXPECT_LE(estimate, 2 * counted) << name;
+        if (name == "english") {
+            EXPECT_LE(estimate, static_cast<std::int64_t>(text.size()) * 3 / 10) << name;
+        }
     }
 }
 
@@ -121,7 +150,8 @@ TEST(TokenEstimatorTests, BlocksAreCostedByCase) {
     EXPECT_EQ(cost(ToolUseBlock{"id", {{"p", "/a"}}, "Read"}), 1 + 3);
 
     EXPECT_EQ(cost(ReasoningBlock{"abcde", "anthropic.messages", std::nullopt}), 2);
-    EXPECT_EQ(cost(ReasoningBlock{"abcde", "anthropic.messages", JSONValue(JSONValue::Object{{"k", "/"}})}), 2 + 3);
+    // {"k":"/"}: a letter and eight marks of punctuation.
+    EXPECT_EQ(cost(ReasoningBlock{"abcde", "anthropic.messages", JSONValue(JSONValue::Object{{"k", "/"}})}), 2 + 7);
 
     const CompactionSummaryBlock summary("a<b");
     EXPECT_EQ(cost(summary), TokenEstimator::estimate(summary.wireText()));
@@ -137,12 +167,12 @@ TEST(TokenEstimatorTests, ToolResultsJoinTextPartsUnlessAnImageIsAmongThem) {
                                                               ToolResult::image(imageBlock(std::pair{20, 30}))}),
                                                  vendor),
               1 + 1 + 1);
-    // {"a":1} is 7 characters, "[unsupported content]" 21.
+    // {"a":1} is a letter, a digit and five marks; "[unsupported content]" 19 letters and spaces and two brackets.
     EXPECT_EQ(TokenEstimator::toolResultEstimate(
                   resultBlock({ToolResult::json({{"a", 1}}), ToolResult::unknown(UnknownBlock{"x", "{}"}),
                                ToolResult::image(imageBlock(std::nullopt))}),
                   vendor),
-              2 + 6 + 1500);
+              5 + 7 + 1500);
     EXPECT_EQ(TokenEstimator::toolResultEstimate(resultBlock({}), vendor), 0);
 }
 

@@ -20,10 +20,12 @@
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/JSONEncoder.hpp>
+#include <Platform/Foundation/Unicode.hpp>
 #include <Platform/HTTP/URLError.hpp>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace RuvoHarnessAdapter {
@@ -44,6 +46,24 @@ constexpr std::string_view harnessManifest = "ruvoharness";
 /// try again would not help. Time-outs, conflicts and rate limits pass.
 bool isRefusal(int status) {
     return status >= 400 && status < 500 && status != 408 && status != 409 && status != 425 && status != 429;
+}
+
+/// A request refused for its size: a body larger than the service takes (413), or a prompt larger than the model's
+/// window, which the providers answer with 400 and say so in the body. Only a shorter conversation gets past it.
+bool isRefusedForSize(const RuvoHarness::APIHTTPFailure& failure) {
+    if (failure.status == 413) {
+        return true;
+    }
+    if (failure.status != 400) {
+        return false;
+    }
+    static constexpr std::string_view sayings[] = {
+        "prompt is too long", "input is too long", "context_length_exceeded", "context length",
+        "context limit",      "context window",    "too many tokens",         "request_too_large",
+    };
+    return std::ranges::any_of(sayings, [&](std::string_view saying) {
+        return Platform::Foundation::Unicode::caseInsensitiveContains(failure.body, saying);
+    });
 }
 
 std::string_view caseName(APIError::Case kind) {
@@ -650,6 +670,9 @@ TurnFailureReason RuvoHarnessChatUsecase::failureReason(const std::exception_ptr
         case APIError::Case::network:
             return TurnFailureReason::known(Kind::network);
         case APIError::Case::unhandledResponse:
+            if (isRefusedForSize(*apiError.failure())) {
+                return TurnFailureReason::known(Kind::tokenBudgetReached);
+            }
             if (isRefusal(apiError.failure()->status)) {
                 return TurnFailureReason::known(Kind::permissionDenied);
             }

@@ -639,19 +639,40 @@ TEST(ChatUsecaseTranslationTests, EndsAndErrorsGiveTheirFailureReasons) {
          TurnFailureReason::generic(
              RuvoHarness::APIError::unhandledResponse({503, "secret text", std::nullopt}).description()),
          "harness failure [unhandledResponse]: HTTP 503, body withheld"},
-        // Refused for what the request is: sending it again would meet the same answer.
+        // Refused for its size: only a shorter conversation gets past it, which the token budget's text says.
         {"too long for the model",
          {},
-         std::make_exception_ptr(RuvoHarness::APIError::unhandledResponse({400, "secret: prompt is too long", {}})),
+         std::make_exception_ptr(RuvoHarness::APIError::unhandledResponse(
+             {400,
+              R"({"type":"error","error":{"type":"invalid_request_error","message":"secret: prompt is too long: )"
+              R"(210000 tokens > 200000 maximum"}})",
+              {}})),
          failed,
-         TurnFailureReason::known(Kind::permissionDenied),
+         TurnFailureReason::known(Kind::tokenBudgetReached),
+         "harness failure [unhandledResponse]: HTTP 400, body withheld"},
+        {"past the model's context length",
+         {},
+         std::make_exception_ptr(RuvoHarness::APIError::unhandledResponse(
+             {400,
+              R"({"error":{"message":"secret","type":"invalid_request_error","code":"context_length_exceeded"}})",
+              {}})),
+         failed,
+         TurnFailureReason::known(Kind::tokenBudgetReached),
          "harness failure [unhandledResponse]: HTTP 400, body withheld"},
         {"too large to accept",
          {},
          std::make_exception_ptr(RuvoHarness::APIError::unhandledResponse({413, "secret text", std::nullopt})),
          failed,
-         TurnFailureReason::known(Kind::permissionDenied),
+         TurnFailureReason::known(Kind::tokenBudgetReached),
          "harness failure [unhandledResponse]: HTTP 413, body withheld"},
+        // Refused for what the request is: sending it again would meet the same answer.
+        {"malformed",
+         {},
+         std::make_exception_ptr(RuvoHarness::APIError::unhandledResponse(
+             {400, "secret: messages: text content blocks must be non-empty", {}})),
+         failed,
+         TurnFailureReason::known(Kind::permissionDenied),
+         "harness failure [unhandledResponse]: HTTP 400, body withheld"},
         {"nowhere to go",
          {},
          std::make_exception_ptr(RuvoHarness::APIError::unhandledResponse({404, "secret text", std::nullopt})),

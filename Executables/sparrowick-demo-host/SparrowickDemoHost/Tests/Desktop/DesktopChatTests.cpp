@@ -78,6 +78,17 @@ TEST(Desktop, WithoutAKeyASentMessageEndsAsARefusedTurnAndNothingIsSent) {
     EXPECT_TRUE(scene.gateway.requests().empty());
 }
 
+TEST(Desktop, ARequestRefusedForItsSizeSaysTheConversationHasGrownTooLongAndHowToGoOn) {
+    DesktopScene scene("sk-demo-key", {ScriptedGateway::stream("final-answer")});
+    scene.gateway.refuseBodiesOver(1);
+    ASSERT_TRUE(scene.accept());
+    send(scene, QStringLiteral("hello"));
+    const auto failure = moduleText("chat.failure.token-budget");
+    EXPECT_TRUE(eventually([&] { return shows(scene, failure); }))
+        << OffscreenApplication::accessibleTree(*scene.window);
+    EXPECT_EQ(scene.gateway.requests().size(), 1U) << "a refusal for size is not tried again";
+}
+
 std::size_t cleans(const DesktopScene& scene) {
     std::size_t count = 0;
     using Operation = CapabilityFront::FakeCleaningEngine::Operation;

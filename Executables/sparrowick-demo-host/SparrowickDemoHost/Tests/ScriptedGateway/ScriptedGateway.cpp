@@ -37,19 +37,28 @@ void ScriptedGateway::answer(const httplib::Request& request, httplib::Response&
     }
     std::string next;
     bool exhausted = false;
+    bool tooLarge = false;
     {
         std::lock_guard lock(mutex_);
         requests_.push_back({request.headers, request.body, nlohmann::json::parse(request.body, nullptr, false)});
         if (requests_.back().json.is_discarded()) {
             requests_.back().json = nullptr;
         }
+        tooLarge = bodyLimit_ && request.body.size() > *bodyLimit_;
         exhausted = streams_.empty();
-        if (!exhausted) {
+        if (!exhausted && !tooLarge) {
             next = std::move(streams_.front());
             streams_.pop_front();
         }
     }
     arrived_.notify_all();
+    if (tooLarge) {
+        response.status = 413;
+        response.set_content(R"({"type":"error","error":{"type":"request_too_large","message":)"
+                             R"("Request exceeds the maximum allowed number of bytes."}})",
+                             "application/json");
+        return;
+    }
     if (exhausted) {
         response.status = 500;
         response.set_content(R"({"type":"error","error":{"type":"api_error","message":)"
@@ -59,6 +68,11 @@ void ScriptedGateway::answer(const httplib::Request& request, httplib::Response&
     }
     response.status = 200;
     response.set_content(next, "text/event-stream");
+}
+
+void ScriptedGateway::refuseBodiesOver(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    bodyLimit_ = bytes;
 }
 
 std::vector<ScriptedGateway::Request> ScriptedGateway::requests() const {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
 
     /// What the module's gateway address is set to: the server's "/ai".
     [[nodiscard]] std::string baseURL() const { return loopback_.url("/ai"); }
+    /// From now on a body longer than `bytes` is answered 413 with the provider's request_too_large error, as a
+    /// service that limits the size of what it takes does; the request is still recorded.
+    void refuseBodiesOver(std::size_t bytes);
     [[nodiscard]] std::vector<Request> requests() const;
     /// Waits until `count` requests arrived; false after 30 s, an upper bound only.
     [[nodiscard]] bool waitForRequests(std::size_t count) const;
@@ -50,8 +54,9 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable arrived_;
-    std::deque<std::string> streams_; // guarded by mutex_
-    std::vector<Request> requests_;   // guarded by mutex_
+    std::deque<std::string> streams_;      // guarded by mutex_
+    std::optional<std::size_t> bodyLimit_; // guarded by mutex_
+    std::vector<Request> requests_;        // guarded by mutex_
     Platform::HTTP::Testing::LoopbackServer loopback_;
 };
 
