@@ -340,9 +340,23 @@ void NSTextEditorView::useTypingFormat() {
 }
 
 int NSTextEditorView::heightForWidth(int width) const {
+    const int frames = 2 * frameWidth();
+    const int textWidth = std::max(width - frames, 0);
+    const auto height = [frames](const QTextDocument& document) {
+        return static_cast<int>(std::ceil(document.size().height())) + frames;
+    };
+    // The view's own document is laid out at its viewport's width to be drawn: its height costs nothing more.
+    if (std::abs(document()->textWidth() - textWidth) < 0.5) {
+        return height(*document());
+    }
+    // A long text (a paste) at another width would be laid out a second time, in the event that asked: it answers
+    // the height it has at its own width, and the view's resize to the width asked lays it out there once.
+    if (document()->characterCount() >= measuredCopyLimit) {
+        return height(*document());
+    }
     const std::unique_ptr<QTextDocument> copy(document()->clone());
-    copy->setTextWidth(std::max(width - 2 * frameWidth(), 0));
-    return static_cast<int>(std::ceil(copy->size().height())) + 2 * frameWidth();
+    copy->setTextWidth(textWidth);
+    return height(*copy);
 }
 
 QSize NSTextEditorView::sizeHint() const {

@@ -26,10 +26,11 @@ namespace RuvoDesignKit {
 /// port: file URLs go to `onFilePasted` and insert nothing, else its string goes in as plain text, else the toolkit
 /// pastes; the middle button pastes the primary selection's string; drops are the toolkit's. Data without a format
 /// (a clipboard or selection nobody owns, an empty drop) pastes nothing. Its height is the laid-out text at the
-/// offered width; its width follows the layout. Positions are the document's, UTF-16 code units. Its colours follow the
-/// colour scheme it sees: a new parent or appearance recolours the text in place. The view keeps the undo history of
-/// the user's edits itself, since the document's own would go with every rebuild: an undo stack attached to the view
-/// as its undo manager, driven by Ctrl+Z and Ctrl+Shift+Z, the context menu and a window's undo handler.
+/// offered width (for a long text, at the view's own width); its width follows the layout. Positions are the
+/// document's, UTF-16 code units. Its colours follow the colour scheme it sees: a new parent or appearance recolours
+/// the text in place. The view keeps the undo history of the user's edits itself, since the document's own would go
+/// with every rebuild: an undo stack attached to the view as its undo manager, driven by Ctrl+Z and Ctrl+Shift+Z, the
+/// context menu and a window's undo handler.
 class NSTextEditorView final : public QTextEdit {
 public:
     explicit NSTextEditorView(QWidget* parent = nullptr);
@@ -86,6 +87,10 @@ public:
     void commitComposition();
     [[nodiscard]] TextRange selectedRange() const;
     void setSelectedRange(TextRange range);
+
+    /// Texts of fewer characters (UTF-16 code units) are laid out once more for a height at another width than the
+    /// view's; longer ones answer their height at the view's width until the view has the width asked.
+    static constexpr int measuredCopyLimit = 4000;
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -424,6 +425,32 @@ TEST(NSTextEditor, TheHeightFollowsTheLaidOutLines) {
     scene.update();
     EXPECT_NEAR(scene.view().height(), 5 * lineHeight, 5);
     EXPECT_EQ(scene.view().height(), scene.view().heightForWidth(scene.view().width()));
+}
+
+TEST(NSTextEditor, APastedLongTextIsLaidOutOnlyAtTheViewsWidthWhileAShortOneIsMeasuredAtAnyWidth) {
+    EditorScene scene("one two three four five six seven eight nine ten");
+    const int own = scene.view().width();
+    EXPECT_GT(scene.view().heightForWidth(60), scene.view().heightForWidth(own));
+
+    // A paste of a long reply with emoji: a second layout at a width the view does not have would cost the paste's
+    // event as much again, for a height the view's resize answers anyway.
+    std::string reply;
+    while (reply.size() < 70000) {
+        reply += "| a row of words in a cell | \U0001F9F9\u2728 |\n";
+    }
+    scene.view().setFocus();
+    scene.pasteboard.setData(Data::fromString(reply), PasteboardType::string());
+    OffscreenApplication::keyClick(scene.view(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_GE(scene.view().document()->characterCount(), NSTextEditorView::measuredCopyLimit);
+    const int height = scene.view().heightForWidth(own);
+    EXPECT_GT(height, 100 * QFontMetrics(scene.view().document()->defaultFont()).lineSpacing());
+    EXPECT_EQ(scene.view().heightForWidth(60), height);
+
+    // At the width asked, the text is laid out there, once.
+    scene.view().setFixedWidth(120);
+    OffscreenApplication::drain();
+    EXPECT_GT(scene.view().heightForWidth(120), height);
+    EXPECT_EQ(scene.view().heightForWidth(120), static_cast<int>(std::ceil(scene.view().document()->size().height())));
 }
 
 } // namespace
