@@ -6,7 +6,9 @@
 #include <RuvoDesignKit/Markdown/MarkdownRenderContext.hpp>
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 #include <fmt/format.h>
 
@@ -69,25 +71,27 @@ TextAlignment alignmentOf(Platform::RichText::TableColumnAlignment alignment) {
     return TextAlignment::natural;
 }
 
-/// The byte ranges of the words of `text` by the word break rules.
-std::vector<AttributedString::Range> wordRanges(const std::string& text) {
-    // One iterator a thread: opening one loads its rules, which took longer than finding a short cell's words.
+/// The byte ranges of `text` between its line break opportunities, trailing spaces left out: the stretches a line
+/// never breaks, as the layout breaks lines. A word's parts by the word rules would be too narrow for a word that
+/// holds punctuation ("deeply/"), which the layout then broke anywhere in a column made to their width.
+std::vector<AttributedString::Range> unbreakableRanges(const std::string& text) {
+    // One iterator a thread: opening one loads its rules, which took longer than finding a short cell's stretches.
     struct Closer {
         void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
     };
     thread_local const std::unique_ptr<UBreakIterator, Closer> opened = [] {
         UErrorCode status = U_ZERO_ERROR;
-        UBreakIterator* iterator = ubrk_open(UBRK_WORD, "", nullptr, 0, &status);
+        UBreakIterator* iterator = ubrk_open(UBRK_LINE, "", nullptr, 0, &status);
         if (U_FAILURE(status)) {
             ubrk_close(iterator);
             iterator = nullptr;
         }
         return std::unique_ptr<UBreakIterator, Closer>(iterator);
     }();
-    std::vector<AttributedString::Range> words;
+    std::vector<AttributedString::Range> ranges;
     UBreakIterator* iterator = opened.get();
     if (!iterator) {
-        return words;
+        return ranges;
     }
     UErrorCode status = U_ZERO_ERROR;
     UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
@@ -97,8 +101,18 @@ std::vector<AttributedString::Range> wordRanges(const std::string& text) {
     if (U_SUCCESS(status)) {
         std::int32_t start = ubrk_first(iterator);
         for (std::int32_t end = ubrk_next(iterator); end != UBRK_DONE; start = end, end = ubrk_next(iterator)) {
-            if (ubrk_getRuleStatus(iterator) != UBRK_WORD_NONE) {
-                words.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)});
+            std::int32_t kept = end;
+            while (kept > start) {
+                std::int32_t before = kept;
+                UChar32 character = 0;
+                U8_PREV(text.data(), start, before, character);
+                if (!u_isUWhiteSpace(character)) {
+                    break;
+                }
+                kept = before;
+            }
+            if (kept > start) {
+                ranges.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(kept - start)});
             }
         }
     }
@@ -108,15 +122,15 @@ std::vector<AttributedString::Range> wordRanges(const std::string& text) {
     ubrk_setUText(iterator, empty, &cleared);
     utext_close(empty);
     utext_close(utext);
-    return words;
+    return ranges;
 }
 
-/// Adds the texts a content's measurement takes: the whole, then each word that is not the whole. Returns whether
-/// the whole is one of its words, which is measured once for both.
+/// Adds the texts a content's measurement takes: the whole, then each unbreakable stretch that is not the whole.
+/// Returns whether the whole is one such stretch, which is measured once for both.
 bool addMeasuredTexts(const AttributedString& content, std::vector<AttributedString>& texts) {
     texts.push_back(content);
     bool wholeIsAWord = false;
-    for (const auto& word : wordRanges(content.string())) {
+    for (const auto& word : unbreakableRanges(content.string())) {
         if (word.location == 0 && word.length == content.length()) {
             wholeIsAWord = true;
         } else {

@@ -31,7 +31,8 @@ struct MarkdownTableBuilder {
     struct CellMeasurement {
         /// The whole content on one line.
         double ideal = 0;
-        /// The widest word.
+        /// The widest stretch that a line cannot break (a word with the punctuation it holds, a path), trailing
+        /// spaces left out.
         double longestWord = 0;
     };
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -121,6 +122,45 @@ TEST(MarkdownTableBuilder, AWidthOfTwiceTheRingOrLessOverflowsWithIdealWidths) {
     EXPECT_EQ(tableMarker(narrowText)->width, wide->width);
     EXPECT_GT(wide->width, 120);
     EXPECT_EQ(tableMarker(squeezedText)->width, 120 - 2 * ring);
+}
+
+/// The content width of each column of the first table in `text`, by column.
+std::map<int, double> columnWidthsOf(const AttributedString& text) {
+    std::map<int, double> widths;
+    for (const auto& run : text.runs()) {
+        const auto& paragraph = run.attributes.paragraphStyle;
+        if (paragraph && !paragraph->textBlocks.empty() && paragraph->textBlocks.front()->contentWidth) {
+            const auto& block = *paragraph->textBlocks.front();
+            widths[block.column] = *block.contentWidth;
+        }
+    }
+    return widths;
+}
+
+TEST(MarkdownTableBuilder, NoColumnIsNarrowerThanAStretchThatALineCannotBreak) {
+    const auto measurer = std::make_shared<RuvoDesignKit::MarkdownFixedAdvanceMeasurer>();
+    const auto& style = MarkdownStyle::defaultStyle();
+    const double padding = 2 * style.metrics().tableCellHorizontalPadding + 12;
+    const auto cellWidth = [&](const std::string& cell) {
+        Attributes attributes;
+        attributes.font =
+            RuvoDesignKit::markdownFontSystem().systemFont(style.tableCellFontSize(), FontWeight::regular);
+        return measurer->width(AttributedString(cell, attributes)) + padding;
+    };
+    std::string notes;
+    for (int index = 0; index < 40; ++index) {
+        notes += "padding words ";
+    }
+    // A date and a path break only after their hyphens' and slashes' parts by the line rules, where the word rules
+    // see "2024" and "deeply": a column of that width broke the date and "deepl|y/" inside, beside a column of
+    // prose that took the rest.
+    const std::string source =
+        "| when | where | notes |\n|---|---|---|\n| 2024-01-05 | src/deeply/nested/x.cpp | " + notes + "|\n";
+    const auto widths = columnWidthsOf(RuvoDesignKit::renderMarkdown(source, style, 500, measurer));
+    ASSERT_EQ(widths.size(), 3U);
+    EXPECT_GE(widths.at(0), cellWidth("2024-01-05"));
+    EXPECT_GE(widths.at(1), cellWidth("deeply/"));
+    EXPECT_GT(widths.at(2), widths.at(0));
 }
 
 /// One point size per grapheme: wider than the fixed advance, as the toolkit's fonts measure.
