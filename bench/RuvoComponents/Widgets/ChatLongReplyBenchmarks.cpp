@@ -4,6 +4,7 @@
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
 #include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
 
+#include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
@@ -18,6 +19,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QScrollArea>
 #include <QTextBrowser>
 #include <QThread>
 #include <QVBoxLayout>
@@ -162,7 +166,7 @@ std::string tableOfRows() {
 /// A reply of one block after an intro line, as a long listing comes: a list, a table or fenced code with blank
 /// lines in it, to `size` bytes.
 std::string oneBlockReply(std::string_view kind, std::size_t size) {
-    std::string text = kind == "fence" ? "Here it is:\n\n```\n"
+    std::string text = kind == "fence"   ? "Here it is:\n\n```\n"
                        : kind == "table" ? "Sizes:\n\n| # | item | size | path |\n|---|---|---|---|\n"
                                          : "Here are the files:\n\n";
     for (int row = 0; text.size() < size; ++row) {
@@ -170,7 +174,8 @@ std::string oneBlockReply(std::string_view kind, std::size_t size) {
         if (kind == "fence") {
             text += "du -sh ~/c/" + index + "\n\n";
         } else if (kind == "table") {
-            text += "| " + index + " | item-" + index + " | " + std::to_string(row % 1000) + " MB | ~/c/" + index + " |\n";
+            text +=
+                "| " + index + " | item-" + index + " | " + std::to_string(row % 1000) + " MB | ~/c/" + index + " |\n";
         } else {
             text += "- ~/c/" + index + "/cache.bin\n";
         }
@@ -178,9 +183,58 @@ std::string oneBlockReply(std::string_view kind, std::size_t size) {
     return text;
 }
 
+/// About 70 KB as a model writes a long reply with colour emoji: a 300-row table with two emoji a row, then 400
+/// lines of code.
+std::string emojiReply() {
+    std::string text = "Here is what I found:\n\n| # | item | size | state |\n|---|---|---|---|\n";
+    for (int row = 1; row <= 300; ++row) {
+        const auto index = std::to_string(row);
+        text += "| " + index + " | item-" + index + " | " + std::to_string(row % 1000) + " MB | \U0001F9F9\u2728 |\n";
+    }
+    text += "\n```sh\n";
+    for (int line = 1; text.size() < 70 * 1000; ++line) {
+        text += "du -sh ~/.cache/app" + std::to_string(line) + "\n";
+    }
+    return text + "```\n";
+}
+
+/// A table of `columns` numbered columns and `rows` rows, wider than any bubble.
+std::string wideTable(int columns, int rows) {
+    std::string header = "|";
+    std::string rule = "|";
+    for (int column = 1; column <= columns; ++column) {
+        header += " col " + std::to_string(column) + " |";
+        rule += "---|";
+    }
+    std::string text = header + "\n" + rule + "\n";
+    for (int row = 1; row <= rows; ++row) {
+        text += "|";
+        for (int column = 1; column <= columns; ++column) {
+            text.append(" ").append(std::to_string(row * 100 + column)).append(" |");
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+/// One line of "ab" and a broom past the shown limit (1,048,605 bytes).
+std::string emojiLine() {
+    std::string text;
+    while (text.size() < 1048600) {
+        text += "ab\U0001F9F9";
+    }
+    return text + "ab\n";
+}
+
 /// The replies the benchmarks below take by their argument.
 std::string replyOfKind(std::int64_t kind) {
     switch (kind) {
+    case 5:
+        return emojiReply();
+    case 6:
+        return wideTable(40, 5);
+    case 7:
+        return emojiLine();
     case 1:
         return tableOfRows();
     case 2:
@@ -195,8 +249,9 @@ std::string replyOfKind(std::int64_t kind) {
 }
 
 const char* kindName(std::int64_t kind) {
-    constexpr const char* names[] = {"5 MB of all blocks", "a 20,000-row table", "a 2 MB list", "a 2 MB table",
-                                     "a 2 MB fence"};
+    constexpr const char* names[] = {
+        "5 MB of all blocks", "a 20,000-row table", "a 2 MB list",       "a 2 MB table",
+        "a 2 MB fence",       "70 KB with emoji",   "a 40-column table", "one line of emoji past 1 MiB"};
     return names[kind];
 }
 
@@ -220,9 +275,8 @@ TurnID turnID(int index) {
     return TurnID(numbered("00000000-0000-4000-8000-", index));
 }
 
-ChatUIMessage request(int index) {
-    return ChatUIMessage("request-" + std::to_string(index), UserMessageContents("Tell me everything", {}),
-                         turnID(index));
+ChatUIMessage request(int index, std::string text = "Tell me everything") {
+    return ChatUIMessage("request-" + std::to_string(index), UserMessageContents(std::move(text), {}), turnID(index));
 }
 
 ChatUIMessage reply(int index, const std::string& text, bool finished) {
@@ -337,8 +391,8 @@ private:
 /// thread's longest event in each, in milliseconds, the seconds until the reply's text is on screen, and the
 /// process's resident memory once it is shown and the layout thread is done, in megabytes (the process's whole,
 /// so after earlier benchmarks it holds what their caches keep). The events stay under 100 ms: keys typed
-/// meanwhile are answered. The argument picks the reply: 5 MB of all blocks, a 20,000-row table, and a 2 MB list,
-/// table and fence.
+/// meanwhile are answered. The argument picks the reply: 5 MB of all blocks, a 20,000-row table, a 2 MB list,
+/// table and fence, 70 KB with 600 colour emoji, a 40-column table of 5 rows and one line of emoji past 1 MiB.
 void BM_LongReplyFinishedAndReadBack(benchmark::State& state) {
     (void)application();
     const std::string text = replyOfKind(state.range(0));
@@ -393,7 +447,64 @@ void BM_LongReplyFinishedAndReadBack(benchmark::State& state) {
     state.SetLabel(std::string(kindName(state.range(0))) + "; longest finishing: " + finishingEvent +
                    "; reading back: " + readingBackEvent);
 }
-BENCHMARK(BM_LongReplyFinishedAndReadBack)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongReplyFinishedAndReadBack)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kSecond);
+
+/// A 70 KB reply with colour emoji pasted into the chat's composer with Ctrl+V, then sent: the main thread's longest
+/// event at the paste (until the composer is drawn with the text laid out) and at the send (until the request's
+/// bubble shows it), in milliseconds, and the seconds until each is shown.
+void BM_LongPasteIntoTheComposerAndItsSend(benchmark::State& state) {
+    (void)application();
+    const std::string text = emojiReply();
+    double pasting = 0;
+    double pastedSeconds = 0;
+    std::string pastingEvent;
+    double sending = 0;
+    double sentSeconds = 0;
+    std::string sendingEvent;
+    for (auto _ : state) {
+        {
+            QWidget window;
+            window.resize(900, 300);
+            auto* layout = new QVBoxLayout(&window);
+            auto* area = new QScrollArea(&window);
+            area->setWidgetResizable(true);
+            auto* editor = new RuvoDesignKit::NSTextEditorView;
+            area->setWidget(editor);
+            layout->addWidget(area);
+            window.show();
+            drain();
+            editor->setFocus();
+            QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+            drain();
+            application().application->longest = 0;
+            const auto began = Clock::now();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendEvent(editor, &press);
+            drain();
+            timed([&] { (void)window.grab(); });
+            pastedSeconds = std::chrono::duration<double>(Clock::now() - began).count();
+            pasting = application().application->longest;
+            pastingEvent = application().application->longestEvent;
+        }
+        RuvoDesignKit::MarkdownContentLayout::layoutCache().removeAll();
+        {
+            Chat chat({});
+            application().application->longest = 0;
+            const auto began = Clock::now();
+            chat.deliver({request(1, text)});
+            chat.untilReplyShown(text);
+            sentSeconds = std::chrono::duration<double>(Clock::now() - began).count();
+            sending = application().application->longest;
+            sendingEvent = application().application->longestEvent;
+        }
+    }
+    state.counters["paste_longest_event_ms"] = pasting;
+    state.counters["paste_shown_s"] = pastedSeconds;
+    state.counters["send_longest_event_ms"] = sending;
+    state.counters["send_shown_s"] = sentSeconds;
+    state.SetLabel("longest pasting: " + pastingEvent + "; sending: " + sendingEvent);
+}
+BENCHMARK(BM_LongPasteIntoTheComposerAndItsSend)->Iterations(1)->Unit(benchmark::kSecond);
 
 /// The toolkit's own markdown document on a reply of the argument's bytes (the last, the same 5 MB text), as a
 /// read-only text browser shows it: the main thread's longest event is the one that takes the text and lays it out.
