@@ -15,6 +15,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 #include <RuvoDesignKit/Materials/Widgets/SurfaceFrame.hpp>
+#include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
 
 #include <Platform/Concurrency/Observation.hpp>
@@ -79,6 +80,27 @@ int rowHeight(QWidget& widget, int width) {
         return widget.heightForWidth(width);
     }
     return widget.sizeHint().height();
+}
+
+/// Where the reader is in each capped part of `row`, in the order of its children.
+std::vector<RuvoDesignKit::ScrollPlace> placesIn(const QWidget& row) {
+    std::vector<RuvoDesignKit::ScrollPlace> places;
+    for (const auto* area : row.findChildren<RuvoDesignKit::ScrollWrappedContent*>()) {
+        places.push_back(area->place());
+    }
+    return places;
+}
+
+/// Keeps the reader at `places` in the capped parts of `row` built again: held until its content, laid out a part
+/// at a time and at the width it has now, comes to its size, not cut to the range it has at first.
+void restorePlaces(const QWidget& row, const std::vector<RuvoDesignKit::ScrollPlace>& places) {
+    const auto areas = row.findChildren<RuvoDesignKit::ScrollWrappedContent*>();
+    if (areas.size() != qsizetype(places.size())) {
+        return;
+    }
+    for (qsizetype index = 0; index < areas.size(); ++index) {
+        areas[index]->restorePlace(places[std::size_t(index)]);
+    }
 }
 
 } // namespace
@@ -168,8 +190,12 @@ bool ChatView::event(QEvent* event) {
 
 void ChatView::rebuildRows() {
     applyForm();
-    // Rows are built for one form; a new form builds them again.
+    // Rows are built for one form; a new form builds them again, each keeping the reader's places inside it.
+    rebuiltPlaces_.clear();
     for (const Row* row : placed_) {
+        if (auto places = row->widget ? placesIn(*row->widget) : row->places; !places.empty()) {
+            rebuiltPlaces_.emplace(row->id, std::move(places));
+        }
         if (row->widget) {
             Platform::Views::announceRemoved(*row->widget);
             row->widget->deleteLater();
@@ -444,6 +470,9 @@ ChatView::Row& ChatView::build(const TranscriptRow& row, const std::optional<Ani
     made.removalOffset = row.removalOffset;
     Row& placed = rows_[row.id] = std::move(made);
     attach(placed);
+    if (const auto kept = rebuiltPlaces_.extract(row.id)) {
+        restorePlaces(*placed.widget, kept.mapped());
+    }
     unplaced_.push_back(&placed);
     if (animation && row.kind != TranscriptRow::Kind::bottomAnchor) {
         enter(row.id, placed, row.insertionOffset, *animation);
@@ -758,10 +787,7 @@ bool ChatView::release(Row& row, const QRect& nearFocus) {
     // row with no widget.
     QWidget* const gone = std::exchange(row.widget, nullptr);
     byWidget_.erase(gone);
-    row.scrolledTo.clear();
-    for (const auto* area : gone->findChildren<QAbstractScrollArea*>()) {
-        row.scrolledTo.push_back(area->verticalScrollBar()->value());
-    }
+    row.places = placesIn(*gone);
     Platform::Views::announceRemoved(*gone);
     // Later: this look may run inside something the row's own widgets are doing.
     gone->hide();
@@ -785,17 +811,7 @@ void ChatView::restore(Row& row) {
     measure(row, measuredWidth_);
     row.widget->move(was.topLeft());
     row.isRestored = true;
-    // Once its layouts have given the scroll areas their ranges, on the next pass; the row is out of sight until then.
-    if (std::ranges::any_of(row.scrolledTo, [](int offset) { return offset != 0; })) {
-        QTimer::singleShot(0, row.widget, [widget = row.widget, offsets = std::exchange(row.scrolledTo, {})] {
-            const auto areas = widget->findChildren<QAbstractScrollArea*>();
-            if (areas.size() == qsizetype(offsets.size())) {
-                for (qsizetype index = 0; index < areas.size(); ++index) {
-                    areas[index]->verticalScrollBar()->setValue(offsets[std::size_t(index)]);
-                }
-            }
-        });
-    }
+    restorePlaces(*row.widget, std::exchange(row.places, {}));
     if (row.height != was.height() || row.width != was.width()) {
         keepInView(was.top(), row.height - was.height());
         restoredResized_ = true;

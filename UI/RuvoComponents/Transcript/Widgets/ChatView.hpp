@@ -108,9 +108,9 @@ private:
         std::size_t index = 0;
         std::uint64_t seen = 0;
         bool isReplaced = false;
-        /// How far each scroll area inside it (a capped long message) was scrolled when its widget went, in the order
-        /// of its children: the widget built again is scrolled as the reader left it.
-        std::vector<int> scrolledTo;
+        /// Where the reader was in each capped part of it (a long message's bubble) when its widget went, in the order
+        /// of its children: the widget built again keeps them as its content comes to its size.
+        std::vector<RuvoDesignKit::ScrollPlace> places;
         /// Its widget was built again as it came near: what it does below the viewport leaves the screen as it is.
         bool isRestored = false;
         /// Looked at in the current pass over the rows near the viewport.
@@ -193,6 +193,8 @@ private:
     std::size_t pendingRows_ = 0;
     bool buildQueued_ = false;
     std::vector<Row> leaving_;
+    /// The places inside the rows that a rebuild let go, taken by each row as it is built again.
+    std::unordered_map<std::string, std::vector<RuvoDesignKit::ScrollPlace>> rebuiltPlaces_;
 
     ClearChatButton* clearButton_ = nullptr;
     ChatGradientMask* mask_ = nullptr;

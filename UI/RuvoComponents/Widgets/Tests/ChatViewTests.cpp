@@ -1091,6 +1091,74 @@ QRect rectIn(const QWidget& inner, const QWidget& outer) {
     return {inner.mapTo(&outer, QPoint(0, 0)), inner.size()};
 }
 
+// A long reply built again shows its first part while its whole is laid out, and a window resized while it was far
+// gives its bubble other lines: the reader's place inside it is kept through both, whether it was let go far from the
+// viewport or every row was built again for a new scheme.
+TEST(ChatView, ACappedReplyBuiltAgainKeepsTheReadersPlaceThroughAResize) {
+    struct Case {
+        const char* name;
+        bool atEnd;
+        std::optional<QSize> spell;
+        bool newScheme;
+    };
+    const QSize wide(900, 700);
+    for (const Case& test : {Case{"at its end through a narrow spell", true, QSize(500, 500), false},
+                             Case{"in its middle", false, std::nullopt, false},
+                             Case{"at its end through a new scheme", true, std::nullopt, true},
+                             Case{"in its middle through a new scheme", false, std::nullopt, true}}) {
+        SCOPED_TRACE(test.name);
+        std::vector<ChatUIMessage> history{userRequest("a", 1), reply(longReply(), true)};
+        for (int index = 0; index < 30; ++index) {
+            history.push_back(userRequest("m" + std::to_string(index), index));
+        }
+        ChatWindow chat(WindowForm::classic(false), history, wide);
+        QScrollBar* bar = chat.view->verticalScrollBar();
+        const auto bubble = [&]() -> QScrollBar* {
+            auto* shown = replyView(*chat.view);
+            auto* area = shown ? shown->findChild<RuvoDesignKit::ScrollWrappedContent*>() : nullptr;
+            return area ? area->verticalScrollBar() : nullptr;
+        };
+        const auto toTheReply = [&] {
+            bar->setValue(0);
+            chat.settle();
+            waitUntilCurrent(chat);
+            ASSERT_TRUE(bubble());
+            ASSERT_GT(bubble()->maximum(), 1000);
+        };
+        toTheReply();
+        const int offset = bubble()->maximum() / 2;
+        if (test.atEnd) {
+            bubble()->triggerAction(QAbstractSlider::SliderToMaximum);
+        } else {
+            bubble()->setValue(offset);
+        }
+        chat.settle();
+
+        if (test.newScheme) {
+            OffscreenApplication::setColorScheme(Platform::Views::ColorScheme::dark);
+            chat.settle();
+            OffscreenApplication::setColorScheme(Platform::Views::ColorScheme::light);
+            chat.settle();
+        } else {
+            bar->setValue(bar->maximum());
+            chat.settle();
+            ASSERT_FALSE(chat.view->rowWidget("reply")) << "the reply is let go";
+        }
+        if (test.spell) {
+            chat.window.resize(*test.spell);
+            chat.settle();
+            chat.window.resize(wide);
+            chat.settle();
+        }
+        toTheReply();
+        if (test.atEnd) {
+            EXPECT_EQ(bubble()->value(), bubble()->maximum());
+        } else {
+            EXPECT_EQ(bubble()->value(), offset);
+        }
+    }
+}
+
 TEST(ChatView, AVoteAndAShorterWindowKeepTheReadersPlaceInACappedReplyAndItsActionsInView) {
     const auto message =
         ChatUIMessage::ruvoReplyTextMessage(turn(1), TextStatus::finished(paragraphs(30)), std::nullopt);
