@@ -123,6 +123,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     }
     entries.push_back(RuvoModule::voiceInputButtonScreenshot());
     entries.push_back(RuvoModule::chatHeaderScreenshot());
+    entries.push_back(RuvoModule::chatClearQuestionScreenshot());
     entries.push_back(RuvoModule::chatInputScreenshot());
     entries.push_back(RuvoModule::chatIntroScreenshot());
     entries.push_back(RuvoModule::chatScreenScreenshot());

@@ -23,16 +23,20 @@ Platform::Views::ScreenshotEntry chatHeaderScreenshot() {
                 // Never observing: the button follows `isChatEmpty` alone.
                 const auto model = std::make_shared<RuvoHeaderViewModel>(nullptr, [](const auto&) {});
                 for (const bool hovered : {false, true}) {
-                    auto* header = new RuvoPoweredByHeader(model, false);
+                    auto* header = new RuvoPoweredByHeader(model, false, [] { return std::size_t{12}; });
                     if (hovered) {
                         QEnterEvent enter(QPointF(16, 16), QPointF(16, 16), QPointF(16, 16));
                         QCoreApplication::sendEvent(header->clearButton(), &enter);
                     }
                     layout->addWidget(header);
                 }
-                layout->addWidget(new RuvoPoweredByHeader(model, true));
+                layout->addWidget(new RuvoPoweredByHeader(model, true, [] { return std::size_t{0}; }));
                 return root;
             }};
+}
+
+Platform::Views::ScreenshotEntry chatClearQuestionScreenshot() {
+    return {"chat-clear-question", QSize(420, 160), [] { return std::unique_ptr<QWidget>(makeClearChatQuestion(12)); }};
 }
 
 } // namespace RuvoModule

@@ -599,7 +599,16 @@ void RuvoChatView::rebuild() {
         introOpacity_ = new QGraphicsOpacityEffect(intro_);
         intro_->setGraphicsEffect(introOpacity_);
     }
-    header_ = new RuvoPoweredByHeader(headerViewModel_, true, stage_);
+    header_ = new RuvoPoweredByHeader(
+        headerViewModel_, true,
+        [this] {
+            return activeChat_
+                       ? chatViewModelFactory_->viewModel(*activeChat_)->messages().read([](const auto& messages) {
+                             return messages.size();
+                         })
+                       : 0;
+        },
+        stage_);
     header_->show();
     if (activeChat_) {
         shownEmpty_ = isChatEmpty();

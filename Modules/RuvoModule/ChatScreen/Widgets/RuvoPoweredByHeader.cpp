@@ -9,6 +9,8 @@
 
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,8 +18,9 @@
 namespace RuvoModule {
 
 RuvoPoweredByHeader::RuvoPoweredByHeader(std::shared_ptr<RuvoHeaderViewModel> headerViewModel, bool isChatEmpty,
-                                         QWidget* parent)
-    : QWidget(parent), headerViewModel_(std::move(headerViewModel)), isChatEmpty_(isChatEmpty) {
+                                         MessageCount messageCount, QWidget* parent)
+    : QWidget(parent), headerViewModel_(std::move(headerViewModel)), isChatEmpty_(isChatEmpty),
+      messageCount_(std::move(messageCount)) {
     setFixedHeight(fixedHeight);
     QFont font;
     font.setPointSizeF(13);
@@ -33,13 +36,7 @@ RuvoPoweredByHeader::RuvoPoweredByHeader(std::shared_ptr<RuvoHeaderViewModel> he
     poweredBy_ = new RuvoPoweredByLabel(this);
     clearButton_ = new RuvoHeaderIconButton(
         image(RuvoModuleAsset::clearChat), QString::fromStdString(RuvoModuleStrings::Header::clearChat()),
-        QStringLiteral("ruvo-header-clear-chat"), false,
-        [weak = std::weak_ptr<RuvoHeaderViewModel>(headerViewModel_)] {
-            if (const auto model = weak.lock()) {
-                model->clearActiveChat();
-            }
-        },
-        this);
+        QStringLiteral("ruvo-header-clear-chat"), false, [this] { askToClear(); }, this);
     // The row and the stack's spacing under it, which a spacing item does not get by itself.
     stack->addSpacing(lineHeight + stack->spacing());
     stack->addWidget(new RuvoPoweredBySubtitle(this), 0, Qt::AlignLeft | Qt::AlignTop);
@@ -67,8 +64,47 @@ void RuvoPoweredByHeader::setChatEmpty(bool isChatEmpty) {
 }
 
 void RuvoPoweredByHeader::refresh() {
-    clearButton_->setEnabled(headerViewModel_->canClearChat().get() && !isChatEmpty_);
+    const bool canClear = headerViewModel_->canClearChat().get() && !isChatEmpty_;
+    clearButton_->setEnabled(canClear);
     clearButton_->update();
+    // A turn that starts, or a chat that empties, meanwhile leaves nothing to answer.
+    if (!canClear && question_) {
+        question_->reject();
+    }
+}
+
+QMessageBox* makeClearChatQuestion(std::size_t messageCount, QWidget* parent) {
+    namespace Question = RuvoModuleStrings::Header::ClearQuestion;
+    auto* question = new QMessageBox(parent);
+    question->setIcon(QMessageBox::Warning);
+    question->setText(QString::fromStdString(Question::title()));
+    question->setInformativeText(
+        QString::fromStdString(messageCount == 1 ? Question::oneMessage() : Question::messages(messageCount)));
+    auto* cancel = question->addButton(QString::fromStdString(Question::cancel()), QMessageBox::RejectRole);
+    question->addButton(QString::fromStdString(Question::clear()), QMessageBox::DestructiveRole);
+    question->setDefaultButton(cancel);
+    question->setEscapeButton(cancel);
+    return question;
+}
+
+void RuvoPoweredByHeader::askToClear() {
+    if (question_) {
+        return;
+    }
+    // A child of the header, over its window without holding its input: it goes with the header, and a screen
+    // rebuilt meanwhile is never cleared by an answer given to the one before.
+    QMessageBox* question = makeClearChatQuestion(messageCount_(), this);
+    question_ = question;
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    connect(question, &QMessageBox::buttonClicked, this,
+            [question, model = std::weak_ptr<RuvoHeaderViewModel>(headerViewModel_)](QAbstractButton* answer) {
+                const auto target = model.lock();
+                if (target && question->buttonRole(answer) == QMessageBox::DestructiveRole) {
+                    target->clearActiveChat();
+                }
+            });
+    question->open();
 }
 
 } // namespace RuvoModule

@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <cmath>
 #include <functional>
@@ -49,7 +51,7 @@ struct HeaderHarness {
     std::vector<ChatID> cleared;
     std::shared_ptr<RuvoHeaderViewModel> model =
         std::make_shared<RuvoHeaderViewModel>(fixture.store, [this](const ChatID& chat) { cleared.push_back(chat); });
-    RuvoPoweredByHeader header{model, false};
+    RuvoPoweredByHeader header{model, false, [] { return std::size_t{3}; }};
 
     HeaderHarness() {
         header.resize(560, RuvoPoweredByHeader::fixedHeight);
@@ -111,10 +113,26 @@ TEST(RuvoPoweredByHeader, ATurnThatThinksDisablesTheClearButtonAndItsHighlight) 
     EXPECT_DOUBLE_EQ(button.highlightOpacity(), 0.1);
     EXPECT_DOUBLE_EQ(button.iconOpacity(), 1.0);
     OffscreenApplication::click(button);
+    EXPECT_TRUE(harness.cleared.empty()) << "the click asks first";
+    ASSERT_TRUE(harness.header.clearQuestion());
+    EXPECT_EQ(harness.header.clearQuestion()->informativeText(),
+              "Its 3 messages will be deleted. This can't be undone.");
+    for (auto* answer : harness.header.clearQuestion()->buttons()) {
+        if (answer->text().toStdString() == RuvoModuleStrings::Header::ClearQuestion::clear()) {
+            OffscreenApplication::click(*answer);
+        }
+    }
     EXPECT_EQ(harness.cleared, std::vector<ChatID>{chat});
 
+    // A turn that starts while the question is open leaves nothing to answer: the question goes unanswered.
+    OffscreenApplication::click(button);
+    const QPointer<QMessageBox> question = harness.header.clearQuestion();
+    ASSERT_TRUE(question);
     harness.fixture.recording->publish(selecting(chat, true));
     waitOnMainThread([&] { return !button.isEnabled(); });
+    OffscreenApplication::drain();
+    EXPECT_FALSE(question);
+    EXPECT_EQ(harness.cleared.size(), 1U);
     EXPECT_TRUE(button.isHovering());
     EXPECT_DOUBLE_EQ(button.highlightOpacity(), 0.0) << "no highlight while disabled";
     EXPECT_DOUBLE_EQ(button.iconOpacity(), 0.3);

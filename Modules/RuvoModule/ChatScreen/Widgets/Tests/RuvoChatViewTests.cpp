@@ -16,6 +16,7 @@
 
 #include <RuvoApplication/Cards/ConfirmationCardAction.hpp>
 #include <RuvoApplication/Feedback/ReplyFeedbackService.hpp>
+#include <RuvoApplication/Store/ChatActions.hpp>
 #include <RuvoApplication/Testing/RecordingChatApplicationService.hpp>
 
 #include <RuvoComponents/Testing/ChatTrackerTypeMock.hpp>
@@ -53,7 +54,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -481,6 +484,82 @@ std::vector<std::string> cardTrace(const Screen& screen) {
         trace.push_back(name);
     }
     return trace;
+}
+
+// One key on the header's clear button would delete every message of the chat: it asks first, by click and by key
+// alike, and only its Clear clears.
+TEST(RuvoChatView, ClearChatAsksFirstAndClearsOnlyOnItsClear) {
+    struct Case {
+        const char* name;
+        bool byKeys;
+        /// Answers the open question.
+        std::function<void(QMessageBox&)> answer;
+        bool clears;
+    };
+    const auto button = [](QMessageBox& question, const std::string& text) {
+        for (auto* each : question.buttons()) {
+            if (each->text() == QString::fromStdString(text)) {
+                return each;
+            }
+        }
+        throw std::logic_error("no button " + text);
+    };
+    const auto click = [button](const std::string& text) {
+        return [button, text](QMessageBox& question) { OffscreenApplication::click(*button(question, text)); };
+    };
+    const auto& clear = RuvoModuleStrings::Header::ClearQuestion::clear;
+    const auto& cancel = RuvoModuleStrings::Header::ClearQuestion::cancel;
+    const std::vector<Case> cases{
+        {"clicked, then Cancel", false, click(cancel()), false},
+        {"clicked, then Clear", false, click(clear()), true},
+        {"by Space, then Escape", true, [](QMessageBox&) { press(Qt::Key_Escape); }, false},
+        {"by Space, then Return on the default", true, [](QMessageBox&) { press(Qt::Key_Return); }, false},
+        {"by Space, then Tab to Clear and Space", true,
+         [](QMessageBox&) {
+             press(Qt::Key_Tab);
+             press(Qt::Key_Space);
+         },
+         true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Screen screen;
+        screen.showEmptyChat();
+        const std::vector<TurnEvent> exchange{screen.script.user(screen.turn, "How big are my caches?"),
+                                              screen.script.assistant(screen.turn, "Your caches hold 2 GB."),
+                                              screen.script.event(screen.turn, TurnEvent::Kind::turnCompleted())};
+        for (const auto& event : exchange) {
+            screen.service->emit(event);
+        }
+        screen.select(exchange);
+        RuvoPoweredByHeader& header = *screen.view->header();
+        waitOnMainThread([&] { return header.clearButton()->isEnabled(); });
+        screen.finishIntroFade();
+        OffscreenApplication::drain();
+
+        if (test.byKeys) {
+            waitOnMainThread([] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
+            ASSERT_TRUE(tabTo(QStringLiteral("ruvo-header-clear-chat"))) << "Tab never reaches Clear chat";
+            press(Qt::Key_Space);
+        } else {
+            OffscreenApplication::click(*header.clearButton());
+            OffscreenApplication::drain();
+        }
+        QPointer<QMessageBox> question = header.clearQuestion();
+        ASSERT_TRUE(question) << "the button asks before it clears";
+        EXPECT_TRUE(question->isVisible());
+        EXPECT_EQ(question->text(), "Clear this chat?");
+        EXPECT_EQ(question->informativeText(), "Its 2 messages will be deleted. This can't be undone.");
+        EXPECT_EQ(static_cast<QAbstractButton*>(question->defaultButton()), button(*question, cancel()));
+        EXPECT_EQ(question->escapeButton(), button(*question, cancel()));
+        EXPECT_TRUE(screen.stores.recording->actions<RuvoApplication::ChatActions::ClearChat>().empty());
+
+        test.answer(*question);
+        OffscreenApplication::drain();
+        EXPECT_FALSE(question) << "the answer closes the question";
+        EXPECT_EQ(screen.stores.recording->actions<RuvoApplication::ChatActions::ClearChat>().size(),
+                  test.clears ? 1U : 0U);
+    }
 }
 
 TEST(RuvoChatView, TheCardIsAnsweredWithTheKeysAloneAsWithThePointer) {
