@@ -116,6 +116,9 @@ FeedbackFormView::FeedbackFormView(std::shared_ptr<FeedbackFormViewModel> viewMo
     title_->setFont(RuvoDesignKit::toQFont(Typography::body1()));
     title_->setWordWrap(true);
     RuvoDesignKit::foregroundStyle(*title_, RuvoDesignKit::AppColor::Text::primary());
+    // The first stop: the focus a vote hands the form lands on its question, and a reason's on its thanks, so that a
+    // reader hears each as it comes.
+    RuvoDesignKit::makeFocusStop(*title_, 4);
 
     block_ = new QWidget(stack_);
     auto* blockLayout = new QVBoxLayout(block_);
@@ -191,6 +194,7 @@ FeedbackFormView::FeedbackFormView(std::shared_ptr<FeedbackFormViewModel> viewMo
         }
     });
     close_->setParent(this);
+    RuvoDesignKit::makeFocusStop(*close_, RuvoDesignKit::FocusRing::capsule);
     close_->setAccessibleName(QString::fromStdString(Strings::CloseButton::tooltip()));
     Platform::Views::setAccessibilityIdentifier(
         *close_, QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::FeedbackForm::close)));
@@ -216,7 +220,12 @@ void FeedbackFormView::observe() {
 
 void FeedbackFormView::refresh() {
     const bool submitted = viewModel_->isFeedbackSubmitted();
+    // A reason chosen by key leaves the focus on a control about to hide: the thanks takes it.
+    const bool movesToThanks = submitted && !shownSubmitted_ && RuvoDesignKit::holdsWindowFocus(*this);
     title_->setText(QString::fromStdString(viewModel_->formTitle()));
+    if (movesToThanks) {
+        RuvoDesignKit::handFocusTo(*title_);
+    }
     block_->setVisible(!submitted);
     close_->setVisible(!submitted);
     if (input_) {

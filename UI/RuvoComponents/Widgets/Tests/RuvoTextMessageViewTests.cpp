@@ -7,6 +7,7 @@
 #include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
 #include <RuvoComponents/Transcript/Widgets/StreamingTypewriterView.hpp>
 
+#include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
@@ -766,6 +768,50 @@ TEST(RuvoTextMessageView, AMarkdownReplyIsNamedWithItsTextAsDrawnWithoutMarksAnd
         clock.waitForSleepers(1);
         clock.advance(Platform::Concurrency::Duration::seconds(std::int64_t{2}));
     }
+}
+
+// A reader votes by key: the reason panel that opens is heard by its question, the reason chosen by key by the thanks
+// that replaces it, and each of the panel's controls, its Close among them, is a stop of Tab.
+TEST(RuvoTextMessageView, TheReasonPanelIsHeardByItsQuestionAndItsThanksAndTabReachesItsClose) {
+    Platform::Views::AccessibilityRecorder reader;
+    Feedback recorded;
+    Message message(TextStatus::finished("Answer"), WindowForm::companion(), true, recorded.model);
+    const auto focusedText = [] {
+        QAccessibleInterface* element = accessible(QApplication::focusWidget());
+        return element ? element->text(QAccessible::Name).toStdString() : std::string();
+    };
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        drain();
+        drain();
+    };
+    message.view->actionBar()->downButton()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    FeedbackFormView* form = nullptr;
+    for (auto* widget : message.view->findChildren<QWidget*>()) {
+        form = form ? form : dynamic_cast<FeedbackFormView*>(widget);
+    }
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(focusedText(), "What could be better?");
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&form->titleLabel()));
+    EXPECT_GE(reader.count(QAccessible::Focus, &form->titleLabel()), 1);
+
+    // Tab walks the panel's stops in order and leaves it past its Close.
+    std::vector<QWidget*> stops;
+    for (int step = 0; step < 12 && form->isAncestorOf(QApplication::focusWidget()); ++step) {
+        stops.push_back(QApplication::focusWidget());
+        press(Qt::Key_Tab);
+    }
+    ASSERT_GE(stops.size(), 3U);
+    EXPECT_EQ(stops[1], static_cast<QWidget*>(form->suggestionViews().front()));
+    EXPECT_EQ(stops.back(), static_cast<QWidget*>(&form->closeButton()));
+
+    reader.clear();
+    form->suggestionViews().front()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_EQ(recorded.reports.size(), 2U) << "the vote, then its reason";
+    EXPECT_EQ(focusedText(), "Thank you for your feedback!");
+    EXPECT_GE(reader.count(QAccessible::Focus, &form->titleLabel()), 1);
 }
 
 TEST(RuvoTextMessageView, VotesAndTheFormShowOnlyWhenOffered) {

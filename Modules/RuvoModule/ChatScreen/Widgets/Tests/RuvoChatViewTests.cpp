@@ -617,24 +617,33 @@ TEST(RuvoChatView, AControlDrawnAnewKeepsTheFocusAndAnAnsweredCardKeepsItTillEsc
     OffscreenApplication::drain();
     EXPECT_EQ(focused().objectName(), toolRow);
 
-    // A vote down by Space opens the reason form and hands it the focus, on its first reason; Space picks it.
+    // A vote down by Space opens the reason form and hands it the focus, on its question; Tab goes on in the order of
+    // the screen, to the Close beside the question and then the first reason, and Space picks it.
+    const QString close = QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::FeedbackForm::close));
     ASSERT_TRUE(tabTo(QStringLiteral("Ruvo.MessageActionBar.dislike")));
     press(Qt::Key_Space);
     OffscreenApplication::drain();
     QWidget* formView = OffscreenApplication::findByIdentifier(*screen.view, form);
     ASSERT_NE(formView, nullptr);
     ASSERT_TRUE(formView->isAncestorOf(&focused())) << focused().objectName().toStdString();
+    const auto* question = qobject_cast<QLabel*>(&focused());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), "What could be better?");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused().objectName(), close);
+    press(Qt::Key_Tab);
     auto* firstReason = qobject_cast<QAbstractButton*>(&focused());
     ASSERT_NE(firstReason, nullptr);
     const auto reasons = formView->findChildren<QAbstractButton*>();
     EXPECT_EQ(firstReason->text().toStdString(), reasons.front()->text().toStdString());
     press(Qt::Key_Space);
-    // Picked, the form shows its thanks without the close button.
-    const QString close = QString::fromStdString(std::string(RuvoDesignKit::RuvoAXID::FeedbackForm::close));
+    // Picked, the form shows its thanks without the close button, and the thanks holds the focus.
     waitOnMainThread([&] {
         QWidget* button = OffscreenApplication::findByIdentifier(*screen.view, close);
         return !button || !button->isVisible();
     });
+    ASSERT_NE(qobject_cast<QLabel*>(&focused()), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(&focused())->text(), "Thank you for your feedback!");
 
     // Answered by keys, the card keeps the focus on itself; Escape hands it to the composer, which takes what is
     // typed next.
