@@ -15,6 +15,8 @@
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/Cards/Widgets/CardChromeView.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownContentChrome.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
@@ -1281,6 +1283,52 @@ std::optional<QColor> toolRowTextColor(const ChatView& view, const QString& titl
         }
     }
     return std::nullopt;
+}
+
+/// The WCAG contrast of `text` drawn over the opaque `background`.
+double contrast(const QColor& text, const QColor& background) {
+    const auto luminance = [](const QColor& color) {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    };
+    const double alpha = text.alphaF();
+    const QColor drawn = QColor::fromRgbF(float(text.redF() * alpha + background.redF() * (1 - alpha)),
+                                          float(text.greenF() * alpha + background.greenF() * (1 - alpha)),
+                                          float(text.blueF() * alpha + background.blueF() * (1 - alpha)));
+    const double first = luminance(drawn);
+    const double second = luminance(background);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// A code block's language is drawn in the view's own secondary colour of the scheme its strip is drawn in, in a
+// classic reply (dark in either scheme, which it takes once its text is built) as in a companion one, at the contrast
+// small text needs.
+TEST(ChatView, ACodeBlocksLanguageIsDrawnInTheSchemeOfItsStripAtTheContrastOfSmallText) {
+    using Platform::Views::ColorScheme;
+    const std::string text = "A quick check from a terminal:\n\n```sh\ndu -sh ~/.cache\n```\n";
+    for (const auto form : {WindowForm::classic(false), WindowForm::companion()}) {
+        for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+            SCOPED_TRACE(std::string(form.isClassic() ? "classic" : "companion") +
+                         (scheme == ColorScheme::dark ? " dark" : " light"));
+            OffscreenApplication::setColorScheme(scheme);
+            ChatWindow chat(form, {userRequest("a", 1), reply(text, true)}, QSize(900, 700));
+            waitUntilCurrent(chat);
+            const auto headers = chat.view->findChildren<RuvoDesignKit::MarkdownCodeBlockHeader*>();
+            ASSERT_EQ(headers.size(), 1);
+            const QLabel& label = headers.front()->languageLabel();
+            ASSERT_EQ(label.text(), "sh");
+            const auto drawn = form.isClassic() ? ColorScheme::dark : scheme;
+            const QColor color = label.palette().color(QPalette::WindowText);
+            const auto& style =
+                form.isClassic() ? RuvoDesignKit::MarkdownStyle::classicRuvo() : RuvoDesignKit::MarkdownStyle::ruvo();
+            EXPECT_EQ(color, RuvoDesignKit::toQColor(style.secondaryTextColor(), drawn));
+            EXPECT_GE(contrast(color, RuvoDesignKit::toQColor(RuvoDesignKit::AppColor::Window::recessed(), drawn)),
+                      4.5);
+        }
+    }
+    OffscreenApplication::setColorScheme(ColorScheme::light);
 }
 
 TEST(ChatView, APaletteSwitchWithToolProgressACardAndAReplyOnScreenSettlesAndRedrawsInTheNewScheme) {

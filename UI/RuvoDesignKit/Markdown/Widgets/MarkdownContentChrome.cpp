@@ -8,6 +8,7 @@
 
 #include <Platform/Pasteboard/Widgets/ClipboardPasteboard.hpp>
 #include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
 #include <QApplication>
 #include <QEvent>
@@ -26,7 +27,7 @@ namespace RuvoDesignKit {
 
 MarkdownCodeBlockHeader::MarkdownCodeBlockHeader(const MarkdownCodeBlockGeometry& block, const MarkdownStyle& style,
                                                  Platform::Pasteboard::Pasteboard* pasteboard, QWidget* parent)
-    : QWidget(parent), cornerRadius_(style.metrics().cardCornerRadius) {
+    : QWidget(parent), cornerRadius_(style.metrics().cardCornerRadius), labelColor_(style.secondaryTextColor()) {
     const auto& metrics = style.metrics();
     QFont font = toQFont(*style.codeFont(style.codeFontSize()));
     font.setWeight(QFont::Medium);
@@ -40,10 +41,8 @@ MarkdownCodeBlockHeader::MarkdownCodeBlockHeader(const MarkdownCodeBlockGeometry
     label_->setFont(font);
     label_->setContentsMargins(static_cast<int>(std::lround(metrics.codeBlockPadding)), 0, 0, 0);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, toQColor(style.secondaryTextColor(), *this));
-    label_->setPalette(palette);
     row->addWidget(label_, 1);
+    applyLabelColor();
     row->addSpacing(static_cast<int>(std::lround(metrics.codeBlockHeaderMinGap)));
 
     auto copy = [code = block.code, pasteboard] {
@@ -61,6 +60,20 @@ MarkdownCodeBlockHeader::MarkdownCodeBlockHeader(const MarkdownCodeBlockGeometry
         button_->setAccessibleDescription(label_->text());
     }
     row->addWidget(button_, 0, Qt::AlignVCenter);
+}
+
+void MarkdownCodeBlockHeader::applyLabelColor() {
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::WindowText, toQColor(labelColor_, *this));
+    label_->setPalette(palette);
+}
+
+bool MarkdownCodeBlockHeader::event(QEvent* event) {
+    // A view may take its scheme only after its text is built (a classic reply is drawn dark in either scheme).
+    if (event->type() == Platform::Views::EnvironmentChange::eventType()) {
+        applyLabelColor();
+    }
+    return QWidget::event(event);
 }
 
 namespace {

@@ -34,13 +34,18 @@ public:
     [[nodiscard]] CopyButton& copyButton() const noexcept { return *button_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    /// The language in the style's secondary text colour of the scheme the header is drawn in now, as its strip is.
+    void applyLabelColor();
+
     double cornerRadius_;
+    Platform::RichText::Color labelColor_;
     QLabel* label_;
     CopyButton* button_;
 };
