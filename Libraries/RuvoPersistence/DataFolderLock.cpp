@@ -7,17 +7,25 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace RuvoPersistence {
@@ -30,23 +38,6 @@ namespace {
 /// What failed on `path`, with the error a call just set.
 std::string failure(const char* what, const std::filesystem::path& path, int error) {
     return std::string("cannot ") + what + " " + path.string() + ": " + std::strerror(error);
-}
-
-/// The pid in a held lock file: only a whole line, as the holder may be writing it still.
-std::optional<pid_t> holderIn(int file) {
-    char text[24];
-    ssize_t count;
-    while ((count = ::pread(file, text, sizeof text, 0)) < 0 && errno == EINTR) {
-    }
-    if (count < 2 || text[count - 1] != '\n') {
-        return std::nullopt;
-    }
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(text, text + count - 1, pid);
-    if (error != std::errc() || end != text + count - 1 || pid <= 0) {
-        return std::nullopt;
-    }
-    return pid;
 }
 
 /// The name of the user `uid`, with the number: "ruvo (uid 1000)", or "uid 1000" where it has no name.
@@ -70,23 +61,59 @@ std::string modeText(mode_t mode) {
 
 constexpr mode_t othersWrite = S_IWGRP | S_IWOTH;
 
-/// Why the folder `folder` names, whose status is `status`, is not the user's alone: owned by another user than
-/// them or root, or writable by others; none when it is theirs. Root, who may read every file anyway, can own it (an
-/// administrator's folder holding the user's file), as a secure shell lets root own a key folder.
-std::optional<std::string> notTheUsers(const std::filesystem::path& folder, const struct stat& status) {
-    const uid_t user = ::geteuid();
-    if ((status.st_uid == user || status.st_uid == 0) && (status.st_mode & othersWrite) == 0) {
+/// Whether `owner` may own what leads to the user's chats: the user, or root, who may read every file anyway (an
+/// administrator's folder or link holding the user's file), as a secure shell lets root own a key folder.
+bool trusted(uid_t owner) {
+    return owner == ::geteuid() || owner == 0;
+}
+
+/// The target of the link at `path`, or "?".
+std::string linkTarget(const std::filesystem::path& path) {
+    char target[PATH_MAX];
+    const ssize_t length = ServedFiles::readlink(path.c_str(), target, sizeof target);
+    return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "?";
+}
+
+/// Why the links that `folder` leads through are not followed: one that another user than the user or root owns,
+/// who could point it anywhere, at a folder of the user's own too; none when every one is theirs.
+std::optional<std::string> notTheUsersLink(const std::filesystem::path& folder, const DataFolderLock::Calls& calls) {
+    const auto lookAt = calls.lookAtLink ? calls.lookAtLink : ServedFiles::lstat;
+    std::filesystem::path at = folder;
+    // As many links as the system follows in one path.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status {};
+        if (lookAt(at.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return std::nullopt;
+        }
+        const auto target = linkTarget(at);
+        if (!trusted(status.st_uid)) {
+            const std::string named = at == folder ? "is a link" : "leads through " + at.string() + ", a link";
+            return "the chat folder " + folder.string() + " " + named + " to " + target + " owned by " +
+                   userNamed(status.st_uid) + "; only a link that " + userNamed(::geteuid()) +
+                   " or root owns is followed";
+        }
+        at = at.parent_path() / target;
+    }
+    return std::nullopt;
+}
+
+/// Why the folder `folder` names, whose status is `status`, is not the user's alone: reached through another user's
+/// link, owned by another user than them or root, or writable by others; none when it is theirs.
+std::optional<std::string> notTheUsers(const std::filesystem::path& folder, const struct stat& status,
+                                       const DataFolderLock::Calls& calls) {
+    if (auto link = notTheUsersLink(folder, calls)) {
+        return link;
+    }
+    if (trusted(status.st_uid) && (status.st_mode & othersWrite) == 0) {
         return std::nullopt;
     }
     std::string named = folder.string();
     struct stat link {};
     if (ServedFiles::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char target[PATH_MAX];
-        const ssize_t length = ServedFiles::readlink(folder.c_str(), target, sizeof target);
-        named += " (a link to " + (length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "?") + ")";
+        named += " (a link to " + linkTarget(folder) + ")";
     }
     return "the chat folder " + named + " is owned by " + userNamed(status.st_uid) + " at mode " +
-           modeText(status.st_mode) + "; only a folder that " + userNamed(user) +
+           modeText(status.st_mode) + "; only a folder that " + userNamed(::geteuid()) +
            " or root owns and no one else may write in is used";
 }
 
@@ -100,12 +127,88 @@ Identity identityOf(const struct stat& status) {
     return {status.st_dev, status.st_ino};
 }
 
-/// The lock of one folder: the locked file, open, and the folder it lies in.
-struct FolderLock {
-    UniqueDescriptor file;
-    Identity folder;
-    UniqueDescriptor heldFolder; // the folder itself, locked too where its file system allows
+/// This machine as a lock file names it: its host name and the kernel's id of its boot.
+struct Machine {
+    std::string host;
+    std::string boot;
+
+    static Machine current() {
+        Machine here;
+        struct utsname names {};
+        here.host = ::uname(&names) == 0 ? names.nodename : "";
+        // The lock's text is one line: a name the administrator gave a line break or nothing would not read back.
+        std::ranges::replace_if(
+            here.host, [](char each) { return each == '\n' || each == '\r'; }, '?');
+        if (here.host.empty()) {
+            here.host = "?";
+        }
+        std::ifstream("/proc/sys/kernel/random/boot_id") >> here.boot;
+        if (here.boot.empty()) {
+            here.boot = "-";
+        }
+        return here;
+    }
 };
+
+/// The copy a lock file names. Earlier versions wrote the pid alone, on this machine.
+struct Named {
+    pid_t pid = 0;
+    std::optional<Machine> machine;
+};
+
+/// The lock file's text for this copy: "<pid> <boot> <host>\n", in one write.
+std::string lockText(const Machine& here) {
+    return std::to_string(::getpid()) + " " + here.boot + " " + here.host + "\n";
+}
+
+/// The copy that `text` names: only a whole line, as its copy may be writing it still.
+std::optional<Named> namedBy(std::string_view text) {
+    if (text.size() < 2 || text.back() != '\n' || text.find('\n') != text.size() - 1) {
+        return std::nullopt;
+    }
+    text.remove_suffix(1);
+    const auto pidEnd = std::min(text.find(' '), text.size());
+    Named named;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + pidEnd, named.pid);
+    if (error != std::errc() || end != text.data() + pidEnd || named.pid <= 0) {
+        return std::nullopt;
+    }
+    if (pidEnd == text.size()) {
+        return named;
+    }
+    const auto rest = text.substr(pidEnd + 1);
+    const auto bootEnd = rest.find(' ');
+    if (bootEnd == 0 || bootEnd == std::string_view::npos || bootEnd + 1 == rest.size()) {
+        return std::nullopt;
+    }
+    named.machine = Machine{std::string(rest.substr(bootEnd + 1)), std::string(rest.substr(0, bootEnd))};
+    return named;
+}
+
+bool runs(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+/// The process of this machine that holds the kernel's lock (`flock`) on the file whose status is `status`, by the
+/// kernel's own table of locks; none where none holds it or the table does not say.
+std::optional<pid_t> localHolder(const struct stat& status) {
+    std::ifstream table("/proc/locks");
+    std::string line;
+    while (std::getline(table, line)) {
+        // "1: FLOCK  ADVISORY  WRITE 4242 fe:01:1234 0 EOF"; a waiter's line has "->" after the number.
+        char kind[16] = {};
+        long pid = 0;
+        unsigned major = 0;
+        unsigned minor = 0;
+        unsigned long inode = 0;
+        if (std::sscanf(line.c_str(), "%*d: %15s %*s %*s %ld %x:%x:%lu", kind, &pid, &major, &minor, &inode) == 5 &&
+            std::strcmp(kind, "FLOCK") == 0 && pid > 0 && inode == status.st_ino && major == ::major(status.st_dev) &&
+            minor == ::minor(status.st_dev)) {
+            return static_cast<pid_t>(pid);
+        }
+    }
+    return std::nullopt;
+}
 
 /// Takes `name` out of the way in the folder `dir`: removed, or, a folder with something in it, renamed to the first
 /// free "<name>.aside-<n>" so that nothing in it is lost.
@@ -130,72 +233,276 @@ std::optional<std::string> clearName(int dir, const char* name, const std::files
     return failure("replace", path, errno);
 }
 
-/// Opens the lock file in the folder `dir` without following a link or waiting on a FIFO. A file of the user's own is
-/// never replaced, as a running copy may hold it: one at a mode that keeps them out is set back to 0600. Anything
-/// else at its name (a link, a FIFO, a folder, another user's file) is replaced by a fresh file. Answers the
-/// descriptor and whether it may be written.
-std::expected<std::pair<UniqueDescriptor, bool>, std::string> openLockFile(int dir, const std::filesystem::path& path) {
-    const char* const name = DataFolderLock::fileName;
-    constexpr int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+/// What stands at a name in the folder, as a claim of it sees it.
+struct Found {
+    enum class Kind { nothing, notALock, lock };
+    Kind kind = Kind::nothing;
+    /// A lock's first bytes.
+    std::string text;
+    struct stat status {};
+
+    [[nodiscard]] bool sameAs(const Found& other) const { return kind == other.kind && text == other.text; }
+};
+
+constexpr int noFollow = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+/// Looks at `name` in the folder `dir` without following a link or waiting on a FIFO. A file of the user's own at a
+/// mode that keeps them out (000) is set back to 0600 to be read.
+std::expected<Found, std::string> lookAt(int dir, const char* name, const std::filesystem::path& path) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        struct stat found {};
-        const bool exists = ::fstatat(dir, name, &found, AT_SYMLINK_NOFOLLOW) == 0;
-        if (exists && (!S_ISREG(found.st_mode) || found.st_uid != ::geteuid())) {
-            if (auto failed = clearName(dir, name, path)) {
-                return std::unexpected(*failed);
+        Found found;
+        if (::fstatat(dir, name, &found.status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) {
+                return found;
             }
-            continue;
-        }
-        bool writable = true;
-        UniqueDescriptor file(::openat(dir, name, O_RDWR | O_CREAT | flags, 0600));
-        if (!file.isValid()) {
-            int error = errno;
-            // A lock file its user may only read holds the folder all the same: the lock needs no writing.
-            if (error == EACCES || error == EROFS) {
-                writable = false;
-                file = UniqueDescriptor(::openat(dir, name, O_RDONLY | flags));
-                // No file to read is no cause of its own: the folder refused to make one.
-                error = file.isValid() ? 0 : errno == ENOENT ? error : errno;
-            }
-            if (!file.isValid()) {
-                struct stat now {};
-                const bool present = ::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) == 0;
-                if (present && S_ISREG(now.st_mode) && now.st_uid == ::geteuid()) {
-                    if (error != EACCES) {
-                        return std::unexpected(failure("open", path, error));
-                    }
-                    // The user's own at a mode that keeps them out (000), which a running copy may hold: set back,
-                    // as the folder's mode is, and then locked.
-                    if (::fchmodat(dir, name, 0600, 0) != 0) {
-                        return std::unexpected(failure("set the mode of", path, errno));
-                    }
-                    continue;
-                }
-                // Something else put there since the look: looked at again.
-                if (present) {
-                    continue;
-                }
-                return std::unexpected(failure("open", path, error));
-            }
-        }
-        struct stat opened {};
-        if (::fstat(file.get(), &opened) != 0) {
             return std::unexpected(failure("look at", path, errno));
         }
-        if (!S_ISREG(opened.st_mode)) {
-            file.reset();
-            if (auto failed = clearName(dir, name, path)) {
-                return std::unexpected(*failed);
+        if (!S_ISREG(found.status.st_mode) || found.status.st_uid != ::geteuid()) {
+            found.kind = Found::Kind::notALock;
+            return found;
+        }
+        const UniqueDescriptor file(::openat(dir, name, O_RDONLY | noFollow));
+        if (!file.isValid()) {
+            const int error = errno;
+            if (error == EACCES && ::fchmodat(dir, name, 0600, 0) != 0) {
+                return std::unexpected(failure("set the mode of", path, errno));
             }
+            // Set back, or something else put there since the look: looked at again.
+            if (error == EACCES || error == ENOENT || error == ELOOP || error == ENXIO) {
+                continue;
+            }
+            return std::unexpected(failure("open", path, error));
+        }
+        if (::fstat(file.get(), &found.status) != 0) {
+            return std::unexpected(failure("look at", path, errno));
+        }
+        if (!S_ISREG(found.status.st_mode)) {
             continue;
         }
-        return std::pair(std::move(file), writable);
+        char text[256];
+        ssize_t count;
+        while ((count = ::pread(file.get(), text, sizeof text, 0)) < 0 && errno == EINTR) {
+        }
+        if (count < 0) {
+            return std::unexpected(failure("read", path, errno));
+        }
+        found.kind = Found::Kind::lock;
+        found.text.assign(text, static_cast<std::size_t>(count));
+        return found;
     }
-    return std::unexpected("cannot open " + path.string() + ": it keeps changing");
+    return std::unexpected("cannot look at " + path.string() + ": it keeps changing");
 }
 
+/// How long a copy may take from making its lock file to having written it: one that names no copy for longer, by
+/// the clock of the file system that holds it, was left by a copy that ended meanwhile.
+constexpr auto writingBound = std::chrono::seconds(10);
+
+/// A take of the folder: this machine, the line its lock file holds and the calls it makes.
+struct Claim {
+    int dir;
+    std::filesystem::path folder;
+    Machine here;
+    std::string line;
+    DataFolderLock::Calls calls;
+};
+
+/// What a claim makes of what stands at a name: a copy holds it, it may be replaced, or it names no copy yet.
+struct Verdict {
+    enum class Kind { held, replaceable, unnamed };
+    Kind kind;
+    DataFolderLock::InUse inUse;
+};
+
+Verdict judge(const Found& found, const Claim& claim, const std::filesystem::path& path) {
+    using Kind = Verdict::Kind;
+    if (found.kind == Found::Kind::notALock) {
+        return {Kind::replaceable, {}};
+    }
+    // A copy of this machine that holds the kernel's lock on it, whatever the file says.
+    if (const auto holder = localHolder(found.status)) {
+        return {Kind::held, {holder, std::nullopt, std::nullopt}};
+    }
+    const auto named = namedBy(found.text);
+    if (!named) {
+        return {Kind::unnamed, {std::nullopt, std::nullopt, path}};
+    }
+    if (named->machine && named->machine->host != claim.here.host) {
+        return {Kind::held, {named->pid, named->machine->host, path}};
+    }
+    if ((named->machine && named->machine->boot != claim.here.boot) || !runs(named->pid)) {
+        return {Kind::replaceable, {}};
+    }
+    return {Kind::held, {named->pid, std::nullopt, std::nullopt}};
+}
+
+std::timespec modified(const struct stat& status) {
+    return status.st_mtim;
+}
+
+/// Whether the file system's clock moved more than `writingBound` from `earlier` to `later`, either way.
+bool longApart(const std::timespec& earlier, const std::timespec& later) {
+    const auto apart =
+        std::chrono::seconds(later.tv_sec - earlier.tv_sec) + std::chrono::nanoseconds(later.tv_nsec - earlier.tv_nsec);
+    return apart > writingBound || apart < -writingBound;
+}
+
+/// Removes `name` from the folder `dir` while it is the file `file` made there.
+void removeOwn(int dir, const char* name, int file) {
+    struct stat own {};
+    struct stat named {};
+    if (::fstat(file, &own) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        identityOf(own) == identityOf(named)) {
+        (void)::unlinkat(dir, name, 0);
+    }
+}
+
+/// How long the end of a lock waits for its lock file's removal.
+constexpr int removalBoundMilliseconds = 1000;
+
+/// Removes the lock file `name` from the folder `dir` while it is the file `file` made there, from a child process
+/// waited for at most `removalBoundMilliseconds`: on a network mount that stops answering only the child waits, and
+/// the program ends all the same; the file then names a copy that has ended, which the next start here replaces.
+void removeOwnInAChild(int dir, const char* name, int file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        removeOwn(dir, name, file);
+        ::_exit(0);
+    }
+    if (child < 0) {
+        // No process to be had: the file names a copy that has ended once this one has.
+        return;
+    }
+    // A child still waiting on the mount after the bound is left to end on its own.
+    // Called by its number: Debian 12's header declares the function without C linkage.
+    const UniqueDescriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+    struct pollfd watch {
+        ended.get(), POLLIN, 0
+    };
+    int polled;
+    while ((polled = ::poll(&watch, 1, removalBoundMilliseconds)) < 0 && errno == EINTR) {
+    }
+    if (ended.isValid() && polled > 0) {
+        (void)::waitpid(child, nullptr, 0);
+    }
+}
+
+constexpr int deepestMarker = 3;
+
+/// Makes `name` in the claim's folder this copy's, holding the claim's line: made where nothing stands at it, else in
+/// place of what stands there when that is no lock, a lock whose copy has ended, or one that has named no copy for
+/// longer than `writingBound`. Replacers take turns by a marker beside it (`name` + ".replacing"), claimed the same
+/// way, so that two of them never both make it: the one that holds the marker looks again before it replaces.
+/// `depth` counts the markers this claim is for.
+std::expected<UniqueDescriptor, DataFolderLock::Refusal> claimName(const Claim& claim, const std::string& name,
+                                                                   int depth) {
+    const auto path = claim.folder / name;
+    const auto create = claim.calls.createExclusively ? claim.calls.createExclusively
+                                                      : [](int dir, const char* at, int flags, mode_t mode) {
+                                                            return ::openat(dir, at, flags, mode);
+                                                        };
+    bool unseen = false;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        UniqueDescriptor file(create(claim.dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | noFollow, 0600));
+        if (file.isValid()) {
+            // Written whole in one call, and on the server before another machine looks.
+            if (::fchmod(file.get(), 0600) != 0 ||
+                ::pwrite(file.get(), claim.line.data(), claim.line.size(), 0) !=
+                    static_cast<ssize_t>(claim.line.size()) ||
+                ::fsync(file.get()) != 0) {
+                const int error = errno;
+                removeOwn(claim.dir, name.c_str(), file.get());
+                return std::unexpected(failure("write", path, error));
+            }
+            return file;
+        }
+        if (errno != EEXIST) {
+            return std::unexpected(failure("make", path, errno));
+        }
+        auto found = lookAt(claim.dir, name.c_str(), path);
+        if (!found) {
+            return std::unexpected(found.error());
+        }
+        // Gone since, or on the server only, which this machine does not see yet.
+        unseen = found->kind == Found::Kind::nothing;
+        if (unseen) {
+            continue;
+        }
+        const auto verdict = judge(*found, claim, path);
+        if (verdict.kind == Verdict::Kind::held) {
+            return std::unexpected(verdict.inUse);
+        }
+        if (depth == deepestMarker) {
+            return std::unexpected("cannot replace " + path.string() + ": its replacers keep ending");
+        }
+        const std::string markerName = name + ".replacing";
+        auto marker = claimName(claim, markerName, depth + 1);
+        if (!marker) {
+            return marker;
+        }
+        const auto again = lookAt(claim.dir, name.c_str(), path);
+        bool replace = again && again->sameAs(*found);
+        if (replace && verdict.kind == Verdict::Kind::unnamed) {
+            // Its copy may be writing it still: the marker just made tells the file system's time.
+            struct stat now {};
+            replace = ::fstat(marker->get(), &now) == 0 && longApart(modified(found->status), modified(now));
+            if (!replace) {
+                removeOwn(claim.dir, markerName.c_str(), marker->get());
+                return std::unexpected(verdict.inUse);
+            }
+        }
+        const auto cleared = replace ? clearName(claim.dir, name.c_str(), path) : std::nullopt;
+        removeOwn(claim.dir, markerName.c_str(), marker->get());
+        if (cleared) {
+            return std::unexpected(*cleared);
+        }
+    }
+    if (unseen) {
+        return std::unexpected(DataFolderLock::InUse{std::nullopt, std::nullopt, path});
+    }
+    return std::unexpected("cannot make " + path.string() + ": it keeps changing");
+}
+
+/// The lock of one folder: the folder as opened, locked itself where its file system allows, and the lock file this
+/// copy made in it, locked too, which goes with the lock.
+class FolderLock {
+public:
+    FolderLock(UniqueDescriptor dir, Identity folder, UniqueDescriptor heldFolder, UniqueDescriptor file)
+        : dir_(std::move(dir)), folder_(folder), heldFolder_(std::move(heldFolder)), file_(std::move(file)) {}
+    FolderLock(FolderLock&&) noexcept = default;
+    FolderLock& operator=(FolderLock&& other) noexcept {
+        if (this != &other) {
+            removeFile();
+            dir_ = std::move(other.dir_);
+            folder_ = other.folder_;
+            heldFolder_ = std::move(other.heldFolder_);
+            file_ = std::move(other.file_);
+        }
+        return *this;
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    // The file goes before the kernel's locks, so that a start on this machine after them finds the folder free.
+    ~FolderLock() { removeFile(); }
+
+    [[nodiscard]] const Identity& folder() const { return folder_; }
+
+private:
+    void removeFile() {
+        if (file_.isValid()) {
+            removeOwnInAChild(dir_.get(), DataFolderLock::fileName, file_.get());
+            file_.reset();
+        }
+    }
+
+    UniqueDescriptor dir_;
+    Identity folder_;
+    UniqueDescriptor heldFolder_;
+    UniqueDescriptor file_;
+};
+
 /// Locks the folder at `folder` (a link in its place followed), made when missing.
-std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesystem::path& folder) {
+std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesystem::path& folder,
+                                                              const DataFolderLock::Calls& calls) {
     if (const auto parent = folder.parent_path(); !parent.empty()) {
         try {
             Platform::Foundation::makePrivateFolders(parent);
@@ -203,74 +510,49 @@ std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesys
             return std::unexpected("cannot make " + error.path1().string() + ": " + error.code().message());
         }
     }
+    // Before anything is done through a link: another user's is not followed, not even to set a mode.
+    if (auto why = notTheUsersLink(folder, calls)) {
+        return std::unexpected(DataFolderLock::NotTheUsers{std::move(*why)});
+    }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         return std::unexpected(failure("make", folder, errno));
     }
     (void)DataFolderLock::restoreFolderMode(folder);
-    const UniqueDescriptor dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    UniqueDescriptor dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat folderStatus {};
     if (!dir.isValid() || ::fstat(dir.get(), &folderStatus) != 0) {
         return std::unexpected(failure("open", folder, errno));
     }
     // Looked at on the folder opened, so that what is refused is what would be held.
-    if (auto why = notTheUsers(folder, folderStatus)) {
+    if (auto why = notTheUsers(folder, folderStatus, calls)) {
         return std::unexpected(DataFolderLock::NotTheUsers{std::move(*why)});
     }
     // The folder is locked as well as its file: a copy whose file was replaced under it (by a FIFO, a link or
-    // another file) still holds the folder. Where the folder cannot be opened or locked, the file alone holds it.
+    // another file) still holds the folder. A start that finds it locked ends there, touching nothing, so that the
+    // copy that locked it first runs whatever either does next. Where the folder cannot be locked (NFS), the lock
+    // file alone holds it.
     UniqueDescriptor heldFolder(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    bool folderInUse = false;
     if (heldFolder.isValid()) {
+        const auto lockOf = calls.lockFolder ? calls.lockFolder : ::flock;
         int locked;
-        while ((locked = ::flock(heldFolder.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        while ((locked = lockOf(heldFolder.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }
-        folderInUse = locked != 0 && errno == EWOULDBLOCK;
+        if (locked != 0 && errno == EWOULDBLOCK) {
+            struct stat held {};
+            const auto holder = ::fstat(heldFolder.get(), &held) == 0 ? localHolder(held) : std::nullopt;
+            return std::unexpected(DataFolderLock::InUse{holder, std::nullopt, std::nullopt});
+        }
     }
-    const auto path = folder / DataFolderLock::fileName;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        auto opened = openLockFile(dir.get(), path);
-        if (!opened) {
-            return std::unexpected(opened.error());
-        }
-        auto& [file, writable] = *opened;
-        while (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) {
-                return std::unexpected(DataFolderLock::InUse{holderIn(file.get())});
-            }
-            if (errno != EINTR) {
-                return std::unexpected(failure("lock", path, errno));
-            }
-        }
-        // Another start may have replaced the file between its opening and its lock: only the file at the name
-        // holds the folder.
-        struct stat locked {};
-        struct stat named {};
-        if (::fstat(file.get(), &locked) != 0 ||
-            ::fstatat(dir.get(), DataFolderLock::fileName, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            identityOf(locked) != identityOf(named)) {
-            continue;
-        }
-        if (folderInUse) {
-            // The file at the name is not the one the running copy holds: it is left as it is.
-            return std::unexpected(DataFolderLock::InUse{holderIn(file.get())});
-        }
-        // The file may be left by a holder that ended: its pid goes, or a later start would name that holder. A
-        // file of the user's own that they may only read is set back to 0600 to take it; the lock stays on the
-        // descriptor that holds it. One that cannot be written keeps what it holds.
-        UniqueDescriptor writer;
-        if (!writable && ::fchmod(file.get(), 0600) == 0) {
-            writer = UniqueDescriptor(
-                ::openat(dir.get(), DataFolderLock::fileName, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        }
-        const int target = writable ? file.get() : writer.get();
-        const auto line = std::to_string(::getpid()) + "\n";
-        if (target >= 0 && (::ftruncate(target, 0) != 0 ||
-                            ::pwrite(target, line.data(), line.size(), 0) != static_cast<ssize_t>(line.size()))) {
-            // The folder is held all the same; a start that finds it in use names no pid.
-        }
-        return FolderLock{std::move(file), identityOf(folderStatus), std::move(heldFolder)};
+    const auto here = Machine::current();
+    const Claim claim{dir.get(), folder, here, lockText(here), calls};
+    auto file = claimName(claim, DataFolderLock::fileName, 0);
+    if (!file) {
+        return std::unexpected(file.error());
     }
-    return std::unexpected("cannot lock " + path.string() + ": it keeps changing");
+    // This machine's lock on it as well, which its copies see in the kernel's table.
+    while (::flock(file->get(), LOCK_EX | LOCK_NB) != 0 && errno == EINTR) {
+    }
+    return FolderLock(std::move(dir), identityOf(folderStatus), std::move(heldFolder), std::move(*file));
 }
 
 std::string comparable(const std::filesystem::path& folder) {
@@ -279,8 +561,32 @@ std::string comparable(const std::filesystem::path& folder) {
 
 } // namespace
 
+std::string DataFolderLock::InUse::copy() const {
+    std::string which;
+    if (holder) {
+        which = "pid " + std::to_string(*holder);
+    }
+    if (host) {
+        which += (which.empty() ? "" : " ") + std::string("on ") + *host;
+    }
+    return "another copy of the program" + (which.empty() ? std::string() : " (" + which + ")");
+}
+
+std::string DataFolderLock::InUse::lockFileNote() const {
+    if (!lockFile) {
+        return {};
+    }
+    if (host) {
+        return "; the lock file " + lockFile->string() + " names it: where it no longer runs, a start on " + *host +
+               " or removing that file lets the folder go";
+    }
+    return "; the lock file " + lockFile->string() + " names no copy yet: where none runs, removing it lets the " +
+           "folder go";
+}
+
 struct DataFolderLock::Held {
     std::string path;
+    Calls calls;
     FolderLock lock; // guarded by the registry's lock once registered
 };
 
@@ -311,12 +617,13 @@ DataFolderLock::~DataFolderLock() {
     held_.reset();
 }
 
-std::expected<DataFolderLock, DataFolderLock::Refusal> DataFolderLock::take(const std::filesystem::path& folder) {
-    auto locked = lockFolder(folder);
+std::expected<DataFolderLock, DataFolderLock::Refusal> DataFolderLock::take(const std::filesystem::path& folder,
+                                                                            const Calls& calls) {
+    auto locked = lockFolder(folder, calls);
     if (!locked) {
         return std::unexpected(locked.error());
     }
-    auto held = std::make_shared<Held>(Held{comparable(folder), std::move(*locked)});
+    auto held = std::make_shared<Held>(Held{comparable(folder), calls, std::move(*locked)});
     Registry& shared = registry();
     const std::lock_guard guard(shared.lock);
     shared.held.push_back(held);
@@ -324,39 +631,41 @@ std::expected<DataFolderLock, DataFolderLock::Refusal> DataFolderLock::take(cons
 }
 
 std::optional<std::string> DataFolderLock::beforeWritingIn(const std::filesystem::path& folder) {
+    Registry& shared = registry();
+    const std::string path = comparable(folder);
+    std::shared_ptr<Held> held;
+    {
+        const std::lock_guard guard(shared.lock);
+        for (const auto& each : shared.held) {
+            if (auto candidate = each.lock(); candidate && candidate->path == path) {
+                held = std::move(candidate);
+                break;
+            }
+        }
+    }
+    const Calls calls = held ? held->calls : Calls{};
     // A folder not made yet is made at 0700 by whoever writes in it.
     struct stat found {};
     if (ServedFiles::stat(folder.c_str(), &found) == 0) {
-        if (auto why = notTheUsers(folder, found)) {
+        if (auto why = notTheUsers(folder, found, calls)) {
             return why;
-        }
-    }
-    Registry& shared = registry();
-    const std::lock_guard guard(shared.lock);
-    const std::string path = comparable(folder);
-    std::shared_ptr<Held> held;
-    for (const auto& each : shared.held) {
-        if (auto candidate = each.lock(); candidate && candidate->path == path) {
-            held = std::move(candidate);
-            break;
         }
     }
     if (!held) {
         return std::nullopt;
     }
+    const std::lock_guard guard(shared.lock);
     struct stat status {};
     if (ServedFiles::stat(folder.c_str(), &status) != 0) {
         return failure("look at", folder, errno);
     }
-    if (identityOf(status) == held->lock.folder) {
+    if (identityOf(status) == held->lock.folder()) {
         return std::nullopt;
     }
-    auto locked = lockFolder(folder);
+    auto locked = lockFolder(folder, calls);
     if (!locked) {
         if (const auto* inUse = std::get_if<InUse>(&locked.error())) {
-            return "another copy of the program" +
-                   (inUse->holder ? " (pid " + std::to_string(*inUse->holder) + ")" : std::string()) +
-                   " holds the chat folder " + folder.string();
+            return inUse->copy() + " holds the chat folder " + folder.string() + inUse->lockFileNote();
         }
         if (const auto* notTheUsers = std::get_if<NotTheUsers>(&locked.error())) {
             return notTheUsers->why;
@@ -370,8 +679,8 @@ std::optional<std::string> DataFolderLock::beforeWritingIn(const std::filesystem
 
 std::optional<std::string> DataFolderLock::restoreFolderMode(const std::filesystem::path& folder) {
     struct stat status {};
-    if (ServedFiles::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
-        (status.st_mode & othersWrite) != 0 || (status.st_mode & 07777) == 0700) {
+    if (notTheUsersLink(folder, {}) || ServedFiles::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != ::geteuid() || (status.st_mode & othersWrite) != 0 || (status.st_mode & 07777) == 0700) {
         return std::nullopt;
     }
     if (ServedFiles::chmod(folder.c_str(), 0700) != 0) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <barrier>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -20,6 +23,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,13 +45,16 @@ mode_t mode(const fs::path& path) {
     return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
-/// What a take answered: "held", "in use by <pid>", "in use", "refused: <why>" or the failure's text.
+/// What a take answered: "held", "in use by <pid> on <host>, kept out by its file" (without what it does not know),
+/// "refused: <why>" or the failure's text.
 std::string outcome(const std::expected<DataFolderLock, DataFolderLock::Refusal>& taken) {
     if (taken) {
         return "held";
     }
     if (const auto* inUse = std::get_if<DataFolderLock::InUse>(&taken.error())) {
-        return inUse->holder ? "in use by " + std::to_string(*inUse->holder) : "in use";
+        return "in use" + (inUse->holder ? " by " + std::to_string(*inUse->holder) : std::string()) +
+               (inUse->host ? " on " + *inUse->host : std::string()) +
+               (inUse->lockFile ? ", kept out by " + inUse->lockFile->filename().string() : std::string());
     }
     if (const auto* notTheUsers = std::get_if<DataFolderLock::NotTheUsers>(&taken.error())) {
         return "refused: " + notTheUsers->why;
@@ -82,6 +89,77 @@ ino_t inode(const fs::path& path) {
 
 const std::string ownPid = std::to_string(::getpid());
 
+/// This machine's host name and boot, as a lock file names them.
+std::string hostName() {
+    struct utsname names {};
+    return ::uname(&names) == 0 ? names.nodename : "";
+}
+std::string bootID() {
+    std::string boot;
+    std::ifstream("/proc/sys/kernel/random/boot_id") >> boot;
+    return boot;
+}
+
+/// The line of a lock file for `pid` on a machine.
+std::string lockLine(const std::string& pid, const std::string& boot = bootID(), const std::string& host = hostName()) {
+    return pid + " " + boot + " " + host + "\n";
+}
+
+/// The line this process's locks hold.
+const std::string ownLine = lockLine(ownPid);
+
+/// `text` with this process's lock line written "<own line>" and then its pid "<pid>".
+std::string ownNamed(const std::string& text) {
+    return replacing(replacing(text, ownLine, "<own line>\n"), ownPid, "<pid>");
+}
+
+/// Another process of this machine, which runs until this goes: `cat` until its input closes.
+class RunningProcess {
+public:
+    RunningProcess() {
+        int input[2];
+        if (::pipe2(input, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        char program[] = "/bin/cat";
+        char* arguments[] = {program, nullptr};
+        EXPECT_EQ(::posix_spawn(&pid_, program, &actions, nullptr, arguments, environ), 0);
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        input_ = input[1];
+    }
+    ~RunningProcess() { end(); }
+    RunningProcess(const RunningProcess&) = delete;
+    RunningProcess& operator=(const RunningProcess&) = delete;
+
+    [[nodiscard]] pid_t pid() const { return pid_; }
+    /// Ends it and waits for it.
+    void end() {
+        if (input_ >= 0) {
+            ::close(input_);
+            input_ = -1;
+            int status = 0;
+            EXPECT_EQ(::waitpid(pid_, &status, 0), pid_);
+        }
+    }
+
+private:
+    pid_t pid_ = 0;
+    int input_ = -1;
+};
+
+/// Sets the time `path` was last written to `seconds` before now.
+void writtenAgo(const fs::path& path, long seconds) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec times[2] = {now, {now.tv_sec - seconds, now.tv_nsec}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 TEST(DataFolderLock, HoldsAMissingFolderForOneHolderAtATimeAndLetsItGoWithIt) {
     const Testing::TemporaryFolder scratch;
     const auto folder = scratch.path() / "data" / "RuvoChat";
@@ -94,50 +172,162 @@ TEST(DataFolderLock, HoldsAMissingFolderForOneHolderAtATimeAndLetsItGoWithIt) {
         ASSERT_EQ(outcome(first), "held");
         EXPECT_EQ(mode(folder), 0700U);
         EXPECT_EQ(mode(file), 0600U);
-        EXPECT_EQ(Testing::readFile(file), ownPid + "\n");
+        EXPECT_EQ(Testing::readFile(file), ownLine);
 
         EXPECT_EQ(outcome(DataFolderLock::take(folder)), "in use by " + ownPid);
-        EXPECT_EQ(Testing::readFile(file), ownPid + "\n");
+        EXPECT_EQ(Testing::readFile(file), ownLine);
     }
+    // The lock file goes with the lock: another machine, which sees no kernel lock of this one, finds none.
+    EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(outcome(DataFolderLock::take(folder)), "held");
 }
 
-TEST(DataFolderLock, AFolderInUseNamesTheHoldersPidOnlyFromAWholeLineItWrote) {
+TEST(DataFolderLock, ALockFileKeepsOutEveryOtherCopyWhileItsCopyRunsAndIsReplacedOnceItsCopyHasEnded) {
+    const RunningProcess running;
+    const std::string live = std::to_string(running.pid());
+    const std::string gone = "2147483647";
+    const std::string far = hostName() + "-far";
     struct Case {
+        const char* name;
+        /// The lock file's text as its copy wrote it; "<live>" stands for a running process's pid.
         std::string text;
+        /// The take's outcome, and the text it leaves in the lock file ("<own line>" for this process's).
         std::string outcome;
+        std::string left;
+        /// Seconds since the lock file was last written.
+        long age = 0;
     };
     const Case cases[] = {
-        {"4242\n", "in use by 4242"},
-        // Not written yet, or being written.
-        {"", "in use"},
-        {"42", "in use"},
-        {"pid 4242\n", "in use"},
-        {"0\n", "in use"},
-        {"-4242\n", "in use"},
-        {"99999999999999999999\n", "in use"},
+        {"this host and a live pid", lockLine(live), "in use by " + live, lockLine(live)},
+        {"this host and a gone pid", lockLine(gone), "held", "<own line>\n"},
+        // A stand-in for another machine's copy: whether it runs only that machine can tell.
+        {"another host and a live pid", lockLine(live, bootID(), far),
+         "in use by " + live + " on " + far + ", kept out by in-use.lock", lockLine(live, bootID(), far)},
+        {"another host and a gone pid", lockLine(gone, bootID(), far),
+         "in use by " + gone + " on " + far + ", kept out by in-use.lock", lockLine(gone, bootID(), far)},
+        {"an earlier boot of this host", lockLine(live, "00000000-0000-4000-8000-000000000000"), "held",
+         "<own line>\n"},
+        {"an earlier version's line with a live pid", live + "\n", "in use by " + live, live + "\n"},
+        {"an earlier version's line with a gone pid", gone + "\n", "held", "<own line>\n"},
+        // Its copy may be writing it still, on a machine whose copies this one cannot see.
+        {"an empty file just made", "", "in use, kept out by in-use.lock", ""},
+        {"a line being written", live + " " + bootID(), "in use, kept out by in-use.lock", live + " " + bootID()},
+        {"a line no copy writes", "pid 4242\n", "in use, kept out by in-use.lock", "pid 4242\n"},
+        {"a pid of 0", "0\n", "in use, kept out by in-use.lock", "0\n"},
+        {"a pid too large", "99999999999999999999\n", "in use, kept out by in-use.lock", "99999999999999999999\n"},
+        // No copy takes that long to write its line: its copy ended first.
+        {"an empty file made a minute ago", "", "held", "<own line>\n", 60},
+        {"a line cut short a minute ago", live + " " + bootID(), "held", "<own line>\n", 60},
     };
     for (const auto& each : cases) {
-        SCOPED_TRACE(each.text);
+        SCOPED_TRACE(each.name);
         const Testing::TemporaryFolder scratch;
         const auto file = scratch.path() / DataFolderLock::fileName;
-        // Another holder: an open file of its own, locked.
+        std::ofstream(file) << each.text;
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        if (each.age > 0) {
+            writtenAgo(file, each.age);
+        }
+        const auto taken = DataFolderLock::take(scratch.path());
+        EXPECT_EQ(outcome(taken), each.outcome);
+        EXPECT_EQ(ownNamed(Testing::readFile(file)), each.left);
+        // Nothing else is left: the replacer's marker went with the replacement.
+        EXPECT_EQ(namesIn(scratch.path()).size(), 1U);
+    }
+}
+
+TEST(DataFolderLock, ACopyOfThisMachineHoldingTheKernelsLockOnTheFileIsNamedWhateverTheFileSays) {
+    for (const std::string& text : {std::string(), std::string("4242\n"), lockLine("2147483647")}) {
+        SCOPED_TRACE(text);
+        const Testing::TemporaryFolder scratch;
+        const auto file = scratch.path() / DataFolderLock::fileName;
+        // A copy of an earlier version: an open file of its own, locked.
         const int other = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(other, 0);
         ASSERT_EQ(::flock(other, LOCK_EX), 0);
-        ASSERT_EQ(::write(other, each.text.data(), each.text.size()), static_cast<ssize_t>(each.text.size()));
-        EXPECT_EQ(outcome(DataFolderLock::take(scratch.path())), each.outcome);
-        EXPECT_EQ(Testing::readFile(file), each.text);
+        ASSERT_EQ(::write(other, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        EXPECT_EQ(outcome(DataFolderLock::take(scratch.path())), "in use by " + ownPid);
+        EXPECT_EQ(Testing::readFile(file), text);
         ::close(other);
     }
 }
 
-TEST(DataFolderLock, AFileLeftByAHolderThatEndedIsTakenAndNamesTheNewHolder) {
+TEST(DataFolderLock, ALockFileOnTheServerThatThisMachineDoesNotSeeYetKeepsItOut) {
     const Testing::TemporaryFolder scratch;
-    const auto file = scratch.path() / DataFolderLock::fileName;
-    std::ofstream(file) << "2147483647\n";
-    ASSERT_EQ(outcome(DataFolderLock::take(scratch.path())), "held");
-    EXPECT_EQ(Testing::readFile(file), ownPid + "\n");
+    int tries = 0;
+    // The server refuses the exclusive create: it has the file, which this machine's cache does not show yet.
+    DataFolderLock::Calls calls;
+    calls.createExclusively = [&](int, const char*, int, mode_t) {
+        ++tries;
+        errno = EEXIST;
+        return -1;
+    };
+    EXPECT_EQ(outcome(DataFolderLock::take(scratch.path(), calls)), "in use, kept out by in-use.lock");
+    EXPECT_GT(tries, 1);
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{});
+}
+
+TEST(DataFolderLock, OfTwoStartsAtOnceExactlyOneHoldsTheFolderWhateverTheOrderOfTheirSteps) {
+    struct Case {
+        const char* name;
+        /// What an earlier copy left; empty: nothing.
+        std::string left;
+        /// The folder itself cannot be locked, as on NFS: the lock file alone decides.
+        bool folderUnlockable;
+    };
+    const Case cases[] = {
+        {"a fresh folder", "", false},
+        {"a lock file its killed copy left", lockLine("2147483647"), false},
+        {"a fresh folder that cannot be locked itself", "", true},
+        {"a lock file its killed copy left in a folder that cannot be locked itself", lockLine("2147483647"), true},
+    };
+    constexpr int rounds = 200;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Testing::TemporaryFolder scratch;
+        const auto folder = scratch.path() / "RuvoChat";
+        DataFolderLock::Calls calls;
+        if (each.folderUnlockable) {
+            calls.lockFolder = [](int, int) {
+                errno = ENOLCK;
+                return -1;
+            };
+        }
+        int bothHeld = 0;
+        int neitherHeld = 0;
+        std::vector<std::string> outcomes;
+        for (int round = 0; round < rounds; ++round) {
+            fs::create_directories(folder);
+            if (!each.left.empty()) {
+                std::ofstream(folder / DataFolderLock::fileName) << each.left;
+            }
+            std::barrier released(2);
+            std::optional<std::expected<DataFolderLock, DataFolderLock::Refusal>> taken[2];
+            {
+                std::jthread second([&] {
+                    released.arrive_and_wait();
+                    taken[1].emplace(DataFolderLock::take(folder, calls));
+                });
+                released.arrive_and_wait();
+                taken[0].emplace(DataFolderLock::take(folder, calls));
+            }
+            const int held = (taken[0]->has_value() ? 1 : 0) + (taken[1]->has_value() ? 1 : 0);
+            bothHeld += held == 2 ? 1 : 0;
+            neitherHeld += held == 0 ? 1 : 0;
+            for (const auto& one : taken) {
+                if (!one->has_value()) {
+                    outcomes.push_back(outcome(*one));
+                }
+            }
+        }
+        EXPECT_EQ(bothHeld, 0);
+        EXPECT_EQ(neitherHeld, 0);
+        // The one turned away names the copy that holds the folder: this process.
+        for (const auto& refused : outcomes) {
+            EXPECT_EQ(refused, "in use by " + ownPid);
+        }
+        EXPECT_FALSE(fs::exists(folder / DataFolderLock::fileName));
+    }
 }
 
 TEST(DataFolderLock, TheHoldersChildrenDoNotKeepTheFolderHeld) {
@@ -204,16 +394,17 @@ TEST(DataFolderLock, AFolderFoundAtAModeItsUserCannotUseOrALockFileTheyMayOnlyRe
         /// The lock file a copy that ended left, with its text and mode; none where the text is absent.
         std::optional<std::string> lockText;
         mode_t lockMode;
-        /// The folder's mode, a second take's outcome and the file's text, once held; "<pid>" for the holder's.
-        std::string held;
+        /// The folder's mode, a second take's outcome and the file's text, once held.
+        std::string held = "700, in use by <pid>, <own line>\n";
     };
     const Case cases[] = {
-        {"a folder at 000 with a chat", 0, "2147483647\n", 0600, "700, in use by <pid>, <pid>\n"},
-        {"a folder at 500 with a chat", 0500, "2147483647\n", 0600, "700, in use by <pid>, <pid>\n"},
-        {"a folder at 000 without a lock file yet", 0, std::nullopt, 0, "700, in use by <pid>, <pid>\n"},
-        // Held, and given the holder's pid: a second start names no copy that ended.
-        {"a lock file its user may only read", 0700, "2147483647\n", 0400, "700, in use by <pid>, <pid>\n"},
-        {"a lock file at 0400 in a folder at 500", 0500, "2147483647\n", 0400, "700, in use by <pid>, <pid>\n"},
+        {"a folder at 000 with a chat", 0, "2147483647\n", 0600},
+        {"a folder at 500 with a chat", 0500, "2147483647\n", 0600},
+        {"a folder at 000 without a lock file yet", 0, std::nullopt, 0},
+        // Replaced, naming the holder: a second start names no copy that ended.
+        {"a lock file its user may only read", 0700, "2147483647\n", 0400},
+        {"a lock file at 0400 in a folder at 500", 0500, "2147483647\n", 0400},
+        {"a lock file its user may not read", 0700, lockLine("2147483647"), 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -235,12 +426,8 @@ TEST(DataFolderLock, AFolderFoundAtAModeItsUserCannotUseOrALockFileTheyMayOnlyRe
             if (!first) {
                 return "not held: " + outcome(first);
             }
-            auto held =
-                octal(mode(folder)) + ", " + outcome(DataFolderLock::take(folder)) + ", " + Testing::readFile(file);
-            for (std::size_t at; (at = held.find(ownPid)) != std::string::npos;) {
-                held.replace(at, ownPid.size(), "<pid>");
-            }
-            return held;
+            return ownNamed(octal(mode(folder)) + ", " + outcome(DataFolderLock::take(folder)) + ", " +
+                            Testing::readFile(file));
         };
         EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, each.held), testing::ExitedWithCode(0), "");
     }
@@ -259,15 +446,73 @@ TEST(DataFolderLock, AFolderALinkInItsPlaceNamesIsHeldAsTheFolderItselfWouldBe) 
             return "cannot set the folder's mode";
         }
         const auto first = DataFolderLock::take(folder);
-        auto held = outcome(first) + ", " + octal(mode(elsewhere)) + ", " + outcome(DataFolderLock::take(elsewhere)) +
-                    ", " + Testing::readFile(elsewhere / DataFolderLock::fileName);
-        for (std::size_t at; (at = held.find(ownPid)) != std::string::npos;) {
-            held.replace(at, ownPid.size(), "<pid>");
-        }
-        return held;
+        return ownNamed(outcome(first) + ", " + octal(mode(elsewhere)) + ", " +
+                        outcome(DataFolderLock::take(elsewhere)) + ", " +
+                        Testing::readFile(elsewhere / DataFolderLock::fileName));
     };
-    EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, "held, 700, in use by <pid>, <pid>\n"),
+    EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, "held, 700, in use by <pid>, <own line>\n"),
                 testing::ExitedWithCode(0), "");
+}
+
+TEST(DataFolderLock, ALinkInTheFoldersPlaceIsFollowedOnlyWhereTheUserOrRootMadeIt) {
+    constexpr uid_t another = 65533;
+    struct Case {
+        const char* name;
+        /// The owners of the links on the way: to the folder (in the chat folder's place) and, where set, of a
+        /// second link between.
+        uid_t link;
+        std::optional<uid_t> between;
+        /// The take's outcome, "<folder>", "<between>" and "<target>" standing for the paths, "<user>" for the user;
+        /// then the target folder's mode and what is in it.
+        std::string expected;
+    };
+    const std::string onlyTheUsers = " owned by uid 65533; only a link that <user> or root owns is followed";
+    const Case cases[] = {
+        {"the user's own link", ::geteuid(), std::nullopt, "held, 700, in-use.lock"},
+        // Root may read the user's files anyway, as it may own their folder.
+        {"root's link", 0, std::nullopt, "held, 700, in-use.lock"},
+        // Another user could point it anywhere, at a folder of the user's own too: nothing there is touched.
+        {"another user's link to a folder of the user's own", another, std::nullopt,
+         "refused: the chat folder <folder> is a link to <target>" + onlyTheUsers + ", 755, "},
+        {"the user's own link through another user's", ::geteuid(), another,
+         "refused: the chat folder <folder> leads through <between>, a link to <target>" + onlyTheUsers + ", 755, "},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Testing::TemporaryFolder scratch;
+        const auto folder = scratch.path() / "RuvoChat";
+        const auto between = scratch.path() / "between";
+        const auto target = scratch.path() / "public";
+        fs::create_directory(target);
+        ASSERT_EQ(::chmod(target.c_str(), 0755), 0);
+        if (each.between) {
+            fs::create_directory_symlink(target, between);
+        }
+        fs::create_directory_symlink(each.between ? between : target, folder);
+        // A stand-in for the owners, which only root could give the links, so that any user gets the same answer.
+        DataFolderLock::Calls calls;
+        calls.lookAtLink = [&](const char* path, struct stat* status) {
+            const int looked = ::lstat(path, status);
+            if (looked == 0 && S_ISLNK(status->st_mode)) {
+                status->st_uid = fs::path(path) == folder ? each.link : each.between.value_or(each.link);
+            }
+            return looked;
+        };
+        const auto taken = DataFolderLock::take(folder, calls);
+        std::string names;
+        for (const auto& name : namesIn(target)) {
+            names += name.substr(0, name.find(' '));
+        }
+        struct passwd* user = ::getpwuid(::geteuid());
+        const std::string userName =
+            (user ? std::string(user->pw_name) + " " : std::string()) + "(uid " + std::to_string(::geteuid()) + ")";
+        EXPECT_EQ(replacing(replacing(replacing(replacing(outcome(taken), folder.string(), "<folder>"),
+                                                between.string(), "<between>"),
+                                      target.string(), "<target>"),
+                            userName, "<user>") +
+                      ", " + octal(mode(target)) + ", " + names,
+                  each.expected);
+    }
 }
 
 TEST(DataFolderLock, WhatIsNoLockFileAtItsNameIsReplacedWithoutWaitingOrTouchingWhatItNames) {
@@ -315,18 +560,16 @@ TEST(DataFolderLock, WhatIsNoLockFileAtItsNameIsReplacedWithoutWaitingOrTouching
             const auto first = DataFolderLock::take(folder);
             struct stat status {};
             const bool regular = ::lstat(lock(folder).c_str(), &status) == 0 && S_ISREG(status.st_mode);
-            auto held = outcome(first) + ", " + outcome(DataFolderLock::take(folder)) + ", " +
-                        (regular ? Testing::readFile(lock(folder)) : "not a file\n") + Testing::readFile(elsewhere);
-            for (std::size_t at; (at = held.find(ownPid)) != std::string::npos;) {
-                held.replace(at, ownPid.size(), "<pid>");
-            }
+            auto held =
+                ownNamed(outcome(first) + ", " + outcome(DataFolderLock::take(folder)) + ", " +
+                         (regular ? Testing::readFile(lock(folder)) : "not a file\n") + Testing::readFile(elsewhere));
             if (fs::exists(folder / (std::string(DataFolderLock::fileName) + ".aside-1") / "note")) {
                 held += "note kept aside\n";
             }
             return held;
         };
         const std::string expected =
-            std::string("held, in use by <pid>, <pid>\nkept\n") +
+            std::string("held, in use by <pid>, <own line>\nkept\n") +
             (std::string_view(each.name) == "a folder with a file in it" ? "note kept aside\n" : "");
         EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, expected, asRoot), testing::ExitedWithCode(0), "");
     }
@@ -339,15 +582,17 @@ TEST(DataFolderLock, ALockFileOfTheUsersOwnIsNeverReplacedWhileACopyMayHoldIt) {
         /// Whether a copy holds the folder when the file's mode is changed.
         bool running;
         mode_t lockMode;
-        /// The second take's outcome, whether the file at the name is the one held, its mode and its text once taken.
+        /// The second take's outcome, whether the file at the name is the one a running copy holds, its mode and its
+        /// text once taken.
         std::string expected;
     };
+    // A start that finds the folder in use leaves the file as it is, at the mode it found.
     const Case cases[] = {
-        {"set to 000 under a running copy", true, 0, "in use by <pid>, the same file, 600, <pid>\n"},
-        {"set to 0200 under a running copy", true, 0200, "in use by <pid>, the same file, 600, <pid>\n"},
-        {"set to 0400 under a running copy", true, 0400, "in use by <pid>, the same file, 400, <pid>\n"},
-        // Set back and taken: a start after a copy that ended names no pid of that copy's.
-        {"left at 000 by a copy that ended", false, 0, "held, the same file, 600, <pid>\n"},
+        {"set to 000 under a running copy", true, 0, "in use by <pid>, the same file, 0, "},
+        {"set to 0200 under a running copy", true, 0200, "in use by <pid>, the same file, 200, "},
+        {"set to 0400 under a running copy", true, 0400, "in use by <pid>, the same file, 400, <own line>\n"},
+        // Set back to be read, and replaced: a start after a copy that ended names no pid of that copy's.
+        {"left at 000 by a copy that ended", false, 0, "held, 600, <own line>\n"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -367,9 +612,10 @@ TEST(DataFolderLock, ALockFileOfTheUsersOwnIsNeverReplacedWhileACopyMayHoldIt) {
                 return "cannot set the lock file's mode";
             }
             const auto second = DataFolderLock::take(folder);
-            return replacing(outcome(second) + ", " + (inode(file) == held ? "the same file" : "another file") + ", " +
-                                 octal(mode(file)) + ", " + Testing::readFile(file),
-                             ownPid, "<pid>");
+            const auto text = ::access(file.c_str(), R_OK) == 0 ? Testing::readFile(file) : std::string();
+            // A file made in place of one removed may get its inode number: only a running copy's is compared.
+            const std::string same = inode(file) == held ? "the same file, " : "another file, ";
+            return ownNamed(outcome(second) + ", " + (each.running ? same : "") + octal(mode(file)) + ", " + text);
         };
         EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, each.expected), testing::ExitedWithCode(0), "");
     }
@@ -381,11 +627,15 @@ TEST(DataFolderLock, ALockFileReplacedUnderARunningCopyLetsNoSecondCopyIn) {
         std::function<void(const fs::path&)> replace;
         std::string expected;
     };
+    // The copy that holds the folder is named, never a pid the file names that holds nothing.
+    const std::string running = "in use by " + ownPid;
     const std::vector<Case> cases = {
-        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "in use"},
-        {"a link", [](const fs::path& file) { fs::create_symlink("/nowhere", file); }, "in use"},
-        {"a file naming no one", [](const fs::path& file) { std::ofstream(file) << ""; }, "in use"},
-        {"a file naming another pid", [](const fs::path& file) { std::ofstream(file) << "4242\n"; }, "in use by 4242"},
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, running},
+        {"a link", [](const fs::path& file) { fs::create_symlink("/nowhere", file); }, running},
+        {"a file naming no one", [](const fs::path& file) { std::ofstream(file) << ""; }, running},
+        {"a file naming a made-up pid", [](const fs::path& file) { std::ofstream(file) << "4242\n"; }, running},
+        {"a file naming another host",
+         [](const fs::path& file) { std::ofstream(file) << lockLine("4242", bootID(), "far"); }, running},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -440,7 +690,7 @@ TEST(DataFolderLock, OnlyAFolderOfTheUsersOwnThatNoOneElseMayWriteInIsHeldOrWrit
         {"a link to the user's own folder at 0700", 0700, Link::toTheUsers, false, false, held},
         // Root may read the user's files anyway: the folder is used, though no lock can be made in it.
         {"root's at 0755", 0755, Link::none, false, false,
-         "cannot open <folder>/in-use.lock: Permission denied, 755, may write", true},
+         "cannot make <folder>/in-use.lock: Permission denied, 755, may write", true},
     };
     const bool asRoot = ::geteuid() == 0;
     for (const auto& each : cases) {
@@ -520,20 +770,19 @@ TEST(DataFolderLock, AChatFolderRenamedAwayAndMadeAnewIsHeldBeforeTheChatsAreWri
     fs::create_directory(folder);
     // Another copy takes the new folder first: this one may not write there.
     {
-        const int other = ::open((folder / DataFolderLock::fileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(other, 0);
-        ASSERT_EQ(::flock(other, LOCK_EX), 0);
-        ASSERT_EQ(::write(other, "4242\n", 5), 5);
+        RunningProcess other;
+        std::ofstream(folder / DataFolderLock::fileName) << lockLine(std::to_string(other.pid()));
         const auto refused = DataFolderLock::beforeWritingIn(folder);
         ASSERT_TRUE(refused);
-        EXPECT_EQ(*refused, "another copy of the program (pid 4242) holds the chat folder " + folder.string());
-        ::close(other);
+        EXPECT_EQ(*refused, "another copy of the program (pid " + std::to_string(other.pid()) +
+                                ") holds the chat folder " + folder.string());
     }
     // Once it has ended, the lock moves to the new folder, and a start after that finds it held by this one.
     EXPECT_EQ(DataFolderLock::beforeWritingIn(folder), std::nullopt);
     EXPECT_EQ(outcome(DataFolderLock::take(folder)), "in use by " + ownPid);
-    EXPECT_EQ(Testing::readFile(folder / DataFolderLock::fileName), ownPid + "\n");
-    // The folder renamed away holds no chats of this copy's any more.
+    EXPECT_EQ(Testing::readFile(folder / DataFolderLock::fileName), ownLine);
+    // The folder renamed away holds no chats of this copy's any more, nor its lock file.
+    EXPECT_EQ(namesIn(away), std::vector<std::string>{});
     EXPECT_EQ(outcome(DataFolderLock::take(away)), "held");
 }
 

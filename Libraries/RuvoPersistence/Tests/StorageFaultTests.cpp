@@ -856,10 +856,12 @@ TEST_F(FileSystemFaultTests, AChatFolderRenamedAndMadeAnewIsWrittenInOnlyOnceThi
 
     std::filesystem::rename(chatFolder, folder.path() / "RuvoChat.old");
     std::filesystem::create_directory(chatFolder);
-    // Another copy started on the new folder and holds it.
+    // Another copy started on the new folder and holds it: the kernel's lock on its lock file, which names a pid
+    // that is no process's once the copy has ended.
     const int other = ::open((chatFolder / DataFolderLock::fileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    ASSERT_EQ(::write(other, "2147483647\n", 11), 11);
     EXPECT_NO_THROW(storage->store(user("while the other copy holds it", 11), chat));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_THAT(recorder->messages(),

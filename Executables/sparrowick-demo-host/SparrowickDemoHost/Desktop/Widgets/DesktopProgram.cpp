@@ -170,15 +170,13 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
                         const std::function<void(DesktopWindow&)>& drive) {
     // SIGTERM and SIGINT reach the event loop as input; before any thread starts.
     const EndingSignals signals({SIGTERM, SIGINT}, true);
-    // Two copies on one chat database would each write their own version of the same chats. Held until the
-    // program ends; the kernel lets it go with a copy that is killed.
+    // Two copies on one chat database, on one machine or two, would each write their own version of the same chats.
+    // Held until the program ends; a copy that is killed leaves its lock file, which the next start here replaces.
     const auto folder = chatFolder();
     const auto held = RuvoPersistence::DataFolderLock::take(folder);
     if (!held) {
         if (const auto* inUse = std::get_if<RuvoPersistence::DataFolderLock::InUse>(&held.error())) {
-            log("another copy of the program" +
-                (inUse->holder ? " (pid " + std::to_string(*inUse->holder) + ")" : std::string()) +
-                " uses the chat folder " + folder.string() + "; this one ends");
+            log(inUse->copy() + " uses the chat folder " + folder.string() + "; this one ends" + inUse->lockFileNote());
             return folderInUseStatus;
         }
         // A folder that is not the user's alone is not used at all: the chat store keeps the session in memory and

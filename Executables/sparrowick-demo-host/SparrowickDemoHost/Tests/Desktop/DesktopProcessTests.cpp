@@ -467,6 +467,35 @@ TEST(Desktop, AStartOnAChatFolderAnotherCopyUsesEndsWithOneLineAndStatus75AndCha
     endBySIGTERM(*first, shown);
 }
 
+TEST(Desktop, AStartOnAChatFolderACopyOnAnotherMachineHoldsEndsWithStatus75NamingThatHostAndTheLockFile) {
+    const Scratch scratch;
+    const auto folder = scratch.root / "data" / "RuvoChat";
+    const auto lockFile = folder / "in-use.lock";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all);
+    // As a copy on another machine of a network home writes it: its pid, its boot and its host.
+    const std::string lock = "4242 5b7c3a1e-0000-4000-8000-000000000001 far-machine\n";
+    std::ofstream(lockFile) << lock;
+    fs::permissions(lockFile, fs::perms::owner_read | fs::perms::owner_write);
+    const auto before = listing(folder);
+
+    const auto second = start(DEMO_HOST_PROGRAM, scratch);
+    ASSERT_NE(second, nullptr);
+    // A second window on the same chat is the fault: no need to wait for this copy to end.
+    const auto errors = readErrors(*second, "sparrowick-demo-host: window shown\n");
+    ASSERT_EQ(errors.find("window shown"), std::string::npos) << errors;
+    std::string stuck;
+    const auto status = waitForEnd(*second, stuck);
+    ASSERT_TRUE(status.has_value()) << errors << stuck;
+    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 75) << errors;
+    EXPECT_EQ(errors, "sparrowick-demo-host: another copy of the program (pid 4242 on far-machine) uses the chat "
+                      "folder " +
+                          folder.string() + "; this one ends; the lock file " + lockFile.string() +
+                          " names it: where it no longer runs, a start on far-machine or removing that file lets the "
+                          "folder go\n");
+    EXPECT_EQ(listing(folder), before);
+}
+
 /// The uid the program runs as where the test runs as root, whom file modes do not bind (CI runs as root).
 constexpr uid_t unprivileged = 65534;
 
