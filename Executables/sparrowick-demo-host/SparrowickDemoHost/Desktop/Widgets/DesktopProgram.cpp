@@ -156,14 +156,15 @@ std::filesystem::path chatFolder() {
 std::unique_ptr<DesktopWindow> DesktopProgram::makeWindow(RuvoModuleInterface::RuvoModuleProviderType& provider,
                                                           const DemoModulePorts& ports,
                                                           const std::filesystem::path& plugInFolder,
-                                                          std::function<void()> onShown) {
+                                                          std::function<void()> onShown,
+                                                          DesktopWindow::LeastSizeUse use) {
     const auto iconFile = plugInFolder / "RuvoModule.resources" / "Images" / "RuvoIcon.svg";
     auto icon = std::make_shared<Platform::ViewToolkit::Image>(QIcon(QString::fromStdString(iconFile.string())));
     auto coordinator = provider.make(
         ports.platform(), ports.agreementsPreferences(), ports.agreementsNavigation(), ports.chatTools(),
         ports.hostCards(), [icon](const std::string&) { return icon; }, ports.appLog(),
         &DemoModulePorts::remoteSettings, DemoModulePorts::telemetry());
-    return std::make_unique<DesktopWindow>(std::move(coordinator), std::move(onShown));
+    return std::make_unique<DesktopWindow>(std::move(coordinator), std::move(onShown), use);
 }
 
 int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,

@@ -30,11 +30,13 @@ struct DesktopProgram {
     [[nodiscard]] static int run(int argc, char** argv, const DemoModulePorts::Log& log,
                                  const std::function<void(DesktopWindow&)>& drive = {});
 
-    /// The module built by `provider` over `ports` in its window; the card icons are the module's own image from
-    /// its bundle in `plugInFolder`. Main thread, with the main executor installed.
+    /// The module built by `provider` over `ports` in its window, which takes its least size as `use` says; the card
+    /// icons are the module's own image from its bundle in `plugInFolder`. Main thread, with the main executor
+    /// installed.
     [[nodiscard]] static std::unique_ptr<DesktopWindow>
     makeWindow(RuvoModuleInterface::RuvoModuleProviderType& provider, const DemoModulePorts& ports,
-               const std::filesystem::path& plugInFolder, std::function<void()> onShown = {});
+               const std::filesystem::path& plugInFolder, std::function<void()> onShown = {},
+               DesktopWindow::LeastSizeUse use = DesktopWindow::leastSizeUse());
 };
 
 } // namespace SparrowickDemoHost

@@ -59,8 +59,8 @@ private:
 } // namespace
 
 DesktopWindow::DesktopWindow(std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> coordinator,
-                             std::function<void()> onShown)
-    : coordinator_(std::move(coordinator)), onShown_(std::move(onShown)) {
+                             std::function<void()> onShown, LeastSizeUse use)
+    : coordinator_(std::move(coordinator)), onShown_(std::move(onShown)), leastSizeUse_(use) {
     setWindowTitle(title);
     resize(width, height);
     fitToScreen();
@@ -143,7 +143,7 @@ void DesktopWindow::moveEvent(QMoveEvent* event) {
     if (screen() != fittedScreen_) {
         fitToNewScreen();
     } else if (windowHandle()->frameMargins() != fittedFrame_) {
-        fitToScreen();
+        fitToNewFrame();
     }
 }
 
@@ -152,15 +152,21 @@ DesktopWindow::LeastSizeUse DesktopWindow::leastSizeUse(const QString& platformN
     return platformName.startsWith(QStringLiteral("wayland")) ? LeastSizeUse::bound : LeastSizeUse::hint;
 }
 
+DesktopWindow::LeastSizeUse DesktopWindow::leastSizeUse() {
+    return leastSizeUse(QGuiApplication::platformName());
+}
+
 DesktopWindow::ScreenFit DesktopWindow::fit(QPoint position, QSize current, QRect available, QMargins frame,
-                                            LeastSizeUse use) {
+                                            LeastSizeUse use, bool heldSmall) {
     const QSize room = available.size().shrunkBy(frame).expandedTo(QSize(1, 1));
-    const QSize size = current.boundedTo(room);
+    const QSize least = leastSize.boundedTo(room);
+    // The toolkit grows a window to the least size it asks for; one that asks for none grows so all the same.
+    const QSize size = (heldSmall ? current : current.expandedTo(least)).boundedTo(room);
     // Past the far edges first, so that a frame larger than the area keeps its near edges inside.
     const QSize outer = size.grownBy(frame);
     const int x = std::max(std::min(position.x(), available.x() + available.width() - outer.width()), available.x());
     const int y = std::max(std::min(position.y(), available.y() + available.height() - outer.height()), available.y());
-    return {size, use == LeastSizeUse::bound ? QSize() : leastSize.boundedTo(room), QPoint(x, y)};
+    return {size, use == LeastSizeUse::bound ? QSize() : heldSmall ? least.boundedTo(size) : least, QPoint(x, y)};
 }
 
 void DesktopWindow::fitToNewScreen() {
@@ -175,14 +181,18 @@ void DesktopWindow::fitToNewScreen() {
     carriedSize_ = size();
     QMetaObject::invokeMethod(
         this,
-        [this, screenLeftWent] {
+        [this, screenLeftWent, scaleLeft = askedScale_] {
             const QSize carried = std::exchange(carriedSize_, QSize());
-            refit(screenLeftWent || fittedScreen_ == nullptr, carried);
+            // The size it had counts only where the toolkit converted it: otherwise the size it has now is the one
+            // the window manager gave it meanwhile (the size it restores as it takes the window out of a state).
+            const bool rescaled = screen() != nullptr && screen()->devicePixelRatio() != scaleLeft;
+            refit(screenLeftWent || fittedScreen_ == nullptr ? Refit::sizeAndPlace : Refit::size,
+                  rescaled ? carried : size());
         },
         Qt::QueuedConnection);
 }
 
-void DesktopWindow::refit(bool moveInside, QSize current) {
+void DesktopWindow::refit(Refit what, QSize current) {
     QScreen* screen = this->screen();
     if (screen == nullptr) {
         return;
@@ -198,15 +208,15 @@ void DesktopWindow::refit(bool moveInside, QSize current) {
     }
     QWindow* window = windowHandle();
     fittedFrame_ = window != nullptr ? window->frameMargins() : QMargins();
+    framed_ = framed_ || !fittedFrame_.isNull();
     // Where the window system has the window: the widget's own geometry lags its window's after a change of scale.
     const QPoint position = window != nullptr ? window->framePosition() : pos();
-    const auto use = leastSizeUse(QGuiApplication::platformName());
-    auto fitted = fit(position, current, screen->availableGeometry(), fittedFrame_, use);
-    const bool managed = fittedByWindowManager();
-    if ((leastSizeIgnored_ || managed) && fitted.least.isValid()) {
-        // Not past the size the window system gives it, which the toolkit would otherwise take for the window's (and
-        // ask for, ending a maximized state).
-        fitted.least = fitted.least.boundedTo(managed ? size() : fitted.size);
+    auto fitted = fit(position, current, screen->availableGeometry(), fittedFrame_, leastSizeUse_, leastSizeIgnored_);
+    const bool managed = inWindowManagersState();
+    if (managed && fitted.least.isValid()) {
+        // Not past the size the manager gives it, which the toolkit would otherwise ask for, ending a maximized
+        // state or mapping a minimised window again.
+        fitted.least = fitted.least.boundedTo(size());
     }
     const qreal scale = screen->devicePixelRatio();
     if (fitted.least != askedLeast_ || (fitted.least.isValid() && scale != askedScale_)) {
@@ -219,8 +229,12 @@ void DesktopWindow::refit(bool moveInside, QSize current) {
         askedLeast_ = fitted.least;
     }
     askedScale_ = scale;
-    if (managed) {
-        // Its size and place are the window manager's, which fits it to its screen's new room itself.
+    if (managed || what == Refit::leastSize) {
+        // Its size and place are the window manager's, which fits it to its screen's new room itself and restores it
+        // as the state ends: a size asked for as it leaves the state would be taken over the one it restores.
+        if ((windowState() & Qt::WindowMinimized) != 0) {
+            minimisedRefit_ = std::max(minimisedRefit_, what);
+        }
         return;
     }
     if (fitted.size != size()) {
@@ -229,7 +243,7 @@ void DesktopWindow::refit(bool moveInside, QSize current) {
         window->resize(fitted.size);
     }
     // Through the window: the widget's frame may still be that of the screen it left.
-    if (moveInside && isVisible() && window != nullptr && window->framePosition() != fitted.position) {
+    if (what == Refit::sizeAndPlace && isVisible() && window != nullptr && window->framePosition() != fitted.position) {
         window->setFramePosition(fitted.position);
     }
 }
@@ -239,16 +253,34 @@ void DesktopWindow::resizeEvent(QResizeEvent* event) {
     if (!event->spontaneous()) {
         return;
     }
-    if (fittedByWindowManager()) {
+    if (inWindowManagersState()) {
         // The least size it asks for follows the size the manager gives it, as far as its own.
-        fitToScreen();
+        refit(Refit::leastSize, size());
         return;
     }
     // Not while the window comes onto another screen: the toolkit first gives it its old size in device pixels
     // through the new screen's scale (half the size on a screen at 2), before the window is fitted there.
-    const QSize least = minimumSize();
-    if (!carriedSize_.isValid() && (event->size().width() < least.width() || event->size().height() < least.height())) {
+    if (carriedSize_.isValid() || windowHandle() == nullptr || screen() == nullptr) {
+        return;
+    }
+    // Its own least size there, whether asked for or not (on Wayland, a compositor's tile below it).
+    const QSize least =
+        fit(pos(), size(), screen()->availableGeometry(), windowHandle()->frameMargins(), LeastSizeUse::hint).least;
+    if (event->size().width() < least.width() || event->size().height() < least.height()) {
         leastSizeIgnored_ = true;
+    }
+}
+
+void DesktopWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || (windowState() & Qt::WindowMinimized) != 0) {
+        return;
+    }
+    // Restored: the manager maps it again where it was, which may be where a screen that went lay; restored maximized
+    // or full screen, it is the manager's to fit.
+    const Refit pending = std::exchange(minimisedRefit_, Refit::leastSize);
+    if (pending != Refit::leastSize && !inWindowManagersState()) {
+        refit(pending, size());
     }
 }
 

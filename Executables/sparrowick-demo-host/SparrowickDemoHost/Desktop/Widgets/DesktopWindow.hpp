@@ -30,8 +30,10 @@ namespace SparrowickDemoHost {
 /// resolution or scale, a panel) or the window comes onto another screen (moved there, or its own unplugged): it
 /// keeps its size in that screen's own device-independent pixels, as far as the room there allows, and a window that
 /// a changed area does not hold whole, or whose screen went, moves into it; one the user moved stays where they put
-/// it. The least size is its own wherever there is room for it. A maximized or full-screen window is left to the
-/// window manager to fit; only its least size follows the room.
+/// it. The least size is its own wherever there is room for it: a window that a smaller screen made smaller grows back
+/// to it where the room comes back, on Wayland too. Minimised, maximized and full screen are the window manager's: a
+/// window in such a state, or leaving it, asks for no size or place of its own, and only its least size follows the
+/// room.
 class DesktopWindow final : public QMainWindow {
 public:
     static constexpr const char* title = "Sparrowick assistant (demo host)";
@@ -46,6 +48,8 @@ public:
     /// tile would cut the window.
     enum class LeastSizeUse { hint, bound };
     [[nodiscard]] static LeastSizeUse leastSizeUse(const QString& platformName);
+    /// What the application's own platform makes of it.
+    [[nodiscard]] static LeastSizeUse leastSizeUse();
 
     /// The window's size, least size and place (its frame's top-left corner) on a screen.
     struct ScreenFit {
@@ -55,16 +59,18 @@ public:
         friend bool operator==(const ScreenFit&, const ScreenFit&) = default;
     };
     /// A window of size `current` framed by `frame`, its frame at `position`, on a screen whose available area is
-    /// `available`: neither its size nor its least size goes past the room that area leaves inside the frame, and a
-    /// frame reaching past the area moves, as little as it can, to lie wholly inside it. Where the platform holds
-    /// the window to its least size, the window asks for none (an empty least size): the compositor's tile, not
-    /// the least size, is the window's size.
+    /// `available`: neither its size nor its least size goes past the room that area leaves inside the frame, a
+    /// window smaller than its least size grows to it as far as that room allows, and a frame reaching past the area
+    /// moves, as little as it can, to lie wholly inside it. Where the platform holds the window to its least size,
+    /// the window asks for none (an empty least size): the compositor's tile, not the least size, is the window's
+    /// size. A window the window system holds below its least size (`heldSmall`: a tiling manager's tile) keeps the
+    /// size it is given, and asks for no least size past it.
     [[nodiscard]] static ScreenFit fit(QPoint position, QSize current, QRect available, QMargins frame,
-                                       LeastSizeUse use = LeastSizeUse::hint);
+                                       LeastSizeUse use = LeastSizeUse::hint, bool heldSmall = false);
 
-    /// `onShown` runs once, the first time the window is shown.
+    /// `onShown` runs once, the first time the window is shown; `use` is what the platform makes of a least size.
     explicit DesktopWindow(std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> coordinator,
-                           std::function<void()> onShown = {});
+                           std::function<void()> onShown = {}, LeastSizeUse use = leastSizeUse());
     ~DesktopWindow() override;
 
     [[nodiscard]] QToolButton* sidebarEntry() const noexcept { return entry_; }
@@ -78,17 +84,26 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     /// Notes a window system that gives the window less than its least size (a tiling manager's tile).
     void resizeEvent(QResizeEvent* event) override;
+    /// A window restored from minimised is fitted to what changed under it meanwhile.
+    void changeEvent(QEvent* event) override;
     /// Closing the window ends the application, whatever other windows (a tooltip, an alert) are open meanwhile.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// What a refit may change besides the least size the window asks for, each more than the one before.
+    enum class Refit { leastSize, size, sizeAndPlace };
+
     std::shared_ptr<RuvoModuleInterface::RuvoCoordinatorType> coordinator_;
     std::function<void()> onShown_;
+    const LeastSizeUse leastSizeUse_;
     QToolButton* entry_ = nullptr;
     QPointer<QWidget> moduleView_;
     /// The screen and frame the sizes were last fitted to; the window follows that screen's changes.
     QPointer<QScreen> fittedScreen_;
     QMargins fittedFrame_;
+    /// Whether the window was fitted to a frame of the window manager's: the first frame leaves it less room, which
+    /// it fits; a later one (a state's, or decorations the user chose) is the manager's to fit.
+    bool framed_ = false;
     /// The least size last asked for, none where the platform would hold the window to it, and the scale of the
     /// screen it was asked on: the window system is told it in device pixels.
     QSize askedLeast_;
@@ -96,22 +111,29 @@ private:
     /// The size the window had on the screen it left, while the fit to its new screen waits: the toolkit converts the
     /// window's device pixels with the new screen's scale, which would make it twice as large, or half.
     QSize carriedSize_;
-    /// Whether the window system gave the window less than the least size it asked for: it applies none, so a larger
-    /// least size would only grow the widget past the window it is drawn in, its bottom cut off and not scrolled to.
+    /// Whether the window system gave the window less than its own least size there: it applies none (a tiling
+    /// manager's tile, or a compositor's), so a larger least size would only grow the widget past the window it is
+    /// drawn in, its bottom cut off and not scrolled to.
     bool leastSizeIgnored_ = false;
+    /// What the screen's changes would have refitted while the window was minimised, for when it shows again.
+    Refit minimisedRefit_ = Refit::leastSize;
 
-    /// A new frame, or the first show: the sizes fit the room the frame leaves, and the window stays where it is.
-    void fitToScreen() { refit(false, size()); }
+    /// The first show: the sizes fit the room its screen has, and the window stays where it is.
+    void fitToScreen() { refit(Refit::size, size()); }
+    /// A new frame: the first one is fitted as the first show is; after it only the least size follows.
+    void fitToNewFrame() { refit(framed_ ? Refit::leastSize : Refit::size, size()); }
     /// The screen's available area or scale changed under the window, which then moves into it where it reaches past
     /// it; a window the user moves about its screen stays where it is put.
-    void fitToNewArea() { refit(true, size()); }
+    void fitToNewArea() { refit(Refit::sizeAndPlace, size()); }
     /// The window came onto another screen: once the toolkit has moved it there, it is fitted to that screen at the
     /// size it had, and moved into its area where it reaches past it if the screen it left went.
     void fitToNewScreen();
-    void refit(bool moveInside, QSize current);
-    /// Maximized or full screen: the window manager fits the window to its screen, the window only its least size.
-    [[nodiscard]] bool fittedByWindowManager() const {
-        return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    /// Fits the window at size `current` and its least size to the room its screen has; a window in one of the window
+    /// manager's states only its least size, never more than the size the manager gives it.
+    void refit(Refit what, QSize current);
+    /// Minimised, maximized or full screen: the window manager's to size and place, and to restore.
+    [[nodiscard]] bool inWindowManagersState() const {
+        return (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
     }
 };
 

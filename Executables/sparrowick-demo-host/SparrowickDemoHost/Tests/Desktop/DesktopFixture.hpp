@@ -73,8 +73,10 @@ public:
     /// A desktop's screen, with room for the window at the size it opens at.
     static constexpr QSize desktopScreen{1600, 1000};
 
-    /// `key` absent: no RUVO_GATEWAY_API_KEY in the environment. The window opens on a screen of `screenSize`.
-    DesktopScene(std::optional<std::string> key, std::vector<std::string> streams, QSize screenSize = desktopScreen)
+    /// `key` absent: no RUVO_GATEWAY_API_KEY in the environment. The window opens on a screen of `screenSize`, and
+    /// takes its least size as the platform `use` stands for says.
+    DesktopScene(std::optional<std::string> key, std::vector<std::string> streams, QSize screenSize = desktopScreen,
+                 DesktopWindow::LeastSizeUse use = DesktopWindow::LeastSizeUse::hint)
         : gateway(std::move(streams)) {
         screen.emplace(screenSize);
         std::filesystem::create_directories(home);
@@ -100,7 +102,7 @@ public:
             },
             workspace);
         provider = plugIn->makeProvider();
-        window = DesktopProgram::makeWindow(*provider, *ports, plugIn->folder());
+        window = DesktopProgram::makeWindow(*provider, *ports, plugIn->folder(), {}, use);
         Platform::Views::OffscreenApplication::show(*window);
     }
     ~DesktopScene() {

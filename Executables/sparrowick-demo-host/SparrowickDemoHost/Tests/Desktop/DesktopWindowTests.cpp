@@ -56,6 +56,8 @@ TEST(Desktop, TheWindowsSizeLeastSizeAndFrameStayInsideTheRoomItsScreenHas) {
         QMargins frame;
         DesktopWindow::ScreenFit fitted;
         Use use = Use::hint;
+        QSize current{DesktopWindow::width, DesktopWindow::height};
+        bool heldSmall = false;
     };
     const QSize opening(DesktopWindow::width, DesktopWindow::height);
     const QSize least = DesktopWindow::leastSize;
@@ -83,9 +85,16 @@ TEST(Desktop, TheWindowsSizeLeastSizeAndFrameStayInsideTheRoomItsScreenHas) {
         // The compositor's tile is the window's size; its output only caps the size it asks for at first.
         {"a Wayland output", {}, {0, 0, 1600, 1000}, {}, {opening, {}, {}}, Use::bound},
         {"a 900x600 Wayland output", {}, {0, 0, 900, 600}, {}, {{900, 600}, {}, {}}, Use::bound},
+        // Made smaller by a smaller screen, it grows back to its least size where the room is; held smaller by the
+        // window system, it keeps the size it is given.
+        {"640x400 on a desktop", {}, {0, 0, 1600, 1000}, {}, {least, least, {}}, Use::hint, {640, 400}},
+        {"640x400 on a Wayland output", {}, {0, 0, 1600, 1000}, {}, {least, {}, {}}, Use::bound, {640, 400}},
+        {"a tile of 896x560", {}, {0, 0, 1000, 700}, {}, {{896, 560}, {896, 560}, {}}, Use::hint, {896, 560}, true},
+        {"a Wayland tile of 896x560", {}, {0, 0, 1000, 700}, {}, {{896, 560}, {}, {}}, Use::bound, {896, 560}, true},
     };
     for (const auto& each : cases) {
-        EXPECT_EQ(DesktopWindow::fit(each.position, opening, each.available, each.frame, each.use), each.fitted)
+        EXPECT_EQ(DesktopWindow::fit(each.position, each.current, each.available, each.frame, each.use, each.heldSmall),
+                  each.fitted)
             << each.name;
     }
 }
@@ -140,31 +149,35 @@ TEST(Desktop, OnAScreenSmallerThanItsLeastSizeTheWindowFitsItAndTheTermsAndTheCo
 }
 
 TEST(Desktop, AWindowTheWindowSystemHoldsBelowItsLeastSizeKeepsTheSizeItIsGivenAndScrollsTheTermsPageWhole) {
-    DesktopScene scene("sk-demo-key", {}, QSize(900, 600));
-    ASSERT_NE(scene.window, nullptr);
-    DesktopWindow& window = *scene.window;
-    auto* room = window.findChild<QScrollArea*>(QStringLiteral("DemoHost.moduleRoom"));
-    ASSERT_NE(room, nullptr);
-    ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.Terms.conversationsNote")) != nullptr; }));
-    // A tiling manager's tile on that screen, below its bar, where the screen tells of no bar; then a change of the
-    // screen's area, which fits the window's least size again.
-    const QSize tile(896, 560);
-    window.windowHandle()->resize(tile);
-    ASSERT_TRUE(eventually([&] { return window.size() == tile; }));
-    scene.screen->set({{1000, 700}});
-    OffscreenApplication::drain();
-    // A larger least size would grow the widget past the window the manager keeps it in.
-    EXPECT_EQ(window.size(), tile);
-    EXPECT_LE(window.minimumWidth(), tile.width());
-    EXPECT_LE(window.minimumHeight(), tile.height());
-    for (const auto* identifier : {"Ruvo.Terms.agree", "Ruvo.Terms.accept", "Ruvo.Terms.conversationsNote"}) {
-        QWidget* part = scene.awaitShown(QString::fromLatin1(identifier));
-        ASSERT_NE(part, nullptr) << identifier;
-        room->ensureWidgetVisible(part, 0, 0);
+    // A compositor's tile on Wayland, where no least size is asked for, as an X11 tiling manager's.
+    for (const auto use : {DesktopWindow::LeastSizeUse::hint, DesktopWindow::LeastSizeUse::bound}) {
+        SCOPED_TRACE(use == DesktopWindow::LeastSizeUse::bound ? "Wayland" : "X11");
+        DesktopScene scene("sk-demo-key", {}, QSize(900, 600), use);
+        ASSERT_NE(scene.window, nullptr);
+        DesktopWindow& window = *scene.window;
+        auto* room = window.findChild<QScrollArea*>(QStringLiteral("DemoHost.moduleRoom"));
+        ASSERT_NE(room, nullptr);
+        ASSERT_TRUE(eventually([&] { return scene.shown(QStringLiteral("Ruvo.Terms.conversationsNote")) != nullptr; }));
+        // A tiling manager's tile on that screen, below its bar, where the screen tells of no bar; then a change of the
+        // screen's area, which fits the window's least size again.
+        const QSize tile(896, 560);
+        window.windowHandle()->resize(tile);
+        ASSERT_TRUE(eventually([&] { return window.size() == tile; }));
+        scene.screen->set({{1000, 700}});
         OffscreenApplication::drain();
-        const QRect placed(part->mapTo(&window, QPoint(0, 0)), part->size());
-        EXPECT_TRUE(QRect(QPoint(0, 0), tile).contains(placed))
-            << identifier << " at " << placed.y() << "+" << placed.height() << " in " << tile.height();
+        // A larger least size would grow the widget past the window the manager keeps it in.
+        EXPECT_EQ(window.size(), tile);
+        EXPECT_LE(window.minimumWidth(), tile.width());
+        EXPECT_LE(window.minimumHeight(), tile.height());
+        for (const auto* identifier : {"Ruvo.Terms.agree", "Ruvo.Terms.accept", "Ruvo.Terms.conversationsNote"}) {
+            QWidget* part = scene.awaitShown(QString::fromLatin1(identifier));
+            ASSERT_NE(part, nullptr) << identifier;
+            room->ensureWidgetVisible(part, 0, 0);
+            OffscreenApplication::drain();
+            const QRect placed(part->mapTo(&window, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(QRect(QPoint(0, 0), tile).contains(placed))
+                << identifier << " at " << placed.y() << "+" << placed.height() << " in " << tile.height();
+        }
     }
 }
 
@@ -449,9 +462,119 @@ TEST(Desktop, AMaximizedOrFullScreenWindowIsTheWindowManagersToFitWhenItsScreenC
     }
 }
 
+/// Maximized and full screen are the window manager's to end: taken out of either, through whatever its screen went
+/// through meanwhile, the window asks for no size of its own (which the manager would take over the one it restores)
+/// and has back the size it had, where the manager restores it.
+TEST(Desktop, AWindowTakenOutOfFullScreenOrMaximizedHasBackTheSizeItHadAndAsksForNoneOfItsOwn) {
+    const QSize desktop = DesktopScene::desktopScreen;
+    const QSize laptop(1280, 800);
+    struct Change {
+        std::vector<QSize> screens;
+        std::vector<int> scales;
+    };
+    struct Case {
+        const char* name;
+        /// The states the manager puts it in, one after the other; it takes it out of the last.
+        std::vector<Qt::WindowState> states;
+        /// What the screens go through while it is in the last state, the manager fitting it again after each.
+        std::vector<Change> changes;
+        /// Where the manager restores it, in device pixels; none: where it lay before.
+        std::optional<QPoint> restoredAt = std::nullopt;
+    };
+    const std::vector<QSize> two{desktop, laptop};
+    const Case cases[] = {
+        {"full screen set and unset", {Qt::WindowFullScreen}, {}},
+        {"full screen through a mode change", {Qt::WindowFullScreen}, {{{desktop, {1024, 768}}, {}}, {two, {}}}},
+        {"maximized through a mode change", {Qt::WindowMaximized}, {{{desktop, {1024, 768}}, {}}, {two, {}}}},
+        {"maximized through a change of scale", {Qt::WindowMaximized}, {{two, {1, 2}}, {two, {1, 1}}}},
+        {"maximized, full screen and back to maximized",
+         {Qt::WindowMaximized, Qt::WindowFullScreen, Qt::WindowMaximized},
+         {}},
+        // Sent across maximized from where it lay on the left screen, and restored there.
+        {"maximized, restored onto the other screen", {Qt::WindowMaximized}, {}, QPoint(200, 100)},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        DesktopScene scene("sk-demo-key", {});
+        ASSERT_NE(scene.window, nullptr);
+        DesktopWindow& window = *scene.window;
+        QWindow& handle = *window.windowHandle();
+        scene.screen->set(two);
+        // On the screen at the right of the primary one.
+        OffscreenScreen::moveByWindowSystem(handle, {desktop.width() + 40, 20});
+        ASSERT_TRUE(eventually([&] { return handle.screen() == QGuiApplication::screens()[1]; }));
+        OffscreenApplication::drain();
+        const QRect before = handle.handle()->geometry();
+        const QSize size = window.size();
+
+        for (const auto state : each.states) {
+            OffscreenScreen::enterStateByWindowManager(handle, state);
+            ASSERT_TRUE(eventually([&] { return window.windowState() == state; }));
+        }
+        for (const auto& change : each.changes) {
+            scene.screen->set(change.screens, change.scales);
+            OffscreenApplication::drain();
+            OffscreenScreen::enterStateByWindowManager(handle, each.states.back());
+            EXPECT_EQ(window.windowState(), each.states.back());
+        }
+        const QRect restored(each.restoredAt.value_or(before.topLeft()), before.size());
+        OffscreenScreen::leaveStateByWindowManager(handle, restored);
+        OffscreenApplication::drain();
+        EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+        // What it asked for meanwhile would have been taken over that.
+        EXPECT_EQ(handle.handle()->geometry(), restored) << "it has " << describe(handle.handle()->geometry());
+        EXPECT_EQ(window.size(), size) << describe(window.geometry());
+        EXPECT_EQ(window.geometry(), handle.geometry()) << describe(window.geometry());
+        EXPECT_EQ(window.minimumSize(), DesktopWindow::leastSize);
+    }
+}
+
+/// Minimised is the window manager's too: whatever its screen goes through meanwhile, the window asks for no size or
+/// place (which would have the manager show it again), and it is fitted to what changed once it is restored.
+TEST(Desktop, AMinimisedWindowWhoseScreenGoesOrShrinksStaysMinimisedAndLiesWhollyOnItsScreenOnceRestored) {
+    const QSize desktop = DesktopScene::desktopScreen;
+    const QSize small(1024, 600);
+    struct Case {
+        const char* name;
+        std::vector<QSize> after;
+    };
+    const Case cases[] = {
+        {"its screen unplugged", {small}},
+        {"its screen's mode made smaller", {small, small}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        DesktopScene scene("sk-demo-key", {});
+        ASSERT_NE(scene.window, nullptr);
+        DesktopWindow& window = *scene.window;
+        QWindow& handle = *window.windowHandle();
+        scene.screen->set({small, desktop});
+        OffscreenScreen::moveByWindowSystem(handle, {small.width() + 300, 100});
+        ASSERT_TRUE(eventually([&] { return handle.screen() == QGuiApplication::screens()[1]; }));
+        OffscreenApplication::drain();
+        const QRect placed = handle.handle()->geometry();
+        const QSize size = window.size();
+
+        OffscreenScreen::minimizeByWindowManager(window);
+        scene.screen->set(each.after);
+        ASSERT_TRUE(eventually([&] { return handle.screen() == QGuiApplication::screens().back(); }));
+        OffscreenApplication::drain();
+        EXPECT_TRUE(window.isMinimized());
+        EXPECT_EQ(handle.handle()->geometry(), placed) << describe(handle.handle()->geometry());
+        EXPECT_EQ(window.size(), size);
+
+        OffscreenScreen::minimizeByWindowManager(window, false);
+        std::string off;
+        EXPECT_TRUE(eventually([&] { return (off = whatLiesOffItsScreen(window)).empty(); })) << off;
+        EXPECT_EQ(window.size(), roomOnItsScreen(window)) << describe(window.geometry());
+    }
+}
+
 /// The least size is the window's own wherever there is room for it: a smaller screen lowers it only while the window
-/// is on that screen, whatever the scale of the screens it went through.
+/// is on that screen, whatever the scale of the screens it went through. Where the platform would hold the window to
+/// a least size (Wayland), it asks for none, and grows back to it itself.
 TEST(Desktop, AfterATripToAScreenOfAnotherScaleTheWindowAsksForItsOwnLeastSizeAgain) {
+    using Use = DesktopWindow::LeastSizeUse;
     const QSize full(1920, 1080);
     const QSize least = DesktopWindow::leastSize;
     struct Case {
@@ -462,17 +585,21 @@ TEST(Desktop, AfterATripToAScreenOfAnotherScaleTheWindowAsksForItsOwnLeastSizeAg
         QSize there;
         /// Its size back on the screen at 1: the size it had there, or its least size.
         QSize back;
+        Use use = Use::hint;
     };
     const QSize opening(DesktopWindow::width, DesktopWindow::height);
     const Case cases[] = {
         {"a screen at 2 it fills", {1280, 800}, {}, least},
         {"a screen at 2 that holds it", {3840, 2160}, opening, opening},
+        {"a Wayland output at 2 it fills", {1280, 800}, {}, least, Use::bound},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        DesktopScene scene("sk-demo-key", {});
+        DesktopScene scene("sk-demo-key", {}, DesktopScene::desktopScreen, each.use);
         ASSERT_NE(scene.window, nullptr);
         DesktopWindow& window = *scene.window;
+        // The least size it asks for where its own is `own`: on Wayland only what its layout needs.
+        const auto asked = [&](QSize own) { return each.use == Use::bound ? window.minimumSizeHint() : own; };
         QWindow& handle = *window.windowHandle();
         scene.screen->set({full, each.doubled}, {1, 2});
         ASSERT_EQ(QGuiApplication::screens().size(), 2);
@@ -483,12 +610,12 @@ TEST(Desktop, AfterATripToAScreenOfAnotherScaleTheWindowAsksForItsOwnLeastSizeAg
         ASSERT_TRUE(eventually([&] { return handle.screen() == second; }));
         const QSize there = each.there.isValid() ? each.there : roomOnItsScreen(window);
         EXPECT_TRUE(eventually([&] { return window.size() == there; })) << describe(window.geometry());
-        EXPECT_EQ(window.minimumSize(), least.boundedTo(roomOnItsScreen(window)));
+        EXPECT_EQ(window.minimumSize(), asked(least.boundedTo(roomOnItsScreen(window))));
 
         OffscreenScreen::moveByWindowSystem(handle, {100, 100});
         ASSERT_TRUE(eventually([&] { return handle.screen() == first; }));
         EXPECT_TRUE(eventually([&] { return window.size() == each.back; })) << describe(window.geometry());
-        EXPECT_EQ(window.minimumSize(), least);
+        EXPECT_EQ(window.minimumSize(), asked(least));
 
         // Its own screen made smaller than the least size, then large again: it grows back to its least size.
         scene.screen->set({{800, 600}, each.doubled}, {1, 2});
@@ -496,7 +623,7 @@ TEST(Desktop, AfterATripToAScreenOfAnotherScaleTheWindowAsksForItsOwnLeastSizeAg
             << describe(window.geometry());
         scene.screen->set({full, each.doubled}, {1, 2});
         EXPECT_TRUE(eventually([&] { return window.size() == least; })) << describe(window.geometry());
-        EXPECT_EQ(window.minimumSize(), least);
+        EXPECT_EQ(window.minimumSize(), asked(least));
     }
 }
 

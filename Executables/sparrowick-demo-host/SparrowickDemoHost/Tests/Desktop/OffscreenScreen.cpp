@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 namespace SparrowickDemoHost::Testing {
@@ -33,6 +34,20 @@ void apply(const QJsonObject& configuration) {
     set(configuration, platform());
     // The screens' changes reach the application as window system events.
     QCoreApplication::processEvents();
+}
+
+/// As the toolkit's X11 platform tells the screen after a new geometry: the one that holds the window's centre.
+void tellScreen(QWindow& window) {
+    const QPoint centre = window.handle()->geometry().center();
+    QScreen* holder = nullptr;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        holder = holder == nullptr && screen->handle()->geometry().contains(centre) ? screen : holder;
+    }
+    if (holder == nullptr) {
+        ADD_FAILURE() << "no screen holds the window's centre";
+        return;
+    }
+    QWindowSystemInterface::handleWindowScreenChanged(&window, holder);
 }
 
 } // namespace
@@ -107,16 +122,7 @@ QRect OffscreenScreen::moveByWindowSystem(QWindow& window, QPoint devicePixels) 
     }
     platformWindow->setGeometry(QRect(devicePixels, platformWindow->geometry().size()));
     const QRect placed = platformWindow->geometry();
-    // The toolkit's X11 platform tells the screen after the new geometry: the one that holds the window's centre.
-    QScreen* holder = nullptr;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        holder = holder == nullptr && screen->handle()->geometry().contains(placed.center()) ? screen : holder;
-    }
-    if (holder == nullptr) {
-        ADD_FAILURE() << "no screen holds the window's centre";
-        return placed;
-    }
-    QWindowSystemInterface::handleWindowScreenChanged(&window, holder);
+    tellScreen(window);
     QCoreApplication::processEvents();
     return placed;
 }
@@ -131,6 +137,43 @@ QRect OffscreenScreen::refitByWindowManager(QWindow& window) {
     platformWindow->setWindowState(window.windowStates());
     QCoreApplication::processEvents();
     return platformWindow->geometry();
+}
+
+void OffscreenScreen::enterStateByWindowManager(QWindow& window, Qt::WindowState state) {
+    QPlatformWindow* platformWindow = window.handle();
+    if (platformWindow == nullptr) {
+        ADD_FAILURE() << "the window is not shown";
+        return;
+    }
+    platformWindow->setWindowState(Qt::WindowFullScreen);
+    if (state != Qt::WindowFullScreen) {
+        QWindowSystemInterface::handleWindowStateChanged(&window, state);
+    }
+    QCoreApplication::processEvents();
+}
+
+void OffscreenScreen::leaveStateByWindowManager(QWindow& window, QRect restored) {
+    QPlatformWindow* platformWindow = window.handle();
+    if (platformWindow == nullptr) {
+        ADD_FAILURE() << "the window is not shown";
+        return;
+    }
+    // Told at once, so that the platform frames the window again, as it does a window in no state.
+    QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(&window,
+                                                                                                  Qt::WindowNoState);
+    platformWindow->setGeometry(QRect(restored.topLeft(), platformWindow->geometry().size()));
+    tellScreen(window);
+    // Exactly there, whatever the platform makes of a position that includes the frame.
+    platformWindow->QPlatformWindow::setGeometry(restored);
+    QWindowSystemInterface::handleGeometryChange(&window, restored);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+}
+
+void OffscreenScreen::minimizeByWindowManager(QWidget& window, bool minimised) {
+    window.overrideWindowState(minimised ? window.windowState() | Qt::WindowMinimized
+                                         : window.windowState() & ~Qt::WindowMinimized);
+    QCoreApplication::processEvents();
 }
 
 } // namespace SparrowickDemoHost::Testing

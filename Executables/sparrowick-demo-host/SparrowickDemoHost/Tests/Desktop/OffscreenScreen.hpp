@@ -8,6 +8,7 @@
 #include <vector>
 
 class QScreen;
+class QWidget;
 class QWindow;
 
 namespace SparrowickDemoHost::Testing {
@@ -37,6 +38,20 @@ public:
     /// As a window manager fits a maximized or full-screen `window` to the screen it is on once that screen changed
     /// or went: the platform gives it that screen's area again. Gives its geometry then, in device pixels.
     static QRect refitByWindowManager(QWindow& window);
+    /// As an X11 window manager that draws no frame round a maximized or full-screen window puts `window` into
+    /// `state`, or fits it to its screen again once that changed: it gives the window its screen's whole area,
+    /// unframed, and tells it of the state. The platform's full-screen state, which drops the frame, stands in for
+    /// both on the way.
+    static void enterStateByWindowManager(QWindow& window, Qt::WindowState state);
+    /// As an X11 window manager takes `window` out of such a state: it tells the window first, then frames it again
+    /// where it restores it, at the state's size, and then gives it `restored` (in device pixels), all before the
+    /// window has handled any of it. What the window asks for meanwhile reaches the manager after that, which then
+    /// takes it over the geometry it restored.
+    static void leaveStateByWindowManager(QWindow& window, QRect restored);
+    /// As an X11 window manager minimises `window` or, with `minimised` false, restores it: the window hears of its
+    /// state, and the window system goes on taking whatever geometry the window asks for meanwhile, as an X server
+    /// does (the platform's own minimised state drops it, which would show none asked for).
+    static void minimizeByWindowManager(QWidget& window, bool minimised = true);
 
 private:
     static void rescale(QScreen& screen, int scale);
