@@ -32,8 +32,6 @@ namespace {
 
 /// Added to every measured width beside twice the horizontal padding.
 constexpr double measuredExtra = 12;
-/// The least column width when columns shrink below their longest words.
-constexpr double leastColumnWidth = 24;
 /// How many texts a measuring pass takes at most: a long table's cells and words at once would hold a hundred
 /// megabytes.
 constexpr std::size_t measuredPerPass = 4096;
@@ -374,14 +372,12 @@ std::vector<double> MarkdownTableBuilder::fitColumns(std::vector<double> ideal, 
     const double minimumSum = std::accumulate(minimum.begin(), minimum.end(), 0.0);
     std::vector<double> widths(ideal.size());
     if (minimumSum >= availableWidth) {
+        // No column narrower than a stretch its lines cannot break, which would break it anywhere: the table is
+        // wider than the room and scrolls sideways. A column takes its content's width up to half the room, so that
+        // short contents keep to a line, and no more than the room: a stretch wider than that breaks all the same.
         for (std::size_t index = 0; index < widths.size(); ++index) {
-            widths[index] = std::max(leastColumnWidth, minimum[index] * availableWidth / minimumSum);
-        }
-        const double raisedSum = std::accumulate(widths.begin(), widths.end(), 0.0);
-        if (raisedSum > availableWidth) {
-            for (auto& width : widths) {
-                width *= availableWidth / raisedSum;
-            }
+            widths[index] =
+                std::min(std::max(minimum[index], std::min(ideal[index], availableWidth / 2)), availableWidth);
         }
         return largestRemainder(widths);
     }

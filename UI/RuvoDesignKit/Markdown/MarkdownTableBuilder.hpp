@@ -53,7 +53,8 @@ struct MarkdownTableBuilder {
     /// without cells.
     void build(MarkdownRenderContext& renderContext);
 
-    /// Column widths fitted into `availableWidth` (ideal widths when they fit or when nothing is available).
+    /// Column widths fitted into `availableWidth` (ideal widths when they fit or when nothing is available), and
+    /// wider when the columns' longest unbreakable stretches do not fit: such a table scrolls sideways.
     [[nodiscard]] std::vector<double> columnWidths(const std::vector<Cell>& forCells, int columns,
                                                    double horizontalPadding, double availableWidth) const;
     /// The cached measurement of a cell content.

@@ -20,8 +20,8 @@ using Config = FocusConfiguration<std::string>;
 using R = FocusChangeReason;
 
 /// A coordinator over "a", "b", "c" with a recording subscriber; the start value (none) is dropped after checking.
-struct Fixture {
-    explicit Fixture(std::vector<std::string> ids = {"a", "b", "c"})
+struct FocusFixture {
+    explicit FocusFixture(std::vector<std::string> ids = {"a", "b", "c"})
         : coordinator(std::make_shared<Coordinator>(std::move(ids))) {
         subscription = coordinator->focusedIDConfigurationPublisher().sink(
             [this](const std::optional<Config>& value) { sent.push_back(value); });
@@ -54,7 +54,7 @@ Config config(std::string id, R reason) {
 }
 
 TEST(FocusCoordinator, FocusMovesSendOnceAndNotifyAtMostTwoFlags) {
-    Fixture f;
+    FocusFixture f;
     FlagCounter a(f.coordinator->focusState("a")), b(f.coordinator->focusState("b")), c(f.coordinator->focusState("c"));
 
     f.coordinator->focusElement("a", R::hover);
@@ -72,7 +72,7 @@ TEST(FocusCoordinator, FocusMovesSendOnceAndNotifyAtMostTwoFlags) {
 }
 
 TEST(FocusCoordinator, SubscribersHearTheChangeBeforeTheNewFlagIsSet) {
-    Fixture f;
+    FocusFixture f;
     const auto flag = f.coordinator->focusState("b");
     std::vector<bool> flagAtSend;
     auto probe = f.coordinator->focusedIDConfigurationPublisher().sink(
@@ -83,7 +83,7 @@ TEST(FocusCoordinator, SubscribersHearTheChangeBeforeTheNewFlagIsSet) {
 }
 
 TEST(FocusCoordinator, UnfocusingClearsOnlyTheFocusedElement) {
-    Fixture f;
+    FocusFixture f;
     f.coordinator->unfocus(); // nothing focused: nothing sent
     EXPECT_TRUE(f.sent.empty());
 
@@ -120,7 +120,7 @@ TEST(FocusCoordinator, NextAndPreviousWrapAndIgnoreFocusOutsideTheTabOrder) {
              Case{{"a", "b"}, "x", true, "x"},
              Case{{"a", "b"}, "x", false, "x"},
          }) {
-        Fixture f(c.order);
+        FocusFixture f(c.order);
         f.coordinator->focusElement(c.start, R::hover);
         const auto before = f.sent.size();
         c.next ? f.coordinator->focusNextElement(R::keyboard) : f.coordinator->focusPreviousElement(R::keyboard);
@@ -133,13 +133,13 @@ TEST(FocusCoordinator, NextAndPreviousWrapAndIgnoreFocusOutsideTheTabOrder) {
 }
 
 TEST(FocusCoordinator, FirstAndLastFollowTheTabOrderAndClearFocusWhenItIsEmpty) {
-    Fixture f;
+    FocusFixture f;
     f.coordinator->focusLastElement(R::hover);
     EXPECT_EQ(f.focused(), "c");
     f.coordinator->focusFirstElement(R::hover);
     EXPECT_EQ(f.focused(), "a");
 
-    Fixture empty(std::vector<std::string>{});
+    FocusFixture empty(std::vector<std::string>{});
     empty.coordinator->focusElement("x", R::hover); // outside the tab order, still focusable
     EXPECT_TRUE(empty.coordinator->focusState("x")->isFocused());
     empty.coordinator->focusFirstElement(R::hover);
@@ -150,7 +150,7 @@ TEST(FocusCoordinator, FirstAndLastFollowTheTabOrderAndClearFocusWhenItIsEmpty) 
 }
 
 TEST(FocusCoordinator, FinishingAnEditAdvancesOnlyFromTheFocusedElement) {
-    Fixture f;
+    FocusFixture f;
     f.coordinator->focusElement("c", R::userAction);
     f.coordinator->inputStartedEditing("c");
     EXPECT_EQ(f.coordinator->isEditingElementID(), "c");
@@ -173,7 +173,7 @@ TEST(FocusCoordinator, FinishingAnEditAdvancesOnlyFromTheFocusedElement) {
 }
 
 TEST(FocusCoordinator, UpdatingTheTabOrderDropsRemovedElements) {
-    Fixture f;
+    FocusFixture f;
     f.coordinator->focusElement("b", R::hover);
     f.coordinator->inputStartedEditing("b");
     const auto oldFlag = f.coordinator->focusState("b");
@@ -205,7 +205,7 @@ TEST(FocusCoordinator, UpdatingTheTabOrderDropsRemovedElements) {
 }
 
 TEST(FocusCoordinator, PublisherStartsNewSubscribersWithTheCurrentConfiguration) {
-    Fixture f;
+    FocusFixture f;
     f.coordinator->focusElement("a", R::userAction);
     std::vector<std::optional<Config>> late;
     auto lateSubscription =
@@ -228,7 +228,7 @@ TEST(FocusCoordinator, ReadOnlyBindingDropsWritesAndReadsFalseOnceTheCoordinator
 }
 
 TEST(FocusCoordinator, FlagsAreMadeOnDemandWithTheCurrentFocus) {
-    Fixture f;
+    FocusFixture f;
     f.coordinator->focusElement("b", R::hover);
     EXPECT_TRUE(f.coordinator->focusState("b")->isFocused());
     EXPECT_FALSE(f.coordinator->focusState("a")->isFocused());
@@ -243,7 +243,7 @@ TEST(FocusCoordinator, ElementFlagsAndFieldsNotifyOnlyOnChange) {
     state->setIsFocused(true);
     EXPECT_EQ(counter.count, 1);
 
-    Fixture f;
+    FocusFixture f;
     int editingChanges = 0;
     std::function<void()> watch = [&] {
         Platform::Concurrency::withObservationTracking([&] { (void)f.coordinator->isEditingElementID(); },

@@ -18,8 +18,8 @@ using Platform::Concurrency::Duration;
 using Platform::Concurrency::MainRunLoop;
 using Platform::Concurrency::ManualClock;
 
-struct Fixture {
-    Fixture() {
+struct ContentViewStateFixture {
+    ContentViewStateFixture() {
         state.setOnRendered([this] { ++rendered; });
     }
     /// Passes the delay and runs the job it lands on the main thread.
@@ -36,7 +36,7 @@ struct Fixture {
 };
 
 TEST(MarkdownContentViewState, ShowsThePlaceholderOnlyForALongTextWithNothingOnScreen) {
-    Fixture f;
+    ContentViewStateFixture f;
     f.state.setContent(std::string(10, 'x'), 10);
     f.state.appear();
     f.passDelay();
@@ -54,7 +54,7 @@ TEST(MarkdownContentViewState, ShowsThePlaceholderOnlyForALongTextWithNothingOnS
 }
 
 TEST(MarkdownContentViewState, ReportsRenderingEachTimeTheTextOnScreenBecomesCurrent) {
-    Fixture f;
+    ContentViewStateFixture f;
     f.state.setContent("A", 4000);
     f.state.setDisplayed(Testing::fakeLayout("A", 400, 100, 20));
     EXPECT_EQ(f.rendered, 1);
@@ -69,7 +69,7 @@ TEST(MarkdownContentViewState, ReportsRenderingEachTimeTheTextOnScreenBecomesCur
 }
 
 TEST(MarkdownContentViewState, LeavingTheScreenDuringTheDelayCancelsIt) {
-    Fixture f;
+    ContentViewStateFixture f;
     f.state.setContent(std::string(10, 'x'), 10);
     f.state.appear();
     f.clock->waitForSleepers(1);

@@ -38,11 +38,13 @@ TEST(MarkdownTableBuilder, FitsColumnsIntoTheAvailableWidth) {
     };
     const std::vector<Case> cases = {
         {"shares the slack", {100, 200, 300}, {50, 50, 50}, 400, {78, 133, 189}},
-        {"scales minimums", {500, 500}, {300, 300}, 400, {200, 200}},
-        {"raises to the least width, then scales again", {20, 600}, {10, 500}, 100, {20, 80}},
+        // Columns narrower than their longest unbreakable stretches would break them inside: the table overflows.
+        {"keeps the minimums past the room", {500, 500}, {300, 300}, 400, {300, 300}},
+        {"no column wider than the room", {20, 600}, {10, 500}, 100, {20, 100}},
+        {"contents up to half the room", {150, 300}, {100, 280}, 300, {150, 280}},
         {"ideals that fit stay unrounded", {40.25, 60.5}, {20, 30}, 400, {40.25, 60.5}},
         {"nothing available keeps the ideals", {40.25, 60.5}, {20, 30}, 0, {40.25, 60.5}},
-        {"no slack shares the rest evenly", {60, 60}, {60, 60}, 100, {50, 50}},
+        {"no slack keeps the minimums", {60, 60}, {60, 60}, 100, {60, 60}},
         {"equal minimums without slack", {50, 50}, {50, 50}, 150, {50, 50}},
     };
     for (const auto& c : cases) {
@@ -121,7 +123,10 @@ TEST(MarkdownTableBuilder, AWidthOfTwiceTheRingOrLessOverflowsWithIdealWidths) {
     ASSERT_TRUE(wide && tableMarker(narrowText) && tableMarker(squeezedText));
     EXPECT_EQ(tableMarker(narrowText)->width, wide->width);
     EXPECT_GT(wide->width, 120);
-    EXPECT_EQ(tableMarker(squeezedText)->width, 120 - 2 * ring);
+    // Too narrow for the columns' longest unbreakable stretches: they keep them, and the table overflows short of
+    // its ideal width.
+    EXPECT_GT(tableMarker(squeezedText)->width, 120 - 2 * ring);
+    EXPECT_LT(tableMarker(squeezedText)->width, wide->width);
 }
 
 /// The content width of each column of the first table in `text`, by column.

@@ -4,59 +4,59 @@
 
 #include <RuvoComponents/Cards/Widgets/CardScreenshots.hpp>
 #include <RuvoComponents/Feedback/Widgets/FeedbackScreenshots.hpp>
+#include <RuvoComponents/FolderCard/Widgets/FolderCardScreenshots.hpp>
 #include <RuvoComponents/Personalization/Widgets/PersonalizationScreenshots.hpp>
 #include <RuvoComponents/Tips/Widgets/TipsScreenshots.hpp>
+#include <RuvoComponents/ToolProgress/Widgets/ToolProgressScreenshot.hpp>
 #include <RuvoComponents/ToolsCard/Widgets/ToolsCardRefreshScreenshot.hpp>
+#include <RuvoComponents/Transcript/Widgets/ChatViewScreenshot.hpp>
+#include <RuvoComponents/Transcript/Widgets/InstallAppCardScreenshot.hpp>
+#include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
+#include <RuvoComponents/Transcript/Widgets/TypingIndicatorScreenshot.hpp>
 #include <RuvoComponents/Widgets/Strings/ComponentImages.hpp>
 #include <RuvoDesignKit/Attachments/Widgets/AttachmentsScreenshot.hpp>
-#include <RuvoDesignKit/Files/Widgets/FilesScreenshot.hpp>
-#include <RuvoComponents/Transcript/Widgets/TranscriptScreenshots.hpp>
-#include <RuvoComponents/ToolProgress/Widgets/ToolProgressScreenshot.hpp>
-#include <RuvoComponents/FolderCard/Widgets/FolderCardScreenshots.hpp>
-#include <RuvoComponents/Transcript/Widgets/InstallAppCardScreenshot.hpp>
-#include <RuvoComponents/Transcript/Widgets/TypingIndicatorScreenshot.hpp>
-#include <RuvoComponents/Transcript/Widgets/ChatViewScreenshot.hpp>
-#include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
-#include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
-#include <RuvoDesignKit/Forms/Widgets/FormFieldsScreenshot.hpp>
-#include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
-#include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
-#include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
-#include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
-#include <RuvoDesignKit/Materials/Widgets/MaterialsScreenshot.hpp>
 #include <RuvoDesignKit/Buttons/Widgets/ButtonsScreenshot.hpp>
-#include <RuvoDesignKit/Windows/Widgets/TooltipScreenshot.hpp>
-#include <RuvoDesignKit/Windows/Widgets/WindowSegmentedControlScreenshot.hpp>
-#include <RuvoDesignKit/Markdown/Widgets/MarkdownScreenshots.hpp>
 #include <RuvoDesignKit/Cards/Widgets/CardChromeScreenshot.hpp>
 #include <RuvoDesignKit/Controls/Widgets/ControlsScreenshot.hpp>
-#include <RuvoDesignKit/Editor/Widgets/RichTextEditorScreenshot.hpp>
-#include <RuvoDesignKit/InputVisuals/Widgets/InputVisualsScreenshot.hpp>
-#include <RuvoDesignKit/Feedback/Widgets/QuickActionsScreenshot.hpp>
 #include <RuvoDesignKit/Dropdown/Widgets/DropdownScreenshot.hpp>
+#include <RuvoDesignKit/Editor/Widgets/RichTextEditorScreenshot.hpp>
+#include <RuvoDesignKit/Feedback/Widgets/QuickActionsScreenshot.hpp>
+#include <RuvoDesignKit/Files/Widgets/FilesScreenshot.hpp>
+#include <RuvoDesignKit/Forms/Widgets/FormFieldsScreenshot.hpp>
+#include <RuvoDesignKit/Input/Widgets/InputBorderGlowScreenshot.hpp>
+#include <RuvoDesignKit/Input/Widgets/QueryInputScreenshot.hpp>
+#include <RuvoDesignKit/InputVisuals/Widgets/InputVisualsScreenshot.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownScreenshots.hpp>
+#include <RuvoDesignKit/Materials/Widgets/MaterialsScreenshot.hpp>
 #include <RuvoDesignKit/Swipe/Widgets/SwipeActionsScreenshot.hpp>
 #include <RuvoDesignKit/Swipe/Widgets/SwipeListScreenshot.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/ColorCatalogueView.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/DesignTokensScreenshot.hpp>
+#include <RuvoDesignKit/Widgets/Tokens/SymbolsScreenshot.hpp>
+#include <RuvoDesignKit/Windows/Widgets/TooltipScreenshot.hpp>
+#include <RuvoDesignKit/Windows/Widgets/WindowSegmentedControlScreenshot.hpp>
+#include <RuvoUIExtensions/Widgets/Effects/EffectsScreenshot.hpp>
 
-#include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
-#include <InboxSweepModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <InboxSweepModule/Common/Sources/Flow/Widgets/ScanProgressScreenshots.hpp>
-#include <InboxSweepModule/Common/Sources/UI/Widgets/CleanupScreensScreenshots.hpp>
-#include <InboxSweepModule/Common/Sources/UI/Widgets/EmailCleanerCardScreenshots.hpp>
-#include <ScreenWipeMode/Common/Sources/Overlay/Widgets/OverlayScreenshot.hpp>
-#include <ScreenWipeMode/Common/Sources/Sweep/Widgets/SweepScreenshot.hpp>
-#include <InboxSweepModule/Common/Sources/UI/Widgets/ConnectStepScreenshots.hpp>
 #include <InboxSweepModule/Common/Sources/Preview/Widgets/MailPreviewScreenshots.hpp>
+#include <InboxSweepModule/Common/Sources/UI/Widgets/CleanupScreensScreenshots.hpp>
+#include <InboxSweepModule/Common/Sources/UI/Widgets/ConnectStepScreenshots.hpp>
+#include <InboxSweepModule/Common/Sources/UI/Widgets/EmailCleanerCardScreenshots.hpp>
+#include <InboxSweepModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
+#include <NoticeBoardUI/Widgets/NoticeBoardUIScreenshots.hpp>
+#include <Platform/ViewKit/Widgets/ViewKitScreenshots.hpp>
+#include <PulseSurvey/Widgets/SurveyScreenshots.hpp>
+#include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
+#include <RuvoModule/ChatScreen/Widgets/ChatHeaderScreenshot.hpp>
+#include <RuvoModule/ChatScreen/Widgets/ChatScreenScreenshot.hpp>
+#include <RuvoModule/ChatScreen/Widgets/IntroScreenshot.hpp>
+#include <RuvoModule/Composition/RuvoModuleProvider.hpp>
+#include <RuvoModule/Input/Widgets/InputScreenshots.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImagesScreenshot.hpp>
 #include <RuvoModule/Voice/Widgets/VoiceInputButtonScreenshot.hpp>
-#include <RuvoModule/ChatScreen/Widgets/ChatHeaderScreenshot.hpp>
-#include <RuvoModule/Input/Widgets/InputScreenshots.hpp>
-#include <RuvoModule/ChatScreen/Widgets/IntroScreenshot.hpp>
-#include <RuvoModule/ChatScreen/Widgets/ChatScreenScreenshot.hpp>
-#include <RuvoModule/Agreements/Widgets/AgreementsScreenshots.hpp>
-#include <RuvoModule/Composition/RuvoModuleProvider.hpp>
+#include <ScreenWipeMode/Common/Sources/Overlay/Widgets/OverlayScreenshot.hpp>
+#include <ScreenWipeMode/Common/Sources/Sweep/Widgets/SweepScreenshot.hpp>
 #include <SparrowickDemoHost/Desktop/Widgets/DesktopScreenshot.hpp>
-#include <PulseSurvey/Widgets/SurveyScreenshots.hpp>
-#include <NoticeBoardUI/Widgets/NoticeBoardUIScreenshots.hpp>
 
 #include <Platform/Foundation/Bundle.hpp>
 
@@ -162,6 +162,7 @@ std::vector<ScreenshotEntry> registeredViews() {
     entries.push_back(RuvoDesignKit::cardFooterScreenshot());
     entries.push_back(RuvoDesignKit::appIconRowScreenshot());
     entries.push_back(RuvoDesignKit::markdownContentScreenshot());
+    entries.push_back(RuvoDesignKit::markdownWideTableScreenshot());
     entries.push_back(RuvoDesignKit::markdownContentPlaceholderScreenshot());
     entries.push_back(RuvoDesignKit::markdownPresetsScreenshot());
     entries.push_back(RuvoDesignKit::markdownStreamingScreenshot());

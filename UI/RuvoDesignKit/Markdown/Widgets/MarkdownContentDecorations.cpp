@@ -33,8 +33,10 @@ MarkdownContentDecorations::MarkdownContentDecorations(QWidget* parent) : QWidge
 }
 
 void MarkdownContentDecorations::setContent(std::shared_ptr<const MarkdownContentLayout> layout,
-                                            const MarkdownLayoutMetrics& metrics) {
+                                            const MarkdownLayoutMetrics& metrics,
+                                            std::shared_ptr<const MarkdownTableScrolling> tables) {
     layout_ = std::move(layout);
+    tables_ = std::move(tables);
     cornerRadius_ = metrics.cardCornerRadius;
     update();
 }
@@ -54,7 +56,11 @@ void MarkdownContentDecorations::paintEvent(QPaintEvent* event) {
     const QRectF painted = QRectF(event->rect()).adjusted(-1, -1, 1, 1);
 
     for (const auto& table : layout_->tableGeometries()) {
-        const QRectF card = toQRect(table.frame);
+        QRectF card = toQRect(table.frame);
+        if (tables_) {
+            const auto shifted = tables_->viewPoint({card.x(), card.y()});
+            card.moveLeft(shifted.x);
+        }
         if (!card.intersects(painted)) {
             continue;
         }

@@ -4,6 +4,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentChrome.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentDecorations.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownOverlayHostingView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTableScrollBar.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/WindowLiveResizeTracker.hpp>
 
@@ -11,13 +12,45 @@
 #include <Platform/Views/BuiltInEnvironment.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace RuvoDesignKit {
+
+namespace {
+
+/// A table's bar keeps clear of its card's rounded corners.
+constexpr int tableBarInset = 12;
+/// How far the arrow keys move a table.
+constexpr int tableScrollStep = 40;
+
+/// How far a wheel event moves a table sideways, in pixels towards its end: a touchpad's or a sideways wheel's own
+/// turn, or an upright wheel's with Shift. 0 for none.
+double sidewaysDelta(const QWheelEvent& event) {
+    const bool shifted = event.modifiers() & Qt::ShiftModifier;
+    const auto pick = [&](QPoint delta) { return delta.x() != 0 ? delta.x() : shifted ? delta.y() : 0; };
+    if (const int pixels = pick(event.pixelDelta())) {
+        return -pixels;
+    }
+    // A notch is 120, which scrolls as many steps as the system's wheel setting says.
+    return -pick(event.angleDelta()) / 120.0 * QApplication::wheelScrollLines() * tableScrollStep / 2;
+}
+
+/// A table's column count from its dividers: one upright line before each column after the first.
+int columnCount(const MarkdownTableGeometry& table) {
+    const auto upright = std::ranges::count_if(table.dividers, [&](const Platform::Views::Rect& divider) {
+        return divider.width() == 1 && divider.height() == table.frame.height();
+    });
+    return static_cast<int>(upright) + 1;
+}
+
+} // namespace
 
 /// Hands the text view's questions to the placing coordinator.
 class MarkdownContentHostView::TextDelegate final : public MarkdownTextViewDelegate {
@@ -128,7 +161,8 @@ void MarkdownContentHostView::removeTextView() {
 void MarkdownContentHostView::insertTextView(const std::shared_ptr<MarkdownContentLayout>& layout,
                                              MarkdownTextDelegate* delegate) {
     textDelegate_->target = delegate;
-    auto* view = new MarkdownTextView(layout, this);
+    auto* view = new MarkdownTextView(layout, this, tableScrolling_);
+    view->installEventFilter(this);
     view->setGeometry(0, 0, static_cast<int>(std::ceil(layout->usedWidth())),
                       static_cast<int>(std::ceil(layout->height())));
     view->setSelectable(isSelectionEnabled_);
@@ -168,7 +202,7 @@ void MarkdownContentHostView::restoreSelection(const std::optional<MarkdownCarri
 void MarkdownContentHostView::setDecorations(const std::shared_ptr<MarkdownContentLayout>& layout,
                                              const MarkdownLayoutMetrics& metrics) {
     auto decorations = std::make_unique<MarkdownContentDecorations>();
-    decorations->setContent(layout, metrics);
+    decorations->setContent(layout, metrics, tableScrolling_);
     decorationsHost_->setRootView(std::move(decorations));
 }
 
@@ -196,10 +230,80 @@ void MarkdownContentHostView::applyLayerFrames() {
             ++frameSetCount_;
         }
     }
+    placeTableBars(target.width());
     // Placed: the blocks in sight get their headers before the next paint.
     if (auto* chrome = this->chrome()) {
         chrome->makeHeadersInSight();
     }
+}
+
+void MarkdownContentHostView::placeTableBars(double width) {
+    tableScrolling_->update(installedLayout_->tableGeometries(), width);
+    const auto& tables = tableScrolling_->tables();
+    while (tableBars_.size() > tables.size()) {
+        // Later: this may run inside a call from the bar.
+        tableBars_.back()->hide();
+        tableBars_.back()->deleteLater();
+        tableBars_.pop_back();
+    }
+    for (std::size_t index = 0; index < tables.size(); ++index) {
+        if (index == tableBars_.size()) {
+            auto* bar = new MarkdownTableScrollBar(this);
+            bar->setSingleStep(tableScrollStep);
+            connect(bar, &QScrollBar::valueChanged, this, [this, index](int value) {
+                if (index < tableScrolling_->tables().size()) {
+                    scrollTable(tableScrolling_->tables()[index].id, value);
+                }
+            });
+            tableBars_.push_back(bar);
+        }
+        const auto& table = tables[index];
+        auto* bar = tableBars_[index];
+        const QSignalBlocker blocked(bar);
+        bar->setColumnCount(columnCount(installedLayout_->tableGeometries()[static_cast<std::size_t>(table.id)]));
+        bar->setRange(0, static_cast<int>(table.range));
+        bar->setPageStep(static_cast<int>(width));
+        bar->setValue(static_cast<int>(std::lround(table.offset)));
+        bar->setGeometry(static_cast<int>(table.band.minX()) + tableBarInset,
+                         static_cast<int>(table.band.maxY()) - MarkdownTableScrollBar::thickness - 3,
+                         std::max(0, static_cast<int>(width) - 2 * tableBarInset), MarkdownTableScrollBar::thickness);
+        bar->raise();
+        bar->show();
+    }
+}
+
+void MarkdownContentHostView::scrollTable(int id, double offset) {
+    if (!tableScrolling_->setOffset(id, offset)) {
+        return;
+    }
+    const auto& tables = tableScrolling_->tables();
+    const auto found = std::ranges::find(tables, id, &MarkdownTableScrolling::Table::id);
+    const QRect band =
+        QRectF(found->band.minX(), found->band.minY(), found->band.width(), found->band.height()).toAlignedRect();
+    if (textView_) {
+        textView_->update(band);
+    }
+    if (auto* decorations = this->decorations()) {
+        decorations->update(band);
+    }
+}
+
+bool MarkdownContentHostView::eventFilter(QObject* watched, QEvent* event) {
+    // The type first: the text view sends events while it is destroyed, when it is no longer one.
+    if (event->type() == QEvent::Wheel && watched == textView_) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPointF at = wheel->position();
+        const auto& tables = tableScrolling_->tables();
+        const auto* table = tableScrolling_->tableAt({at.x(), at.y()});
+        if (const double delta = table ? sidewaysDelta(*wheel) : 0; delta != 0) {
+            const auto index = static_cast<std::size_t>(table - tables.data());
+            auto* bar = tableBars_[index];
+            bar->setValue(bar->value() + static_cast<int>(std::lround(delta)));
+            // Taken at the table's ends too: Shift and the wheel would page the transcript.
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MarkdownContentHostView::layoutPass() {

@@ -3,6 +3,7 @@
 #include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownLayoutPlacement.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownSelection.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownTableScrolling.hpp>
 
 #include <QPointer>
 #include <QWidget>
@@ -25,11 +26,14 @@ class MarkdownContentChrome;
 class MarkdownContentDecorations;
 class MarkdownOverlayHostingView;
 class MarkdownRevealFade;
+class MarkdownTableScrollBar;
 class MarkdownTextView;
 
 /// Shows one laid-out markdown text in three layers of its size, bottom to top: the decorations, the text view and
 /// the chrome of the code blocks. Reports layout passes and window changes, carries a selection into the text view
-/// of a new layout of the same text and owns the fade of newly appended text. Main thread only.
+/// of a new layout of the same text and owns the fade of newly appended text. A table wider than the view scrolls
+/// sideways, by the bar along its bottom (a Tab stop), by the wheel with Shift or a sideways wheel or touchpad over
+/// it. Main thread only.
 class MarkdownContentHostView final : public QWidget, public MarkdownContentHost {
     Q_OBJECT
 
@@ -55,6 +59,8 @@ public:
     void setPasteboard(Platform::Pasteboard::Pasteboard* pasteboard) { pasteboard_ = pasteboard; }
     /// The chromes of later layouts make headers only for the blocks in sight (`MarkdownContentChrome`).
     void setHeadersInSightOnly(bool inSightOnly) { headersInSightOnly_ = inSightOnly; }
+    /// The sideways scroll of the shown tables.
+    [[nodiscard]] const MarkdownTableScrolling& tableScrolling() const noexcept { return *tableScrolling_; }
     /// How often a layer's frame was set, for tests of the layout pass.
     [[nodiscard]] int frameSetCount() const noexcept { return frameSetCount_; }
     /// Answers the live-resize question in place of the window's tracker.
@@ -100,6 +106,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -108,6 +115,9 @@ private:
     void layoutPass();
     void windowGained();
     void windowLost();
+    /// Gives every table that scrolls its bar, at the installed layout's width.
+    void placeTableBars(double width);
+    void scrollTable(int id, double offset);
 
     Callback onLayout_;
     Callback onWindowLoss_;
@@ -125,6 +135,9 @@ private:
     std::unique_ptr<TextDelegate> textDelegate_;
     std::shared_ptr<int> identity_ = std::make_shared<int>(0);
     Platform::Pasteboard::Pasteboard* pasteboard_ = nullptr;
+    std::shared_ptr<MarkdownTableScrolling> tableScrolling_ = std::make_shared<MarkdownTableScrolling>();
+    /// One for each of `tableScrolling_`'s tables, in its order.
+    std::vector<MarkdownTableScrollBar*> tableBars_;
     bool headersInSightOnly_ = false;
     std::function<bool()> liveResizeProbe_;
     bool layoutRequested_ = false;

@@ -6,6 +6,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTableScrollBar.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
 
 #include <QLabel>
@@ -24,6 +25,8 @@
 
 #include <QGridLayout>
 #include <QVBoxLayout>
+
+#include <fmt/format.h>
 
 #include <string>
 
@@ -115,6 +118,41 @@ Platform::Views::ScreenshotEntry markdownContentScreenshot() {
                 place(layout, *host, style, nullptr);
                 root->layout()->addWidget(host);
                 static_cast<QVBoxLayout*>(root->layout())->addStretch();
+                return root;
+            }};
+}
+
+Platform::Views::ScreenshotEntry markdownWideTableScreenshot() {
+    return {"markdown-wide-table", QSize(500, 560), [] {
+                auto root = paddedRoot();
+                std::string header = "|";
+                std::string rule = "|";
+                std::string rows;
+                for (int column = 1; column <= 12; ++column) {
+                    header += fmt::format(" Folder {} |", column);
+                    rule += "---|";
+                }
+                for (int row = 1; row <= 3; ++row) {
+                    rows += "|";
+                    for (int column = 1; column <= 12; ++column) {
+                        rows += fmt::format(" ~/cache/app-{}/{} |", column, row);
+                    }
+                    rows += "\n";
+                }
+                const std::string table = header + "\n" + rule + "\n" + rows;
+                const std::string content =
+                    "The first table starts at its left; the second is scrolled half way.\n\n" + table + "\n" + table;
+                // As a bubble holds it: its table scrolls sideways inside the bubble's width.
+                auto* view = new MarkdownView({.content = content});
+                root->layout()->addWidget(view);
+                static_cast<QVBoxLayout*>(root->layout())->addStretch();
+                root->resize(500, 560);
+                root->show();
+                QCoreApplication::processEvents();
+                const auto bars = view->findChildren<MarkdownTableScrollBar*>();
+                if (bars.size() == 2) {
+                    bars[1]->setValue(bars[1]->maximum() / 2);
+                }
                 return root;
             }};
 }

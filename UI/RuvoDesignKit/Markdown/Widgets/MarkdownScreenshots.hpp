@@ -10,6 +10,8 @@ namespace RuvoDesignKit {
 /// "markdown-content": a reply with a table, two code blocks, a quote and a warning alert in the content host, with
 /// its cards, panels, bars and code headers.
 [[nodiscard]] Platform::Views::ScreenshotEntry markdownContentScreenshot();
+/// Two tables wider than the view, one at its start and one scrolled.
+[[nodiscard]] Platform::Views::ScreenshotEntry markdownWideTableScreenshot();
 /// "markdown-content-placeholder": a long reply caught while its loading placeholder shows.
 [[nodiscard]] Platform::Views::ScreenshotEntry markdownContentPlaceholderScreenshot();
 /// "markdown-presets": one sample reply in each of the four style presets.

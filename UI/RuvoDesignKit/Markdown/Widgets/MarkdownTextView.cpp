@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -77,10 +78,20 @@ private:
     std::vector<std::size_t> keptBefore_;
 };
 
-/// The view's text and where its document draws each character: the view draws the document at its origin. The
-/// document lives as long as the layout, which the source holds.
+QPointF mapped(const MarkdownTableScrolling* tables, QPointF point, bool toDocument) {
+    if (!tables) {
+        return point;
+    }
+    const auto result =
+        toDocument ? tables->documentPoint({point.x(), point.y()}) : tables->viewPoint({point.x(), point.y()});
+    return {result.x, result.y};
+}
+
+/// The view's text and where its document draws each character: the view draws the document at its origin, its
+/// scrolled tables shifted by their offsets. The document lives as long as the layout, which the source holds.
 Platform::Views::AccessibilityTextSource accessibleSource(std::shared_ptr<MarkdownContentLayout> layout,
-                                                          const MarkdownTextDocument& document) {
+                                                          const MarkdownTextDocument& document,
+                                                          std::shared_ptr<const MarkdownTableScrolling> tables) {
     // Made at the first read: the layout's text never changes.
     auto made = std::make_shared<std::optional<AccessibleLayoutText>>();
     const auto text = [layout = std::move(layout), made]() -> const AccessibleLayoutText& {
@@ -93,11 +104,13 @@ Platform::Views::AccessibilityTextSource accessibleSource(std::shared_ptr<Markdo
     const QTextDocument* drawn = &document.document();
     Platform::Views::AccessibilityTextSource source;
     source.text = [text] { return text().text(); };
-    source.characterRect = [text, map, drawn](int offset) {
-        return Platform::Views::documentCharacterRect(*drawn, map->documentPosition(text().layoutOffset(offset)));
+    source.characterRect = [text, map, drawn, tables](int offset) {
+        const QRectF rect =
+            Platform::Views::documentCharacterRect(*drawn, map->documentPosition(text().layoutOffset(offset)));
+        return rect.translated(mapped(tables.get(), rect.center(), false) - rect.center());
     };
-    source.characterAt = [text, map, drawn](QPointF point) {
-        const int position = Platform::Views::documentCharacterAt(*drawn, point);
+    source.characterAt = [text, map, drawn, tables](QPointF point) {
+        const int position = Platform::Views::documentCharacterAt(*drawn, mapped(tables.get(), point, true));
         return position < 0 ? -1 : text().offset(map->textOffset(position));
     };
     source.lineAt = [text, map, drawn](int offset) {
@@ -144,9 +157,10 @@ private:
     QPointer<MarkdownTextView> view_;
 };
 
-MarkdownTextView::MarkdownTextView(std::shared_ptr<MarkdownContentLayout> layout, QWidget* parent)
+MarkdownTextView::MarkdownTextView(std::shared_ptr<MarkdownContentLayout> layout, QWidget* parent,
+                                   std::shared_ptr<const MarkdownTableScrolling> tables)
     : QWidget(parent), layout_(std::move(layout)),
-      document_(dynamic_cast<const MarkdownTextDocument*>(layout_->textSystem().get())) {
+      document_(dynamic_cast<const MarkdownTextDocument*>(layout_->textSystem().get())), tables_(std::move(tables)) {
     if (!document_) {
         throw std::invalid_argument("MarkdownTextView needs a layout on the toolkit's document");
     }
@@ -155,7 +169,7 @@ MarkdownTextView::MarkdownTextView(std::shared_ptr<MarkdownContentLayout> layout
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     layout_->overlays().setOnChange([this] { update(); });
     // Painted by the view itself: assistive tools read the text it draws, and where, through its text interface.
-    Platform::Views::setAccessibilityText(*this, accessibleSource(layout_, *document_));
+    Platform::Views::setAccessibilityText(*this, accessibleSource(layout_, *document_, tables_));
 }
 
 MarkdownTextView::~MarkdownTextView() {
@@ -270,7 +284,7 @@ std::optional<Rect> MarkdownTextView::firstLineScreenRect(MarkdownTextRange rang
     const double left = line.cursorToX(relativeStart);
     const double right =
         end - block.position() <= lineEnd ? line.cursorToX(end - block.position()) : line.x() + line.naturalTextWidth();
-    const QPointF topLeft = mapToGlobal(origin + QPointF(std::min(left, right), line.y()));
+    const QPointF topLeft = mapToGlobal(viewPoint(origin + QPointF(std::min(left, right), line.y())));
     return Rect(topLeft.x(), topLeft.y(), std::abs(right - left), line.height());
 }
 
@@ -330,11 +344,49 @@ void MarkdownTextView::paintEvent(QPaintEvent* event) {
                              static_cast<float>(color.blue()), static_cast<float>(color.alpha())));
         context.selections.append(selection);
     }
-    document_->document().documentLayout()->draw(&painter, context);
+    auto* documentLayout = document_->document().documentLayout();
+    // A scrolled table is drawn on its own, shifted by its offset and clipped to its band.
+    QRegion rest(event->rect());
+    std::vector<std::pair<QRect, double>> scrolled;
+    static const std::vector<MarkdownTableScrolling::Table> noTables;
+    for (const auto& table : tables_ ? tables_->tables() : noTables) {
+        const QRect band = QRectF(table.band.minX(), table.band.minY(), table.band.width(), table.band.height())
+                               .toAlignedRect()
+                               .intersected(event->rect());
+        if (table.offset != 0 && !band.isEmpty()) {
+            scrolled.emplace_back(band, table.offset);
+            rest -= band;
+        }
+    }
+    if (scrolled.empty()) {
+        documentLayout->draw(&painter, context);
+        return;
+    }
+    painter.save();
+    painter.setClipRegion(rest);
+    documentLayout->draw(&painter, context);
+    painter.restore();
+    for (const auto& [band, offset] : scrolled) {
+        painter.save();
+        painter.setClipRect(band);
+        painter.translate(-offset, 0);
+        context.clip = QRectF(band).translated(offset, 0);
+        documentLayout->draw(&painter, context);
+        painter.restore();
+    }
+}
+
+QPointF MarkdownTextView::documentPoint(QPointF point) const {
+    return mapped(tables_.get(), point, true);
+}
+
+QPointF MarkdownTextView::viewPoint(QPointF point) const {
+    return mapped(tables_.get(), point, false);
 }
 
 std::optional<std::size_t> MarkdownTextView::textOffsetAt(QPointF point, bool exact) const {
-    const int position = document_->document().documentLayout()->hitTest(point, exact ? Qt::ExactHit : Qt::FuzzyHit);
+    const int position =
+        document_->document().documentLayout()->hitTest(documentPoint(point), exact ? Qt::ExactHit : Qt::FuzzyHit);
     if (position < 0) {
         return std::nullopt;
     }
@@ -346,7 +398,7 @@ void MarkdownTextView::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    pressedLink_ = document_->document().documentLayout()->anchorAt(event->position());
+    pressedLink_ = document_->document().documentLayout()->anchorAt(documentPoint(event->position()));
     dragAnchor_ = textOffsetAt(event->position());
     dragged_ = false;
     if (!selectable_) {
@@ -395,7 +447,8 @@ void MarkdownTextView::mouseDoubleClickEvent(QMouseEvent* event) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    const int position = document_->document().documentLayout()->hitTest(event->position(), Qt::FuzzyHit);
+    const int position =
+        document_->document().documentLayout()->hitTest(documentPoint(event->position()), Qt::FuzzyHit);
     if (position < 0) {
         return;
     }

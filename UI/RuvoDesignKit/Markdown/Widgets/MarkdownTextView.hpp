@@ -2,6 +2,7 @@
 
 #include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownSelection.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownTableScrolling.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownTextRange.hpp>
 
 #include <QPointF>
@@ -38,15 +39,18 @@ public:
 
 /// Shows one layout's document, read-only: selection of several ranges by drag, double click (a word) and select
 /// all, the fade paint over it, links, copy as rich text, and a report of the selection as the user changes it.
-/// A press elsewhere in the window drops the selection. Ranges are in UTF-16 units of the layout's text.
+/// A press elsewhere in the window drops the selection. Ranges are in UTF-16 units of the layout's text. A table
+/// wider than the view is drawn, hit and read at its sideways scroll.
 class MarkdownTextView final : public QWidget {
     Q_OBJECT
 
 public:
     using SelectionCallback = std::function<void(const std::optional<MarkdownSelection>&)>;
 
-    /// `layout`'s text system must be the toolkit's document.
-    explicit MarkdownTextView(std::shared_ptr<MarkdownContentLayout> layout, QWidget* parent = nullptr);
+    /// `layout`'s text system must be the toolkit's document; `tables` the scroll of its tables, none when none
+    /// scrolls.
+    explicit MarkdownTextView(std::shared_ptr<MarkdownContentLayout> layout, QWidget* parent = nullptr,
+                              std::shared_ptr<const MarkdownTableScrolling> tables = nullptr);
     ~MarkdownTextView() override;
 
     [[nodiscard]] const std::shared_ptr<MarkdownContentLayout>& layout() const noexcept { return layout_; }
@@ -97,9 +101,13 @@ private:
     [[nodiscard]] QTextCursor cursorFor(MarkdownTextRange range) const;
     [[nodiscard]] std::string plainText(MarkdownTextRange range) const;
     [[nodiscard]] std::optional<Platform::Views::Rect> firstLineScreenRect(MarkdownTextRange range) const;
+    /// The document's point under `point` of the view, and back.
+    [[nodiscard]] QPointF documentPoint(QPointF point) const;
+    [[nodiscard]] QPointF viewPoint(QPointF point) const;
 
     std::shared_ptr<MarkdownContentLayout> layout_;
     const MarkdownTextDocument* document_;
+    std::shared_ptr<const MarkdownTableScrolling> tables_;
     MarkdownTextViewDelegate* delegate_ = nullptr;
     SelectionCallback onSelection_;
     Platform::Pasteboard::Pasteboard* pasteboard_ = nullptr;

@@ -7,6 +7,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownOverlayHostingView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTableScrollBar.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 
@@ -23,6 +24,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QWheelEvent>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +188,138 @@ TEST(MarkdownContentHostView, ALayoutWithoutCodeBlocksClearsTheChromeOnce) {
         EXPECT_FALSE(host.hadChrome());
         fixture.place(layoutOf("Plain text, again."));
         EXPECT_EQ(host.chrome(), cleared);
+    }
+}
+
+/// A table of `columns` columns, each headed "hNN" over cells that no line can break.
+std::string wideTable(int columns) {
+    std::string header = "|";
+    std::string rule = "|";
+    std::string row = "|";
+    for (int column = 0; column < columns; ++column) {
+        header += fmt::format(" h{:02} |", column);
+        rule += "---|";
+        row += fmt::format(" src/deeply/nested-{:02}.cpp |", column);
+    }
+    return "Before the table.\n\n" + header + "\n" + rule + "\n" + row + "\n" + row + "\n\nAfter the table.";
+}
+
+/// Where the header "hNN" of `column` starts in the host's text.
+std::size_t headerOffset(const MarkdownContentHostView& host, int column) {
+    const auto& layout = *host.textView()->layout();
+    return layout.textSystem()->offsets().utf16Offset(layout.text().string().find(fmt::format("h{:02}", column)));
+}
+
+/// The text view's point inside the first letter of the header of `column`, at its table's scroll now.
+QPointF headerPoint(const MarkdownContentHostView& host, int column) {
+    const auto rect = host.textView()->layout()->textSystem()->rect({headerOffset(host, column), 3});
+    const auto point = host.tableScrolling().viewPoint({rect->minX() + 3, rect->midY()});
+    return {point.x, point.y};
+}
+
+void wheel(QWidget& target, QPointF at, QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers,
+           bool expectAccepted) {
+    QWheelEvent event(at, target.mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &event);
+    EXPECT_EQ(event.isAccepted(), expectAccepted);
+}
+
+TEST(MarkdownContentHostView, EveryColumnOfATableWiderThanTheViewScrollsIntoSightByWheelTouchpadAndKeys) {
+    Host fixture;
+    auto& host = fixture.host;
+    OffscreenApplication::show(host);
+    const auto layout = layoutOf(wideTable(40), 500);
+    fixture.place(layout);
+    auto* view = host.textView();
+    ASSERT_EQ(host.tableScrolling().tables().size(), 1U);
+    // Read anew each time: a layout pass takes the tables again.
+    const auto offset = [&] { return host.tableScrolling().tables().front().offset; };
+    const double range = host.tableScrolling().tables().front().range;
+    EXPECT_EQ(range, std::ceil(layout->tableGeometries().front().frame.maxX() - 500));
+
+    // No cell is broken inside a stretch that a line cannot break: only after a path's slashes and hyphens.
+    const auto& document = dynamic_cast<const MarkdownTextDocument&>(*layout->textSystem()).document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (int index = 0; index + 1 < block.layout()->lineCount(); ++index) {
+            const QTextLine line = block.layout()->lineAt(index);
+            const QChar end = block.text().at(line.textStart() + line.textLength() - 1);
+            EXPECT_TRUE(end == QLatin1Char('/') || end == QLatin1Char('-') || end.isSpace())
+                << block.text().toStdString();
+        }
+    }
+
+    EXPECT_FALSE(view->rect().contains(headerPoint(host, 39).toPoint()));
+    const QPointF overTable = headerPoint(host, 1);
+    const QPointF overText(20, 5);
+
+    // An upright wheel goes on to what holds the view; with Shift it moves the table, a notch at a time.
+    wheel(*view, overTable, {}, {0, -120}, Qt::NoModifier, false);
+    EXPECT_EQ(offset(), 0);
+    wheel(*view, overText, {}, {0, -120}, Qt::ShiftModifier, false);
+    EXPECT_EQ(offset(), 0);
+    wheel(*view, overTable, {}, {0, -120}, Qt::ShiftModifier, true);
+    const double notch = offset();
+    EXPECT_GT(notch, 0);
+    // A sideways wheel, and a touchpad by its pixels.
+    wheel(*view, overTable, {}, {-120, 0}, Qt::NoModifier, true);
+    EXPECT_EQ(offset(), 2 * notch);
+    wheel(*view, overTable, {-30, 0}, {-240, 0}, Qt::NoModifier, true);
+    EXPECT_EQ(offset(), 2 * notch + 30);
+    wheel(*view, overTable, {}, {0, 120000}, Qt::ShiftModifier, true);
+    EXPECT_EQ(offset(), 0);
+
+    // Its bar is a Tab stop that tells what it is, and its keys reach both ends.
+    auto* bar = host.findChild<MarkdownTableScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    // Drawn where it is, at rest and with the focus, as a handle of the text's secondary colour or the link's.
+    for (const bool focused : {false, true}) {
+        if (focused) {
+            bar->setFocus();
+        }
+        const QImage drawn = bar->grab().toImage();
+        const QRgb end = drawn.pixel(drawn.width() - 2, drawn.height() / 2);
+        bool handle = false;
+        for (int x = 0; x < 60 && !handle; ++x) {
+            handle = drawn.pixel(x, drawn.height() / 2) != end;
+        }
+        EXPECT_TRUE(handle) << focused;
+    }
+    EXPECT_TRUE(bar->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(bar->accessibleName().contains(QStringLiteral("40 columns")));
+    EXPECT_FALSE(bar->accessibleDescription().isEmpty());
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(offset(), bar->singleStep());
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(offset(), 0);
+    QTest::keyClick(bar, Qt::Key_End);
+    EXPECT_EQ(offset(), range);
+    // The last column is in sight and hit where it is drawn; the first is out of it.
+    const QPointF last = headerPoint(host, 39);
+    EXPECT_TRUE(view->rect().contains(last.toPoint()));
+    const auto hit = view->textOffsetAt(last, true);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_GE(*hit, headerOffset(host, 39));
+    EXPECT_LE(*hit, headerOffset(host, 39) + 3);
+    EXPECT_FALSE(view->rect().contains(headerPoint(host, 0).toPoint()));
+    QTest::keyClick(bar, Qt::Key_Home);
+    EXPECT_EQ(offset(), 0);
+
+    // A layout of the same text at another width keeps the place, within its new range.
+    QTest::keyClick(bar, Qt::Key_End);
+    QTest::keyClick(bar, Qt::Key_Left);
+    const double kept = offset();
+    host.resize(450, 600);
+    fixture.place(layoutOf(wideTable(40), 450));
+    EXPECT_EQ(offset(), std::min(kept, host.tableScrolling().tables().front().range));
+    EXPECT_GT(offset(), 0);
+
+    // Copy still gives every column.
+    host.textView()->setSelectedRanges({{0, host.textView()->layout()->textLength()}});
+    host.textView()->copy();
+    const auto copied = fixture.pasteboard.string().value_or("");
+    for (int column = 0; column < 40; ++column) {
+        EXPECT_TRUE(copied.contains(fmt::format("h{:02}", column))) << column;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownTableScrollBar.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
@@ -18,6 +19,8 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,17 +43,40 @@ bool hasInk(const QImage& image, const QRect& rect) {
 }
 
 /// Every line of every text view below `root`: its text lies inside the text view, and the text view's picture has
-/// glyphs in it. Returns the number of lines looked at.
+/// glyphs in it. A line of a table wider than the view is looked at with its table scrolled to bring it into sight,
+/// by the table's bar. Returns the number of lines looked at.
 int expectEveryLineDrawn(QWidget& root, const std::string& content) {
     int lines = 0;
     for (auto* view : root.findChildren<MarkdownTextView*>()) {
         if (!view->isVisibleTo(&root) || view->width() <= 0) {
             continue;
         }
-        QImage picture(view->size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        view->render(&picture, {}, {}, QWidget::DrawChildren);
+        auto* host = qobject_cast<MarkdownContentHostView*>(view->parentWidget());
+        if (!host) {
+            ADD_FAILURE() << content << ": a text view outside a host";
+            continue;
+        }
+        const auto& scrolling = host->tableScrolling();
+        std::vector<MarkdownTableScrollBar*> bars;
+        for (auto* bar : host->findChildren<MarkdownTableScrollBar*>()) {
+            if (bar->isVisibleTo(host)) {
+                EXPECT_TRUE(host->rect().contains(bar->geometry())) << content;
+                bars.push_back(bar);
+            }
+        }
+        EXPECT_EQ(bars.size(), scrolling.tables().size()) << content << ": a table that scrolls has its bar";
+        for (const auto& table : view->layout()->tableGeometries()) {
+            const bool scrolls =
+                std::ranges::any_of(scrolling.tables(), [&](const auto& each) { return each.id == table.id; });
+            EXPECT_EQ(scrolls, table.frame.maxX() > view->width() + 1) << content;
+        }
         const QRectF bounds(QPointF(), QSizeF(view->size()));
+        const auto picture = [&] {
+            QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            view->render(&image, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
         const auto& document = dynamic_cast<const MarkdownTextDocument&>(*view->layout()->textSystem()).document();
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             const QString text = block.text().trimmed();
@@ -64,11 +90,16 @@ int expectEveryLineDrawn(QWidget& root, const std::string& content) {
                     continue;
                 }
                 ++lines;
-                const QRectF drawn = line.naturalTextRect().translated(origin);
+                QRectF drawn = line.naturalTextRect().translated(origin);
+                if (const auto* table = scrolling.tableAt({1, drawn.center().y()})) {
+                    const auto at = static_cast<std::size_t>(table - scrolling.tables().data());
+                    bars.at(at)->setValue(static_cast<int>(std::floor(drawn.left())));
+                    drawn.translate(-scrolling.tables()[at].offset, 0);
+                }
                 EXPECT_GE(drawn.left(), bounds.left() - 1) << content << ": " << block.text().toStdString();
                 EXPECT_LE(drawn.right(), bounds.right() + 1) << content << ": " << block.text().toStdString();
                 EXPECT_LE(drawn.bottom(), bounds.bottom() + 1) << content << ": " << block.text().toStdString();
-                EXPECT_TRUE(hasInk(picture, drawn.toAlignedRect()))
+                EXPECT_TRUE(hasInk(picture(), drawn.toAlignedRect()))
                     << content << ": nothing drawn of " << block.text().toStdString();
             }
         }
