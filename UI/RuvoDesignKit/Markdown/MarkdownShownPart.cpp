@@ -7,8 +7,7 @@
 namespace RuvoDesignKit {
 
 std::size_t markdownLimitLength(std::string_view markdown) {
-    constexpr std::size_t countedLength = 256 * 1024;
-    return markdown.size() > countedLength ? markdown.size() : Platform::Foundation::Unicode::graphemeCount(markdown);
+    return markdown.size();
 }
 
 namespace {

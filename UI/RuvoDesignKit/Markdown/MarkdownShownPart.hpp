@@ -14,9 +14,10 @@ inline constexpr std::size_t markdownShownLengthLimit = 1024 * 1024;
 /// longer than a frame, and more than anyone listens to.
 inline constexpr std::size_t markdownReadLengthLimit = 64 * 1024;
 
-/// The length that a text view's character limits (laid out at once or in the background, a placeholder or none)
-/// compare: the text's characters, or past 256 KiB its bytes, never fewer, which pass every limit as its characters
-/// would: counting a long reply's characters would take the main thread longer than a frame.
+/// The length that a text view's limits (laid out at once or on the layout thread, a placeholder or none) compare:
+/// the text's UTF-8 bytes, which follow the work its layout takes. A character of Japanese costs four times a
+/// letter, an emoji among letters twice, while each costs about as much per byte; by their characters, such texts
+/// four times the work of a Latin one passed as short.
 [[nodiscard]] std::size_t markdownLimitLength(std::string_view markdown);
 
 /// The paragraph shown in place of what a too long text leaves out.

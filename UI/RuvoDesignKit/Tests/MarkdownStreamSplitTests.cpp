@@ -289,16 +289,15 @@ TEST(MarkdownShownPart, ItsSourceIsTheShortestStartShownAsTheWhole) {
     }
 }
 
-TEST(MarkdownShownPart, TheLimitsCompareTheCharactersOfAShortTextAndTheBytesOfALongOne) {
-    EXPECT_EQ(RuvoDesignKit::markdownLimitLength("caf\xC3\xA9 \xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD"), 6U);
-    const std::string waves = [] {
-        std::string text;
-        while (text.size() <= 256 * 1024) {
-            text += "\xF0\x9F\x91\x8B";
-        }
-        return text;
-    }();
-    EXPECT_EQ(RuvoDesignKit::markdownLimitLength(waves), waves.size());
+TEST(MarkdownShownPart, TheLimitsCompareTheBytesThatALayoutsWorkFollowsNotTheCharacters) {
+    // Six characters, of which an emoji with its skin tone costs as much as eight letters.
+    EXPECT_EQ(RuvoDesignKit::markdownLimitLength("caf\xC3\xA9 \xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD"), 14U);
+    // 1,400 characters of Japanese lay out as slowly as 4,000 letters: past the limit of a layout at once.
+    std::string japanese;
+    for (int index = 0; index < 1400; ++index) {
+        japanese += "\xE3\x81\x82";
+    }
+    EXPECT_GE(RuvoDesignKit::markdownLimitLength(japanese), 4000U);
 }
 
 TEST(MarkdownShownPart, TheLimitsLeaveAMegabyteReplyWhole) {

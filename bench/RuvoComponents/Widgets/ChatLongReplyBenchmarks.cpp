@@ -103,15 +103,15 @@ Application& application() {
     return *instance;
 }
 
-/// Work the benchmark does on the main thread outside the event loop counts as one event.
-template <typename Work> void timed(Work&& work) {
+/// Work the benchmark does on the main thread outside the event loop counts as one event, named `what`.
+template <typename Work> void timed(const char* what, Work&& work) {
     const auto started = Clock::now();
     work();
     auto& app = *application().application;
     const double took = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     if (took > app.longest) {
         app.longest = took;
-        app.longestEvent = "work outside the loop";
+        app.longestEvent = what;
     }
 }
 
@@ -299,7 +299,7 @@ public:
         window_->resize(900, 700);
         auto* layout = new QVBoxLayout(window_.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        timed([&] {
+        timed("the chat made", [&] {
             view_ = new ChatView(model_, {}, 0, {}, window_.get());
             layout->addWidget(view_);
             window_->show();
@@ -321,7 +321,7 @@ public:
     Chat& operator=(const Chat&) = delete;
 
     void deliver(const std::vector<ChatUIMessage>& batch) {
-        timed([&] { provider_->send(batch); });
+        timed("the messages delivered", [&] { provider_->send(batch); });
         drain();
         for (int pass = 0; pass < 100000 && !model_->singleMessageInsertionQueue().empty(); ++pass) {
             drain();
@@ -336,7 +336,7 @@ public:
                 clock_->advance(pc::Duration::milliseconds(75));
             }
             drain();
-            timed([&] { (void)window_->grab(QRect(0, 0, 900, 700)); });
+            timed("the window drawn", [&] { (void)window_->grab(QRect(0, 0, 900, 700)); });
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
@@ -481,7 +481,7 @@ void BM_LongPasteIntoTheComposerAndItsSend(benchmark::State& state) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
             QCoreApplication::sendEvent(editor, &press);
             drain();
-            timed([&] { (void)window.grab(); });
+            timed("the window drawn", [&] { (void)window.grab(); });
             pastedSeconds = std::chrono::duration<double>(Clock::now() - began).count();
             pasting = application().application->longest;
             pastingEvent = application().application->longestEvent;
@@ -522,8 +522,8 @@ void BM_LongReplyInTheToolkitsMarkdownBrowser(benchmark::State& state) {
         browser.show();
         drain();
         const auto began = Clock::now();
-        timed([&] { browser.setMarkdown(text); });
-        timed([&] { (void)browser.grab(); });
+        timed("the markdown set", [&] { browser.setMarkdown(text); });
+        timed("the browser drawn", [&] { (void)browser.grab(); });
         shownSeconds = std::chrono::duration<double>(Clock::now() - began).count();
         drain();
         resident = residentMegabytes();

@@ -117,4 +117,60 @@ void BM_LayoutOfAMixedReply(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutOfAMixedReply)->Arg(64)->Arg(256)->Arg(512)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+/// A paragraph of one kind of text: the argument picks plain letters, colour emoji among letters, Japanese, Arabic,
+/// or the rows of a table of four columns (each row a paragraph of its own).
+std::string paragraphOf(std::int64_t kind) {
+    switch (kind) {
+    case 4:
+        return "| 12 | item-12 | 12 MB | kept |\n";
+    case 1:
+        return "Cleaned \U0001F9F9\u2728 the cache \U0001F4C1 and the logs \U0001F5D1 today. ";
+    case 2:
+        return "\u30AD\u30E3\u30C3\u30B7\u30E5\u3092\u6D88\u53BB\u3057\u307E\u3057\u305F\u3002";
+    case 3:
+        return "\u062A\u0645 \u062A\u0646\u0638\u064A\u0641 \u0627\u0644\u0642\u0631\u0635 "
+               "\u0627\u0644\u064A\u0648\u0645 ";
+    default:
+        return "Cleaned the cache folder and the old logs today. ";
+    }
+}
+
+/// Rendering and laying out 8,000 characters of one kind of text in paragraphs, as a text view does: what a
+/// character and a byte of each costs, which the views' limits on laying a text out at once compare.
+void BM_LayoutOfOneKindOfText(benchmark::State& state) {
+    ensureApplication();
+    const auto& style = MarkdownStyle::ruvo();
+    const std::string unit = paragraphOf(state.range(0));
+    const bool isTable = state.range(0) == 4;
+    std::string source = isTable ? "| # | item | size | state |\n|---|---|---|---|\n" : "";
+    std::size_t characters = 0;
+    std::size_t cells = 0;
+    while (characters < 8000) {
+        source += unit;
+        characters += static_cast<std::size_t>(QString::fromStdString(unit).toUcs4().size());
+        cells += isTable ? 4 : 0;
+        if (!isTable && characters % 400 < 60) {
+            source += "\n\n";
+        }
+    }
+    const auto measurer = std::make_shared<MarkdownQtTextMeasurer>();
+    for (auto _ : state) {
+        auto layout = makeContentLayout(source, makeTextSystem(renderMarkdown(source, style, 600, measurer), 600),
+                                        false, 600, style);
+        benchmark::DoNotOptimize(layout->height());
+    }
+    state.counters["us_per_character"] =
+        benchmark::Counter(static_cast<double>(characters) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_byte"] =
+        benchmark::Counter(static_cast<double>(source.size()) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (isTable) {
+        state.counters["us_per_cell"] =
+            benchmark::Counter(static_cast<double>(cells) * 1e-6,
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+}
+BENCHMARK(BM_LayoutOfOneKindOfText)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 } // namespace

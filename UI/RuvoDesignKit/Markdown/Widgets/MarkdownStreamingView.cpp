@@ -14,8 +14,12 @@ namespace RuvoDesignKit {
 
 namespace {
 
-constexpr std::size_t segmentLimit = 65536;
-constexpr std::size_t tailLimit = 4000;
+/// The bytes of a block laid out at once, the settled segments' as the live tail's: past it, the layout thread
+/// takes it. A settled code block or table of 60 KB took the main thread 100 ms.
+constexpr std::size_t synchronousLimit = 4000;
+/// How much of a finished stream that is not on screen yet still becomes segments; past it, only the complete
+/// render shows it.
+constexpr std::size_t unshownStretchLimit = 65536;
 
 int ceiling(double value) {
     return static_cast<int>(std::ceil(value));
@@ -83,7 +87,7 @@ void MarkdownStreamingView::update() {
         for (const auto& block : segments_) {
             shown += block.view->configuration().content.size();
         }
-        if (content_.size() > shown + segmentLimit) {
+        if (content_.size() > shown + unshownStretchLimit) {
             updateCompleteRender(plan);
             return;
         }
@@ -98,13 +102,16 @@ void MarkdownStreamingView::update() {
         }
         if (segmentCount == segments_.size()) {
             segments_.emplace_back();
+            // The first block to settle is the one the tail began with: it keeps the tail's view, and its layout on
+            // screen while the settled text is laid out on the layout thread, where a new view would show nothing.
+            segments_.back().view = std::exchange(tail_.view, nullptr);
         }
         // Kept by its view alone: in the shared cache, a long stream's blocks would hold hundreds of megabytes of
         // layouts that nothing asks for again once the whole reply replaces them.
         setBlock(segments_[segmentCount++],
                  {.content = block.text,
                   .style = style_,
-                  .synchronousLimit = segmentLimit,
+                  .synchronousLimit = synchronousLimit,
                   .cachesLayouts = false,
                   .headersInSightOnly = true},
                  block.topGap);
@@ -117,7 +124,7 @@ void MarkdownStreamingView::update() {
         setBlock(tail_,
                  {.content = tail->text,
                   .style = style_,
-                  .synchronousLimit = tailLimit,
+                  .synchronousLimit = synchronousLimit,
                   .cachesLayouts = false,
                   .headersInSightOnly = true},
                  tail->topGap);
@@ -133,7 +140,7 @@ void MarkdownStreamingView::updateCompleteRender(const MarkdownStreamingPlan& pl
     if (plan.showsCompleteRender) {
         MarkdownContentViewConfiguration configuration{.content = content_,
                                                        .style = style_,
-                                                       .synchronousLimit = tailLimit,
+                                                       .synchronousLimit = synchronousLimit,
                                                        .onSelection = onSelection_,
                                                        .onRendered = [this] {
                                                            // Later, outside the update that may be telling it.

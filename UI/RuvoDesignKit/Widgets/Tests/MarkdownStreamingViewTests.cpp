@@ -2,6 +2,7 @@
 #include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
@@ -16,8 +17,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,68 @@ TEST(MarkdownStreamingView, KeepsUnchangedSegmentsAndFoldsInOnceTheCompleteRende
     EXPECT_FALSE(streaming.view.isFoldedIn());
     EXPECT_EQ(streaming.view.completeRender(), nullptr);
     EXPECT_FALSE(streaming.view.segmentViews().empty());
+}
+
+/// The toolkit's maker, telling of every text it lays out on the main thread.
+class MainThreadRecordingMaker final : public MarkdownLayoutMaker {
+public:
+    std::shared_ptr<MarkdownContentLayout> makeLayout(const std::string& content, const MarkdownStyle& style,
+                                                      double width, bool isIdealProbe,
+                                                      Platform::Views::ColorScheme scheme) override {
+        note(content);
+        return MarkdownQtLayoutMaker::shared()->makeLayout(content, style, width, isIdealProbe, scheme);
+    }
+    std::shared_ptr<MarkdownContentLayout>
+    makeLayoutShowingStart(const std::string& content, const MarkdownStyle& style, double width, bool isIdealProbe,
+                           Platform::Views::ColorScheme scheme, const FirstPart& firstPart) override {
+        note(content);
+        return MarkdownQtLayoutMaker::shared()->makeLayoutShowingStart(content, style, width, isIdealProbe, scheme,
+                                                                       firstPart);
+    }
+    Platform::Concurrency::Executor* preparationExecutor() override {
+        return MarkdownQtLayoutMaker::shared()->preparationExecutor();
+    }
+
+    /// The byte counts of the texts laid out on the main thread.
+    std::vector<std::size_t> onMainThread;
+
+private:
+    void note(const std::string& content) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            const std::lock_guard lock(mutex_);
+            onMainThread.push_back(content.size());
+        }
+    }
+    std::mutex mutex_;
+};
+
+TEST(MarkdownStreamingView, ALongBlockThatSettlesIsLaidOutOnTheLayoutThreadWhileItsTailsLayoutStaysOnScreen) {
+    // A code block of 20 KB, streamed, then settled by the paragraph after it: laid out on the main thread as it
+    // settled, a block of 60 KB held it 100 ms.
+    std::string code = "Intro.\n\n```sh\n";
+    for (int line = 0; code.size() < 20000; ++line) {
+        code += "du -sh ~/.cache/app" + std::to_string(line) + "\n";
+    }
+    const auto maker = std::make_shared<MainThreadRecordingMaker>();
+    MarkdownStreamingView view(
+        code, MarkdownStyle::ruvo(), true, nullptr, nullptr,
+        {std::make_shared<Platform::Concurrency::ManualClock>(), maker, [] { return false; }, false});
+    view.resize(500, 400);
+    OffscreenApplication::show(view);
+    ASSERT_TRUE(runUntil([&] { return view.showsCurrentText(); }));
+    auto* tail = view.tailView();
+    ASSERT_NE(tail, nullptr);
+
+    view.setValue(code + "```\n\nDone.", MarkdownStyle::ruvo(), true, nullptr);
+    const auto segments = view.segmentViews();
+    ASSERT_EQ(segments.size(), 2U);
+    EXPECT_EQ(segments.back(), tail) << "the settled block keeps the view that showed it";
+    EXPECT_NE(segments.back()->host().installedLayout(), nullptr) << "and a layout on screen meanwhile";
+    ASSERT_TRUE(runUntil([&] { return view.showsCurrentText(); }));
+    EXPECT_EQ(segments.back()->host().installedLayout()->content(), segments.back()->configuration().content);
+    for (const std::size_t bytes : maker->onMainThread) {
+        EXPECT_LT(bytes, 4000U) << "laid out on the main thread";
+    }
 }
 
 TEST(MarkdownStreamingView, AStreamsBlocksLeaveNoLayoutInTheSharedCache) {

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <QtMath>
+
 #include <algorithm>
 
 namespace RuvoUIExtensions {
@@ -21,6 +23,7 @@ TransformEffect& TransformEffect::on(QWidget& widget) {
         return *effect;
     }
     auto* effect = new TransformEffect;
+    effect->widget_ = &widget;
     widget.setGraphicsEffect(effect); // the widget owns it
     return *effect;
 }
@@ -91,12 +94,12 @@ void TransformEffect::draw(QPainter* painter) {
         drawSource(painter);
         return;
     }
+    const QTransform transform = transformFor(sourceBoundingRect(Qt::LogicalCoordinates));
     QPoint pixmapOffset;
-    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &pixmapOffset, QGraphicsEffect::NoPad);
+    const QPixmap pixmap = sourceInSight(*painter, transform, pixmapOffset);
     if (pixmap.isNull()) {
         return;
     }
-    const QTransform transform = transformFor(sourceBoundingRect(Qt::LogicalCoordinates));
     if (blendMode_ == BlendMode::plusDarker && drawPlusDarker(*painter, pixmap, pixmapOffset, transform)) {
         return;
     }
@@ -107,6 +110,40 @@ void TransformEffect::draw(QPainter* painter) {
     }
     paintSource(*painter, pixmap, pixmapOffset, transform);
     painter->restore();
+}
+
+QPixmap TransformEffect::sourceInSight(QPainter& painter, const QTransform& transform, QPoint& offset) {
+    const QRect whole = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
+    QRect shown = whole;
+    if (const QPaintDevice* device = painter.device(); widget_ && device) {
+        // What the device holds and the paint reaches, in its pixels: a tall widget scrolled in a small area (a long
+        // message's text) would otherwise be drawn whole into memory at every paint, hundreds of megabytes of it.
+        const qreal ratio = device->devicePixelRatio();
+        QRegion reached(QRect(0, 0, qCeil(device->width() * ratio), qCeil(device->height() * ratio)));
+        if (const QPaintEngine* engine = painter.paintEngine(); engine && !engine->systemClip().isEmpty()) {
+            reached &= engine->systemClip();
+        }
+        bool invertible = false;
+        const QTransform fromDevice = (transform * painter.deviceTransform()).inverted(&invertible);
+        if (invertible) {
+            // A pixel more around it for the smoothing of a scaled drawing.
+            shown = fromDevice.mapRect(QRectF(reached.boundingRect())).toAlignedRect().adjusted(-1, -1, 1, 1) & whole;
+        }
+    }
+    if (shown == whole) {
+        return sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    }
+    if (shown.isEmpty()) {
+        return {};
+    }
+    // As the toolkit draws a source: the widget and its children without this effect, which it skips while drawing.
+    const qreal ratio = painter.device()->devicePixelRatio();
+    QPixmap pixmap(shown.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    widget_->render(&pixmap, QPoint(), QRegion(shown), QWidget::DrawChildren);
+    offset = shown.topLeft();
+    return pixmap;
 }
 
 void TransformEffect::paintSource(QPainter& painter, const QPixmap& pixmap, QPoint pixmapOffset,

@@ -7,6 +7,7 @@
 #include <QGraphicsEffect>
 #include <QPoint>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QTransform>
 
@@ -66,6 +67,9 @@ private:
     /// Enabled only while it changes the drawing.
     void followIdentity();
     void changed();
+    /// The source as a picture, as much of it as `painter` can show (all of it for an effect not made by `on`), and
+    /// where that part lies in the source.
+    [[nodiscard]] QPixmap sourceInSight(QPainter& painter, const QTransform& transform, QPoint& offset);
     /// Draws the faded, transformed source with `painter`'s current composition mode.
     void paintSource(QPainter& painter, const QPixmap& pixmap, QPoint pixmapOffset, const QTransform& transform) const;
     /// Plus-darker over the destination's pixels; false when the painter's device cannot be read.
@@ -78,6 +82,8 @@ private:
     qreal opacity_ = 1;
     std::optional<BlendMode> blendMode_;
     Platform::Views::AnimationDriver driver_;
+    /// The widget `on` set the effect on.
+    QPointer<QWidget> widget_;
 };
 
 } // namespace RuvoUIExtensions

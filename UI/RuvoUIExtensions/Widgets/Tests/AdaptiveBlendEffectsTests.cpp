@@ -13,8 +13,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPicture>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 namespace RuvoUIExtensions {
@@ -140,6 +143,56 @@ TEST(AdaptiveBlendEffects, PlusDarkerFallsBackToMultiplyWhereThePixelsCannotBeRe
     }
     EXPECT_NEAR(qRed(replayed.pixel(20, 20)), 64, 2) << "a half of a half";
     EXPECT_NEAR(qRed(replayed.pixel(5, 5)), 128, 1);
+}
+
+/// Paints itself in one grey and records the height of every area it is asked to paint.
+class TallGrey final : public QWidget {
+public:
+    using QWidget::QWidget;
+    int tallestPaint = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        tallestPaint = std::max(tallestPaint, event->rect().height());
+        QPainter painter(this);
+        painter.fillRect(event->rect(), QColor::fromRgbF(0.5f, 0.5f, 0.5f));
+    }
+};
+
+TEST(AdaptiveBlendEffects, ATallBlendedWidgetIsDrawnOnlyAsFarAsItIsInSight) {
+    // A long message's text, 60,000 pixels tall, in a bubble that shows 100 of them: drawn whole through its
+    // effect, each paint took a picture of 150 MB and most of a second.
+    Grey window;
+    window.resize(120, 100);
+    auto* area = new QScrollArea(&window);
+    area->setGeometry(0, 0, 120, 100);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    auto* tall = new TallGrey;
+    tall->resize(120, 60000);
+    area->setWidget(tall);
+    setScheme(window, ColorScheme::light);
+    adaptiveBlendMode(*tall, true);
+    OffscreenApplication::show(window);
+    area->verticalScrollBar()->setValue(30000);
+    OffscreenApplication::drain();
+
+    tall->tallestPaint = 0;
+    const QImage grabbed = window.grab().toImage();
+    EXPECT_GT(tall->tallestPaint, 0);
+    EXPECT_LE(tall->tallestPaint, 110);
+    // Still drawn, plus-darker of mid-grey over mid-grey.
+    EXPECT_NEAR(qRed(grabbed.pixel(60, 50)), 0, 1);
+
+    // Drawn into a picture of a part of it, as the message's cap finds its last whole line.
+    tall->tallestPaint = 0;
+    QImage part(120, 40, QImage::Format_ARGB32_Premultiplied);
+    part.fill(Qt::white);
+    tall->render(&part, QPoint(), QRegion(0, 100, 120, 40));
+    EXPECT_LE(tall->tallestPaint, 50);
+    EXPECT_NEAR(qRed(part.pixel(60, 20)), 128, 1) << "plus-darker of mid-grey over white";
 }
 
 } // namespace
