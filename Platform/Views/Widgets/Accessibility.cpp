@@ -35,6 +35,7 @@ constexpr const char* hostsProperty = "ruvo.accessibilityHosts";
 constexpr const char* labelsAsTextProperty = "ruvo.accessibilityLabelsAsText";
 constexpr const char* quietProperty = "ruvo.accessibilityQuiet";
 constexpr const char* linksProperty = "ruvo.accessibilityLinks";
+constexpr const char* coveredTopProperty = "ruvo.accessibilityCoveredTop";
 
 /// A label below a widget that reads its labels as text.
 const QLabel* textLabel(const QWidget& widget) {
@@ -452,8 +453,13 @@ public:
             return {};
         }
         const auto* source = drawnSource();
-        const QRectF rect = source->characterRect ? source->characterRect(offset) : QRectF(widget()->rect());
-        return rect.translated(widget()->mapToGlobal(QPointF(0, 0))).toAlignedRect();
+        const QRect rect =
+            (source->characterRect ? source->characterRect(offset) : QRectF(widget()->rect())).toAlignedRect();
+        // A character scrolled out of its viewport, or under what covers it, is nowhere on the screen.
+        if (!drawnRegion(*widget()).contains(rect.center())) {
+            return {};
+        }
+        return rect.translated(widget()->mapToGlobal(QPoint(0, 0)));
     }
     int offsetAtPoint(const QPoint& point) const override {
         const int count = characterCount();
@@ -676,6 +682,31 @@ void setAccessibilityOwner(QWidget& control, QWidget& owner, QWidget& host) {
     markForOurInterface(control, ownedProperty);
     markForOurInterface(owner, ownsProperty);
     markForOurInterface(host, hostsProperty);
+}
+
+void setAccessibilityCoveredTop(QWidget& area, int height) {
+    area.setProperty(coveredTopProperty, height > 0 ? QVariant(height) : QVariant());
+}
+
+QRegion drawnRegion(const QWidget& widget) {
+    if (!widget.isVisible()) {
+        return {};
+    }
+    QRegion drawn(widget.rect());
+    for (const QWidget* holder = &widget; holder && !drawn.isEmpty(); holder = holder->parentWidget()) {
+        const QPoint origin = widget.mapTo(holder, QPoint(0, 0));
+        drawn &= QRegion(holder->rect()).translated(-origin);
+        if (!holder->mask().isEmpty()) {
+            drawn &= holder->mask().translated(-origin);
+        }
+        if (const int covered = holder->property(coveredTopProperty).toInt(); covered > 0) {
+            drawn -= QRegion(0, 0, holder->width(), covered).translated(-origin);
+        }
+        if (holder->isWindow()) {
+            break;
+        }
+    }
+    return drawn;
 }
 
 QString accessibilityValue(const QWidget& widget) {

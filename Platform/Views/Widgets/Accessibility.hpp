@@ -2,6 +2,7 @@
 
 #include <Platform/Views/Widgets/AccessibilityTextSource.hpp>
 
+#include <QRegion>
 #include <QString>
 
 #include <functional>
@@ -57,6 +58,14 @@ void announceRemoved(QWidget& widget);
 /// shows.)
 void setAccessibilityQuiet(QWidget& widget, bool quiet);
 [[nodiscard]] bool isAccessibilityQuiet(const QWidget& widget);
+
+/// Says that the top `height` points of `area` lie under something drawn over it (a header over a scrolled
+/// transcript's top): nothing there is drawn for a reader, as nothing outside a scrolled viewport is.
+void setAccessibilityCoveredTop(QWidget& area, int height);
+/// The part of `widget`, in its own coordinates, that is drawn: what its ancestors' rectangles and masks leave of it,
+/// less what their covered tops hide. Empty while it is hidden. The texts read by `setAccessibilityText` and the
+/// labels read as text place only the characters drawn there; the others have no place on the screen.
+[[nodiscard]] QRegion drawnRegion(const QWidget& widget);
 
 /// Where the accessibility events that are not kept quiet go instead of the platform's bridge (a recorder in tests);
 /// none gives them back to the bridge. Answers the one it replaces.

@@ -58,9 +58,9 @@ namespace {
 
 using Platform::Concurrency::MainActor;
 
-/// Covers the top of the content in the window colour: fully over the first `fadeClear` points, then less and less
-/// down to `fadeHeight`. (Covering stands in for masking: Qt draws no nested graphics effects, and the transcript's
-/// rows use their own.)
+/// Covers the top of the content in the window colour as `RuvoChatView::topCover` says, at its own height or a
+/// shorter one. (Covering stands in for masking: Qt draws no nested graphics effects, and the transcript's rows use
+/// their own.)
 class TopFade final : public QWidget {
 public:
     explicit TopFade(QWidget* parent) : QWidget(parent) {
@@ -73,9 +73,9 @@ protected:
         const QColor cover = palette().color(QPalette::Window);
         QColor clear = cover;
         clear.setAlpha(0);
-        QLinearGradient gradient(0, 0, 0, height());
+        // In points from the top, so that a fade cut short by a low screen keeps its solid part whole.
+        QLinearGradient gradient(0, RuvoChatView::fadeClear, 0, RuvoChatView::fadeHeight);
         gradient.setColorAt(0, cover);
-        gradient.setColorAt(double(RuvoChatView::fadeClear) / RuvoChatView::fadeHeight, cover);
         gradient.setColorAt(1, clear);
         QPainter painter(this);
         painter.fillRect(rect(), gradient);
@@ -155,6 +155,10 @@ RuvoChatView::~RuvoChatView() {
     // The views and their observations go before the states they read.
     delete inputArea_.data();
     delete stage_;
+}
+
+double RuvoChatView::topCover(double y) {
+    return std::clamp((fadeHeight - y) / (fadeHeight - fadeClear), 0.0, 1.0);
 }
 
 bool RuvoChatView::isChatEmpty() const {
@@ -772,11 +776,14 @@ void RuvoChatView::layOutStage() {
     if (!activeChat_) {
         content_->setGeometry(0, headerHeight, width, std::max(0, height - headerHeight));
         content_->setProperty(RuvoDesignKit::FocusRing::coveredTopProperty, 0);
+        Platform::Views::setAccessibilityCoveredTop(*content_, 0);
         return;
     }
     // The content runs under the header, which floats over its faded top.
     content_->setGeometry(0, 0, width, height);
     content_->setProperty(RuvoDesignKit::FocusRing::coveredTopProperty, fadeHeight);
+    // What the header's solid part hides is not read either.
+    Platform::Views::setAccessibilityCoveredTop(*content_, fadeClear);
     fade_->setGeometry(0, 0, width, std::min(fadeHeight, height));
     intro_->setGeometry(inputPadding, headerHeight, std::max(0, width - 2 * inputPadding),
                         std::max(0, height - headerHeight));

@@ -58,9 +58,10 @@ class RuvoChatView final : public QWidget {
 public:
     using ChatID = RuvoApplication::ChatID;
 
-    /// How high the top fade is: the first `fadeClear` points hide the content, the rest fade it in.
+    /// How high the top fade is: the first `fadeClear` points, the header's whole height, hide the content, so that
+    /// nothing of it is drawn under the header's texts; the rest fade it in.
     static constexpr int fadeHeight = 104;
-    static constexpr int fadeClear = 40;
+    static constexpr int fadeClear = 64;
     static constexpr int inputPadding = 40;
     static constexpr int inputSpacing = 12;
     static constexpr int inputMaxWidth = 728;
@@ -88,6 +89,11 @@ public:
     [[nodiscard]] ChatInputSessionRegistry& registry() const { return *registry_; }
 
     [[nodiscard]] RuvoPoweredByHeader* header() const { return header_; }
+    /// The window colour laid over the transcript's top while a chat is shown; none otherwise.
+    [[nodiscard]] QWidget* topFade() const { return fade_; }
+    /// How much of the transcript the top fade covers `y` points below the screen's top: wholly down to `fadeClear`,
+    /// then less and less down to `fadeHeight`, whatever the screen's height.
+    [[nodiscard]] static double topCover(double y);
     /// The scene's content shown now.
     [[nodiscard]] QWidget* content() const { return content_; }
     /// The intro over an empty chat and its opacity now; none while there is no active chat.

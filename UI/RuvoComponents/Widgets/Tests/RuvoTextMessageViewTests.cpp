@@ -517,6 +517,49 @@ TEST(RuvoTextMessageView, NoLineOfACappedReplyIsDrawnUnderItsActionRowAfterAnyRe
     }
 }
 
+// A reader reviewing the screen reads a capped reply's lines where it draws them: none scrolled out of the bubble, nor
+// any the vote row covers, wherever the reader has scrolled it.
+TEST(RuvoTextMessageView, ACappedReplyPlacesForAReaderOnlyTheLinesItDraws) {
+    const Platform::Views::AccessibilityRecorder reader;
+    std::string reply;
+    for (int line = 1; line <= 40; ++line) {
+        reply += "Line " + std::to_string(line) + " of a reply long enough to be capped.\n\n";
+    }
+    Feedback feedback;
+    Message message(TextStatus::finished(reply), WindowForm::classic(false), true, feedback.model);
+    ASSERT_NE(message.view->actionBar(), nullptr);
+    auto* scroll = message.view->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the reply is capped";
+    QWidget* viewport = scroll->viewport();
+    for (const int offset : {0, scroll->verticalScrollBar()->maximum() / 2, scroll->verticalScrollBar()->maximum()}) {
+        SCOPED_TRACE(offset);
+        scroll->verticalScrollBar()->setValue(offset);
+        drain();
+        const int barTop =
+            message.view->actionBar()->mapTo(message.view, QPoint()).y() - viewport->mapTo(message.view, QPoint()).y();
+        int placed = 0;
+        int hidden = 0;
+        for (auto* text : message.view->findChildren<RuvoDesignKit::MarkdownTextView*>()) {
+            QAccessibleTextInterface* characters = accessible(text)->textInterface();
+            ASSERT_NE(characters, nullptr);
+            for (int index = 0; index < characters->characterCount(); ++index) {
+                const QRect rect = characters->characterRect(index);
+                if (rect.isNull()) {
+                    ++hidden;
+                    continue;
+                }
+                ++placed;
+                const QPoint centre = viewport->mapFromGlobal(rect.center());
+                ASSERT_TRUE(viewport->rect().contains(centre)) << index;
+                ASSERT_LT(centre.y(), barTop) << index << " lies under the vote row";
+            }
+        }
+        EXPECT_GT(placed, 0);
+        EXPECT_GT(hidden, 0);
+    }
+}
+
 TEST(RuvoTextMessageView, AReplyShownWholeThatANarrowerWindowCapsKeepsItsLastLineAboveItsActionRow) {
     std::string reply = "I looked through your disk and found a few places where space goes.";
     for (int line = 1; line <= 6; ++line) {

@@ -295,7 +295,7 @@ TEST(MarkdownTextView, GivesAssistiveToolsItsCharactersAndItsLinesWhereItDrawsTh
 TEST(MarkdownTextView, GivesItsLinesAsDrawnAcrossALineSeparatorAndItsPlacesAsScrolled) {
     const Platform::Views::AccessibilityRecorder reader;
     QScrollArea box;
-    box.setFixedSize(320, 40);
+    box.setFixedSize(320, 80);
     auto* view = new MarkdownTextView(layoutOf("> [!NOTE]\n> Body text\n\nOne.\n\nTwo.\n\nThree.", 300));
     view->setFixedSize(view->sizeHint());
     box.setWidget(view);
@@ -310,6 +310,12 @@ TEST(MarkdownTextView, GivesItsLinesAsDrawnAcrossALineSeparatorAndItsPlacesAsScr
     box.verticalScrollBar()->setValue(10);
     OffscreenApplication::drain();
     EXPECT_EQ(text.characterRect(int(text.text(0, text.characterCount()).indexOf("Body"))), body.translated(0, -10));
+    // Scrolled out of the box, a character is nowhere on the screen.
+    ASSERT_FALSE(body.isEmpty());
+    box.verticalScrollBar()->setValue(body.bottom() + 1);
+    OffscreenApplication::drain();
+    EXPECT_TRUE(text.characterRect(int(text.text(0, text.characterCount()).indexOf("Body"))).isNull());
+    EXPECT_FALSE(text.characterRect(int(text.text(0, text.characterCount()).indexOf("One"))).isNull());
 }
 
 TEST(MarkdownLoadingPlaceholder, DrawsItsBarsAndNamesItself) {

@@ -38,6 +38,7 @@
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Links/Testing/RecordingWorkspace.hpp>
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/ColorSchemePalette.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
 #include <Platform/Views/Widgets/Testing/AccessibilityRecorder.hpp>
@@ -1405,6 +1406,66 @@ TEST(RuvoChatView, TheReplysVotesAndCopyAreInTheTreeInsideItsActionBar) {
     std::ranges::sort(values);
     EXPECT_EQ(values, (std::vector<std::string>{"Copy Content Button=", "Ruvo.MessageActionBar.dislike=",
                                                 "Ruvo.MessageActionBar.like=chosen selected checked"}));
+}
+
+// The transcript runs under the header: whatever its size, the fade hides it wholly down past the header's texts, and
+// a reader reviewing the screen meets nothing of it there, neither the rows it covers nor the lines of a row it cuts.
+// The transcript runs under the header: whatever its size, the fade hides it wholly down past the header's texts, and
+// a reader reviewing the screen meets none of its lines there.
+TEST(RuvoChatView, NothingOfTheTranscriptIsDrawnOrReadUnderTheHeadersTextsAtAnySize) {
+    const Platform::Views::AccessibilityRecorder reader;
+    Screen screen;
+    screen.showEmptyChat();
+    for (int turn = 0; turn < 8; ++turn) {
+        const ChatScript::TurnID id{UUID::random()};
+        screen.service->emit(screen.script.user(id, "Request " + std::to_string(turn)));
+        screen.service->emit(screen.script.assistant(
+            id, "Paragraph " + std::to_string(turn) + ": plain words that keep coming so the reader can follow."));
+        screen.service->emit(screen.script.event(id, TurnEvent::Kind::turnCompleted()));
+    }
+    waitOnMainThread([&] { return !screen.view->isChatEmpty(); });
+    screen.finishIntroFade();
+    RuvoComponents::ChatView* transcript = nullptr;
+    for (auto* widget : screen.view->findChildren<QWidget*>()) {
+        transcript = transcript ? transcript : dynamic_cast<RuvoComponents::ChatView*>(widget);
+    }
+    ASSERT_NE(transcript, nullptr);
+    waitOnMainThread([&] { return transcript->pendingRowCount() == 0 && transcript->rowWidgets().size() > 8; });
+
+    for (const QSize size : {QSize(640, 400), QSize(920, 665), QSize(1100, 760), QSize(1920, 1080)}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.width(), size.height()));
+        screen.view->resize(size);
+        OffscreenApplication::drain();
+        QWidget* stage = screen.view->topFade()->parentWidget();
+        int textBottom = 0;
+        for (const auto* label : screen.view->header()->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty()) {
+                textBottom = std::max(textBottom, label->mapTo(stage, QPoint(0, label->height())).y());
+            }
+        }
+        ASSERT_GT(textBottom, 40) << "the subtitle under the powered-by line";
+        EXPECT_EQ(screen.view->topFade()->geometry().top(), 0);
+        EXPECT_GE(screen.view->topFade()->geometry().bottom() + 1, textBottom);
+        for (int y = 0; y <= textBottom; ++y) {
+            ASSERT_EQ(RuvoChatView::topCover(y), 1.0) << y;
+        }
+
+        // Scrolled a step at a time, the lines that go under the header leave what a reader meets.
+        QScrollBar* bar = transcript->verticalScrollBar();
+        for (int value = bar->maximum(); value >= 0; value -= 37) {
+            bar->setValue(value);
+            OffscreenApplication::drain();
+            for (auto* text : transcript->findChildren<QWidget*>()) {
+                QAccessibleInterface* element = QAccessible::queryAccessibleInterface(text);
+                QAccessibleTextInterface* characters = element ? element->textInterface() : nullptr;
+                for (int index = 0; characters && index < characters->characterCount(); ++index) {
+                    const QRect rect = characters->characterRect(index);
+                    ASSERT_TRUE(rect.isNull() || stage->mapFromGlobal(rect.center()).y() >= RuvoChatView::fadeClear)
+                        << "a character under the header, scrolled to " << value;
+                }
+            }
+        }
+    }
 }
 
 TEST(RuvoChatView, EveryControlOnTheScreenIsInTheTreeWithAName) {
