@@ -36,7 +36,15 @@ Platform::Views::ScreenshotEntry chatHeaderScreenshot() {
 }
 
 Platform::Views::ScreenshotEntry chatClearQuestionScreenshot() {
-    return {"chat-clear-question", QSize(420, 160), [] { return std::unique_ptr<QWidget>(makeClearChatQuestion(12)); }};
+    return {"chat-clear-question", QSize(460, 200), [] {
+                auto root = std::make_unique<Platform::Views::ScreenshotPage>();
+                auto* layout = new QVBoxLayout(root.get());
+                QMessageBox* question = makeClearChatQuestion(12, root.get());
+                // Laid in the page, as the dialog's window would draw it.
+                question->setWindowFlags(Qt::Widget);
+                layout->addWidget(question, 0, Qt::AlignCenter);
+                return root;
+            }};
 }
 
 } // namespace RuvoModule

@@ -1102,12 +1102,14 @@ TEST(ChatView, ACappedReplyBuiltAgainKeepsTheReadersPlaceThroughAResize) {
         bool atEnd;
         std::optional<QSize> spell;
         bool newScheme;
+        bool inView = false;
     };
     const QSize wide(900, 700);
     for (const Case& test : {Case{"at its end through a narrow spell", true, QSize(500, 500), false},
                              Case{"in its middle", false, std::nullopt, false},
                              Case{"at its end through a new scheme", true, std::nullopt, true},
-                             Case{"in its middle through a new scheme", false, std::nullopt, true}}) {
+                             Case{"in its middle through a new scheme", false, std::nullopt, true},
+                             Case{"at its end through a narrow spell in view", true, QSize(500, 500), false, true}}) {
         SCOPED_TRACE(test.name);
         std::vector<ChatUIMessage> history{userRequest("a", 1), reply(longReply(), true)};
         for (int index = 0; index < 30; ++index) {
@@ -1141,7 +1143,7 @@ TEST(ChatView, ACappedReplyBuiltAgainKeepsTheReadersPlaceThroughAResize) {
             chat.settle();
             OffscreenApplication::setColorScheme(Platform::Views::ColorScheme::light);
             chat.settle();
-        } else {
+        } else if (!test.inView) {
             bar->setValue(bar->maximum());
             chat.settle();
             ASSERT_FALSE(chat.view->rowWidget("reply")) << "the reply is let go";
