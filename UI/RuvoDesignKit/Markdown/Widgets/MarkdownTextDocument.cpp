@@ -6,6 +6,7 @@
 #include <Platform/Foundation/FreedMemory.hpp>
 #include <Platform/Foundation/Unicode.hpp>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -18,6 +19,7 @@
 #include <QTextLength>
 #include <QTextTable>
 #include <QThread>
+#include <QTimerEvent>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -395,6 +397,28 @@ void MarkdownTextDocument::placeBlocks() {
     }
 }
 
+namespace {
+
+/// Delivers at once what `object` and its children wait for on this thread's timers (a finished layout's notice of
+/// its size): a timer moved with an object to another thread is handed over by a queued call whose list leaks when
+/// the object is destroyed before that thread runs it.
+void deliverTimers(QObject& object) {
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+        return;
+    }
+    QList<QObject*> objects = object.findChildren<QObject*>();
+    objects.prepend(&object);
+    for (QObject* each : objects) {
+        for (const auto& timer : dispatcher->registeredTimers(each)) {
+            QTimerEvent event(timer.timerId);
+            QCoreApplication::sendEvent(each, &event);
+        }
+    }
+}
+
+} // namespace
+
 void MarkdownTextDocument::handOver() {
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
         // Setting a line's font again empties its cache of the last font engine it used, and changes nothing else.
@@ -403,6 +427,7 @@ void MarkdownTextDocument::handOver() {
         }
     }
     if (auto* application = QCoreApplication::instance(); application && document_->thread() != application->thread()) {
+        deliverTimers(*document_);
         document_->moveToThread(application->thread());
     }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFont>
@@ -442,6 +443,33 @@ TEST(MarkdownContentLayout, ColoursAreResolvedForTheLayoutsScheme) {
         return made.document().begin().begin().fragment().charFormat().foreground().color();
     };
     EXPECT_NE(colourAt(*light), colourAt(*dark));
+}
+
+TEST(MarkdownTextDocument, ADocumentHandedOverBringsNoTimerOfTheThreadThatMadeIt) {
+    // The toolkit moves a timer to the new thread by a queued call whose list leaks when the document goes first.
+    std::shared_ptr<MarkdownTextDocument> made;
+    std::shared_ptr<MarkdownContentLayout> measured;
+    std::unique_ptr<QThread> maker(QThread::create([&] {
+        // Longer than the toolkit lays out in one step, so that its layout ends on a later step.
+        std::string source = table3x3;
+        while (source.size() < 4000) {
+            source += "\n\n" + longParagraph;
+        }
+        const MarkdownStyle& style = MarkdownStyle::defaultStyle();
+        made = makeTextSystem(render(source, 300, style), 300);
+        measured = makeContentLayout(source, made, false, 300, style);
+        made->handOver();
+    }));
+    maker->start();
+    maker->wait();
+    ASSERT_TRUE(made);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QList<QObject*> objects = made->document().findChildren<QObject*>();
+    objects.prepend(&made->document());
+    for (QObject* object : objects) {
+        EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(object).isEmpty())
+            << object->metaObject()->className();
+    }
 }
 
 TEST(MarkdownTextDocument, DocumentsLetGoTogetherAreDestroyedAPartAtATimeOnLaterTurns) {
