@@ -326,14 +326,12 @@ private:
     void follow() {
         // Every call into the file's folder is made by a child process: a mount that stops answering holds it, while
         // this thread can still be left behind and the process end.
-        std::shared_ptr<FileServant> servant;
-        try {
-            servant = std::make_shared<FileServant>();
-        } catch (...) {
-            logger_.log(std::current_exception(), "The database file " + path_.string() +
-                                                      " is reached from this process, which a mount that stops "
-                                                      "answering holds until it answers");
-        }
+        const auto servant = std::make_shared<FileServant>([logger = logger_, path = path_](int error) {
+            logger.log(
+                std::system_error(error, std::generic_category(), "cannot start the process that makes file calls"),
+                "The database file " + path.string() +
+                    " is reached from this process, which a mount that stops answering holds until it answers");
+        });
         const FileServant::Use served(servant.get());
         std::unique_lock lock(mutex_);
         // Bounded as a try of the file is: a state folder on a stalled mount holds up no caller.

@@ -3,6 +3,7 @@
 #include <RuvoPersistence/DatabaseManager.hpp>
 #include <RuvoPersistence/Records/Chat.hpp>
 
+#include <Platform/Foundation/Testing/ForbidPrograms.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
 #include <Platform/SQLite/DatabaseMigrator.hpp>
 #include <Platform/SQLite/TableRecord.hpp>
@@ -221,6 +222,27 @@ TEST_F(DatabaseManagerTests, TheChatFileIsReachedByAChildProcessAloneSoThatAMoun
     }
     const auto stored = Database::open(file);
     EXPECT_EQ(*stored->fetchOne("SELECT COUNT(*) FROM chat")->operator[](0).integer(), 1);
+}
+
+TEST_F(DatabaseManagerTests, WhereNoChildCanBeStartedTheChatFileIsReachedFromTheProcessWhichTheLogSaysOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TemporaryFolder folder;
+    const auto file = folder.path() / "RuvoChat" / "ruvo-db.sqlite";
+    const auto check = [&] {
+        Platform::Foundation::Testing::forbidPrograms();
+        {
+            DatabaseManager manager(URL::fileURL(file));
+            createChat(manager);
+            EXPECT_EQ(countRows(manager, "chat"), 1);
+        }
+        EXPECT_EQ(*Database::open(file)->fetchOne("SELECT COUNT(*) FROM chat")->operator[](0).integer(), 1);
+        EXPECT_THAT(recorder->messages(),
+                    ElementsAre("The database file " + file.string() +
+                                " is reached from this process, which a mount that stops answering holds until it "
+                                "answers: cannot start the process that makes file calls: Permission denied"));
+        std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+    };
+    EXPECT_EXIT(check(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DatabaseManagerTests, AManagerGoesOnlyOnceItsOpeningHasEnded) {
