@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <dlfcn.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -155,6 +156,7 @@ int FileServant::start() {
     }
     socket_ = pair[0];
     child_ = child;
+    childProcessor_ = -1;
     return 0;
 }
 
@@ -215,6 +217,14 @@ Reply FileServant::answer(Request request, const char* path, const char* path2, 
 }
 
 Reply FileServant::exchange(const Request& request, const char* path, const char* path2, const void* data, void* out) {
+    // The child runs on the caller's processor: the caller sleeps while the child works, and waking a process on
+    // another processor takes longer than most calls.
+    if (const int processor = ::sched_getcpu(); processor >= 0 && processor != childProcessor_) {
+        cpu_set_t processors;
+        CPU_ZERO(&processors);
+        CPU_SET(processor, &processors);
+        childProcessor_ = ::sched_setaffinity(child_, sizeof processors, &processors) == 0 ? processor : -1;
+    }
     iovec parts[4] = {{const_cast<Request*>(&request), sizeof request},
                       {const_cast<char*>(path), request.pathSize},
                       {const_cast<char*>(path2), request.path2Size},

@@ -109,10 +109,12 @@ private:
 
     const FallBack fellBack_;
     mutable std::mutex lock_;
-    // Guarded by the lock: the socket to the child and its id (-1 while none runs), which child the calls go to
-    // since the first (the calls made here count as one), and whether they are made here.
+    // Guarded by the lock: the socket to the child and its id (-1 while none runs), the processor it was last kept
+    // to, which child the calls go to since the first (the calls made here count as one), and whether they are made
+    // here.
     int socket_ = -1;
     pid_t child_ = -1;
+    int childProcessor_ = -1;
     int generation_ = 0;
     bool direct_ = false;
 };

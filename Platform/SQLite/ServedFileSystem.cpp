@@ -6,13 +6,16 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -28,6 +31,72 @@ constexpr off_t reservedByte = pendingByte + 1;
 constexpr off_t sharedFirst = pendingByte + 2;
 constexpr off_t sharedSize = 510;
 
+/// Blocks of a file read whole while its lock keeps every other writer out, so that the pages SQLite then reads one
+/// at a time cost no call of the servant's each: forgotten when the lock goes and where the file is written.
+class ReadAhead {
+public:
+    /// Reads `size` bytes at `offset` with `fetch(into, size, offset)`, which reads the file, a block at a time;
+    /// answers the bytes read, fewer where the file ends, or -1 when `fetch` fails.
+    template <typename Fetch> ssize_t read(char* data, std::size_t size, off_t offset, const Fetch& fetch) {
+        std::size_t done = 0;
+        while (done < size) {
+            const off_t at = offset + static_cast<off_t>(done);
+            const off_t start = at - at % off_t{blockSize};
+            auto block = std::ranges::find(blocks_, start, &Block::start);
+            if (block == blocks_.end()) {
+                block = std::ranges::find(blocks_, none, &Block::start);
+                if (block == blocks_.end() && blocks_.size() < blockLimit) {
+                    block = blocks_.insert(blocks_.end(), {none, 0, std::make_unique_for_overwrite<char[]>(blockSize)});
+                }
+                if (block == blocks_.end()) {
+                    block = blocks_.begin() + static_cast<std::ptrdiff_t>(next_++ % blockLimit);
+                }
+                const ssize_t got = fetch(block->bytes.get(), blockSize, start);
+                block->start = got < 0 ? none : start;
+                block->size = got < 0 ? 0 : static_cast<std::size_t>(got);
+                if (got < 0) {
+                    return -1;
+                }
+            }
+            const auto within = static_cast<std::size_t>(at - start);
+            if (within >= block->size) {
+                break; // the end of the file
+            }
+            const std::size_t part = std::min(size - done, block->size - within);
+            std::memcpy(data + done, block->bytes.get() + within, part);
+            done += part;
+        }
+        return static_cast<ssize_t>(done);
+    }
+
+    /// Forgets the blocks that `size` bytes at `offset` fall in.
+    void forget(off_t offset, std::size_t size) {
+        for (Block& block : blocks_) {
+            if (block.start < offset + static_cast<off_t>(size) && offset < block.start + off_t{blockSize}) {
+                block.start = none;
+            }
+        }
+    }
+    void forgetAll() {
+        for (Block& block : blocks_) {
+            block.start = none;
+        }
+    }
+
+private:
+    static constexpr std::size_t blockSize = 64 * 1024;
+    static constexpr std::size_t blockLimit = 64;
+    static constexpr off_t none = -1;
+
+    struct Block {
+        off_t start;                   // none when it holds nothing
+        std::size_t size;              // fewer than a block's where the file ends
+        std::unique_ptr<char[]> bytes; // kept while the file is open, so that no read makes it again
+    };
+    std::vector<Block> blocks_;
+    std::size_t next_ = 0; // the block a new one replaces when none is free
+};
+
 struct ServedFile {
     sqlite3_file base;
     std::shared_ptr<FileServant> servant;
@@ -37,6 +106,7 @@ struct ServedFile {
     ino_t inode;
     int level;       // the SQLite lock held
     bool syncFolder; // a journal just made: its folder is synced with it, so that its name lasts too
+    ReadAhead readAhead;
 };
 
 sqlite3_vfs* below = nullptr;
@@ -121,14 +191,21 @@ int closeFile(sqlite3_file* file) {
         (void)setLock(served, F_UNLCK, 0, 0);
     }
     const int closed = served.servant->close(served.descriptor);
-    served.servant.~shared_ptr();
-    served.base.pMethods = nullptr;
+    served.~ServedFile();
+    file->pMethods = nullptr;
     return closed == 0 ? SQLITE_OK : SQLITE_IOERR_CLOSE;
 }
 
 int readFile(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
     ServedFile& served = self(file);
-    const ssize_t got = served.servant->pread(served.descriptor, data, static_cast<std::size_t>(amount), offset);
+    const auto fetch = [&served](void* into, std::size_t size, off_t at) {
+        return served.servant->pread(served.descriptor, into, size, at);
+    };
+    const auto size = static_cast<std::size_t>(amount);
+    // Calls made in this process cost less than reading ahead.
+    const ssize_t got = served.level >= SQLITE_LOCK_SHARED && !served.servant->callsMadeHere()
+                            ? served.readAhead.read(static_cast<char*>(data), size, offset, fetch)
+                            : fetch(data, size, offset);
     if (got == amount) {
         return SQLITE_OK;
     }
@@ -141,6 +218,7 @@ int readFile(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
 
 int writeFile(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
     ServedFile& served = self(file);
+    served.readAhead.forget(offset, static_cast<std::size_t>(amount));
     const ssize_t put = served.servant->pwrite(served.descriptor, data, static_cast<std::size_t>(amount), offset);
     if (put == amount) {
         return SQLITE_OK;
@@ -153,6 +231,7 @@ int writeFile(sqlite3_file* file, const void* data, int amount, sqlite3_int64 of
 
 int truncateFile(sqlite3_file* file, sqlite3_int64 size) {
     ServedFile& served = self(file);
+    served.readAhead.forgetAll();
     return served.servant->ftruncate(served.descriptor, size) == 0 ? SQLITE_OK : SQLITE_IOERR_TRUNCATE;
 }
 
@@ -221,8 +300,12 @@ int unlockFile(sqlite3_file* file, int level) {
         if (setLock(served, F_UNLCK, pendingByte, 2) != 0) {
             return SQLITE_IOERR_UNLOCK;
         }
-    } else if (setLock(served, F_UNLCK, 0, 0) != 0) {
-        return SQLITE_IOERR_UNLOCK;
+    } else {
+        // Other processes may write the file from now on.
+        served.readAhead.forgetAll();
+        if (setLock(served, F_UNLCK, 0, 0) != 0) {
+            return SQLITE_IOERR_UNLOCK;
+        }
     }
     served.level = level;
     return SQLITE_OK;
@@ -315,15 +398,15 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
     if (outFlags != nullptr) {
         *outFlags = flags;
     }
-    ServedFile& served = self(file);
-    new (&served.servant) std::shared_ptr<FileServant>(servant->shared_from_this());
-    served.name = name;
-    served.descriptor = descriptor;
-    served.device = opened.st_dev;
-    served.inode = opened.st_ino;
-    served.level = SQLITE_LOCK_NONE;
-    served.syncFolder = journal && create;
-    served.base.pMethods = &methods;
+    new (file) ServedFile{.base = {&methods},
+                          .servant = servant->shared_from_this(),
+                          .name = name,
+                          .descriptor = descriptor,
+                          .device = opened.st_dev,
+                          .inode = opened.st_ino,
+                          .level = SQLITE_LOCK_NONE,
+                          .syncFolder = journal && create,
+                          .readAhead = {}};
     return SQLITE_OK;
 }
 

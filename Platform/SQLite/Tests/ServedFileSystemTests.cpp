@@ -11,6 +11,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -118,6 +119,37 @@ TEST_F(ServedFileSystemTest, AWriteCutOffBeforeItsCommitIsRolledBackByTheNextCon
     }
 }
 
+TEST_F(ServedFileSystemTest, AFileIsReadABlockAtATimeWhileLockedAfreshOnceNotAndItsOwnWritesReadBackAsWritten) {
+    openServed()->execute("CREATE TABLE note (text TEXT); "
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                          "INSERT INTO note SELECT lower(hex(randomblob(200))) FROM n");
+    const auto served = openServed();
+    // SQLite keeps no more than a page or so of the file: it reads the file again for each page it needs.
+    served->execute("PRAGMA cache_size = 1");
+    const std::int64_t pages = *served->fetchOne("PRAGMA page_count")->operator[](0).integer();
+    const auto textLength = "SELECT SUM(LENGTH(text)) FROM note";
+    served->execute("BEGIN");
+    const std::uint64_t before = FileServant::callsAnswered();
+    EXPECT_EQ(*served->fetchOne(textLength)->operator[](0).integer(), 2000 * 400);
+    EXPECT_LT(FileServant::callsAnswered() - before, static_cast<std::uint64_t>(pages) / 4) << pages << " pages";
+    served->execute("COMMIT");
+
+    // Once it is no longer locked, another program's writes are read.
+    openDirect()->execute("UPDATE note SET text = 'x'");
+    EXPECT_EQ(*served->fetchOne(textLength)->operator[](0).integer(), 2000);
+    openDirect()->execute("UPDATE note SET text = lower(hex(randomblob(200)))");
+
+    // Pages written while the file is locked, put out of SQLite's memory, and read again.
+    served->execute("BEGIN IMMEDIATE");
+    EXPECT_EQ(*served->fetchOne(textLength)->operator[](0).integer(), 2000 * 400);
+    served->execute("UPDATE note SET text = upper(text)");
+    EXPECT_EQ(*served->fetchOne("SELECT COUNT(*) FROM note WHERE text GLOB '*[a-f]*'")->operator[](0).integer(), 0);
+    served->execute("COMMIT");
+    const auto direct = openDirect();
+    EXPECT_EQ(*direct->fetchOne("PRAGMA integrity_check")->operator[](0).text(), "ok");
+    EXPECT_EQ(*direct->fetchOne("SELECT COUNT(*) FROM note WHERE text GLOB '*[a-f]*'")->operator[](0).integer(), 0);
+}
+
 TEST_F(ServedFileSystemTest, AJournalItsFolderRefusesIsNamedWithTheChildsOwnError) {
     // The journal cannot be made beside the file, and the read-only try that follows fails otherwise.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -132,9 +164,8 @@ TEST_F(ServedFileSystemTest, AJournalItsFolderRefusesIsNamedWithTheChildsOwnErro
                 ->execute("INSERT INTO note VALUES ('refused')");
         } catch (const DatabaseError& error) {
             std::fprintf(stderr, "%s\n", error.description().c_str());
-            std::_Exit(error.description().find(path_.string() + "-journal: Permission denied") != std::string::npos
-                           ? 0
-                           : 1);
+            std::_Exit(
+                error.description().find(path_.string() + "-journal: Permission denied") != std::string::npos ? 0 : 1);
         }
         std::_Exit(3);
     };
