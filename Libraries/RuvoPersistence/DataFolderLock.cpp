@@ -356,6 +356,28 @@ void removeOwn(int dir, const char* name, int file) {
     }
 }
 
+/// In a child forked to work in the folder: the standard streams on /dev/null and no other descriptor of the program
+/// but `kept` and `alsoKept`, so that a pipe the program writes to, read by another program, ends with the program
+/// whatever the child waits for.
+void holdNothingBut(int kept, int alsoKept) {
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (stream != kept && stream != alsoKept && stream != null) {
+            (void)::dup2(null, stream);
+        }
+    }
+    const auto closeFrom = [](int first, int last) {
+        first = std::max(first, STDERR_FILENO + 1);
+        if (first <= last) {
+            (void)::close_range(static_cast<unsigned>(first), static_cast<unsigned>(last), 0);
+        }
+    };
+    const auto [low, high] = std::minmax(kept, alsoKept);
+    closeFrom(0, low - 1);
+    closeFrom(low + 1, high - 1);
+    closeFrom(high + 1, INT_MAX);
+}
+
 /// How long the end of a lock waits for its lock file's removal.
 constexpr int removalBoundMilliseconds = 1000;
 
@@ -365,6 +387,7 @@ constexpr int removalBoundMilliseconds = 1000;
 void removeOwnInAChild(int dir, const char* name, int file) {
     const pid_t child = ::fork();
     if (child == 0) {
+        holdNothingBut(dir, file);
         removeOwn(dir, name, file);
         ::_exit(0);
     }

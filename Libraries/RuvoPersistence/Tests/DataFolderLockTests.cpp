@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <barrier>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,10 +22,16 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -784,6 +793,114 @@ TEST(DataFolderLock, AChatFolderRenamedAwayAndMadeAnewIsHeldBeforeTheChatsAreWri
     // The folder renamed away holds no chats of this copy's any more, nor its lock file.
     EXPECT_EQ(namesIn(away), std::vector<std::string>{});
     EXPECT_EQ(outcome(DataFolderLock::take(away)), "held");
+}
+
+/// Holds every `unlinkat` of this process and the children it forks from now on, as a mount that stops answering
+/// holds a call, until the process that receives the answer's descriptor on `to` lets each go on. For a forked test
+/// process; ends it with status 2 when it cannot.
+void holdRemovalsFor(int to) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_unlinkat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    const int answers = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+                            ? static_cast<int>(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                                                         SECCOMP_FILTER_FLAG_NEW_LISTENER, &program))
+                            : -1;
+    char byte = 0;
+    iovec part{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof answers)] = {};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* carried = CMSG_FIRSTHDR(&message);
+    carried->cmsg_level = SOL_SOCKET;
+    carried->cmsg_type = SCM_RIGHTS;
+    carried->cmsg_len = CMSG_LEN(sizeof answers);
+    std::memcpy(CMSG_DATA(carried), &answers, sizeof answers);
+    if (answers < 0 || ::sendmsg(to, &message, 0) != 1) {
+        std::_Exit(2);
+    }
+}
+
+/// The descriptor `holdRemovalsFor` sends on `from`.
+int heldRemovalsFrom(int from) {
+    char byte = 0;
+    iovec part{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    int answers = -1;
+    if (::recvmsg(from, &message, 0) == 1 && CMSG_FIRSTHDR(&message) != nullptr) {
+        std::memcpy(&answers, CMSG_DATA(CMSG_FIRSTHDR(&message)), sizeof answers);
+    }
+    return answers;
+}
+
+TEST(DataFolderLock, ALockFilesRemovalThatTheFolderHoldsKeepsNoneOfTheProgramsDescriptors) {
+    const Testing::TemporaryFolder scratch;
+    const auto folder = scratch.path() / "RuvoChat";
+    int channel[2];
+    int output[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, channel), 0);
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    // The removal's child, left by the program as it ends, is this process's to reap.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        ::dup2(output[1], STDERR_FILENO);
+        {
+            const auto held = DataFolderLock::take(folder);
+            if (!held) {
+                std::_Exit(3);
+            }
+            holdRemovalsFor(channel[1]);
+        }
+        std::_Exit(0); // with the removal still held
+    }
+    const int answers = heldRemovalsFrom(channel[0]);
+    ASSERT_GE(answers, 0);
+    seccomp_notif held{};
+    ASSERT_EQ(::ioctl(answers, SECCOMP_IOCTL_NOTIF_RECV, &held), 0);
+    ASSERT_NE(static_cast<pid_t>(held.pid), program);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    EXPECT_EQ(status, 0);
+
+    // The program's output has ended, and its streams and pipes are none of the removal's.
+    ::close(output[1]);
+    ASSERT_EQ(::fcntl(output[0], F_SETFL, O_NONBLOCK), 0);
+    char byte;
+    EXPECT_EQ(::read(output[0], &byte, 1), 0);
+    std::map<int, std::string> kept;
+    for (const auto& each : fs::directory_iterator("/proc/" + std::to_string(held.pid) + "/fd")) {
+        kept[std::stoi(each.path().filename().string())] = fs::read_symlink(each.path()).string();
+    }
+    EXPECT_EQ(kept.size(), 5u); // beside its streams, the folder and the lock file
+    for (const int stream : {0, 1, 2}) {
+        EXPECT_EQ(kept[stream], "/dev/null") << stream;
+    }
+
+    seccomp_notif_resp goOn{};
+    goOn.id = held.id;
+    goOn.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    EXPECT_EQ(::ioctl(answers, SECCOMP_IOCTL_NOTIF_SEND, &goOn), 0);
+    EXPECT_EQ(::waitpid(static_cast<pid_t>(held.pid), nullptr, 0), static_cast<pid_t>(held.pid));
+    EXPECT_FALSE(fs::exists(folder / DataFolderLock::fileName));
+    EXPECT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
+    for (const int end : {channel[0], channel[1], output[0], answers}) {
+        ::close(end);
+    }
 }
 
 } // namespace
