@@ -14,4 +14,11 @@ void returnFreedMemory() {
 #endif
 }
 
+void mapLargeBlocksApart() {
+#if defined(__GLIBC__)
+    // The C library's own starting size, now fixed: setting it turns the raising off.
+    (void)mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 } // namespace Platform::Foundation

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -205,6 +206,24 @@ std::vector<MarkdownFadeTarget::ColorRun> MarkdownContentLayout::foregroundRuns(
         byte = run.end();
     }
     return runs;
+}
+
+namespace {
+
+std::atomic<std::size_t> liveLayouts{0};
+
+} // namespace
+
+MarkdownContentLayout::Live::Live() noexcept {
+    liveLayouts.fetch_add(1, std::memory_order_relaxed);
+}
+
+MarkdownContentLayout::Live::~Live() {
+    liveLayouts.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::size_t MarkdownContentLayout::liveCount() noexcept {
+    return liveLayouts.load(std::memory_order_relaxed);
 }
 
 MarkdownContentLayout::LayoutCache& MarkdownContentLayout::layoutCache() {

@@ -107,6 +107,10 @@ public:
     void setAdopter(const std::shared_ptr<void>& adopter) { adopter_ = adopter; }
     void clearAdopter() { adopter_.reset(); }
 
+    /// The layouts alive in the process, each holding its rendered document: what the shown texts, their
+    /// coordinators and the caches keep.
+    [[nodiscard]] static std::size_t liveCount() noexcept;
+
     /// Layouts by `cacheKey`, for the coordinator; costs are the contents' grapheme counts.
     [[nodiscard]] static LayoutCache& layoutCache();
     /// Measured sizes by `cacheKey`.
@@ -132,6 +136,14 @@ public:
                                                              Platform::Views::ColorScheme scheme);
 
 private:
+    /// Counts the layouts alive.
+    struct Live {
+        Live() noexcept;
+        Live(const Live&) = delete;
+        Live& operator=(const Live&) = delete;
+        ~Live();
+    };
+
     void collect(const MarkdownStyle& style);
 
     std::string content_;
@@ -146,6 +158,7 @@ private:
     std::vector<MarkdownTextRange> nonSelectable_;
     MarkdownForegroundOverlays overlays_;
     std::weak_ptr<void> adopter_;
+    Live live_;
 };
 
 } // namespace RuvoDesignKit

@@ -13,6 +13,7 @@
 
 #include <Platform/Concurrency/MainActor.hpp>
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Foundation/FreedMemory.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -538,5 +541,96 @@ BENCHMARK(BM_LongReplyInTheToolkitsMarkdownBrowser)
     ->Arg(replySize)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+/// The allocator's bytes in use, in megabytes: in its heaps and in the blocks it maps apart.
+double inUseMegabytes() {
+    const auto info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024 * 1024);
+}
+
+/// A reply of 1,048,000 bytes for turn `index`: under the shown limit, laid out whole.
+std::string mebibyteReply(int index) {
+    return "Reply " + std::to_string(index) + "\n\n" + longReply(1048000).substr(18, 1048000 - 18);
+}
+
+/// The chat's resident memory and the allocator's bytes in use, in megabytes, with the allocator set up as the
+/// program sets it up: a start on a chat of 20 replies of 1,048,000 bytes, then the same replies finishing one after
+/// the other in a live chat; then a chat whose one 5 MB reply is cleared (the chat and the layouts kept of its text
+/// let go, as Clear chat does) and a short turn in the chat that takes its place, beside a start on that chat. Each
+/// figure once the layouts are done and the loop has been idle; `*_ratio` is the live figure over the start's.
+void BM_LongRepliesHeldMemory(benchmark::State& state) {
+    (void)application();
+    Platform::Foundation::mapLargeBlocksApart();
+    constexpr int turns = 20;
+    std::vector<ChatUIMessage> history;
+    std::vector<std::string> texts;
+    for (int index = 1; index <= turns; ++index) {
+        texts.push_back(mebibyteReply(index));
+        history.push_back(request(index));
+        history.push_back(reply(index, texts.back(), true));
+    }
+    const std::string fiveMegabytes = longReply(replySize);
+    const std::string shortText = "Done: a short answer.";
+    const auto idle = [] {
+        drain();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        drain();
+    };
+    for (auto _ : state) {
+        {
+            Chat started(history);
+            started.untilReplyShown(texts.back());
+            started.settle();
+            idle();
+            state.counters["start_20_resident_MB"] = residentMegabytes();
+            state.counters["start_20_in_use_MB"] = inUseMegabytes();
+        }
+        RuvoDesignKit::MarkdownContentLayout::layoutCache().removeAll();
+        {
+            Chat live({});
+            for (int index = 1; index <= turns; ++index) {
+                const auto& text = texts[static_cast<std::size_t>(index - 1)];
+                live.deliver({request(index)});
+                live.deliver({reply(index, text.substr(0, 4000), false)});
+                live.deliver({reply(index, text, true)});
+                live.untilReplyShown(text);
+                live.settle();
+            }
+            idle();
+            state.counters["live_20_resident_MB"] = residentMegabytes();
+            state.counters["live_20_in_use_MB"] = inUseMegabytes();
+        }
+        RuvoDesignKit::MarkdownContentLayout::layoutCache().removeAll();
+        {
+            Chat started({request(2), reply(2, shortText, true)});
+            started.untilReplyShown(shortText);
+            started.settle();
+            idle();
+            state.counters["start_cleared_resident_MB"] = residentMegabytes();
+            state.counters["start_cleared_in_use_MB"] = inUseMegabytes();
+        }
+        {
+            auto cleared = std::make_unique<Chat>(std::vector<ChatUIMessage>{request(1)});
+            cleared->deliver({reply(1, fiveMegabytes.substr(0, 4000), false)});
+            cleared->deliver({reply(1, fiveMegabytes, true)});
+            cleared->untilReplyShown(fiveMegabytes);
+            cleared->settle();
+            cleared.reset();
+            RuvoDesignKit::MarkdownContentLayout::layoutCache().removeAll();
+            Chat next({});
+            next.deliver({request(2)});
+            next.deliver({reply(2, shortText, true)});
+            next.untilReplyShown(shortText);
+            next.settle();
+            idle();
+            state.counters["cleared_resident_MB"] = residentMegabytes();
+            state.counters["cleared_in_use_MB"] = inUseMegabytes();
+        }
+    }
+    state.counters["live_20_ratio"] = state.counters["live_20_resident_MB"] / state.counters["start_20_resident_MB"];
+    state.counters["cleared_ratio"] =
+        state.counters["cleared_resident_MB"] / state.counters["start_cleared_resident_MB"];
+}
+BENCHMARK(BM_LongRepliesHeldMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Input/Widgets/NSTextEditorView.hpp>
 #include <RuvoDesignKit/Input/Widgets/QueryInput.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
 
 #include <Platform/Concurrency/Cancellation.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
@@ -190,6 +191,9 @@ void RuvoChatView::forgetChats(const std::vector<ChatID>& chats) {
         coordinator_->forget(chat);
         registry_->forget(chat);
         chatViewModelFactory_->forget(chat);
+        // The layouts the process keeps of its texts for a row built again go too: each holds a whole rendered
+        // document, and no row of a gone chat comes back.
+        RuvoDesignKit::MarkdownContentLayout::layoutCache().removeAll();
     }
 }
 
