@@ -23,6 +23,9 @@
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -94,6 +97,21 @@ private:
     std::optional<int> givenWidth_;
     bool isPlacing_ = false;
 };
+
+/// Brings the sizes from `from` up to `top` in step with `from`'s content now. Each level follows a size change a pass
+/// of the event loop after the one below it, and a frame in between draws a text's new layout in its old range: a
+/// settled reply at its estimated height, scrolled to that height's end, past the end of its text or short of it.
+void layOutUpTo(QWidget& from, const QWidget& top) {
+    for (QWidget* part = &from; part && part != &top; part = part->parentWidget()) {
+        if (QLayout* layout = part->layout()) {
+            layout->activate();
+        } else if (qobject_cast<QAbstractScrollArea*>(part)) {
+            // A scroll area follows its content's size, and sets its range, on a layout request.
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(part, &request);
+        }
+    }
+}
 
 } // namespace
 
@@ -189,8 +207,9 @@ void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
     // What is on screen stays there until its successor shows its text: a long reply's whole text takes seconds to
     // lay out, and a new bubble shows nothing meanwhile.
     QWidget* kept = outgoing_;
-    // A bubble still waiting for its first layout is no better than its successor. One that shows a layout of an
-    // earlier text is kept: a long streamed table's live tail lags behind the stream.
+    // A bubble that draws nothing yet is no better than its successor. One that draws any of its text is kept, if a
+    // layout of an earlier text (a long streamed table's live tail lags behind the stream) or with a block still on
+    // the layout thread: dropped, it left the successor's action row alone in the column while the whole was laid out.
     if (!kept && bubble_ && bubble_->isVisible() && text_ && !text_->shownText().empty() &&
         text_->markdownView().showsText()) {
         kept = bubble_;
@@ -305,8 +324,7 @@ void RuvoTextMessageView::rebuild(const Shape& shape, bool keepsEnd) {
 void RuvoTextMessageView::placeSuccessor() {
     const QRect place = outgoing_->geometry();
     const int width = std::clamp(place.width(), bubble_->minimumWidth(), bubble_->maximumWidth());
-    const int height =
-        bubble_->hasHeightForWidth() ? bubble_->heightForWidth(width) : bubble_->sizeHint().height();
+    const int height = bubble_->hasHeightForWidth() ? bubble_->heightForWidth(width) : bubble_->sizeHint().height();
     // Above the view's top edge, where nothing of it is drawn: an effect that hid it would draw it all the same.
     bubble_->setGeometry(place.x(), -height - 1, width, height);
 }
@@ -316,6 +334,7 @@ void RuvoTextMessageView::showSuccessor() {
     auto* column = static_cast<QVBoxLayout*>(layout());
     QWidget* outgoing = std::exchange(outgoing_, nullptr);
     const int index = std::max(column->indexOf(outgoing), 0);
+    layOutUpTo(text_->markdownView(), *this);
     // In the kept one's place before that one goes, and laid out now: a paint before the layout's next pass would
     // find neither.
     bubble_->move(outgoing->pos());

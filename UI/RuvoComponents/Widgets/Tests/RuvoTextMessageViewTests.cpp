@@ -9,13 +9,16 @@
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/Testing/HeldLayoutThreadMaker.hpp>
 #include <RuvoDesignKit/Tokens/AppColor.hpp>
 #include <RuvoDesignKit/Widgets/Tokens/QtConversions.hpp>
 #include <RuvoDesignKit/Windows/DynamicWindowContentCalculator.hpp>
+#include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
 #include <RuvoDesignKit/Windows/Widgets/WindowFormWidgets.hpp>
 
 #include <RuvoUIExtensions/Typewriter/StreamingTypewriter.hpp>
@@ -294,6 +297,35 @@ std::string textOnScreen(const QWidget& root) {
         shown += text->configuration().content;
     }
     return shown;
+}
+
+/// The texts a reader sees of `root`: those shown within every parent up to the window, not hidden by an effect,
+/// counted as drawn when their host draws a layout and as blank, an empty stretch of the column, when it draws none.
+struct TextsInSight {
+    int drawn = 0;
+    int blank = 0;
+};
+
+TextsInSight textsInSight(const QWidget& root) {
+    TextsInSight sight;
+    const QWidget* window = root.window();
+    for (const auto* widget : root.findChildren<QWidget*>()) {
+        const auto* text = dynamic_cast<const RuvoDesignKit::MarkdownContentView*>(widget);
+        if (!text || !text->isVisibleTo(window)) {
+            continue;
+        }
+        QRect visible = text->rect();
+        bool shown = true;
+        for (const QWidget* part = text; shown && part != window; part = part->parentWidget()) {
+            const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(part->graphicsEffect());
+            shown = !effect || effect->opacity() > 0;
+            visible = visible.translated(part->pos()).intersected(part->parentWidget()->rect());
+        }
+        if (shown && !visible.isEmpty()) {
+            ++(text->coordinator().installedLayout() ? sight.drawn : sight.blank);
+        }
+    }
+    return sight;
 }
 
 TEST(RuvoMessageActionBarView, WithoutFeedbackHoldsOnlyTheCopyButtonAfterTheSpacer) {
@@ -770,6 +802,74 @@ TEST(RuvoTextMessageView, AStreamedLongReplyIsKeptUntilItsSuccessorHasItsWholeLa
     const auto offers = maker->offers();
     EXPECT_FALSE(offers.empty());
     EXPECT_EQ(std::ranges::count(offers, true), 0) << "no make of the streamed reply shows its start first";
+}
+
+/// Runs `check` at each frame of `window`, as it is about to be drawn.
+class FrameWatch final : public QObject {
+public:
+    FrameWatch(QWidget& window, std::function<void()> check) : window_(window), check_(std::move(check)) {
+        window_.installEventFilter(this);
+    }
+    ~FrameWatch() override { window_.removeEventFilter(this); }
+    [[nodiscard]] int frames() const { return frames_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::UpdateRequest) {
+            ++frames_;
+            check_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& window_;
+    std::function<void()> check_;
+    int frames_ = 0;
+};
+
+TEST(RuvoTextMessageView, NoFrameFromAStreamWithABlockOnTheLayoutThreadToItsSettledReplyShowsAnEmptyBubble) {
+    // A burst of a fast stream brings a long code block whose layout the layout thread is still making, and the
+    // reply settles before it is done; the settled reply is laid out there too.
+    std::string reply = "Intro.\n\n```sh\n";
+    for (int line = 0; reply.size() < 6000; ++line) {
+        reply += "du -sh ~/.cache/app" + std::to_string(line) + "\n";
+    }
+    reply += "```\n\nThat is all I found.";
+    const auto maker = std::make_shared<RuvoDesignKit::Testing::HeldLayoutThreadMaker>();
+    const RuvoDesignKit::Testing::ReleasedAtEnd releasing{maker};
+    Message message(TextStatus::streaming("Here"), WindowForm::companion(), false, nullptr, {}, maker);
+    std::string phase = "streamed";
+    int settledFrames = 0;
+    const FrameWatch frames(message.window, [&] {
+        const auto sight = textsInSight(*message.view);
+        EXPECT_GT(sight.drawn, 0) << phase;
+        EXPECT_EQ(sight.blank, 0) << phase;
+        if (message.view->actionBar() && !message.view->outgoingBubble()) {
+            // The settled reply, where the reader was: at its end, in a range of its laid out height.
+            ++settledFrames;
+            auto* text = message.view->textView()->markdownView().streamingView();
+            EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << "drawn at an earlier height";
+            const auto* bar =
+                message.view->bubble()->findChild<RuvoDesignKit::ScrollWrappedContent*>()->verticalScrollBar();
+            EXPECT_EQ(bar->value(), bar->maximum());
+        }
+    });
+    message.typewriter->seed(reply);
+    drain();
+
+    phase = "settling";
+    setStatus(message, TextStatus::finished(reply));
+    drain();
+    ASSERT_NE(message.view->actionBar(), nullptr) << "settled";
+    ASSERT_NE(message.view->outgoingBubble(), nullptr) << "the streamed reply, kept while the settled one is laid out";
+
+    phase = "replacing";
+    maker->release();
+    runUntil([&] { return message.view->outgoingBubble() == nullptr; });
+    drain();
+    EXPECT_GT(settledFrames, 0);
+    EXPECT_EQ(textOnScreen(*message.view), reply);
 }
 
 TEST(RuvoTextMessageView, AMarkdownReplyIsNamedWithItsTextAsDrawnWithoutMarksAndCopiedAsItsSource) {

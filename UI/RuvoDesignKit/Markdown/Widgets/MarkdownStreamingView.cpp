@@ -145,14 +145,7 @@ void MarkdownStreamingView::updateCompleteRender(const MarkdownStreamingPlan& pl
                                                        .onRendered = [this] {
                                                            // Later, outside the update that may be telling it.
                                                            QMetaObject::invokeMethod(
-                                                               this,
-                                                               [this] {
-                                                                   foldIn();
-                                                                   if (onShown_ && state_.isFoldedIn()) {
-                                                                       const auto onShown = onShown_;
-                                                                       onShown();
-                                                                   }
-                                                               },
+                                                               this, [this] { completeRenderShown(); },
                                                                Qt::QueuedConnection);
                                                        }};
         // A reply that came finished shows nothing else meanwhile; one that streamed keeps its streamed blocks on
@@ -183,6 +176,18 @@ void MarkdownStreamingView::updateCompleteRender(const MarkdownStreamingPlan& pl
     updateGeometry();
 }
 
+void MarkdownStreamingView::completeRenderShown() {
+    foldIn();
+    if (onShown_ && state_.isFoldedIn()) {
+        // Its owner is told with the view at the size of what it shows: the render's own request for it, which a
+        // view folded in from the start gets alone, reaches the view on a later pass.
+        arrange();
+        updateGeometry();
+        const auto onShown = onShown_;
+        onShown();
+    }
+}
+
 void MarkdownStreamingView::foldIn() {
     if (state_.isFoldedIn() || !complete_ || isActive_) {
         return;
@@ -199,12 +204,16 @@ bool MarkdownStreamingView::showsCurrentText() const {
     return std::ranges::all_of(segments_, isCurrent) && isCurrent(tail_);
 }
 
+bool MarkdownStreamingView::draws(const MarkdownContentView& view) {
+    return view.coordinator().installedLayout() != nullptr;
+}
+
 bool MarkdownStreamingView::showsText() const {
     if (state_.isFoldedIn()) {
-        return complete_ && complete_->state().displayed();
+        return complete_ && draws(*complete_);
     }
-    const auto shows = [](const Block& block) { return !block.view || block.view->state().displayed(); };
-    return (!segments_.empty() || tail_.view) && std::ranges::all_of(segments_, shows) && shows(tail_);
+    return std::ranges::any_of(segments_, [](const Block& block) { return draws(*block.view); }) ||
+           (tail_.view && draws(*tail_.view));
 }
 
 void MarkdownStreamingView::hold() {
@@ -226,9 +235,11 @@ int MarkdownStreamingView::heightForWidth(int width) const {
     }
     double height = 0;
     for (const auto& block : segments_) {
-        height += block.gap + block.view->heightForWidth(width);
+        if (draws(*block.view)) {
+            height += block.gap + block.view->heightForWidth(width);
+        }
     }
-    if (tail_.view) {
+    if (tail_.view && draws(*tail_.view)) {
         height += tail_.gap + tail_.view->heightForWidth(width);
     }
     return ceiling(height);
@@ -243,6 +254,9 @@ QSize MarkdownStreamingView::sizeHint() const {
     int width = 0;
     double height = 0;
     const auto add = [&](const Block& block) {
+        if (!draws(*block.view)) {
+            return;
+        }
         const QSize natural = block.view->sizeHint();
         width = std::max(width, natural.width());
         height += block.gap + natural.height();
@@ -282,6 +296,11 @@ void MarkdownStreamingView::arrange() {
     }
     double y = 0;
     const auto place = [&](const Block& block) {
+        // Given the width all the same: its layout is made for it.
+        if (!draws(*block.view)) {
+            block.view->setGeometry(0, ceiling(y), width, 0);
+            return;
+        }
         y += block.gap;
         const int height = block.view->heightForWidth(width);
         block.view->setGeometry(0, ceiling(y), width, height);

@@ -15,8 +15,9 @@
 namespace RuvoDesignKit {
 
 /// A reply that is still arriving: a column of settled segments, each laid out once, and a live tail laid out on
-/// every update. When the stream ends the whole reply is laid out once beside them, out of sight, and replaces them
-/// as soon as it is on screen. Only that complete render reports selections. Main thread only.
+/// every update, each block taking room once a layout of it is drawn. When the stream ends the whole reply is laid out
+/// once beside them, out of sight, and replaces them as soon as it is on screen. Only that complete render reports
+/// selections. Main thread only.
 class MarkdownStreamingView final : public QWidget {
 public:
     using SelectionCallback = std::function<void(const std::optional<MarkdownSelection>&)>;
@@ -33,7 +34,7 @@ public:
     [[nodiscard]] bool isFoldedIn() const noexcept { return state_.isFoldedIn(); }
     /// What is on screen is of the reply as last given: its blocks while they show, else its laid out complete render.
     [[nodiscard]] bool showsCurrentText() const;
-    /// Something of the reply is on screen: a layout in each block, if one of an earlier text (a long live tail's
+    /// Something of the reply is on screen: a layout in some block, if one of an earlier text (a long live tail's
     /// layout lags behind the stream), or the complete render's.
     [[nodiscard]] bool showsText() const;
     /// Keeps what is on screen as it is and lays out nothing more: for a view kept until another replaces it.
@@ -64,11 +65,17 @@ private:
         double gap = 0;
     };
 
+    /// The view's host draws a layout, of its text or an earlier one. A block that draws none yet (a long one on
+    /// the layout thread) takes no room: at its estimated height it would be an empty stretch, and a capped bubble
+    /// that follows the stream's end would show nothing but the tail below it.
+    [[nodiscard]] static bool draws(const MarkdownContentView& view);
     void update();
     /// The complete render's part of an update, and the arrangement after it.
     void updateCompleteRender(const MarkdownStreamingPlan& plan);
     void setBlock(Block& block, MarkdownContentViewConfiguration configuration, double gap);
     void arrange();
+    /// The complete render came on screen laid out: it replaces the blocks and the owner is told.
+    void completeRenderShown();
     void foldIn();
 
     std::string content_;

@@ -1,11 +1,13 @@
 #include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownContentViewState.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentHostView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownStreamingView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownView.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/Testing/HeldLayoutThreadMaker.hpp>
 
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -184,6 +187,69 @@ TEST(MarkdownStreamingView, ALongBlockThatSettlesIsLaidOutOnTheLayoutThreadWhile
     for (const std::size_t bytes : maker->onMainThread) {
         EXPECT_LT(bytes, 4000U) << "laid out on the main thread";
     }
+}
+
+/// The tallest stretch of the view, down to its last block that draws, where no block draws a layout: a block that
+/// takes room with nothing to draw leaves such a stretch, wider than a gap between blocks.
+int tallestBlankStretch(const MarkdownStreamingView& view) {
+    std::vector<QRect> drawn;
+    for (auto* block : view.segmentViews()) {
+        if (block->height() > 0 && block->coordinator().installedLayout()) {
+            drawn.push_back(block->geometry());
+        }
+    }
+    if (auto* tail = view.tailView(); tail && tail->height() > 0 && tail->coordinator().installedLayout()) {
+        drawn.push_back(tail->geometry());
+    }
+    std::ranges::sort(drawn, {}, &QRect::top);
+    int tallest = 0;
+    int covered = 0;
+    for (const QRect& block : drawn) {
+        tallest = std::max(tallest, block.top() - covered);
+        covered = std::max(covered, block.bottom() + 1);
+    }
+    return tallest;
+}
+
+TEST(MarkdownStreamingView, ABlockStillOnTheLayoutThreadTakesNoRoomUntilItsLayoutIsDrawn) {
+    // Two long code blocks that settle in one update, as a burst of a fast stream brings them: new views, with
+    // nothing to draw until the layout thread is done with them.
+    std::string code = "```sh\n";
+    for (int line = 0; code.size() < 6000; ++line) {
+        code += "du -sh ~/.cache/app" + std::to_string(line) + "\n";
+    }
+    code += "```\n\n";
+    const auto maker = std::make_shared<Testing::HeldLayoutThreadMaker>();
+    const Testing::ReleasedAtEnd releasing{maker};
+    MarkdownStreamingView view(
+        "Intro.\n\nThe caches", MarkdownStyle::ruvo(), true, nullptr, nullptr,
+        {std::make_shared<Platform::Concurrency::ManualClock>(), maker, [] { return false; }, false});
+    view.resize(500, 400);
+    OffscreenApplication::show(view);
+    ASSERT_TRUE(runUntil([&] { return view.showsCurrentText(); }));
+
+    view.setValue("Intro.\n\nThe caches:\n\n" + code + code + "Done", MarkdownStyle::ruvo(), true, nullptr);
+    const auto segments = view.segmentViews();
+    ASSERT_EQ(segments.size(), 4U);
+    for (const auto* held : {segments[2], segments[3]}) {
+        ASSERT_EQ(held->coordinator().installedLayout(), nullptr) << "on the layout thread";
+    }
+    const int shortHeight = view.heightForWidth(500);
+    bool released = false;
+    ASSERT_TRUE(runUntil([&] {
+        EXPECT_LT(tallestBlankStretch(view), 20) << "an empty stretch in the column";
+        if (!released) {
+            // The held blocks take no room, and the tail follows what is drawn.
+            EXPECT_EQ(segments[2]->height() + segments[3]->height(), 0);
+            EXPECT_LT(view.heightForWidth(500), 200);
+            maker->release();
+            released = true;
+        }
+        return view.showsCurrentText();
+    }));
+    OffscreenApplication::drain();
+    EXPECT_LT(tallestBlankStretch(view), 20);
+    EXPECT_GT(view.heightForWidth(500), shortHeight + 1000) << "the code blocks take their room once drawn";
 }
 
 TEST(MarkdownStreamingView, AStreamsBlocksLeaveNoLayoutInTheSharedCache) {
