@@ -19,10 +19,12 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -534,6 +536,22 @@ void NSTextEditorView::resizeEvent(QResizeEvent* event) {
     QTextEdit::resizeEvent(event);
     if (event->size().height() > event->oldSize().height() && event->oldSize().height() >= 0 && hasFocus()) {
         ensureCursorVisible();
+        // Once the area that resized the view has the range of its new height: a paste or a typed line that made
+        // the text overflow the field left the caret below it.
+        QMetaObject::invokeMethod(
+            this, [this] { revealCaretInHoldingArea(); }, Qt::QueuedConnection);
+    }
+}
+
+void NSTextEditorView::revealCaretInHoldingArea() {
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(above);
+        if (!area || !area->widget() || (area->widget() != this && !area->widget()->isAncestorOf(this))) {
+            continue;
+        }
+        const QRect caret = cursorRect().translated(viewport()->mapTo(area->widget(), QPoint()));
+        area->ensureVisible(caret.center().x(), caret.center().y(), 0, caret.height() / 2 + 1);
+        return;
     }
 }
 

@@ -117,6 +117,9 @@ private:
     [[nodiscard]] QTextCharFormat typedFormat() const;
     /// The next typed characters take the typed text's look, also right before the suggestion at the start.
     void useTypingFormat();
+    /// Scrolls the caret into view in the scroll area that holds the view: the view grows as tall as its text, and
+    /// that area scrolls it.
+    void revealCaretInHoldingArea();
 
     /// One edit of the user's: at `position`, `removed` gave way to `inserted` (document text, UTF-16).
     struct Edit {

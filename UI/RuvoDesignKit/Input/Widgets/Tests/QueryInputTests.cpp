@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -321,6 +323,41 @@ TEST(QueryInput, ReturnSubmitsOnlyPlainAndFocusedAndOncePerRepeat) {
     scene.send(Qt::Key_Return);
     EXPECT_EQ(scene.submits, 4);
     EXPECT_EQ(scene.text, "\n\n");
+}
+
+TEST(QueryInput, ATextThatOverflowsTheFieldByAPasteOrTypedLinesShowsItsCaret) {
+    const auto caretInSight = [](QueryScene& scene) {
+        auto* area = scene.input->findChild<QScrollArea*>();
+        NSTextEditorView& editor = scene.editor();
+        const QRect caret = editor.cursorRect().translated(editor.viewport()->mapTo(area->viewport(), QPoint()));
+        return area->verticalScrollBar()->maximum() > 0 && area->viewport()->rect().contains(caret);
+    };
+    const std::string lines = "The caches\nThe logs\nThe trash\nThe downloads\nThe mail\nThe photos\n";
+    {
+        SCOPED_TRACE("pasted");
+        QueryScene scene;
+        scene.input->setMaximumHeight(60); // the owner's layout stops it
+        scene.show();
+        scene.editor().setFocus();
+        scene.pasteboard.setData(Platform::Foundation::Data::fromString(lines + lines + "And the rest"),
+                                 Platform::Pasteboard::PasteboardType::string());
+        OffscreenApplication::keyClick(scene.editor(), Qt::Key_V, Qt::ControlModifier);
+        OffscreenApplication::drain();
+        EXPECT_TRUE(caretInSight(scene));
+    }
+    {
+        SCOPED_TRACE("typed");
+        QueryScene scene;
+        scene.input->setMaximumHeight(60);
+        scene.show();
+        scene.editor().setFocus();
+        for (int line = 0; line < 8; ++line) {
+            OffscreenApplication::keyClicks(scene.editor(), "line");
+            scene.send(Qt::Key_Return, Qt::ShiftModifier);
+            OffscreenApplication::drain();
+        }
+        EXPECT_TRUE(caretInSight(scene));
+    }
 }
 
 } // namespace
