@@ -32,7 +32,6 @@ ARGUMENTS = {key: [(TEXT, "argument")] for key in [
     "chat.tool.subject.large-files-in",
     "chat.tool.subject.space-in",
     "chat.tool.subject.in-span-view",
-    "header.clear-question.messages",
     "home.input.suggestion.accessibility",
 ]}
 
@@ -70,8 +69,6 @@ KEYS = [
     "chat.tool.verb.updating",
     "chat.tool.verb.stopped.checking", "chat.tool.verb.stopped.looking-for",
     "header.clear-chat",
-    "header.clear-question.title", "header.clear-question.one-message", "header.clear-question.messages",
-    "header.clear-question.clear", "header.clear-question.cancel",
     "home.powered-by", "home.subtitle",
     "home.case.ai-junk.request", "home.case.app-leftovers.request", "home.case.apps-32bit.request",
     "home.case.downloads.request", "home.case.fresh-duplicates.request", "home.case.installers.request",
@@ -109,8 +106,8 @@ STRINGS = StringsStyle(
 def check_catalogue(faults):
     """Guards the lists above, so an edit that breaks a promised count fails loudly."""
     namespaces = {tuple(key_accessor(k)[:-1]) for k in KEYS}
-    for what, have, want in [("keys", len(KEYS), 109), ("formatting keys", len(ARGUMENTS), 6),
-                             ("images", len(IMAGES), 4), ("namespaces", len(namespaces), 44)]:
+    for what, have, want in [("keys", len(KEYS), 104), ("formatting keys", len(ARGUMENTS), 5),
+                             ("images", len(IMAGES), 4), ("namespaces", len(namespaces), 43)]:
         if have != want:
             faults.add("catalogue", f"{have} {what}, expected {want}")
     check_keys(KEYS, faults)

@@ -61,19 +61,19 @@ TEST(ModuleStringsCatalogue, GeneratedAccessorsMatchTheKeyListTypedFromTheCatalo
         formatting += entry.format ? 1 : 0;
     }
     const auto golden = goldenLines("ModuleStrings.txt");
-    EXPECT_EQ(golden.size(), 109U);
-    EXPECT_EQ(RuvoModuleStrings::keyEntries().size(), 109U);
+    EXPECT_EQ(golden.size(), 104U);
+    EXPECT_EQ(RuvoModuleStrings::keyEntries().size(), 104U);
     EXPECT_EQ(reported, std::set<std::string>(golden.begin(), golden.end()));
-    EXPECT_EQ(formatting, 6U);
+    EXPECT_EQ(formatting, 5U);
     const auto goldenNamespaces = goldenLines("ModuleNamespaces.txt");
-    EXPECT_EQ(goldenNamespaces.size(), 44U);
+    EXPECT_EQ(goldenNamespaces.size(), 43U);
     EXPECT_EQ(namespaces, std::set<std::string>(goldenNamespaces.begin(), goldenNamespaces.end()));
 }
 
 TEST(ModuleStringsCatalogue, EveryAccessorReadsTheShippedTextOfItsOwnKey) {
     const Locale english("en_US.UTF-8");
     const auto table = shippedEnglishTable();
-    EXPECT_EQ(table.size(), 109U);
+    EXPECT_EQ(table.size(), 104U);
     for (const auto& entry : RuvoModuleStrings::keyEntries()) {
         const std::string key(entry.key);
         ASSERT_TRUE(table.contains(key)) << key;

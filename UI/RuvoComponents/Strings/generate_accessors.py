@@ -39,6 +39,7 @@ ARGUMENTS = {
     "chat.cleanup-confirmation-card.cleaned": [(TEXT, "freedSize")],
     "chat.options-card.up-to": [(TEXT, "size")],
     "chat.options-card.button-accessibility": [(TEXT, "verb"), (TEXT, "title")],
+    "chat.clear-question.messages": [(INTEGER, "count")],
     "chat.tool-call-progress.header.performed-actions": [(INTEGER, "count")],
     "chat.tool-call-progress.header.outcome.failed": [(INTEGER, "count")],
     "chat.tool-call-progress.header.with-outcome": [(TEXT, "header"), (TEXT, "outcome")],
@@ -60,6 +61,7 @@ KEYS = [
     "chat.cleanup-confirmation-card.row-failed", "chat.cleanup-confirmation-card.skip",
     "chat.cleanup-confirmation-card.skipped", "chat.cleanup-confirmation-card.title",
     *(f"chat.cleanup-confirmation-card.accessibility.{k}" for k in ["confirm-hint", "review-hint", "skip-hint"]),
+    *(f"chat.clear-question.{k}" for k in ["title", "one-message", "messages", "clear", "cancel"]),
     "chat.folder-card.item-file-hint", "chat.folder-card.item-folder-hint", "chat.folder-card.largest-items",
     "chat.folder-card.open-in-finder", "chat.folder-card.scan", "chat.folder-card.scan-accessibility",
     *(f"chat.folder-card.file-type.{t}"
@@ -111,7 +113,7 @@ STRINGS = StringsStyle(
 
 def check_catalogue(faults):
     """Guards the lists above, so an edit that breaks a promised count fails loudly."""
-    for what, have, want in [("keys", len(KEYS), 113), ("format leaves", len(ARGUMENTS), 17),
+    for what, have, want in [("keys", len(KEYS), 118), ("format leaves", len(ARGUMENTS), 18),
                              ("images", len(IMAGES), 7)]:
         if have != want:
             faults.add("catalogue", f"{have} {what}, expected {want}")

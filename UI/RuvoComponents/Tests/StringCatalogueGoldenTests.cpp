@@ -45,6 +45,11 @@ const std::vector<Key> golden = {
      "Chat::CleanupConfirmationCard::Accessibility::reviewHint", "text"},
     {"chat.cleanup-confirmation-card.accessibility.skip-hint", "Chat::CleanupConfirmationCard::Accessibility::skipHint",
      "text"},
+    {"chat.clear-question.title", "Chat::ClearQuestion::title", ""},
+    {"chat.clear-question.one-message", "Chat::ClearQuestion::oneMessage", ""},
+    {"chat.clear-question.messages", "Chat::ClearQuestion::messages", "integer"},
+    {"chat.clear-question.clear", "Chat::ClearQuestion::clear", ""},
+    {"chat.clear-question.cancel", "Chat::ClearQuestion::cancel", ""},
     {"chat.folder-card.item-file-hint", "Chat::FolderCard::itemFileHint", ""},
     {"chat.folder-card.item-folder-hint", "Chat::FolderCard::itemFolderHint", ""},
     {"chat.folder-card.largest-items", "Chat::FolderCard::largestItems", ""},
@@ -152,8 +157,8 @@ const std::vector<Key> golden = {
 };
 
 TEST(StringCatalogue, TheGeneratedKeysAreTheListedOnesWithTheirAccessorsAndArgumentKinds) {
-    ASSERT_EQ(golden.size(), 113U);
-    EXPECT_EQ(std::count_if(golden.begin(), golden.end(), [](const Key& k) { return !k.arguments.empty(); }), 17);
+    ASSERT_EQ(golden.size(), 118U);
+    EXPECT_EQ(std::count_if(golden.begin(), golden.end(), [](const Key& k) { return !k.arguments.empty(); }), 18);
     std::vector<Key> generated;
     for (const auto& entry : RuvoComponentsStrings::keyEntries()) {
         generated.push_back({std::string(entry.key), std::string(entry.accessor), std::string(entry.arguments)});

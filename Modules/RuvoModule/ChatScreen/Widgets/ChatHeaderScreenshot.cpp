@@ -4,8 +4,11 @@
 #include <RuvoModule/ChatScreen/Widgets/RuvoHeaderIconButton.hpp>
 #include <RuvoModule/ChatScreen/Widgets/RuvoPoweredByHeader.hpp>
 
+#include <RuvoComponents/Transcript/Widgets/ClearChatQuestion.hpp>
+
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace RuvoModule {
@@ -39,7 +42,7 @@ Platform::Views::ScreenshotEntry chatClearQuestionScreenshot() {
     return {"chat-clear-question", QSize(460, 200), [] {
                 auto root = std::make_unique<Platform::Views::ScreenshotPage>();
                 auto* layout = new QVBoxLayout(root.get());
-                QMessageBox* question = makeClearChatQuestion(12, root.get());
+                QMessageBox* question = RuvoComponents::makeClearChatQuestion(12, root.get());
                 // Laid in the page, as the dialog's window would draw it.
                 question->setWindowFlags(Qt::Widget);
                 layout->addWidget(question, 0, Qt::AlignCenter);

@@ -7,10 +7,10 @@
 #include <RuvoModule/Resources/RuvoModuleStrings.hpp>
 #include <RuvoModule/Resources/Widgets/ModuleImageIcons.hpp>
 
+#include <RuvoComponents/Transcript/Widgets/ClearChatQuestion.hpp>
+
 #include <Platform/Views/Widgets/ObserveChanges.hpp>
 
-#include <QMessageBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,8 +19,7 @@ namespace RuvoModule {
 
 RuvoPoweredByHeader::RuvoPoweredByHeader(std::shared_ptr<RuvoHeaderViewModel> headerViewModel, bool isChatEmpty,
                                          MessageCount messageCount, QWidget* parent)
-    : QWidget(parent), headerViewModel_(std::move(headerViewModel)), isChatEmpty_(isChatEmpty),
-      messageCount_(std::move(messageCount)) {
+    : QWidget(parent), headerViewModel_(std::move(headerViewModel)), isChatEmpty_(isChatEmpty) {
     setFixedHeight(fixedHeight);
     QFont font;
     font.setPointSizeF(13);
@@ -34,9 +33,15 @@ RuvoPoweredByHeader::RuvoPoweredByHeader(std::shared_ptr<RuvoHeaderViewModel> he
     // The line's 16-point row; its texts are taller than that and reach above and below it, so the line is placed
     // over the row by hand instead of being cut to it.
     poweredBy_ = new RuvoPoweredByLabel(this);
+    clearQuestion_ = new RuvoComponents::ClearChatQuestion(
+        *this, std::move(messageCount), [model = std::weak_ptr<RuvoHeaderViewModel>(headerViewModel_)] {
+            if (const auto target = model.lock()) {
+                target->clearActiveChat();
+            }
+        });
     clearButton_ = new RuvoHeaderIconButton(
         image(RuvoModuleAsset::clearChat), QString::fromStdString(RuvoModuleStrings::Header::clearChat()),
-        QStringLiteral("ruvo-header-clear-chat"), false, [this] { askToClear(); }, this);
+        QStringLiteral("ruvo-header-clear-chat"), false, [question = clearQuestion_] { question->ask(); }, this);
     // The row and the stack's spacing under it, which a spacing item does not get by itself.
     stack->addSpacing(lineHeight + stack->spacing());
     stack->addWidget(new RuvoPoweredBySubtitle(this), 0, Qt::AlignLeft | Qt::AlignTop);
@@ -68,43 +73,9 @@ void RuvoPoweredByHeader::refresh() {
     clearButton_->setEnabled(canClear);
     clearButton_->update();
     // A turn that starts, or a chat that empties, meanwhile leaves nothing to answer.
-    if (!canClear && question_) {
-        question_->reject();
+    if (!canClear) {
+        clearQuestion_->withdraw();
     }
-}
-
-QMessageBox* makeClearChatQuestion(std::size_t messageCount, QWidget* parent) {
-    namespace Question = RuvoModuleStrings::Header::ClearQuestion;
-    auto* question = new QMessageBox(parent);
-    question->setIcon(QMessageBox::Warning);
-    question->setText(QString::fromStdString(Question::title()));
-    question->setInformativeText(
-        QString::fromStdString(messageCount == 1 ? Question::oneMessage() : Question::messages(messageCount)));
-    auto* cancel = question->addButton(QString::fromStdString(Question::cancel()), QMessageBox::RejectRole);
-    question->addButton(QString::fromStdString(Question::clear()), QMessageBox::DestructiveRole);
-    question->setDefaultButton(cancel);
-    question->setEscapeButton(cancel);
-    return question;
-}
-
-void RuvoPoweredByHeader::askToClear() {
-    if (question_) {
-        return;
-    }
-    // A child of the header, over its window without holding its input: it goes with the header, and a screen
-    // rebuilt meanwhile is never cleared by an answer given to the one before.
-    QMessageBox* question = makeClearChatQuestion(messageCount_(), this);
-    question_ = question;
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setWindowModality(Qt::WindowModal);
-    connect(question, &QMessageBox::buttonClicked, this,
-            [question, model = std::weak_ptr<RuvoHeaderViewModel>(headerViewModel_)](QAbstractButton* answer) {
-                const auto target = model.lock();
-                if (target && question->buttonRole(answer) == QMessageBox::DestructiveRole) {
-                    target->clearActiveChat();
-                }
-            });
-    question->open();
 }
 
 } // namespace RuvoModule

@@ -7,6 +7,8 @@
 #include <RuvoModule/ChatScreen/Widgets/RuvoPoweredByHeader.hpp>
 #include <RuvoModule/Resources/RuvoModuleStrings.hpp>
 
+#include <RuvoComponents/Strings/RuvoComponentsStrings.hpp>
+
 #include <RuvoDomain/Tests/ChatTestSupport.hpp>
 
 #include <Platform/Views/Widgets/QtMainExecutor.hpp>
@@ -118,10 +120,11 @@ TEST(RuvoPoweredByHeader, ATurnThatThinksDisablesTheClearButtonAndItsHighlight) 
     EXPECT_EQ(harness.header.clearQuestion()->informativeText(),
               "Its 3 messages will be deleted. This can't be undone.");
     for (auto* answer : harness.header.clearQuestion()->buttons()) {
-        if (answer->text().toStdString() == RuvoModuleStrings::Header::ClearQuestion::clear()) {
+        if (answer->text().toStdString() == RuvoComponents::RuvoComponentsStrings::Chat::ClearQuestion::clear()) {
             OffscreenApplication::click(*answer);
         }
     }
+    OffscreenApplication::drain();
     EXPECT_EQ(harness.cleared, std::vector<ChatID>{chat});
 
     // A turn that starts while the question is open leaves nothing to answer: the question goes unanswered.

@@ -155,6 +155,9 @@ ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent e
                 model->clearChat();
             }
         },
+        [model = viewModel_.get()] {
+            return model->messages().read([](const auto& messages) { return messages.size(); });
+        },
         this);
     applyForm();
     refresh(std::nullopt);

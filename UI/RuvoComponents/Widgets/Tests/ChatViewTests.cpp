@@ -14,6 +14,7 @@
 
 #include <RuvoDesignKit/Buttons/Widgets/ButtonWidgets.hpp>
 #include <RuvoDesignKit/Cards/Widgets/CardChromeView.hpp>
+#include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownLayoutCoordinator.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownStyle.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownContentChrome.hpp>
@@ -47,6 +48,8 @@
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -112,7 +115,13 @@ struct ChatWindow {
         canClear = canClearParts.continuation;
         model = ChatViewModel::make(
             ChatTrackerType::ChatID(UUID::random()), provider, tracker, std::move(canClearParts.stream),
-            [this] { ++clears; }, std::nullopt, std::nullopt, pc::Duration::seconds(1.0), std::move(callbacks), clock);
+            [this] {
+                ++clears;
+                if (onClear) {
+                    onClear();
+                }
+            },
+            std::nullopt, std::nullopt, pc::Duration::seconds(1.0), std::move(callbacks), clock);
         RuvoDesignKit::setWindowForm(window, form);
         if (prepare) {
             prepare(window);
@@ -153,6 +162,8 @@ struct ChatWindow {
     std::optional<pc::AsyncStream<bool>::Continuation> canClear;
     std::shared_ptr<ChatViewModel> model;
     int clears = 0;
+    /// Run as the chat is cleared, after the count.
+    std::function<void()> onClear;
     std::vector<RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout> reported;
     QWidget window;
     ChatView* view = nullptr;
@@ -672,7 +683,7 @@ TEST(ChatView, AClassicCardWiderThanTheColumnIsCentredOnItAndShownWhole) {
     EXPECT_LE(std::abs(userRequest->mapTo(viewport, QPoint(userRequest->width(), 0)).x() - columnRight), 1);
 }
 
-TEST(ChatView, TheClearButtonShowsOnlyInTheCompanionFormAndClearsOnce) {
+TEST(ChatView, TheClearButtonShowsOnlyInTheCompanionForm) {
     ChatWindow classic(WindowForm::classic(false), {userRequest("a", 1)});
     classic.canClear->yield(true);
     waitFor([&] { return classic.model->showClearButton().get(); });
@@ -684,10 +695,105 @@ TEST(ChatView, TheClearButtonShowsOnlyInTheCompanionFormAndClearsOnce) {
     companion.canClear->yield(true);
     waitFor([&] { return companion.model->showClearButton().get(); });
     companion.settle();
-    ASSERT_TRUE(companion.view->clearButton()->isVisible());
-    OffscreenApplication::click(*companion.view->clearButton()->button());
-    EXPECT_EQ(companion.clears, 1);
-    EXPECT_EQ(companion.tracker->clears, 1);
+    EXPECT_TRUE(companion.view->clearButton()->isVisible());
+}
+
+// The companion's Clear chat asks before it deletes the chat, by click and by key alike, as the header's does; only
+// the question's Clear clears, and an answer that keeps the chat gives the focus back to the button a key pressed,
+// its ring drawn again.
+TEST(ChatView, TheClearButtonAsksFirstAndClearsOnlyOnItsClear) {
+    struct Case {
+        const char* name;
+        bool byKeys;
+        std::vector<Qt::Key> answer;
+        /// Else the answer is a click on the button of this text.
+        const char* clicked;
+        bool clears;
+    };
+    const std::vector<Case> cases{
+        {"clicked, then Cancel", false, {}, "Cancel", false},
+        {"clicked, then Clear", false, {}, "Clear", true},
+        {"by Space, then Escape", true, {Qt::Key_Escape}, nullptr, false},
+        {"by Return, then Return on the default", true, {Qt::Key_Return}, nullptr, false},
+        {"by Space, then Tab to Clear and Space", true, {Qt::Key_Tab, Qt::Key_Space}, nullptr, true},
+    };
+    const auto key = [](Qt::Key pressed) {
+        OffscreenApplication::keyClick(*QApplication::focusWidget(), pressed);
+        OffscreenApplication::drain();
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ChatWindow chat(WindowForm::companion(), {userRequest("a", 1)}, QSize(380, 300));
+        chat.canClear->yield(true);
+        waitFor([&] { return chat.model->showClearButton().get(); });
+        chat.settle();
+        ClearChatButton& clear = *chat.view->clearButton();
+        RuvoDesignKit::TitledGlassButton& button = *clear.button();
+        if (test.byKeys) {
+            button.setFocus(Qt::TabFocusReason);
+            key(test.answer.front() == Qt::Key_Return ? Qt::Key_Return : Qt::Key_Space);
+        } else {
+            OffscreenApplication::click(button);
+            OffscreenApplication::drain();
+        }
+        const QPointer<QMessageBox> question = clear.question();
+        ASSERT_TRUE(question) << "the button asks before it clears";
+        EXPECT_TRUE(question->isVisible());
+        EXPECT_EQ(question->text(), "Clear this chat?");
+        EXPECT_EQ(question->informativeText(), "Its one message will be deleted. This can't be undone.");
+        ASSERT_NE(question->defaultButton(), nullptr);
+        EXPECT_EQ(question->defaultButton()->text(), "Cancel");
+        EXPECT_EQ(question->escapeButton(), question->defaultButton());
+        EXPECT_EQ(chat.clears, 0);
+
+        if (test.clicked) {
+            for (auto* answer : question->buttons()) {
+                if (answer->text() == test.clicked) {
+                    OffscreenApplication::click(*answer);
+                }
+            }
+        }
+        for (const Qt::Key pressed : test.answer) {
+            key(pressed);
+        }
+        OffscreenApplication::drain();
+        EXPECT_FALSE(question) << "the answer closes the question";
+        EXPECT_EQ(chat.clears, test.clears ? 1 : 0);
+        EXPECT_EQ(chat.tracker->clears, test.clears ? 1 : 0);
+        EXPECT_EQ(QApplication::activeWindow(), &chat.window) << "the window has the keys back";
+        if (test.byKeys && !test.clears) {
+            EXPECT_EQ(QApplication::focusWidget(), &button);
+            (void)button.grab();
+            EXPECT_TRUE(RuvoDesignKit::FocusRing::of(button)->drawn()) << "the focus shows no ring";
+        }
+    }
+
+    // A turn that starts while the question is open leaves nothing to answer.
+    ChatWindow chat(WindowForm::companion(), {userRequest("a", 1)}, QSize(380, 300));
+    chat.canClear->yield(true);
+    waitFor([&] { return chat.model->showClearButton().get(); });
+    chat.settle();
+    OffscreenApplication::click(*chat.view->clearButton()->button());
+    const QPointer<QMessageBox> question = chat.view->clearButton()->question();
+    ASSERT_TRUE(question);
+    chat.canClear->yield(false);
+    waitFor([&] { return !chat.model->showClearButton().get(); });
+    chat.settle();
+    EXPECT_FALSE(question);
+    EXPECT_EQ(chat.clears, 0);
+
+    // A host may drop the view as the chat is cleared.
+    chat.canClear->yield(true);
+    waitFor([&] { return chat.model->showClearButton().get(); });
+    chat.settle();
+    chat.onClear = [&] { delete std::exchange(chat.view, nullptr); };
+    chat.view->clearButton()->button()->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key pressed : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space}) {
+        key(pressed);
+    }
+    OffscreenApplication::drain();
+    EXPECT_EQ(chat.clears, 1);
+    EXPECT_EQ(chat.view, nullptr);
 }
 
 TEST(ChatView, ReportsItsContentLayoutWithTheMinimalHeight) {

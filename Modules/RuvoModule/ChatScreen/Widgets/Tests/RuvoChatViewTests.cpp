@@ -19,6 +19,7 @@
 #include <RuvoApplication/Store/ChatActions.hpp>
 #include <RuvoApplication/Testing/RecordingChatApplicationService.hpp>
 
+#include <RuvoComponents/Strings/RuvoComponentsStrings.hpp>
 #include <RuvoComponents/Testing/ChatTrackerTypeMock.hpp>
 #include <RuvoComponents/Transcript/ChatViewModel.hpp>
 #include <RuvoComponents/Transcript/RuvoTextMessageViewModel.hpp>
@@ -508,8 +509,8 @@ TEST(RuvoChatView, ClearChatAsksFirstAndClearsOnlyOnItsClear) {
     const auto click = [button](const std::string& text) {
         return [button, text](QMessageBox& question) { OffscreenApplication::click(*button(question, text)); };
     };
-    const auto& clear = RuvoModuleStrings::Header::ClearQuestion::clear;
-    const auto& cancel = RuvoModuleStrings::Header::ClearQuestion::cancel;
+    const auto& clear = RuvoComponents::RuvoComponentsStrings::Chat::ClearQuestion::clear;
+    const auto& cancel = RuvoComponents::RuvoComponentsStrings::Chat::ClearQuestion::cancel;
     const std::vector<Case> cases{
         {"clicked, then Cancel", false, click(cancel()), false},
         {"clicked, then Clear", false, click(clear()), true},
@@ -538,8 +539,9 @@ TEST(RuvoChatView, ClearChatAsksFirstAndClearsOnlyOnItsClear) {
         screen.finishIntroFade();
         OffscreenApplication::drain();
 
+        waitOnMainThread([] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
+        QWidget* composer = &focused();
         if (test.byKeys) {
-            waitOnMainThread([] { return qobject_cast<QTextEdit*>(QApplication::focusWidget()) != nullptr; });
             ASSERT_TRUE(tabTo(QStringLiteral("ruvo-header-clear-chat"))) << "Tab never reaches Clear chat";
             press(Qt::Key_Space);
         } else {
@@ -560,6 +562,17 @@ TEST(RuvoChatView, ClearChatAsksFirstAndClearsOnlyOnItsClear) {
         EXPECT_FALSE(question) << "the answer closes the question";
         EXPECT_EQ(screen.stores.recording->actions<RuvoApplication::ChatActions::ClearChat>().size(),
                   test.clears ? 1U : 0U);
+        if (test.clears) {
+            continue;
+        }
+        // The focus is back where it was when the question was asked, in a window that has the keys again: on the
+        // button a key pressed, ringed, else on the composer a click left it in.
+        EXPECT_EQ(QApplication::activeWindow(), screen.view->window());
+        EXPECT_EQ(QApplication::focusWidget(), test.byKeys ? header.clearButton() : composer);
+        if (test.byKeys) {
+            (void)header.clearButton()->grab();
+            EXPECT_TRUE(RuvoDesignKit::FocusRing::of(*header.clearButton())->drawn()) << "the focus shows no ring";
+        }
     }
 }
 
@@ -1408,8 +1421,6 @@ TEST(RuvoChatView, TheReplysVotesAndCopyAreInTheTreeInsideItsActionBar) {
                                                 "Ruvo.MessageActionBar.like=chosen selected checked"}));
 }
 
-// The transcript runs under the header: whatever its size, the fade hides it wholly down past the header's texts, and
-// a reader reviewing the screen meets nothing of it there, neither the rows it covers nor the lines of a row it cuts.
 // The transcript runs under the header: whatever its size, the fade hides it wholly down past the header's texts, and
 // a reader reviewing the screen meets none of its lines there.
 TEST(RuvoChatView, NothingOfTheTranscriptIsDrawnOrReadUnderTheHeadersTextsAtAnySize) {
