@@ -267,8 +267,12 @@ std::expected<Found, std::string> lookAt(int dir, const char* name, const std::f
             if (error == EACCES && ::fchmodat(dir, name, 0600, 0) != 0) {
                 return std::unexpected(failure("set the mode of", path, errno));
             }
+            // Gone since the look, which a network file system's cache may not know yet.
+            if (error == ENOENT) {
+                return Found{};
+            }
             // Set back, or something else put there since the look: looked at again.
-            if (error == EACCES || error == ENOENT || error == ELOOP || error == ENXIO) {
+            if (error == EACCES || error == ELOOP || error == ENXIO) {
                 continue;
             }
             return std::unexpected(failure("open", path, error));
@@ -438,7 +442,8 @@ std::expected<UniqueDescriptor, DataFolderLock::Refusal> claimName(const Claim& 
             }
             return file;
         }
-        if (errno != EEXIST) {
+        // sshfs tells a name its server has as EPERM (SFTP has no word of its own for it).
+        if (errno != EEXIST && errno != EPERM) {
             return std::unexpected(failure("make", path, errno));
         }
         auto found = lookAt(claim.dir, name.c_str(), path);

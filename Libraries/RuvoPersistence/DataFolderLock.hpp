@@ -61,8 +61,8 @@ public:
 
     /// The calls of a take that tests stand in for; an empty one is the system's own.
     struct Calls {
-        /// `openat` with `O_CREAT | O_EXCL`: fails with `EEXIST` where the name is taken, on a network file system's
-        /// server as well, whatever this machine sees of it yet.
+        /// `openat` with `O_CREAT | O_EXCL`: fails with `EEXIST` (sshfs: `EPERM`) where the name is taken, on a
+        /// network file system's server as well, whatever this machine sees of it yet.
         std::function<int(int folder, const char* name, int flags, mode_t mode)> createExclusively;
         /// `lstat`, of the folder's path and of the links it leads through.
         std::function<int(const char* path, struct stat* status)> lookAtLink;

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -71,9 +72,19 @@ void serve(std::move_only_function<void()> job) {
     }
 }
 
+/// How many stand-ins for a system without threads hold on the calling thread.
+thread_local int failingThreadStarts = 0;
+
 } // namespace
 
+void setThreadStartsFail(bool failing) noexcept {
+    failingThreadStarts += failing ? 1 : -1;
+}
+
 void runOnSpareThread(std::move_only_function<void()> job) {
+    if (failingThreadStarts > 0) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
     Pool& shared = pool();
     jobStarted();
     {

@@ -10,4 +10,9 @@ namespace Platform::Concurrency::detail {
 /// thread before that thread takes another job.
 void runOnSpareThread(std::move_only_function<void()> job);
 
+/// For tests: from a call with `failing` until the call without it that matches it, every job started from the
+/// calling thread gets no thread, as where the system has none to give: `runOnSpareThread` throws the
+/// `std::system_error` of a thread that cannot be made.
+void setThreadStartsFail(bool failing) noexcept;
+
 } // namespace Platform::Concurrency::detail

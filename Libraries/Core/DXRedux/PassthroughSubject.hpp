@@ -2,6 +2,7 @@
 
 #include <Platform/Concurrency/AsyncStream.hpp>
 
+#include <exception>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -24,13 +25,25 @@ public:
     }
 
     /// Hands `value` to every subscriber. Concurrent senders are each delivered whole, in the order they take the
-    /// subject's lock.
+    /// subject's lock. A copy that cannot be made (no memory left) is left out for its subscriber alone, and its
+    /// error thrown once the others have the value.
     void send(const T& value) {
         using Kind = typename Platform::Concurrency::YieldResult<T>::Kind;
         std::lock_guard guard(lock_);
+        std::exception_ptr failed;
         // Yielding never blocks and runs no outside code, so it is done under the lock.
-        std::erase_if(subscribers_,
-                      [&](const Continuation& subscriber) { return subscriber.yield(value).kind == Kind::terminated; });
+        std::erase_if(subscribers_, [&](const Continuation& subscriber) {
+            try {
+                return subscriber.yield(value).kind == Kind::terminated;
+            } catch (...) {
+                // Thrown out of the removal, it would leave the list half moved.
+                failed = std::current_exception();
+                return false;
+            }
+        });
+        if (failed) {
+            std::rethrow_exception(failed);
+        }
     }
 
     /// A new unbounded stream of the values sent from now on; it leaves the subject at the first send after its

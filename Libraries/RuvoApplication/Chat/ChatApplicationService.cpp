@@ -165,7 +165,16 @@ void ChatApplicationService::forward(ChatUsecaseType& usecase, const ChatID& cha
         if (!hasEntry(chat)) {
             continue;
         }
-        eventSubject_.send(*event);
+        try {
+            eventSubject_.send(*event);
+        } catch (...) {
+            logger_.log(std::current_exception(), "Failed to pass on an event of chat " + describing(chat));
+            // A message the chat does not show (no memory left for its copy, a long reply's) is told as the turn's
+            // failure in its place; streamed text is shown again by the next event.
+            if (!event->kind().isTransient()) {
+                passOnFailure(*event);
+            }
+        }
         if (const AnyChatMessage* message = event->kind().message()) {
             try {
                 messageStorage_->store(*message, event->chatID());
@@ -174,6 +183,18 @@ void ChatApplicationService::forward(ChatUsecaseType& usecase, const ChatID& cha
                             "Failed to persist message for chat " + describing(event->chatID()));
             }
         }
+    }
+}
+
+void ChatApplicationService::passOnFailure(const TurnEvent& lost) {
+    const auto reason = TurnFailureReason::generic("the chat could not take what the turn sent");
+    const AnyChatMessage message(ChatMessage<SystemMessageContent>(
+        Phantom<AnyChatMessage, UUID>(UUID::random()), lost.chatID(), lost.identifier(),
+        SystemMessageContent(SystemMessageContent::Kind::turnFailure(reason))));
+    try {
+        eventSubject_.send(TurnEvent(lost.identifier(), lost.chatID(), TurnEvent::Kind::message(message), now_()));
+    } catch (...) {
+        logger_.log(std::current_exception(), "Failed to pass on the failure of chat " + describing(lost.chatID()));
     }
 }
 

@@ -72,6 +72,8 @@ private:
     [[nodiscard]] bool hasEntry(const ChatID& chat) const;
     void registerUsecase(const ChatID& chat, std::shared_ptr<RuvoDomain::ChatUsecaseType> usecase);
     void forward(RuvoDomain::ChatUsecaseType& usecase, const ChatID& chat);
+    /// Shows the turn of `lost`, an event the subscribers could not take, as failed.
+    void passOnFailure(const RuvoDomain::TurnEvent& lost);
 
     RuvoFoundationExtensions::Atomic<Map> chatUsecases_;
     const std::shared_ptr<RuvoDomain::ChatUsecaseFactoryType> chatUsecaseFactory_;

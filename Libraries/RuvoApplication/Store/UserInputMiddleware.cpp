@@ -4,6 +4,9 @@
 
 #include <Platform/Concurrency/Task.hpp>
 
+#include <functional>
+#include <system_error>
+
 namespace RuvoApplication {
 
 using namespace RuvoDomain;
@@ -17,6 +20,16 @@ std::vector<FileSystemItem> fileItems(const std::vector<Platform::Foundation::UR
         items.push_back(FileSystemItem{url});
     }
     return items;
+}
+
+/// Runs `work` on a task of its own, or here where no thread can be had for one (the user's process limit
+/// reached), so that what the user asked for is done all the same: a turn then fails for want of a thread, and says so.
+void onATaskOrHere(const std::function<void()>& work) {
+    try {
+        Platform::Concurrency::Task<void>([work] { work(); });
+    } catch (const std::system_error&) {
+        work();
+    }
 }
 
 } // namespace
@@ -47,7 +60,7 @@ UserInputMiddleware::make(std::shared_ptr<ChatApplicationServiceType> chatUsecas
                                                             const AssistantState&, const AssistantState&,
                                                             const DXRedux::ActionSink&) {
         if (const auto self = weak.lock()) {
-            Platform::Concurrency::Task<void>([service = self->chatUsecase_, chat = action.chatID] {
+            onATaskOrHere([service = self->chatUsecase_, chat = action.chatID] {
                 try {
                     service->cancelTurn(chat);
                 } catch (...) {
@@ -64,7 +77,7 @@ void UserInputMiddleware::sendUnlessBusy(const AssistantState& after, const Chat
     if (entry != after.chatStates.end() && !entry->second.canStartTurn()) {
         return;
     }
-    Platform::Concurrency::Task<void>([service = chatUsecase_, chat, query = std::move(query)] {
+    onATaskOrHere([service = chatUsecase_, chat, query = std::move(query)] {
         try {
             service->send(query, chat);
         } catch (...) {

@@ -10,6 +10,8 @@
 
 #include <DXRedux/CaseMiddleware.hpp>
 
+#include <Platform/Concurrency/Testing/FailingThreadStarts.hpp>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -193,6 +195,27 @@ TEST_F(AssistantStoreTest, SubmitQuerySendsUnlessTheChatsTurnRuns) {
                       sent.size() == before + 2,
                   sends);
     }
+}
+
+TEST_F(AssistantStoreTest, ASendOrACancelWithNoThreadForItsTaskIsMadeOnTheStoresOwn) {
+    const auto middleware = UserInputMiddleware::make(service);
+    const AssistantState state;
+    const DXRedux::ActionSink ignored = [](const DXRedux::Action&) {};
+    {
+        // The turn it starts then gets no thread either, and fails saying so.
+        const Platform::Concurrency::Testing::FailingThreadStarts noThreads;
+        middleware->onAction(
+            std::make_shared<UserInputAction::SubmitQuery>(
+                UserInputAction::SubmitQuery(initial, {"hello", {}, std::nullopt, ChatRequestSource::typed})),
+            [&] { return state; }, ignored, ignored);
+        middleware->onAction(
+            std::make_shared<UserInputAction::CancelTurn>(initial), [&] { return state; }, ignored, ignored);
+    }
+    // Made before the action's handling returned.
+    ASSERT_EQ(calls(Operation::send).size(), 1U);
+    EXPECT_EQ(calls(Operation::send).at(0).query,
+              ChatInputQuery(UserQuery{"hello", {}, std::nullopt, ChatRequestSource::typed}));
+    EXPECT_EQ(calls(Operation::cancelTurn).size(), 1U);
 }
 
 TEST_F(AssistantStoreTest, ACleaningChatRecordsTheRefusedTextAsItsQueuedRequest) {

@@ -5,8 +5,12 @@
 
 #include <RuvoDomain/Chat/SystemMessageContent.hpp>
 
+#include <Platform/Core/Testing/FailingAllocations.hpp>
+
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace RuvoApplication {
@@ -108,6 +112,77 @@ TEST_F(ChatApplicationServiceTest, AFailedMessageWriteIsLoggedAndForwardingGoesO
     storage->waitForStores(1);
     EXPECT_EQ(errorLines(),
               std::vector<std::string>{"Failed to persist message for chat " + describing(chat) + ": disk full"});
+}
+
+/// A use case whose events the test hands over moved, so that the service's copy is the first one made.
+class HandingUsecase final : public ChatUsecaseType {
+public:
+    void cancel() override {}
+    Platform::Concurrency::AsyncStream<TurnEvent> events() override {
+        auto [stream, continuation] = Platform::Concurrency::AsyncStream<TurnEvent>::makeStream();
+        const std::lock_guard lock(mutex_);
+        continuation_ = continuation;
+        changed_.notify_all();
+        return std::move(stream);
+    }
+    void send(const ChatInputQuery&) override {}
+    void start() override {}
+    [[nodiscard]] std::optional<TelemetrySessionID> telemetrySessionID() const override { return std::nullopt; }
+
+    /// Hands `event` over once the service listens.
+    void hand(TurnEvent event) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return continuation_.has_value(); });
+        (void)continuation_->yield(std::move(event));
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<Platform::Concurrency::AsyncStream<TurnEvent>::Continuation> continuation_; // guarded by mutex_
+};
+
+/// Makes one use case, for every chat.
+struct OneUsecase final : ChatUsecaseFactoryType {
+    explicit OneUsecase(std::shared_ptr<ChatUsecaseType> usecase) : usecase(std::move(usecase)) {}
+    std::shared_ptr<ChatUsecaseType> makeUsecase(const ChatID&) override { return usecase; }
+    const std::shared_ptr<ChatUsecaseType> usecase;
+};
+
+TEST_F(ChatApplicationServiceTest, AMessageTheChatCannotTakeIsShownAsItsTurnsFailureAndForwardingGoesOn) {
+    using Platform::Core::Testing::FailingAllocations;
+    if (!FailingAllocations::available) {
+        GTEST_SKIP() << "this build's allocations cannot be made to fail";
+    }
+    const auto handing = std::make_shared<HandingUsecase>();
+    const auto handed =
+        ChatApplicationService::make(std::make_shared<OneUsecase>(handing), storage, [] { return fixedNow; });
+    StreamReader<TurnEvent> reader(handed->events());
+    const ChatID chat = handed->createNewChat().identifier();
+    const TurnID turn(UUID::random());
+    // Made whole before large blocks fail: the copies the service makes of it cannot be had.
+    TurnEvent reply(turn, chat,
+                    Kind::message(AnyChatMessage(
+                        ChatMessage<AssistantReply>(Phantom<AnyChatMessage, UUID>(UUID::random()), chat, turn,
+                                                    AssistantReply{std::string(2 * 1024 * 1024, 'x'), {}}))),
+                    fixedNow);
+    {
+        const FailingAllocations noLargeBlocks(1024 * 1024);
+        handing->hand(std::move(reply));
+        handing->hand(TurnEvent(turn, chat, Kind::turnCompleted(), fixedNow));
+        // The completion is passed on after the reply's storing was tried.
+        reader.waitForCount(2);
+    }
+    const auto events = reader.elements();
+    ASSERT_EQ(events.size(), 2U);
+    const auto* failure = events[0].kind().message() ? events[0].kind().message()->systemMessage() : nullptr;
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(events[0].identifier(), turn);
+    EXPECT_TRUE(std::holds_alternative<SystemMessageContent::Kind::TurnFailure>(failure->content().kind().value()));
+    EXPECT_TRUE(std::holds_alternative<Kind::TurnCompleted>(events[1].kind().value()));
+    EXPECT_EQ(errorLines(), (std::vector<std::string>{
+                                "Failed to pass on an event of chat " + describing(chat) + ": std::bad_alloc",
+                                "Failed to persist message for chat " + describing(chat) + ": std::bad_alloc"}));
 }
 
 TEST_F(ChatApplicationServiceTest, TwoChatsEventsMergeInPerChatOrder) {

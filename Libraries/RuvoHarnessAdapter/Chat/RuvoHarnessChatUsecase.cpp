@@ -294,11 +294,17 @@ void RuvoHarnessChatUsecase::send(const ChatInputQuery& query) {
         turnContent_ =
             TurnContent{Platform::Foundation::Date::now(), userQuery->text, userQuery->workflow, userQuery->source, {}};
     }
-    activeTurnTask_ =
-        Platform::Concurrency::Task<void>([self = shared_from_this(), prompt = std::move(prompt),
-                                           workflow = userQuery->workflow, turn = activeTurnID_.value().uuidString()] {
+    try {
+        activeTurnTask_ = Platform::Concurrency::Task<void>([self = shared_from_this(), prompt = std::move(prompt),
+                                                             workflow = userQuery->workflow,
+                                                             turn = activeTurnID_.value().uuidString()] {
             RuvoLoggingCore::LogContext::turnLocal().withValue(turn, [&] { self->runTurn(prompt, workflow); });
         });
+    } catch (...) {
+        // No thread for the turn (the user's process limit reached): it ends at once, failed.
+        streamFailed(std::current_exception());
+        endTurn(guard, false);
+    }
 }
 
 void RuvoHarnessChatUsecase::cancel() {
@@ -374,15 +380,19 @@ void RuvoHarnessChatUsecase::runTurn(const std::string& prompt, const std::optio
         return;
     }
 
-    auto iterator = stream->makeIterator();
-    while (true) {
+    for (auto iterator = stream->makeIterator();;) {
         std::optional<StreamEvent> event;
         try {
             event = guard.await([&] { return iterator.next(); });
             // A stream ends quietly for a cancelled consumer, and an element may still have been taken as the
             // cancellation came: either way the turn ends as cancelled, with nothing more published.
             Platform::Concurrency::checkCancellation();
+            if (event) {
+                translate(*event);
+            }
         } catch (...) {
+            // The stream failed, or what an event brought could not be taken (no memory left for a long reply's
+            // text): the turn ends, failed.
             streamFailed(std::current_exception());
             break;
         }
@@ -398,8 +408,9 @@ void RuvoHarnessChatUsecase::runTurn(const std::string& prompt, const std::optio
             }
             break;
         }
-        translate(*event);
     }
+    // The engine's turn ends with its stream, before the next one can start.
+    stream.reset();
     endTurn(guard, true);
 }
 
@@ -411,7 +422,13 @@ void RuvoHarnessChatUsecase::streamFailed(const std::exception_ptr& error) {
     if (Platform::Core::holds<Platform::Concurrency::CancellationError>(error)) {
         return;
     }
-    flushAssistantText(false, std::nullopt);
+    try {
+        flushAssistantText(false, std::nullopt);
+    } catch (...) {
+        // The text that arrived cannot be kept where the failure is that no memory is left for it: it goes, and
+        // its memory with it, so that the failure can be told.
+        assistantTextBuffer_ = std::string();
+    }
     publishFailure(failureReason(error));
 }
 
@@ -425,30 +442,40 @@ void RuvoHarnessChatUsecase::endTurn(Guard& guard, bool purge) {
             }
         });
     }
+    // The reports are left out where they cannot be made (no memory left for a long reply's text): the turn ends
+    // all the same.
     if (chatContent_ && turnContent_) {
         auto content = *std::move(turnContent_);
         turnContent_.reset();
-        if (!content.replies.empty()) {
-            ChatContentEvent event(ChatContentEvent::AnswerSent{chatID_, activeTurnID_,
-                                                                Platform::Foundation::Date::now(),
-                                                                joined(content.replies, "\n\n"), cachedEngineModelID_});
-            guard.await([&] { chatContent_->report(event); });
+        try {
+            if (!content.replies.empty()) {
+                ChatContentEvent event(
+                    ChatContentEvent::AnswerSent{chatID_, activeTurnID_, Platform::Foundation::Date::now(),
+                                                 joined(content.replies, "\n\n"), cachedEngineModelID_});
+                guard.await([&] { chatContent_->report(event); });
+            }
+        } catch (...) {
+            moduleLogger().log(std::current_exception(), "The turn's answer was left out of the chat's report");
         }
     }
     if (telemetry_ && turnMeasure_) {
         auto measure = *std::move(turnMeasure_);
         turnMeasure_.reset();
-        std::optional<std::int64_t> contextTokens;
-        std::optional<std::int64_t> contextWindow;
-        if (auto engine = cachedEngine_) {
-            const auto state = guard.await([&] { return engine->contextState(); });
-            contextTokens = state.estimatedTokens;
-            contextWindow = state.contextWindow;
+        try {
+            std::optional<std::int64_t> contextTokens;
+            std::optional<std::int64_t> contextWindow;
+            if (auto engine = cachedEngine_) {
+                const auto state = guard.await([&] { return engine->contextState(); });
+                contextTokens = state.estimatedTokens;
+                contextWindow = state.contextWindow;
+            }
+            auto version = promptVersion_ ? promptVersion_() : std::nullopt;
+            auto record = measure.turnRecord(scope(), reportedTurns_, contextTokens, contextWindow,
+                                             version ? TelemetryToken::make(*version) : std::nullopt);
+            guard.await([&] { telemetry_->finishTurn(chatCanonical_, std::move(record)); });
+        } catch (...) {
+            moduleLogger().log(std::current_exception(), "The turn was left out of the telemetry");
         }
-        auto version = promptVersion_ ? promptVersion_() : std::nullopt;
-        auto record = measure.turnRecord(scope(), reportedTurns_, contextTokens, contextWindow,
-                                         version ? TelemetryToken::make(*version) : std::nullopt);
-        guard.await([&] { telemetry_->finishTurn(chatCanonical_, std::move(record)); });
         ++reportedTurns_;
     }
     closeTurn();

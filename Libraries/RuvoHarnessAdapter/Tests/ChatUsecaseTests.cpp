@@ -20,6 +20,8 @@
 
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/ProgramEnd.hpp>
+#include <Platform/Concurrency/Testing/FailingThreadStarts.hpp>
+#include <Platform/Core/Testing/FailingAllocations.hpp>
 #include <Platform/HTTP/URLError.hpp>
 
 #include <gtest/gtest.h>
@@ -200,6 +202,103 @@ TEST(ChatUsecaseTurnTests, ASecondSendWhileATurnRunsIsRefusedAndPublishesNothing
     turn.finish();
     EXPECT_EQ(kinds(fixture.until(iterator)), (std::vector<std::string>{"turnCompleted", "turnStarted"}));
     EXPECT_EQ(fixture.engine->requests().size(), 1U);
+}
+
+TEST(ChatUsecaseTurnTests, ATurnThatGetsNoThreadOrNoMemoryForItsReplyEndsWithItsFailureAndTheNextOneRuns) {
+    using Platform::Core::Testing::FailingAllocations;
+    struct Case {
+        const char* name;
+        /// What fails while the turn runs, held for as long as what it answers lives.
+        std::function<std::shared_ptr<void>()> failing;
+        /// The model's reply.
+        std::function<void(const FakeChatEngine::Continuation&)> reply;
+        std::vector<std::string> kinds;
+        std::string reason;
+    };
+    const auto longReply = [](const FakeChatEngine::Continuation& turn) {
+        const std::string part(64 * 1024, 'x');
+        for (int each = 0; each < 64; ++each) {
+            (void)turn.yield(StreamEvent::assistantTextDelta(part));
+        }
+        (void)turn.yield(completed({RuvoHarness::TextBlock{"never shown"}}));
+        turn.finish();
+    };
+    const Case cases[] = {
+        {"no thread for the turn",
+         [] { return std::make_shared<Platform::Concurrency::Testing::FailingThreadStarts>(); },
+         nullptr,
+         {"user", "turnFailed", "turnFailure", "turnCompleted", "turnStarted"},
+         std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)).what()},
+        // The reply's text past 512 KiB cannot be held: what arrived before it is shown.
+        {"no memory for a long reply's text",
+         [] { return std::make_shared<FailingAllocations>(1024 * 1024); },
+         longReply,
+         {"user", "streamed", "assistant", "turnFailed", "turnFailure", "turnCompleted", "turnStarted"},
+         std::bad_alloc().what()},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.reply && !FailingAllocations::available) {
+            continue;
+        }
+        Fixture fixture;
+        auto stream = fixture.usecase->events();
+        auto iterator = stream.makeIterator();
+        if (each.reply) {
+            fixture.engine->script(each.reply);
+        }
+        std::vector<TurnEvent> events;
+        {
+            const auto failing = each.failing();
+            fixture.usecase->send(query("first"));
+            events = fixture.until(iterator);
+        }
+        ASSERT_EQ(kinds(events), each.kinds);
+        EXPECT_EQ(failureOf(events[each.kinds.size() - 4]), TurnFailureReason::generic(each.reason));
+
+        // Stop has no turn left to stop, and the next message gets its reply.
+        fixture.usecase->cancel();
+        fixture.engine->script({StreamEvent::assistantTextDelta("Hi"), completed({RuvoHarness::TextBlock{"Hi"}})});
+        fixture.usecase->send(query("again"));
+        const auto next = fixture.until(iterator);
+        ASSERT_EQ(kinds(next),
+                  (std::vector<std::string>{"user", "streamed", "assistant", "turnCompleted", "turnStarted"}));
+        EXPECT_EQ(next[2].kind().message()->assistantMessage()->content().text, "Hi");
+    }
+}
+
+TEST(ChatUsecaseTurnTests, AnAnswerTooLongToReportIsLeftOutOfTheReportAndTheTurnEndsAsShown) {
+    using Platform::Core::Testing::FailingAllocations;
+    if (!FailingAllocations::available) {
+        GTEST_SKIP() << "this build's allocations cannot be made to fail";
+    }
+    const auto log = LogRecorder::install();
+    const auto content = std::make_shared<RecordingContent>();
+    Fixture fixture(false, nullptr, content);
+    auto stream = fixture.usecase->events();
+    auto iterator = stream.makeIterator();
+    // Three replies the chat shows, each short enough to be held; the report joins them into one text.
+    fixture.engine->script([](const FakeChatEngine::Continuation& turn) {
+        for (int reply = 0; reply < 3; ++reply) {
+            (void)turn.yield(StreamEvent::assistantTextDelta(std::string(400 * 1024, 'x')));
+            (void)turn.yield(completed({RuvoHarness::TextBlock{"x"}}));
+        }
+        turn.finish();
+    });
+    std::vector<TurnEvent> events;
+    {
+        const FailingAllocations noLargeBlocks(1024 * 1024);
+        fixture.usecase->send(query("long"));
+        events = fixture.until(iterator);
+    }
+    EXPECT_EQ(kinds(events), (std::vector<std::string>{"user", "streamed", "assistant", "streamed", "assistant",
+                                                       "streamed", "assistant", "turnCompleted", "turnStarted"}));
+    // The turn's start alone was reported.
+    EXPECT_EQ(content->events().size(), 1U);
+    const auto lines = log->lines();
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const auto& line) {
+        return line.message.ends_with("The turn's answer was left out of the chat's report: std::bad_alloc");
+    }));
 }
 
 TEST(ChatUsecaseTurnTests, AttachmentsReachTheModelOnlyAsPromptLines) {

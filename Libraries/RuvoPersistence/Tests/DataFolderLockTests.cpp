@@ -262,18 +262,22 @@ TEST(DataFolderLock, ACopyOfThisMachineHoldingTheKernelsLockOnTheFileIsNamedWhat
 }
 
 TEST(DataFolderLock, ALockFileOnTheServerThatThisMachineDoesNotSeeYetKeepsItOut) {
-    const Testing::TemporaryFolder scratch;
-    int tries = 0;
-    // The server refuses the exclusive create: it has the file, which this machine's cache does not show yet.
-    DataFolderLock::Calls calls;
-    calls.createExclusively = [&](int, const char*, int, mode_t) {
-        ++tries;
-        errno = EEXIST;
-        return -1;
-    };
-    EXPECT_EQ(outcome(DataFolderLock::take(scratch.path(), calls)), "in use, kept out by in-use.lock");
-    EXPECT_GT(tries, 1);
-    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{});
+    // The server refuses the exclusive create: it has the file, which this machine's cache does not show yet. NFS
+    // says so as the system does; sshfs, whose protocol has no word for it, as EPERM.
+    for (const int refusal : {EEXIST, EPERM}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        const Testing::TemporaryFolder scratch;
+        int tries = 0;
+        DataFolderLock::Calls calls;
+        calls.createExclusively = [&](int, const char*, int, mode_t) {
+            ++tries;
+            errno = refusal;
+            return -1;
+        };
+        EXPECT_EQ(outcome(DataFolderLock::take(scratch.path(), calls)), "in use, kept out by in-use.lock");
+        EXPECT_GT(tries, 1);
+        EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{});
+    }
 }
 
 TEST(DataFolderLock, OfTwoStartsAtOnceExactlyOneHoldsTheFolderWhateverTheOrderOfTheirSteps) {

@@ -25,8 +25,9 @@ struct DesktopProgram {
     /// module once over newly seeded demo ports and shows its window until the window is closed or destroyed or SIGTERM
     /// or SIGINT arrives. "window shown" is logged once it is on screen. Then it cancels every task and waits (at most
     /// 10 s) for the work started on other threads to end, and gives status 0; work still running then ends with the
-    /// process, which skips its exit handlers. `drive`, when given, gets the window once shown, for a stand-in user in
-    /// tests.
+    /// process, which skips its exit handlers. A window that cannot go on for want of a thread or of memory ends at
+    /// once, with one line and `ShortageEnd::status`. `drive`, when given, gets the window once shown, for a stand-in
+    /// user in tests.
     [[nodiscard]] static int run(int argc, char** argv, const DemoModulePorts::Log& log,
                                  const std::function<void(DesktopWindow&)>& drive = {});
 
