@@ -1,9 +1,11 @@
 #include <Platform/Views/Widgets/Accessibility.hpp>
 
 #include <Platform/Views/Widgets/AccessibleTextBoundaries.hpp>
+#include <Platform/Views/Widgets/DrawnAccessibleWidget.hpp>
 #include <Platform/Views/Widgets/LabelTextLayout.hpp>
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVariant>
@@ -37,15 +40,26 @@ constexpr const char* quietProperty = "ruvo.accessibilityQuiet";
 constexpr const char* linksProperty = "ruvo.accessibilityLinks";
 constexpr const char* coveredTopProperty = "ruvo.accessibilityCoveredTop";
 
+/// Whether `widget` lies below a widget that reads its labels as text.
+bool readsAsDrawn(const QWidget& widget) {
+    for (const QWidget* holder = widget.parentWidget(); holder; holder = holder->parentWidget()) {
+        if (holder->property(labelsAsTextProperty).toBool()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// A label below a widget that reads its labels as text.
 const QLabel* textLabel(const QWidget& widget) {
     const auto* label = qobject_cast<const QLabel*>(&widget);
-    for (const QWidget* holder = label ? label->parentWidget() : nullptr; holder; holder = holder->parentWidget()) {
-        if (holder->property(labelsAsTextProperty).toBool()) {
-            return label;
-        }
-    }
-    return nullptr;
+    return label && readsAsDrawn(*label) ? label : nullptr;
+}
+
+/// A button or a slider below a widget that reads its labels as text, which is placed where it is drawn.
+bool isDrawnControl(const QWidget& widget) {
+    return (qobject_cast<const QAbstractButton*>(&widget) || qobject_cast<const QAbstractSlider*>(&widget)) &&
+           readsAsDrawn(widget);
 }
 
 /// What a label shows, as plain text.
@@ -332,8 +346,14 @@ QAccessible::Role roleOf(const QWidget& widget) {
     if (widget.property(textProperty).toBool()) {
         return QAccessible::StaticText;
     }
-    if (qobject_cast<const QAbstractButton*>(&widget)) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        if (button->isCheckable()) {
+            return button->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+        }
         return QAccessible::Button;
+    }
+    if (qobject_cast<const QAbstractSlider*>(&widget)) {
+        return qobject_cast<const QScrollBar*>(&widget) ? QAccessible::ScrollBar : QAccessible::Slider;
     }
     if (qobject_cast<const QLabel*>(&widget)) {
         return QAccessible::StaticText;
@@ -347,15 +367,21 @@ QAccessible::Role roleOf(const QWidget& widget) {
     return widget.isWindow() ? QAccessible::Window : QAccessible::Client;
 }
 
-/// The interface of a widget that carries a value text, draws a text of its own, or takes part in a control read
-/// elsewhere than where it is laid; name and description come from the widget as usual.
-class PlatformAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+/// The interface of a widget that carries a value text, draws a text of its own, takes part in a control read
+/// elsewhere than where it is laid, or is a control placed where it is drawn; name and description come from the
+/// widget as usual.
+class PlatformAccessible final : public DrawnAccessibleWidget,
+                                 public QAccessibleTextInterface,
+                                 public QAccessibleValueInterface {
 public:
-    explicit PlatformAccessible(QWidget* widget) : QAccessibleWidget(widget, roleOf(*widget)) {}
+    explicit PlatformAccessible(QWidget* widget) : DrawnAccessibleWidget(widget, roleOf(*widget)) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface && (partOf<TextSource>(*widget()) || textLabel(*widget()))) {
             return static_cast<QAccessibleTextInterface*>(this);
+        }
+        if (type == QAccessible::ValueInterface && slider()) {
+            return static_cast<QAccessibleValueInterface*>(this);
         }
         return QAccessibleWidget::interface_cast(type);
     }
@@ -480,7 +506,15 @@ public:
         return {};
     }
 
+    // The value of a slider.
+    QVariant currentValue() const override { return slider()->value(); }
+    void setCurrentValue(const QVariant& value) override { slider()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return slider()->maximum(); }
+    QVariant minimumValue() const override { return slider()->minimum(); }
+    QVariant minimumStepSize() const override { return slider()->singleStep(); }
+
 private:
+    [[nodiscard]] QAbstractSlider* slider() const { return qobject_cast<QAbstractSlider*>(widget()); }
     /// What the widget draws and where: its own text source, or its label's text as laid out; none for a widget
     /// that is no text object.
     [[nodiscard]] const AccessibilityTextSource* drawnSource() const {
@@ -555,7 +589,7 @@ bool isOurs(const QWidget& widget) {
 
 QAccessibleInterface* platformFactory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !(isOurs(*widget) || textLabel(*widget))) {
+    if (!widget || !(isOurs(*widget) || textLabel(*widget) || isDrawnControl(*widget))) {
         return nullptr;
     }
     return new PlatformAccessible(widget); // the accessibility cache owns it
@@ -619,22 +653,23 @@ void setAccessibilityText(QWidget& widget, AccessibilityTextSource source) {
     markForOurInterface(widget, textProperty);
 }
 
-/// Gives a label its text interface once it shows below a root that reads its labels as text: a label made while
-/// a reader listens is known to the toolkit from its first text, before it has a place, and keeps the toolkit's
-/// interface made then.
+/// Gives a label its text interface, and a control its place where it is drawn, once it shows below a root that
+/// reads its labels as text: a widget made while a reader listens is known to the toolkit from its first text,
+/// before it has a place, and keeps the toolkit's interface made then.
 class LabelWatch final : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && QAccessible::isActive() && qobject_cast<QLabel*>(watched)) {
-            auto* label = static_cast<QLabel*>(watched);
-            if (textLabel(*label)) {
-                if (auto* existing = QAccessible::queryAccessibleInterface(label);
-                    existing && !dynamic_cast<PlatformAccessible*>(existing)) {
-                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
-                }
+        if (event->type() != QEvent::Show || !QAccessible::isActive() || !watched->isWidgetType()) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        if (textLabel(*widget) || isDrawnControl(*widget)) {
+            if (auto* existing = QAccessible::queryAccessibleInterface(widget);
+                existing && !dynamic_cast<PlatformAccessible*>(existing)) {
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
             }
         }
         return false;
@@ -707,6 +742,15 @@ QRegion drawnRegion(const QWidget& widget) {
         }
     }
     return drawn;
+}
+
+QRect drawnScreenRect(const QWidget& widget) {
+    const QRect drawn = drawnRegion(widget).boundingRect();
+    return drawn.isEmpty() ? QRect(-1, -1, 0, 0) : drawn.translated(widget.mapToGlobal(QPoint(0, 0)));
+}
+
+void installAccessibility() {
+    installPlatformFactory();
 }
 
 QString accessibilityValue(const QWidget& widget) {

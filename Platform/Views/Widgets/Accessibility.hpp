@@ -2,6 +2,7 @@
 
 #include <Platform/Views/Widgets/AccessibilityTextSource.hpp>
 
+#include <QRect>
 #include <QRegion>
 #include <QString>
 
@@ -31,6 +32,7 @@ void setAccessibilityText(QWidget& widget, AccessibilityTextSource source);
 
 /// Makes every label below `root` a text object as `setAccessibilityText` does, with the plain text it shows and
 /// where it draws it: the toolkit's label gives assistive tools a name only, which a reader reviewing a text skips.
+/// The buttons and sliders below it are placed where they are drawn (`DrawnAccessibleWidget`), as its texts are.
 void readLabelsAsText(QWidget& root);
 
 /// Makes each link of `label`'s rich text an element of its own for assistive tools, a child of the label: a link
@@ -66,6 +68,16 @@ void setAccessibilityCoveredTop(QWidget& area, int height);
 /// less what their covered tops hide. Empty while it is hidden. The texts read by `setAccessibilityText` and the
 /// labels read as text place only the characters drawn there; the others have no place on the screen.
 [[nodiscard]] QRegion drawnRegion(const QWidget& widget);
+
+/// Where `widget` is drawn on the screen: the bounds of its drawn region there. When none of it is, an empty rectangle
+/// off the screen, above and left of it: a reader reviewing the screen passes over what lies there, parts and all,
+/// where it would take an empty one at the screen's corner for a part whose children may show, and read its name.
+[[nodiscard]] QRect drawnScreenRect(const QWidget& widget);
+
+/// Installs this layer's interfaces for assistive tools, if it has not yet. A library whose factory serves widgets that
+/// this layer serves too (buttons below a root that reads its labels as text) calls it before it installs its own, so
+/// that its own is asked first.
+void installAccessibility();
 
 /// Where the accessibility events that are not kept quiet go instead of the platform's bridge (a recorder in tests);
 /// none gives them back to the bridge. Answers the one it replaces.

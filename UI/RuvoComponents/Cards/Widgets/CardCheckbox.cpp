@@ -3,9 +3,9 @@
 #include <RuvoDesignKit/Controls/Widgets/FocusStop.hpp>
 
 #include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/DrawnAccessibleWidget.hpp>
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -15,9 +15,10 @@ namespace {
 
 /// The check box as assistive tools see it: a read-only one offers no action, so a press reports that nothing
 /// could be done.
-class CardCheckboxAccessible final : public QAccessibleWidget {
+class CardCheckboxAccessible final : public Platform::Views::DrawnAccessibleWidget {
 public:
-    explicit CardCheckboxAccessible(CardCheckboxButton* button) : QAccessibleWidget(button, QAccessible::CheckBox) {}
+    explicit CardCheckboxAccessible(CardCheckboxButton* button)
+        : DrawnAccessibleWidget(button, QAccessible::CheckBox) {}
 
     [[nodiscard]] QAccessible::State state() const override {
         auto state = QAccessibleWidget::state();
@@ -54,6 +55,8 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
 
 void installAccessibleFactory() {
     static const bool installed = [] {
+        // After the platform's factory, which also serves the transcript's buttons, so that this one is asked first.
+        Platform::Views::installAccessibility();
         QAccessible::installFactory(accessibleFactory);
         return true;
     }();

@@ -1,7 +1,9 @@
 #include <RuvoComponents/Transcript/Widgets/ElementAccessibility.hpp>
 
+#include <Platform/Views/Widgets/Accessibility.hpp>
+#include <Platform/Views/Widgets/DrawnAccessibleWidget.hpp>
+
 #include <QAbstractButton>
-#include <QAccessibleWidget>
 #include <QVariant>
 #include <QWidget>
 
@@ -41,10 +43,10 @@ ElementPress* pressOf(const QWidget& widget) {
     return nullptr;
 }
 
-class ElementAccessible final : public QAccessibleWidget {
+class ElementAccessible final : public Platform::Views::DrawnAccessibleWidget {
 public:
     explicit ElementAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, static_cast<QAccessible::Role>(widget->property(roleProperty).toInt())) {}
+        : DrawnAccessibleWidget(widget, static_cast<QAccessible::Role>(widget->property(roleProperty).toInt())) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) {
@@ -134,8 +136,9 @@ QAccessibleInterface* elementFactory(const QString&, QObject* object) {
 } // namespace
 
 void setElementTraits(QWidget& widget, ElementTraits traits) {
-    // Installed on first use, after the platform's value factory, and asked before it.
+    // Installed on first use, after the platform's factory, and asked before it.
     static const bool installed = [] {
+        Platform::Views::installAccessibility();
         QAccessible::installFactory(elementFactory);
         return true;
     }();
@@ -171,13 +174,17 @@ void setElementChecked(QWidget& widget, std::optional<bool> isChecked) {
     QAccessible::updateAccessibility(&event);
 }
 
-void setElementLeaf(QWidget& widget) { widget.setProperty(leafProperty, true); }
+void setElementLeaf(QWidget& widget) {
+    widget.setProperty(leafProperty, true);
+}
 
 void setElementPress(QWidget& widget, std::function<void()> press) {
     delete pressOf(widget);
     new ElementPress(std::move(press), &widget); // owned by the widget
 }
 
-void hideFromAccessibility(QWidget& widget, bool hidden) { widget.setProperty(hiddenProperty, hidden); }
+void hideFromAccessibility(QWidget& widget, bool hidden) {
+    widget.setProperty(hiddenProperty, hidden);
+}
 
 } // namespace RuvoComponents

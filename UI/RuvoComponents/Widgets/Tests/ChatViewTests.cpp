@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
@@ -1267,6 +1268,74 @@ TEST(ChatView, ACappedReplyBuiltAgainKeepsTheReadersPlaceThroughAResize) {
             EXPECT_EQ(bubble()->value(), offset);
         }
     }
+}
+
+// A capped reply places for a reader only the controls it draws: a code block's Copy scrolled out of the bubble, or
+// under its vote row, is nowhere on the screen, and where it shows once scrolled back.
+TEST(ChatView, ACappedReplyPlacesForAReaderOnlyTheControlsItDraws) {
+    const Platform::Views::AccessibilityRecorder reader;
+    const auto message = ChatUIMessage::ruvoReplyTextMessage(
+        turn(1), TextStatus::finished("Run this first:\n\n```sh\ndu -sh ~/Library/Caches\n```\n\n" + paragraphs(30)),
+        std::nullopt);
+    // The host's window: a limit of half its largest height.
+    const auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
+        RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout{}, 1000);
+    ChatViewModel::Callbacks callbacks;
+    callbacks.onReplyFeedback = [](const TurnID&, const RuvoDomain::ReplyFeedback&) {};
+    ChatWindow chat(WindowForm::classic(false), {userRequest("a", 1), message}, QSize(900, 700), std::move(callbacks),
+                    [&](QWidget& window) {
+                        Platform::Views::setEnvironmentValue(window, ShowsReplyFeedbackKey::key, true);
+                        Platform::Views::setEnvironmentValue(
+                            window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key, calculator);
+                    });
+    const auto view = [&] {
+        auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(chat.view->rowWidget(message.id()));
+        return wrapper ? dynamic_cast<RuvoTextMessageView*>(wrapper->messageView()) : nullptr;
+    };
+    waitFor([&] {
+        auto* area = view() ? view()->findChild<RuvoDesignKit::ScrollWrappedContent*>() : nullptr;
+        return area && view()->actionBar() && area->verticalScrollBar()->maximum() > 200;
+    });
+    auto* area = view()->findChild<RuvoDesignKit::ScrollWrappedContent*>();
+    // The bubble's lines are drawn above its vote row.
+    const QWidget* viewport = area->viewport();
+    const QRect bubble = (viewport->mask().isEmpty() ? viewport->rect() : viewport->mask().boundingRect())
+                             .translated(viewport->mapToGlobal(QPoint()));
+    ASSERT_LT(bubble.height(), viewport->height()) << "the vote row hangs over the bubble's bottom";
+    const QRect actions(view()->actionBar()->mapToGlobal(QPoint()), view()->actionBar()->size());
+    QAbstractButton* codeCopy = nullptr;
+    for (auto* button : area->viewport()->findChildren<QAbstractButton*>()) {
+        codeCopy = button->accessibleName().contains(QStringLiteral("sh")) ? button : codeCopy;
+    }
+    ASSERT_NE(codeCopy, nullptr) << "the code block's Copy";
+    std::set<int> placedAt;
+    QScrollBar* bar = area->verticalScrollBar();
+    for (int offset = 0; offset <= bar->maximum(); offset += 40) {
+        SCOPED_TRACE(offset);
+        bar->setValue(offset);
+        chat.settle();
+        QList<QWidget*> controls = area->viewport()->findChildren<QWidget*>();
+        controls += view()->actionBar()->findChildren<QWidget*>();
+        for (QWidget* control : controls) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control);
+            const bool presented = !element->text(QAccessible::Name).isEmpty() || element->textInterface();
+            if (!control->isVisible() || !presented || element->rect().isEmpty()) {
+                continue;
+            }
+            const bool inBar = view()->actionBar()->isAncestorOf(control);
+            EXPECT_TRUE((inBar ? actions : bubble).contains(element->rect()))
+                << control->metaObject()->className() << " " << element->text(QAccessible::Name).toStdString()
+                << " is placed where the bubble does not draw it";
+        }
+        if (!QAccessible::queryAccessibleInterface(codeCopy)->rect().isEmpty()) {
+            placedAt.insert(offset);
+        }
+    }
+    EXPECT_TRUE(placedAt.contains(0)) << "the code's Copy shows at the reply's top";
+    EXPECT_LT(placedAt.size(), std::size_t(bar->maximum() / 40 + 1)) << "it never scrolled out";
+    bar->setValue(0);
+    chat.settle();
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(codeCopy)->rect().isEmpty()) << "scrolled back";
 }
 
 TEST(ChatView, AVoteAndAShorterWindowKeepTheReadersPlaceInACappedReplyAndItsActionsInView) {

@@ -1,6 +1,8 @@
 #include <RuvoDesignKit/Windows/Widgets/ScrollWrappedContent.hpp>
 
-#include <QAccessibleWidget>
+#include <Platform/Views/Widgets/DrawnAccessibleWidget.hpp>
+
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -53,9 +55,9 @@ QScrollBar* indicatorOf(const QScrollArea& area) {
 
 /// The area as readers meet it: the viewport and the accessory laid over it. The toolkit's scroll area lists only
 /// its viewport and bars, which would leave the accessory (a reply's action bar) hanging outside the tree.
-class ScrollWrappedAccessible final : public QAccessibleWidget {
+class ScrollWrappedAccessible final : public Platform::Views::DrawnAccessibleWidget {
 public:
-    explicit ScrollWrappedAccessible(ScrollWrappedContent* area) : QAccessibleWidget(area, QAccessible::Client) {}
+    explicit ScrollWrappedAccessible(ScrollWrappedContent* area) : DrawnAccessibleWidget(area, QAccessible::Client) {}
 
     int childCount() const override { return int(parts().size()); }
     QAccessibleInterface* child(int index) const override {

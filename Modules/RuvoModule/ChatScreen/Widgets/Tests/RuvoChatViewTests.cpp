@@ -1479,6 +1479,97 @@ TEST(RuvoChatView, NothingOfTheTranscriptIsDrawnOrReadUnderTheHeadersTextsAtAnyS
     }
 }
 
+// Nor does a reader meet a control of the transcript there: a reply's votes and Copy that scroll under the header are
+// nowhere on the screen, and placed again where they show once they scroll back, also those of a reply that came in
+// below the view. Their states stay those of shown controls all the while, since a reader keeps the states it first
+// reads of an object.
+TEST(RuvoChatView, NoControlOfTheTranscriptIsPlacedUnderTheHeaderAndOneScrolledBackIsPlacedAgain) {
+    const Platform::Views::AccessibilityRecorder reader;
+    Screen screen;
+    screen.setting->showsFeedback = true;
+    screen.availability->refresh();
+    screen.showEmptyChat();
+    const auto exchange = [&](int turn) {
+        const ChatScript::TurnID id{UUID::random()};
+        screen.service->emit(screen.script.user(id, "Request " + std::to_string(turn)));
+        screen.service->emit(screen.script.assistant(id, "Paragraph " + std::to_string(turn) + ": plain words."));
+        screen.service->emit(screen.script.event(id, TurnEvent::Kind::turnCompleted()));
+    };
+    for (int turn = 0; turn < 8; ++turn) {
+        exchange(turn);
+    }
+    waitOnMainThread([&] { return !screen.view->isChatEmpty(); });
+    screen.finishIntroFade();
+    RuvoComponents::ChatView* transcript = screen.view->findChild<RuvoComponents::ChatView*>();
+    ASSERT_NE(transcript, nullptr);
+    waitOnMainThread([&] { return transcript->pendingRowCount() == 0 && transcript->rowWidgets().size() > 8; });
+    screen.view->resize(920, 665);
+    OffscreenApplication::drain();
+    QWidget* stage = screen.view->topFade()->parentWidget();
+    const QRect shown(stage->mapToGlobal(QPoint(0, RuvoChatView::fadeClear)),
+                      stage->mapToGlobal(QPoint(stage->width() - 1, stage->height() - 1)));
+    const auto votes = [&] { return transcript->findChildren<QWidget*>(QStringLiteral("Ruvo.MessageActionBar.like")); };
+    std::set<QObject*> hidden;
+    std::set<QObject*> placed;
+    const auto check = [&](int value) {
+        for (const auto& [object, element] : reachable(*transcript)) {
+            const auto* widget = qobject_cast<const QWidget*>(object);
+            // What a review presents: the controls and the texts, not the unnamed parts that hold them.
+            const bool presented = !element->text(QAccessible::Name).isEmpty() || element->textInterface() != nullptr;
+            if (!widget || !widget->isVisible() || !presented) {
+                continue;
+            }
+            const std::string name = widget->metaObject()->className() + std::string(" ") +
+                                     element->text(QAccessible::Name).left(40).toStdString();
+            EXPECT_FALSE(element->state().invisible || element->state().offscreen) << name << " at " << value;
+            const QRect place = element->rect();
+            if (place.isEmpty()) {
+                hidden.insert(object);
+                continue;
+            }
+            placed.insert(object);
+            ASSERT_TRUE(shown.contains(place)) << name << " placed under the header or outside, scrolled to " << value;
+        }
+    };
+    QScrollBar* bar = transcript->verticalScrollBar();
+    for (int value = bar->maximum(); value >= 0; value -= 23) {
+        bar->setValue(value);
+        OffscreenApplication::drain();
+        check(value);
+    }
+    const auto both = [&](QWidget* vote) { return hidden.contains(vote) && placed.contains(vote); };
+    EXPECT_TRUE(std::ranges::any_of(votes(), both)) << "no vote went under the header and came out of it";
+
+    // A reply that comes in while the reader is up the chat is placed once it scrolls into view.
+    bar->setValue(0);
+    OffscreenApplication::drain();
+    const auto newest = [&]() -> QWidget* {
+        QWidget* lowest = nullptr;
+        for (QWidget* vote : votes()) {
+            if (!lowest || vote->mapTo(transcript, QPoint()).y() > lowest->mapTo(transcript, QPoint()).y()) {
+                lowest = vote;
+            }
+        }
+        return lowest;
+    };
+    const QWidget* last = newest();
+    exchange(8);
+    waitOnMainThread([&] { return transcript->pendingRowCount() == 0 && newest() != last; });
+    bar->setValue(0);
+    OffscreenApplication::drain();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(newest())->rect().isEmpty()) << "drawn below the view";
+    // The rows that come near are measured as they come, and the end moves with them.
+    waitOnMainThread([&] {
+        bar->setValue(bar->maximum());
+        return transcript->pendingRowCount() == 0 &&
+               transcript->viewport()->rect().contains(
+                   QRect(newest()->mapTo(transcript->viewport(), QPoint()), newest()->size()));
+    });
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(newest());
+    EXPECT_TRUE(shown.contains(element->rect()));
+    EXPECT_FALSE(element->state().invisible || element->state().offscreen);
+}
+
 TEST(RuvoChatView, EveryControlOnTheScreenIsInTheTreeWithAName) {
     // As under a screen reader, whose interfaces are made while the screen is built.
     const Platform::Views::AccessibilityRecorder reader;
