@@ -47,9 +47,33 @@ CREATE TABLE "replyVote" ("turnID" TEXT PRIMARY KEY, "chatID" TEXT NOT NULL REFE
 CREATE INDEX "replyVote_on_chatID" ON "replyVote"("chatID");
 )sql";
 
+// The history and the session are read in the order they were written, which the clock need not follow: each row
+// takes the place after the last of its chat as it is inserted, in whatever file, whoever inserts it. Rows already
+// there keep the order they were read in before.
+constexpr const char* v6 = R"sql(
+ALTER TABLE "message" ADD COLUMN "position" INTEGER;
+ALTER TABLE "sessionMessage" ADD COLUMN "position" INTEGER;
+CREATE TEMP TABLE "placeOfRow" ("place" INTEGER PRIMARY KEY, "row" INTEGER UNIQUE);
+INSERT INTO "placeOfRow" ("row") SELECT rowid FROM "message" ORDER BY "createdAt", rowid;
+UPDATE "message" SET "position" = (SELECT "place" FROM "placeOfRow" WHERE "row" = "message".rowid);
+DELETE FROM "placeOfRow";
+INSERT INTO "placeOfRow" ("row") SELECT rowid FROM "sessionMessage" ORDER BY "createdAt", rowid;
+UPDATE "sessionMessage" SET "position" = (SELECT "place" FROM "placeOfRow" WHERE "row" = "sessionMessage".rowid);
+DROP TABLE "placeOfRow";
+CREATE INDEX "idx_message_chatID_position" ON "message"("chatID", "position");
+CREATE INDEX "idx_sessionMessage_chatID_position" ON "sessionMessage"("chatID", "position");
+CREATE TRIGGER "message_position" AFTER INSERT ON "message" WHEN NEW."position" IS NULL BEGIN
+UPDATE "message" SET "position" = (SELECT COALESCE(MAX("position"), 0) + 1 FROM "message" WHERE "chatID" = NEW."chatID") WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "sessionMessage_position" AFTER INSERT ON "sessionMessage" WHEN NEW."position" IS NULL BEGIN
+UPDATE "sessionMessage" SET "position" = (SELECT COALESCE(MAX("position"), 0) + 1 FROM "sessionMessage" WHERE "chatID" = NEW."chatID") WHERE rowid = NEW.rowid;
+END;
+)sql";
+
 Platform::SQLite::DatabaseMigrator makeMigrator() {
     Platform::SQLite::DatabaseMigrator migrator;
-    const std::pair<const char*, const char*> steps[] = {{"v1", v1}, {"v2", v2}, {"v3", v3}, {"v4", v4}, {"v5", v5}};
+    const std::pair<const char*, const char*> steps[] = {{"v1", v1}, {"v2", v2}, {"v3", v3},
+                                                         {"v4", v4}, {"v5", v5}, {"v6", v6}};
     for (const auto& [name, sql] : steps) {
         migrator.registerMigration(name, [sql](Platform::SQLite::Database& db) { db.execute(sql); });
     }

@@ -50,7 +50,7 @@ public:
     /// Stores the message under its own chat; `chat` is not consulted. A card already stored is replaced in place.
     void store(const RuvoDomain::AnyChatMessage& message,
                const RuvoDomain::Phantom<RuvoDomain::Chat, RuvoDomain::UUID>& chat) override;
-    /// The history oldest first, in stored order when written in the same millisecond.
+    /// The history in the order it was written, whatever the clock said when.
     [[nodiscard]] std::vector<RuvoDomain::AnyChatMessage>
     loadMessages(const RuvoDomain::Phantom<RuvoDomain::Chat, RuvoDomain::UUID>& chat) override;
 

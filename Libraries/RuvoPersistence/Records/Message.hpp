@@ -32,7 +32,7 @@ struct Message {
     DatabaseUUID chatID;
     DatabaseUUID turnID;
     MessageType messageType;
-    /// When the row was written; orders the chat's history.
+    /// When the row was written, as the clock said; the history's order is the row's "position".
     Platform::Foundation::Date createdAt;
 
     static constexpr std::string_view databaseTableName = "message";

@@ -35,14 +35,14 @@ template <typename R> std::string partJoin() {
 } // namespace
 
 const std::string& MessageAggregate::historySQL() {
-    // The index on ("chatID", "createdAt") ends in the rowid, so this order needs no sort.
+    // The index on ("chatID", "position") ends in the rowid, so this order needs no sort.
     static const std::string sql =
         "SELECT " + columnList<Message>() + ", " + columnList<UserMessage>() + ", " + columnList<AssistantMessage>() +
         ", " + columnList<SystemMessage>() + ", " + columnList<DirectToolCallMessage>() + ", " +
-        columnList<ToolMessage>() + " FROM \"message\" INDEXED BY \"idx_message_chatID_createdAt\"" +
+        columnList<ToolMessage>() + " FROM \"message\" INDEXED BY \"idx_message_chatID_position\"" +
         partJoin<UserMessage>() + partJoin<AssistantMessage>() + partJoin<SystemMessage>() +
         partJoin<DirectToolCallMessage>() + partJoin<ToolMessage>() +
-        " WHERE \"message\".\"chatID\" = ? ORDER BY \"message\".\"createdAt\", \"message\".rowid";
+        " WHERE \"message\".\"chatID\" = ? ORDER BY \"message\".\"position\", \"message\".rowid";
     return sql;
 }
 

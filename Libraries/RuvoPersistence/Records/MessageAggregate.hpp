@@ -33,8 +33,8 @@ struct MessageAggregate {
     std::vector<ToolCallResult> toolCallResults;
     std::vector<ToolCall> toolCalls;
 
-    /// The chat's history by ascending "createdAt", in stored order when equal: one query for the messages with
-    /// their one-to-one parts, then one query per one-to-many table for the whole chat.
+    /// The chat's history in the order it was written ("position"), whatever the clock said: one query for the messages
+    /// with their one-to-one parts, then one query per one-to-many table for the whole chat.
     [[nodiscard]] static std::vector<MessageAggregate> fetchHistory(Platform::SQLite::Database& db,
                                                                     const DatabaseUUID& chatID);
     /// The first of those queries, the chat's identifier its one argument.

@@ -10,7 +10,7 @@ std::optional<SessionAggregate> SessionAggregate::fetch(Platform::SQLite::Databa
         return std::nullopt;
     }
     auto messages =
-        db.fetchAll<SessionMessage>(R"(SELECT * FROM "sessionMessage" WHERE "chatID" = ? ORDER BY "createdAt", rowid)",
+        db.fetchAll<SessionMessage>(R"(SELECT * FROM "sessionMessage" WHERE "chatID" = ? ORDER BY "position", rowid)",
                                     Platform::SQLite::arguments(chatID));
     return SessionAggregate{metadata->chatID, metadata->systemPrompt, metadata->usage,    metadata->model,
                             metadata->cwd,    metadata->updatedAt,    std::move(messages)};

@@ -24,7 +24,7 @@ struct SessionAggregate {
     Platform::Foundation::Date updatedAt;
     std::vector<SessionMessage> messages;
 
-    /// The chat's session, its messages by ascending "createdAt" (in stored order when equal); absent without a
+    /// The chat's session, its messages in the order they were written ("position"); absent without a
     /// "sessionMetadata" row, whatever session messages exist.
     [[nodiscard]] static std::optional<SessionAggregate> fetch(Platform::SQLite::Database& db,
                                                                const DatabaseUUID& chatID);

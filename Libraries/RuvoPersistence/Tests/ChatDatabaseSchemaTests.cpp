@@ -1,4 +1,4 @@
-#include "PersistenceTestSupport.hpp"
+#include "StorageTestSupport.hpp"
 
 #include <RuvoPersistence/ChatDatabaseSchema.hpp>
 #include <RuvoPersistence/DatabaseManager.hpp>
@@ -23,11 +23,11 @@ void openThroughManager(const std::filesystem::path& file) {
 
 class ChatDatabaseSchemaTests : public LoggingTest {};
 
-TEST_F(ChatDatabaseSchemaTests, ANewFileGetsExactlyTheFifthShape) {
+TEST_F(ChatDatabaseSchemaTests, ANewFileGetsExactlyTheSixthShape) {
     TemporaryFolder folder;
     const auto file = folder.path() / "ruvo-db.sqlite";
     openThroughManager(file);
-    EXPECT_EQ(runShell(file, fixture("Fixtures/dump-schema.sql")), readFile(fixture("Golden/schema-v5.txt")));
+    EXPECT_EQ(runShell(file, fixture("Fixtures/dump-schema.sql")), readFile(fixture("Golden/schema-v6.txt")));
     EXPECT_TRUE(recorder->lines().empty());
 }
 
@@ -38,12 +38,67 @@ TEST_F(ChatDatabaseSchemaTests, AFileWithTheFirstTwoStepsGetsOnlyTheLaterOnes) {
     openThroughManager(file);
     EXPECT_TRUE(recorder->lines().empty());
     // The later steps ran on top of the old ones, the same shape as a new file has.
-    EXPECT_EQ(runShell(file, fixture("Fixtures/dump-schema.sql")), readFile(fixture("Golden/schema-v5.txt")));
+    EXPECT_EQ(runShell(file, fixture("Fixtures/dump-schema.sql")), readFile(fixture("Golden/schema-v6.txt")));
     auto db = Database::open(file);
     const auto rows = db->fetchAll(R"(SELECT "text", "kind" FROM "assistantMessage")");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].decode<std::string>("text"), "Hello there");
     EXPECT_EQ(rows[0].decode<std::string>("kind"), "reply");
+}
+
+TEST_F(ChatDatabaseSchemaTests, AFileOfTheFifthShapeKeepsTheOrderItWasReadInAndLaterRowsComeAfter) {
+    TemporaryFolder folder;
+    const auto file = folder.path() / "ruvo-db.sqlite";
+    runShell(file, fixture("Fixtures/v5-clock-went-back.sql"));
+    const ChatID chat(*RuvoDomain::UUID::parse("7C9A2F3E-0B1D-4E5F-8A6B-9C0D1E2F3A4B"));
+    const auto texts = [&](DatabaseAppStorage& storage) {
+        std::vector<std::string> shown;
+        for (const auto& message : storage.loadMessages(chat)) {
+            std::visit(
+                [&](const auto& envelope) {
+                    if constexpr (requires { envelope.content().text; }) {
+                        shown.push_back(envelope.content().text);
+                    }
+                },
+                message.value());
+        }
+        return shown;
+    };
+    const auto sessionContents = [&](DatabaseAppStorage& storage) {
+        std::vector<std::string> contents;
+        for (const auto& message : storage.loadSession(chat)->messages) {
+            contents.push_back(message.content);
+        }
+        return contents;
+    };
+    {
+        // Stamped before every row already there, as a clock set back would stamp it.
+        DatabaseAppStorage storage(URL::fileURL(file),
+                                   [] { return Platform::Foundation::Date::fromTimeIntervalSince1970(0); });
+        EXPECT_EQ(texts(storage),
+                  (std::vector<std::string>{"Second question", "Second answer", "First question", "First answer"}));
+        storage.store(RuvoDomain::AnyChatMessage(RuvoDomain::ChatMessage<RuvoDomain::UserQuery>(
+                          MessageID(RuvoDomain::UUID::random()), chat, TurnID(RuvoDomain::UUID::random()),
+                          RuvoDomain::UserQuery{"Third question", {}, std::nullopt, std::nullopt})),
+                      chat);
+        storage.appendSessionMessages(
+            {{MessageID(RuvoDomain::UUID::random()), chat, Platform::Foundation::Date::fromTimeIntervalSince1970(0),
+              RuvoDomain::SessionMessageRole::user, "[\"Third question\"]"}},
+            chat, Platform::Foundation::Date::fromTimeIntervalSince1970(0));
+    }
+    // A copy of the program that knows no places writes a row all the same: it takes the place after the others.
+    Database::open(file)->execute(R"(INSERT INTO "message" ("id", "chatID", "turnID", "messageType", "createdAt")
+        VALUES ('11111111-0000-4000-8000-000000000009', '7C9A2F3E-0B1D-4E5F-8A6B-9C0D1E2F3A4B',
+                'AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE', 'user', '2000-01-01 00:00:00.000');
+        INSERT INTO "userMessage" VALUES ('11111111-0000-4000-8000-000000000009', 'An older copy''s question'))");
+    DatabaseAppStorage restarted(URL::fileURL(file));
+    EXPECT_EQ(texts(restarted),
+              (std::vector<std::string>{"Second question", "Second answer", "First question", "First answer",
+                                        "Third question", "An older copy's question"}));
+    EXPECT_EQ(sessionContents(restarted),
+              (std::vector<std::string>{"[\"Second question\"]", "[\"Second answer\"]", "[\"First question\"]",
+                                        "[\"First answer\"]", "[\"Third question\"]"}));
+    EXPECT_TRUE(recorder->lines().empty());
 }
 
 TEST_F(ChatDatabaseSchemaTests, AFullyMigratedFileStaysByteIdentical) {
@@ -75,7 +130,9 @@ protected:
                                             {direct, "directToolCall"},
                                             {tool, "tool"},
                                             {call, "assistant"}}) {
-            db->execute(R"(INSERT INTO "message" VALUES (?, ?, ?, ?, ?))", {message, chat, id('9'), type, d});
+            db->execute(R"(INSERT INTO "message" ("id", "chatID", "turnID", "messageType", "createdAt")
+                           VALUES (?, ?, ?, ?, ?))",
+                        {message, chat, id('9'), type, d});
         }
         db->execute(R"(INSERT INTO "userMessage" VALUES (?, 'hi'))", {user});
         db->execute(R"(INSERT INTO "fileAttachment" VALUES (?, ?, '/tmp/a'))", {id('7'), user});
@@ -88,7 +145,9 @@ protected:
         db->execute(R"(INSERT INTO "toolCallResult" VALUES (?, ?, 'success', 'ok', '{}', NULL))",
                     {tag + "-call", tool});
         db->execute(R"(INSERT INTO "sessionMetadata" VALUES (?, NULL, '', '', ?, NULL))", {chat, d});
-        db->execute(R"(INSERT INTO "sessionMessage" VALUES (?, ?, ?, 'user', '[]'))", {id('8'), chat, d});
+        db->execute(R"(INSERT INTO "sessionMessage" ("id", "chatID", "createdAt", "role", "content")
+                       VALUES (?, ?, ?, 'user', '[]'))",
+                    {id('8'), chat, d});
         db->execute(R"(INSERT INTO "replyVote" VALUES (?, ?, 'up'))", {id('9'), chat});
     }
 

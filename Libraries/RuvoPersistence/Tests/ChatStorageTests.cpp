@@ -126,7 +126,8 @@ TEST_F(ChatStorageTests, AppendingCreatesTheSessionThenOnlyMovesItsTime) {
     ASSERT_TRUE(session);
     EXPECT_EQ(session->metadata,
               (SessionMetadata{std::nullopt, "", "", std::nullopt, Date::fromTimeIntervalSince1970(200)}));
-    EXPECT_EQ(session->messages, (std::vector<SessionMessage>{earlier, later}));
+    // In the order appended, whatever their stamps.
+    EXPECT_EQ(session->messages, (std::vector<SessionMessage>{later, earlier}));
 
     storage->saveSession(HarnessSession{
         chat, {"prompt", "{\"in\":1}", "model-a", "/tmp", Date::fromTimeIntervalSince1970(300)}, {earlier, later}});
@@ -187,7 +188,7 @@ TEST_F(AppStorageFactoryTests, TheDefaultDatabaseLivesInTheApplicationsDataFolde
     EXPECT_EQ(second->loadAllChats().size(), 2u);
     auto db = Platform::SQLite::Database::open(expected);
     EXPECT_EQ(Platform::SQLite::DatabaseMigrator::appliedIdentifiers(*db),
-              (std::set<std::string>{"v1", "v2", "v3", "v4", "v5"}));
+              (std::set<std::string>{"v1", "v2", "v3", "v4", "v5", "v6"}));
     for (const auto& line : recorder->lines()) {
         EXPECT_EQ(line.level, RuvoLoggingCore::LogLevel::info) << line.message;
     }

@@ -54,7 +54,7 @@ TEST_F(DatabaseManagerTests, CreatesTheMissingFolderAndMigratesTheNewFile) {
     // Issued at once: waits for the opening, then runs.
     createChat(manager);
     EXPECT_EQ(countRows(manager, "chat"), 1);
-    EXPECT_EQ(countRows(manager, "applied_migrations"), 5);
+    EXPECT_EQ(countRows(manager, "applied_migrations"), 6);
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
     EXPECT_TRUE(recorder->lines().empty());
 }
@@ -85,7 +85,7 @@ TEST_F(DatabaseManagerTests, FallsBackToMemoryWhenTheFileCannotBeUsedAndTriesItA
             DatabaseManager manager(DatabaseManager::fileOpener(URL::fileURL(file)));
             createChat(manager);
             EXPECT_EQ(countRows(manager, "chat"), 1);
-            EXPECT_EQ(countRows(manager, "applied_migrations"), 5);
+            EXPECT_EQ(countRows(manager, "applied_migrations"), 6);
             const auto lines = recorder->lines();
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_THAT(lines[0].message, StartsWith(fallbackLine));
@@ -126,7 +126,7 @@ TEST_F(DatabaseManagerTests, MemoryManagersAreIndependent) {
     createChat(first);
     EXPECT_EQ(countRows(first, "chat"), 1);
     EXPECT_EQ(countRows(second, "chat"), 0);
-    EXPECT_EQ(countRows(second, "applied_migrations"), 5);
+    EXPECT_EQ(countRows(second, "applied_migrations"), 6);
 }
 
 TEST_F(DatabaseManagerTests, AFailingWriteLeavesNothingAndIsLoggedOnce) {

@@ -267,6 +267,30 @@ TEST_F(MessageStorageTests, StoredSystemKindsReadLeniently) {
     EXPECT_THROW(read("folderCard", "{}"), Platform::Foundation::DecodingError);
 }
 
+TEST_F(MessageStorageTests, TheHistoryAndTheSessionFollowTheOrderOfWritingWhateverTheClock) {
+    // Between the writes the clock is set two hours back and right again, then a year ahead and right again, and a
+    // reply streams across a step back of half a minute.
+    const double steps[] = {0, 1, -7200, 1, 7200, 1, 365 * 86400.0, 1, -365 * 86400.0, -30};
+    std::vector<AnyChatMessage> written;
+    std::vector<RuvoDomain::SessionMessage> session;
+    for (std::size_t n = 0; n < std::size(steps); ++n) {
+        clock.advance(steps[n]);
+        const std::string text = "Turn " + std::to_string(n);
+        written.push_back(n % 2 == 0 ? AnyChatMessage(envelope(UserQuery{text, {}, std::nullopt, std::nullopt}, chat))
+                                     : AnyChatMessage(envelope(AssistantReply{text, {}}, chat)));
+        storage->store(written.back(), chat);
+        session.push_back({MessageID(UUID::random()), chat, clock.now(),
+                           n % 2 == 0 ? SessionMessageRole::user : SessionMessageRole::assistant, "[]"});
+        storage->appendSessionMessages({session.back()}, chat, clock.now());
+    }
+    EXPECT_EQ(storage->loadMessages(chat), written);
+    EXPECT_EQ(storage->loadSession(chat)->messages, session);
+    storage.reset();
+    DatabaseAppStorage restarted(URL::fileURL(file()));
+    EXPECT_EQ(restarted.loadMessages(chat), written);
+    EXPECT_EQ(restarted.loadSession(chat)->messages, session);
+}
+
 TEST_F(MessageStorageTests, MessagesOfOneMillisecondLoadInStoredOrder) {
     std::vector<AnyChatMessage> stored;
     for (int i = 0; i < 6; ++i) {

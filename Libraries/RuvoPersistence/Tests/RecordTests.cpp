@@ -136,26 +136,27 @@ protected:
     }
     SessionMessage addMessage(const DatabaseUUID& chat, const char* id, double offset, const char* role = "user") {
         db->execute(
-            R"(INSERT INTO "sessionMessage" VALUES (?, ?, ?, ?, '[]'))",
+            R"(INSERT INTO "sessionMessage" ("id", "chatID", "createdAt", "role", "content") VALUES (?, ?, ?, ?, '[]'))",
             Platform::SQLite::arguments(makeID(id), chat, marchFirst.addingTimeInterval(offset), std::string(role)));
         return {makeID(id), chat, marchFirst.addingTimeInterval(offset), RuvoDomain::SessionMessageRole::user, "[]"};
     }
 };
 
-TEST_F(SessionRecordTests, TheSessionHoldsItsMessagesOldestFirstAndConvertsFieldByField) {
+TEST_F(SessionRecordTests, TheSessionHoldsItsMessagesInTheOrderWrittenAndConvertsFieldByField) {
     addChat(chatID);
     addMetadata(chatID, marchFirst);
+    // Written first, though stamped later: the order is the writing's, whatever the clock said.
     const auto later = addMessage(chatID, "22222222-2222-4333-8444-555555555555", 2);
     const auto earlier = addMessage(chatID, "11111111-2222-4333-8444-555555555555", 1);
     const auto session = SessionAggregate::fetch(*db, chatID);
     ASSERT_TRUE(session);
-    EXPECT_EQ(session->messages, (std::vector<SessionMessage>{earlier, later}));
+    EXPECT_EQ(session->messages, (std::vector<SessionMessage>{later, earlier}));
     const RuvoDomain::HarnessSession harness = session->harnessSession();
     EXPECT_EQ(harness.chatID.value(), chatID.value());
     EXPECT_EQ(harness.metadata, (RuvoDomain::SessionMetadata{"be brief", "{}", "model-a", "/home", marchFirst}));
     ASSERT_EQ(harness.messages.size(), 2u);
-    EXPECT_EQ(harness.messages[0], earlier.domainMessage());
-    EXPECT_EQ(harness.messages[0].id.value(), earlier.id.value());
+    EXPECT_EQ(harness.messages[0], later.domainMessage());
+    EXPECT_EQ(harness.messages[0].id.value(), later.id.value());
 }
 
 TEST_F(SessionRecordTests, TheListingCountsInOneQueryAndSkipsChatsWithoutMetadata) {

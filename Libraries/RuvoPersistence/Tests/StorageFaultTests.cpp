@@ -466,7 +466,7 @@ TEST_F(StorageFaultTests, AWriteAfterTheFileWasMovedIsStoredInTheFileAtItsPath) 
             if (std::filesystem::exists(elsewhere(path))) {
                 EXPECT_EQ(storedQuestions(elsewhere(path)), std::vector<std::string>{"before the move"});
             }
-            EXPECT_NO_THROW(EXPECT_EQ(countRows(path, "applied_migrations"), 5));
+            EXPECT_NO_THROW(EXPECT_EQ(countRows(path, "applied_migrations"), 6));
             EXPECT_EQ(std::ranges::count_if(recorder->messages(),
                                             [&](const std::string& line) {
                                                 return line.starts_with("The database file " + path.string() + c.line);
@@ -499,8 +499,8 @@ TEST_F(StorageFaultTests, AReadAfterTheFileWasMovedReadsTheFileAtItsPath) {
         other.store(user("the copy's", 20), chat);
     }
     std::filesystem::rename(file("copy.sqlite"), path);
-    // The copy put there goes on with what the session showed.
-    EXPECT_THAT(storage.loadMessages(chat), ElementsAre(user("before the move", 10), user("the copy's", 20)));
+    // The copy put there goes on with what the session showed, written into it after what it held.
+    EXPECT_THAT(storage.loadMessages(chat), ElementsAre(user("the copy's", 20), user("before the move", 10)));
 }
 
 TEST_F(StorageFaultTests, TheDatabaseFolderIsTheUsersAloneAfterEveryOpen) {

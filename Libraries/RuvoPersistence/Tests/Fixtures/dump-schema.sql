@@ -1,5 +1,5 @@
 -- The chat database's shape, for the sqlite3 shell: every schema object, then each table's columns,
--- foreign keys and indexes. Its output on a new database is Golden/schema-v5.txt.
+-- foreign keys and indexes. Its output on a new database is Golden/schema-v6.txt.
 .headers on
 .mode list
 .separator |
@@ -30,6 +30,8 @@ PRAGMA index_info("message_on_chatID");
 PRAGMA index_info("message_on_turnID");
 .print -- idx_message_chatID_createdAt
 PRAGMA index_info("idx_message_chatID_createdAt");
+.print -- idx_message_chatID_position
+PRAGMA index_info("idx_message_chatID_position");
 .print == userMessage
 PRAGMA table_info("userMessage");
 PRAGMA foreign_key_list("userMessage");
@@ -102,6 +104,8 @@ PRAGMA index_list("sessionMessage");
 PRAGMA index_info("sqlite_autoindex_sessionMessage_1");
 .print -- idx_sessionMessage_chatID_createdAt
 PRAGMA index_info("idx_sessionMessage_chatID_createdAt");
+.print -- idx_sessionMessage_chatID_position
+PRAGMA index_info("idx_sessionMessage_chatID_position");
 .print == replyVote
 PRAGMA table_info("replyVote");
 PRAGMA foreign_key_list("replyVote");
