@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     static_cast<void>(silenced);
     // Long enough for faults to meet each other; short enough for many inputs a second.
-    const std::size_t steps = std::min<std::size_t>(size, 400);
+    const std::size_t steps = std::min<std::size_t>(size, 1200);
     const Platform::SQLite::Testing::TemporaryFolder scratch;
     const auto violations = RuvoPersistence::Testing::runStorageFaultSchedule(
         scratch.path(), RuvoPersistence::Testing::scheduleFromBytes({data, steps}));

@@ -8,9 +8,13 @@
 #include <RuvoPersistence/Records/SessionMessage.hpp>
 #include <RuvoPersistence/Records/SessionMetadata.hpp>
 #include <RuvoPersistence/Records/Settings.hpp>
+#include <RuvoPersistence/Store/Write.hpp>
 
 #include <Platform/SQLite/TableRecord.hpp>
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
 #include <unordered_set>
 
 namespace RuvoPersistence {
@@ -31,71 +35,69 @@ Message messageRow(const RuvoDomain::ChatMessage<Content>& message, Message::Mes
             DatabaseUUID(message.turnID().value()), type, now};
 }
 
-void insertAttachments(Database& db, const std::vector<RuvoDomain::FileSystemItem>& items,
-                       const DatabaseUUID& messageID) {
+using Store::Change;
+using Store::Write;
+
+void attachments(Write& write, const std::vector<RuvoDomain::FileSystemItem>& items, const DatabaseUUID& messageID) {
     for (const auto& item : items) {
-        insert(db, FileAttachment::from(item, messageID));
+        write.push_back(Change::insert(FileAttachment::from(item, messageID)));
     }
 }
 
-void storeMessage(Database& db, const RuvoDomain::ChatMessage<RuvoDomain::UserQuery>& message,
-                  Platform::Foundation::Date now) {
+Write messageWrite(const RuvoDomain::ChatMessage<RuvoDomain::UserQuery>& message, Platform::Foundation::Date now) {
     const Message row = messageRow(message, Message::MessageType::user, now);
-    insert(db, row);
-    insert(db, UserMessage{row.id, message.content().text});
-    insertAttachments(db, message.content().attachments, row.id);
+    Write write{Change::insert(row), Change::insert(UserMessage{row.id, message.content().text})};
+    attachments(write, message.content().attachments, row.id);
+    return write;
 }
 
-void storeMessage(Database& db, const RuvoDomain::ChatMessage<RuvoDomain::DirectToolCall>& message,
-                  Platform::Foundation::Date now) {
+Write messageWrite(const RuvoDomain::ChatMessage<RuvoDomain::DirectToolCall>& message, Platform::Foundation::Date now) {
     const Message row = messageRow(message, Message::MessageType::directToolCall, now);
     const auto& call = message.content();
-    insert(db, row);
-    insert(db,
-           DirectToolCallMessage{row.id, call.toolName, call.toolID.manifestID(), call.toolID.commandID(), call.query});
-    insertAttachments(db, call.attachments, row.id);
+    Write write{Change::insert(row),
+                Change::insert(DirectToolCallMessage{row.id, call.toolName, call.toolID.manifestID(),
+                                                     call.toolID.commandID(), call.query})};
+    attachments(write, call.attachments, row.id);
+    return write;
 }
 
-void storeMessage(Database& db, const RuvoDomain::ChatMessage<RuvoDomain::SystemMessageContent>& message,
-                  Platform::Foundation::Date now) {
+Write messageWrite(const RuvoDomain::ChatMessage<RuvoDomain::SystemMessageContent>& message,
+                   Platform::Foundation::Date now) {
     const SystemMessage part = SystemMessage::from(message);
     const Message row = messageRow(message, Message::MessageType::system, now);
-    // A card's later states replace its stored state; the message row, and so its place, stays as first stored.
-    if (message.content().hostCard() &&
-        Platform::SQLite::exists<Message>(db, Platform::SQLite::databaseValue(row.id))) {
-        update(db, part);
-        return;
+    if (!message.content().hostCard()) {
+        return {Change::insert(row), Change::insert(part)};
     }
-    insert(db, row);
-    insert(db, part);
+    // A card's later states replace its stored state; the message row, and so its place, stays as first stored.
+    Write write{Change::insertOrIgnore(row)};
+    std::ranges::move(Store::upsert(part), std::back_inserter(write));
+    return write;
 }
 
-void storeMessage(Database& db, const RuvoDomain::ChatMessage<RuvoDomain::AssistantReply>& message,
-                  Platform::Foundation::Date now) {
+Write messageWrite(const RuvoDomain::ChatMessage<RuvoDomain::AssistantReply>& message, Platform::Foundation::Date now) {
     const Message row = messageRow(message, Message::MessageType::assistant, now);
-    insert(db, row);
-    insert(db, AssistantMessage{row.id, message.content().text, AssistantMessage::Kind::reply});
-    insertAttachments(db, message.content().attachments, row.id);
+    Write write{Change::insert(row),
+                Change::insert(AssistantMessage{row.id, message.content().text, AssistantMessage::Kind::reply})};
+    attachments(write, message.content().attachments, row.id);
+    return write;
 }
 
-void storeMessage(Database& db, const RuvoDomain::ChatMessage<RuvoDomain::ToolCallReply>& message,
-                  Platform::Foundation::Date now) {
+Write messageWrite(const RuvoDomain::ChatMessage<RuvoDomain::ToolCallReply>& message, Platform::Foundation::Date now) {
     const Message row = messageRow(message, Message::MessageType::assistant, now);
     const auto& call = message.content().toolCall;
-    insert(db, row);
-    insert(db, AssistantMessage{row.id, message.content().text, AssistantMessage::Kind::toolCall});
-    insert(db, ToolCall{call.identifier().value(), row.id, call.toolID().manifestID(), call.toolID().commandID(),
-                        call.parameters()});
+    return {Change::insert(row),
+            Change::insert(AssistantMessage{row.id, message.content().text, AssistantMessage::Kind::toolCall}),
+            Change::insert(ToolCall{call.identifier().value(), row.id, call.toolID().manifestID(),
+                                    call.toolID().commandID(), call.parameters()})};
 }
 
-void storeMessage(Database& db, const RuvoDomain::ChatMessage<RuvoDomain::ToolCallResultReply>& message,
-                  Platform::Foundation::Date now) {
+Write messageWrite(const RuvoDomain::ChatMessage<RuvoDomain::ToolCallResultReply>& message,
+                   Platform::Foundation::Date now) {
     const Message row = messageRow(message, Message::MessageType::tool, now);
     const auto& result = message.content().toolCallResult;
-    insert(db, row);
-    insert(db, ToolMessage{row.id});
-    insert(db, ToolCallResult{result.toolCallID.value(), row.id, result.status, result.rawOutput, result.usedParameters,
-                              result.followUpDirectToolCall});
+    return {Change::insert(row), Change::insert(ToolMessage{row.id}),
+            Change::insert(ToolCallResult{result.toolCallID.value(), row.id, result.status, result.rawOutput,
+                                          result.usedParameters, result.followUpDirectToolCall})};
 }
 
 std::optional<RuvoDomain::AnyChatMessage> domainMessage(const MessageAggregate& aggregate) {
@@ -141,16 +143,14 @@ DatabaseAppStorage::DatabaseAppStorage(Now now)
     : databaseManager_(DatabaseManager::memoryOpener()), logger_(persistenceLogger()), now_(std::move(now)) {}
 
 RuvoDomain::Chat DatabaseAppStorage::createChat(const ChatID& chat) {
-    databaseManager_.performWrite([row = Chat{databaseID(chat), now_()}](Database& db) { insert(db, row); });
+    databaseManager_.performWrite([&] { return Write{Change::insert(Chat{databaseID(chat), now_()})}; });
     logger_.log(RuvoLoggingCore::LogLevel::info, "Created chat: " + RuvoDomain::describing(chat));
     return RuvoDomain::Chat(chat);
 }
 
 void DatabaseAppStorage::deleteChat(const ChatID& chat) {
-    const std::int64_t deleted = databaseManager_.performWrite([id = databaseID(chat)](Database& db) {
-        db.execute(R"(DELETE FROM "chat" WHERE "id" = ?)", Platform::SQLite::arguments(id));
-        return db.changesCount();
-    });
+    const std::int64_t deleted = databaseManager_.performWrite(
+        [&] { return Write{Change::remove<Chat>(Platform::SQLite::databaseValue(databaseID(chat)))}; });
     if (deleted > 0) {
         logger_.log(RuvoLoggingCore::LogLevel::info, "Deleted chat " + chat.value().uuidString() + " with cascade");
     }
@@ -168,13 +168,9 @@ std::vector<RuvoDomain::Chat> DatabaseAppStorage::loadAllChats() {
 }
 
 void DatabaseAppStorage::setActiveChat(const std::optional<ChatID>& chat) {
-    databaseManager_.performWrite(
-        [active = chat ? std::optional(chat->value().uuidString()) : std::nullopt, stamp = now_()](Database& db) {
-            Settings settings = Settings::fetchOrDefault(db);
-            settings.activeChatID = active;
-            settings.lastModified = stamp;
-            settings.save(db);
-        });
+    databaseManager_.performWrite([&] {
+        return Store::upsert(Settings{1, chat ? std::optional(chat->value().uuidString()) : std::nullopt, now_()});
+    });
 }
 
 std::optional<ChatID> DatabaseAppStorage::loadActiveChatID() {
@@ -189,45 +185,50 @@ std::optional<ChatID> DatabaseAppStorage::loadActiveChatID() {
     });
 }
 
+void DatabaseAppStorage::whenHistoryRead(std::function<void()> then) {
+    databaseManager_.whenRead(std::move(then));
+}
+
 void DatabaseAppStorage::saveSession(const RuvoDomain::HarnessSession& session) {
-    databaseManager_.performRecordWrite([session](Database& db) {
-        const DatabaseUUID chatID = databaseID(session.chatID);
-        const auto& metadata = session.metadata;
-        save(db, SessionMetadata{chatID, metadata.systemPrompt, metadata.usage, metadata.model, metadata.cwd,
-                                 metadata.updatedAt});
-        // Rows of the chat that the session no longer holds go; the kept ones are saved over below.
-        std::unordered_set<DatabaseUUID> kept;
-        for (const auto& message : session.messages) {
-            kept.insert(DatabaseUUID(message.id.value()));
-        }
+    const DatabaseUUID chatID = databaseID(session.chatID);
+    // Rows of the chat that the session no longer holds go; the kept ones are saved over below.
+    std::unordered_set<DatabaseUUID> kept;
+    for (const auto& message : session.messages) {
+        kept.insert(DatabaseUUID(message.id.value()));
+    }
+    const auto stored = databaseManager_.performRead([chatID](Database& db) {
+        std::vector<DatabaseUUID> ids;
         for (const auto& row : db.fetchAll(R"(SELECT "id" FROM "sessionMessage" WHERE "chatID" = ?)",
                                            Platform::SQLite::arguments(chatID))) {
-            const auto id = row.decode<DatabaseUUID>("id");
+            ids.push_back(row.decode<DatabaseUUID>("id"));
+        }
+        return ids;
+    });
+    databaseManager_.performWrite([&] {
+        const auto& metadata = session.metadata;
+        Write write = Store::upsert(SessionMetadata{chatID, metadata.systemPrompt, metadata.usage, metadata.model,
+                                                    metadata.cwd, metadata.updatedAt});
+        for (const DatabaseUUID& id : stored) {
             if (!kept.contains(id)) {
-                (void)deleteOne<SessionMessage>(db, Platform::SQLite::databaseValue(id));
+                write.push_back(Change::remove<SessionMessage>(Platform::SQLite::databaseValue(id)));
             }
         }
         for (const auto& message : session.messages) {
-            save(db, SessionMessage::from(message));
+            std::ranges::move(Store::upsert(SessionMessage::from(message)), std::back_inserter(write));
         }
+        return write;
     });
 }
 
 void DatabaseAppStorage::appendSessionMessages(const std::vector<RuvoDomain::SessionMessage>& messages,
                                                const ChatID& chat, Platform::Foundation::Date updatedAt) {
-    databaseManager_.performRecordWrite([messages, chat, updatedAt](Database& db) {
-        const DatabaseUUID chatID = databaseID(chat);
-        auto metadata = db.fetchOne<SessionMetadata>(R"(SELECT * FROM "sessionMetadata" WHERE "chatID" = ?)",
-                                                     Platform::SQLite::arguments(chatID));
-        if (metadata) {
-            metadata->updatedAt = updatedAt;
-            update(db, *metadata);
-        } else {
-            insert(db, SessionMetadata{chatID, std::nullopt, "", "", std::nullopt, updatedAt});
-        }
+    databaseManager_.performWrite([&] {
+        const SessionMetadata metadata{databaseID(chat), std::nullopt, "", "", std::nullopt, updatedAt};
+        Write write{Change::insertOrIgnore(metadata), Change::update(metadata, {SessionMetadata::Columns::updatedAt})};
         for (const auto& message : messages) {
-            (void)insertOrIgnore(db, SessionMessage::from(message));
+            write.push_back(Change::insertOrIgnore(SessionMessage::from(message)));
         }
+        return write;
     });
 }
 
@@ -251,35 +252,54 @@ std::vector<RuvoDomain::SessionListing> DatabaseAppStorage::allChats() {
 }
 
 void DatabaseAppStorage::store(const RuvoDomain::AnyChatMessage& message, const ChatID&) {
-    databaseManager_.performRecordWrite([message, stamp = now_()](Database& db) {
-        std::visit([&](const auto& envelope) { storeMessage(db, envelope, stamp); }, message.value());
+    databaseManager_.performWrite([&] {
+        return std::visit([&](const auto& envelope) { return messageWrite(envelope, now_()); }, message.value());
     });
 }
 
 std::vector<RuvoDomain::AnyChatMessage> DatabaseAppStorage::loadMessages(const ChatID& chat) {
-    return databaseManager_.performRead([chat](Database& db) {
-        const std::vector<MessageAggregate> history = MessageAggregate::fetchHistory(db, databaseID(chat));
-        std::vector<RuvoDomain::AnyChatMessage> messages;
-        messages.reserve(history.size());
-        for (const MessageAggregate& aggregate : history) {
-            if (auto message = domainMessage(aggregate)) {
-                messages.push_back(std::move(*message));
+    const auto read = [&] {
+        return databaseManager_.performRead([chat](Database& db) {
+            std::size_t unreadable = 0;
+            const std::vector<MessageAggregate> history =
+                MessageAggregate::fetchHistory(db, databaseID(chat), unreadable);
+            std::vector<RuvoDomain::AnyChatMessage> messages;
+            messages.reserve(history.size());
+            for (const MessageAggregate& aggregate : history) {
+                try {
+                    if (auto message = domainMessage(aggregate)) {
+                        messages.push_back(std::move(*message));
+                    }
+                } catch (const std::exception&) {
+                    ++unreadable;
+                }
             }
-        }
-        return messages;
-    });
+            return std::pair(std::move(messages), unreadable);
+        });
+    };
+    // A message that cannot be read is damage of the file, set aside with what it still yields, until the file is
+    // found whole: then it is left out, and the rest of the chat shows.
+    auto [messages, unreadable] = read();
+    if (unreadable > 0 && databaseManager_.foundDamaged()) {
+        std::tie(messages, unreadable) = read();
+    }
+    if (unreadable > 0) {
+        logger_.log(RuvoLoggingCore::LogLevel::error, std::to_string(unreadable) + " messages of the chat " +
+                                                          chat.value().uuidString() + " in " + databaseManager_.name() +
+                                                          " cannot be read; they are left out of its history");
+    }
+    return std::move(messages);
 }
 
 void DatabaseAppStorage::storeVote(std::optional<RuvoDomain::ReplyVote> vote,
                                    const RuvoDomain::Phantom<RuvoDomain::TurnEvent, RuvoDomain::UUID>& turn,
                                    const ChatID& chat) {
-    databaseManager_.performRecordWrite([vote, turn, chat](Database& db) {
+    databaseManager_.performWrite([&] {
         const DatabaseUUID turnID(turn.value());
         if (!vote) {
-            (void)deleteOne<ReplyVote>(db, Platform::SQLite::databaseValue(turnID));
-            return;
+            return Write{Change::remove<ReplyVote>(Platform::SQLite::databaseValue(turnID))};
         }
-        save(db, ReplyVote{turnID, databaseID(chat), std::string(Platform::Foundation::rawValue(*vote))});
+        return Store::upsert(ReplyVote{turnID, databaseID(chat), std::string(Platform::Foundation::rawValue(*vote))});
     });
 }
 

@@ -37,6 +37,7 @@ public:
     [[nodiscard]] std::vector<RuvoDomain::Chat> loadAllChats() override;
     void setActiveChat(const std::optional<RuvoDomain::Phantom<RuvoDomain::Chat, RuvoDomain::UUID>>& chat) override;
     [[nodiscard]] std::optional<RuvoDomain::Phantom<RuvoDomain::Chat, RuvoDomain::UUID>> loadActiveChatID() override;
+    void whenHistoryRead(std::function<void()> then) override;
 
     /// Replaces the chat's session metadata and its whole set of session messages.
     void saveSession(const RuvoDomain::HarnessSession& session) override;

@@ -13,16 +13,15 @@
 #include <Platform/Foundation/PrivateFolder.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
 #include <Platform/SQLite/ServedFileSystem.hpp>
-#include <Platform/SQLite/TableRecord.hpp>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -36,6 +35,8 @@ namespace {
 
 using Platform::Foundation::FileServant;
 using Platform::SQLite::Database;
+using Platform::SQLite::DatabaseError;
+using Platform::SQLite::DatabaseValue;
 namespace ServedFiles = Platform::Foundation::ServedFiles;
 
 /// How a refusal of the chat folder's lock begins; the line that logged it named the folder and why.
@@ -111,17 +112,34 @@ OpenFile openChatFolderFile(const std::filesystem::path& path, const DatabaseMan
     return opened;
 }
 
+/// The view before the file is read: the session's records alone, which may refer to the file's rows.
+std::unique_ptr<Database> unreadView() {
+    auto view = migrated(Database::openInMemory());
+    view->execute("PRAGMA foreign_keys = OFF");
+    return view;
+}
+
+/// Which commits of other connections the connection has seen, once it has looked at the file afresh.
+std::int64_t dataVersion(Database& db) {
+    return db.inReadTransaction([](Database& read) {
+        (void)read.fetchOne(R"(SELECT 1 FROM "sqlite_master" LIMIT 1)");
+        return *read.fetchOne("PRAGMA data_version")->operator[](0).integer();
+    });
+}
+
+/// The text of a row's key, as the close looks the row up by.
+std::string keyText(const DatabaseValue& key) {
+    return key.text() ? *key.text() : std::to_string(key.integer() ? *key.integer() : 0);
+}
+
 } // namespace
 
 class DatabaseManager::Session : public std::enable_shared_from_this<Session> {
 public:
     Session(std::filesystem::path path, Preparation prepare, Clock clock)
         : path_(std::move(path)), prepare_(std::move(prepare)), clock_(std::move(clock)), logger_(persistenceLogger()),
-          spillFolders_(Store::SpillFolders::current(path_)), view_(migrated(Database::openInMemory())) {
+          view_(unreadView()) {
         Platform::SQLite::installServedFileSystem();
-        // Until the file is read, the view holds the session's records alone: records referring to the file's rows
-        // are written all the same.
-        view_->execute("PRAGMA foreign_keys = OFF");
     }
 
     void start() {
@@ -142,40 +160,63 @@ public:
 
     // ---- The log: every write of the session, in order, on the view that reads answer from.
 
-    void access(const std::function<void(Database&)>& run, RecordWrite logged) {
+    std::int64_t write(const WriteMaker& make) {
+        Store::Write write = make();
         std::unique_lock lock(mutex_);
-        awaitFile(lock, 1); // the file's first reading
-        run(*view_);
-        if (!logged) {
-            return;
+        // Decided on the history read, not on one not yet read: the first reading is waited for as reads wait for it.
+        (void)awaitFile(lock, 1);
+        if (joined_) {
+            write = Store::movedToChat(write, joined_->first, joined_->second);
         }
-        const std::uint64_t sequence = nextSequence_++;
-        log_.push_back({sequence, std::move(logged)});
+        const std::int64_t changed = view_->inWriteTransaction([&](Database& db) { return Store::run(db, write); });
+        for (const Store::Change& change : write) {
+            if (change.kind != Store::Change::Kind::remove) {
+                written_.emplace(change.table, keyText(change.values.front()));
+            }
+        }
+        log_.push_back({std::move(write), !fileRead_});
         if (log_.size() % waitingLogStep == 0) {
             logger_.log(RuvoLoggingCore::LogLevel::warning,
                         std::to_string(log_.size()) + " writes wait in memory for the database file " + path_.string());
         }
-        awaitFile(lock, ++requested_);
+        ++requested_;
+        changed_.notify_all();
+        return changed;
     }
 
-    /// Answers `read` from the file while it holds the whole log and answers, else from the view.
+    /// Answers `read` from the view once a try of the file has followed it (what other connections committed, what
+    /// stands at the path, the log taken, the first reading before all) or the file has stopped answering.
     std::any read(const Read& read) {
         std::unique_lock lock(mutex_);
-        awaitFile(lock, 1);
-        if (healthy_ && log_.empty() && !stalled()) {
-            const auto job = std::make_shared<ReadJob>(ReadJob{read});
-            reads_.push_back(job);
-            awaitFileUntil(lock, [&] { return job->done; });
-            if (job->done && !job->fromView) {
-                if (job->error) {
-                    std::rethrow_exception(job->error);
-                }
-                return std::move(job->value);
+        (void)awaitFile(lock, ++requested_);
+        try {
+            return read(*view_);
+        } catch (...) {
+            // The view holds what the file held: damage met there is the file's, salvaged as any.
+            if (!isDamage(std::current_exception()) || !foundDamaged(lock)) {
+                throw;
             }
-            std::erase(reads_, job);
         }
         return read(*view_);
     }
+
+    bool foundDamaged() {
+        std::unique_lock lock(mutex_);
+        return foundDamaged(lock);
+    }
+
+    void whenRead(std::function<void()> then) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!fileRead_) {
+                onRead_.push_back(std::move(then));
+                return;
+            }
+        }
+        then();
+    }
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
     void close() {
         if (timer_) {
@@ -187,7 +228,7 @@ public:
             }
         }
         std::unique_lock lock(mutex_);
-        stopping_ = true;
+        closing_ = true;
         ++requested_;
         changed_.notify_all();
         const bool ended = changed_.wait_for(lock, closeWait, [this] { return writerEnded_; });
@@ -196,17 +237,27 @@ public:
             const std::string why = !ended                                    ? "it did not answer within the close"
                                     : lastFailure_.starts_with(folderRefusal) ? std::string(folderRefusal)
                                                                               : lastFailure_;
-            const std::string writes =
+            std::string writes =
                 "the " + std::to_string(log_.size()) + " writes that waited for the database file " + path_.string();
+            // The log is written on the history it was made on: a file at the path that does not hold that history
+            // takes it first, as a try would have given it.
+            std::vector<Store::LogEntry> keeping;
+            if (fileRead_ && !viewInFile_) {
+                keeping = Store::recordsAsWrites(*view_);
+                writes += ", with the " + std::to_string(keeping.size()) +
+                          " records of this session's history that the file now at its path may lack,";
+            }
+            keeping.insert(keeping.end(), log_.begin(), log_.end());
             const std::string because = ", which could not take them" + (why.empty() ? "" : ": " + why);
-            const std::string notKept = spillFile_ ? Store::keepView(*view_, *spillFile_) : spillWhy_;
-            if (notKept.empty()) {
-                logger_.log(RuvoLoggingCore::LogLevel::warning, "Kept " + writes + " in " + spillFile_->string() +
-                                                                    because +
+            const auto kept =
+                kept_ ? kept_->keep(keeping, ended)
+                      : std::unexpected(std::string("the place to keep them was not found before the close"));
+            if (kept) {
+                logger_.log(RuvoLoggingCore::LogLevel::warning, "Kept " + writes + " in " + kept->string() + because +
                                                                     "; they are written to it at the next start");
             } else {
                 logger_.log(RuvoLoggingCore::LogLevel::error,
-                            "Lost " + writes + because + "; they could not be kept elsewhere: " + notKept);
+                            "Lost " + writes + because + "; they could not be kept elsewhere: " + kept.error());
             }
         }
         // A writer held in the file's mount stops when it comes back; nothing waits for it.
@@ -215,110 +266,56 @@ public:
     }
 
 private:
-    /// Finds where a close would keep what the file could not take, and takes into the view what an earlier close
-    /// kept there; a kept file that cannot be read is set aside.
-    void loadSpill() {
-        Store::SpillPlace place = spillFolders_.place(path_);
-        std::unique_ptr<Database> spill;
-        std::error_code ignored;
-        if (place.file && std::filesystem::exists(std::filesystem::symlink_status(*place.file, ignored))) {
-            try {
-                // Checked before it is copied: a damaged header may claim any number of pages.
-                const auto kept = Database::openUnconfigured(*place.file, Database::OpenMode::readOnly);
-                if (!Store::isWhole(*kept)) {
-                    throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the kept writes are damaged");
-                }
-                spill = Database::openInMemory();
-                kept->backup(*spill);
-                spill = migrated(std::move(spill));
-            } catch (...) {
-                spill.reset();
-                const std::string kept = "The writes kept for the database file " + path_.string() + " in " +
-                                         place.file->string() + " cannot be read";
-                try {
-                    const auto aside = Store::setAside(*place.file);
-                    logger_.log(std::current_exception(), kept + "; they are set aside as " + aside.string());
-                } catch (...) {
-                    logger_.log(std::current_exception(), kept + " nor set aside; they are left where they are");
-                    place = {std::nullopt, place.file->string() + " holds writes that cannot be read"};
-                }
+    /// Asks the file's thread whether the file is damaged, as a record the view cannot read suggests; answers
+    /// whether it was set aside, and the view read again.
+    bool foundDamaged(std::unique_lock<std::mutex>& lock) {
+        const std::size_t before = setAside_;
+        suspect_ = true;
+        (void)awaitFile(lock, ++requested_);
+        return setAside_ != before;
+    }
+
+    /// Waits until the file's thread has served try `request`, for as long as the file answers: a call answered,
+    /// however slowly, is progress; none answered for `answerWait` is a file that stopped answering. Answers whether
+    /// the try was served.
+    bool awaitFile(std::unique_lock<std::mutex>& lock, std::uint64_t request) {
+        changed_.notify_all();
+        if (served_ >= request) {
+            return true;
+        }
+        std::uint64_t calls = FileServant::callsAnswered();
+        auto since = clock_->now();
+        while (served_ < request && !closing_) {
+            changed_.wait_for(lock, std::chrono::milliseconds(5));
+            const auto now = clock_->now();
+            if (const std::uint64_t answered = FileServant::callsAnswered(); answered != calls) {
+                calls = answered;
+                since = now;
+            } else if (now - since >= answerWait) {
+                return false;
             }
         }
-        const std::lock_guard lock(mutex_);
-        spillFile_ = std::move(place.file);
-        spillWhy_ = std::move(place.why);
-        if (spill) {
-            spillRecords_ = Store::copyRecords(*spill, *view_);
-            spill_ = std::move(spill);
-        }
-    }
-
-    /// Once the file holds what the spill held: removes it, unless a close has kept newer writes in its place.
-    void removeSpill() {
-        if (!spillRecords_ || abandoned_) {
-            return;
-        }
-        std::error_code failed;
-        std::filesystem::remove(*spillFile_, failed);
-        const std::string taken = "Took the " + std::to_string(*spillRecords_) + " records kept in " +
-                                  spillFile_->string() + " into the database file " + path_.string();
-        if (failed) {
-            logger_.log(RuvoLoggingCore::LogLevel::warning,
-                        taken + "; the kept file cannot be removed (" + failed.message() + ")");
-        } else {
-            logger_.log(RuvoLoggingCore::LogLevel::info, taken);
-        }
-        spillRecords_.reset();
-    }
-
-    struct Entry {
-        std::uint64_t sequence;
-        RecordWrite write;
-    };
-    /// A read for the file's thread; the caller that gave up waiting for it leaves it behind.
-    struct ReadJob {
-        Read read;
-        std::any value{};
-        std::exception_ptr error{};
-        bool fromView = false; // the file could not answer it
-        bool done = false;     // guarded by the mutex
-    };
-
-    /// Whether the file's thread has been at one try of the file for `answerWait` or more.
-    bool stalled() const { return tryingSince_ && clock_->now() - *tryingSince_ >= answerWait; }
-
-    /// Waits until `done`, or until the file's thread has been at one try for `answerWait`.
-    template <typename Done> void awaitFileUntil(std::unique_lock<std::mutex>& lock, Done done) {
-        changed_.notify_all();
-        while (!done() && !stopping_ && !stalled()) {
-            changed_.wait_for(lock, std::chrono::milliseconds(5));
-        }
-    }
-
-    /// Waits until the file's thread has served request `request`, as `awaitFileUntil` does.
-    void awaitFile(std::unique_lock<std::mutex>& lock, std::uint64_t request) {
-        awaitFileUntil(lock, [&] { return served_ >= request; });
+        return served_ >= request;
     }
 
     void tryAgain() {
         std::unique_lock lock(mutex_);
         if (!log_.empty() || !fileRead_) {
-            awaitFile(lock, ++requested_);
+            (void)awaitFile(lock, ++requested_);
         }
     }
 
     /// The writes the file has not taken yet, oldest first.
-    std::vector<Entry> pending() {
+    std::vector<Store::LogEntry> pending() {
         const std::lock_guard lock(mutex_);
-        return {log_.begin(), log_.end()};
+        return log_;
     }
 
-    /// The file holds every write up to `sequence`.
-    void taken(std::uint64_t sequence) {
+    /// The file holds the first `count` writes of the log.
+    void taken(std::size_t count) {
         const std::lock_guard lock(mutex_);
-        while (!log_.empty() && log_.front().sequence <= sequence) {
-            log_.pop_front();
-        }
+        log_.erase(log_.begin(), log_.begin() + static_cast<std::ptrdiff_t>(std::min(count, log_.size())));
+        keptWaiting_ -= std::min(count, keptWaiting_);
     }
 
     // ---- The file that follows the log, on a thread of its own.
@@ -333,166 +330,205 @@ private:
                     " is reached from this process, which a mount that stops answering holds until it answers");
         });
         const FileServant::Use served(servant.get());
+        // What earlier closes kept away from the file's own file system shows before the file is read; what they kept
+        // on it, once the file has answered.
+        Store::KeptWrites kept = Store::KeptWrites::find(path_);
+        {
+            const std::lock_guard lock(mutex_);
+            kept_ = std::move(kept);
+        }
+        takeKept(false);
         std::unique_lock lock(mutex_);
-        // Bounded as a try of the file is: a state folder on a stalled mount holds up no caller.
-        tryingSince_ = clock_->now();
-        lock.unlock();
-        loadSpill();
-        lock.lock();
-        tryingSince_.reset();
-        for (;;) {
-            changed_.wait(lock, [this] { return requested_ > served_ || !reads_.empty() || abandoned_; });
+        for (bool first = true;; first = false) {
+            changed_.wait(lock, [this] { return requested_ > served_ || abandoned_; });
             if (abandoned_) {
                 break;
             }
-            tryingSince_ = clock_->now();
-            if (!reads_.empty()) {
-                const std::shared_ptr<ReadJob> job = reads_.front();
-                reads_.pop_front();
-                lock.unlock();
-                serve(*job);
-                lock.lock();
-                job->done = true;
-                tryingSince_.reset();
-                changed_.notify_all();
-                continue;
-            }
             const std::uint64_t serving = requested_;
-            const bool stop = stopping_;
+            const bool closing = closing_;
             lock.unlock();
-            takeLog(stop);
+            takeLog(closing);
+            if (first && takeKept(true)) {
+                takeLog(closing);
+            }
             lock.lock();
             served_ = serving;
-            tryingSince_.reset();
             changed_.notify_all();
-            if (stop) {
+            if (closing) {
                 break;
             }
         }
         lock.unlock();
         // The connections close before the close returns, so that the file is free of them when the manager goes.
-        file_.reset();
+        file_.db.reset();
         stale_.reset();
-        salvaged_.reset();
-        spill_.reset();
         lock.lock();
         writerEnded_ = true;
         changed_.notify_all();
     }
 
-    /// Runs a read on the file while it holds the whole log; when the path names another file now or the file
-    /// fails for the storage, the file is tried first, and when it still cannot answer, the view answers.
-    void serve(ReadJob& job) {
-        for (int round = 0; round < 2; ++round) {
-            try {
-                if (file_ && Store::lookAt(path_).file == fileIdentity_ && logTaken()) {
-                    job.value = job.read(*file_);
-                    return;
-                }
-            } catch (...) {
-                if (!isStorageFault(std::current_exception())) {
-                    job.error = std::current_exception();
-                    return;
-                }
-                closeFile();
-                noteJournalLeft();
-            }
-            if (round == 0) {
-                takeLog();
-            }
+    /// Puts what earlier closes kept in the places on the file's file system, or in the others, before the session's
+    /// writes; answers whether there was any.
+    bool takeKept(bool onFilesFileSystem) {
+        Store::KeptWrites kept = [&] {
+            const std::lock_guard lock(mutex_);
+            return *kept_;
+        }();
+        Store::KeptWrites::Taken taken = kept.take(onFilesFileSystem);
+        for (const std::string& line : taken.lines) {
+            logger_.log(RuvoLoggingCore::LogLevel::warning, line);
         }
-        job.fromView = true;
-    }
-
-    /// Whether the file took the whole log at its last try.
-    bool logTaken() {
         const std::lock_guard lock(mutex_);
-        return healthy_ && log_.empty();
+        kept_ = kept;
+        if (taken.entries.empty()) {
+            return false;
+        }
+        keptWaiting_ += taken.entries.size();
+        log_.insert(log_.begin(), taken.entries.begin(), taken.entries.end());
+        // Read as if they had been written before the session's own writes, until the file is read with them.
+        if (!fileRead_) {
+            view_ = unreadView();
+        }
+        Store::replay(*view_, fileRead_ ? taken.entries : log_, [](const std::exception_ptr&) {});
+        dataVersion_.reset();
+        return true;
     }
 
     /// One try of the file: what stands at the path takes what it needs of the view and the log. At the close, the
-    /// same file is also checked whole: damage no later write met would cost the next start what the session showed.
-    void takeLog(bool closing = false) {
+    /// file is read back as far as the session wrote it: damage there would cost the next start what the session
+    /// showed.
+    void takeLog(bool closing) {
+        std::unique_ptr<Database> salvage;
+        bool confirmed = false;
+        bool viewOfTheDamaged = false; // the view numbers the damaged file's records as it did
         for (int round = 0; round < 2; ++round) {
             std::size_t waited = 0;
+            bool readOnly = false;
             try {
-                const bool missing = openFile();
-                const std::optional<Store::FileIdentity> standing = Store::lookAt(path_).file;
+                const auto [missing, standing] = openFile();
                 waited = pending().size();
-                if (file_->isReadOnly()) {
+                if (file_.db->isReadOnly()) {
                     // Its history shows; the writes wait until it can be written.
-                    if (!fileRead_ && !Store::holdsNoChats(*file_)) {
-                        readView(*file_);
+                    if (!fileRead() && !Store::holdsNoChats(*file_.db)) {
+                        readView(*file_.db);
                         fileIdentity_ = standing;
                     }
-                    readOnly_ = true;
-                    throw Platform::SQLite::DatabaseError(SQLITE_READONLY, "the file cannot be written (" +
-                                                                               Store::whyReadOnly(path_) + ")");
+                    readOnly = true;
+                    throw DatabaseError(SQLITE_READONLY,
+                                        "the file cannot be written (" + Store::whyReadOnly(path_) + ")");
+                }
+                // Once for each connection: a record the file holds as it was written stays so.
+                if (takeSuspicion() && !std::exchange(checkedWhole_, true) && damageConfirmed()) {
+                    confirmed = true;
+                    throw DatabaseError(SQLITE_CORRUPT, "a record it holds cannot be read");
                 }
                 const bool same =
-                    !salvaged_ && (fileIdentity_ ? standing == fileIdentity_ : !Store::holdsNoChats(*file_));
+                    !salvage && (fileIdentity_ ? standing == fileIdentity_ : !Store::holdsNoChats(*file_.db));
                 std::string line;
                 if (same) {
                     // The file is this session's from its first write on, whether that write holds or not: another
-                    // put in its place later is another, not this one unread.
+                    // put in its place later is another, not this one unread. Its history shows even where it
+                    // cannot take the log.
                     fileIdentity_ = standing;
-                    // What an earlier close kept comes before this session's writes; the view holds it otherwise.
-                    if (spill_) {
-                        file_->inWriteTransaction([&](Database& into) { Store::copyRecords(*spill_, into); });
+                    if (!fileRead()) {
+                        readView(*file_.db);
                     }
-                    const std::size_t written = writeLog(*file_);
-                    if (closing && !Store::isWhole(*file_)) {
-                        throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT,
-                                                              "the file no longer passes SQLite's quick check");
+                    const std::size_t written = writeLog(*file_.db);
+                    if (closing) {
+                        checkWritten(*file_.db);
                     }
                     if (!lastFailure_.empty() && written > 0) {
                         line =
                             "Wrote " + std::to_string(written) + " kept writes to the database file " + path_.string();
                     }
                 } else {
-                    line = takeView(*file_, missing, waited);
+                    line = takeView(*file_.db, missing, waited, salvage.get(), viewOfTheDamaged);
                 }
-                spill_.reset();
-                if (!same || !fileRead_) {
-                    readView(*file_);
+                // What another connection committed, since the view last followed the file or while the session was
+                // not connected to it, is the file's too: the view follows it.
+                if (!same || !fileRead() || dataVersion_ != dataVersion(*file_.db)) {
+                    readView(*file_.db);
                 }
                 fileIdentity_ = standing;
+                holdsView(true);
                 journalLeft_.reset();
                 lastFailure_.clear();
-                const std::lock_guard lock(mutex_);
-                healthy_ = true;
                 if (!line.empty()) {
                     logger_.log(RuvoLoggingCore::LogLevel::info, line);
                 }
-                removeSpill();
+                removeKept();
                 return;
             } catch (...) {
                 const std::exception_ptr error = std::current_exception();
                 closeFile();
                 noteJournalLeft();
-                if (round == 0 && isDamage(error) && damageConfirmed() && setDamagedFileAside(error)) {
+                viewOfTheDamaged = fileRead() && fileIdentity_ && fileIdentity_ == Store::lookAt(path_).file;
+                holdsView(viewOfTheDamaged);
+                if (round == 0 && isDamage(error) && (confirmed || damageConfirmed()) &&
+                    (salvage = setDamagedFileAside(error))) {
                     continue;
                 }
-                // A file moved away or replaced under the try: what now stands at the path is tried at once.
+                // A file moved away or replaced under the try, what now stands at the path, and a first reading that
+                // failed, with a fresh connection (a file servant replaced meanwhile), are tried again at once.
                 if (const Store::PathStatus found = Store::lookAt(path_);
-                    round == 0 && fileIdentity_ && (found.missing || (found.file && found.file != fileIdentity_))) {
+                    round == 0 && ((fileIdentity_ && (found.missing || (found.file && found.file != fileIdentity_))) ||
+                                   !fileRead())) {
                     continue;
                 }
-                failed(error, waited);
+                failed(error, waited, readOnly);
                 return;
             }
         }
     }
 
-    /// Opens the file at the path unless the connection still names it; answers whether the path named nothing.
-    bool openFile() {
+    bool fileRead() {
+        const std::lock_guard lock(mutex_);
+        return fileRead_;
+    }
+
+    /// Whether the file at the path, as the last try found it, holds the view's history.
+    void holdsView(bool holds) {
+        const std::lock_guard lock(mutex_);
+        viewInFile_ = holds;
+    }
+
+    bool takeSuspicion() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(suspect_, false);
+    }
+
+    /// Once the file holds what earlier closes kept: removes it, unless a close has kept newer writes in its place.
+    void removeKept() {
+        std::optional<Store::KeptWrites> kept;
+        {
+            const std::lock_guard lock(mutex_);
+            if (keptWaiting_ > 0 || abandoned_ || !kept_) {
+                return;
+            }
+            kept = kept_;
+        }
+        for (const std::string& line : kept->removeTaken()) {
+            logger_.log(RuvoLoggingCore::LogLevel::info, line);
+        }
+        const std::lock_guard lock(mutex_);
+        if (!abandoned_) {
+            kept_ = std::move(kept);
+        }
+    }
+
+    /// Opens the file at the path unless the connection still names it; answers whether the path named nothing, and
+    /// which file the connection is to.
+    std::pair<bool, Store::FileIdentity> openFile() {
         const Store::PathStatus found = Store::lookAt(path_);
         if (!found.file && !found.missing) {
             throw std::filesystem::filesystem_error("cannot look at it", path_,
                                                     std::error_code(found.error, std::generic_category()));
         }
-        if (file_ && found.file == fileIdentity_) {
-            return false;
+        if (found.file != fileIdentity_) {
+            holdsView(false);
+        }
+        if (file_.db && found.file == fileIdentity_) {
+            return {false, *found.file};
         }
         removeJournalOfFileGone(found);
         closeFile();
@@ -503,8 +539,8 @@ private:
         }
         std::optional<std::string> folderModeFailure;
         OpenFile opened = openChatFolderFile(path_, prepare_, folderModeFailure);
-        if (folderModeFailure && !std::exchange(folderModeLogged_, true)) {
-            logger_.log(RuvoLoggingCore::LogLevel::warning, *folderModeFailure);
+        if (folderModeFailure) {
+            sayOnce(RuvoLoggingCore::LogLevel::warning, *folderModeFailure);
         }
         // A file the user may write in a folder they may not (one another user owns) takes no journal beside it: it
         // is written with its journal in memory rather than not at all.
@@ -512,31 +548,51 @@ private:
                                                      ServedFiles::access(folder.c_str(), W_OK) != 0) {
             const int error = errno;
             opened.db->execute("PRAGMA journal_mode = MEMORY");
-            if (!std::exchange(journalInMemoryLogged_, true)) {
-                logger_.log(RuvoLoggingCore::LogLevel::warning,
-                            "The folder of the database file " + path_.string() + " cannot be written (" +
-                                std::generic_category().message(error) +
-                                "); the file is written with its journal in memory, which a crash in the middle of "
-                                "a write could leave damaged");
-            }
+            sayOnce(RuvoLoggingCore::LogLevel::warning,
+                    "The folder of the database file " + path_.string() + " cannot be written (" +
+                        std::generic_category().message(error) +
+                        "); the file is written with its journal in memory, which a crash in the middle of a write "
+                        "could leave damaged");
         }
-        file_ = opened.db->isReadOnly() ? std::move(opened.db) : migrated(std::move(opened.db));
-        file_->setRunsWritesAgain(true);
-        // A file opened again after a fault may have been damaged meanwhile where no write of ours would meet it.
-        if (fileRead_ && !Store::isWhole(*file_)) {
-            throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the file no longer passes SQLite's quick check");
-        }
-        pathHold_ = std::move(opened.pathHold);
+        file_.db = opened.db->isReadOnly() ? std::move(opened.db) : migrated(std::move(opened.db));
+        file_.db->setRunsWritesAgain(true);
+        file_.pathHold = std::move(opened.pathHold);
+        dataVersion_.reset();
+        checkedWhole_ = false;
         folderDevice_ = Store::nearestFolderDevice(path_.parent_path());
-        return found.missing;
+        // Another file put at the path while this one opened is tried at the next try.
+        const std::optional<Store::FileIdentity> standing = Store::lookAt(path_).file;
+        if (!standing || (found.file && standing != found.file)) {
+            throw std::filesystem::filesystem_error("it was moved while it was opened", path_,
+                                                    std::make_error_code(std::errc::no_such_file_or_directory));
+        }
+        return {found.missing, *standing};
+    }
+
+    /// Reads back, from `db`, its schema and every row the session wrote: damage a later start would meet in the
+    /// session's records fails it.
+    void checkWritten(Database& db) {
+        std::set<std::pair<std::uint8_t, std::string>> written;
+        {
+            const std::lock_guard lock(mutex_);
+            written = written_;
+        }
+        (void)db.fetchAll(R"(SELECT "name" FROM "sqlite_master")");
+        for (const auto& [table, key] : written) {
+            const Store::ChatTable& shape = Store::chatTables[table];
+            (void)db.fetchOne("SELECT * FROM \"" + std::string(shape.name) + "\" WHERE \"" +
+                                  std::string(shape.columns.front()) + "\" = ?",
+                              {key});
+        }
     }
 
     /// Leaves the connection unused: a connection that met a failure (a COMMIT that failed after writing still
     /// reads its rows) is not trusted again. It stays open until the next one opens, so that no new file at the
     /// path can take the old one's number meanwhile.
     void closeFile() {
-        if (file_) {
-            stale_ = OpenFile{std::move(file_), std::move(pathHold_)};
+        if (file_.db) {
+            stale_ = std::move(file_);
+            file_ = {};
         }
     }
 
@@ -571,132 +627,135 @@ private:
         journalLeft_.reset();
     }
 
-    /// Writes the log into the same file in its order, a growing number of writes in each transaction; a write
-    /// the file refuses, holding everything before it, is the write's own failure and is dropped. Answers how
-    /// many it wrote; throws the storage failure that stopped it.
+    /// Writes the log into the same file in its order; a write the file refuses, holding everything before it, is
+    /// the write's own failure and is dropped. Answers how many it wrote; throws the storage failure that stopped it.
     std::size_t writeLog(Database& db) {
-        const std::vector<Entry> entries = pending();
-        std::size_t at = 0;
-        std::size_t chunk = 1;
-        while (at < entries.size()) {
-            const std::size_t count = std::min(chunk, entries.size() - at);
-            try {
-                db.inWriteTransaction([&](Database& into) {
-                    for (std::size_t n = at; n < at + count; ++n) {
-                        into.execute("SAVEPOINT record");
-                        try {
-                            entries[n].write(into);
-                            into.execute("RELEASE record");
-                        } catch (...) {
-                            if (isStorageFault(std::current_exception())) {
-                                throw;
-                            }
-                            into.executeQuietly("ROLLBACK TO record");
-                            into.executeQuietly("RELEASE record");
-                            refused(std::current_exception());
-                        }
-                    }
-                });
-            } catch (...) {
-                if (isStorageFault(std::current_exception())) {
-                    throw;
-                }
-                // The transaction's end failed of what one of them wrote: one at a time finds which.
-                if (count > 1) {
-                    chunk = 1;
-                    continue;
-                }
-                refused(std::current_exception());
-            }
-            at += count;
-            taken(entries[at - 1].sequence);
-            chunk = std::min<std::size_t>(chunk * 2, 256);
-        }
-        return at;
+        const std::vector<Store::LogEntry> entries = pending();
+        std::size_t done = 0;
+        Store::replay(
+            db, entries,
+            [&](const std::exception_ptr& error) {
+                logger_.log(error, "Dropped a kept write that failed again in the database file " + path_.string());
+            },
+            [&](std::size_t count) { taken(count - std::exchange(done, count)); });
+        return entries.size();
     }
 
-    void refused(const std::exception_ptr& error) {
-        logger_.log(error, "Dropped a kept write that failed again in the database file " + path_.string());
-    }
-
-    /// Reads the file whole into the view and runs on it the writes it has not taken yet.
+    /// Reads the file whole into the view and runs on it the writes it has not taken yet. A chat the session made
+    /// before the file was read, still its active one, goes on as the chat the file held active.
     void readView(Database& db) {
+        // Taken before the copy: a commit of another connection between the two is read again at the next try.
+        const std::int64_t version = dataVersion(db);
         auto copy = Database::openInMemory();
         db.backup(*copy);
         if (!Store::isWhole(*copy)) {
-            throw Platform::SQLite::DatabaseError(SQLITE_CORRUPT, "the copy of the database is damaged");
+            throw DatabaseError(SQLITE_CORRUPT, "the copy of the database is damaged");
         }
         copy = migrated(std::move(copy));
-        if (spill_) {
-            Store::copyRecords(*spill_, *copy);
+        std::vector<std::function<void()>> callbacks;
+        {
+            const std::lock_guard lock(mutex_);
+            if (!fileRead_) {
+                joinStandIn(*copy);
+            }
+            // The file refuses what the view refuses when it comes to it, and says so.
+            Store::replay(*copy, log_, [](const std::exception_ptr&) {});
+            view_ = std::move(copy);
+            fileRead_ = true;
+            callbacks = std::exchange(onRead_, {});
         }
-        const std::lock_guard lock(mutex_);
-        for (const Entry& entry : log_) {
-            try {
-                copy->inWriteTransaction([&](Database& into) { entry.write(into); });
-            } catch (...) {
-                // The file refuses it too when it comes to it, and says so.
+        dataVersion_ = version;
+        for (const auto& then : callbacks) {
+            then();
+        }
+    }
+
+    /// The chat the session made while the file had not been read yet, when it is still the session's active chat
+    /// and the file holds an active chat of its own: what the session wrote in it, and writes for it later, go to
+    /// the file's chat, after its history. With the mutex held.
+    void joinStandIn(Database& file) {
+        std::optional<DatabaseValue> made;
+        std::optional<DatabaseValue> active;
+        for (const Store::LogEntry& entry : log_) {
+            if (const auto chat = Store::chatMadeBy(entry.write); chat && entry.beforeReading) {
+                made = chat;
+            }
+            if (auto chat = Store::chatActivatedBy(entry.write)) {
+                active = std::move(chat);
             }
         }
-        view_ = std::move(copy);
-        fileRead_ = true;
+        const auto held = made && active == made ? file.fetchOne(R"(SELECT "settings"."activeChatID" FROM "settings"
+                                                               JOIN "chat" ON "chat"."id" = "settings"."activeChatID")")
+                                                 : std::nullopt;
+        if (!held) {
+            return;
+        }
+        joined_.emplace(*made, (*held)[0]);
+        for (Store::LogEntry& entry : log_) {
+            entry.write = Store::movedToChat(entry.write, joined_->first, joined_->second);
+        }
+        logger_.log(RuvoLoggingCore::LogLevel::info,
+                    "The chat begun before the database file " + path_.string() +
+                        " could be read goes on in the chat it holds, after its history");
     }
 
     // ---- What stands at the path.
 
     /// A missing, new or other chat database, or the fresh one in a damaged file's place, takes the records the
-    /// damaged file still yielded, then the whole view, which holds the log. Answers the line that says so.
-    std::string takeView(Database& db, bool missing, std::size_t waited) {
-        std::unique_ptr<Database> held;
-        std::uint64_t upTo = 0;
-        {
+    /// damaged file still yielded, then the whole view, then the log, whose deletions the view cannot hold. The
+    /// view's records keep their places where the file numbers them alike: a new file, or the fresh one of a damaged
+    /// file the view was read from; elsewhere they come after the file's own. Answers the line that says so.
+    std::string takeView(Database& db, bool missing, std::size_t waited, Database* salvage, bool viewOfTheDamaged) {
+        auto held = Database::openInMemory();
+        const std::vector<Store::LogEntry> entries = [&] {
             const std::lock_guard lock(mutex_);
-            held = Database::openInMemory();
             view_->backup(*held);
-            upTo = nextSequence_ - 1;
-        }
+            return log_;
+        }();
         const bool other = !missing && !Store::holdsNoChats(db);
         db.inWriteTransaction([&](Database& into) {
-            if (salvaged_) {
-                Store::copyRecords(*salvaged_, into);
+            if (salvage) {
+                Store::copyRecords(*salvage, into);
             }
-            Store::copyRecords(*held, into);
+            Store::copyRecords(*held, into, salvage ? viewOfTheDamaged : !other);
         });
-        taken(upTo);
+        // What the view holds of a write is in the file already: the log refused here refuses nothing of the view.
+        Store::replay(db, entries, [](const std::exception_ptr&) {});
+        taken(entries.size());
         const std::string file = "The database file " + path_.string();
-        std::string line;
-        if (salvaged_) {
-            line = file +
-                   " was made afresh in the damaged one's place; it took every record the damaged one still "
-                   "held, then this session's records (" +
+        if (salvage) {
+            return file +
+                   " was made afresh in the damaged one's place; it took every record the damaged one still held, "
+                   "then this session's records (" +
                    std::to_string(waited) + " writes had waited)";
-        } else if (other) {
-            line = file +
-                   " is another database than the one opened; going on with the one now in its place, with "
-                   "this session's history and the " +
+        }
+        if (other) {
+            return file +
+                   " is another database than the one opened; going on with the one now in its place, with this "
+                   "session's history and the " +
                    std::to_string(waited) + " writes that waited";
-        } else if (fileIdentity_ || waited > 0) {
-            line = file + (missing ? " was missing" : " was empty") +
+        }
+        if (fileIdentity_ || waited > 0) {
+            return file + (missing ? " was missing" : " was empty") +
                    "; the whole of this session's database was written to it (" + std::to_string(waited) +
                    " writes had waited)";
         }
-        salvaged_.reset();
-        return line;
+        return {};
     }
 
-    /// Whether the file at the path is damaged as SQLite reads it afresh: its quick check fails, or a read of every
-    /// row meets the damage (the quick check of older SQLite does not follow every page a row spans). A file that
-    /// cannot be read says nothing of damage.
+    /// Whether the file at the path is damaged as SQLite reads it afresh: its integrity check fails (an index that
+    /// points nowhere among it), or a read of every row meets the damage (the check of older SQLite does not follow
+    /// every page a row spans). A file that cannot be read says nothing of damage.
     bool damageConfirmed() const {
         try {
             auto [name, hold] = Store::sqliteName(path_);
             const auto db = Database::openUnconfigured(name, Database::OpenMode::readOnly);
-            if (!Store::isWhole(*db)) {
+            if (!Store::isWhole(*db, Store::Check::integrity)) {
                 return true;
             }
-            for (const std::string_view table : Store::chatTables) {
-                if (db->tableExists(table)) {
-                    (void)db->fetchAll("SELECT * FROM \"" + std::string(table) + "\"");
+            for (const Store::ChatTable& table : Store::chatTables) {
+                if (db->tableExists(table.name)) {
+                    (void)db->fetchAll("SELECT * FROM \"" + std::string(table.name) + "\"");
                 }
             }
             return false;
@@ -706,16 +765,13 @@ private:
     }
 
     /// Keeps the records the damaged file still yields, then sets it aside, or, where its folder takes no other
-    /// name, empties it in its place; answers whether the path is free for a fresh file.
-    bool setDamagedFileAside(const std::exception_ptr& error) {
-        auto salvage = migrated(Database::openInMemory());
-        salvage->execute("PRAGMA foreign_keys = OFF");
-        try {
-            auto [name, hold] = Store::sqliteName(path_);
-            const auto damaged = Database::openUnconfigured(name, Database::OpenMode::readOnly);
-            salvage->inWriteTransaction([&](Database& into) { Store::copyRecords(*damaged, into); });
-        } catch (...) {
-            // What cannot be read of it is not there to keep.
+    /// name, empties it in its place; answers what it yielded, or nothing when the path is not free for a fresh file.
+    std::unique_ptr<Database> setDamagedFileAside(const std::exception_ptr& error) {
+        auto salvage = Store::salvage(path_);
+        if (salvage.leftOut > 0) {
+            logger_.log(RuvoLoggingCore::LogLevel::warning,
+                        std::to_string(salvage.leftOut) + " records of the damaged database file " + path_.string() +
+                            " cannot be read whole and are left out");
         }
         stale_.reset();
         const std::string file = "The database file " + path_.string();
@@ -726,33 +782,38 @@ private:
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
             if (ServedFiles::truncate(path_.c_str(), 0) != 0) {
-                failed(failure, 0);
-                return false;
+                failed(failure, 0, false);
+                return nullptr;
             }
             logger_.log(error, file + " is damaged and cannot be set aside (" + Platform::Core::describe(failure) +
                                    "); it is written afresh in its place with every record it still holds");
         }
-        salvaged_ = std::move(salvage);
-        return true;
+        const std::lock_guard lock(mutex_);
+        ++setAside_;
+        return std::move(salvage.records);
+    }
+
+    void sayOnce(RuvoLoggingCore::LogLevel level, const std::string& line) {
+        if (said_.insert(line).second) {
+            logger_.log(level, line);
+        }
     }
 
     /// Logs a try that failed, once for each new failure.
-    void failed(const std::exception_ptr& error, std::size_t waiting) {
+    void failed(const std::exception_ptr& error, std::size_t waiting, bool readOnly) {
         {
             const std::lock_guard lock(mutex_);
-            healthy_ = false;
             if (abandoned_) {
                 return; // the close has said what was lost
             }
         }
         // The same failure at another statement is no news.
         const std::string failure = withoutStatement(Platform::Core::describe(error));
-        const bool readOnly = std::exchange(readOnly_, false);
         if (std::exchange(lastFailure_, failure) == failure) {
             return;
         }
         const std::string file = "The database file " + path_.string();
-        if (!fileRead_ && !std::exchange(startLogged_, true)) {
+        if (!fileRead() && said_.insert("the start's failure").second) {
             logger_.log(error, "Failed to open the database file " + path_.string() +
                                    "; continuing in memory and trying it again before later writes");
         } else if (readOnly) {
@@ -772,46 +833,42 @@ private:
     const Preparation prepare_;
     const Clock clock_;
     RuvoLoggingCore::Logger logger_;
-    const Store::SpillFolders spillFolders_;
     std::optional<Platform::Concurrency::Task<void>> timer_;
 
-    // Guarded by the mutex: the view, the log and its next number, and the requests the file's thread serves.
+    // Guarded by the mutex: the view and the log, the tries asked of the file's thread and served, and what the
+    // session knows of the file and of what earlier closes kept.
     std::mutex mutex_;
     std::condition_variable changed_;
     std::unique_ptr<Database> view_;
-    std::deque<Entry> log_;
-    std::deque<std::shared_ptr<ReadJob>> reads_;
-    std::uint64_t nextSequence_ = 1;
+    std::vector<Store::LogEntry> log_;
     std::uint64_t requested_ = 1; // the start's reading of the file
     std::uint64_t served_ = 0;
-    std::optional<Platform::Concurrency::Clock::Instant> tryingSince_; // the file's thread's try under way
-    bool healthy_ = false;                                             // the file took the log at its last try
-    bool stopping_ = false;
+    bool closing_ = false;
     bool abandoned_ = false;
     bool writerEnded_ = false;
-    bool fileRead_ = false; // set under the mutex, by the file's thread alone
-    // Where the close keeps the log the file could not take (or why nowhere), and how many records of what an
-    // earlier close kept there are not in the file yet; set by the file's thread.
-    std::optional<std::filesystem::path> spillFile_;
-    std::string spillWhy_ = "the place to keep them was not found before the close";
-    std::optional<std::size_t> spillRecords_;
+    bool fileRead_ = false;
+    bool viewInFile_ = false;  // the file at the path, as last tried, holds the view's history
+    bool suspect_ = false;     // a read met a record it cannot read
+    std::size_t setAside_ = 0; // damaged files set aside
+    std::optional<std::pair<DatabaseValue, DatabaseValue>> joined_; // a chat begun unread, and the file's it joined
+    std::set<std::pair<std::uint8_t, std::string>> written_;        // the rows the session wrote, by table and key
+    std::vector<std::function<void()>> onRead_;
+    std::optional<Store::KeptWrites> kept_;
+    std::size_t keptWaiting_ = 0; // the writes at the log's start that an earlier close kept
 
-    // The file's thread's own: the connection, what keeps its path valid and the one left after a failure; the file
-    // the log is written to and the device of its folder; the records a damaged file still held; the last failure.
-    std::unique_ptr<Database> file_;
-    std::shared_ptr<const void> pathHold_;
+    // The file's thread's own: the connection and the one left after a failure; the file the log is written to, the
+    // device of its folder and the journal a failure left beside it; which commits the view follows and whether the
+    // file was checked whole;
+    // the last failure and what was said once.
+    OpenFile file_;
     std::optional<OpenFile> stale_;
     std::optional<Store::FileIdentity> fileIdentity_;
-    std::optional<std::pair<Store::FileIdentity, Store::FileIdentity>>
-        journalLeft_; // the file, and the journal left beside it
     std::optional<std::uintmax_t> folderDevice_;
-    std::unique_ptr<Database> salvaged_;
-    std::unique_ptr<Database> spill_; // what an earlier close kept, until the file holds it
+    std::optional<std::pair<Store::FileIdentity, Store::FileIdentity>> journalLeft_;
+    std::optional<std::int64_t> dataVersion_; // the connection's, when the view last followed the file
+    bool checkedWhole_ = false;               // the connection's file found whole for a record it cannot read
     std::string lastFailure_;
-    bool startLogged_ = false;
-    bool readOnly_ = false; // the last try found the file read-only
-    bool folderModeLogged_ = false;
-    bool journalInMemoryLogged_ = false;
+    std::set<std::string> said_;
 };
 
 DatabaseManager::Opener DatabaseManager::fileOpener(const Platform::Foundation::URL& location, Preparation prepare) {
@@ -868,12 +925,27 @@ DatabaseManager::~DatabaseManager() {
     }
 }
 
-void DatabaseManager::performRecordWrite(RecordWrite block) {
-    RecordWrite logged = block;
-    access([&](Database& db) { db.inWriteTransaction(block); }, std::move(logged));
+std::string DatabaseManager::name() const {
+    return session_ ? "the database file " + session_->path().string() : "the database";
 }
 
-std::any DatabaseManager::readAny(Read read) {
+std::int64_t DatabaseManager::performWrite(const WriteMaker& make) {
+    const std::shared_ptr<DatabaseQueue> queue = session_ ? nullptr : database();
+    try {
+        if (session_) {
+            return session_->write(make);
+        }
+        return queue->withConnection([&](std::unique_ptr<Database>& connection) {
+            const Store::Write write = make();
+            return connection->inWriteTransaction([&](Database& db) { return Store::run(db, write); });
+        });
+    } catch (...) {
+        logger_.log(std::current_exception(), "Database write operation failed");
+        throw;
+    }
+}
+
+std::any DatabaseManager::readAny(const Read& read) {
     const std::shared_ptr<DatabaseQueue> queue = session_ ? nullptr : database();
     try {
         if (session_) {
@@ -881,22 +953,22 @@ std::any DatabaseManager::readAny(Read read) {
         }
         return queue->withConnection([&](std::unique_ptr<Database>& connection) { return read(*connection); });
     } catch (...) {
-        logger_.log(std::current_exception(), "Database read operation failed");
+        logger_.log(std::current_exception(),
+                    "Database read operation failed" +
+                        (session_ ? " in the database file " + session_->path().string() : std::string()));
         throw;
     }
 }
 
-void DatabaseManager::access(const std::function<void(Database&)>& run, RecordWrite logged) {
-    const std::shared_ptr<DatabaseQueue> queue = session_ ? nullptr : database();
-    try {
-        if (session_) {
-            session_->access(run, std::move(logged));
-        } else {
-            queue->withConnection([&](std::unique_ptr<Database>& connection) { run(*connection); });
-        }
-    } catch (...) {
-        logger_.log(std::current_exception(), "Database write operation failed");
-        throw;
+bool DatabaseManager::foundDamaged() {
+    return session_ && session_->foundDamaged();
+}
+
+void DatabaseManager::whenRead(std::function<void()> then) {
+    if (session_) {
+        session_->whenRead(std::move(then));
+    } else {
+        then();
     }
 }
 

@@ -16,11 +16,17 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace RuvoPersistence {
+
+namespace Store {
+struct Change;
+/// One write: its changes, run in one transaction, all or none (see `Store/Write.hpp`).
+using Write = std::vector<Change>;
+} // namespace Store
 
 /// The chat database of one storage.
 ///
@@ -28,21 +34,20 @@ namespace RuvoPersistence {
 /// and reads and writes wait for it, then run one at a time; a failure is logged once and reaches the caller.
 ///
 /// Made for a file, it follows three rules, each in one place:
-/// - The session's writes are its own ordered log. A write is done once it ran on the session's view (the file as
-///   first read, or the records it still yields, with every write of the session since) and joined the log under
-///   the next sequence number. Reads are answered by the file while it holds the whole log and answers in time, and
-///   by the view otherwise, so they are whole whatever the file meets. What a write throws on the view (a
-///   constraint, a missing row) is the record's own and reaches the caller; nothing of it is kept.
-/// - The file follows the log, in order, on a thread of its own: a write waits at most `answerWait` for the file to
-///   take it, and none waits while the file has not answered; what the file does not take stays in the log, which
+/// - The session's writes are its own ordered log, of data. A write is done once it ran on the session's view (the
+///   file as first read, with every write of the session since) and joined the log; it never waits for the file.
+///   Reads answer from the view once the file has been read and has taken what was asked of it before them, for as
+///   long as the file answers (a call of it answered, however slowly); before the first reading has ended nothing is
+///   answered from a history not yet read. What a write throws on the view (a constraint) is the record's own and
+///   reaches the caller; nothing of it is kept.
+/// - The file follows the log, in order, on a thread of its own: what it does not take stays in the log, which
 ///   memory alone bounds. Records already in the file (a COMMIT that failed after writing) are taken as written.
 /// - What stands at the path decides what the file takes: the same file the log; a missing, new or other chat
-///   database the whole view; a damaged one (SQLite's finding, confirmed) is set aside and the fresh file takes the
-///   records it still yields, then the view.
-/// The close waits at most `closeWait` for the file; what it could not take is named in one line with its count, and
-/// the view, which holds it, is kept in a local file of the user's alone (`$XDG_RUNTIME_DIR/RuvoChat`, else the state
-/// folder when it is on another file system than the database's), named after the database's path. The next start
-/// shows those records and gives them to the file, as it gives the view, before its own writes; then removes them.
+///   database the session's view, then the log; a damaged one (SQLite's finding, or a record the view cannot read,
+///   confirmed) is set aside and the fresh file takes the records it still yields, then the view, then the log.
+/// The close waits at most `closeWait` for the file; the log's writes it could not take are kept, with the database
+/// they belong to named inside, in a folder of the user's alone (see `Store::KeptWrites`), and named in one line
+/// with their count. The next start replays them before its own writes; then removes them.
 class DatabaseManager {
 public:
     using Database = Platform::SQLite::Database;
@@ -51,15 +56,15 @@ public:
     using Opener = std::function<std::shared_ptr<DatabaseQueue>()>;
     /// Runs on each connection to a file as soon as it is open, before the schema steps; may throw.
     using Preparation = std::function<void(Database&)>;
-    /// A write, run again on the file. It holds what it writes by value.
-    using RecordWrite = std::function<void(Database&)>;
-    /// The time that paces the tries of the file and bounds the waits for it.
+    /// Makes the write to run; what it throws fails the write.
+    using WriteMaker = std::function<Store::Write()>;
+    /// The time that paces the tries of the file and tells a file that stopped answering.
     using Clock = std::shared_ptr<const Platform::Concurrency::Clock>;
 
     /// How often the file is tried again while the log holds writes it did not take, beside the try at each write.
     static constexpr Platform::Concurrency::Duration retryInterval =
         Platform::Concurrency::Duration::seconds(std::int64_t{5});
-    /// How long a write waits for the file to take it, and an access for the file's first reading.
+    /// How long a read waits for a file that answers no call before it answers from the view.
     static constexpr Platform::Concurrency::Duration answerWait =
         Platform::Concurrency::Duration::milliseconds(std::int64_t{500});
     /// How long the close waits for the file to take the log, whatever the file's mount does.
@@ -85,11 +90,10 @@ public:
     DatabaseManager(const DatabaseManager&) = delete;
     DatabaseManager& operator=(const DatabaseManager&) = delete;
 
-    /// Runs `block(Database&)` in a transaction that cannot write. For a file it may run on the file's thread, and
-    /// again on the view when the file does not answer in time: it holds what it reads with by value.
+    /// Runs `block(Database&)` in a transaction that cannot write and answers its value.
     template <typename Block> auto performRead(Block&& block) -> std::invoke_result_t<Block&, Database&> {
         using R = std::invoke_result_t<Block&, Database&>;
-        Read read = [block = std::decay_t<Block>(std::forward<Block>(block))](Database& db) mutable -> std::any {
+        Read read = [&block](Database& db) -> std::any {
             if constexpr (std::is_void_v<R>) {
                 db.inReadTransaction(block);
                 return {};
@@ -98,29 +102,24 @@ public:
             }
         };
         if constexpr (std::is_void_v<R>) {
-            (void)readAny(std::move(read));
+            (void)readAny(read);
         } else {
-            return std::any_cast<R>(readAny(std::move(read)));
+            return std::any_cast<R>(readAny(read));
         }
     }
 
-    /// Runs `block(Database&)` in one write transaction, committed when it returns, rolled back when it throws; for a
-    /// file, a copy of the block joins the log: the block holds what it writes by value, and writes the same again
-    /// when run again (a record already written is left as it is).
-    template <typename Block> auto performWrite(Block block) -> std::invoke_result_t<Block&, Database&> {
-        using R = std::invoke_result_t<Block&, Database&>;
-        RecordWrite logged = [block](Database& db) mutable { static_cast<void>(std::invoke(block, db)); };
-        if constexpr (std::is_void_v<R>) {
-            access([&](Database& db) { db.inWriteTransaction(block); }, std::move(logged));
-        } else {
-            std::optional<R> value;
-            access([&](Database& db) { value.emplace(db.inWriteTransaction(block)); }, std::move(logged));
-            return std::move(*value);
-        }
-    }
+    /// Runs the write `make` makes in one transaction, committed when it returns, rolled back when it throws;
+    /// answers how many rows it changed. For a file, the write joins the log.
+    std::int64_t performWrite(const WriteMaker& make);
 
-    /// Writes one chat record as `performWrite` does.
-    void performRecordWrite(RecordWrite block);
+    /// For a read that met records it cannot read: answers whether the file was found damaged, and set aside with
+    /// what it still yields, so that the read may be made again. Otherwise, and for an opener, the records are as
+    /// the file holds them.
+    [[nodiscard]] bool foundDamaged();
+    /// Runs `then` once the file has been read (at once when it has, and for an opener), on whatever thread reads it.
+    void whenRead(std::function<void()> then);
+    /// What names the database in the store's lines: "the database file <path>", or "the database".
+    [[nodiscard]] std::string name() const;
 
     /// Whether `error` is a failure of the storage (SQLite's busy, locked, full, read-only, cannot open, I/O,
     /// damage and the like, the file system's, or a folder the lock refuses) rather than of what was written.
@@ -134,10 +133,8 @@ private:
 
     using Read = std::function<std::any(Database&)>;
 
-    /// Runs the write `run` on the database; for a file, `logged` joins the session's log.
-    void access(const std::function<void(Database&)>& run, RecordWrite logged);
     /// Answers `read` run on the database.
-    [[nodiscard]] std::any readAny(Read read);
+    [[nodiscard]] std::any readAny(const Read& read);
     /// Waits for the open task of a manager made for an opener; throws only when even the fallback failed.
     [[nodiscard]] std::shared_ptr<DatabaseQueue> database() const { return openTask_->value(); }
 

@@ -3,6 +3,7 @@
 #include <RuvoDomain/Chat/Chat.hpp>
 #include <RuvoDomain/Phantom.hpp>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     /// Remembers the active chat; absent forgets it.
     virtual void setActiveChat(const std::optional<Phantom<Chat, UUID>>& chat) = 0;
     [[nodiscard]] virtual std::optional<Phantom<Chat, UUID>> loadActiveChatID() = 0;
+    /// Runs `then` once the stored chats have been read, on whatever thread reads them: at once for a storage that
+    /// holds them in hand or has read them. Until then the storage answers from what it holds without them.
+    virtual void whenHistoryRead(std::function<void()> then) { then(); }
 };
 
 } // namespace RuvoDomain

@@ -70,32 +70,44 @@ template <typename R> std::optional<R> part(const Row& row, std::size_t& begin) 
 
 template <typename R>
 void distribute(Platform::SQLite::Database& db, const DatabaseUUID& chatID,
-                std::unordered_map<DatabaseUUID, MessageAggregate*>& byID, std::vector<R> MessageAggregate::*field) {
-    for (R& record : db.fetchAll<R>(partsOfChatSQL<R>(), Platform::SQLite::arguments(chatID))) {
-        if (const auto owner = byID.find(record.messageID); owner != byID.end()) {
-            (owner->second->*field).push_back(std::move(record));
+                std::unordered_map<DatabaseUUID, MessageAggregate*>& byID, std::vector<R> MessageAggregate::*field,
+                std::size_t& unreadable) {
+    Platform::SQLite::Statement& statement = db.cachedStatement(partsOfChatSQL<R>());
+    statement.bind(Platform::SQLite::arguments(chatID));
+    while (statement.step()) {
+        try {
+            R record = R::decode(statement.row());
+            if (const auto owner = byID.find(record.messageID); owner != byID.end()) {
+                (owner->second->*field).push_back(std::move(record));
+            }
+        } catch (const std::exception&) {
+            ++unreadable;
         }
     }
 }
 
 } // namespace
 
-std::vector<MessageAggregate> MessageAggregate::fetchHistory(Platform::SQLite::Database& db,
-                                                             const DatabaseUUID& chatID) {
+std::vector<MessageAggregate> MessageAggregate::fetchHistory(Platform::SQLite::Database& db, const DatabaseUUID& chatID,
+                                                             std::size_t& unreadable) {
     std::vector<MessageAggregate> history;
     Platform::SQLite::Statement& statement = db.cachedStatement(historySQL());
     statement.bind(Platform::SQLite::arguments(chatID));
     while (statement.step()) {
-        const Row row = statement.row();
-        std::size_t begin = 0;
-        auto message = part<Message>(row, begin);
-        MessageAggregate aggregate{*message, {}, {}, {}, {}, {}, {}, {}, {}};
-        aggregate.userMessage = part<UserMessage>(row, begin);
-        aggregate.assistantMessage = part<AssistantMessage>(row, begin);
-        aggregate.systemMessage = part<SystemMessage>(row, begin);
-        aggregate.directToolCallMessage = part<DirectToolCallMessage>(row, begin);
-        aggregate.toolMessage = part<ToolMessage>(row, begin);
-        history.push_back(std::move(aggregate));
+        try {
+            const Row row = statement.row();
+            std::size_t begin = 0;
+            auto message = part<Message>(row, begin);
+            MessageAggregate aggregate{*message, {}, {}, {}, {}, {}, {}, {}, {}};
+            aggregate.userMessage = part<UserMessage>(row, begin);
+            aggregate.assistantMessage = part<AssistantMessage>(row, begin);
+            aggregate.systemMessage = part<SystemMessage>(row, begin);
+            aggregate.directToolCallMessage = part<DirectToolCallMessage>(row, begin);
+            aggregate.toolMessage = part<ToolMessage>(row, begin);
+            history.push_back(std::move(aggregate));
+        } catch (const std::exception&) {
+            ++unreadable;
+        }
     }
     if (history.empty()) {
         return history;
@@ -105,9 +117,9 @@ std::vector<MessageAggregate> MessageAggregate::fetchHistory(Platform::SQLite::D
     for (MessageAggregate& aggregate : history) {
         byID.emplace(aggregate.message.id, &aggregate);
     }
-    distribute(db, chatID, byID, &MessageAggregate::fileAttachments);
-    distribute(db, chatID, byID, &MessageAggregate::toolCallResults);
-    distribute(db, chatID, byID, &MessageAggregate::toolCalls);
+    distribute(db, chatID, byID, &MessageAggregate::fileAttachments, unreadable);
+    distribute(db, chatID, byID, &MessageAggregate::toolCallResults, unreadable);
+    distribute(db, chatID, byID, &MessageAggregate::toolCalls, unreadable);
     return history;
 }
 

@@ -33,10 +33,11 @@ struct MessageAggregate {
     std::vector<ToolCallResult> toolCallResults;
     std::vector<ToolCall> toolCalls;
 
-    /// The chat's history in the order it was written ("position"), whatever the clock said: one query for the messages
-    /// with their one-to-one parts, then one query per one-to-many table for the whole chat.
-    [[nodiscard]] static std::vector<MessageAggregate> fetchHistory(Platform::SQLite::Database& db,
-                                                                    const DatabaseUUID& chatID);
+    /// The chat's history in the order it was written ("position"), whatever the clock said: one query for the
+    /// messages with their one-to-one parts, then one query per one-to-many table for the whole chat. A row that does
+    /// not decode is left out and counted in `unreadable`.
+    [[nodiscard]] static std::vector<MessageAggregate>
+    fetchHistory(Platform::SQLite::Database& db, const DatabaseUUID& chatID, std::size_t& unreadable);
     /// The first of those queries, the chat's identifier its one argument.
     [[nodiscard]] static const std::string& historySQL();
 

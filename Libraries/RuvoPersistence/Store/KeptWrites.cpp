@@ -2,81 +2,301 @@
 #include <RuvoPersistence/Store/KeptWrites.hpp>
 
 #include <Platform/Core/Error.hpp>
+#include <Platform/Foundation/FileServant.hpp>
 #include <Platform/Foundation/PrivateFolder.hpp>
+#include <Platform/Foundation/SHA256.hpp>
 #include <Platform/Foundation/UserFolders.hpp>
+#include <Platform/ProcessIdentity/UniqueDescriptor.hpp>
+#include <Platform/SQLite/DatabaseError.hpp>
 
-#include <cstdint>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace RuvoPersistence::Store {
 
-SpillFolders SpillFolders::current(const std::filesystem::path& database) {
-    SpillFolders folders;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
-        folders.runtime = runtime;
-    }
-    folders.state = Platform::Foundation::UserFolders::current().stateHome();
-    std::error_code ignored;
-    const std::string whole = std::filesystem::absolute(database, ignored).lexically_normal().string();
-    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a: the same name at every start, whatever the build
-    for (const char c : whole) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    folders.databaseName = std::string(hex) + ".pending.sqlite";
-    return folders;
+namespace {
+
+using Platform::ProcessIdentity::UniqueDescriptor;
+
+constexpr std::string_view suffix = ".pending.sqlite";
+
+std::string systemError(int error) {
+    return std::generic_category().message(error);
 }
 
-SpillPlace SpillFolders::place(const std::filesystem::path& database) const {
-    std::string why;
-    const auto inside = [&](const std::filesystem::path& base) -> std::optional<std::filesystem::path> {
-        const auto folder = base / "RuvoChat";
-        try {
-            Platform::Foundation::makePrivateFolders(folder);
-        } catch (...) {
-            why += "; " + folder.string() + " cannot be made: " + Platform::Core::describe(std::current_exception());
-            return std::nullopt;
-        }
-        if (const auto wrong = notPrivate(folder)) {
-            why += "; " + folder.string() + " is not the user's alone: " + *wrong;
-            return std::nullopt;
-        }
-        return folder / databaseName;
+/// `folder`, opened without following a link at its last step and checked to be a folder of the user's alone;
+/// made first when `make`. Throws why it cannot be used.
+UniqueDescriptor openFolder(const std::filesystem::path& folder, bool make) {
+    const auto fail = [&](const std::string& why) {
+        throw Platform::SQLite::DatabaseError(SQLITE_CANTOPEN, folder.string() + " " + why);
     };
-    if (!runtime) {
-        why = "XDG_RUNTIME_DIR is not set";
-    } else if (const auto wrong = notPrivate(*runtime)) {
-        why = "XDG_RUNTIME_DIR " + runtime->string() + " is not the user's alone: " + *wrong;
-    } else if (auto file = inside(*runtime)) {
-        return {std::move(file), {}};
+    if (make) {
+        Platform::Foundation::makePrivateFolders(folder.parent_path());
     }
-    const auto stateDevice = nearestFolderDevice(state);
-    if (!stateDevice) {
-        why += "; " + state.string() + " cannot be looked at";
-    } else if (stateDevice == nearestFolderDevice(database.parent_path())) {
-        why += "; " + state.string() + " is on the database's file system";
-    } else if (auto file = inside(state)) {
-        return {std::move(file), {}};
+    const UniqueDescriptor base(::open(folder.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!base.isValid()) {
+        fail("cannot be reached (" + systemError(errno) + ")");
     }
-    return {std::nullopt, why.starts_with("; ") ? why.substr(2) : why};
+    if (make && ::mkdirat(base.get(), folder.filename().c_str(), 0700) != 0 && errno != EEXIST) {
+        fail("cannot be made (" + systemError(errno) + ")");
+    }
+    UniqueDescriptor opened(
+        ::openat(base.get(), folder.filename().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!opened.isValid()) {
+        fail(errno == ELOOP || errno == ENOTDIR ? "is not the user's alone: it is not a folder"
+                                                : "cannot be opened (" + systemError(errno) + ")");
+    }
+    struct stat status {};
+    if (::fstat(opened.get(), &status) != 0) {
+        fail("cannot be looked at (" + systemError(errno) + ")");
+    }
+    if (status.st_uid != ::geteuid()) {
+        fail("is not the user's alone: it is owned by uid " + std::to_string(status.st_uid));
+    }
+    if ((status.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+        fail(std::string("is not the user's alone: its mode is ") + mode);
+    }
+    return opened;
 }
 
-std::string keepView(Database& view, const std::filesystem::path& spill) {
-    const std::filesystem::path partial = spill.string() + ".partial";
-    std::error_code ignored;
-    try {
-        std::filesystem::remove(partial, ignored);
-        Platform::Foundation::makePrivateFile(partial);
-        view.backup(*Database::open(partial));
-        std::filesystem::rename(partial, spill);
-        return {};
-    } catch (...) {
-        std::filesystem::remove(partial, ignored);
-        return spill.string() + " cannot be written: " + Platform::Core::describe(std::current_exception());
+/// The name SQLite reaches `name` in the open folder `folder` by: the folder stays the one checked, whatever is
+/// put at its path meanwhile.
+std::string inFolder(const UniqueDescriptor& folder, const std::string& name) {
+    return "/proc/self/fd/" + std::to_string(folder.get()) + "/" + name;
+}
+
+bool exists(const UniqueDescriptor& folder, const std::string& name) {
+    struct stat status {};
+    return ::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+/// The most values a change holds: one for each column of the widest table.
+constexpr std::size_t valuesPerChange = 6;
+
+constexpr const char* schema = R"sql(
+CREATE TABLE "keptFor" ("database" TEXT NOT NULL);
+CREATE TABLE "keptChange" ("write" INTEGER NOT NULL, "beforeReading" INTEGER NOT NULL, "kind" INTEGER NOT NULL,
+    "table" TEXT NOT NULL, "columns" INTEGER NOT NULL, "v0", "v1", "v2", "v3", "v4", "v5");
+)sql";
+
+/// The database a kept file names, and its writes, oldest first; throws what keeps them from being read.
+std::pair<std::string, std::vector<LogEntry>> readKept(Database& kept) {
+    const auto corrupt = [](const char* why) { return Platform::SQLite::DatabaseError(SQLITE_CORRUPT, why); };
+    const auto named = kept.fetchAll(R"(SELECT "database" FROM "keptFor")");
+    if (named.size() != 1) {
+        throw corrupt("it names no one database");
     }
+    std::vector<LogEntry> entries;
+    std::optional<std::int64_t> write;
+    for (const auto& row : kept.fetchAll(R"(SELECT * FROM "keptChange" ORDER BY rowid)")) {
+        if (const auto of = row.decode<std::int64_t>("write"); std::exchange(write, of) != of) {
+            entries.push_back({{}, row.decode<std::int64_t>("beforeReading") != 0});
+        }
+        const auto table = std::ranges::find(chatTables, row.decode<std::string>("table"), &ChatTable::name);
+        Change change{static_cast<Change::Kind>(row.decode<std::int64_t>("kind")),
+                      static_cast<std::uint8_t>(table - std::ranges::begin(chatTables)),
+                      static_cast<std::uint32_t>(row.decode<std::int64_t>("columns")),
+                      {}};
+        for (int n = 0; n < std::popcount(change.columns) && n < int(valuesPerChange); ++n) {
+            change.values.push_back(*row.find("v" + std::to_string(n)));
+        }
+        if (!change.isWellFormed()) {
+            throw corrupt("a kept write is not one of the chat database");
+        }
+        entries.back().write.push_back(std::move(change));
+    }
+    return {named.front().decode<std::string>("database"), std::move(entries)};
+}
+
+void writeKept(Database& kept, const std::string& database, const std::vector<LogEntry>& entries) {
+    kept.execute("PRAGMA journal_mode = OFF");
+    kept.inWriteTransaction([&](Database& db) {
+        db.execute(schema);
+        db.execute(R"(INSERT INTO "keptFor" VALUES (?))", {database});
+        for (std::size_t n = 0; n < entries.size(); ++n) {
+            for (const Change& change : entries[n].write) {
+                Platform::SQLite::StatementArguments row = {
+                    static_cast<std::int64_t>(n), static_cast<std::int64_t>(entries[n].beforeReading),
+                    static_cast<std::int64_t>(change.kind), std::string(chatTables[change.table].name),
+                    static_cast<std::int64_t>(change.columns)};
+                row.insert(row.end(), change.values.begin(), change.values.end());
+                row.resize(5 + valuesPerChange);
+                db.execute(R"(INSERT INTO "keptChange" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))", row);
+            }
+        }
+    });
+}
+
+/// Moves the unreadable kept file `name` to the first free "<name less .sqlite>.damaged-<n>.sqlite"; answers it.
+std::string setKeptAside(const UniqueDescriptor& folder, const std::string& name) {
+    const std::string stem = name.substr(0, name.size() - std::string_view(".sqlite").size());
+    for (int n = 1;; ++n) {
+        const std::string aside = stem + ".damaged-" + std::to_string(n) + ".sqlite";
+        if (::renameat2(folder.get(), name.c_str(), folder.get(), aside.c_str(), RENAME_NOREPLACE) == 0) {
+            return aside;
+        }
+        if (errno != EEXIST) {
+            throw std::system_error(errno, std::generic_category(), "cannot set it aside");
+        }
+    }
+}
+
+} // namespace
+
+KeptWrites KeptWrites::find(const std::filesystem::path& database) {
+    KeptWrites kept;
+    std::error_code ignored;
+    kept.database_ = std::filesystem::absolute(database, ignored).lexically_normal().string();
+    // The same name at every start, whatever the build, and no two paths share it; the path inside tells.
+    kept.name_ = Platform::Foundation::SHA256::hexDigest(kept.database_);
+    const std::filesystem::path state = Platform::Foundation::UserFolders::current().stateHome() / "RuvoChat";
+    const auto stateDevice = nearestFolderDevice(state);
+    const bool stateApart = stateDevice && stateDevice != nearestFolderDevice(database.parent_path());
+    if (stateApart) {
+        kept.places_.push_back({state, false});
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || *runtime != '/') {
+        kept.why_ = "XDG_RUNTIME_DIR is not set";
+    } else if (const auto wrong = notPrivate(runtime)) {
+        kept.why_ = "XDG_RUNTIME_DIR " + std::string(runtime) + " is not the user's alone: " + *wrong;
+    } else {
+        kept.places_.push_back({std::filesystem::path(runtime) / "RuvoChat", false});
+    }
+    if (!stateDevice) {
+        kept.why_ += "; " + state.string() + " cannot be looked at";
+    } else if (!stateApart) {
+        kept.places_.push_back({state, true});
+    }
+    return kept;
+}
+
+KeptWrites::Taken KeptWrites::take(bool onDatabasesFileSystem) {
+    // The kept files are this process's own, in folders it opened itself, whatever reaches the database's file.
+    const Platform::Foundation::FileServant::Use direct(nullptr);
+    Taken taken;
+    for (const Place& place : places_) {
+        if (place.onDatabasesFileSystem != onDatabasesFileSystem) {
+            continue;
+        }
+        UniqueDescriptor folder;
+        try {
+            folder = openFolder(place.folder, false);
+        } catch (...) {
+            continue; // nothing was kept where nothing may be kept
+        }
+        for (int n = 1;; ++n) {
+            const std::string name = name_ + (n == 1 ? "" : "-" + std::to_string(n)) + std::string(suffix);
+            if (!exists(folder, name)) {
+                break;
+            }
+            const std::string file = (place.folder / name).string();
+            try {
+                const auto db = Database::openUnconfigured(inFolder(folder, name), Database::OpenMode::readOnly);
+                auto [database, entries] = readKept(*db);
+                if (database != database_) {
+                    continue; // another database's, whose name happens to be this one's
+                }
+                taken_.push_back({place.folder, name, entries.size()});
+                std::ranges::move(entries, std::back_inserter(taken.entries));
+            } catch (...) {
+                const std::string why = ": " + Platform::Core::describe(std::current_exception());
+                const std::string line = "The writes kept for the database file " + database_ + " in " + file;
+                try {
+                    taken.lines.push_back(line + " cannot be read; they are set aside as " +
+                                          (place.folder / setKeptAside(folder, name)).string() + why);
+                } catch (...) {
+                    taken.lines.push_back(line + " cannot be read nor set aside; they are left where they are" + why);
+                }
+            }
+        }
+    }
+    return taken;
+}
+
+std::expected<std::filesystem::path, std::string> KeptWrites::keep(const std::vector<LogEntry>& entries,
+                                                                   bool databaseAnswers) {
+    std::string why = why_;
+    for (const Place& place : places_) {
+        if (place.onDatabasesFileSystem && !databaseAnswers) {
+            why += "; " + place.folder.string() + " is on the database's file system, which did not answer";
+            continue;
+        }
+        try {
+            const UniqueDescriptor folder = openFolder(place.folder, true);
+            std::string name;
+            for (int n = 1; name.empty(); ++n) {
+                const std::string candidate = name_ + (n == 1 ? "" : "-" + std::to_string(n)) + std::string(suffix);
+                if (!exists(folder, candidate) || std::ranges::any_of(taken_, [&](const File& file) {
+                        return file.folder == place.folder && file.name == candidate;
+                    })) {
+                    name = candidate;
+                } else {
+                    try {
+                        const auto db =
+                            Database::openUnconfigured(inFolder(folder, candidate), Database::OpenMode::readOnly);
+                        name = readKept(*db).first == database_ ? candidate : "";
+                    } catch (...) {
+                        // Another's or unreadable: left as it is.
+                    }
+                }
+            }
+            const std::string partial = name + ".partial";
+            ::unlinkat(folder.get(), partial.c_str(), 0);
+            const UniqueDescriptor made(
+                ::openat(folder.get(), partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (!made.isValid() || ::fchmod(made.get(), 0600) != 0) {
+                throw std::system_error(errno, std::generic_category(), "cannot be made");
+            }
+            try {
+                writeKept(*Database::open(inFolder(folder, partial)), database_, entries);
+                if (::renameat(folder.get(), partial.c_str(), folder.get(), name.c_str()) != 0) {
+                    throw std::system_error(errno, std::generic_category(), "cannot be put in place");
+                }
+            } catch (...) {
+                ::unlinkat(folder.get(), partial.c_str(), 0);
+                throw;
+            }
+            std::erase_if(taken_,
+                          [&](const File& earlier) { return earlier.folder == place.folder && earlier.name == name; });
+            (void)removeTaken();
+            taken_ = {{place.folder, name, entries.size()}};
+            return place.folder / name;
+        } catch (...) {
+            why += "; " + (place.folder / name_).string() + suffix.data() +
+                   " cannot be written: " + Platform::Core::describe(std::current_exception());
+        }
+    }
+    return std::unexpected(why.starts_with("; ") ? why.substr(2) : why);
+}
+
+std::vector<std::string> KeptWrites::removeTaken() {
+    const Platform::Foundation::FileServant::Use direct(nullptr);
+    std::vector<std::string> lines;
+    for (const File& file : std::exchange(taken_, {})) {
+        const std::string taken = "Took the " + std::to_string(file.writes) + " writes kept in " +
+                                  (file.folder / file.name).string() + " into the database file " + database_;
+        try {
+            if (::unlinkat(openFolder(file.folder, false).get(), file.name.c_str(), 0) != 0 && errno != ENOENT) {
+                throw std::system_error(errno, std::generic_category());
+            }
+            lines.push_back(taken);
+        } catch (...) {
+            lines.push_back(taken + "; the kept file cannot be removed (" +
+                            Platform::Core::describe(std::current_exception()) + ")");
+        }
+    }
+    return lines;
 }
 
 } // namespace RuvoPersistence::Store

@@ -1,39 +1,62 @@
 #pragma once
 
-// Where the writes a close could not give to the chat database are kept until the next start.
+// Where a close keeps the log's writes that the chat database's file did not take, until the next start.
 
-#include <Platform/SQLite/Database.hpp>
+#include <RuvoPersistence/Store/Write.hpp>
 
+#include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace RuvoPersistence::Store {
 
-using Platform::SQLite::Database;
+/// The kept writes of one database: files of its own, named after the whole of its path and naming it inside, in a
+/// folder `RuvoChat` of the user's alone (0700, theirs, not a link), each written whole or not at all. The places,
+/// in the order a close tries them: the state folder when it is on another file system than the database's (it
+/// outlives a reboot, and the database's full disk or stalled mount does not hold it up), the runtime folder
+/// (`$XDG_RUNTIME_DIR`, when it is the user's alone), then the state folder on the database's own file system, when
+/// that answered the close. Every folder is opened anew, without following a link, each time it is used.
+class KeptWrites {
+public:
+    /// The places for the database at `database`, from the environment and the file systems; made on the thread
+    /// that reaches the database's file system (it looks at the database's folder).
+    [[nodiscard]] static KeptWrites find(const std::filesystem::path& database);
 
-/// Where the writes the close could not give to the file are kept until the next start, or why nowhere.
-struct SpillPlace {
-    std::optional<std::filesystem::path> file;
-    std::string why;
+    /// Writes kept for this database, oldest first, and lines on what was found (a kept file that cannot be read is
+    /// set aside and named; one another database's is left alone).
+    struct Taken {
+        std::vector<LogEntry> entries;
+        std::vector<std::string> lines;
+    };
+    /// Takes what earlier closes kept for this database in the places on its file system (`onDatabasesFileSystem`)
+    /// or in the others.
+    [[nodiscard]] Taken take(bool onDatabasesFileSystem);
+    /// Keeps `entries` in the first place that takes them, in place of what was taken; answers the file written,
+    /// or why none took them. The places on the database's file system are tried only when `databaseAnswers`.
+    [[nodiscard]] std::expected<std::filesystem::path, std::string> keep(const std::vector<LogEntry>& entries,
+                                                                         bool databaseAnswers);
+    /// Removes the files taken, once the database holds their writes; answers a line for each.
+    [[nodiscard]] std::vector<std::string> removeTaken();
+
+private:
+    struct Place {
+        std::filesystem::path folder;
+        bool onDatabasesFileSystem = false;
+    };
+    struct File {
+        std::filesystem::path folder;
+        std::string name;
+        std::size_t writes = 0;
+    };
+
+    std::string database_; // the whole path, as kept inside
+    std::string name_;     // the kept files' name, after the path
+    std::vector<Place> places_;
+    std::string why_; // why there are no more places
+    std::vector<File> taken_;
 };
-
-/// The user's own folders a spill may go in, read from the environment where the store is made.
-struct SpillFolders {
-    std::optional<std::filesystem::path> runtime; // XDG_RUNTIME_DIR
-    std::filesystem::path state;
-    std::string databaseName; // the spill's name, after the database's whole path
-
-    /// Read for the database at `database`.
-    [[nodiscard]] static SpillFolders current(const std::filesystem::path& database);
-
-    /// The runtime folder when it is the user's alone, else the state folder when it is on another file system
-    /// than the database's: one the database's stalled mount or full disk does not hold up too.
-    [[nodiscard]] SpillPlace place(const std::filesystem::path& database) const;
-};
-
-/// Saves `view`, which holds every record of the session, as `spill`, the user's alone; answers why it could not.
-/// The view is in memory and the spill on a local folder: the close is not held up.
-[[nodiscard]] std::string keepView(Database& view, const std::filesystem::path& spill);
 
 } // namespace RuvoPersistence::Store

@@ -1,22 +1,37 @@
+#include <RuvoPersistence/ChatDatabaseSchema.hpp>
 #include <RuvoPersistence/DatabaseManager.hpp>
+#include <RuvoPersistence/Store/FileAtPath.hpp>
 #include <RuvoPersistence/Store/RecordCopy.hpp>
+#include <RuvoPersistence/Store/Write.hpp>
 
+#include <Platform/Foundation/FileServant.hpp>
+#include <Platform/SQLite/TablePages.hpp>
+
+#include <cerrno>
+#include <map>
 #include <optional>
 #include <set>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace RuvoPersistence::Store {
 
 namespace {
 
+std::string quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
 /// Writes `row` of `table` into `db`, over the row of the same key (its first column) if there is one.
 void upsert(Database& db, std::string_view table, const Platform::SQLite::Row& row) {
-    const std::string name = "\"" + std::string(table) + "\"";
     std::string columns;
     std::string values;
     std::string updates;
     Platform::SQLite::StatementArguments arguments;
     for (std::size_t n = 0; n < row.count(); ++n) {
-        const std::string column = "\"" + std::string(row.columnName(n)) + "\"";
+        const std::string column = quoted(row.columnName(n));
         columns += (n == 0 ? "" : ", ") + column;
         values += n == 0 ? "?" : ", ?";
         if (n > 0) {
@@ -26,7 +41,7 @@ void upsert(Database& db, std::string_view table, const Platform::SQLite::Row& r
     }
     if (!updates.empty()) {
         arguments.push_back(row[0]);
-        db.execute("UPDATE " + name + " SET " + updates + " WHERE \"" + std::string(row.columnName(0)) + "\" = ?",
+        db.execute("UPDATE " + quoted(table) + " SET " + updates + " WHERE " + quoted(row.columnName(0)) + " = ?",
                    arguments);
         if (db.changesCount() > 0) {
             return;
@@ -36,29 +51,112 @@ void upsert(Database& db, std::string_view table, const Platform::SQLite::Row& r
     for (std::size_t n = 0; n < row.count(); ++n) {
         arguments.push_back(row[n]);
     }
-    db.execute("INSERT OR IGNORE INTO " + name + " (" + columns + ") VALUES (" + values + ")", arguments);
+    db.execute("INSERT OR IGNORE INTO " + quoted(table) + " (" + columns + ") VALUES (" + values + ")", arguments);
 }
 
-/// The rowids of `table` that `db` still yields, read from both ends: a damaged page hides only its own rows.
-std::set<std::int64_t> rowids(Database& db, const std::string& table) {
-    std::set<std::int64_t> found;
+/// The rows of `table` that `db` yields by scanning its tree from each end, by rowid, each with the columns `into`
+/// has: a damaged page hides only the rows past it, from that end. Answers whether either scan broke off.
+bool scan(Database& db, std::string_view table, const std::set<std::string, std::less<>>& columns,
+          std::map<std::int64_t, Platform::SQLite::Row>& rows) {
+    bool broken = false;
     for (const char* order : {"ASC", "DESC"}) {
         try {
-            const auto select = db.makeStatement("SELECT rowid FROM " + table + " ORDER BY rowid " + order);
+            const auto select =
+                db.makeStatement("SELECT rowid, * FROM " + quoted(table) + " NOT INDEXED ORDER BY rowid " + order);
             while (select->step()) {
-                found.insert(*select->row()[0].integer());
+                const Platform::SQLite::Row row = select->row();
+                auto names = std::make_shared<std::vector<std::string>>();
+                std::vector<Platform::SQLite::DatabaseValue> values;
+                for (std::size_t n = 1; n < row.count(); ++n) {
+                    if (columns.contains(row.columnName(n))) {
+                        names->emplace_back(row.columnName(n));
+                        values.push_back(row[n]);
+                    }
+                }
+                if (const auto* rowid = row[0].integer()) {
+                    rows.emplace(*rowid, Platform::SQLite::Row(std::move(names), std::move(values)));
+                }
             }
         } catch (...) {
-            // The rows past a damaged page, from this end.
+            broken = true;
         }
     }
-    return found;
+    return broken;
 }
+
+/// The bytes of the file at `path`, reached as the calling thread reaches files.
+std::string bytesOf(const std::filesystem::path& path) {
+    using Platform::Foundation::FileServant;
+    FileServant* const servant = FileServant::current();
+    const int file =
+        servant ? servant->open(path.c_str(), O_RDONLY | O_CLOEXEC) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes;
+    if (file < 0) {
+        return bytes;
+    }
+    std::string chunk(1 << 16, '\0');
+    for (;;) {
+        const auto offset = static_cast<off_t>(bytes.size());
+        const ssize_t read = servant ? servant->pread(file, chunk.data(), chunk.size(), offset)
+                                     : ::pread(file, chunk.data(), chunk.size(), offset);
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read <= 0) {
+            break;
+        }
+        bytes.append(chunk, 0, static_cast<std::size_t>(read));
+    }
+    (void)(servant ? servant->close(file) : ::close(file));
+    return bytes;
+}
+
+/// Adds to `rows` the rows of `table` read from the file's pages that the scans did not reach.
+void readPages(Database& damaged, const std::string& file, std::string_view table,
+               const std::set<std::string, std::less<>>& columns, std::map<std::int64_t, Platform::SQLite::Row>& rows) {
+    const auto root = damaged.fetchOne(
+        R"(SELECT "rootpage" FROM "sqlite_master" WHERE "type" = 'table' AND "name" = ?)", {std::string(table)});
+    if (!root || !(*root)[0].integer()) {
+        return;
+    }
+    std::vector<std::string> names;
+    std::optional<std::size_t> rowidColumn;
+    for (const auto& column : damaged.fetchAll("PRAGMA table_info(" + quoted(table) + ")")) {
+        if (column.decode<std::int64_t>("pk") == 1 && column.decode<std::string>("type") == "INTEGER") {
+            rowidColumn = names.size();
+        }
+        names.push_back(column.decode<std::string>("name"));
+    }
+    for (const auto& read :
+         Platform::SQLite::tableRowsFromPages(file, static_cast<std::uint32_t>(*(*root)[0].integer()))) {
+        auto named = std::make_shared<std::vector<std::string>>();
+        std::vector<Platform::SQLite::DatabaseValue> values;
+        for (std::size_t n = 0; n < std::min(names.size(), read.values.size()); ++n) {
+            if (columns.contains(names[n])) {
+                named->push_back(names[n]);
+                values.push_back(n == rowidColumn ? Platform::SQLite::DatabaseValue(read.rowid) : read.values[n]);
+            }
+        }
+        rows.try_emplace(read.rowid, std::move(named), std::move(values));
+    }
+}
+
+/// Messages that cannot be read whole: their content, or what it is read with, is missing.
+constexpr const char* unreadableMessages = R"sql(
+DELETE FROM "message" WHERE "messageType" NOT IN ('user', 'assistant', 'tool', 'system', 'directToolCall')
+    OR ("messageType" = 'user' AND "id" NOT IN (SELECT "messageID" FROM "userMessage"))
+    OR ("messageType" = 'assistant' AND "id" NOT IN (SELECT "messageID" FROM "assistantMessage"))
+    OR ("messageType" = 'assistant' AND "id" IN (SELECT "messageID" FROM "assistantMessage" WHERE "kind" = 'toolCall')
+        AND "id" NOT IN (SELECT "messageID" FROM "toolCall"))
+    OR ("messageType" = 'tool' AND "id" NOT IN (SELECT "messageID" FROM "toolCallResult"))
+    OR ("messageType" = 'system' AND "id" NOT IN (SELECT "messageID" FROM "systemMessage"))
+    OR ("messageType" = 'directToolCall' AND "id" NOT IN (SELECT "messageID" FROM "directToolCallMessage"))
+)sql";
 
 } // namespace
 
-bool isWhole(Database& db) {
-    const auto rows = db.fetchAll("PRAGMA quick_check");
+bool isWhole(Database& db, Check check) {
+    const auto rows = db.fetchAll(check == Check::quick ? "PRAGMA quick_check" : "PRAGMA integrity_check");
     const std::string* verdict = rows.size() == 1 ? rows.front()[0].text() : nullptr;
     return verdict != nullptr && *verdict == "ok";
 }
@@ -67,29 +165,23 @@ bool holdsNoChats(Database& db) {
     return !db.tableExists("chat") || !db.fetchOne(R"(SELECT 1 AS "any" FROM "chat" LIMIT 1)");
 }
 
-std::size_t copyRecords(Database& from, Database& to) {
-    std::size_t written = 0;
-    for (const std::string_view name : chatTables) {
-        const std::string table = "\"" + std::string(name) + "\"";
-        bool exists = false;
-        try {
-            exists = from.tableExists(name);
-        } catch (...) {
-            // A damaged schema yields no table.
+void copyRecords(Database& from, Database& to, bool keepPlaces) {
+    for (const ChatTable& table : chatTables) {
+        if (!from.tableExists(table.name)) {
+            continue;
         }
-        for (const std::int64_t rowid : exists ? rowids(from, table) : std::set<std::int64_t>{}) {
-            std::optional<Platform::SQLite::Row> row;
-            try {
-                row = from.fetchOne("SELECT * FROM " + table + " WHERE rowid = ?",
-                                    {Platform::SQLite::DatabaseValue(rowid)});
-            } catch (...) {
-                continue; // a row on a damaged page
+        const bool placed = from.columnExists(table.name, "position");
+        std::string columns = "*";
+        if (placed && !keepPlaces) {
+            columns.clear();
+            for (const std::string_view column : table.columns) {
+                columns += (columns.empty() ? "" : ", ") + quoted(column);
             }
+        }
+        for (const auto& row : from.fetchAll("SELECT " + columns + " FROM " + quoted(table.name) + " ORDER BY " +
+                                             (placed ? "\"position\", rowid" : "rowid"))) {
             try {
-                if (row) {
-                    upsert(to, name, *row);
-                    ++written;
-                }
+                upsert(to, table.name, row);
             } catch (...) {
                 if (DatabaseManager::isStorageFault(std::current_exception())) {
                     throw;
@@ -97,7 +189,75 @@ std::size_t copyRecords(Database& from, Database& to) {
             }
         }
     }
-    return written;
+}
+
+std::vector<LogEntry> recordsAsWrites(Database& from) {
+    std::vector<LogEntry> writes;
+    for (std::size_t n = 0; n < std::size(chatTables); ++n) {
+        const ChatTable& table = chatTables[n];
+        std::string columns;
+        for (const std::string_view column : table.columns) {
+            columns += (columns.empty() ? "" : ", ") + quoted(column);
+        }
+        const bool placed = from.columnExists(table.name, "position");
+        const auto all = static_cast<std::uint32_t>((1u << table.columns.size()) - 1);
+        for (const auto& row : from.fetchAll("SELECT " + columns + " FROM " + quoted(table.name) + " ORDER BY " +
+                                             (placed ? "\"position\", rowid" : "rowid"))) {
+            Platform::SQLite::StatementArguments values;
+            for (std::size_t column = 0; column < row.count(); ++column) {
+                values.push_back(row[column]);
+            }
+            const auto at = static_cast<std::uint8_t>(n);
+            writes.push_back(
+                {{{Change::Kind::insertOrIgnore, at, all, values}, {Change::Kind::update, at, all, values}}, false});
+        }
+    }
+    return writes;
+}
+
+Salvage salvage(const std::filesystem::path& path) {
+    Salvage salvaged{Database::openInMemory(), 0};
+    chatDatabaseMigrator().migrate(*salvaged.records);
+    Database& into = *salvaged.records;
+    try {
+        auto [name, hold] = sqliteName(path);
+        const auto damaged = Database::openUnconfigured(name, Database::OpenMode::readOnly);
+        std::string file;
+        into.inWriteTransaction([&](Database& db) {
+            for (const ChatTable& table : chatTables) {
+                std::set<std::string, std::less<>> columns;
+                for (const auto& column : db.fetchAll("PRAGMA table_info(" + quoted(table.name) + ")")) {
+                    columns.insert(column.decode<std::string>("name"));
+                }
+                std::map<std::int64_t, Platform::SQLite::Row> rows;
+                try {
+                    if (damaged->tableExists(table.name) && scan(*damaged, table.name, columns, rows)) {
+                        // Its tree broke off from both ends: what lies between is read from its pages.
+                        if (file.empty()) {
+                            file = bytesOf(path);
+                        }
+                        readPages(*damaged, file, table.name, columns, rows);
+                    }
+                } catch (...) {
+                    // A damaged schema yields no table.
+                }
+                // The parents came first: a record whose parent was lost is refused, and left out.
+                for (const auto& [rowid, row] : rows) {
+                    try {
+                        upsert(db, table.name, row);
+                        salvaged.leftOut += db.changesCount() == 0 ? 1 : 0;
+                    } catch (...) {
+                        ++salvaged.leftOut;
+                    }
+                }
+            }
+            db.execute(unreadableMessages);
+            salvaged.leftOut += static_cast<std::size_t>(db.changesCount());
+        });
+    } catch (...) {
+        // What cannot be read of it is not there to keep.
+    }
+    return salvaged;
 }
 
 } // namespace RuvoPersistence::Store

@@ -42,7 +42,7 @@ TEST_F(ChatStorageTests, ChatsAreCreatedOnceAndListedNewestFirst) {
     EXPECT_THAT(recorder->messages(), ElementsAre("Created chat: " + describing(chat)));
     clock.advance(1);
     EXPECT_THROW((void)storage->createChat(chat), Platform::SQLite::DatabaseError);
-    EXPECT_EQ(db->fetchOne(R"(SELECT "createdAt" FROM "chat")")->decode<std::string>("createdAt"),
+    EXPECT_EQ(settled().fetchOne(R"(SELECT "createdAt" FROM "chat")")->decode<std::string>("createdAt"),
               "2024-03-01 09:05:07.250");
     (void)storage->createChat(otherChat);
     const ChatID sameMoment(UUID::random());
@@ -86,13 +86,13 @@ TEST_F(ChatStorageTests, TheActiveChatSurvivesAFailedChangeAndIsForgottenWithNot
     clock.advance(5);
     storage->setActiveChat(std::nullopt);
     EXPECT_EQ(storage->loadActiveChatID(), std::nullopt);
-    const auto row = db->fetchOne(R"(SELECT * FROM "settings")");
+    const auto row = settled().fetchOne(R"(SELECT * FROM "settings")");
     EXPECT_TRUE(row->find("activeChatID")->isNull());
     EXPECT_EQ(row->decode<std::string>("lastModified"), "2024-03-01 09:05:12.250");
     EXPECT_EQ(count("settings"), 1);
 
-    db->execute(R"(PRAGMA foreign_keys = OFF)");
-    db->execute(R"(UPDATE "settings" SET "activeChatID" = 'not-a-uuid')");
+    settled().execute(R"(PRAGMA foreign_keys = OFF)");
+    settled().execute(R"(UPDATE "settings" SET "activeChatID" = 'not-a-uuid')");
     EXPECT_EQ(storage->loadActiveChatID(), std::nullopt);
 }
 
@@ -110,8 +110,8 @@ TEST_F(ChatStorageTests, AVoteIsReplacedAndRemovedByTurn) {
     const TurnID odd(UUID::random());
     storage->storeVote(ReplyVote::up, turn, chat);
     storage->storeVote(ReplyVote::up, odd, chat);
-    db->execute(R"(UPDATE "replyVote" SET "vote" = 'meh' WHERE "turnID" = ?)",
-                Platform::SQLite::arguments(DatabaseUUID(odd.value())));
+    settled().execute(R"(UPDATE "replyVote" SET "vote" = 'meh' WHERE "turnID" = ?)",
+                      Platform::SQLite::arguments(DatabaseUUID(odd.value())));
     EXPECT_EQ(storage->loadVotes(chat), (ReplyFeedbackStorageType::Votes{{turn, ReplyVote::up}}));
     EXPECT_THROW(storage->storeVote(ReplyVote::up, TurnID(UUID::random()), otherChat), Platform::SQLite::DatabaseError);
 }
@@ -184,6 +184,8 @@ TEST_F(AppStorageFactoryTests, TheDefaultDatabaseLivesInTheApplicationsDataFolde
     std::thread two([&] { (void)second->createChat(b); });
     one.join();
     two.join();
+    settle(*first);
+    settle(*second);
     EXPECT_EQ(first->loadAllChats().size(), 2u);
     EXPECT_EQ(second->loadAllChats().size(), 2u);
     auto db = Platform::SQLite::Database::open(expected);

@@ -2,6 +2,7 @@
 
 #include <RuvoPersistence/DatabaseManager.hpp>
 #include <RuvoPersistence/Records/Chat.hpp>
+#include <RuvoPersistence/Store/Write.hpp>
 
 #include <Platform/Foundation/Testing/ForbidPrograms.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
@@ -40,8 +41,9 @@ std::int64_t countRows(DatabaseManager& manager, const std::string& table) {
 }
 
 void createChat(DatabaseManager& manager) {
-    manager.performWrite([](Database& db) {
-        insert(db, Chat{DatabaseUUID(Platform::Foundation::UUID::random()), Date::now()});
+    manager.performWrite([] {
+        return Store::Write{
+            Store::Change::insert(Chat{DatabaseUUID(Platform::Foundation::UUID::random()), Date::now()})};
     });
 }
 
@@ -131,15 +133,20 @@ TEST_F(DatabaseManagerTests, MemoryManagersAreIndependent) {
 
 TEST_F(DatabaseManagerTests, AFailingWriteLeavesNothingAndIsLoggedOnce) {
     DatabaseManager manager(DatabaseManager::memoryOpener());
-    EXPECT_THROW(manager.performWrite([](Database& db) {
-        insert(db, Chat{makeID("7C9A2F3E-0B1D-4E5F-8A6B-9C0D1E2F3A4B"), Date::now()});
-        throw std::runtime_error("the block gave up");
-    }),
+    const Chat chat{makeID("7C9A2F3E-0B1D-4E5F-8A6B-9C0D1E2F3A4B"), Date::now()};
+    EXPECT_THROW(manager.performWrite([]() -> Store::Write { throw std::runtime_error("the write cannot be made"); }),
                  std::runtime_error);
+    // Its second statement fails: the first is rolled back with it.
+    EXPECT_THROW(manager.performWrite([&] {
+        return Store::Write{Store::Change::insert(chat), Store::Change::insert(chat)};
+    }),
+                 Platform::SQLite::DatabaseError);
     EXPECT_EQ(countRows(manager, "chat"), 0);
     createChat(manager);
     EXPECT_EQ(countRows(manager, "chat"), 1);
-    EXPECT_THAT(recorder->messages(), ElementsAre("Database write operation failed: the block gave up"));
+    EXPECT_THAT(recorder->messages(),
+                ElementsAre("Database write operation failed: the write cannot be made",
+                            StartsWith("Database write operation failed: SQLite error 19: UNIQUE constraint failed")));
 }
 
 TEST_F(DatabaseManagerTests, AFailingReadIsLoggedAndRethrownUnchanged) {
@@ -197,9 +204,7 @@ TEST_F(DatabaseManagerTests, AWriteToAMovedFileThatCannotBeOpenedAgainIsNotKept)
         std::filesystem::rename(file, folder.path() / "elsewhere.sqlite");
         for (int n = 0; n < 2; ++n) {
             try {
-                manager.performRecordWrite([](Database& db) {
-                    insert(db, Chat{DatabaseUUID(Platform::Foundation::UUID::random()), Date::now()});
-                });
+                createChat(manager);
                 ADD_FAILURE() << "the write went into the moved file";
             } catch (const Platform::SQLite::DatabaseError& error) {
                 EXPECT_EQ(error.extendedResultCode(), SQLITE_READONLY_DBMOVED) << error.description();

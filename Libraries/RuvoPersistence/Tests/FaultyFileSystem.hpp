@@ -20,7 +20,7 @@ namespace RuvoPersistence::Testing {
 /// an open file fails with an I/O error, as on a network home whose connection dropped), dropped (nothing opens and
 /// an open file reads back short, as zeros, which SQLite takes for damage), failing at one kind of access (reads,
 /// writes or syncs fail with an I/O error), closed to openings (a folder that takes no journal, a file the user may
-/// no longer open) or busy (another program holds the write lock).
+/// no longer open), busy (another program holds the write lock) or slow (every access answers, after the hooks).
 class FaultyFileSystem {
 public:
     /// `commitLost`: a COMMIT fails after its pages are written, as its journal cannot be removed; the connection
@@ -36,7 +36,8 @@ public:
         syncError,
         cannotOpen,
         busy,
-        commitLost
+        commitLost,
+        slow
     };
 
     /// Registered as SQLite's default file system, for the rest of the process, on first use.

@@ -18,6 +18,7 @@ using Platform::Foundation::Date;
 using Platform::Foundation::URL;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 using SystemKind = SystemMessageContent::Kind;
 
@@ -137,9 +138,10 @@ TEST_F(MessageStorageTests, EveryCaseLoadsBackAsStoredLessWhatIsNotStored) {
     }
     EXPECT_TRUE(storage->loadMessages(otherChat).empty());
     EXPECT_EQ(count("fileAttachment"), 5);
-    EXPECT_EQ(
-        db->fetchOne(R"(SELECT "filePath" FROM "fileAttachment" ORDER BY rowid)")->decode<std::string>("filePath"),
-        "/Users/me/a b.txt");
+    EXPECT_EQ(settled()
+                  .fetchOne(R"(SELECT "filePath" FROM "fileAttachment" ORDER BY rowid)")
+                  ->decode<std::string>("filePath"),
+              "/Users/me/a b.txt");
 }
 
 TEST_F(MessageStorageTests, StructuredColumnsAreSortedJSONWithMillisecondDates) {
@@ -160,14 +162,14 @@ TEST_F(MessageStorageTests, StructuredColumnsAreSortedJSONWithMillisecondDates) 
     RuvoDomain::ToolCallResult withoutFollowUp = result;
     withoutFollowUp.followUpDirectToolCall = std::nullopt;
 
-    EXPECT_EQ(db->fetchOne(R"(SELECT "parameters" FROM "toolCall")")->decode<std::string>("parameters"), "{}");
-    const auto row = db->fetchOne(R"(SELECT * FROM "toolCallResult")");
+    EXPECT_EQ(settled().fetchOne(R"(SELECT "parameters" FROM "toolCall")")->decode<std::string>("parameters"), "{}");
+    const auto row = settled().fetchOne(R"(SELECT * FROM "toolCallResult")");
     EXPECT_EQ(row->decode<std::string>("usedParameters"), R"({"since":{"date":{"_0":1709283907250}}})");
     EXPECT_EQ(row->decode<std::string>("status"), "success");
     EXPECT_EQ(row->decode<std::string>("followUpDirectToolCall") + "\n",
               readFile(fixture("Golden/followUpDirectToolCall.json")));
 
-    db->execute(R"(UPDATE "toolCallResult" SET "followUpDirectToolCall" = NULL)");
+    settled().execute(R"(UPDATE "toolCallResult" SET "followUpDirectToolCall" = NULL)");
     EXPECT_EQ(storage->loadMessages(chat).back(),
               AnyChatMessage(envelope(ToolCallResultReply{withoutFollowUp}, chat, resultID)))
         << "NULL reads as no follow-up call";
@@ -213,38 +215,48 @@ TEST_F(MessageStorageTests, AMessageStoredTwiceFailsAndLeavesNoPart) {
     EXPECT_THAT(messages[2], HasSubstr("Database write operation failed: SQLite error 19: UNIQUE constraint failed"));
 }
 
-TEST_F(MessageStorageTests, AMissingPartFailsTheWholeLoad) {
-    storage->store(envelope(AssistantReply{"fine", {}}, chat), chat);
+TEST_F(MessageStorageTests, AMessageThatCannotBeReadIsLeftOutWithALineNamingTheFileAndTheRestShows) {
+    const auto fine = envelope(AssistantReply{"fine", {}}, chat);
+    storage->store(fine, chat);
     storage->store(envelope(UserQuery{"hi", {}, std::nullopt, std::nullopt}, chat), chat);
     struct Case {
         const char* name;
         const char* breakIt;
+        std::vector<AnyChatMessage> left;
     };
+    // The file is whole: the records are as it holds them, not damage of it.
     const Case cases[] = {
-        {"user part", R"(DELETE FROM "userMessage")"},
-        {"assistant part", R"(DELETE FROM "assistantMessage")"},
-        {"tool call row", R"(UPDATE "assistantMessage" SET "kind" = 'toolCall')"},
+        {"user part", R"(DELETE FROM "userMessage")", {fine}},
+        {"assistant part", R"(DELETE FROM "assistantMessage")", {}},
+        {"tool call row", R"(UPDATE "assistantMessage" SET "kind" = 'toolCall')", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db->execute(c.breakIt);
-        try {
-            (void)storage->loadMessages(chat);
-            ADD_FAILURE() << "loaded";
-        } catch (const MessageStorageError& error) {
-            EXPECT_EQ(error.errorCase(), MessageStorageError::Case::messageContentNotFound);
-            EXPECT_EQ(error.description(), "Failed to load message content");
-        }
-        EXPECT_EQ(recorder->messages().back(), "Database read operation failed: Failed to load message content");
+        recordAfresh();
+        settled().execute(c.breakIt);
+        EXPECT_EQ(storage->loadMessages(chat), c.left);
+        EXPECT_THAT(recorder->messages(), ElementsAre(HasSubstr("messages of the chat " + chat.value().uuidString() +
+                                                                " in the database file " + file().string() +
+                                                                " cannot be read; they are left out of its history")));
     }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "ruvo-db.damaged-1.sqlite"));
+    // A read that fails names the file too.
+    settled().execute(R"(INSERT INTO "sessionMetadata" VALUES (?, NULL, '', '', '2024-03-01 09:05:07.250', NULL))",
+                      Platform::SQLite::arguments(DatabaseUUID(chat.value())));
+    settled().execute(R"(INSERT INTO "sessionMessage" ("id", "chatID", "createdAt", "role", "content")
+                         VALUES ('11111111-2222-4333-8444-555555555555', ?, '2024-03-01 09:05:07.250', 'robot', '[]'))",
+                      Platform::SQLite::arguments(DatabaseUUID(chat.value())));
+    EXPECT_THROW((void)storage->loadSession(chat), Platform::Foundation::DecodingError);
+    EXPECT_THAT(recorder->messages().back(),
+                StartsWith("Database read operation failed in the database file " + file().string() + ": "));
 }
 
 TEST_F(MessageStorageTests, StoredSystemKindsReadLeniently) {
     const auto failure = envelope(SystemMessageContent(SystemKind::turnFailure(TurnFailureReason::generic("x"))), chat);
     storage->store(failure, chat);
     const auto read = [&](const char* kind, std::optional<std::string> description) {
-        db->execute(R"(UPDATE "systemMessage" SET "kind" = ?, "kindDescription" = ?)",
-                    Platform::SQLite::arguments(std::string(kind), description));
+        settled().execute(R"(UPDATE "systemMessage" SET "kind" = ?, "kindDescription" = ?)",
+                          Platform::SQLite::arguments(std::string(kind), description));
         return storage->loadMessages(chat);
     };
     const auto failed = [&](TurnFailureReason reason) {
@@ -260,11 +272,13 @@ TEST_F(MessageStorageTests, StoredSystemKindsReadLeniently) {
         AnyChatMessage(envelope(SystemMessageContent(SystemKind::cancelled()), chat, failure.identifier().value())));
     EXPECT_TRUE(read("unknown", "anything").empty());
     EXPECT_TRUE(read("bogus", std::nullopt).empty());
-    EXPECT_EQ(db->fetchOne(R"(SELECT "kindDescription" FROM "systemMessage")")
+    EXPECT_EQ(settled()
+                  .fetchOne(R"(SELECT "kindDescription" FROM "systemMessage")")
                   ->decode<std::optional<std::string>>("kindDescription"),
               std::nullopt);
-    EXPECT_THROW(read("confirmationCard", std::nullopt), Platform::Foundation::DecodingError);
-    EXPECT_THROW(read("folderCard", "{}"), Platform::Foundation::DecodingError);
+    // A card that cannot be read is left out with a line, as any record that cannot be read.
+    EXPECT_TRUE(read("confirmationCard", std::nullopt).empty());
+    EXPECT_TRUE(read("folderCard", "{}").empty());
 }
 
 TEST_F(MessageStorageTests, TheHistoryAndTheSessionFollowTheOrderOfWritingWhateverTheClock) {
@@ -300,7 +314,8 @@ TEST_F(MessageStorageTests, MessagesOfOneMillisecondLoadInStoredOrder) {
     EXPECT_EQ(storage->loadMessages(chat), stored);
     // The history query walks the (chatID, createdAt) index in order, with no sort of its own.
     bool sorts = false;
-    for (const auto& row : db->fetchAll("EXPLAIN QUERY PLAN " + MessageAggregate::historySQL(), {std::string("x")})) {
+    for (const auto& row :
+         settled().fetchAll("EXPLAIN QUERY PLAN " + MessageAggregate::historySQL(), {std::string("x")})) {
         sorts = sorts || row.decode<std::string>("detail").find("TEMP B-TREE") != std::string::npos;
     }
     EXPECT_FALSE(sorts);

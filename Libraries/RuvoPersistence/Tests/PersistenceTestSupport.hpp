@@ -75,15 +75,17 @@ private:
     std::vector<Line> lines_; // guarded by lock_
 };
 
-/// Installs a `LogRecorder` as the process-wide destination for the test's length, and gives the test a runtime
-/// folder of its own, where a store keeps what its file could not take.
+/// Installs a `LogRecorder` as the process-wide destination for the test's length, and gives the test a runtime and
+/// a state folder of its own, where a store keeps what its file could not take.
 class LoggingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RuvoLoggingCore::Logger::bootstrap({recorder});
         runtimeFolder.emplace("XDG_RUNTIME_DIR", runtime.path().c_str());
+        stateFolder.emplace("XDG_STATE_HOME", (state.path() / "state").c_str());
     }
     void TearDown() override {
+        stateFolder.reset();
         runtimeFolder.reset();
         RuvoLoggingCore::Logger::bootstrap({});
     }
@@ -95,7 +97,9 @@ protected:
 
     std::shared_ptr<LogRecorder> recorder = std::make_shared<LogRecorder>();
     TemporaryFolder runtime;
+    TemporaryFolder state;
     std::optional<Platform::Foundation::Testing::ScopedEnvironmentVariable> runtimeFolder;
+    std::optional<Platform::Foundation::Testing::ScopedEnvironmentVariable> stateFolder;
 };
 
 inline std::string readFile(const std::filesystem::path& path) {

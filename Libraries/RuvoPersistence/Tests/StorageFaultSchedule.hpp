@@ -16,6 +16,7 @@
 
 #include <Platform/Concurrency/ManualClock.hpp>
 #include <Platform/Foundation/JSONCoding.hpp>
+#include <Platform/Foundation/Testing/ScopedEnvironmentVariable.hpp>
 #include <Platform/Foundation/URL.hpp>
 #include <Platform/SQLite/Database.hpp>
 #include <Platform/SQLite/DatabaseValueConvertible.hpp>
@@ -73,6 +74,14 @@ enum class ScheduleStep : std::uint8_t {
     attachmentInFirstChat,
     sessionInFirstChat,
     commitLost,
+    chatInThirdChat,
+    deleteThirdChat,
+    withdrawVote,
+    clockBack,
+    clockForward,
+    answersSlowly,
+    reopenUnderTheFault,
+    damagePages,
     count
 };
 
@@ -109,6 +118,14 @@ inline std::vector<ScheduleStep> seededSchedule(std::uint32_t seed, std::size_t 
         {ScheduleStep::timerTries, 2},
         {ScheduleStep::stopsAnswering, 1},
         {ScheduleStep::commitLost, 2},
+        {ScheduleStep::chatInThirdChat, 3},
+        {ScheduleStep::deleteThirdChat, 2},
+        {ScheduleStep::withdrawVote, 2},
+        {ScheduleStep::clockBack, 1},
+        {ScheduleStep::clockForward, 1},
+        {ScheduleStep::answersSlowly, 1},
+        {ScheduleStep::reopenUnderTheFault, 1},
+        {ScheduleStep::damagePages, 1},
     };
     std::vector<int> shares;
     for (const auto& [step, weight] : weights) {
@@ -198,10 +215,11 @@ inline std::string shownAs(const RuvoDomain::AnyChatMessage& message) {
 /// - images of the file taken at random points of its writes, as a crash would leave them, open whole and hold an
 ///   in-order prefix of what was written;
 /// - a damaged file is kept aside as it was;
-/// - once the faults stop, the file holds every record (messages of every kind, each once and in its order, the card
-///   in its place in its last state, the last vote, the session's messages). Records may be missing only where the
-///   session never read the file whole before it was damaged, removed, replaced or its folder renamed: those must
-///   be in the file or folder set aside (a damaged file's schema is gone: it is kept as it was, not read).
+/// - once the faults stop, the file holds every record (messages of every kind, each once and in the order written,
+///   whatever the clock said, the card in its place in its last state, the last vote, the session's messages), and
+///   nothing deleted (a chat deleted stays deleted, a vote withdrawn stays withdrawn). Records may be missing only
+///   where the session never read the file whole before it was damaged, removed, replaced or its folder renamed: those
+///   must be in the file or folder set aside (a damaged file's schema is gone: it is kept as it was, not read).
 inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::path& scratch,
                                                         const std::vector<ScheduleStep>& steps) {
     using namespace RuvoDomain;
@@ -212,6 +230,13 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     using TurnID = Phantom<TurnEvent, UUID>;
     using CallID = Phantom<RuvoDomain::ToolCall, std::string>;
 
+    // The places a close keeps writes in are the session's own.
+    std::filesystem::create_directories(scratch / "runtime");
+    std::filesystem::permissions(scratch / "runtime", std::filesystem::perms::owner_all);
+    const Platform::Foundation::Testing::ScopedEnvironmentVariable runtimeFolder("XDG_RUNTIME_DIR",
+                                                                                 (scratch / "runtime").c_str());
+    const Platform::Foundation::Testing::ScopedEnvironmentVariable stateFolder("XDG_STATE_HOME",
+                                                                               (scratch / "state").c_str());
     std::vector<std::string> violations;
     const auto violated = [&](std::string what) {
         if (violations.size() < 20) {
@@ -293,7 +318,9 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     std::uint64_t lostToDamageBefore = 0; // written before a damage the session had not read the file whole for
     bool readWhole = true; // this session's last reads showed every record
     std::optional<std::pair<std::uint64_t, std::string>> lastCard;
-    std::optional<std::pair<std::uint64_t, Vote>> lastVote;
+    std::optional<std::pair<std::uint64_t, std::optional<Vote>>> lastVote; // none: withdrawn
+    const ChatID thirdChat(id(6));
+    std::optional<bool> thirdChatStands; // as the session last left it
     std::vector<RuvoDomain::SessionMessage> sessionMessages;
     std::vector<std::filesystem::path> setAside;
     std::vector<std::string> damagedImages;
@@ -333,7 +360,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                     LEFT JOIN "userMessage" ON "userMessage"."messageID" = "message"."id"
                     LEFT JOIN "assistantMessage" ON "assistantMessage"."messageID" = "message"."id"
                     WHERE "chatID" = ? AND "shown" IS NOT NULL
-                    ORDER BY "message"."createdAt", "message".rowid)",
+                    ORDER BY "message"."position", "message".rowid)",
                  Platform::SQLite::arguments(DatabaseUUID(chats[chat].value())))) {
             texts.push_back(row.decode<std::string>("shown"));
         }
@@ -348,8 +375,9 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         if (FaultyFileSystem::shared().current() != Fault::none || stalledThisSession || ++writes % 3 != 0) {
             return;
         }
-        // The file answers: the write waited for it, and it holds the whole log.
+        // The file answers: once it has had its try at the write (a read follows one), it holds the whole log.
         try {
+            (void)storage->loadAllChats();
             std::vector<std::string> expected;
             for (const auto& w : written[chat]) {
                 if (isText(w.shown) && w.n >= mayLackBefore) {
@@ -490,6 +518,32 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             lastVote.emplace(n, vote);
             break;
         }
+        case ScheduleStep::withdrawVote: {
+            guarded("a vote's withdrawal", [&] { storage->storeVote(std::nullopt, turn, chats[1]); });
+            lastVote.emplace(next++, std::nullopt);
+            break;
+        }
+        case ScheduleStep::chatInThirdChat: {
+            const std::uint64_t n = next++;
+            guarded("the third chat", [&] {
+                // As the chat does: one the store does not know (lost with a file, or never read) is begun again.
+                if (const auto known = storage->loadAllChats();
+                    std::ranges::find(known, RuvoDomain::Chat(thirdChat)) == known.end()) {
+                    (void)storage->createChat(thirdChat);
+                }
+                storage->store(AnyChatMessage(ChatMessage<UserQuery>(
+                                   MessageID(id(1000 + n)), thirdChat, turn,
+                                   UserQuery{"third " + std::to_string(n), {}, std::nullopt, std::nullopt})),
+                               thirdChat);
+            });
+            thirdChatStands = true;
+            break;
+        }
+        case ScheduleStep::deleteThirdChat: {
+            guarded("the third chat's deletion", [&] { storage->deleteChat(thirdChat); });
+            thirdChatStands = false;
+            break;
+        }
         case ScheduleStep::toolCallInSecondChat: {
             // A tool call and its result, which refers to it.
             const std::uint64_t n = next++;
@@ -579,14 +633,27 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             lost();
             break;
         }
-        case ScheduleStep::damage: {
-            // The schema's page overwritten past the file's header, and the change counter and the schema's cookie
-            // moved so that every connection reads it again: no access of the file goes on unaware of the damage.
-            // A hot journal left by a COMMIT that failed would mend it at the next opening.
+        case ScheduleStep::damage:
+        case ScheduleStep::damagePages: {
+            // The schema's page overwritten past the file's header (or, for `damagePages`, the file's last page, which
+            // holds records), and the change counter and the schema's cookie moved so that every connection reads it
+            // again: no access of the file goes on unaware of the damage. A hot journal left by a COMMIT that failed
+            // would mend it at the next opening. It comes between tries of the file, so that what is kept aside is
+            // the image taken here.
+            guarded("a read before the damage", [&] { (void)storage->loadAllChats(); });
             std::error_code failed;
             if (std::filesystem::file_size(path, failed) < 4096 || failed ||
                 std::filesystem::exists(path.native() + "-journal")) {
                 break;
+            }
+            // A file still as it was damaged (a fault kept it from being set aside) is not damaged over again: the
+            // image it is to be kept as stays whole.
+            if (!damagedImages.empty()) {
+                std::ifstream file(path, std::ios::binary);
+                if (std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()) ==
+                    damagedImages.back()) {
+                    break;
+                }
             }
             {
                 std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -597,8 +664,10 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                 const std::size_t pageSize = (std::uint8_t(header[16]) << 8 | std::uint8_t(header[17])) == 1
                                                  ? 65536
                                                  : (std::uint8_t(header[16]) << 8 | std::uint8_t(header[17]));
-                const std::string garbage(pageSize - sizeof header, '\xff');
-                file.seekp(sizeof header);
+                const std::uintmax_t size = std::filesystem::file_size(path);
+                const std::string garbage(step == ScheduleStep::damage ? pageSize - sizeof header : pageSize, '\xff');
+                file.seekp(step == ScheduleStep::damage ? std::streamoff(sizeof header)
+                                                        : std::streamoff(size / pageSize - 1) * std::streamoff(pageSize));
                 file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
                 file.seekp(24);
                 file.write("\x7f\x7f\x7f\x7f", 4);
@@ -610,6 +679,12 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                 const std::lock_guard guard(imagesLock);
                 damagedInode = inodeOf(path);
             }
+            if (step == ScheduleStep::damagePages) {
+                // A page of records no try may meet before the file is written again, and the close reads back only
+                // what the session wrote: what lay only on it may be lost, and the file set aside is not this image.
+                lostToDamageBefore = mayLackBefore = next;
+                break;
+            }
             std::ifstream damaged(path, std::ios::binary);
             damagedImages.emplace_back(std::istreambuf_iterator<char>(damaged), std::istreambuf_iterator<char>());
             if (!readWhole) {
@@ -619,10 +694,14 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             break;
         }
         case ScheduleStep::reopen:
-            // The faults stop for the close, which writes what waits; the next start may meet them again.
+        case ScheduleStep::reopenUnderTheFault:
+            // The faults stop for the close, which writes what waits; the next start may meet them again. Under the
+            // fault, the close keeps what waits for the next start.
             {
                 const Fault was = FaultyFileSystem::shared().current();
-                fault.set(Fault::none);
+                if (step == ScheduleStep::reopen) {
+                    fault.set(Fault::none);
+                }
                 storage.reset();
                 fault.set(was);
                 storage = open();
@@ -641,6 +720,10 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                     const auto known = storage->loadAllChats();
                     for (const ChatID& chat : chats) {
                         if (std::ranges::find(known, RuvoDomain::Chat(chat)) == known.end()) {
+                            // A file that answers, however slowly, is read before anything is decided from it.
+                            if (was == Fault::slow && mayLackBefore == 0) {
+                                violated("the start found no chat in a file that answers slowly");
+                            }
                             (void)storage->createChat(chat);
                         }
                     }
@@ -655,6 +738,19 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         case ScheduleStep::stopsAnswering:
             answering(false);
             fault.set(faultOf(step));
+            break;
+        case ScheduleStep::answersSlowly:
+            // Every call answers, a fifth of a second late: a reading of the file takes seconds.
+            answering(true);
+            fault.set(Fault::slow);
+            FaultyFileSystem::shared().setOnAccess(
+                [clock] { clock->advance(Platform::Concurrency::Duration::milliseconds(std::int64_t{200})); });
+            break;
+        case ScheduleStep::clockBack:
+            stamp -= 7200;
+            break;
+        case ScheduleStep::clockForward:
+            stamp += 7200;
             break;
         case ScheduleStep::count:
             break;
@@ -790,10 +886,20 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         }
         violated("the card is missing");
     });
+    guarded("the deletions' read", [&] {
+        const auto stored = restarted.loadAllChats();
+        if (thirdChatStands == false && (std::ranges::find(stored, RuvoDomain::Chat(thirdChat)) != stored.end() ||
+                                         !restarted.loadMessages(thirdChat).empty())) {
+            violated("the chat deleted is back");
+        }
+        if (lastVote && !lastVote->second && restarted.loadVotes(chats[1]).contains(turn)) {
+            violated("the vote withdrawn is back");
+        }
+    });
     guarded("the vote's read", [&] {
-        if (lastVote && lastVote->first >= mayLackBefore) {
+        if (lastVote && lastVote->second && lastVote->first >= mayLackBefore) {
             const auto votes = restarted.loadVotes(chats[1]);
-            if (const auto found = votes.find(turn); found == votes.end() || found->second != lastVote->second) {
+            if (const auto found = votes.find(turn); found == votes.end() || found->second != *lastVote->second) {
                 violated("the vote is not the last one given");
             }
         }

@@ -2,9 +2,11 @@
 #include "StorageTestSupport.hpp"
 
 #include <RuvoPersistence/DataFolderLock.hpp>
+#include <RuvoPersistence/Store/RecordCopy.hpp>
 #include <condition_variable>
 
 #include <Platform/Concurrency/ManualClock.hpp>
+#include <Platform/Foundation/SHA256.hpp>
 #include <Platform/Foundation/Testing/ScopedEnvironmentVariable.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
 
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -75,12 +78,12 @@ enum class Fault { none, busy, full, readOnly, commitFailsAfterWriting };
 class FaultyStorage {
 public:
     FaultyStorage(const std::filesystem::path& file, FixedClock& clock) : file_(file) {
-        storage = std::make_unique<DatabaseAppStorage>(
+        storage = std::make_unique<SettledStorage>(std::make_unique<DatabaseAppStorage>(
             URL::fileURL(file), [&clock] { return clock.now(); },
             [fault = fault_, next = beforeNextWrite_](Database& db) {
                 db.execute("PRAGMA busy_timeout = 0");
                 db.setStatementObserver(observer(db, fault, next));
-            });
+            }));
     }
 
     void set(Fault fault) {
@@ -99,7 +102,7 @@ public:
         beforeNextWrite_->action = std::move(action);
     }
 
-    std::unique_ptr<DatabaseAppStorage> storage;
+    std::unique_ptr<SettledStorage> storage;
 
 private:
     struct Action {
@@ -199,7 +202,7 @@ TEST_F(StorageFaultTests, RecordsMetByABusyFullOrReadOnlyFileAreStoredInTheirOrd
     struct Step {
         const char* name;
         Fault fault;
-        std::function<void(DatabaseAppStorage&)> write;
+        std::function<void(RuvoDomain::AppStorageType&)> write;
     };
     const std::vector<Step> steps = {
         {"question", Fault::none, [&](auto& s) { s.store(user("What takes space?", 10), chat); }},
@@ -483,7 +486,7 @@ TEST_F(StorageFaultTests, AWriteAfterTheFileWasMovedIsStoredInTheFileAtItsPath) 
 
 TEST_F(StorageFaultTests, AReadAfterTheFileWasMovedReadsTheFileAtItsPath) {
     const auto path = file();
-    DatabaseAppStorage storage(URL::fileURL(path));
+    SettledStorage storage(std::make_unique<DatabaseAppStorage>(URL::fileURL(path)));
     (void)storage.createChat(chat);
     storage.setActiveChat(chat);
     storage.store(user("before the move", 10), chat);
@@ -542,16 +545,52 @@ TEST_F(StorageFaultTests, TheDatabaseFolderIsTheUsersAloneAfterEveryOpen) {
 
 using FileFault = FaultyFileSystem::Fault;
 
+/// The time of the tests of a file system: it moves when told to, as a manual clock does, and while an access of the
+/// file hangs, by `answerWait` each time it is read, as time passes for whoever waits on a file that does not answer.
+class LinkClock final : public Platform::Concurrency::Clock {
+public:
+    [[nodiscard]] Instant now() const override {
+        if (hanging_) {
+            manual_.advance(DatabaseManager::answerWait);
+        }
+        return manual_.now();
+    }
+    void advance(Platform::Concurrency::Duration span) { manual_.advance(span); }
+    void waitForSleepers(std::size_t count) const { manual_.waitForSleepers(count); }
+    /// The time, looked at without moving it.
+    [[nodiscard]] Instant shown() const { return manual_.now(); }
+    void setHanging(bool hanging) { hanging_ = hanging; }
+
+private:
+    void waitUntil(Instant deadline, std::optional<Platform::Concurrency::Duration> tolerance) const override {
+        manual_.sleepUntil(deadline, tolerance);
+    }
+
+    mutable Platform::Concurrency::ManualClock manual_;
+    std::atomic<bool> hanging_{false};
+};
+
 class FileSystemFaultTests : public StorageFaultTests {
 protected:
     // The faulty file system serves every connection from the first: one opened before it would never see a fault.
     FileSystemFaultTests() { (void)FaultyFileSystem::shared(); }
 
-    [[nodiscard]] std::unique_ptr<DatabaseAppStorage> openStorage(const std::filesystem::path& path) {
+    [[nodiscard]] std::unique_ptr<SettledStorage> openStorage(const std::filesystem::path& path) {
+        return std::make_unique<SettledStorage>(openUnsettled(path));
+    }
+    /// The storage itself, whose writes are done once they are in its log.
+    [[nodiscard]] std::unique_ptr<DatabaseAppStorage> openUnsettled(const std::filesystem::path& path,
+                                                                    DatabaseManager::Preparation prepare = {}) {
         // Another program's lock is not waited for: the test's busy file fails at once.
         return std::make_unique<DatabaseAppStorage>(
             URL::fileURL(path), [this] { return clock.now(); },
-            [](Database& db) { db.execute("PRAGMA busy_timeout = 0"); }, steady);
+            [prepare = std::move(prepare)](Database& db) {
+                db.execute("PRAGMA busy_timeout = 0");
+                if (prepare) {
+                    prepare(db);
+                }
+            },
+            steady);
     }
 
     /// A chat with one exchange, stored and closed.
@@ -572,7 +611,7 @@ protected:
     }
 
     /// A turn as the chat stores it: the question, the harness's messages, the reply and a vote.
-    void storeTurn(DatabaseAppStorage& storage, int n) {
+    void storeTurn(RuvoDomain::AppStorageType& storage, int n) {
         storage.store(user("question", n), chat);
         storage.appendSessionMessages({sessionMessage(n)}, chat, clock.now());
         storage.store(reply("answer", n + 1), chat);
@@ -611,10 +650,10 @@ protected:
     [[nodiscard]] std::shared_ptr<Link> stallAccesses() const {
         const auto link = std::make_shared<Link>();
         FaultyFileSystem::shared().setOnAccess([link, clock = steady] {
-            // The wait a write allows for the file passes while this one hangs.
-            clock->advance(DatabaseManager::answerWait);
+            clock->setHanging(true);
             std::unique_lock lock(link->lock);
             link->changed.wait(lock, [&] { return link->back; });
+            clock->setHanging(false);
         });
         return link;
     }
@@ -626,7 +665,7 @@ protected:
         steady->waitForSleepers(1);
     }
 
-    std::shared_ptr<Platform::Concurrency::ManualClock> steady = std::make_shared<Platform::Concurrency::ManualClock>();
+    std::shared_ptr<LinkClock> steady = std::make_shared<LinkClock>();
 };
 
 TEST_F(FileSystemFaultTests, AFileThatCannotBeWrittenShowsItsHistoryAndTheSessionGoesOnInMemory) {
@@ -1072,8 +1111,10 @@ TEST_F(FileSystemFaultTests, AFileTheSessionFirstReachedByAWriteThatFailedIsNotT
                 Contains(StartsWith("The database file " + path.string() + " is another database than the one")));
     const auto restarted = openStorage(path);
     EXPECT_EQ(restarted->loadMessages(othersChat).size(), 1u);
+    // The write that reached the file read its history first: the session showed it, and goes on with it.
     EXPECT_THAT(restarted->loadMessages(chat),
-                ElementsAre(user("before the file was read", 20), user("at the lost commit", 21),
+                ElementsAre(user("What takes space?", 10), reply("Your caches.", 11),
+                            user("before the file was read", 20), user("at the lost commit", 21),
                             user("in the copy", 22), user("after", 23)));
 }
 
@@ -1341,13 +1382,14 @@ TEST_F(FileSystemFaultTests, WritesTheFileCannotTakeAtTheCloseAreKeptAndReachItA
                                         " in " + kept.front().string() + ", which could not take them")));
         EXPECT_EQ(modeOf(runtime.path() / "RuvoChat"), 0700u);
         EXPECT_EQ(modeOf(kept.front()), 0600u);
-        // What was kept is a chat database of its own, with every record the session showed.
-        const auto copy = data.path() / "kept-copy.sqlite";
-        std::filesystem::copy_file(kept.front(), copy);
+        // What was kept is the log's writes the file did not take, in their order, naming the database inside.
         {
-            DatabaseAppStorage keptStorage(URL::fileURL(copy));
-            EXPECT_EQ(keptStorage.loadMessages(chat), expected);
-            EXPECT_EQ(keptStorage.loadVotes(chat), votes);
+            const auto keptFile = Database::openUnconfigured(kept.front(), Database::OpenMode::readOnly);
+            EXPECT_EQ(keptFile->fetchOne(R"(SELECT "database" FROM "keptFor")")->decode<std::string>("database"),
+                      path.string());
+            EXPECT_EQ(keptFile->fetchOne(R"(SELECT COUNT(DISTINCT "write") AS "n" FROM "keptChange")")
+                          ->decode<std::int64_t>("n"),
+                      5);
         }
 
         // The fault is gone: the next start takes what was kept into the file, and no more is kept.
@@ -1356,9 +1398,8 @@ TEST_F(FileSystemFaultTests, WritesTheFileCannotTakeAtTheCloseAreKeptAndReachItA
             EXPECT_EQ(restarted->loadMessages(chat), expected);
             EXPECT_EQ(restarted->loadVotes(chat), votes);
         }
-        EXPECT_THAT(recorder->messages(), Contains(AllOf(StartsWith("Took the "),
-                                                         EndsWith(" records kept in " + kept.front().string() +
-                                                                  " into the database file " + path.string()))));
+        EXPECT_THAT(recorder->messages(), Contains("Took the 5 writes kept in " + kept.front().string() +
+                                                   " into the database file " + path.string()));
         EXPECT_FALSE(std::filesystem::exists(kept.front()));
         EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"What takes space?", "question"}));
         EXPECT_EQ(countRows(path, "message"), 6);
@@ -1373,14 +1414,21 @@ TEST_F(FileSystemFaultTests, KeptWritesAFileStillFaultyCannotTakeStayKeptAndShow
         const char* name;
         FileFault fault;
         bool fromTheOpening; // a read-only file is one opened so
+        bool readable;       // its history shows beside what was kept
+        bool besideTheFile;  // kept on the file's file system, taken once the file answers: no private runtime folder
     };
-    const Case cases[] = {{"a full disk", FileFault::full, false},
-                          {"a file out of reach", FileFault::unreachable, false},
-                          {"a read-only file", FileFault::readOnly, true}};
+    const Case cases[] = {{"a full disk", FileFault::full, false, true, false},
+                          {"a file out of reach", FileFault::unreachable, false, false, false},
+                          {"a read-only file", FileFault::readOnly, true, true, false},
+                          {"a full disk, kept beside the file", FileFault::full, false, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder data;
         const auto path = caseWithHistory(data);
+        ASSERT_EQ(::chmod(runtime.path().c_str(), c.besideTheFile ? 0755 : 0700), 0);
+        const auto keptFiles = [&] {
+            return keptWrites(c.besideTheFile ? state.path() / "state" : runtime.path());
+        };
         std::optional<FileSystemFault> fault;
         if (c.fromTheOpening) {
             fault.emplace(data.path(), c.fault);
@@ -1393,22 +1441,26 @@ TEST_F(FileSystemFaultTests, KeptWritesAFileStillFaultyCannotTakeStayKeptAndShow
             }
             storage->store(user("kept", 20), chat);
         }
-        const auto kept = keptWrites(runtime.path());
+        const auto kept = keptFiles();
         ASSERT_EQ(kept.size(), 1u);
         {
             const auto storage = openStorage(path);
-            EXPECT_THAT(storage->loadMessages(chat),
-                        ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("kept", 20)));
+            std::vector<AnyChatMessage> shown = {user("What takes space?", 10), reply("Your caches.", 11)};
+            if (!c.readable) {
+                shown.clear();
+            }
+            shown.push_back(user("kept", 20));
+            EXPECT_EQ(storage->loadMessages(chat), shown);
             storage->store(user("kept too", 21), chat);
         }
-        EXPECT_EQ(keptWrites(runtime.path()), kept);
+        EXPECT_EQ(keptFiles(), kept);
         EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("Took the "))));
 
         fault.reset();
         EXPECT_THAT(openStorage(path)->loadMessages(chat),
                     ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("kept", 20),
                                 user("kept too", 21)));
-        EXPECT_THAT(keptWrites(runtime.path()), IsEmpty());
+        EXPECT_THAT(keptFiles(), IsEmpty());
         EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"What takes space?", "kept", "kept too"}));
     }
 }
@@ -1436,54 +1488,656 @@ TEST_F(FileSystemFaultTests, KeptWritesThatCannotBeReadAreSetAsideAndTheFileGoes
 }
 
 TEST_F(FileSystemFaultTests, WritesAreKeptOnlyInAFolderOfTheUsersAlone) {
+    const auto openToOthers = [](const std::filesystem::path& folder) {
+        return std::filesystem::create_directories(folder) && ::chmod(folder.c_str(), 0755) == 0;
+    };
     struct Case {
         const char* name;
-        std::function<bool(const std::filesystem::path& runtimeFolder)> make; // false: not for this user
-        const char* why;
+        // Makes the runtime and the state folder as the case has them; false: not for this user.
+        std::function<bool(const std::filesystem::path& runtime, const std::filesystem::path& state)> make;
+        bool stateWrong; // the state folder is not the user's alone either
     };
     const Case cases[] = {
-        {"a runtime folder others may enter", [](const auto& at) { return ::chmod(at.c_str(), 0755) == 0; },
-         "is not the user's alone: its mode is 0755"},
+        {"a runtime folder others may enter",
+         [](const auto& runtime, const auto&) { return ::chmod(runtime.c_str(), 0755) == 0; }, false},
         {"a folder of kept writes others may enter",
-         [](const auto& at) {
-             return std::filesystem::create_directory(at / "RuvoChat") && ::chmod((at / "RuvoChat").c_str(), 0755) == 0;
-         },
-         "is not the user's alone: its mode is 0755"},
+         [&](const auto& runtime, const auto&) { return openToOthers(runtime / "RuvoChat"); }, false},
         // Only root may give a folder to another user.
         {"a folder of kept writes another user owns",
-         [](const auto& at) {
-             return ::geteuid() == 0 && std::filesystem::create_directory(at / "RuvoChat") &&
-                    ::chown((at / "RuvoChat").c_str(), 65534, 65534) == 0;
+         [](const auto& runtime, const auto&) {
+             return ::geteuid() == 0 && std::filesystem::create_directory(runtime / "RuvoChat") &&
+                    ::chown((runtime / "RuvoChat").c_str(), 65534, 65534) == 0;
          },
-         "is not the user's alone: it is owned by uid 65534"},
+         false},
+        {"a state folder others may enter too",
+         [&](const auto& runtime, const auto& state) {
+             return ::chmod(runtime.c_str(), 0755) == 0 && openToOthers(state / "RuvoChat");
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         recordAfresh();
         TemporaryFolder data;
         TemporaryFolder otherRuntime;
-        if (!c.make(otherRuntime.path())) {
+        const auto state = data.path() / "state";
+        const bool stateWrong = c.stateWrong;
+        if (!c.make(otherRuntime.path(), state)) {
             continue;
         }
-        // The state folder beside the database is on its file system: no place to keep them in either.
+        // The state folder beside the database is on its file system: the last place, used once the file answered
+        // the close.
         const Platform::Foundation::Testing::ScopedEnvironmentVariable runtimeFolder("XDG_RUNTIME_DIR",
                                                                                      otherRuntime.path().c_str());
-        const Platform::Foundation::Testing::ScopedEnvironmentVariable stateFolder(
-            "XDG_STATE_HOME", (data.path() / "state").c_str());
+        const Platform::Foundation::Testing::ScopedEnvironmentVariable stateFolder("XDG_STATE_HOME", state.c_str());
         const auto path = data.path() / "ruvo-db.sqlite";
         storeHistory(path);
         {
             FileSystemFault fault(data.path(), FileFault::full);
-            openStorage(path)->store(user("lost", 20), chat);
+            openStorage(path)->store(user("kept", 20), chat);
         }
         EXPECT_THAT(keptWrites(otherRuntime.path()), IsEmpty());
-        EXPECT_FALSE(std::filesystem::exists(data.path() / "state" / "RuvoChat"));
-        EXPECT_THAT(recorder->messages(),
-                    Contains(AllOf(StartsWith("Lost the 1 writes that waited for the database file " + path.string() +
-                                              ", which could not take them: "),
-                                   HasSubstr("; they could not be kept elsewhere: "), HasSubstr(c.why),
-                                   EndsWith((data.path() / "state").string() + " is on the database's file system"))));
+        if (stateWrong) {
+            EXPECT_THAT(keptWrites(state), IsEmpty());
+            EXPECT_THAT(recorder->messages(),
+                        Contains(AllOf(
+                            StartsWith("Lost the 1 writes that waited for the database file " + path.string() +
+                                       ", which could not take them: "),
+                            HasSubstr("; they could not be kept elsewhere: XDG_RUNTIME_DIR"),
+                            HasSubstr("is not the user's alone: its mode is 0755"),
+                            EndsWith((state / "RuvoChat").string() + " is not the user's alone: its mode is 0755"))));
+            continue;
+        }
+        const auto kept = keptWrites(state);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(modeOf(state / "RuvoChat"), 0700u);
+        EXPECT_EQ(modeOf(kept.front()), 0600u);
+        EXPECT_THAT(recorder->messages(), Contains(StartsWith("Kept the 1 writes that waited for the database file " +
+                                                              path.string() + " in " + kept.front().string())));
+        EXPECT_THAT(openStorage(path)->loadMessages(chat),
+                    ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("kept", 20)));
+        EXPECT_THAT(keptWrites(state), IsEmpty());
     }
+}
+
+} // namespace
+} // namespace RuvoPersistence
+
+namespace RuvoPersistence {
+namespace {
+
+/// Reads what a start of the chat reads before it decides whether to begin a chat: the active one, if the store knows
+/// it; no chat when it knows none.
+std::optional<ChatID> chatAtAStart(RuvoDomain::ChatStorageType& storage) {
+    const auto active = storage.loadActiveChatID();
+    const auto chats = storage.loadAllChats();
+    if (active && std::ranges::find(chats, RuvoDomain::Chat(*active)) != chats.end()) {
+        return active;
+    }
+    return std::nullopt;
+}
+
+TEST_F(FileSystemFaultTests, AFirstReadingThatTakesSecondsIsWaitedForByTheReadsAndTheStartDuringIt) {
+    const auto path = file();
+    std::vector<AnyChatMessage> history;
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        storage->setActiveChat(chat);
+        for (int n = 0; n < 40; ++n) {
+            history.push_back(n % 2 == 0 ? user("question", 100 + n) : reply("answer", 100 + n));
+            storage->store(history.back(), chat);
+        }
+    }
+    // Every call of the file takes a fifth of a second: the reading takes seconds, and answers all along.
+    recordAfresh();
+    FileSystemFault fault(folder.path(), FileFault::slow);
+    FaultyFileSystem::shared().setOnAccess(
+        [clock = steady] { clock->advance(Platform::Concurrency::Duration::milliseconds(std::int64_t{200})); });
+    const auto start = steady->shown();
+    const auto storage = openUnsettled(path);
+    EXPECT_EQ(chatAtAStart(*storage), chat);
+    EXPECT_EQ(storage->loadMessages(chat), history);
+    EXPECT_GT(steady->shown() - start, Platform::Concurrency::Duration::seconds(std::int64_t{2}));
+    EXPECT_THAT(recorder->messages(), Not(Contains(HasSubstr("Created chat"))));
+}
+
+TEST_F(FileSystemFaultTests, AFirstReadingThatFailsOnceIsTriedAgainAtOnce) {
+    const auto path = file();
+    storeHistory(path);
+    // The file servant killed as the reading began: the calls it was making fail, the next child's answer.
+    FileSystemFault fault(folder.path(), FileFault::readError);
+    std::atomic<int> openings = 0;
+    FaultyFileSystem::shared().setOnOpen([&] {
+        if (++openings == 2) {
+            fault.set(FileFault::none);
+        }
+    });
+    const auto storage = openUnsettled(path);
+    EXPECT_EQ(chatAtAStart(*storage), chat);
+    EXPECT_EQ(storage->loadMessages(chat).size(), 2u);
+}
+
+TEST_F(FileSystemFaultTests, AChatBegunWhileTheFileDidNotAnswerGoesOnInTheChatTheFileHoldsOnceItIsRead) {
+    const auto path = file();
+    storeHistory(path);
+    const ChatID begun(id(50));
+    const AnyChatMessage typed = message(UserQuery{"typed meanwhile", {}, std::nullopt, std::nullopt}, 51, begun);
+    {
+        // The file does not answer at the start: the chat's start finds no chat, and begins one.
+        FileSystemFault fault(folder.path(), FileFault::unreachable);
+        const auto link = stallAccesses();
+        const auto storage = openUnsettled(path);
+        ASSERT_EQ(chatAtAStart(*storage), std::nullopt);
+        (void)storage->createChat(begun);
+        storage->setActiveChat(begun);
+        storage->store(typed, begun);
+        storage->appendSessionMessages({sessionMessage(51)}, begun, clock.now());
+        fault.set(FileFault::none);
+        link->comeBack();
+        // Once the file is read, its chat is the one shown, with what was written meanwhile after its history.
+        EXPECT_EQ(storage->loadActiveChatID(), chat);
+        const auto joined = message(UserQuery{"typed meanwhile", {}, std::nullopt, std::nullopt}, 51, chat);
+        EXPECT_THAT(storage->loadMessages(chat),
+                    ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), joined));
+        // A write for the chat begun goes on in the file's.
+        storage->store(message(AssistantReply{"answered", {}}, 52, begun), begun);
+        EXPECT_EQ(storage->loadMessages(chat).size(), 4u);
+    }
+    const auto restarted = openStorage(path);
+    EXPECT_EQ(chatAtAStart(*restarted), chat);
+    EXPECT_EQ(restarted->loadAllChats(), std::vector<RuvoDomain::Chat>{RuvoDomain::Chat(chat)});
+    EXPECT_EQ(restarted->loadMessages(chat).size(), 4u);
+    EXPECT_EQ(restarted->loadSession(chat)->messages, std::vector<RuvoDomain::SessionMessage>{sessionMessage(51)});
+}
+
+TEST_F(FileSystemFaultTests, AWriteIsDoneOnceItIsInTheLogWhateverTheFileDoes) {
+    const auto path = file();
+    storeHistory(path);
+    const auto storage = openUnsettled(path);
+    ASSERT_EQ(storage->loadMessages(chat).size(), 2u);
+    // A network home whose every call hangs: no write waits for it, however many a turn makes.
+    FileSystemFault fault(folder.path(), FileFault::unreachable);
+    const auto link = stallAccesses();
+    const auto before = steady->shown();
+    storeTurn(*storage, 20);
+    storeTurn(*storage, 30);
+    EXPECT_EQ(steady->shown(), before);
+    EXPECT_EQ(storage->loadMessages(chat).size(), 6u);
+    link->comeBack();
+}
+
+TEST_F(FileSystemFaultTests, ADeletionTheFileCouldNotTakeHoldsThroughTheCloseThatKeepsItAndTheStartsAfter) {
+    const auto path = file();
+    const ChatID other(id(3));
+    const TurnID otherTurn(id(4));
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        (void)storage->createChat(other);
+        storage->setActiveChat(chat);
+        storeTurn(*storage, 10);
+        storage->storeVote(RuvoDomain::ReplyVote::down, otherTurn, chat);
+        storage->store(message(UserQuery{"the other chat's", {}, std::nullopt, std::nullopt}, 20, other), other);
+    }
+    {
+        // The disk is full: the deleted chat, the vote withdrawn and the vote changed wait for the file.
+        FileSystemFault fault(folder.path(), FileFault::full);
+        const auto storage = openStorage(path);
+        storage->deleteChat(other);
+        storage->storeVote(std::nullopt, turn, chat);
+        storage->storeVote(RuvoDomain::ReplyVote::up, otherTurn, chat);
+    }
+    ASSERT_EQ(keptWrites(runtime.path()).size(), 1u);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        const auto restarted = openStorage(path);
+        EXPECT_EQ(restarted->loadAllChats(), std::vector<RuvoDomain::Chat>{RuvoDomain::Chat(chat)});
+        EXPECT_THAT(restarted->loadMessages(other), IsEmpty());
+        EXPECT_EQ(restarted->loadVotes(chat),
+                  (ReplyFeedbackStorageType::Votes{{otherTurn, RuvoDomain::ReplyVote::up}}));
+    }
+    EXPECT_EQ(countRows(path, "chat"), 1);
+    EXPECT_THAT(keptWrites(runtime.path()), IsEmpty());
+}
+
+TEST_F(FileSystemFaultTests, WritesKeptWhileAnotherDatabaseOrNoneStoodInTheFilesPlaceReachItWithTheirHistory) {
+    const ChatID othersChat(id(3));
+    struct Case {
+        const char* name;
+        bool another;
+    };
+    for (const Case& c : {Case{"another database in the file's place", true}, Case{"no file at its path", false}}) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder data;
+        const auto path = caseWithHistory(data);
+        FileSystemFault fault(data.path(), FileFault::none);
+        {
+            const auto storage = openStorage(path);
+            EXPECT_EQ(storage->loadMessages(chat).size(), 2u);
+            std::filesystem::rename(path, data.path() / "moved.sqlite");
+            if (c.another) {
+                const auto copy = folder.path() / "copy.sqlite";
+                {
+                    DatabaseAppStorage other(URL::fileURL(copy));
+                    (void)other.createChat(othersChat);
+                    other.store(AnyChatMessage(ChatMessage<UserQuery>(
+                                    MessageID(id(40)), othersChat, turn,
+                                    UserQuery{"the other's", {}, std::nullopt, std::nullopt})),
+                                othersChat);
+                }
+                std::filesystem::rename(copy, path);
+            }
+            // The file now at the path cannot take the session's history, nor the writes made on it, up to the close.
+            fault.set(FileFault::full);
+            storage->store(user("kept", 20), chat);
+            storage->storeVote(RuvoDomain::ReplyVote::up, turn, chat);
+        }
+        fault.set(FileFault::none);
+        const auto restarted = openStorage(path);
+        EXPECT_THAT(restarted->loadMessages(chat),
+                    ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("kept", 20)));
+        EXPECT_EQ(restarted->loadVotes(chat), (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::up}}));
+        EXPECT_EQ(restarted->loadMessages(othersChat).size(), c.another ? 1u : 0u);
+        EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Dropped"), HasSubstr("Lost")))));
+        EXPECT_THAT(keptWrites(runtime.path()), IsEmpty());
+    }
+}
+
+TEST_F(FileSystemFaultTests, ADeletionWaitingWhenTheFileIsFoundDamagedHoldsInTheFreshFile) {
+    const auto path = file();
+    const ChatID other(id(3));
+    const auto storage = openStorage(path);
+    (void)storage->createChat(chat);
+    (void)storage->createChat(other);
+    storage->setActiveChat(chat);
+    // Long texts: the damaged page holds one of them, not the chats' rows.
+    const std::string text(3000, 'x');
+    for (int n = 0; n < 10; ++n) {
+        storage->store(message(UserQuery{text, {}, std::nullopt, std::nullopt}, 100 + n, n % 2 == 0 ? chat : other),
+                       n % 2 == 0 ? chat : other);
+    }
+    storage->storeVote(RuvoDomain::ReplyVote::up, turn, chat);
+    {
+        FileSystemFault fault(folder.path(), FileFault::full);
+        storage->deleteChat(other);
+        storage->storeVote(std::nullopt, turn, chat);
+        damageTable(path, "userMessage");
+    }
+    storage->store(user("after", 200), chat);
+    EXPECT_THAT(recorder->messages(),
+                Contains(StartsWith("The database file " + path.string() + " is damaged; it is kept as ")));
+    const auto restarted = openStorage(path);
+    EXPECT_EQ(restarted->loadAllChats(), std::vector<RuvoDomain::Chat>{RuvoDomain::Chat(chat)});
+    EXPECT_THAT(restarted->loadVotes(chat), IsEmpty());
+    EXPECT_EQ(restarted->loadMessages(chat).size(), 6u);
+}
+
+TEST_F(FileSystemFaultTests, TwoKeptFilesWhoseNamesCollideAreEachTakenOnlyByTheDatabaseTheyName) {
+    TemporaryFolder data;
+    const auto mine = data.path() / "mine" / "ruvo-db.sqlite";
+    const auto theirs = data.path() / "theirs" / "ruvo-db.sqlite";
+    const auto keep = [&](const std::filesystem::path& path, const char* text, int n) {
+        recordAfresh();
+        if (!std::filesystem::exists(path)) {
+            storeHistory(path);
+        }
+        FileSystemFault fault(path.parent_path(), FileFault::full);
+        openStorage(path)->store(user(text, n), chat);
+        const auto kept = keptWrites(runtime.path());
+        return kept.empty() ? std::filesystem::path() : kept.back();
+    };
+    // Where my database keeps its writes; the next start takes them.
+    const auto myName = keep(mine, "my first question", 40);
+    ASSERT_FALSE(myName.empty());
+    (void)openStorage(mine)->loadAllChats();
+    // As if the two paths had the same name: their kept file stands where mine go.
+    const auto theirName = keep(theirs, "their question", 30);
+    const std::string theirKept = readFile(theirName);
+    std::filesystem::rename(theirName, myName);
+    (void)keep(mine, "my question", 41);
+    EXPECT_EQ(readFile(myName), theirKept);
+    EXPECT_THAT(openStorage(mine)->loadMessages(chat),
+                ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("my first question", 40),
+                            user("my question", 41)));
+    // Theirs is left as it was, for them alone.
+    ASSERT_EQ(keptWrites(runtime.path()), std::vector<std::filesystem::path>{myName});
+    std::filesystem::rename(myName, theirName);
+    EXPECT_THAT(openStorage(theirs)->loadMessages(chat),
+                ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("their question", 30)));
+    EXPECT_THAT(keptWrites(runtime.path()), IsEmpty());
+}
+
+TEST_F(FileSystemFaultTests, TheKeptWritesFolderIsCheckedAtTheCloseAsAtTheStartAndALinkInItsPlaceIsNotFollowed) {
+    struct Case {
+        const char* name;
+        // Done to the runtime folder's folder of kept writes while the session runs.
+        std::function<void(const std::filesystem::path& folder, const std::filesystem::path& elsewhere)> meanwhile;
+    };
+    const Case cases[] = {
+        {"swapped for a link to another folder",
+         [](const auto& folder, const auto& elsewhere) {
+             std::filesystem::remove_all(folder);
+             std::filesystem::create_directory_symlink(elsewhere, folder);
+         }},
+        {"made open to others",
+         [](const auto& folder, const auto&) {
+             std::filesystem::create_directories(folder);
+             ::chmod(folder.c_str(), 0755);
+         }},
+        // It cannot take the file: a full folder says the same.
+        {"unable to take the file",
+         [](const auto& folder, const auto&) {
+             std::filesystem::create_directories(folder);
+             ::chmod(folder.c_str(), 0500);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (::geteuid() == 0 && std::string_view(c.name) == "unable to take the file") {
+            continue; // modes do not bind root
+        }
+        recordAfresh();
+        TemporaryFolder data;
+        TemporaryFolder elsewhere;
+        const auto state = data.path() / "state";
+        const Platform::Foundation::Testing::ScopedEnvironmentVariable stateFolder("XDG_STATE_HOME", state.c_str());
+        const auto path = data.path() / "ruvo-db.sqlite";
+        storeHistory(path);
+        ASSERT_EQ(::chmod(elsewhere.path().c_str(), 0700), 0);
+        {
+            FileSystemFault fault(data.path(), FileFault::full);
+            const auto storage = openStorage(path);
+            storage->store(user("kept", 20), chat);
+            c.meanwhile(runtime.path() / "RuvoChat", elsewhere.path());
+        }
+        ::chmod((runtime.path() / "RuvoChat").c_str(), 0700);
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+        const auto kept = keptWrites(state);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_THAT(recorder->messages(),
+                    Contains(AllOf(StartsWith("Kept the 1 writes that waited for the database file " + path.string() +
+                                              " in " + kept.front().string()))));
+        EXPECT_THAT(openStorage(path)->loadMessages(chat),
+                    ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("kept", 20)));
+        std::error_code ignored;
+        std::filesystem::remove_all(runtime.path() / "RuvoChat", ignored);
+    }
+}
+
+TEST_F(FileSystemFaultTests, TheCloseReadsBackWhatTheSessionWroteRatherThanTheWholeFile) {
+    const auto path = file();
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        const std::string text(2000, 'x');
+        for (int n = 0; n < 300; ++n) {
+            storage->store(message(UserQuery{text, {}, std::nullopt, std::nullopt}, 100 + n, chat), chat);
+        }
+    }
+    const auto pages = std::filesystem::file_size(path) / 4096;
+    std::atomic<std::size_t> accesses = 0;
+    FileSystemFault fault(folder.path(), FileFault::none);
+    // Its pages are read from the file, not from a cache that holds them all.
+    auto storage = openUnsettled(path, [](Database& db) { db.execute("PRAGMA cache_size = 10"); });
+    storage->store(user("one more", 900), chat);
+    settle(*storage);
+    storage->store(user("the last", 901), chat);
+    settle(*storage);
+    fault.set(FileFault::slow);
+    FaultyFileSystem::shared().setOnAccess([&] { ++accesses; });
+    storage.reset();
+    EXPECT_LT(accesses.load(), pages / 4) << "of " << pages << " pages";
+    EXPECT_EQ(storedQuestions(path).back(), "the last");
+}
+
+} // namespace
+} // namespace RuvoPersistence
+
+namespace RuvoPersistence {
+namespace {
+
+/// The questions of `chat` a damaged file still yields to scans of its tables from each end, their rows of "message"
+/// and "userMessage" matched: what a start must show of it.
+std::set<std::string> questionsScansYield(const std::filesystem::path& path, const ChatID& chat) {
+    const auto db = Database::openUnconfigured(path, Database::OpenMode::readOnly);
+    const auto scan = [&](const std::string& sql) {
+        std::vector<Platform::SQLite::Row> rows;
+        for (const char* order : {" ASC", " DESC"}) {
+            try {
+                const auto statement = db->makeStatement(sql + order);
+                while (statement->step()) {
+                    rows.push_back(statement->row());
+                }
+            } catch (...) {
+                // The rows past the damage, from this end.
+            }
+        }
+        return rows;
+    };
+    std::set<std::string> ofChat;
+    for (const auto& row : scan(R"(SELECT "id", "chatID" FROM "message" NOT INDEXED ORDER BY rowid)")) {
+        if (row[1].text() && *row[1].text() == chat.value().uuidString() && row[0].text()) {
+            ofChat.insert(*row[0].text());
+        }
+    }
+    std::set<std::string> questions;
+    for (const auto& row : scan(R"(SELECT "messageID", "text" FROM "userMessage" NOT INDEXED ORDER BY rowid)")) {
+        if (row[0].text() && row[1].text() && ofChat.contains(*row[0].text())) {
+            questions.insert(*row[1].text());
+        }
+    }
+    return questions;
+}
+
+TEST_F(FileSystemFaultTests, CrashImagesOfATransactionWhosePagesSpilledShowEveryRecordTheyHold) {
+    struct Case {
+        const char* name;
+        const char* journal;
+    };
+    const Case cases[] = {{"its journal on disk", "DELETE"}, {"its journal in memory", "MEMORY"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder data;
+        const auto path = data.path() / "ruvo-db.sqlite";
+        // A page cache of a few pages: a transaction of many writes writes pages into the file before its end.
+        const auto prepare = [&](Database& db) {
+            db.execute("PRAGMA cache_size = 5");
+            db.execute(std::string("PRAGMA journal_mode = ") + c.journal);
+        };
+        const std::string padding(300, 'p');
+        const auto question = [&](int n) { return user(("question " + std::to_string(n) + padding).c_str(), n); };
+        std::vector<std::filesystem::path> images;
+        {
+            FileSystemFault fault(data.path(), FileFault::none);
+            const auto storage = std::make_unique<SettledStorage>(openUnsettled(path, prepare));
+            (void)storage->createChat(chat);
+            for (int n = 1000; n < 1100; ++n) {
+                storage->store(question(n), chat);
+            }
+            fault.set(FileFault::full);
+            for (int n = 1100; n < 1400; ++n) {
+                storage->store(question(n), chat);
+            }
+            // Room again: the 300 writes go in at once, and a crash may come at any of the file's writes.
+            std::mutex lock;
+            std::size_t writes = 0;
+            FaultyFileSystem::shared().setOnWrite([&](const char* name) {
+                const std::lock_guard guard(lock);
+                if (std::string_view(name) != path.native() || ++writes % 7 != 0 || images.size() >= 40) {
+                    return;
+                }
+                const auto image = data.path() / ("crash-" + std::to_string(images.size()));
+                std::filesystem::create_directory(image);
+                std::filesystem::copy_file(path, image / "ruvo-db.sqlite");
+                std::error_code none;
+                std::filesystem::copy_file(path.native() + "-journal", image / "ruvo-db.sqlite-journal", none);
+                images.push_back(image / "ruvo-db.sqlite");
+            });
+            fault.set(FileFault::none);
+            storage->store(question(1400), chat);
+            FaultyFileSystem::shared().setOnWrite({});
+        }
+        ASSERT_GT(images.size(), 10u);
+        std::size_t damaged = 0;
+        for (const auto& image : images) {
+            SCOPED_TRACE(image.parent_path().filename().string());
+            const bool whole = [&] {
+                try {
+                    return Store::isWhole(*Database::open(image));
+                } catch (...) {
+                    return false;
+                }
+            }();
+            damaged += whole ? 0 : 1;
+            const std::set<std::string> held = questionsScansYield(image, chat);
+            std::set<std::string> shown;
+            {
+                DatabaseAppStorage start(URL::fileURL(image), Date::now, {}, steady);
+                for (const auto& message : start.loadMessages(chat)) {
+                    shown.insert(std::get<ChatMessage<UserQuery>>(message.value()).content().text);
+                }
+            }
+            EXPECT_TRUE(std::ranges::includes(shown, held)) << shown.size() << " shown of " << held.size() << " held";
+            EXPECT_GE(shown.size(), 100u);
+        }
+        if (std::string_view(c.journal) == "DELETE") {
+            EXPECT_EQ(damaged, 0u);
+        } else {
+            EXPECT_GT(damaged, 0u);
+        }
+    }
+}
+
+TEST_F(FileSystemFaultTests, AFileWhoseIndexPointsNowhereWhileItsQuickCheckPassesIsSetAsideAndItsChatShowsWhole) {
+    const auto path = file();
+    std::vector<AnyChatMessage> history;
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        storage->setActiveChat(chat);
+        for (int n = 0; n < 6; ++n) {
+            history.push_back(n % 2 == 0 ? user("question", 10 + n) : reply("answer", 10 + n));
+            storage->store(history.back(), chat);
+        }
+    }
+    {
+        // Two writers that knew nothing of each other left the questions' index and the answers' each in the other's
+        // place: every page is whole, and a question looked up by its message finds nothing.
+        const auto db = Database::open(path);
+        const auto root = [&](const char* index) {
+            return db->fetchOne(R"(SELECT "rootpage" FROM "sqlite_master" WHERE "name" = ?)", {index})->operator[](0);
+        };
+        const auto questions = root("sqlite_autoindex_userMessage_1");
+        const auto answers = root("sqlite_autoindex_assistantMessage_1");
+        db->execute("PRAGMA writable_schema = ON");
+        db->execute(R"(UPDATE "sqlite_master" SET "rootpage" = ? WHERE "name" = 'sqlite_autoindex_userMessage_1')",
+                    {answers});
+        db->execute(R"(UPDATE "sqlite_master" SET "rootpage" = ? WHERE "name" = 'sqlite_autoindex_assistantMessage_1')",
+                    {questions});
+        db->execute("PRAGMA writable_schema = OFF");
+    }
+    ASSERT_TRUE(Store::isWhole(*Database::open(path)));
+    {
+        const auto storage = openStorage(path);
+        EXPECT_EQ(storage->loadMessages(chat), history);
+        history.push_back(user("after", 20));
+        storage->store(history.back(), chat);
+    }
+    EXPECT_THAT(recorder->messages(),
+                Contains(StartsWith("The database file " + path.string() + " is damaged; it is kept as ")));
+    EXPECT_EQ(openStorage(path)->loadMessages(chat), history);
+    EXPECT_TRUE(Store::isWhole(*Database::open(path), Store::Check::integrity));
+}
+
+} // namespace
+} // namespace RuvoPersistence
+
+namespace RuvoPersistence {
+namespace {
+
+class DamagedTreeTests : public FileSystemFaultTests {
+protected:
+    /// A chat of `count` questions long enough that the questions' table is a tree of many leaves under one root.
+    std::vector<AnyChatMessage> storeQuestions(const std::filesystem::path& path, int count) {
+        std::vector<AnyChatMessage> stored;
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        storage->setActiveChat(chat);
+        for (int n = 0; n < count; ++n) {
+            stored.push_back(user(("question " + std::to_string(n) + std::string(600, 'q')).c_str(), 1000 + n));
+            storage->store(stored.back(), chat);
+        }
+        return stored;
+    }
+
+    /// The questions' table's root page and the numbers of its leaves, in their order.
+    static std::pair<std::int64_t, std::vector<std::uint32_t>> questionsTree(const std::filesystem::path& path) {
+        const auto db = Database::open(path);
+        const auto root = *db->fetchOne(R"(SELECT "rootpage" FROM "sqlite_master" WHERE "name" = 'userMessage')")
+                               ->
+                               operator[](0)
+                               .integer();
+        const std::string file = readFile(path);
+        const auto at = [&](std::size_t offset) { return static_cast<std::uint8_t>(file[offset]); };
+        std::vector<std::uint32_t> leaves;
+        const std::size_t page = std::size_t(root - 1) * 4096;
+        const std::size_t cells = at(page + 3) << 8 | at(page + 4);
+        const auto child = [&](std::size_t offset) {
+            return std::uint32_t(at(offset)) << 24 | at(offset + 1) << 16 | at(offset + 2) << 8 | at(offset + 3);
+        };
+        for (std::size_t n = 0; n < cells; ++n) {
+            leaves.push_back(child(page + (at(page + 12 + 2 * n) << 8 | at(page + 13 + 2 * n))));
+        }
+        leaves.push_back(child(page + 8));
+        return {root, leaves};
+    }
+};
+
+TEST_F(DamagedTreeTests, ATreePageWhoseCellsWereWrittenOutOfOrderCostsNoRowThatAScanReaches) {
+    const auto path = file();
+    const auto stored = storeQuestions(path, 120);
+    const auto [root, leaves] = questionsTree(path);
+    ASSERT_GT(leaves.size(), 10u);
+    {
+        // Two of the root's cells swapped, as a page written by a crash before its neighbours: the keys are out of
+        // order, so a row looked up by its rowid is looked for in the wrong leaf, while a scan meets every leaf.
+        std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
+        const auto offset = static_cast<std::streamoff>((root - 1) * 4096 + 12 + 2 * 4);
+        char pointers[4];
+        stream.seekg(offset);
+        stream.read(pointers, 4);
+        std::swap_ranges(pointers, pointers + 2, pointers + 2);
+        stream.seekp(offset);
+        stream.write(pointers, 4);
+    }
+    ASSERT_FALSE(Store::isWhole(*Database::open(path)));
+    EXPECT_EQ(openStorage(path)->loadMessages(chat), stored);
+    EXPECT_THAT(recorder->messages(),
+                Contains(StartsWith("The database file " + path.string() + " is damaged; it is kept as ")));
+}
+
+TEST_F(DamagedTreeTests, ATreeBrokenInTwoPlacesYieldsTheRowsBetweenThemFromItsPages) {
+    const auto path = file();
+    const auto stored = storeQuestions(path, 120);
+    const auto [root, leaves] = questionsTree(path);
+    ASSERT_GT(leaves.size(), 10u);
+    {
+        std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string garbage(4096, '\x5a');
+        for (const std::uint32_t leaf : {leaves[leaves.size() / 3], leaves[2 * leaves.size() / 3]}) {
+            stream.seekp(static_cast<std::streamoff>(leaf - 1) * 4096);
+            stream.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+        }
+    }
+    const auto shown = openStorage(path)->loadMessages(chat);
+    // The two pages held a few questions each; the ones between them are read from the pages past the damage.
+    EXPECT_GE(shown.size(), stored.size() - 2 * (stored.size() / leaves.size() + 1));
+    for (const auto& message : shown) {
+        EXPECT_THAT(stored, Contains(message));
+    }
+    EXPECT_THAT(recorder->messages(), Contains(HasSubstr("records of the damaged database file " + path.string() +
+                                                         " cannot be read whole and are left out")));
 }
 
 } // namespace

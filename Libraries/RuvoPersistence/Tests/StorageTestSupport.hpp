@@ -39,6 +39,62 @@ private:
     Platform::Foundation::Date now_ = Platform::Foundation::Date::fromTimeIntervalSince1970(1709283907.25);
 };
 
+/// Waits until the storage's file has had its try at everything the storage was given: a write is done once it is in
+/// the storage's log, and a read follows a try of the file.
+inline void settle(RuvoDomain::ChatStorageType& storage) {
+    (void)storage.loadAllChats();
+}
+
+/// A chat storage whose every write returns once the file has had its try at it, as writes did when they waited for
+/// the file: for the tests of what the file meets, rather than of how long a write takes.
+class SettledStorage final : public RuvoDomain::AppStorageType {
+public:
+    explicit SettledStorage(std::unique_ptr<DatabaseAppStorage> storage) : storage_(std::move(storage)) {}
+
+    RuvoDomain::Chat createChat(const ChatID& chat) override {
+        auto made = storage_->createChat(chat);
+        settle(*storage_);
+        return made;
+    }
+    void deleteChat(const ChatID& chat) override {
+        settled([&] { storage_->deleteChat(chat); });
+    }
+    std::vector<RuvoDomain::Chat> loadAllChats() override { return storage_->loadAllChats(); }
+    void setActiveChat(const std::optional<ChatID>& chat) override {
+        settled([&] { storage_->setActiveChat(chat); });
+    }
+    std::optional<ChatID> loadActiveChatID() override { return storage_->loadActiveChatID(); }
+    void saveSession(const RuvoDomain::HarnessSession& session) override {
+        settled([&] { storage_->saveSession(session); });
+    }
+    void appendSessionMessages(const std::vector<RuvoDomain::SessionMessage>& messages, const ChatID& chat,
+                               Platform::Foundation::Date updatedAt) override {
+        settled([&] { storage_->appendSessionMessages(messages, chat, updatedAt); });
+    }
+    std::optional<RuvoDomain::HarnessSession> loadSession(const ChatID& chat) override {
+        return storage_->loadSession(chat);
+    }
+    std::vector<RuvoDomain::SessionListing> allChats() override { return storage_->allChats(); }
+    void store(const RuvoDomain::AnyChatMessage& message, const ChatID& chat) override {
+        settled([&] { storage_->store(message, chat); });
+    }
+    std::vector<RuvoDomain::AnyChatMessage> loadMessages(const ChatID& chat) override {
+        return storage_->loadMessages(chat);
+    }
+    void storeVote(std::optional<RuvoDomain::ReplyVote> vote, const TurnID& turn, const ChatID& chat) override {
+        settled([&] { storage_->storeVote(vote, turn, chat); });
+    }
+    Votes loadVotes(const ChatID& chat) override { return storage_->loadVotes(chat); }
+
+private:
+    template <typename Write> void settled(Write write) {
+        write();
+        settle(*storage_);
+    }
+
+    std::unique_ptr<DatabaseAppStorage> storage_;
+};
+
 /// A storage on a file of a temporary folder, with a second connection for looking at and editing its rows.
 class StorageTest : public LoggingTest {
 protected:
@@ -52,8 +108,14 @@ protected:
 
     [[nodiscard]] std::filesystem::path file() const { return folder.path() / "ruvo-db.sqlite"; }
 
+    /// The second connection, once the file has had its try at everything the storage was given.
+    Platform::SQLite::Database& settled() {
+        settle(*storage);
+        return *db;
+    }
+
     std::int64_t count(const std::string& table) {
-        return db->fetchOne("SELECT COUNT(*) AS n FROM \"" + table + "\"")->decode<std::int64_t>("n");
+        return settled().fetchOne("SELECT COUNT(*) AS n FROM \"" + table + "\"")->decode<std::int64_t>("n");
     }
 
     template <typename Content>

@@ -1,0 +1,168 @@
+#include <RuvoPersistence/DatabaseManager.hpp>
+#include <RuvoPersistence/Store/Write.hpp>
+
+#include <Platform/SQLite/DatabaseError.hpp>
+#include <Platform/SQLite/TableRecord.hpp>
+
+#include <algorithm>
+#include <bit>
+
+namespace RuvoPersistence::Store {
+
+namespace {
+
+namespace SQL = Platform::SQLite::detail;
+
+/// The columns `change` names, in their order.
+std::vector<std::string_view> named(const Change& change) {
+    std::vector<std::string_view> columns;
+    const ChatTable& table = chatTables[change.table];
+    for (std::size_t n = 0; n < table.columns.size(); ++n) {
+        if ((change.columns & 1u << n) != 0) {
+            columns.push_back(table.columns[n]);
+        }
+    }
+    return columns;
+}
+
+/// Where the value of the table's column `column` is among the change's values, if the change names it.
+std::optional<std::size_t> valueOf(const Change& change, std::size_t column) {
+    if ((change.columns & 1u << column) == 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(std::popcount(change.columns & ((1u << column) - 1)));
+}
+
+std::int64_t runChange(Database& db, const Change& change) {
+    const std::string_view table = chatTables[change.table].name;
+    const std::vector<std::string_view> columns = named(change);
+    switch (change.kind) {
+    case Change::Kind::insert:
+        try {
+            db.execute(SQL::insertSQL(table, columns, SQL::Conflict::abort), change.values);
+        } catch (const Platform::SQLite::DatabaseError& failure) {
+            if (!db.runsWritesAgain() || !SQL::heldAlready(db, failure, table, columns, change.values)) {
+                throw;
+            }
+            return 0;
+        }
+        break;
+    case Change::Kind::insertOrIgnore:
+        db.execute(SQL::insertSQL(table, columns, SQL::Conflict::ignore), change.values);
+        break;
+    case Change::Kind::update: {
+        if (columns.size() < 2) {
+            return 0; // a table of its key alone: there is nothing to set
+        }
+        Platform::SQLite::StatementArguments values(change.values.begin() + 1, change.values.end());
+        values.push_back(change.values.front());
+        db.execute(SQL::updateSQL(table, columns), values);
+        break;
+    }
+    case Change::Kind::remove:
+        db.execute(SQL::deleteSQL(table, columns.front()), change.values);
+        break;
+    }
+    return db.changesCount();
+}
+
+} // namespace
+
+bool Change::isWellFormed() const {
+    if (table >= std::size(chatTables) || kind > Kind::remove) {
+        return false;
+    }
+    const std::size_t count = chatTables[table].columns.size();
+    return (columns & 1) != 0 && columns < 1u << count && std::cmp_equal(std::popcount(columns), values.size()) &&
+           (kind != Kind::remove || columns == 1);
+}
+
+std::int64_t run(Database& db, const Write& write) {
+    std::int64_t changed = 0;
+    for (const Change& change : write) {
+        changed += runChange(db, change);
+    }
+    return changed;
+}
+
+void replay(Database& db, std::span<const LogEntry> entries, const std::function<void(std::exception_ptr)>& refused,
+            const std::function<void(std::size_t)>& committed) {
+    std::size_t at = 0;
+    std::size_t chunk = 1;
+    while (at < entries.size()) {
+        const std::size_t count = std::min(chunk, entries.size() - at);
+        try {
+            db.inWriteTransaction([&](Database& into) {
+                for (std::size_t n = at; n < at + count; ++n) {
+                    into.execute("SAVEPOINT record");
+                    try {
+                        (void)run(into, entries[n].write);
+                        into.execute("RELEASE record");
+                    } catch (...) {
+                        if (DatabaseManager::isStorageFault(std::current_exception())) {
+                            throw;
+                        }
+                        into.executeQuietly("ROLLBACK TO record");
+                        into.executeQuietly("RELEASE record");
+                        refused(std::current_exception());
+                    }
+                }
+            });
+        } catch (...) {
+            if (DatabaseManager::isStorageFault(std::current_exception())) {
+                throw;
+            }
+            // The transaction's end failed of what one of them wrote: one at a time finds which.
+            if (count > 1) {
+                chunk = 1;
+                continue;
+            }
+            refused(std::current_exception());
+        }
+        at += count;
+        if (committed) {
+            committed(at);
+        }
+        chunk = std::min<std::size_t>(chunk * 2, 256);
+    }
+}
+
+Write movedToChat(const Write& write, const DatabaseValue& from, const DatabaseValue& to) {
+    Write moved;
+    for (const Change& change : write) {
+        const ChatTable& table = chatTables[change.table];
+        const auto at = table.chatColumn ? valueOf(change, *table.chatColumn) : std::nullopt;
+        if (!at || change.values[*at] != from) {
+            moved.push_back(change);
+        } else if (table.name != Chat::databaseTableName) {
+            Change renamed = change;
+            renamed.values[*at] = to;
+            moved.push_back(std::move(renamed));
+        } else if (change.kind == Change::Kind::update || change.kind == Change::Kind::remove) {
+            moved.push_back(change); // of a row no longer there: it changes nothing
+        }
+    }
+    return moved;
+}
+
+std::optional<DatabaseValue> chatMadeBy(const Write& write) {
+    for (const Change& change : write) {
+        if (chatTables[change.table].name == Chat::databaseTableName && change.kind == Change::Kind::insert) {
+            return change.values.front();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<DatabaseValue> chatActivatedBy(const Write& write) {
+    for (const Change& change : write) {
+        if (chatTables[change.table].name == Settings::databaseTableName && change.kind == Change::Kind::update) {
+            if (const auto at = valueOf(change, 1)) {
+                return change.values[*at];
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace RuvoPersistence::Store

@@ -1,0 +1,163 @@
+#pragma once
+
+// A write of the chat store as data: the statements it runs and the values they bind, so that the session's log can
+// be kept, replayed in order and given to another file than the one it first ran on.
+
+#include <RuvoPersistence/Records/AssistantMessage.hpp>
+#include <RuvoPersistence/Records/Chat.hpp>
+#include <RuvoPersistence/Records/DirectToolCallMessage.hpp>
+#include <RuvoPersistence/Records/FileAttachment.hpp>
+#include <RuvoPersistence/Records/Message.hpp>
+#include <RuvoPersistence/Records/ReplyVote.hpp>
+#include <RuvoPersistence/Records/SessionMessage.hpp>
+#include <RuvoPersistence/Records/SessionMetadata.hpp>
+#include <RuvoPersistence/Records/Settings.hpp>
+#include <RuvoPersistence/Records/SystemMessage.hpp>
+#include <RuvoPersistence/Records/ToolCall.hpp>
+#include <RuvoPersistence/Records/ToolCallResult.hpp>
+#include <RuvoPersistence/Records/ToolMessage.hpp>
+#include <RuvoPersistence/Records/UserMessage.hpp>
+
+#include <Platform/SQLite/Database.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace RuvoPersistence::Store {
+
+using Platform::SQLite::Database;
+using Platform::SQLite::DatabaseValue;
+
+/// A table of the chat database with the columns its records write (the key first); the columns the schema fills
+/// itself, such as a row's place in its chat, are not among them.
+struct ChatTable {
+    std::string_view name;
+    std::span<const std::string_view> columns;
+    std::optional<std::size_t> chatColumn; // the column that names the chat a row belongs to
+};
+
+/// The tables of the chat database, each after those it refers to.
+inline constexpr ChatTable chatTables[] = {
+    {Chat::databaseTableName, Chat::databaseColumns, 0},
+    {Message::databaseTableName, Message::databaseColumns, 1},
+    {UserMessage::databaseTableName, UserMessage::databaseColumns, std::nullopt},
+    {AssistantMessage::databaseTableName, AssistantMessage::databaseColumns, std::nullopt},
+    {SystemMessage::databaseTableName, SystemMessage::databaseColumns, std::nullopt},
+    {DirectToolCallMessage::databaseTableName, DirectToolCallMessage::databaseColumns, std::nullopt},
+    {FileAttachment::databaseTableName, FileAttachment::databaseColumns, std::nullopt},
+    {ToolMessage::databaseTableName, ToolMessage::databaseColumns, std::nullopt},
+    {ToolCall::databaseTableName, ToolCall::databaseColumns, std::nullopt},
+    {ToolCallResult::databaseTableName, ToolCallResult::databaseColumns, std::nullopt},
+    {SessionMetadata::databaseTableName, SessionMetadata::databaseColumns, 0},
+    {SessionMessage::databaseTableName, SessionMessage::databaseColumns, 1},
+    {ReplyVote::databaseTableName, ReplyVote::databaseColumns, 1},
+    {Settings::databaseTableName, Settings::databaseColumns, 1},
+};
+
+/// One statement of a write.
+struct Change {
+    enum class Kind : std::uint8_t {
+        /// The row. On a connection that runs writes again, a row of its key that holds these values already is
+        /// taken as written; one that holds others fails the write.
+        insert,
+        /// The row, unless one of its key is there.
+        insertOrIgnore,
+        /// The named columns of the row of its key.
+        update,
+        /// The row of its key.
+        remove,
+    };
+
+    Kind kind = Kind::insert;
+    std::uint8_t table = 0;    // in `chatTables`
+    std::uint32_t columns = 0; // the table's columns it names, one bit each in their order; the key's always
+    Platform::SQLite::StatementArguments values; // one for each column named, in their order
+
+    template <typename R> [[nodiscard]] static Change insert(const R& record) {
+        return {Kind::insert, tableOf<R>(), allColumns<R>(), record.databaseValues()};
+    }
+    template <typename R> [[nodiscard]] static Change insertOrIgnore(const R& record) {
+        return {Kind::insertOrIgnore, tableOf<R>(), allColumns<R>(), record.databaseValues()};
+    }
+    /// Sets `set` of the row of the record's key to the record's values.
+    template <typename R>
+    [[nodiscard]] static Change update(const R& record, std::initializer_list<std::string_view> set) {
+        std::uint32_t mask = 1;
+        for (const std::string_view column : set) {
+            for (std::size_t n = 0; n < R::databaseColumns.size(); ++n) {
+                mask |= R::databaseColumns[n] == column ? 1u << n : 0u;
+            }
+        }
+        const auto all = record.databaseValues();
+        Platform::SQLite::StatementArguments values;
+        for (std::size_t n = 0; n < all.size(); ++n) {
+            if ((mask & 1u << n) != 0) {
+                values.push_back(all[n]);
+            }
+        }
+        return {Kind::update, tableOf<R>(), mask, std::move(values)};
+    }
+    template <typename R> [[nodiscard]] static Change remove(const DatabaseValue& key) {
+        return {Kind::remove, tableOf<R>(), 1, {key}};
+    }
+
+    /// Whether the change is one a write can hold: a known table, the key among its columns and a value for each.
+    [[nodiscard]] bool isWellFormed() const;
+
+    friend bool operator==(const Change&, const Change&) = default;
+
+private:
+    template <typename R> static consteval std::uint8_t tableOf() {
+        for (std::size_t n = 0; n < std::size(chatTables); ++n) {
+            if (chatTables[n].name == R::databaseTableName) {
+                return static_cast<std::uint8_t>(n);
+            }
+        }
+        throw "not a table of the chat database";
+    }
+    template <typename R> static consteval std::uint32_t allColumns() { return (1u << R::databaseColumns.size()) - 1; }
+};
+
+/// One write: its changes, run in one transaction, all or none.
+using Write = std::vector<Change>;
+
+/// A write of the session's log.
+struct LogEntry {
+    Write write;
+    bool beforeReading = false; // made before the file had been read
+    friend bool operator==(const LogEntry&, const LogEntry&) = default;
+};
+
+/// `record`, written whether or not a row of its key is there, over it if one is.
+template <typename R> [[nodiscard]] Write upsert(const R& record) {
+    Change update = Change::insertOrIgnore(record);
+    update.kind = Change::Kind::update;
+    return {Change::insertOrIgnore(record), std::move(update)};
+}
+
+/// Runs `write` on `db`, inside the caller's transaction; answers how many rows it changed.
+std::int64_t run(Database& db, const Write& write);
+
+/// Runs the entries' writes on `db` in their order, in transactions of a growing number of writes, each write in a
+/// savepoint of its own: one `db` refuses for itself (a constraint, a row it refers to gone) is left out and given
+/// to `refused`. After each transaction, `committed` (when set) learns how many entries from the first `db` holds.
+/// Throws the storage failure that stops it.
+void replay(Database& db, std::span<const LogEntry> entries, const std::function<void(std::exception_ptr)>& refused,
+            const std::function<void(std::size_t)>& committed = {});
+
+/// `write` with every row it writes for the chat `from` written for `to` instead, and `from`'s own row left out.
+[[nodiscard]] Write movedToChat(const Write& write, const DatabaseValue& from, const DatabaseValue& to);
+
+/// The chat whose row `write` inserts, if it inserts one.
+[[nodiscard]] std::optional<DatabaseValue> chatMadeBy(const Write& write);
+/// The chat `write` makes the active one, if it sets one.
+[[nodiscard]] std::optional<DatabaseValue> chatActivatedBy(const Write& write);
+
+} // namespace RuvoPersistence::Store
