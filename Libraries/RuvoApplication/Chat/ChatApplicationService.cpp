@@ -98,6 +98,25 @@ std::optional<Chat> ChatApplicationService::restoreActiveChat() {
     return Chat(*stored);
 }
 
+void ChatApplicationService::restoreActiveChatOnceRead(const ChatID& begun, std::function<void(Chat)> restored) {
+    chatStorage_->whenHistoryRead([weak = weak_from_this(), begun, restored = std::move(restored)] {
+        // Off the thread that read the chats, which the restore reads again.
+        Concurrency::Task<void>([weak, begun, restored] {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            try {
+                if (auto chat = self->restoreActiveChat(); chat && chat->identifier() != begun) {
+                    restored(*std::move(chat));
+                }
+            } catch (...) {
+                // The chat begun stays.
+            }
+        });
+    });
+}
+
 void ChatApplicationService::publish(const HostCard& card, const ChatID& chat, const TurnID& turn) {
     if (!hasEntry(chat)) {
         return;

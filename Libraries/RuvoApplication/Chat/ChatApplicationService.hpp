@@ -54,6 +54,8 @@ public:
     /// Registers a new use case for the stored active chat (replacing any) and answers a bare chat of its
     /// identifier.
     [[nodiscard]] std::optional<RuvoDomain::Chat> restoreActiveChat() override;
+    /// The restore runs in a task of its own, after the storage has read its chats.
+    void restoreActiveChatOnceRead(const ChatID& begun, std::function<void(RuvoDomain::Chat)> restored) override;
     void publish(const RuvoDomain::HostCard& card, const ChatID& chat, const TurnID& turn) override;
     void queue(const std::string& text, const ChatID& chat, const TurnID& turn) override;
     [[nodiscard]] std::optional<RuvoDomain::TelemetrySessionID> telemetrySessionID(const ChatID& chat) const override;

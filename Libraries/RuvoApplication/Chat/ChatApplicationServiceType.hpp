@@ -35,6 +35,12 @@ public:
     [[nodiscard]] virtual std::vector<RuvoDomain::AnyChatMessage> loadHistory(const ChatID& chat) = 0;
     virtual void setActiveChat(const ChatID& chat) = 0;
     [[nodiscard]] virtual std::optional<RuvoDomain::Chat> restoreActiveChat() = 0;
+    /// For a chat begun because the stored chats could not be read yet: once they are, restores the active one as
+    /// `restoreActiveChat` does and gives it to `restored`, when it is another than `begun`. Nothing else is asked.
+    virtual void restoreActiveChatOnceRead(const ChatID& begun, std::function<void(RuvoDomain::Chat)> restored) {
+        static_cast<void>(begun);
+        static_cast<void>(restored);
+    }
     /// Shows a host card in the chat's turn; never fails.
     virtual void publish(const RuvoDomain::HostCard& card, const ChatID& chat, const TurnID& turn) = 0;
     /// Announces a request queued in the chat's turn; never fails.

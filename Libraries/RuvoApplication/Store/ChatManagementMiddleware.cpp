@@ -29,17 +29,31 @@ void ChatManagementMiddleware::onInit(const DXRedux::StateReader<AssistantState>
         } catch (...) {
             restored.reset();
         }
+        if (restored) {
+            self->activate(*restored, dispatch);
+            return;
+        }
         try {
-            if (restored) {
-                dispatch(DXRedux::makeAction(ChatActions::ChatActivated(restored->identifier())));
-                self->usecase_->startChat(restored->identifier());
-            } else {
-                self->startFreshChat(dispatch);
-            }
+            // Begun as the stored chats could not be read yet: the stored active chat takes its place once they are.
+            const RuvoDomain::Chat begun = self->startFreshChat(dispatch);
+            self->usecase_->restoreActiveChatOnceRead(begun.identifier(), [weak, dispatch](RuvoDomain::Chat chat) {
+                if (const auto self = weak.lock()) {
+                    self->activate(chat, dispatch);
+                }
+            });
         } catch (...) {
             // A chat that does not start stays selected.
         }
     });
+}
+
+void ChatManagementMiddleware::activate(const RuvoDomain::Chat& chat, const DXRedux::ActionSink& dispatch) const {
+    try {
+        dispatch(DXRedux::makeAction(ChatActions::ChatActivated(chat.identifier())));
+        usecase_->startChat(chat.identifier());
+    } catch (...) {
+        // A chat that does not start stays selected.
+    }
 }
 
 void ChatManagementMiddleware::clearChat(const ChatActions::ClearChat& action, const AssistantState& after,
@@ -68,10 +82,11 @@ void ChatManagementMiddleware::clearChat(const ChatActions::ClearChat& action, c
     });
 }
 
-void ChatManagementMiddleware::startFreshChat(const DXRedux::ActionSink& dispatch) const {
-    const RuvoDomain::Chat chat = usecase_->createNewChat();
+RuvoDomain::Chat ChatManagementMiddleware::startFreshChat(const DXRedux::ActionSink& dispatch) const {
+    RuvoDomain::Chat chat = usecase_->createNewChat();
     dispatch(DXRedux::makeAction(ChatActions::ChatActivated(chat.identifier())));
     usecase_->startChat(chat.identifier());
+    return chat;
 }
 
 } // namespace RuvoApplication

@@ -31,8 +31,10 @@ public:
                    const DXRedux::ActionSink& dispatch);
 
 private:
-    /// Creates a chat, dispatches `ChatActivated` for it and starts it; throws the first failure.
-    void startFreshChat(const DXRedux::ActionSink& dispatch) const;
+    /// Creates a chat, dispatches `ChatActivated` for it and starts it; answers it; throws the first failure.
+    RuvoDomain::Chat startFreshChat(const DXRedux::ActionSink& dispatch) const;
+    /// Activates and starts `chat`; a failure is dropped.
+    void activate(const RuvoDomain::Chat& chat, const DXRedux::ActionSink& dispatch) const;
 
     const std::shared_ptr<ChatApplicationServiceType> usecase_;
     /// Set once, by `onInit` on the store's queue.

@@ -53,6 +53,24 @@ std::optional<Chat> RecordingChatApplicationService::restoreActiveChat() {
     return restoredChat_;
 }
 
+void RecordingChatApplicationService::restoreActiveChatOnceRead(const ChatID& begun,
+                                                                std::function<void(Chat)> restored) {
+    record({Operation::restoreActiveChatOnceRead, begun});
+    const std::lock_guard lock(mutex_);
+    onceRead_ = std::move(restored);
+}
+
+void RecordingChatApplicationService::readStoredChats(const Chat& chat) {
+    std::function<void(Chat)> restored;
+    {
+        const std::lock_guard lock(mutex_);
+        restored = std::exchange(onceRead_, nullptr);
+    }
+    if (restored) {
+        restored(chat);
+    }
+}
+
 void RecordingChatApplicationService::publish(const HostCard& card, const ChatID& chat, const TurnID& turn) {
     const std::lock_guard lock(mutex_);
     calls_.push_back({Operation::publish, chat, std::nullopt, card, std::nullopt, turn});

@@ -32,6 +32,7 @@ public:
         loadHistory,
         setActiveChat,
         restoreActiveChat,
+        restoreActiveChatOnceRead,
         publish,
         queue,
     };
@@ -61,6 +62,8 @@ public:
     [[nodiscard]] std::vector<RuvoDomain::AnyChatMessage> loadHistory(const ChatID& chat) override;
     void setActiveChat(const ChatID& chat) override;
     [[nodiscard]] std::optional<RuvoDomain::Chat> restoreActiveChat() override;
+    /// Records the chat begun; `readStoredChats` answers it.
+    void restoreActiveChatOnceRead(const ChatID& begun, std::function<void(RuvoDomain::Chat)> restored) override;
     void publish(const RuvoDomain::HostCard& card, const ChatID& chat, const TurnID& turn) override;
     void queue(const std::string& text, const ChatID& chat, const TurnID& turn) override;
     [[nodiscard]] std::optional<RuvoDomain::TelemetrySessionID> telemetrySessionID(const ChatID& chat) const override;
@@ -69,6 +72,8 @@ public:
     void emit(const RuvoDomain::TurnEvent& event) { subject_.send(event); }
     /// Makes every later call of `operation` throw `Failure`, or no longer (publish and queue only record).
     void fail(Operation operation, bool failing = true);
+    /// The stored chats are read: gives `chat` to what the last `restoreActiveChatOnceRead` asked for.
+    void readStoredChats(const RuvoDomain::Chat& chat);
     /// What `restoreActiveChat` answers; absent by default.
     void setRestoredChat(std::optional<RuvoDomain::Chat> chat);
     /// The chats `createNewChat` answers, in order; past them, a fresh chat each time.
@@ -94,6 +99,7 @@ private:
     std::optional<RuvoDomain::Chat> restoredChat_;            // guarded by mutex_
     std::deque<ChatID> createdChats_;                         // guarded by mutex_
     std::optional<RuvoDomain::TelemetrySessionID> telemetry_; // guarded by mutex_
+    std::function<void(RuvoDomain::Chat)> onceRead_;          // guarded by mutex_
 };
 
 } // namespace RuvoApplication::Testing

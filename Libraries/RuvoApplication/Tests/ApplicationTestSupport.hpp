@@ -141,6 +141,21 @@ public:
         check(Operation::loadActiveChatID);
         return inner.loadActiveChatID();
     }
+    /// Holds `then` until `readHistory`.
+    void whenHistoryRead(std::function<void()> then) override {
+        const std::lock_guard lock(mutex_);
+        whenRead_.push_back(std::move(then));
+    }
+    void readHistory() {
+        std::vector<std::function<void()>> waiting;
+        {
+            const std::lock_guard lock(mutex_);
+            waiting = std::exchange(whenRead_, {});
+        }
+        for (const auto& then : waiting) {
+            then();
+        }
+    }
     void saveSession(const RuvoDomain::HarnessSession& session) override { inner.saveSession(session); }
     void appendSessionMessages(const std::vector<RuvoDomain::SessionMessage>& messages,
                                const RuvoDomain::Phantom<Chat, RuvoDomain::UUID>& chat,
@@ -196,8 +211,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::set<Operation> failing_; // guarded by mutex_
-    std::size_t storeCalls_ = 0;  // guarded by mutex_
+    std::set<Operation> failing_;                 // guarded by mutex_
+    std::size_t storeCalls_ = 0;                  // guarded by mutex_
+    std::vector<std::function<void()>> whenRead_; // guarded by mutex_
 };
 
 /// Makes scripted use cases and keeps every one it made, in order.
@@ -208,19 +224,28 @@ public:
         RuvoDomain::ScriptedChatUsecase::Configuration configuration;
         configuration.telemetrySessionID = telemetrySessionID;
         auto usecase = std::make_shared<RuvoDomain::ScriptedChatUsecase>(chat, configuration);
-        const std::lock_guard lock(mutex_);
-        made_.push_back(usecase);
+        {
+            const std::lock_guard lock(mutex_);
+            made_.push_back(usecase);
+        }
+        changed_.notify_all();
         return usecase;
     }
     [[nodiscard]] std::vector<std::shared_ptr<RuvoDomain::ScriptedChatUsecase>> made() const {
         const std::lock_guard lock(mutex_);
         return made_;
     }
+    /// Blocks until `count` use cases were made.
+    void waitForMade(std::size_t count) const {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return made_.size() >= count; });
+    }
 
     std::optional<RuvoDomain::TelemetrySessionID> telemetrySessionID;
 
 private:
     mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
     std::vector<std::shared_ptr<RuvoDomain::ScriptedChatUsecase>> made_; // guarded by mutex_
 };
 

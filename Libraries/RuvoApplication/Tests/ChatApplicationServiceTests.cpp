@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -271,6 +273,38 @@ TEST_F(ChatApplicationServiceTest, RestoreAnswersNothingWithoutAStoredActiveChat
     storage->inner.setActiveChat(stored);
     EXPECT_THROW(static_cast<void>(service->restoreActiveChat()), FailingStorage::Error);
     EXPECT_TRUE(factory->made().empty());
+}
+
+TEST_F(ChatApplicationServiceTest, AChatBegunBeforeTheStoredChatsWereReadGivesWayToTheStoredActiveChat) {
+    const ChatID stored(UUID::random());
+    static_cast<void>(storage->inner.createChat(stored));
+    const ChatID begun = service->createNewChat().identifier();
+    struct Case {
+        const char* name;
+        std::optional<ChatID> active; // once the stored chats are read
+        std::optional<ChatID> restored;
+    };
+    const Case cases[] = {{"the stored chat active", stored, stored}, {"the chat begun active", begun, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::promise<Chat> given;
+        std::atomic<bool> called = false;
+        service->restoreActiveChatOnceRead(begun, [&](Chat chat) {
+            called = true;
+            given.set_value(chat);
+        });
+        storage->inner.setActiveChat(c.active);
+        const std::size_t made = factory->made().size();
+        storage->readHistory();
+        // The restore, in a task of its own, has made the active chat's use case.
+        factory->waitForMade(made + 1);
+        if (c.restored) {
+            EXPECT_EQ(given.get_future().get(), Chat(*c.restored));
+            EXPECT_NO_THROW(service->startChat(*c.restored));
+        } else {
+            EXPECT_FALSE(called);
+        }
+    }
 }
 
 TEST_F(ChatApplicationServiceTest, RestoreRegistersABareChatAndReplacesAnEarlierUseCase) {

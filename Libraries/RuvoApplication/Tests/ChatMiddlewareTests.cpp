@@ -50,6 +50,24 @@ TEST_F(ChatMiddlewareTest, StartUpRestoresOrCreatesExactlyOneChat) {
     }
 }
 
+TEST_F(ChatMiddlewareTest, AChatBegunBeforeTheStoredChatsWereReadGivesWayToTheStoredActiveChatOnceTheyAre) {
+    auto service = std::make_shared<Testing::RecordingChatApplicationService>();
+    const ChatID begun(UUID::random());
+    const ChatID stored(UUID::random());
+    service->setCreatedChats({begun});
+    const auto store = AssistantStoreFactory::make({service, {}, nullptr});
+    Testing::StateReader reader(*store);
+    (void)reader.waitFor([&](const AssistantState& s) { return s.activeChatID() == begun; });
+    service->waitForCalls(Operation::restoreActiveChatOnceRead, 1);
+    EXPECT_EQ(service->calls(Operation::restoreActiveChatOnceRead).at(0).chat, begun);
+
+    service->readStoredChats(Chat(stored));
+    (void)reader.waitFor([&](const AssistantState& s) { return s.activeChatID() == stored; });
+    service->waitForCalls(Operation::startChat, 2);
+    EXPECT_EQ(service->calls(Operation::startChat).at(1).chat, stored);
+    EXPECT_EQ(service->calls(Operation::createNewChat).size(), 1U);
+}
+
 TEST_F(ChatMiddlewareTest, TurnEventsButStreamedTextBecomeTurnUpdates) {
     start();
     const ChatScript other{ChatID(UUID::random())};
