@@ -100,7 +100,8 @@ MarkdownContentLayout::MarkdownContentLayout(std::string content, std::shared_pt
 }
 
 void MarkdownContentLayout::collect(const MarkdownStyle& style) {
-    const auto& text = textSystem_->text();
+    const auto held = textSystem_->text();
+    const auto& text = *held;
     const auto& offsets = textSystem_->offsets();
     const auto& metrics = style.metrics();
     const auto rectOf = [this](MarkdownTextRange range) { return textSystem_->rect(range).value_or(Rect{}); };
@@ -180,30 +181,29 @@ void MarkdownContentLayout::collect(const MarkdownStyle& style) {
     for (const auto& spacer : attributeRanges(text, offsets, MarkdownAttributeKey::spacer)) {
         nonSelectable_.push_back(spacer.range);
     }
+
+    for (const auto& run : text.runs()) {
+        const std::size_t start = offsets.utf16Offset(run.range.location);
+        const std::size_t length = offsets.utf16Offset(run.range.end()) - start;
+        if (!colorRuns_.empty() && colorRuns_.back().color == run.attributes.foregroundColor) {
+            colorRuns_.back().range.length += length;
+        } else {
+            colorRuns_.push_back({{start, length}, run.attributes.foregroundColor});
+        }
+    }
 }
 
 std::vector<MarkdownFadeTarget::ColorRun> MarkdownContentLayout::foregroundRuns(MarkdownTextRange range) const {
     std::vector<ColorRun> runs;
-    const auto& offsets = textSystem_->offsets();
-    const std::size_t end = std::min(range.end(), offsets.utf16Length());
+    const std::size_t end = std::min(range.end(), textSystem_->offsets().utf16Length());
     if (range.location >= end) {
         return runs;
     }
-    const auto& text = textSystem_->text();
-    for (std::size_t byte = offsets.byteOffset(range.location); byte < text.length();) {
-        AttributedString::Range run;
-        const auto& color = text.attributes(byte, &run).foregroundColor;
-        const std::size_t start = std::max(offsets.utf16Offset(run.location), range.location);
-        const std::size_t stop = std::min(offsets.utf16Offset(run.end()), end);
-        if (start >= end) {
-            break;
-        }
-        if (!runs.empty() && runs.back().color == color && runs.back().range.end() == start) {
-            runs.back().range.length += stop - start;
-        } else {
-            runs.push_back({{start, stop - start}, color});
-        }
-        byte = run.end();
+    auto run =
+        std::ranges::upper_bound(colorRuns_, range.location, {}, [](const ColorRun& each) { return each.range.end(); });
+    for (; run != colorRuns_.end() && run->range.location < end; ++run) {
+        const std::size_t start = std::max(run->range.location, range.location);
+        runs.push_back({{start, std::min(run->range.end(), end) - start}, run->color});
     }
     return runs;
 }

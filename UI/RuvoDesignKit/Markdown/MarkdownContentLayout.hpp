@@ -71,8 +71,8 @@ public:
 
     /// The markdown source.
     [[nodiscard]] const std::string& content() const noexcept { return content_; }
-    /// The rendered text.
-    [[nodiscard]] const Platform::RichText::AttributedString& text() const { return textSystem_->text(); }
+    /// The rendered text's characters; its attributes are the text system's `text()`.
+    [[nodiscard]] const std::string& string() const { return textSystem_->string(); }
     [[nodiscard]] const std::shared_ptr<const MarkdownTextSystem>& textSystem() const noexcept { return textSystem_; }
     [[nodiscard]] double width() const noexcept { return width_; }
     /// Of the rendered text's first part alone, shown while the whole is laid out: its lines lie where the whole's
@@ -156,6 +156,8 @@ private:
     std::vector<MarkdownCodeBlockGeometry> codeBlocks_;
     std::vector<MarkdownQuoteGeometry> quotes_;
     std::vector<MarkdownTextRange> nonSelectable_;
+    /// The text's colours over its whole length, for the fade: its attributes may be let go.
+    std::vector<ColorRun> colorRuns_;
     MarkdownForegroundOverlays overlays_;
     std::weak_ptr<void> adopter_;
     Live live_;

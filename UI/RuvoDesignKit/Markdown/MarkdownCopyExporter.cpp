@@ -118,10 +118,11 @@ void MarkdownCopyExporter::write(const std::vector<Representation>& representati
 void MarkdownCopyPasteboardOwner::provideData(Platform::Pasteboard::Pasteboard& pasteboard,
                                               const PasteboardType& type) {
     if (!flavors_) {
-        if (markdown_.empty()) {
-            return;
+        if (make_) {
+            flavors_ = make_();
+        } else if (!markdown_.empty()) {
+            flavors_ = MarkdownCopyExporter::flavors(markdown_);
         }
-        flavors_ = MarkdownCopyExporter::flavors(markdown_);
         if (!flavors_) {
             return;
         }

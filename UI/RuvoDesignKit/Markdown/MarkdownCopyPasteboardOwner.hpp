@@ -4,16 +4,22 @@
 
 #include <Platform/Pasteboard/PasteboardOwner.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace RuvoDesignKit {
 
-/// Makes the HTML and RTF of a long message when a reader first asks for one of them; the pasteboard holds it for
-/// as long as the declaration stands. Main thread only.
+/// Makes the HTML and RTF of a long message, or of a selection in a long text, when a reader first asks for one of
+/// them; the pasteboard holds it for as long as the declaration stands. Main thread only.
 class MarkdownCopyPasteboardOwner final : public Platform::Pasteboard::PasteboardOwner {
 public:
+    using Make = std::function<std::optional<MarkdownCopyExporter::Flavors>()>;
+
+    /// The flavours of `markdown` rendered.
     explicit MarkdownCopyPasteboardOwner(std::string markdown) : markdown_(std::move(markdown)) {}
+    /// The flavours `make` gives.
+    explicit MarkdownCopyPasteboardOwner(Make make) : make_(std::move(make)) {}
 
     [[nodiscard]] const std::string& markdown() const noexcept { return markdown_; }
     /// None until the first request; then the flavours every later request reuses.
@@ -25,6 +31,7 @@ public:
 
 private:
     std::string markdown_;
+    Make make_;
     std::optional<MarkdownCopyExporter::Flavors> flavors_;
 };
 

@@ -115,7 +115,7 @@ void place(const std::shared_ptr<MarkdownContentLayout>& layout, MarkdownContent
 
     std::optional<MarkdownTextRange> appended;
     if (previous && previous->content() != layout->content()) {
-        appended = MarkdownRevealFade::appendedRange(previous->text().string(), layout->text().string());
+        appended = MarkdownRevealFade::appendedRange(previous->string(), layout->string());
     }
     if (appended) {
         host.revealFade().reveal(*appended, layout, style.textColor(), host.effectiveColorScheme());

@@ -7,7 +7,10 @@
 #include <Platform/Views/ColorScheme.hpp>
 #include <Platform/Views/Rect.hpp>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace RuvoDesignKit {
 
@@ -18,8 +21,19 @@ class MarkdownTextSystem {
 public:
     virtual ~MarkdownTextSystem() = default;
 
-    /// The rendered text the layout was made from.
-    [[nodiscard]] virtual const Platform::RichText::AttributedString& text() const = 0;
+    /// The rendered text the layout was made from, with its attributes. Made again when the text system has let
+    /// them go (`keepsAttributes()`), which costs what rendering it did: for a copy, not for every paint.
+    [[nodiscard]] virtual std::shared_ptr<const Platform::RichText::AttributedString> text() const = 0;
+    /// The rendered text's characters, kept as long as the text system.
+    [[nodiscard]] virtual const std::string& string() const = 0;
+    /// False once the text system keeps only the characters of its text: a long text's attributes hold about a
+    /// hundred bytes for each of its characters, and nothing needs them once its layout is measured.
+    [[nodiscard]] virtual bool keepsAttributes() const { return true; }
+    /// Makes `text()` without holding the text system: for a copy whose flavours are made when a paste asks.
+    [[nodiscard]] virtual std::function<std::shared_ptr<const Platform::RichText::AttributedString>()>
+    textMaker() const {
+        return [text = text()] { return text; };
+    }
     [[nodiscard]] virtual const MarkdownUTF16Index& offsets() const = 0;
     [[nodiscard]] virtual double width() const = 0;
     /// The scheme the text's colours were resolved for.

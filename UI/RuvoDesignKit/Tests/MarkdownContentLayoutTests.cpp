@@ -21,9 +21,11 @@ using Platform::Views::Size;
 /// Lays every character out on one line of fixed height.
 class FixedTextSystem final : public MarkdownTextSystem {
 public:
-    explicit FixedTextSystem(std::string text) : text_(std::move(text)), offsets_(text_.string()) {}
+    explicit FixedTextSystem(std::string text)
+        : text_(std::make_shared<const AttributedString>(std::move(text))), offsets_(text_->string()) {}
 
-    const AttributedString& text() const override { return text_; }
+    std::shared_ptr<const AttributedString> text() const override { return text_; }
+    const std::string& string() const override { return text_->string(); }
     const MarkdownUTF16Index& offsets() const override { return offsets_; }
     double width() const override { return 100; }
     ColorScheme colorScheme() const override { return ColorScheme::light; }
@@ -34,7 +36,7 @@ public:
     std::optional<double> extraLineTop() const override { return std::nullopt; }
 
 private:
-    AttributedString text_;
+    std::shared_ptr<const AttributedString> text_;
     MarkdownUTF16Index offsets_;
 };
 

@@ -14,10 +14,11 @@ namespace RuvoDesignKit::Testing {
 class FakeTextSystem final : public MarkdownTextSystem {
 public:
     FakeTextSystem(std::string text, double width, double naturalWidth, double height)
-        : text_(std::move(text)), offsets_(text_.string()), width_(width), naturalWidth_(naturalWidth),
-          height_(height) {}
+        : text_(std::make_shared<const Platform::RichText::AttributedString>(std::move(text))),
+          offsets_(text_->string()), width_(width), naturalWidth_(naturalWidth), height_(height) {}
 
-    const Platform::RichText::AttributedString& text() const override { return text_; }
+    std::shared_ptr<const Platform::RichText::AttributedString> text() const override { return text_; }
+    const std::string& string() const override { return text_->string(); }
     const MarkdownUTF16Index& offsets() const override { return offsets_; }
     double width() const override { return width_; }
     Platform::Views::ColorScheme colorScheme() const override { return Platform::Views::ColorScheme::light; }
@@ -28,7 +29,7 @@ public:
     std::optional<double> extraLineTop() const override { return std::nullopt; }
 
 private:
-    Platform::RichText::AttributedString text_;
+    std::shared_ptr<const Platform::RichText::AttributedString> text_;
     MarkdownUTF16Index offsets_;
     double width_;
     double naturalWidth_;

@@ -10,6 +10,32 @@
 
 namespace RuvoDesignKit {
 
+namespace {
+
+/// Rendered texts of at least this many bytes keep only their characters once their layouts are measured: their
+/// attributes, about a hundred bytes a character, made a long reply's layout hold twice what its document does. A
+/// copy from one renders them again; a shorter text, laid out on the main thread, keeps them for its copy.
+constexpr std::size_t attributesKeptBelow = 4000;
+
+const std::shared_ptr<const MarkdownTextMeasuring>& measurer() {
+    static const std::shared_ptr<const MarkdownTextMeasuring> made = std::make_shared<MarkdownQtTextMeasurer>();
+    return made;
+}
+
+/// Lets a long `document` of `content` (of `part` of its rendered text, for a first part) keep only its characters.
+void releaseLongAttributes(MarkdownTextDocument& document, const std::string& content, const MarkdownStyle& style,
+                           double width, std::optional<Platform::RichText::AttributedString::Range> part) {
+    if (document.string().size() < attributesKeptBelow) {
+        return;
+    }
+    document.releaseAttributes([content, style, width, part] {
+        auto text = renderMarkdown(markdownShownPart(content), style, width, measurer());
+        return part ? text.substring(*part) : text;
+    });
+}
+
+} // namespace
+
 std::shared_ptr<MarkdownQtLayoutMaker> MarkdownQtLayoutMaker::shared() {
     static const auto maker = std::make_shared<MarkdownQtLayoutMaker>();
     return maker;
@@ -24,15 +50,14 @@ std::shared_ptr<MarkdownContentLayout> MarkdownQtLayoutMaker::makeLayout(const s
 
 std::shared_ptr<MarkdownContentLayout>
 MarkdownQtLayoutMaker::makeLayoutShowingStart(const std::string& content, const MarkdownStyle& style, double width,
-                                            bool isIdealProbe, Platform::Views::ColorScheme scheme,
-                                            const FirstPart& firstPart) {
-    static const auto measurer = std::make_shared<MarkdownQtTextMeasurer>();
+                                              bool isIdealProbe, Platform::Views::ColorScheme scheme,
+                                              const FirstPart& firstPart) {
     const auto cancelled = [] { return Platform::Concurrency::isCancelled() || MarkdownLayoutThread::isStopping(); };
     // A make cancelled while it waited its turn renders nothing.
     if (cancelled()) {
         return nullptr;
     }
-    auto text = renderMarkdown(markdownShownPart(content), style, width, measurer);
+    auto text = renderMarkdown(markdownShownPart(content), style, width, measurer());
     if (cancelled()) {
         return nullptr;
     }
@@ -40,6 +65,7 @@ MarkdownQtLayoutMaker::makeLayoutShowingStart(const std::string& content, const 
     if (const auto part = firstPart ? markdownFirstPart(text, firstPartLength) : std::nullopt) {
         if (auto partDocument = makeTextSystem(text.substring(*part), width, scheme, cancelled)) {
             auto partLayout = makeContentLayout(content, partDocument, isIdealProbe, width, style, true);
+            releaseLongAttributes(*partDocument, content, style, width, part);
             if (MarkdownLayoutThread::isCurrent()) {
                 partDocument->handOver();
             }
@@ -55,6 +81,7 @@ MarkdownQtLayoutMaker::makeLayoutShowingStart(const std::string& content, const 
     }
     // The layout keeps the whole source, which the views compare and copy.
     auto layout = makeContentLayout(content, document, isIdealProbe, width, style);
+    releaseLongAttributes(*document, content, style, width, std::nullopt);
     if (MarkdownLayoutThread::isCurrent()) {
         document->handOver();
     }

@@ -94,7 +94,7 @@ Platform::Views::ScreenshotEntry markdownTextViewScreenshot() {
             auto* view = new MarkdownTextView(layout);
             view->setFixedSize(view->sizeHint());
             const auto& offsets = layout->textSystem()->offsets();
-            const auto& string = layout->text().string();
+            const auto& string = layout->string();
             const std::size_t from = string.find("The largest");
             const std::size_t to = string.find("rebuild");
             view->setSelectedRanges({{offsets.utf16Offset(from), offsets.utf16Offset(to) - offsets.utf16Offset(from)}});

@@ -20,7 +20,6 @@
 #include <QTextTable>
 #include <QThread>
 #include <QTimerEvent>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +71,8 @@ Qt::Alignment alignment(TextAlignment value) {
     return Qt::AlignLeading;
 }
 
+/// The keys of our own stay out: nothing reads them from the document, and a table's, code block's or quote's own
+/// marker made each of its runs' formats one of their own, which a long reply's document kept by the ten thousand.
 QTextCharFormat charFormat(const Attributes& attributes, Platform::Views::ColorScheme scheme) {
     QTextCharFormat format;
     if (attributes.font) {
@@ -97,33 +98,6 @@ QTextCharFormat charFormat(const Attributes& attributes, Platform::Views::ColorS
     }
     if (attributes.toolTip) {
         format.setToolTip(QString::fromStdString(*attributes.toolTip));
-    }
-    if (!attributes.custom.empty()) {
-        QVariantMap custom;
-        QString spelled;
-        for (const auto& [key, value] : attributes.custom) {
-            QVariant stored;
-            spelled += QString::fromStdString(key) + QLatin1Char('=');
-            if (const auto* flag = std::get_if<bool>(&value)) {
-                stored = *flag;
-                spelled += QLatin1Char(*flag ? '1' : '0');
-            } else if (const auto* string = std::get_if<std::string>(&value)) {
-                stored = QString::fromStdString(*string);
-                spelled += stored.toString();
-            } else {
-                const auto& object = std::get<std::shared_ptr<Platform::RichText::AttributeObject>>(value);
-                const auto address = reinterpret_cast<quintptr>(object.get());
-                stored = QVariant::fromValue(address);
-                spelled += QString::number(address, 16);
-            }
-            spelled += QLatin1Char('\n');
-            custom.insert(QString::fromStdString(key), stored);
-        }
-        format.setProperty(MarkdownTextDocument::customAttributesProperty, custom);
-        // The document finds a format among those it holds by its hash, which takes no part of a map's contents:
-        // every table's and quote's own marker would otherwise share one hash, and each new one be compared with
-        // all before it.
-        format.setProperty(MarkdownTextDocument::customAttributesProperty + 1, spelled);
     }
     return format;
 }
@@ -194,11 +168,33 @@ bool isCell(const ParagraphStyle* style) {
 
 MarkdownTextDocument::MarkdownTextDocument(AttributedString text, double width, Platform::Views::ColorScheme scheme,
                                            const std::function<bool()>& cancelled)
-    : text_(std::move(text)), offsets_(text_.string()), width_(width), scheme_(scheme) {
+    : text_(std::make_shared<const AttributedString>(std::move(text))), offsets_(text_->string()), width_(width),
+      scheme_(scheme) {
     build(cancelled);
 }
 
 MarkdownTextDocument::~MarkdownTextDocument() = default;
+
+std::shared_ptr<const AttributedString> MarkdownTextDocument::text() const {
+    return textMaker()();
+}
+
+std::function<std::shared_ptr<const AttributedString>()> MarkdownTextDocument::textMaker() const {
+    if (text_) {
+        return [text = text_] { return text; };
+    }
+    return [remake = remake_, string = string_] {
+        auto made = std::make_shared<const AttributedString>(remake());
+        // A text rendered otherwise than the first time (the fonts changed) would put attributes on other characters.
+        return made->string() == string ? made : std::make_shared<const AttributedString>(string);
+    };
+}
+
+void MarkdownTextDocument::releaseAttributes(std::function<AttributedString()> remake) {
+    string_ = text_->string();
+    text_.reset();
+    remake_ = std::move(remake);
+}
 
 void MarkdownTextDocument::build(const std::function<bool()>& cancelled) {
     const auto stopped = [&cancelled] { return cancelled && cancelled(); };
@@ -220,26 +216,27 @@ void MarkdownTextDocument::build(const std::function<bool()>& cancelled) {
         bool endsLine;
         const ParagraphStyle* style;
     };
-    const auto& string = text_.string();
+    const auto& text = *text_;
+    const auto& string = text.string();
     std::vector<Paragraph> paragraphs;
     for (std::size_t start = 0; start < string.size();) {
         const std::size_t lineEnd = string.find('\n', start);
         const std::size_t end = lineEnd == std::string::npos ? string.size() : lineEnd;
-        const auto& style = text_.attributes(start).paragraphStyle;
+        const auto& style = text.attributes(start).paragraphStyle;
         paragraphs.push_back({start, end, lineEnd != std::string::npos, style ? &*style : nullptr});
         start = lineEnd == std::string::npos ? end : end + 1;
     }
 
-    const auto insertText = [this](QTextCursor& cursor, const Paragraph& paragraph) {
+    const auto insertText = [this, &text](QTextCursor& cursor, const Paragraph& paragraph) {
         const std::size_t utf16Start = offsets_.utf16Offset(paragraph.start);
         const std::size_t utf16End = offsets_.utf16Offset(paragraph.end + (paragraph.endsLine ? 1 : 0));
         segments_.push_back({utf16Start, cursor.position(), utf16End - utf16Start});
-        const Attributes& lineAttributes = text_.attributes(paragraph.endsLine ? paragraph.end : paragraph.start);
+        const Attributes& lineAttributes = text.attributes(paragraph.endsLine ? paragraph.end : paragraph.start);
         cursor.setBlockCharFormat(charFormat(lineAttributes, scheme_));
         if (paragraph.end == paragraph.start) {
             return;
         }
-        const auto piece = text_.substring({paragraph.start, paragraph.end - paragraph.start});
+        const auto piece = text.substring({paragraph.start, paragraph.end - paragraph.start});
         for (const auto& run : piece.runs()) {
             cursor.insertText(toQString(run.text), charFormat(run.attributes, scheme_));
         }
@@ -539,7 +536,7 @@ std::optional<Rect> MarkdownTextDocument::usedRect() const {
 }
 
 std::optional<double> MarkdownTextDocument::extraLineTop() const {
-    if (!text_.string().ends_with('\n')) {
+    if (!string().ends_with('\n')) {
         return std::nullopt;
     }
     // The bottom of the lines above the empty last block, so that a trailing line end adds no height.

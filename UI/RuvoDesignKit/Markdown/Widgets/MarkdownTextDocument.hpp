@@ -7,11 +7,11 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTextBlock>
-#include <QTextFormat>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QTextDocument;
@@ -23,18 +23,17 @@ namespace RuvoDesignKit {
 /// differ). Only the map converts; every range handed out is in text offsets.
 class MarkdownTextDocument final : public MarkdownTextSystem {
 public:
-    /// The format property that holds a character's keys of our own, as a map from key to value: a flag, a text, or
-    /// the address of its marker object, which the text keeps alive.
-    static constexpr int customAttributesProperty = QTextFormat::UserProperty + 1;
-    /// The next property spells the same keys and values out as text.
-
     /// Builds and lays out the document; `cancelled`, asked between pieces of the work, stops it early, leaving
     /// `isComplete()` false.
     MarkdownTextDocument(Platform::RichText::AttributedString text, double width, Platform::Views::ColorScheme scheme,
                          const std::function<bool()>& cancelled = nullptr);
     ~MarkdownTextDocument() override;
 
-    [[nodiscard]] const Platform::RichText::AttributedString& text() const override { return text_; }
+    [[nodiscard]] std::shared_ptr<const Platform::RichText::AttributedString> text() const override;
+    [[nodiscard]] const std::string& string() const override { return text_ ? text_->string() : string_; }
+    [[nodiscard]] bool keepsAttributes() const override { return text_ != nullptr; }
+    [[nodiscard]] std::function<std::shared_ptr<const Platform::RichText::AttributedString>()>
+    textMaker() const override;
     [[nodiscard]] const MarkdownUTF16Index& offsets() const override { return offsets_; }
     [[nodiscard]] double width() const override { return width_; }
     [[nodiscard]] Platform::Views::ColorScheme colorScheme() const override { return scheme_; }
@@ -68,6 +67,9 @@ public:
     /// there, and its lines forget the font engines of the thread that shaped them, which are that thread's alone;
     /// the drawing thread's own take their place. Called on the thread that made it, once it is done with it.
     void handOver();
+    /// Keeps only the characters of the text: `text()` is `remake()` from then on. Called on the thread that made
+    /// the document, once its layout is measured.
+    void releaseAttributes(std::function<Platform::RichText::AttributedString()> remake);
 
 private:
     /// A stretch of text that lies in the document unbroken.
@@ -83,7 +85,10 @@ private:
     /// for each of its blocks.
     void placeBlocks();
 
-    Platform::RichText::AttributedString text_;
+    /// None once the attributes are let go; then `string_` holds the characters.
+    std::shared_ptr<const Platform::RichText::AttributedString> text_;
+    std::string string_;
+    std::function<Platform::RichText::AttributedString()> remake_;
     MarkdownUTF16Index offsets_;
     double width_;
     Platform::Views::ColorScheme scheme_;
@@ -117,11 +122,9 @@ makeTextSystem(Platform::RichText::AttributedString text, double width,
 
 /// Measures a laid-out document into a content layout, and fits its lines to the layout's used width.
 /// `isFirstPart` when the document holds only the first part of the content's rendered text.
-[[nodiscard]] std::shared_ptr<MarkdownContentLayout> makeContentLayout(std::string content,
-                                                                       std::shared_ptr<MarkdownTextDocument> document,
-                                                                       bool isIdealProbe, double width,
-                                                                       const MarkdownStyle& style,
-                                                                       bool isFirstPart = false);
+[[nodiscard]] std::shared_ptr<MarkdownContentLayout>
+makeContentLayout(std::string content, std::shared_ptr<MarkdownTextDocument> document, bool isIdealProbe, double width,
+                  const MarkdownStyle& style, bool isFirstPart = false);
 
 /// The first part of `text` that a first part's layout holds: to the end of the paragraph at `least` bytes, moved
 /// on to the end of its table row, so that every row in it is whole. None for a text not much longer than that,

@@ -1,6 +1,8 @@
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
 
 #include <RuvoDesignKit/Markdown/MarkdownCopyExporter.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownCopyPasteboardOwner.hpp>
+#include <RuvoDesignKit/Markdown/MarkdownRenderMarkers.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
 
 #include <Platform/Foundation/Unicode.hpp>
@@ -25,6 +27,8 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace RuvoDesignKit {
@@ -96,7 +100,7 @@ Platform::Views::AccessibilityTextSource accessibleSource(std::shared_ptr<Markdo
     auto made = std::make_shared<std::optional<AccessibleLayoutText>>();
     const auto text = [layout = std::move(layout), made]() -> const AccessibleLayoutText& {
         if (!*made) {
-            made->emplace(layout->text().string());
+            made->emplace(layout->string());
         }
         return **made;
     };
@@ -119,6 +123,57 @@ Platform::Views::AccessibilityTextSource accessibleSource(std::shared_ptr<Markdo
         return std::pair{text().offset(map->textOffset(first)), text().offset(map->textOffset(next))};
     };
     return source;
+}
+
+/// `ranges` of `text`, in bytes, one after the other with a line end between them.
+AttributedString selectedText(const AttributedString& text, const std::vector<AttributedString::Range>& ranges) {
+    AttributedString selected;
+    for (const auto& range : ranges) {
+        if (!selected.empty()) {
+            selected.append("\n", {});
+        }
+        selected.append(text.substring(range));
+    }
+    return selected;
+}
+
+/// `selectedText` of `layout`'s text with only its spacer lines marked, which is all that a copy's plain text takes
+/// of its attributes.
+AttributedString selectedSpacers(const MarkdownContentLayout& layout,
+                                 const std::vector<AttributedString::Range>& ranges) {
+    const auto& offsets = layout.textSystem()->offsets();
+    Platform::RichText::Attributes spacer;
+    spacer.custom.emplace(std::string(MarkdownAttributeKey::spacer), true);
+    AttributedString selected;
+    for (const auto& range : ranges) {
+        if (!selected.empty()) {
+            selected.append("\n", {});
+        }
+        AttributedString piece(layout.string().substr(range.location, range.length));
+        for (const auto& line : layout.nonSelectableRanges()) {
+            const std::size_t from = std::max(offsets.byteOffset(line.location), range.location);
+            const std::size_t to = std::min(offsets.byteOffset(line.end()), range.end());
+            if (from < to) {
+                piece.setAttributes({from - range.location, to - from}, spacer);
+            }
+        }
+        selected.append(piece);
+    }
+    return selected;
+}
+
+/// The plain text a copy writes of `exported`: its line separators as line ends.
+std::string copiedPlainText(const AttributedString& exported) {
+    static constexpr std::string_view lineSeparator = "\u2028";
+    std::string_view rest = exported.string();
+    std::string plainText;
+    plainText.reserve(rest.size());
+    for (auto at = rest.find(lineSeparator); at != std::string_view::npos; at = rest.find(lineSeparator)) {
+        plainText.append(rest.substr(0, at)).push_back('\n');
+        rest.remove_prefix(at + lineSeparator.size());
+    }
+    plainText.append(rest);
+    return plainText;
 }
 
 } // namespace
@@ -230,7 +285,7 @@ void MarkdownTextView::pressedSomewhere(QWidget& receiver, QPointF globalPositio
 std::string MarkdownTextView::plainText(MarkdownTextRange range) const {
     const auto& offsets = layout_->textSystem()->offsets();
     const std::size_t start = offsets.byteOffset(range.location);
-    return layout_->text().string().substr(start, offsets.byteOffset(range.end()) - start);
+    return layout_->string().substr(start, offsets.byteOffset(range.end()) - start);
 }
 
 std::optional<MarkdownSelection> MarkdownTextView::currentSelection() const {
@@ -480,40 +535,50 @@ void MarkdownTextView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void MarkdownTextView::copy() {
-    const auto& text = layout_->text();
     const auto& offsets = layout_->textSystem()->offsets();
-    AttributedString selected;
+    std::vector<AttributedString::Range> ranges;
     std::string plain;
     for (const auto& range : selected_) {
         if (range.empty()) {
             continue;
         }
-        if (!selected.empty()) {
-            selected.append("\n", {});
+        if (!ranges.empty()) {
             plain += '\n';
         }
         const std::size_t start = offsets.byteOffset(range.location);
-        selected.append(text.substring({start, offsets.byteOffset(range.end()) - start}));
+        ranges.push_back({start, offsets.byteOffset(range.end()) - start});
         plain += plainText(range);
     }
-    if (selected.empty()) {
+    if (ranges.empty()) {
         return;
     }
     auto& pasteboard = pasteboard_ ? *pasteboard_ : Platform::Pasteboard::general();
-    const auto cleaned = MarkdownCopyExporter::exportable(selected);
+    const auto& textSystem = *layout_->textSystem();
+    const auto text = textSystem.keepsAttributes() ? textSystem.text() : nullptr;
+    const auto cleaned =
+        MarkdownCopyExporter::exportable(text ? selectedText(*text, ranges) : selectedSpacers(*layout_, ranges));
     if (cleaned.empty()) {
         // Nothing but spacing: the plain text view's copy.
         pasteboard.clearContents();
         pasteboard.setString(plain);
         return;
     }
-    std::string plainText = cleaned.string();
-    static constexpr std::string_view lineSeparator = "\u2028";
-    for (std::size_t at = plainText.find(lineSeparator); at != std::string::npos;
-         at = plainText.find(lineSeparator, at + 1)) {
-        plainText.replace(at, lineSeparator.size(), "\n");
+    if (text) {
+        MarkdownCopyExporter::write(MarkdownCopyExporter::representations(cleaned), copiedPlainText(cleaned),
+                                    pasteboard);
+        return;
     }
-    MarkdownCopyExporter::write(MarkdownCopyExporter::representations(cleaned), plainText, pasteboard);
+    // A long text keeps only its characters: its HTML and RTF are rendered again when a reader first asks for them.
+    auto owner = std::make_shared<MarkdownCopyPasteboardOwner>(
+        [make = textSystem.textMaker(), ranges]() -> std::optional<MarkdownCopyExporter::Flavors> {
+            const auto exported = MarkdownCopyExporter::exportable(selectedText(*make(), ranges));
+            return MarkdownCopyExporter::Flavors{MarkdownCopyExporter::representations(exported),
+                                                 copiedPlainText(exported)};
+        });
+    pasteboard.declareTypes({Platform::Pasteboard::PasteboardType::html(), Platform::Pasteboard::PasteboardType::rtf(),
+                             Platform::Pasteboard::PasteboardType::string()},
+                            std::move(owner));
+    pasteboard.setString(copiedPlainText(cleaned));
 }
 
 } // namespace RuvoDesignKit

@@ -207,7 +207,7 @@ std::string wideTable(int columns) {
 /// Where the header "hNN" of `column` starts in the host's text.
 std::size_t headerOffset(const MarkdownContentHostView& host, int column) {
     const auto& layout = *host.textView()->layout();
-    return layout.textSystem()->offsets().utf16Offset(layout.text().string().find(fmt::format("h{:02}", column)));
+    return layout.textSystem()->offsets().utf16Offset(layout.string().find(fmt::format("h{:02}", column)));
 }
 
 /// The text view's point inside the first letter of the header of `column`, at its table's scroll now.

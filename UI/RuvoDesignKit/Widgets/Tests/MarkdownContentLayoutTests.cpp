@@ -1,6 +1,7 @@
 #include <RuvoDesignKit/Markdown/MarkdownBlockWriters.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownContentLayout.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownRenderMarkers.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
 
@@ -55,7 +56,7 @@ const MarkdownTextDocument& documentOf(const MarkdownContentLayout& made) {
 
 /// The rectangle of the cell paragraph whose text starts with `cellText`.
 Rect cellRect(const MarkdownContentLayout& made, const std::string& cellText) {
-    const auto& string = made.text().string();
+    const auto& string = made.string();
     const std::size_t start = string.find(cellText);
     EXPECT_NE(start, std::string::npos) << cellText;
     const std::size_t end = string.find('\n', start) + 1;
@@ -96,7 +97,7 @@ TEST(MarkdownContentLayout, IsShapedAndMeasuredAtTheScreensResolutionWhateverThe
     const std::string source = "## What I found\n\n| place | typical size |\n|---|---|\n| caches | 1-5 GB |\n\n"
                                "```sh\ndu -sh ~/.cache\n```\n\nLet me scan for junk first.";
     const auto atScreens = layout(source, 500);
-    const auto& heading = atScreens->text();
+    const auto& heading = *atScreens->textSystem()->text();
     const double headingWidth = qtMeasurer()->width(heading.substring({0, heading.string().find('\n')}));
     const ApplicationFontMadeAt stale(100);
     QFont madeNow(QGuiApplication::font().families());
@@ -180,10 +181,13 @@ TEST(MarkdownContentLayout, TablesGetTheirCardAndADividerPerLaterRowAndColumn) {
     EXPECT_EQ(table.id, 0);
     ASSERT_EQ(table.dividers.size(), 4u);
     const Rect a1 = cellRect(*made, "A1");
-    const auto* marker = dynamic_cast<const MarkdownTableMarker*>(
-        std::get<std::shared_ptr<Platform::RichText::AttributeObject>>(
-            *made->text().attributes(made->text().string().find("A1")).customValue(MarkdownAttributeKey::tableMarker))
-            .get());
+    const auto* marker =
+        dynamic_cast<const MarkdownTableMarker*>(std::get<std::shared_ptr<Platform::RichText::AttributeObject>>(
+                                                     *made->textSystem()
+                                                          ->text()
+                                                          ->attributes(made->string().find("A1"))
+                                                          .customValue(MarkdownAttributeKey::tableMarker))
+                                                     .get());
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(table.frame.minX(), a1.minX() - h - r);
     EXPECT_EQ(table.frame.minY(), a1.minY() - v - r);
@@ -322,7 +326,7 @@ TEST(MarkdownContentLayout, AFirstPartsRowsLieWhereTheWholesDo) {
         EXPECT_EQ(firstDividers[index].minY(), wholeDividers[index].minY()) << index;
     }
     // Every paragraph of the part.
-    const auto& string = first->text().string();
+    const auto& string = first->string();
     int compared = 0;
     for (std::size_t start = 0; start < string.size();) {
         const std::size_t stop = std::min(string.find('\n', start), string.size());
@@ -370,7 +374,7 @@ TEST(MarkdownContentLayout, NonSelectableRangesHoldOnlySpacerLineEndsAlsoAfterAT
     EXPECT_EQ(made->codeBlockGeometries().size(), 2u);
     EXPECT_EQ(made->tableGeometries().size(), 1u);
     ASSERT_GE(made->nonSelectableRanges().size(), 5u);
-    const auto& text = made->text();
+    const auto& text = *made->textSystem()->text();
     const auto& offsets = made->textSystem()->offsets();
     const auto& document = documentOf(*made);
     for (const auto& range : made->nonSelectableRanges()) {
@@ -443,6 +447,62 @@ TEST(MarkdownContentLayout, ColoursAreResolvedForTheLayoutsScheme) {
         return made.document().begin().begin().fragment().charFormat().foreground().color();
     };
     EXPECT_NE(colourAt(*light), colourAt(*dark));
+}
+
+/// About 9 KB of every kind of block, links and colours among them.
+std::string longMixedReply() {
+    std::string source;
+    for (int block = 0; block < 100; ++block) {
+        source += "Intro **bold** and [a link](https://example.com/" + std::to_string(block) +
+                  ").\n\n```sh\ndu -sh ~/.cache\n```\n\n> [!NOTE]\n> Body text\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n";
+    }
+    return source;
+}
+
+// A long text's attributes take about twice what its document does, and nothing reads them once its layout is
+// measured: it keeps its characters alone, fades as a text that kept them, and makes them again for a copy.
+TEST(MarkdownContentLayout, ALongTextKeepsOnlyItsCharactersAndFadesAndRendersAgainAsOneThatKeptThem) {
+    const auto source = longMixedReply();
+    const auto& style = MarkdownStyle::defaultStyle();
+    const auto made =
+        MarkdownQtLayoutMaker::shared()->makeLayout(source, style, 500, false, Platform::Views::ColorScheme::light);
+    const auto kept = layout(source, 500);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->textSystem()->keepsAttributes());
+    EXPECT_TRUE(kept->textSystem()->keepsAttributes());
+    EXPECT_EQ(made->string(), kept->string());
+    const std::size_t length = kept->textLength();
+    for (const MarkdownTextRange range :
+         {MarkdownTextRange{0, length}, MarkdownTextRange{length / 3, length / 5}, MarkdownTextRange{length / 2, 0}}) {
+        EXPECT_EQ(made->foregroundRuns(range), kept->foregroundRuns(range)) << range.location;
+    }
+    // The markers of tables and code blocks compare by identity: the runs are compared by their ranges.
+    const auto rangesOf = [](const MarkdownContentLayout& each) {
+        std::vector<AttributedString::Range> ranges;
+        for (const auto& run : each.textSystem()->text()->runs()) {
+            ranges.push_back(run.range);
+        }
+        return ranges;
+    };
+    EXPECT_EQ(rangesOf(*made), rangesOf(*kept));
+    // A short one keeps them for its copy.
+    EXPECT_TRUE(MarkdownQtLayoutMaker::shared()
+                    ->makeLayout("Short **text**.", style, 500, false, Platform::Views::ColorScheme::light)
+                    ->textSystem()
+                    ->keepsAttributes());
+}
+
+// A long reply's document holds its runs' formats once each: one kept for each code block's and quote's marker made
+// a document of thousands of blocks hold as many formats, a large share of its memory.
+TEST(MarkdownTextDocument, HoldsAsManyFormatsForManyCodeBlocksAndQuotesAsForOne) {
+    const auto formatsFor = [](int blocks) {
+        std::string source;
+        for (int block = 0; block < blocks; ++block) {
+            source += "Some **bold** text.\n\n```sh\ndu -sh ~/.cache\n```\n\n> A quote.\n\n";
+        }
+        return documentOf(*layout(source, 600)).document().allFormats().size();
+    };
+    EXPECT_EQ(formatsFor(40), formatsFor(2));
 }
 
 TEST(MarkdownTextDocument, ADocumentHandedOverBringsNoTimerOfTheThreadThatMadeIt) {

@@ -310,8 +310,8 @@ TEST(MarkdownStreamingView, ARecordedReplyStreamedInPiecesFoldsIntoTheRenderedTe
     rendered.resize(500, 600);
     OffscreenApplication::show(rendered);
     ASSERT_TRUE(runUntil([&] { return rendered.contentView()->host().textView() != nullptr; }));
-    EXPECT_EQ(streaming.view.completeRender()->host().installedLayout()->text().string(),
-              rendered.contentView()->host().installedLayout()->text().string());
+    EXPECT_EQ(streaming.view.completeRender()->host().installedLayout()->string(),
+              rendered.contentView()->host().installedLayout()->string());
 }
 
 TEST(MarkdownView, StartsEachCaseAfreshAndUpdatesWithinOne) {

@@ -1,6 +1,7 @@
 #include <RuvoDesignKit/Markdown/MarkdownBlockWriters.hpp>
 #include <RuvoDesignKit/Markdown/MarkdownRevealFade.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownLoadingPlaceholder.hpp>
+#include <RuvoDesignKit/Markdown/Widgets/MarkdownQtLayoutMaker.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownQtTextMeasurer.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextDocument.hpp>
 #include <RuvoDesignKit/Markdown/Widgets/MarkdownTextView.hpp>
@@ -45,7 +46,7 @@ std::shared_ptr<MarkdownContentLayout> layoutOf(const std::string& source, doubl
 /// The UTF-16 range of the first `needle` in the layout's text.
 MarkdownTextRange rangeOf(const MarkdownContentLayout& layout, const std::string& needle) {
     const auto& offsets = layout.textSystem()->offsets();
-    const std::size_t byte = layout.text().string().find(needle);
+    const std::size_t byte = layout.string().find(needle);
     EXPECT_NE(byte, std::string::npos) << needle;
     const std::size_t start = offsets.utf16Offset(byte);
     return {start, offsets.utf16Offset(byte + needle.size()) - start};
@@ -204,13 +205,48 @@ TEST(MarkdownTextView, CopiesCleanedRichTextOrFallsBackToThePlainCopy) {
     Window alert(layoutOf("> [!NOTE]\n> Body text"));
     alert.view->setPasteboard(pasteboard);
     alert.view->setSelectedRanges({{0, alert.view->layout()->textLength()}});
-    ASSERT_NE(alert.view->layout()->text().string().find("\u2028"), std::string::npos);
+    ASSERT_NE(alert.view->layout()->string().find("\u2028"), std::string::npos);
     QTest::keyClick(alert.view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(pasteboard.types(),
               (std::vector<PasteboardType>{PasteboardType::html(), PasteboardType::rtf(), PasteboardType::string()}));
     const auto plain = pasteboard.string().value_or("");
     EXPECT_EQ(plain.find("\u2028"), std::string::npos);
     EXPECT_NE(plain.find("Note\nBody text"), std::string::npos) << plain;
+}
+
+// A long text keeps only its characters (MarkdownContentLayout): its copy writes the plain text at once and the rich
+// forms, rendered again, when a reader asks for them, the same as those of a text that kept its attributes.
+TEST(MarkdownTextView, ACopyFromALongTextWritesWhatOneFromAKeptTextDoesTheRichFormsOnceAsked) {
+    std::string source;
+    for (int block = 0; block < 100; ++block) {
+        source += "Intro **bold** [link](https://example.com).\n\n```\ncode\n```\n\n> [!NOTE]\n> Body text\n\n";
+    }
+    const auto& style = MarkdownStyle::defaultStyle();
+    Window released(
+        MarkdownQtLayoutMaker::shared()->makeLayout(source, style, 400, false, Platform::Views::ColorScheme::light));
+    Window kept(layoutOf(source));
+    ASSERT_FALSE(released.view->layout()->textSystem()->keepsAttributes());
+    const auto copied = [](MarkdownTextView& view, std::vector<MarkdownTextRange> ranges) {
+        auto pasteboard = std::make_unique<RecordingPasteboard>();
+        view.setPasteboard(*pasteboard);
+        view.setSelectedRanges(std::move(ranges));
+        view.copy();
+        return pasteboard;
+    };
+    const auto& spacers = kept.view->layout()->nonSelectableRanges();
+    ASSERT_GE(spacers.size(), 2u);
+    const std::size_t length = kept.view->layout()->textLength();
+    for (const auto& ranges : std::vector<std::vector<MarkdownTextRange>>{
+             {{0, length}}, {{length / 3, length / 4}, {length / 2 + 7, length / 5}}, {spacers[1]}}) {
+        const auto fromReleased = copied(*released.view, ranges);
+        const auto fromKept = copied(*kept.view, ranges);
+        EXPECT_EQ(fromReleased->string(), fromKept->string());
+        EXPECT_EQ(fromReleased->types(), fromKept->types());
+        EXPECT_TRUE(fromReleased->ownerRequests().empty());
+        for (const auto& type : {PasteboardType::html(), PasteboardType::rtf()}) {
+            EXPECT_EQ(fromReleased->data(type), fromKept->data(type)) << type.rawValue();
+        }
+    }
 }
 
 TEST(MarkdownTextView, PaintsTheFadeOfItsLayout) {

@@ -73,7 +73,7 @@ TEST(TextTypingView, ALongTextWrapsAndGrowsInHeight) {
 QPoint pointInText(const MarkdownTextView& view, const std::string& needle) {
     const auto& layout = *view.layout();
     const auto& offsets = layout.textSystem()->offsets();
-    const std::size_t byte = layout.text().string().find(needle);
+    const std::size_t byte = layout.string().find(needle);
     EXPECT_NE(byte, std::string::npos) << needle;
     const std::size_t start = offsets.utf16Offset(byte);
     const MarkdownTextRange range{start, offsets.utf16Offset(byte + needle.size()) - start};
